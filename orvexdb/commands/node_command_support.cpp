@@ -47,8 +47,7 @@ std::vector<int32_t> subtree_node_ids(dao::Database& db, int32_t node_id) {
   return ids;
 }
 
-bool run_in_transaction(std::string_view lead,
-                        const std::function<void(dao::Database&)>& work) {
+bool run_in_transaction(std::string_view lead, const std::function<void(dao::Database&)>& work) {
   dao::Database& db = db::survey_database().database;
   try {
     dao::Transaction transaction(db);

@@ -32,7 +32,8 @@ std::vector<int32_t> subtree_node_ids(kestrine::dao::Database& db, int32_t node_
 
 // Runs the changes of one command in one transaction. On failure everything is rolled
 // back, the error shown after `lead`, and false returned.
-bool run_in_transaction(std::string_view lead, const std::function<void(kestrine::dao::Database&)>& work);
+bool run_in_transaction(std::string_view lead,
+                        const std::function<void(kestrine::dao::Database&)>& work);
 
 // Opens the shared recordsets of [Survey Structure], [Survey Data Files] and the
 // readings again, so that they see the rows the statements changed.

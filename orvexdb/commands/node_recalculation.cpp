@@ -107,8 +107,8 @@ void resistivity_row(Recordset& rs, int16_t action) {
 void run_decay_action(Recordset& rs, int16_t decay_action, float start, float end) {
   float mx = 0, total = 0, first_secondary = 0;
   processing::DecayOutputs outputs;
-  processing::process_reading_decay(decay_action, rs, 1, start, end, mx, total, first_secondary,
-                                    -1, 0, outputs);
+  processing::process_reading_decay(decay_action, rs, 1, start, end, mx, total, first_secondary, -1,
+                                    0, outputs);
 }
 
 void mx_flip_row(Recordset& rs, int16_t action) {
@@ -205,7 +205,8 @@ void handle_leaf(const SurveyTreeView& tree, int32_t leaf, int16_t action,
     const bool resistivity =
         action == recalc_action::ResistivityLocal || action == recalc_action::ResistivityMap;
     if (!(resistivity && only_tem_after_averaging(db, node_id))) {
-      std::string sql = "SELECT * FROM [Readings Data Table] WHERE Owner = " + std::to_string(node_id);
+      std::string sql =
+          "SELECT * FROM [Readings Data Table] WHERE Owner = " + std::to_string(node_id);
       if (!condition.empty()) sql += " AND " + std::string(condition);
       keep_sql(sql);
       Recordset rs = db.OpenRecordset(sql);

@@ -31,7 +31,9 @@ void GrapherGraph::RegisterData(const display::GraphTable& t) {
                                           [&](int i, int j) { return t.at(i, j); }));
 }
 
-void GrapherGraph::RegisterMarker(const display::GraphCodes& m) { graph_->RegisterMarker(codes(m)); }
+void GrapherGraph::RegisterMarker(const display::GraphCodes& m) {
+  graph_->RegisterMarker(codes(m));
+}
 
 void GrapherGraph::RegisterMarkerColour(const display::GraphCodes& c) {
   graph_->RegisterMarkerColour(codes(c));
@@ -59,28 +61,52 @@ void GrapherGraph::DisplayChart() { graph_->DisplayChart(); }
 void GrapherGraph::set_axis(display::GraphAxis axis, double v) {
   using A = display::GraphAxis;
   switch (axis) {
-    case A::XMin: graph_->setXAxisMin(v); break;
-    case A::XMax: graph_->setXAxisMax(v); break;
-    case A::YMin: graph_->setYAxisMin(v); break;
-    case A::YMax: graph_->setYAxisMax(v); break;
-    case A::XTick: graph_->setXTickInterval(v); break;
-    case A::YTick: graph_->setYTickInterval(v); break;
-    case A::XCutoff: graph_->setXAxisCutoff(v); break;
-    case A::YCutoff: graph_->setYAxisCutoff(v); break;
+    case A::XMin:
+      graph_->setXAxisMin(v);
+      break;
+    case A::XMax:
+      graph_->setXAxisMax(v);
+      break;
+    case A::YMin:
+      graph_->setYAxisMin(v);
+      break;
+    case A::YMax:
+      graph_->setYAxisMax(v);
+      break;
+    case A::XTick:
+      graph_->setXTickInterval(v);
+      break;
+    case A::YTick:
+      graph_->setYTickInterval(v);
+      break;
+    case A::XCutoff:
+      graph_->setXAxisCutoff(v);
+      break;
+    case A::YCutoff:
+      graph_->setYAxisCutoff(v);
+      break;
   }
 }
 
 double GrapherGraph::axis(display::GraphAxis axis) const {
   using A = display::GraphAxis;
   switch (axis) {
-    case A::XMin: return graph_->XAxisMin();
-    case A::XMax: return graph_->XAxisMax();
-    case A::YMin: return graph_->YAxisMin();
-    case A::YMax: return graph_->YAxisMax();
-    case A::XTick: return graph_->XTickInterval();
-    case A::YTick: return graph_->YTickInterval();
-    case A::XCutoff: return graph_->XAxisCutoff();
-    case A::YCutoff: return graph_->YAxisCutoff();
+    case A::XMin:
+      return graph_->XAxisMin();
+    case A::XMax:
+      return graph_->XAxisMax();
+    case A::YMin:
+      return graph_->YAxisMin();
+    case A::YMax:
+      return graph_->YAxisMax();
+    case A::XTick:
+      return graph_->XTickInterval();
+    case A::YTick:
+      return graph_->YTickInterval();
+    case A::XCutoff:
+      return graph_->XAxisCutoff();
+    case A::YCutoff:
+      return graph_->YAxisCutoff();
   }
   return 0;
 }
@@ -117,7 +143,8 @@ void GrapherGraph::select_point(int32_t group, int32_t series, int32_t point) {
 }
 
 int32_t GrapherGraph::width_twips() const {
-  return static_cast<int32_t>(std::lround(kestrine::desktop::pixels_to_twips(graph_->width(), dpi_x_)));
+  return static_cast<int32_t>(
+      std::lround(kestrine::desktop::pixels_to_twips(graph_->width(), dpi_x_)));
 }
 
 int32_t GrapherGraph::height_twips() const {

@@ -20,8 +20,7 @@ class GrapherGraph final : public display::GraphApi {
   void RegisterMarkerColour(const display::GraphCodes& colours) override;
   void SetSeriesOptions(int32_t group, int32_t series, int32_t colour, const std::string& legend,
                         int32_t marker, int32_t selectable, int32_t line_weight) override;
-  void DrawLine(double x1, double y1, double x2, double y2, int32_t colour,
-                int32_t width) override;
+  void DrawLine(double x1, double y1, double x2, double y2, int32_t colour, int32_t width) override;
   void DrawRectangle(double x1, double y1, double x2, double y2, int32_t border, int32_t fill,
                      int32_t width) override;
   void DisplayChart() override;

@@ -93,9 +93,9 @@ void EmConfigForm::build() {
 
   QGridLayout* location = frame("Location data");
   const std::pair<ConfigBox, const char*> places[] = {
-      {ConfigBox::Text_line, "Line"},  {ConfigBox::Text_station, "Station"},
-      {ConfigBox::Text_east, "East"},  {ConfigBox::Text_north, "North"},
-      {ConfigBox::Text_DTM, "DTM"},    {ConfigBox::Text_HeliZ, "Heli Z"}};
+      {ConfigBox::Text_line, "Line"}, {ConfigBox::Text_station, "Station"},
+      {ConfigBox::Text_east, "East"}, {ConfigBox::Text_north, "North"},
+      {ConfigBox::Text_DTM, "DTM"},   {ConfigBox::Text_HeliZ, "Heli Z"}};
   int at = 0;
   for (const auto& [which, label] : places) {
     boxes_[{which, 0}] = box(label, false);
@@ -188,9 +188,8 @@ void EmConfigForm::build() {
   window_.set_graph(graph_.get());
   connect(graph, &qel::Grapher::PointSelected, this, [this](int, int, int, int point) {
     window_.point_selected(point);
-    decay_->setRangeSelected(QTableWidgetSelectionRange(0, 0, decay_->rowCount() - 1,
-                                                        decay_->columnCount() - 1),
-                             false);
+    decay_->setRangeSelected(
+        QTableWidgetSelectionRange(0, 0, decay_->rowCount() - 1, decay_->columnCount() - 1), false);
     if (point > 0 && point < decay_->rowCount())
       decay_->setRangeSelected(
           QTableWidgetSelectionRange(point, 0, point, decay_->columnCount() - 1), true);
@@ -266,7 +265,8 @@ void EmConfigForm::build() {
   connect(invert, &QPushButton::clicked, this, [this] { window_.run_inversion(); });
 }
 
-void EmConfigForm::fill_grid(QTableWidget* grid, const std::vector<std::vector<std::string>>& cells) {
+void EmConfigForm::fill_grid(QTableWidget* grid,
+                             const std::vector<std::vector<std::string>>& cells) {
   grid->clear();
   grid->setRowCount(static_cast<int>(cells.size()));
   grid->setColumnCount(cells.empty() ? 0 : static_cast<int>(cells[0].size()));

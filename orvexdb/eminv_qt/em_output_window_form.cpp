@@ -31,7 +31,9 @@ QCheckBox* check_box(const char* name, const char* caption, const char* tooltip)
 }
 
 std::string text_of(const QLineEdit* box) { return box->text().toStdString(); }
-void show_text(QLineEdit* box, const std::string& text) { box->setText(QString::fromStdString(text)); }
+void show_text(QLineEdit* box, const std::string& text) {
+  box->setText(QString::fromStdString(text));
+}
 
 }  // namespace
 
@@ -48,31 +50,41 @@ EmOutputWindowForm::EmOutputWindowForm(QWidget* parent) : QDialog(parent) {
   max_depth_ = text_box("Text_NN_max_depth", "Maximum depth to write value");
   depth_method_ = new QComboBox;
   depth_method_->setObjectName(QStringLiteral("Combo_depth"));
-  depth_method_->setToolTip(QStringLiteral("Select the way in which the maximum depth is to be applied"));
-  for (const char* method : eminv::em_output_depth_methods) depth_method_->addItem(QString::fromLatin1(method));
+  depth_method_->setToolTip(
+      QStringLiteral("Select the way in which the maximum depth is to be applied"));
+  for (const char* method : eminv::em_output_depth_methods)
+    depth_method_->addItem(QString::fromLatin1(method));
   x_cell_ = text_box("Text_NN_x_cell", "Uniform X cell size");
   max_basement_ = text_box("Text_max_basement_layer_thickness",
                            "Maximum thickness for the basement layer (use 0 for no limit)");
-  max_error_ = text_box("Text_max_error",
-                        "Maximum error threshold. Points with errors above this value will not be output.");
-  uniform_ = check_box("Check_output_nn", "Output layers to data file using uniform samples",
-                       "Turn this option on to sample the output data using the specified cell sizes");
-  square_ = check_box("Check_use_square_cells", "Use square cells in output grids",
-                      "Turn this option on to force the grids to have square cells on output (NB cell "
-                      "sizes must be simple multiples)");
-  minc_grids_ = check_box("Check_output_minc_grids", "Output minimum curvature gridding images",
-                          "Turn this option on to create minimum curvature grids of the selected data");
-  nn_grids_ = check_box("Check_output_nn_grids", "Output NN gridding images",
-                        "Turn this option on to create nearest neighbour grids of the selected data");
-  baseline_grids_ = check_box("Check_output_baseline_grids", "Output coordinate based images ",
-                              "Turn this option on to create grids which are alligned to either the EW "
-                              "or NS axis directions (not recommended for oblique lines)");
-  station_grids_ = check_box("Check_output_station_grids", "Output station based images ",
-                             "Turn this option on to create images which use the station number as the x axis");
+  max_error_ =
+      text_box("Text_max_error",
+               "Maximum error threshold. Points with errors above this value will not be output.");
+  uniform_ =
+      check_box("Check_output_nn", "Output layers to data file using uniform samples",
+                "Turn this option on to sample the output data using the specified cell sizes");
+  square_ =
+      check_box("Check_use_square_cells", "Use square cells in output grids",
+                "Turn this option on to force the grids to have square cells on output (NB cell "
+                "sizes must be simple multiples)");
+  minc_grids_ =
+      check_box("Check_output_minc_grids", "Output minimum curvature gridding images",
+                "Turn this option on to create minimum curvature grids of the selected data");
+  nn_grids_ =
+      check_box("Check_output_nn_grids", "Output NN gridding images",
+                "Turn this option on to create nearest neighbour grids of the selected data");
+  baseline_grids_ =
+      check_box("Check_output_baseline_grids", "Output coordinate based images ",
+                "Turn this option on to create grids which are alligned to either the EW "
+                "or NS axis directions (not recommended for oblique lines)");
+  station_grids_ =
+      check_box("Check_output_station_grids", "Output station based images ",
+                "Turn this option on to create images which use the station number as the x axis");
   resistivity_grids_ = check_box("Check_output_resistivity_grids", "Output resistivity images ",
                                  "Turn this option on to create resistivity grids");
-  log_resistivity_grids_ = check_box("Check_output_log_resistivity_grids", "Output log resistivity images ",
-                                     "Turn this option on to create log resistivity grids");
+  log_resistivity_grids_ =
+      check_box("Check_output_log_resistivity_grids", "Output log resistivity images ",
+                "Turn this option on to create log resistivity grids");
   conductivity_grids_ = check_box("Check_output_conductivity_grids", "Output conductivity images ",
                                   "Turn this option on to create conductivity grids");
   ms_conductivity_ = check_box("Check_output_mS_conductivity", "Output mS conductivity",
@@ -134,8 +146,10 @@ EmOutputWindowForm::EmOutputWindowForm(QWidget* parent) : QDialog(parent) {
   layout->setMenuBar(menu_bar);
   layout->addLayout(grid);
 
-  connect(choose, &QPushButton::clicked, this, [this] { act([this] { window_.choose_output_file(); }); });
-  connect(output_, &QPushButton::clicked, this, [this] { act([this] { window_.output_data(this); }); });
+  connect(choose, &QPushButton::clicked, this,
+          [this] { act([this] { window_.choose_output_file(); }); });
+  connect(output_, &QPushButton::clicked, this,
+          [this] { act([this] { window_.output_data(this); }); });
   connect(done_, &QPushButton::clicked, this, &QDialog::accept);
   connect(read, &QAction::triggered, this, [this] { act([this] { window_.read_definitions(); }); });
   connect(save, &QAction::triggered, this, [this] { act([this] { window_.save_definitions(); }); });

@@ -164,8 +164,10 @@ LayerModelForm::LayerModelForm(QWidget* parent) : QDialog(parent) {
   for (int i = 0; i < 2; ++i)
     connect(save_[static_cast<std::size_t>(i)], &QPushButton::clicked, this,
             [this, i] { run([&] { editor_.save_model(i); }); });
-  connect(save_file_, &QPushButton::clicked, this, [this] { run([&] { editor_.save_model_file(); }); });
-  connect(read_file_, &QPushButton::clicked, this, [this] { run([&] { editor_.read_model_file(); }); });
+  connect(save_file_, &QPushButton::clicked, this,
+          [this] { run([&] { editor_.save_model_file(); }); });
+  connect(read_file_, &QPushButton::clicked, this,
+          [this] { run([&] { editor_.read_model_file(); }); });
   connect(default_, &QPushButton::clicked, this, [this] { editor_.make_default_model(); });
   connect(done_, &QPushButton::clicked, this, &QDialog::accept);
 }
@@ -188,7 +190,8 @@ void LayerModelForm::fromEditor() {
   for (std::size_t i = 0; i < eminv::build_field_count; ++i)
     if (build_fields_[i]->text() != q(editor_.build_fields[i]))
       build_fields_[i]->setText(q(editor_.build_fields[i]));
-  if (model_name_->text() != q(editor_.model_name_text)) model_name_->setText(q(editor_.model_name_text));
+  if (model_name_->text() != q(editor_.model_name_text))
+    model_name_->setText(q(editor_.model_name_text));
   models_->clear();
   for (const auto& entry : editor_.model_entries) models_->addItem(q(entry.name), entry.id);
   models_->setCurrentIndex(editor_.selected_entry);

@@ -32,7 +32,8 @@ struct InversionLocationRow {
 template <class Record>
 InversionLocationRow inversion_location_row(const Record& r) {
   InversionLocationRow row;
-  row.tx_line = r.TxLine, row.rx_line = r.RxLine, row.tx2_line = r.Tx2Line, row.rx2_line = r.Rx2Line;
+  row.tx_line = r.TxLine, row.rx_line = r.RxLine, row.tx2_line = r.Tx2Line,
+  row.rx2_line = r.Rx2Line;
   row.downhole_data_type = r.DownholeDataType;
   row.stations = {r.C1, r.C2, r.P1, r.P2};
   return row;

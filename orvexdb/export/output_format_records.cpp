@@ -62,28 +62,38 @@ constexpr std::string_view kOndrelAllLines =
 }  // namespace
 
 extern const OutputWriter geosoft_amira_writer{
-    .code = OutputFormatCode::GeosoftAmira, .name = "Geosoft/AMIRA", .filter = kDataFilter,
-    .extension = "dat", .options = {LineEntry, SpecificArrayType, FlagValues},
+    .code = OutputFormatCode::GeosoftAmira,
+    .name = "Geosoft/AMIRA",
+    .filter = kDataFilter,
+    .extension = "dat",
+    .options = {LineEntry, SpecificArrayType, FlagValues},
     .write = write_exchange};
 
 extern const OutputWriter ubc_ip2d_writer{
-    .code = OutputFormatCode::UbcIp2d, .name = "UBC IP2D", .filter = kDataFilter,
+    .code = OutputFormatCode::UbcIp2d,
+    .name = "UBC IP2D",
+    .filter = kDataFilter,
     .extension = "dat",
     .options = {LineEntry, SpecificArrayType, LocalCoordinatesOnly, InversionErrors,
                 MeshDefinitions, LateralWeighting, Rounding},
-    .write = write_ubc2d, .map_coordinates_refusal = kUbc2dMap,
+    .write = write_ubc2d,
+    .map_coordinates_refusal = kUbc2dMap,
     .all_lines_refusal =
         "You can only export All Lines for UBC 2D data output when outputting to a directory"};
 
 extern const OutputWriter ubc_ip3d_writer{
-    .code = OutputFormatCode::UbcIp3d, .name = "UBC IP3D",
-    .filter = "UBC Observation Files (*.obs)|*.obs|All files (*.*)|*.*", .extension = "obs",
+    .code = OutputFormatCode::UbcIp3d,
+    .name = "UBC IP3D",
+    .filter = "UBC Observation Files (*.obs)|*.obs|All files (*.*)|*.*",
+    .extension = "obs",
     .options = {InversionErrors, LateralWeighting, Rounding, MoveElectrodes, OldRoutines,
                 Ubc3dOptions},
     .write = write_ubc3d};
 
 extern const OutputWriter res2dinv_writer{
-    .code = OutputFormatCode::Res2dinv, .name = "Brask Res2dInv", .filter = kDataFilter,
+    .code = OutputFormatCode::Res2dinv,
+    .name = "Brask Res2dInv",
+    .filter = kDataFilter,
     .extension = "dat",
     .options = {LineEntry, InversionErrors, Rounding, CellSplit, Res2dinvOptions},
     .write = write_res2d,
@@ -91,57 +101,82 @@ extern const OutputWriter res2dinv_writer{
         "You can only export All Lines for res2dInv data output when outputting to a directory"};
 
 extern const OutputWriter res3dinv_writer{
-    .code = OutputFormatCode::Res3dinv, .name = "Brask Res3dInv", .filter = kDataFilter,
+    .code = OutputFormatCode::Res3dinv,
+    .name = "Brask Res3dInv",
+    .filter = kDataFilter,
     .extension = "dat",
     .options = {InversionErrors, Rounding, MoveElectrodes, OldRoutines, Res3dinvParameters},
     .write = write_res3d};
 
 extern const OutputWriter zonge_writer{
-    .code = OutputFormatCode::Zonge, .name = "Zonge",
-    .filter = "Zonge AVG Files (*.avg)|*.avg|All files (*.*)|*.*", .extension = "avg",
-    .options = {LineEntry}, .write = write_exchange};
+    .code = OutputFormatCode::Zonge,
+    .name = "Zonge",
+    .filter = "Zonge AVG Files (*.avg)|*.avg|All files (*.*)|*.*",
+    .extension = "avg",
+    .options = {LineEntry},
+    .write = write_exchange};
 
-extern const OutputWriter gpx_writer{
-    .code = OutputFormatCode::Gpx, .name = "GPX",
-    .filter = "GPX Files (*.tdi)|*.tdi|All files (*.*)|*.*", .extension = "tdi",
-    .options = {LineEntry, SpecificArrayType}, .write = write_exchange};
+extern const OutputWriter gpx_writer{.code = OutputFormatCode::Gpx,
+                                     .name = "GPX",
+                                     .filter = "GPX Files (*.tdi)|*.tdi|All files (*.*)|*.*",
+                                     .extension = "tdi",
+                                     .options = {LineEntry, SpecificArrayType},
+                                     .write = write_exchange};
 
 extern const OutputWriter ondrel_r2_writer{
-    .code = OutputFormatCode::OndrelR2, .name = "Ondrel R2 inversion", .filter = kDataFilter,
+    .code = OutputFormatCode::OndrelR2,
+    .name = "Ondrel R2 inversion",
+    .filter = kDataFilter,
     .extension = "dat",
     .options = {LineEntry, SpecificArrayType, LocalCoordinatesOnly, InversionErrors,
                 MeshDefinitions, Rounding, CellSplit},
-    .write = write_ondrel, .map_coordinates_refusal = kOndrelMap,
+    .write = write_ondrel,
+    .map_coordinates_refusal = kOndrelMap,
     .all_lines_refusal = kOndrelAllLines};
 
 extern const OutputWriter resistivity_imager_writer{
-    .code = OutputFormatCode::ResistivityImager2d, .name = "ResistivityImager2D",
-    .filter = kDataFilter, .extension = "dat",
+    .code = OutputFormatCode::ResistivityImager2d,
+    .name = "ResistivityImager2D",
+    .filter = kDataFilter,
+    .extension = "dat",
     .options = {LineEntry, SpecificArrayType, LocalCoordinatesOnly, InversionErrors, Rounding,
                 CellSplit},
-    .write = write_ondrel, .map_coordinates_refusal = kOndrelMap,
+    .write = write_ondrel,
+    .map_coordinates_refusal = kOndrelMap,
     .all_lines_refusal = kOndrelAllLines};
 
 extern const OutputWriter elrec_binary_writer{
-    .code = OutputFormatCode::ElrecBinary, .name = "Elrec binary",
-    .filter = "Elrec Binary Files (*.bin)|*.bin|All files (*.*)|*.*", .extension = "bin",
-    .options = {LineEntry, SpecificArrayType}, .write = write_exchange,
+    .code = OutputFormatCode::ElrecBinary,
+    .name = "Elrec binary",
+    .filter = "Elrec Binary Files (*.bin)|*.bin|All files (*.*)|*.*",
+    .extension = "bin",
+    .options = {LineEntry, SpecificArrayType},
+    .write = write_exchange,
     .refused_arrays_name = "Elrec binary"};
 
-extern const OutputWriter aseg_gdf_writer{
-    .code = OutputFormatCode::AsegGdf, .name = "ASEG GDF", .filter = kDataFilter,
-    .extension = "dat", .options = {LineEntry, SpecificArrayType}, .write = write_exchange,
-    .refused_arrays_name = "ASEG-GDF"};
+extern const OutputWriter aseg_gdf_writer{.code = OutputFormatCode::AsegGdf,
+                                          .name = "ASEG GDF",
+                                          .filter = kDataFilter,
+                                          .extension = "dat",
+                                          .options = {LineEntry, SpecificArrayType},
+                                          .write = write_exchange,
+                                          .refused_arrays_name = "ASEG-GDF"};
 
 // The list text ends in a blank, as the window has always shown it.
-extern const OutputWriter e3d_csem_writer{
-    .code = OutputFormatCode::E3dCsem, .name = "E3D CSEM ", .filter = kDataFilter,
-    .extension = "dat", .options = {LineEntry}, .write = write_exchange};
+extern const OutputWriter e3d_csem_writer{.code = OutputFormatCode::E3dCsem,
+                                          .name = "E3D CSEM ",
+                                          .filter = kDataFilter,
+                                          .extension = "dat",
+                                          .options = {LineEntry},
+                                          .write = write_exchange};
 
 extern const OutputWriter aseg_esf_writer{
-    .code = OutputFormatCode::AsegEsf, .name = "ASEG ESF",
-    .filter = "ASEG ESF Files (*.esf)|*.esf|All files (*.*)|*.*", .extension = "esf",
-    .options = {LineEntry, SpecificArrayType}, .write = write_exchange,
+    .code = OutputFormatCode::AsegEsf,
+    .name = "ASEG ESF",
+    .filter = "ASEG ESF Files (*.esf)|*.esf|All files (*.*)|*.*",
+    .extension = "esf",
+    .options = {LineEntry, SpecificArrayType},
+    .write = write_exchange,
     .refused_arrays_name = "ASEG-ESF"};
 
 }  // namespace orvex::output

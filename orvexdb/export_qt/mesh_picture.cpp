@@ -5,12 +5,14 @@
 
 namespace orvex::export_qt {
 
-QImage draw_mesh_picture(QSize size, const std::vector<output::MeshLine>& lines, const QPalette& palette) {
+QImage draw_mesh_picture(QSize size, const std::vector<output::MeshLine>& lines,
+                         const QPalette& palette) {
   QImage image(size, QImage::Format_RGB32);
   image.fill(palette.color(QPalette::Base));
   QPainter painter(&image);
   painter.setPen(QPen(palette.color(QPalette::Text), 1));
-  for (const auto& line : lines) painter.drawLine(QPointF(line.x1, line.y1), QPointF(line.x2, line.y2));
+  for (const auto& line : lines)
+    painter.drawLine(QPointF(line.x1, line.y1), QPointF(line.x2, line.y2));
   return image;
 }
 

@@ -14,7 +14,8 @@ namespace orvex::export_qt {
 
 // The node lines on a blank picture of the given size, one pixel wide, in the window's
 // text colour on its window colour.
-QImage draw_mesh_picture(QSize size, const std::vector<output::MeshLine>& lines, const QPalette& palette);
+QImage draw_mesh_picture(QSize size, const std::vector<output::MeshLine>& lines,
+                         const QPalette& palette);
 
 class MeshPicture : public QWidget {
  public:

@@ -78,9 +78,10 @@ QWidget* OutputWindowForm::area_page() {
   show_elev_ = new QCheckBox("Show elevations");
   show_elev_->setObjectName("Check_show_elev");
   form->addRow(show_elev_);
-  const std::array<std::pair<const char*, const char*>, 4> limit_names{
-      {{"Min X", "Text_MinX"}, {"Max X", "Text_MaxX"}, {"Min Y", "Text_MinY"},
-       {"Max Y", "Text_MaxY"}}};
+  const std::array<std::pair<const char*, const char*>, 4> limit_names{{{"Min X", "Text_MinX"},
+                                                                        {"Max X", "Text_MaxX"},
+                                                                        {"Min Y", "Text_MinY"},
+                                                                        {"Max Y", "Text_MaxY"}}};
   const std::array<const char*, 4> limit_tips{
       "The minimum easting limit for selecting plotpoints for data to output ",
       "The maximum easting limit for selecting plotpoints for data to output ",
@@ -185,8 +186,8 @@ void OutputWindowForm::show_area() {
   x_centre_->setValue(c.area.x_centre_bar);
   y_centre_->setValue(c.area.y_centre_bar);
   scale_->setValue(window_->site_scale.value());
-  transform_button_->setStyleSheet(c.visible.transform_button_red ? "background-color: rgb(255, 0, 0)"
-                                                                  : QString());
+  transform_button_->setStyleSheet(
+      c.visible.transform_button_red ? "background-color: rgb(255, 0, 0)" : QString());
   site_picture_->setPixmap(QPixmap::fromImage(site_image_));
 
   const output::OutputOptionVisibility& v = c.visible;

@@ -9,9 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string path = orvex::fuzz::write_input("data.dat", data, size);
   const int32_t code = orvex::fuzz::detect_format(path);
   // Column files need the column-name tables of a run; the dumps read on their own.
-  if (code == kFileTypeScintrexIpr12 || code == kFileTypeScintrexIp2 ||
-      code == kFileTypeZongeRaw || code == kFileTypeZongeAvg || code == kFileTypeGeoterrex ||
-      code >= 200)
+  if (code == kFileTypeScintrexIpr12 || code == kFileTypeScintrexIp2 || code == kFileTypeZongeRaw ||
+      code == kFileTypeZongeAvg || code == kFileTypeGeoterrex || code >= 200)
     orvex::fuzz::scan(path, code);
   return 0;
 }

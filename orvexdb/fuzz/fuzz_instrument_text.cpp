@@ -7,8 +7,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace orvex::import;
-  static const int32_t kCodes[] = {kFileTypeScintrexIpr12, kFileTypeScintrexIp2,
-                                   kFileTypeZongeRaw, kFileTypeZongeAvg, kFileTypeGeoterrex};
+  static const int32_t kCodes[] = {kFileTypeScintrexIpr12, kFileTypeScintrexIp2, kFileTypeZongeRaw,
+                                   kFileTypeZongeAvg, kFileTypeGeoterrex};
   const orvex::fuzz::Choice c = orvex::fuzz::split_choice(data, size);
   if (c.data == nullptr) return 0;
   orvex::fuzz::start_input();

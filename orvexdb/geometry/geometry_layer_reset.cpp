@@ -5,8 +5,6 @@
 namespace orvex {
 
 // The geometry's state.
-void reset_geometry_layer() {
-  geometry::reset_geometry_state();
-}
+void reset_geometry_layer() { geometry::reset_geometry_state(); }
 
 }  // namespace orvex

@@ -35,7 +35,8 @@ class EmOutputWindowFormTest : public ::testing::Test {
     eminv::reset_em_inversion_state();
   }
   void TearDown() override { kestrine::prompt::install_prompt(previous_); }
-  std::shared_ptr<ScriptedPrompt> prompt_ = std::make_shared<ScriptedPrompt>(ScriptedPrompt::Mode::Strict);
+  std::shared_ptr<ScriptedPrompt> prompt_ =
+      std::make_shared<ScriptedPrompt>(ScriptedPrompt::Mode::Strict);
   std::shared_ptr<kestrine::prompt::Prompt> previous_;
 };
 

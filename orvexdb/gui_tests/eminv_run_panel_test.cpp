@@ -68,7 +68,8 @@ TEST_F(RunPanelFormTest, TheMenuArmsThePanelAndDoneClosesIt) {
   skip_->setText("3");
   emit skip_->textEdited("3");
   EXPECT_EQ(eminv::em_run_state().panel.skip_text, "3");
-  ASSERT_NE(window.findChild<QAction*>(QStringLiteral("menu_emlayer_run_forward_model_4")), nullptr);
+  ASSERT_NE(window.findChild<QAction*>(QStringLiteral("menu_emlayer_run_forward_model_4")),
+            nullptr);
   ASSERT_NE(window.findChild<QAction*>(QStringLiteral("menu_emlayer_decimate")), nullptr);
 
   // Pause of a running run posts the request; Done hides the panel.

@@ -86,8 +86,9 @@ TEST_F(EmImportFormTest, ChoosingAFilePreviewsItAndDoneCloses) {
   EXPECT_EQ(dialog.file_index, 0);
   EXPECT_TRUE(form.importButton(0)->isEnabled());
   EXPECT_TRUE(form.importButton(1)->isEnabled());
-  EXPECT_TRUE(form.findChild<QPlainTextEdit*>("Text_file")->toPlainText().startsWith(
-      "Gilvane processing file"));
+  EXPECT_TRUE(form.findChild<QPlainTextEdit*>("Text_file")
+                  ->toPlainText()
+                  .startsWith("Gilvane processing file"));
   EXPECT_EQ(import::tem_import_state().tem_reading_count, 3);
 
   // The read-out under the mouse.

@@ -29,18 +29,24 @@ class GeosoftDefinitionsFormTest : public import::testing::GeosoftDefinitionsTes
   void SetUp() override {
     GeosoftDefinitionsTest::SetUp();
     // A column whose code the time-domain list lacks shows "Ignore".
-    open_on_columns(1, {{"STN", "100", 31, 1.0f}, {"RES", "250.5", 3, 1.0f},
-                        {"MX", "12.25", 1, 0.5f}, {"CH", "7", 200, 1.0f}});
+    open_on_columns(1, {{"STN", "100", 31, 1.0f},
+                        {"RES", "250.5", 3, 1.0f},
+                        {"MX", "12.25", 1, 0.5f},
+                        {"CH", "7", 200, 1.0f}});
   }
   void TearDown() override {
     import::import_window_services() = {};
     GeosoftDefinitionsTest::TearDown();
   }
 
-  static QTableWidget* grid(QWidget& form) { return form.findChild<QTableWidget*>("Grid_datanames"); }
+  static QTableWidget* grid(QWidget& form) {
+    return form.findChild<QTableWidget*>("Grid_datanames");
+  }
   static QComboBox* names(QWidget& form) { return form.findChild<QComboBox*>("Combo_dataname"); }
   static QLineEdit* scale(QWidget& form) { return form.findChild<QLineEdit*>("Text_scale"); }
-  static void press(QWidget& form, const char* name) { form.findChild<QPushButton*>(name)->click(); }
+  static void press(QWidget& form, const char* name) {
+    form.findChild<QPushButton*>(name)->click();
+  }
   // A click on the cell of the dialog's row (1 for the first column) and grid column.
   static void click_cell(QWidget& form, int row, int col) {
     QTableWidget* g = grid(form);

@@ -24,8 +24,8 @@ TEST_F(DecayCommandButtons, TheFrameHoldsTheButtonsInOrder) {
   struct Face {
     int index;
     const char* caption;
-  } faces[] = {{0, "Flip decay"},   {1, "Recalc Mx"},    {3, "Rem EM"},
-               {4, "Clear edits"},  {5, "Scale decays"}, {7, "Delete Repeat"}};
+  } faces[] = {{0, "Flip decay"},  {1, "Recalc Mx"},    {3, "Rem EM"},
+               {4, "Clear edits"}, {5, "Scale decays"}, {7, "Delete Repeat"}};
   int previous_bottom = 0;
   for (const Face& f : faces) {
     auto* b = frame->findChild<QPushButton*>(QString("Command_recalc_Mx_%1").arg(f.index));

@@ -29,8 +29,8 @@ TEST(EmResultDisplayWindow, GraphsAreHandedToTheDisplayWhileTheWindowLives) {
     EXPECT_NE(em_display().controls.qzGraph_inversion_RMS, nullptr);
     EXPECT_NE(em_display().controls.qzGraph_EM_profile, nullptr);
     // A point picked on either graph becomes the current plot point.
-    for (auto [graph, point] : {std::pair{Ctl::qzGraph_inversion_RMS, 3},
-                                std::pair{Ctl::qzGraph_EM_profile, 5}}) {
+    for (auto [graph, point] :
+         {std::pair{Ctl::qzGraph_inversion_RMS, 3}, std::pair{Ctl::qzGraph_EM_profile, 5}}) {
       emit form.graph(graph)->PointSelected(1, 1, 1, point);
       EXPECT_EQ(view::view_state().current_plot_point, point);
     }

@@ -280,15 +280,15 @@ TEST_F(MainWindowEditorControls, TheWindowHostsTheControlsWhereTheyBelong) {
   for (const char* name : {"Check_repeat_data_0", "Check_repeat_res_5", "Check_repeat_IP_3",
                            "Check_repeat_mask_2", "Check_show_all", "Check_repeats"})
     EXPECT_NE(toggle->findChild<QCheckBox*>(QString::fromLatin1(name)), nullptr) << name;
-  for (const char* name : {"Command_null_decay_data_0", "Command_null_decay_data_1",
-                           "Command_recalc_Mx_6"})
+  for (const char* name :
+       {"Command_null_decay_data_0", "Command_null_decay_data_1", "Command_recalc_Mx_6"})
     EXPECT_NE(toggle->findChild<QPushButton*>(QString::fromLatin1(name)), nullptr) << name;
   EXPECT_NE(toggle->findChild<QScrollBar*>(QStringLiteral("HScroll_repeat")), nullptr);
   for (int i = 0; i < 3; ++i)
     EXPECT_NE(data->findChild<QCheckBox*>(QStringLiteral("Check_repeat_use_%1").arg(i)), nullptr);
-  EXPECT_NE(dynamic_cast<mainwin_qt::SiteMapPictureWidget*>(
-                form.control(mainwin::Ctl::Picture_site_map)),
-            nullptr);
+  EXPECT_NE(
+      dynamic_cast<mainwin_qt::SiteMapPictureWidget*>(form.control(mainwin::Ctl::Picture_site_map)),
+      nullptr);
   // The editor's redraws reach the window's boxes.
   repeat_editor_state().strip[0] = {true, "1", 0, 1, 0, 1, 1};
   repeat_editor_state().repeat_controls_shown();

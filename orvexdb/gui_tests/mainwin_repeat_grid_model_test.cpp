@@ -107,8 +107,7 @@ TEST(RepeatGridModel, TheWindowFollowsTheFillAndTheClear) {
   EXPECT_FALSE(view->wordWrap());
   for (int c = 0; c < 3; ++c) {
     EXPECT_GE(view->columnWidth(c),
-              view->fontMetrics().horizontalAdvance(
-                  view->model()->index(1, c).data().toString()))
+              view->fontMetrics().horizontalAdvance(view->model()->index(1, c).data().toString()))
         << c;
   }
   form.clear_cells(processing::FormControl::Grid_station_values);

@@ -74,8 +74,8 @@ TEST(SurveyTreeWiring, ModifyItemsAndDatabaseFixesAreInTheirMenus) {
   ASSERT_NE(database_menu, nullptr);
   const std::vector<std::string> node_names = object_names(node_menu);
   EXPECT_EQ(std::count(node_names.begin(), node_names.end(), std::string("menu_modify_node")), 20);
-  EXPECT_EQ(std::count(node_names.begin(), node_names.end(), std::string("menu_set_component_name")),
-            1);
+  EXPECT_EQ(
+      std::count(node_names.begin(), node_names.end(), std::string("menu_set_component_name")), 1);
   const std::vector<std::string> names = object_names(database_menu);
   const std::pair<const char*, int> counts[] = {{"menu_fix_line_numbers", 2},
                                                 {"menu_fix_c2", 7},

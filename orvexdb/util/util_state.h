@@ -1,7 +1,8 @@
 // Program-wide state of the utility layer: the numerical library loaded from the
 // program's folders, and the screen metrics. The folders, the debug log with its timers
 // and the settings store choice keep their own state in platform/ (system_folders(),
-// debug_log_state(), settings_choice()). Reached through util_state(); reset_util_state() starts afresh.
+// debug_log_state(), settings_choice()). Reached through util_state(); reset_util_state() starts
+// afresh.
 #pragma once
 
 #include "util/runtime/screen_metrics.h"

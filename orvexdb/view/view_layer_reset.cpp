@@ -5,8 +5,6 @@
 namespace orvex {
 
 // What is on display: the view model.
-void reset_view_layer() {
-  view::reset_view_state();
-}
+void reset_view_layer() { view::reset_view_state(); }
 
 }  // namespace orvex

@@ -51,13 +51,15 @@ template <class Real>
 std::string plain_round_trip_text(Real value, int plain_digits) {
   char buffer[64];
   // The shortest scientific form gives the digits and the exponent.
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+  auto [end, ec] =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
   if (ec != std::errc()) return "0";
   const std::string_view text(buffer, static_cast<size_t>(end - buffer));
   const size_t e = text.find('e');
   if (e == std::string_view::npos) return std::string(text);  // inf, nan
   int exponent = 0;
-  std::from_chars(text.data() + e + 1 + (text[e + 1] == '+' ? 1 : 0), text.data() + text.size(), exponent);
+  std::from_chars(text.data() + e + 1 + (text[e + 1] == '+' ? 1 : 0), text.data() + text.size(),
+                  exponent);
   int digits = 0;
   for (size_t i = 0; i < e; ++i) digits += (text[i] >= '0' && text[i] <= '9') ? 1 : 0;
   if (value == 0) return "0";

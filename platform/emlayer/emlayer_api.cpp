@@ -121,13 +121,15 @@ std::string emlayer_shape_problem(const EmLayerArgs& a) {
   if (*a.max_waveform < 0 || *a.max_channels < 0) return "a waveform or channel size is negative";
   if (*a.layer_count < 0 || *a.layer_count > static_cast<int32_t>(kMaxLayers))
     return "the layer count is outside 0 to 256";
-  const auto waveform_size = 2ULL * static_cast<uint64_t>(*a.max_waveform) *
-                             static_cast<uint64_t>(*a.number_tx);
-  if (a.waveforms.size() < waveform_size) return "the waveforms are shorter than 2 x the largest waveform x the transmitters";
+  const auto waveform_size =
+      2ULL * static_cast<uint64_t>(*a.max_waveform) * static_cast<uint64_t>(*a.number_tx);
+  if (a.waveforms.size() < waveform_size)
+    return "the waveforms are shorter than 2 x the largest waveform x the transmitters";
   const auto station_size = static_cast<uint64_t>(kValuesPerChannel) *
                             static_cast<uint64_t>(*a.max_channels) *
                             static_cast<uint64_t>(*a.number_pairs);
-  if (a.station_data.size() < station_size) return "the station data is shorter than 8 x the largest channel count x the pairs";
+  if (a.station_data.size() < station_size)
+    return "the station data is shorter than 8 x the largest channel count x the pairs";
   if (a.layers.size() < kLayerValues) return "the layer definitions are shorter than 8 x 256";
   if (a.iteration_values.size() < kIterationValues)
     return "the iteration values are shorter than 5 x 256";

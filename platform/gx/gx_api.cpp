@@ -96,8 +96,8 @@ void NotInstalledGx::Std_IGetESRI_IPJ(int32_t, int32_t, std::string&, int32_t) {
 int32_t NotInstalledGx::Std_Create_META(int32_t) { not_installed(); }
 void NotInstalledGx::Std_GetMETA_DB(int32_t, int32_t, int32_t) { not_installed(); }
 int32_t NotInstalledGx::Std_ResolveUMN_META(int32_t, int32_t, std::string_view) { not_installed(); }
-int32_t NotInstalledGx::Std_IGetAttribString_META(int32_t, int32_t, int32_t, int32_t,
-                                                  std::string&, int32_t) {
+int32_t NotInstalledGx::Std_IGetAttribString_META(int32_t, int32_t, int32_t, int32_t, std::string&,
+                                                  int32_t) {
   not_installed();
 }
 void NotInstalledGx::Std_Destroy_META(int32_t, int32_t) { not_installed(); }

@@ -131,11 +131,10 @@ class GxApi {
   // release.
   virtual int32_t Std_Create_META(int32_t session) = 0;
   virtual void Std_GetMETA_DB(int32_t session, int32_t database, int32_t metadata) = 0;
-  virtual int32_t Std_ResolveUMN_META(int32_t session, int32_t metadata,
-                                      std::string_view name) = 0;
-  virtual int32_t Std_IGetAttribString_META(int32_t session, int32_t metadata,
-                                            int32_t class_token, int32_t attribute_token,
-                                            std::string& buffer, int32_t length) = 0;
+  virtual int32_t Std_ResolveUMN_META(int32_t session, int32_t metadata, std::string_view name) = 0;
+  virtual int32_t Std_IGetAttribString_META(int32_t session, int32_t metadata, int32_t class_token,
+                                            int32_t attribute_token, std::string& buffer,
+                                            int32_t length) = 0;
   virtual void Std_Destroy_META(int32_t session, int32_t metadata) = 0;
 };
 

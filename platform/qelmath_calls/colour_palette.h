@@ -67,9 +67,8 @@ bool style_reads_colour_table(int32_t style);
 // `user_colours` (0x00BBGGRR values), style 4 shades grey under `sun`; the scheme
 // styles blend `table` when it holds colours. A ramp over a single entry cannot be built
 // and throws std::domain_error.
-int32_t build_scheme_palette(int32_t style, const SunLight& sun, int32_t& count,
-                             Palette& palette, std::span<const int32_t> user_colours,
-                             const ColourTable& table);
+int32_t build_scheme_palette(int32_t style, const SunLight& sun, int32_t& count, Palette& palette,
+                             std::span<const int32_t> user_colours, const ColourTable& table);
 
 // The palette as the renderers take it: 256 rows of red, green and blue, column by
 // column; rows beyond 256 are dropped, missing rows are black.

@@ -138,9 +138,8 @@ std::string GetSetting(int32_t useVBA, std::string_view szRegistrySection,
                       szDefaultRegistrySetting);
 }
 
-std::string GetStoreSetting(int32_t useVBA, std::string_view application,
-                            std::string_view section, std::string_view value_name,
-                            std::string_view default_value) {
+std::string GetStoreSetting(int32_t useVBA, std::string_view application, std::string_view section,
+                            std::string_view value_name, std::string_view default_value) {
   return read_setting(useVBA, false, application, section, value_name, default_value);
 }
 

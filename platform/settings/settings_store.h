@@ -27,9 +27,8 @@ std::string GetSetting(int32_t useVBA, std::string_view szRegistrySection,
 
 // GetSetting from the one store named, never falling back to the other: for values that
 // belong to that store alone.
-std::string GetStoreSetting(int32_t useVBA, std::string_view application,
-                            std::string_view section, std::string_view value_name,
-                            std::string_view default_value);
+std::string GetStoreSetting(int32_t useVBA, std::string_view application, std::string_view section,
+                            std::string_view value_name, std::string_view default_value);
 
 // Stores the text followed by one blank, creating the key when missing. Returns 0 when
 // the key was opened or created (status then tells whether the write worked), -1 when

@@ -60,7 +60,9 @@ TEST(BaseByteOrder, HeaderImageTakesSignedValuesSinglesAndText) {
   b.text("DSBB");
   EXPECT_EQ(b.bytes(), (std::vector<uint8_t>{0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0x80, 0x3F,
                                              'D', 'S', 'B', 'B'}));
-  EXPECT_EQ(b.view(), std::string_view("\xFE\xFF\xFF\xFF\xFF\xFF\0\0\x80\x3F" "DSBB", 14));
+  EXPECT_EQ(b.view(), std::string_view("\xFE\xFF\xFF\xFF\xFF\xFF\0\0\x80\x3F"
+                                       "DSBB",
+                                       14));
 }
 
 TEST(BaseByteOrder, DoubleToBytesInEitherOrderReadsBack) {

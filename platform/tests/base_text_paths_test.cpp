@@ -61,14 +61,22 @@ TEST(BasePaths, ALabelBecomesOneFileName) {
     const char* label;
     const char* name;  // null: refused
   } cases[] = {
-      {"L100", "L100"},        {"../etc/x", "___etc_x"}, {"..", "__"},  {".", "_"},
-      {"a\\b\tc", "a_b_c"}, {"", nullptr},              {"O'Neil 3", "O'Neil 3"},
-      {"C:x..y", "C_x__y"},    {"1200.50N", "1200.50N"},
+      {"L100", "L100"},
+      {"../etc/x", "___etc_x"},
+      {"..", "__"},
+      {".", "_"},
+      {"a\\b\tc", "a_b_c"},
+      {"", nullptr},
+      {"O'Neil 3", "O'Neil 3"},
+      {"C:x..y", "C_x__y"},
+      {"1200.50N", "1200.50N"},
   };
   for (const auto& c : cases) {
     const auto name = base::file_name_from_label(c.label);
-    if (c.name) EXPECT_EQ(name, std::optional<std::string>(c.name)) << c.label;
-    else EXPECT_FALSE(name) << c.label;
+    if (c.name)
+      EXPECT_EQ(name, std::optional<std::string>(c.name)) << c.label;
+    else
+      EXPECT_FALSE(name) << c.label;
   }
 }
 

@@ -2,6 +2,8 @@
 #include "render/stroke_font.h"
 
 namespace qel::render {
+// The tables keep their rows as laid out.
+// clang-format off
 
 const std::array<uint8_t, kStrokeFontBytes>& stroke_font_table() {
   static const std::array<uint8_t, kStrokeFontBytes> table{
@@ -325,4 +327,5 @@ const std::array<uint8_t, kStrokeFontBytes>& stroke_font_table() {
   return table;
 }
 
+// clang-format on
 }  // namespace qel::render

@@ -37,8 +37,7 @@ std::optional<std::string> ask_for_dataset() {
 
 bool is_engine_object_name(const std::string& name) {
   const std::string upper = kestrine::base::ascii_upper(name);
-  return upper.rfind("MSYS", 0) == 0 || upper.rfind("~", 0) == 0 ||
-         upper.rfind("SQLITE_", 0) == 0;
+  return upper.rfind("MSYS", 0) == 0 || upper.rfind("~", 0) == 0 || upper.rfind("SQLITE_", 0) == 0;
 }
 
 void OpenDAODB(int16_t& opened, std::string& path_used, std::string& chosen_path,

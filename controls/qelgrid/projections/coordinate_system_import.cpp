@@ -19,9 +19,9 @@ namespace {
 using kestrine::base::ascii_upper;
 using kestrine::coordinates::CoordinateSystemRecord;
 
-constexpr double kAbsentAngle = -999;      // at or below: not given
+constexpr double kAbsentAngle = -999;  // at or below: not given
 constexpr double kMissingParallel = -99999;
-constexpr double kUnknownBound = -1e32;    // a missing real of the EPSG import
+constexpr double kUnknownBound = -1e32;  // a missing real of the EPSG import
 constexpr int32_t kGreenwich = 8901;
 constexpr int32_t kMetres = 7;
 constexpr double kEqualTolerance = 0.00001;
@@ -42,7 +42,8 @@ bool prime_meridian_refused(const EpsgDefinitionTables& tables, int32_t datum) {
 
 int32_t hemisphere_of(const EpsgDefinitionTables& tables, int32_t extent) {
   if (extent <= 0 || extent > tables.extents.count) return 0;
-  const double north = tables.extents.records[static_cast<std::size_t>(extent)].bbox_north_bound_lat;
+  const double north =
+      tables.extents.records[static_cast<std::size_t>(extent)].bbox_north_bound_lat;
   return north <= kUnknownBound || north > 0 ? 1 : 2;
 }
 
@@ -55,7 +56,8 @@ bool outside(double v, double low, double high) { return v < low || v > high; }
 
 bool conic_passes(const CoordinateSystemRecord& r) {
   const double p1 = r.standard_parallel_1.value, p2 = r.standard_parallel_2.value;
-  if (outside(r.central_meridian.value, -360, 360)) return reject("The Central meridian is invalid");
+  if (outside(r.central_meridian.value, -360, 360))
+    return reject("The Central meridian is invalid");
   if (outside(r.central_latitude.value, -89, 89)) return reject("The Central latitude is invalid");
   if (given(p1) && outside(p1, -89, 89)) return reject("Standard latitude 1 is invalid");
   if (given(p2) && outside(p2, -89, 89)) return reject("Standard latitude 2 is invalid");
@@ -84,8 +86,7 @@ CoordinateSystemRecord empty_coordinate_system_record() {
 }
 
 CoordinateSystemRecord coordinate_system_from_epsg(const EpsgDefinitionTables& tables,
-                                                   const EpsgProjectedCrs& crs,
-                                                   int32_t& status) {
+                                                   const EpsgProjectedCrs& crs, int32_t& status) {
   status = -1;
   CoordinateSystemRecord r = empty_coordinate_system_record();
   r.name = crs.coord_ref_sys_name;
@@ -103,8 +104,10 @@ CoordinateSystemRecord coordinate_system_from_epsg(const EpsgDefinitionTables& t
   r.scale_factor.value = crs.scale_factor;
   r.central_meridian.value = crs.longitude_of_origin;
   r.central_latitude.value = crs.latitude_of_origin;
-  r.standard_parallel_1.value = given(crs.standard_parallel_1) ? crs.standard_parallel_1 : kMissingParallel;
-  r.standard_parallel_2.value = given(crs.standard_parallel_2) ? crs.standard_parallel_2 : kMissingParallel;
+  r.standard_parallel_1.value =
+      given(crs.standard_parallel_1) ? crs.standard_parallel_1 : kMissingParallel;
+  r.standard_parallel_2.value =
+      given(crs.standard_parallel_2) ? crs.standard_parallel_2 : kMissingParallel;
   r.reserved_6 = kMetres;
   if (is_conic_projection(r.projection)) {
     if (!conic_passes(r)) return r;
@@ -115,11 +118,11 @@ CoordinateSystemRecord coordinate_system_from_epsg(const EpsgDefinitionTables& t
   }
   if (r.projection < 1) {
     r.constants[0] = 0;
-  } else if (!compute_projection_constants(
-                 r.ellipsoid, r.projection, r.hemisphere, r.central_meridian.value,
-                 r.central_latitude.value, r.standard_parallel_1.value,
-                 r.standard_parallel_2.value, r.false_easting.value, r.false_northing.value,
-                 r.scale_factor.value, r.zone_width, r.constants)) {
+  } else if (!compute_projection_constants(r.ellipsoid, r.projection, r.hemisphere,
+                                           r.central_meridian.value, r.central_latitude.value,
+                                           r.standard_parallel_1.value, r.standard_parallel_2.value,
+                                           r.false_easting.value, r.false_northing.value,
+                                           r.scale_factor.value, r.zone_width, r.constants)) {
     return r;
   }
   // A cone that cannot be formed (parallels symmetric about the equator) leaves the

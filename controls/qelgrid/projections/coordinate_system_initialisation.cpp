@@ -33,10 +33,10 @@ std::string projection_file_to_read(const MapInfoProjectionList& list) {
   }
   // The dialog may change the current folder; later relative paths rely on it.
   const kestrine::paths::KeptFolder kept;
-  std::string chosen = !list.projection_file_path.empty()
-                           ? list.projection_file_path
-                           : data_file_to_write(projection_user_data_folder(), kProjectionFileNames[0])
-                                 .string();
+  std::string chosen =
+      !list.projection_file_path.empty()
+          ? list.projection_file_path
+          : data_file_to_write(projection_user_data_folder(), kProjectionFileNames[0]).string();
   int32_t status = 1;
   kestrine::desktop::show_open_file_dialog(chosen, kMapInfoProjectionFileFilter,
                                            kMapInfoProjectionFileTitle, 0, status);

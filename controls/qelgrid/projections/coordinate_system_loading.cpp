@@ -40,9 +40,8 @@ std::vector<std::string_view> split_at(std::string_view text, char separator) {
 }
 
 std::string stored_text(std::string_view section, std::string_view key, std::string_view fallback) {
-  return kestrine::settings::GetStoreSetting(kSettingsStore,
-                                             kestrine::settings::company_application, section,
-                                             key, fallback);
+  return kestrine::settings::GetStoreSetting(
+      kSettingsStore, kestrine::settings::company_application, section, key, fallback);
 }
 
 // The record a stored value describes; none when the value is not one (empty data,
@@ -57,7 +56,8 @@ std::optional<CoordinateSystemRecord> record_from_value(std::string_view value_n
   if (name.empty()) return std::nullopt;
   CoordinateSystemRecord r = empty_coordinate_system_record();
   r.name = name;
-  if (bar != std::string_view::npos) r.ermapper_name = std::string(trim_blanks(value_name.substr(bar + 1)));
+  if (bar != std::string_view::npos)
+    r.ermapper_name = std::string(trim_blanks(value_name.substr(bar + 1)));
   const auto number = [&](std::size_t k) { return kestrine::base::read_plain_number(fields[k]); };
   const auto set_int = [&](std::size_t k, int32_t& member) {
     if (const auto v = number(k)) member = kestrine::base::round_half_even_to_int32(*v);
@@ -145,8 +145,8 @@ void load_coordinate_systems() {
     }
   } catch (const std::exception& e) {
     kestrine::prompt::message_box(
-        "An error occurred while adding the loading the coordinate system definitions " +
-        current + ": " + e.what());
+        "An error occurred while adding the loading the coordinate system definitions " + current +
+        ": " + e.what());
     return;
   }
   validate_projection_priority();

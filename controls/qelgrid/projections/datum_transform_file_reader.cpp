@@ -146,7 +146,9 @@ std::optional<DatumTransformRecord> transform_of_line(std::string_view line,
   return record;
 }
 
-bool is_data_line(const std::string& line) { return !line.empty() && line.compare(0, 4, "None") != 0; }
+bool is_data_line(const std::string& line) {
+  return !line.empty() && line.compare(0, 4, "None") != 0;
+}
 
 }  // namespace
 
@@ -159,8 +161,9 @@ void read_datum_file(std::string_view path, int32_t& status) {
       const fs::path folder = projection_user_data_folder();
       std::error_code ec;
       if (!folder.empty()) fs::create_directories(folder, ec);
-      datum_transforms().file =
-          folder.empty() ? std::string() : data_file_to_write(folder, kDatumTransformsFileName).string();
+      datum_transforms().file = folder.empty()
+                                    ? std::string()
+                                    : data_file_to_write(folder, kDatumTransformsFileName).string();
       create_default_datum_transforms();
       return;
     }

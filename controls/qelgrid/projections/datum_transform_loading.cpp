@@ -88,10 +88,10 @@ void load_datum_transforms() {
   list.entries.assign(kFirstCapacity + 1, DatumTransformRecord{});
   try {
     kestrine::settings::SettingPairs pairs;
-    const int32_t stored = enumerate_setting_values(
-        std::string(kestrine::settings::company_application) + "\\" +
-            std::string(kDatumTransformSection),
-        pairs);
+    const int32_t stored =
+        enumerate_setting_values(std::string(kestrine::settings::company_application) + "\\" +
+                                     std::string(kDatumTransformSection),
+                                 pairs);
     if (stored > static_cast<int32_t>(kFirstCapacity))
       list.entries.assign(static_cast<std::size_t>(stored) + kFirstCapacity + 1,
                           DatumTransformRecord{});
@@ -104,9 +104,10 @@ void load_datum_transforms() {
     // A damaged value is not turned into a zero transform, nor removed: the user can
     // still see and mend it.
     if (!unreadable.empty())
-      kestrine::prompt::message_box("These datum transforms hold a value that is not a number and "
-                                    "were not loaded: " +
-                                    joined(unreadable));
+      kestrine::prompt::message_box(
+          "These datum transforms hold a value that is not a number and "
+          "were not loaded: " +
+          joined(unreadable));
     if (list.count == 0) {
       int32_t status = 0;
       read_datum_file(list.file, status);
@@ -115,7 +116,8 @@ void load_datum_transforms() {
     if (list.count == 0) create_default_datum_transforms();
   } catch (const std::exception& e) {
     kestrine::prompt::message_box(
-        std::string("An error occurred while loading the datum_transform definitions: ") + e.what());
+        std::string("An error occurred while loading the datum_transform definitions: ") +
+        e.what());
   }
 }
 

@@ -172,11 +172,11 @@ void create_default_datum_transforms() {
     list.count = 2;
     list.entries[0] = none_entry();
     auto& agd84 = list.entries[1];
-    define_datum_transform(agd84, "AGD84 to GDA 94", "AGD84 to GDA 94", -117.763, -51.51,
-                           139.061, -0.292, -0.443, -0.277, -0.191);
+    define_datum_transform(agd84, "AGD84 to GDA 94", "AGD84 to GDA 94", -117.763, -51.51, 139.061,
+                           -0.292, -0.443, -0.277, -0.191);
     auto& agd66 = list.entries[2];
-    define_datum_transform(agd66, "AGD66 to GDA 94", "AGD66 to GDA 94", -117.808, -51.536,
-                           137.784, -0.303, -0.446, -0.234, -0.29);
+    define_datum_transform(agd66, "AGD66 to GDA 94", "AGD66 to GDA 94", -117.808, -51.536, 137.784,
+                           -0.303, -0.446, -0.234, -0.29);
     // The defaults carry their blocks like every added transform.
     define_datum_block(agd84);
     define_datum_block(agd66);

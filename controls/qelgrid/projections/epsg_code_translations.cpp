@@ -29,9 +29,8 @@ constexpr CodePair kProjectionIndex[] = {
 };
 
 constexpr CodePair kMapinfoProjection[] = {
-    {9804, 10}, {9805, 10}, {9806, 30}, {9807, 8},  {9811, 18}, {9812, 7},  {9814, 25},
-    {9817, 3},  {9818, 27}, {9819, 32}, {9820, 29}, {9822, 9},  {9823, 33}, {9832, 28},
-    {9834, 2},
+    {9804, 10}, {9805, 10}, {9806, 30}, {9807, 8}, {9811, 18}, {9812, 7},  {9814, 25}, {9817, 3},
+    {9818, 27}, {9819, 32}, {9820, 29}, {9822, 9}, {9823, 33}, {9832, 28}, {9834, 2},
 };
 
 // EPSG ellipsoid code to the system's ellipsoid code.
@@ -77,7 +76,8 @@ std::string split_at_separator(std::string_view separator, std::string_view text
   if (p == std::string_view::npos) return std::string(trimmed);
   // The rest starts right after the separator's first character, as callers with a
   // one-character separator expect.
-  if (p + 1 < trimmed.size()) rest = std::string(kestrine::base::trim_blanks(trimmed.substr(p + 1)));
+  if (p + 1 < trimmed.size())
+    rest = std::string(kestrine::base::trim_blanks(trimmed.substr(p + 1)));
   if (p == 0) return {};
   return std::string(kestrine::base::trim_blanks(trimmed.substr(0, p)));
 }

@@ -54,8 +54,8 @@ void convert_ellipsoid_axes(const EpsgDefinitionTables& t, EpsgEllipsoid& e) {
     if (is_null_epsg_double(*axis)) continue;
     const std::optional<double> metres = metres_of(t, *axis, e.uom_code);
     if (!metres)
-      throw std::runtime_error("the length unit " + std::to_string(e.uom_code) +
-                               " of ellipsoid " + std::to_string(e.ellipsoid_code) +
+      throw std::runtime_error("the length unit " + std::to_string(e.uom_code) + " of ellipsoid " +
+                               std::to_string(e.ellipsoid_code) +
                                " is not a length unit of the dataset");
     *axis = *metres;
   }

@@ -125,9 +125,12 @@ void read_methods(EpsgDatasetReader& reader, EpsgDefinitionTables& t) {
 std::optional<double> converted(const EpsgDefinitionTables& t, const ProjectionParameter& p,
                                 double value, int32_t unit) {
   switch (p.kind) {
-    case ParameterKind::Angle: return degrees_of(t, value, unit);
-    case ParameterKind::Length: return metres_of(t, value, unit);
-    case ParameterKind::Plain: return value;
+    case ParameterKind::Angle:
+      return degrees_of(t, value, unit);
+    case ParameterKind::Length:
+      return metres_of(t, value, unit);
+    case ParameterKind::Plain:
+      return value;
   }
   return std::nullopt;
 }
@@ -162,7 +165,8 @@ void read_parameters_of(EpsgDatasetReader& reader, Recordset& rs, const EpsgDefi
     if (p->kind == ParameterKind::Length) s.param_unit_code = kEpsgMetre;
   }
   if (s.param_unit_code > 0) s.length_unit = find_length_unit_by_code(t, s.param_unit_code);
-  if (units_known && parameters_complete(s.coord_op_method_code, s.length_unit, natural, false_origin))
+  if (units_known &&
+      parameters_complete(s.coord_op_method_code, s.length_unit, natural, false_origin))
     s.supported = -1;
 }
 

@@ -50,9 +50,12 @@ std::optional<double> converted(const EpsgDefinitionTables& t, HelmertKind kind,
                                 int32_t unit) {
   switch (kind) {
     case HelmertKind::Translation:
-    case HelmertKind::Ordinate: return metres_of(t, value, unit);
-    case HelmertKind::Rotation: return arc_seconds_of(t, value, unit);
-    case HelmertKind::Scale: return ppm_of(value, unit);
+    case HelmertKind::Ordinate:
+      return metres_of(t, value, unit);
+    case HelmertKind::Rotation:
+      return arc_seconds_of(t, value, unit);
+    case HelmertKind::Scale:
+      return ppm_of(value, unit);
   }
   return std::nullopt;
 }
@@ -104,7 +107,8 @@ void read_epsg_transformations(EpsgDatasetReader& reader, EpsgDefinitionTables& 
       "ORDER BY SOURCE_CRS_CODE,[Coordinate_Operation].COORD_OP_METHOD_CODE DESC",
       rows);
   size_epsg_table(t.transformations, rows);
-  Recordset names = reader.open("SELECT * FROM [Coordinate Reference System] ORDER BY COORD_REF_SYS_CODE");
+  Recordset names =
+      reader.open("SELECT * FROM [Coordinate Reference System] ORDER BY COORD_REF_SYS_CODE");
   Recordset params = reader.open("SELECT * FROM [Coordinate_Operation Parameter Value]");
   int32_t kept = 0;
   for (; !rs.IsEOF() && kept < rows; rs.MoveNext()) {

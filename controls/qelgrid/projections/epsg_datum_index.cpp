@@ -68,7 +68,8 @@ void build_datum_index(EpsgDefinitionTables& t) {
   for (int32_t i = 1; i <= t.projected_crss.count; ++i) {
     const int32_t d = datum_of(systems[static_cast<size_t>(i)]);
     if (!d) continue;
-    DatumCrsRow& row = t.datum_crs_index[static_cast<size_t>(datums[static_cast<size_t>(d)].index_row)];
+    DatumCrsRow& row =
+        t.datum_crs_index[static_cast<size_t>(datums[static_cast<size_t>(d)].index_row)];
     ++row.filled;
     t.crs_by_datum[static_cast<size_t>(row.first + row.filled - 1)] = i;
   }

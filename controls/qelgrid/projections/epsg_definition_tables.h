@@ -176,9 +176,9 @@ struct EpsgDefinitionTables {
   EpsgTable<EpsgExtent> extents;
   EpsgTable<EpsgUsage> usages;
   EpsgTable<EpsgProjectedCrs> projected_crss;
-  int32_t datum_index_rows = 0;                  // M
-  std::vector<DatumCrsRow> datum_crs_index;      // rows 0 to M
-  std::vector<int32_t> crs_by_datum;             // slots 0 to the projected-system count
+  int32_t datum_index_rows = 0;              // M
+  std::vector<DatumCrsRow> datum_crs_index;  // rows 0 to M
+  std::vector<int32_t> crs_by_datum;         // slots 0 to the projected-system count
   // (EPSG code, position) of the projected systems 1 to N, made by the reader and never
   // stored.
   std::vector<std::pair<int32_t, int32_t>> projected_system_codes;

@@ -13,7 +13,8 @@ namespace {
 
 // A factor read from the dataset that can convert: present and positive.
 bool usable_factor(double b, double c) {
-  return !is_null_epsg_double(b) && !is_null_epsg_double(c) && b > 0 && c > 0 && std::isfinite(b / c);
+  return !is_null_epsg_double(b) && !is_null_epsg_double(c) && b > 0 && c > 0 &&
+         std::isfinite(b / c);
 }
 
 std::optional<double> radians_per(const EpsgDefinitionTables& t, int32_t code) {

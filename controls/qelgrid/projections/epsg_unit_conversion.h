@@ -25,7 +25,8 @@ double sexagesimal_dms_degrees(double packed);
 // no usable factor.
 std::optional<double> metres_of(const EpsgDefinitionTables& tables, double value, int32_t uom_code);
 // The value in degrees, by the angle-unit table (9110 decoded as packed DMS).
-std::optional<double> degrees_of(const EpsgDefinitionTables& tables, double value, int32_t uom_code);
+std::optional<double> degrees_of(const EpsgDefinitionTables& tables, double value,
+                                 int32_t uom_code);
 // The value in arc-seconds, by the angle-unit table.
 std::optional<double> arc_seconds_of(const EpsgDefinitionTables& tables, double value,
                                      int32_t uom_code);

@@ -38,7 +38,9 @@ class MapInfoFields {
   std::string_view rest_;
 };
 
-bool numeric(std::string_view field) { return kestrine::base::read_plain_number(field).has_value(); }
+bool numeric(std::string_view field) {
+  return kestrine::base::read_plain_number(field).has_value();
+}
 double value_of(std::string_view field) { return kestrine::base::leading_number(field); }
 int32_t whole_value_of(std::string_view field) {
   return kestrine::base::round_half_even_to_int32(value_of(field));
@@ -48,7 +50,9 @@ std::string_view after(std::string_view text, std::size_t position) {
   return position < text.size() ? text.substr(position) : std::string_view{};
 }
 
-bool valid_unit_code(int32_t code) { return (code >= 0 && code <= 9) || (code >= 30 && code <= 32); }
+bool valid_unit_code(int32_t code) {
+  return (code >= 0 && code <= 9) || (code >= 30 && code <= 32);
+}
 
 // The parameters of each projection number, in the order the line gives them.
 const std::vector<Id>& parameters_of(int32_t projection_type) {
@@ -58,22 +62,53 @@ const std::vector<Id>& parameters_of(int32_t projection_type) {
                                      Id::standard_parallel_1, Id::standard_parallel_2,
                                      Id::false_easting,       Id::false_northing};
   static const std::vector<Id> ranged{Id::longitude_origin, Id::latitude_origin, Id::range};
-  static const std::vector<Id> oblique{Id::longitude_origin, Id::latitude_origin, Id::azimuth,
-                                       Id::scale_factor,     Id::false_easting,   Id::false_northing};
+  static const std::vector<Id> oblique{Id::longitude_origin, Id::latitude_origin,
+                                       Id::azimuth,          Id::scale_factor,
+                                       Id::false_easting,    Id::false_northing};
   static const std::vector<Id> scaled{Id::longitude_origin, Id::latitude_origin, Id::scale_factor,
                                       Id::false_easting, Id::false_northing};
   static const std::vector<Id> meridian{Id::longitude_origin};
   static const std::vector<Id> offset{Id::longitude_origin, Id::latitude_origin, Id::false_easting,
                                       Id::false_northing};
   switch (projection_type) {
-    case 2: case 26: return polar;
-    case 3: case 6: case 9: case 19: return conic;
-    case 4: case 5: case 28: case 29: return ranged;
-    case 7: return oblique;
-    case 8: case 20: case 21: case 22: case 23: case 24: return scaled;
-    case 10: case 11: case 12: case 13: case 14: case 15: case 16: case 17: return meridian;
-    case 18: case 25: case 27: case 30: return offset;
-    default: return none;
+    case 2:
+    case 26:
+      return polar;
+    case 3:
+    case 6:
+    case 9:
+    case 19:
+      return conic;
+    case 4:
+    case 5:
+    case 28:
+    case 29:
+      return ranged;
+    case 7:
+      return oblique;
+    case 8:
+    case 20:
+    case 21:
+    case 22:
+    case 23:
+    case 24:
+      return scaled;
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+    case 16:
+    case 17:
+      return meridian;
+    case 18:
+    case 25:
+    case 27:
+    case 30:
+      return offset;
+    default:
+      return none;
   }
 }
 
@@ -101,10 +136,14 @@ MapInfoProjectionParameters mapinfo_projection_parameters(int32_t projection_typ
 
 std::string_view mapinfo_parameter_message(MapInfoParameterId id) {
   static constexpr std::string_view messages[kMapInfoParameterCount] = {
-      "The Longitude Origin is invalid : ",    "The Latitude Origin is invalid : ",
-      "The Standard parallel 1 is invalid : ", "The Standard parallel 2 is invalid : ",
-      "The Azimuth is invalid : ",             "The Scale Factor is invalid : ",
-      "The False Easting is invalid : ",       "The False Northing is invalid : ",
+      "The Longitude Origin is invalid : ",
+      "The Latitude Origin is invalid : ",
+      "The Standard parallel 1 is invalid : ",
+      "The Standard parallel 2 is invalid : ",
+      "The Azimuth is invalid : ",
+      "The Scale Factor is invalid : ",
+      "The False Easting is invalid : ",
+      "The False Northing is invalid : ",
       "The Range is invalid : "};
   return messages[static_cast<std::size_t>(id)];
 }
@@ -162,7 +201,8 @@ bool parse_mapinfo_projection_line(std::string_view text, const MapInfoLists& li
     if (!numeric(datum_field)) return refuse("The Datum number is invalid : ", shown);
     datum = whole_value_of(datum_field);
     if (datum != kMapInfoShiftDatum && datum != kMapInfoParameterDatum &&
-        (datum < 0 || datum > kMapInfoLastDatumNumber || mapinfo_datum_position(lists, datum) == -1))
+        (datum < 0 || datum > kMapInfoLastDatumNumber ||
+         mapinfo_datum_position(lists, datum) == -1))
       return false;
   }
   r.datum_number = datum;
@@ -177,10 +217,9 @@ bool parse_mapinfo_projection_line(std::string_view text, const MapInfoLists& li
   }
   // The parameters follow the projection's row of the type list (no row reads as type 0).
   const int32_t row = mapinfo_projection_type_position(lists, n);
-  const int32_t type =
-      row > 0 && row < static_cast<int32_t>(lists.projection_types.size())
-          ? lists.projection_types[static_cast<std::size_t>(row)].projection_number
-          : 0;
+  const int32_t type = row > 0 && row < static_cast<int32_t>(lists.projection_types.size())
+                           ? lists.projection_types[static_cast<std::size_t>(row)].projection_number
+                           : 0;
   const MapInfoProjectionParameters taken = mapinfo_projection_parameters(type);
   for (const Id id : taken.parameters) r.parameter(id).present = true;
 

@@ -38,8 +38,8 @@ inline constexpr int32_t kMapInfoShiftDatum = 999;
 inline constexpr int32_t kMapInfoParameterDatum = 9999;
 
 struct ProjectionDefinitionRecord {
-  std::string name;        // the quoted name
-  std::string definition;  // the whole line, trimmed, bounds included
+  std::string name;             // the quoted name
+  std::string definition;       // the whole line, trimmed, bounds included
   int32_t projection_type = 0;  // 0..34, without the 2000 or 3000 added for more values
   int32_t datum_number = 0;
   bool units_present = true;
@@ -54,7 +54,9 @@ struct ProjectionDefinitionRecord {
   double shift_x = 0, shift_y = 0, shift_z = 0;
   double rotation_x = 0, rotation_y = 0, rotation_z = 0, scale = 0, prime_meridian = 0;
 
-  MapInfoParameter& parameter(MapInfoParameterId id) { return parameters[static_cast<std::size_t>(id)]; }
+  MapInfoParameter& parameter(MapInfoParameterId id) {
+    return parameters[static_cast<std::size_t>(id)];
+  }
   const MapInfoParameter& parameter(MapInfoParameterId id) const {
     return parameters[static_cast<std::size_t>(id)];
   }

@@ -25,8 +25,7 @@ inline constexpr int32_t kSphereEllipsoid = 23;
 bool compute_projection_constants(int32_t& ellipsoid, int32_t projection, int32_t hemisphere,
                                   double longitude_of_origin, double latitude_of_origin,
                                   double standard_parallel_1, double standard_parallel_2,
-                                  double false_easting, double false_northing,
-                                  double scale_factor, double zone_width,
-                                  std::array<double, 20>& constants);
+                                  double false_easting, double false_northing, double scale_factor,
+                                  double zone_width, std::array<double, 20>& constants);
 
 }  // namespace qelgrid::projections

@@ -58,16 +58,19 @@ TEST_F(CoordinateSystemImportTest, FromEpsgChecksAndRefusals) {
   };
   const Case cases[] = {
       {"transverse Mercator", 9807, kWgs84, kNoParallel, kNoParallel, 0, 0, "", -1},
-      {"equal parallels", 9802, kGrs80, 30, 30, 0, -1, "Standard latitudes 1 and 2 must be distinct", 0},
+      {"equal parallels", 9802, kGrs80, 30, 30, 0, -1,
+       "Standard latitudes 1 and 2 must be distinct", 0},
       {"parallels at the limits", 9802, kGrs80, -10, 89, -32, 0, "", -1},
       // Passes its checks; a cone symmetric about the equator cannot be formed.
       {"parallels 89 and -89", 9802, kGrs80, 89, -89, 0, 0, "", 0},
       {"parallel beyond 89", 9802, kGrs80, 89.5, -10, 0, -1, "Standard latitude 1 is invalid", 0},
-      {"latitude of origin", 9802, kGrs80, -10, -40, 89.5, -1, "The Central latitude is invalid", 0},
+      {"latitude of origin", 9802, kGrs80, -10, -40, 89.5, -1, "The Central latitude is invalid",
+       0},
       {"unmapped ellipsoid", 9807, kUnmappedEllipsoid, kNoParallel, kNoParallel, 0, -1, "", 0},
       {"unmapped method", 9801, kWgs84, kNoParallel, kNoParallel, 0, -1, "", 0},
       {"west-orientated Lambert", 9826, kWgs84, kNoParallel, kNoParallel, 0, -1, "", 0},
-      {"south-orientated transverse Mercator", 9808, kWgs84, kNoParallel, kNoParallel, 0, -1, "", 0},
+      {"south-orientated transverse Mercator", 9808, kWgs84, kNoParallel, kNoParallel, 0, -1, "",
+       0},
       {"prime meridian of Rome", 9807, kRome, kNoParallel, kNoParallel, 0, -1, "", 0},
       {"conic without a second parallel", 9802, kGrs80, -10, kNoParallel, 0, -1, "", 0},
       {"conic without parallels given", 9822, kGrs80, -1000, -1000, 0, -1, "", 0},
@@ -163,7 +166,13 @@ TEST(CoordinateSystemsEqual, ComparesWhatTheSystemsDefine) {
       {"absent and given do not", absent, zoned(3, 1, 147), false},
       {"false easting", moved, zoned(2, 1, 147), false},
       {"scale of a transverse Mercator", rescaled, zoned(2, 1, 147), false},
-      {"ellipsoid", zoned(2, 1, 147), [] { auto r = zoned(2, 1, 147); r.ellipsoid = 12; return r; }(), false},
+      {"ellipsoid", zoned(2, 1, 147),
+       [] {
+         auto r = zoned(2, 1, 147);
+         r.ellipsoid = 12;
+         return r;
+       }(),
+       false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(coordinate_systems_equal(c.a, c.b), c.equal) << c.what;
@@ -193,12 +202,29 @@ TEST_F(CoordinateSystemImportTest, ImportMergesReportsAndStores) {
   blanks.name = "   ";
   const std::string cr = "\r";
   const Step steps[] = {
-      {utm, 0, cr + "Checking projection WGS 84 / UTM zone 55S The projection has been added to the list" + cr, 1, 1},
-      {same_lower, -1, cr + "Checking projection wgs 84 / utm zone 55s The projection is identical to WGS 84 / UTM zone 55S and will not be imported" + cr, 1, 1},
-      {changed, 0, cr + "Checking projection WGS 84 / UTM zone 55S" + cr + "The name is the duplicated, but the definitions are different" + cr + "The previous definitions will be replaced" + cr, 1, 1},
-      {renamed, 0, cr + "Checking projection UTM 55 / north" + cr + "The name is the different, but the definitions match those of WGS 84 / UTM zone 55S" + cr + "The previous name will be replaced" + cr, 1, 1},
+      {utm, 0,
+       cr + "Checking projection WGS 84 / UTM zone 55S The projection has been added to the list" +
+           cr,
+       1, 1},
+      {same_lower, -1,
+       cr +
+           "Checking projection wgs 84 / utm zone 55s The projection is identical to WGS 84 / UTM "
+           "zone 55S and will not be imported" +
+           cr,
+       1, 1},
+      {changed, 0,
+       cr + "Checking projection WGS 84 / UTM zone 55S" + cr +
+           "The name is the duplicated, but the definitions are different" + cr +
+           "The previous definitions will be replaced" + cr,
+       1, 1},
+      {renamed, 0,
+       cr + "Checking projection UTM 55 / north" + cr +
+           "The name is the different, but the definitions match those of WGS 84 / UTM zone 55S" +
+           cr + "The previous name will be replaced" + cr,
+       1, 1},
       {unnamed, -1, cr + "The name is blank", 1, 1},
-      {blanks, 0, cr + "Checking projection     The projection has been added to the list" + cr, 2, 2},
+      {blanks, 0, cr + "Checking projection     The projection has been added to the list" + cr, 2,
+       2},
   };
   int32_t added = 0;
   for (const auto& s : steps) {
@@ -231,7 +257,8 @@ TEST_F(CoordinateSystemImportTest, ARejectedRecordIsListedButNotStored) {
   std::string report;
   import_coordinate_system(added, flat, report, status);
   EXPECT_EQ(status, -1);
-  EXPECT_EQ(prompt_->texts(), std::vector<std::string>{"Standard latitudes 1 and 2 must be distinct"});
+  EXPECT_EQ(prompt_->texts(),
+            std::vector<std::string>{"Standard latitudes 1 and 2 must be distinct"});
   EXPECT_EQ(stored(kProjectionSection, "Flat cone"), "<none>");
 }
 

@@ -13,9 +13,9 @@
 
 namespace {
 
-using qelgrid::database::OpenDAODB;
 using kestrine::dao::Database;
 using kestrine::testing::ScratchFolder;
+using qelgrid::database::OpenDAODB;
 
 class DatasetDatabaseOpen : public ::testing::Test {
  protected:
@@ -55,10 +55,10 @@ class DatasetDatabaseOpen : public ::testing::Test {
 };
 
 TEST_F(DatasetDatabaseOpen, ListsUserTablesThenViews) {
-  const std::string path = make_dataset(
-      "epsg.db", {"CREATE TABLE Datum (DATUM_CODE LONG, DATUM_NAME TEXT(80))",
-                  "CREATE TABLE Ellipsoid (ELLIPSOID_CODE LONG)",
-                  "CREATE VIEW [Datum names] AS SELECT DATUM_NAME FROM Datum"});
+  const std::string path =
+      make_dataset("epsg.db", {"CREATE TABLE Datum (DATUM_CODE LONG, DATUM_NAME TEXT(80))",
+                               "CREATE TABLE Ellipsoid (ELLIPSOID_CODE LONG)",
+                               "CREATE VIEW [Datum names] AS SELECT DATUM_NAME FROM Datum"});
   open(path);
   EXPECT_EQ(opened_, -1);
   EXPECT_EQ(count_, 3);
@@ -72,13 +72,14 @@ TEST_F(DatasetDatabaseOpen, ListsUserTablesThenViews) {
 }
 
 TEST_F(DatasetDatabaseOpen, OnlyEngineObjectsGiveNoTablesMessage) {
-  open(make_dataset("hidden.db", {"CREATE TABLE MSysObjects (Id LONG)",
-                                  "CREATE TABLE [~TMPCLP1] (Id LONG)",
-                                  "CREATE VIEW [~sq_cQuery] AS SELECT Id FROM MSysObjects",
-                                  "CREATE VIEW msysQueries AS SELECT Id FROM MSysObjects"}));
+  open(make_dataset("hidden.db",
+                    {"CREATE TABLE MSysObjects (Id LONG)", "CREATE TABLE [~TMPCLP1] (Id LONG)",
+                     "CREATE VIEW [~sq_cQuery] AS SELECT Id FROM MSysObjects",
+                     "CREATE VIEW msysQueries AS SELECT Id FROM MSysObjects"}));
   EXPECT_EQ(opened_, 0);
   EXPECT_EQ(count_, 0);
-  EXPECT_EQ(prompt_->texts(), (std::vector<std::string>{"The specified Database contains no Tables"}));
+  EXPECT_EQ(prompt_->texts(),
+            (std::vector<std::string>{"The specified Database contains no Tables"}));
   EXPECT_FALSE(db_.IsOpen());
 }
 
@@ -99,8 +100,9 @@ TEST_F(DatasetDatabaseOpen, FileThatIsNoDatabaseShowsTheOpenError) {
   open(path.string());
   EXPECT_EQ(opened_, 0);
   ASSERT_EQ(prompt_->texts().size(), 1u);
-  EXPECT_EQ(prompt_->texts()[0].rfind("Error opening database " + path.string() + " in OpenDAODB: ", 0),
-            0u)
+  EXPECT_EQ(
+      prompt_->texts()[0].rfind("Error opening database " + path.string() + " in OpenDAODB: ", 0),
+      0u)
       << prompt_->texts()[0];
   EXPECT_FALSE(db_.IsOpen());
 }

@@ -23,15 +23,14 @@ using namespace qelgrid::projections;
 DatumTransformRecord datum_record(const std::string& name, double dx,
                                   const std::string& description = "") {
   DatumTransformRecord r;
-  define_datum_transform(r, name, description, dx, -51.51, 139.061, -0.292, -0.443, -0.277,
-                         -0.191);
+  define_datum_transform(r, name, description, dx, -51.51, 139.061, -0.292, -0.443, -0.277, -0.191);
   return r;
 }
 
 DatumTransformRecord agd84_record() {
   DatumTransformRecord r;
-  define_datum_transform(r, "AGD84 to GDA 94", "AGD84 to GDA 94", -117.763, -51.51, 139.061,
-                         -0.292, -0.443, -0.277, -0.191);
+  define_datum_transform(r, "AGD84 to GDA 94", "AGD84 to GDA 94", -117.763, -51.51, 139.061, -0.292,
+                         -0.443, -0.277, -0.191);
   return r;
 }
 
@@ -63,28 +62,80 @@ TEST_F(DatumTransformsTest, AddMergesByNameAndByValues) {
     const char* kept;  // a stored key that must stay
   };
   const std::vector<Case> cases = {
-      {"blank name", {datum_record("ABC", 1)}, datum_record("  ", 2), -1, -1, {"ABC"}, nullptr, "ABC"},
+      {"blank name",
+       {datum_record("ABC", 1)},
+       datum_record("  ", 2),
+       -1,
+       -1,
+       {"ABC"},
+       nullptr,
+       "ABC"},
       {"none in any case", {}, datum_record("nOnE", 2), -1, -1, {}, nullptr, nullptr},
       {"first add", {}, datum_record("abc", 1), 1, 0, {"abc"}, nullptr, "abc"},
-      {"same name, equal values", {datum_record("ABC", 1)}, datum_record("abc", 1.005), -1, -1,
-       {"ABC"}, nullptr, "ABC"},
-      {"same name, other values", {datum_record("ABC", 1), datum_record("XYZ", 2)},
-       datum_record("abc", 5), 1, 0, {"abc", "XYZ"}, nullptr, "ABC"},
+      {"same name, equal values",
+       {datum_record("ABC", 1)},
+       datum_record("abc", 1.005),
+       -1,
+       -1,
+       {"ABC"},
+       nullptr,
+       "ABC"},
+      {"same name, other values",
+       {datum_record("ABC", 1), datum_record("XYZ", 2)},
+       datum_record("abc", 5),
+       1,
+       0,
+       {"abc", "XYZ"},
+       nullptr,
+       "ABC"},
       {"other name, equal values: renamed in place, not re-sorted",
-       {datum_record("ABC", 1), datum_record("XYZ", 2)}, datum_record("ZZZ", 1), 1, 0,
-       {"ZZZ", "XYZ"}, "ABC", "ZZZ"},
+       {datum_record("ABC", 1), datum_record("XYZ", 2)},
+       datum_record("ZZZ", 1),
+       1,
+       0,
+       {"ZZZ", "XYZ"},
+       "ABC",
+       "ZZZ"},
       {"equal values ahead of an entry of the same name: that entry is replaced",
-       {datum_record("ABC", 1), datum_record("XYZ", 2)}, datum_record("xyz", 1), 2, 0,
-       {"ABC", "xyz"}, nullptr, "ABC"},
+       {datum_record("ABC", 1), datum_record("XYZ", 2)},
+       datum_record("xyz", 1),
+       2,
+       0,
+       {"ABC", "xyz"},
+       nullptr,
+       "ABC"},
       {"equal values ahead of an equal entry of the same name: refused",
-       {datum_record("ABC", 1), datum_record("XYZ", 1.015)}, datum_record("xyz", 1.008), -1, -1,
-       {"ABC", "XYZ"}, nullptr, "ABC"},
-      {"sorts by upper case", {datum_record("ABD", 1)}, datum_record("abc", 2), 1, 0,
-       {"abc", "ABD"}, nullptr, "ABD"},
-      {"between two", {datum_record("A", 1), datum_record("C", 2)}, datum_record("b", 3), 2, 0,
-       {"A", "b", "C"}, nullptr, nullptr},
-      {"after all", {datum_record("A", 1), datum_record("B", 2)}, datum_record("c", 3), 3, 0,
-       {"A", "B", "c"}, nullptr, nullptr},
+       {datum_record("ABC", 1), datum_record("XYZ", 1.015)},
+       datum_record("xyz", 1.008),
+       -1,
+       -1,
+       {"ABC", "XYZ"},
+       nullptr,
+       "ABC"},
+      {"sorts by upper case",
+       {datum_record("ABD", 1)},
+       datum_record("abc", 2),
+       1,
+       0,
+       {"abc", "ABD"},
+       nullptr,
+       "ABD"},
+      {"between two",
+       {datum_record("A", 1), datum_record("C", 2)},
+       datum_record("b", 3),
+       2,
+       0,
+       {"A", "b", "C"},
+       nullptr,
+       nullptr},
+      {"after all",
+       {datum_record("A", 1), datum_record("B", 2)},
+       datum_record("c", 3),
+       3,
+       0,
+       {"A", "B", "c"},
+       nullptr,
+       nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -119,7 +170,8 @@ TEST_F(DatumTransformsTest, TheFirstAddMakesNoneWithTheIdentityAndTheListGrows) 
   const std::array<double, 17> identity = {0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 1, 0, 0, 0, 1};
   for (std::size_t k = 0; k < identity.size(); ++k) EXPECT_EQ(none.parameters[k], identity[k]);
   ASSERT_EQ(datum_transforms().count, 40);
-  for (int i = 0; i < 40; ++i) EXPECT_EQ(names()[static_cast<std::size_t>(i)], "T" + std::to_string(100 + i));
+  for (int i = 0; i < 40; ++i)
+    EXPECT_EQ(names()[static_cast<std::size_t>(i)], "T" + std::to_string(100 + i));
 }
 
 TEST_F(DatumTransformsTest, DefaultsCarryTheirBlocksSettingsAndFile) {
@@ -174,7 +226,9 @@ TEST_F(DatumTransformsTest, NothingToWriteOrAFailedWriteKeepsTheOldFile) {
   const auto locked = folder_ / "missing" / "datum.csv";
   EXPECT_FALSE(std::filesystem::exists(locked));
   ASSERT_EQ(prompt_->texts().size(), 1u);
-  EXPECT_EQ(prompt_->texts()[0].rfind("An error occurred while writing the datum transform file: ", 0), 0u);
+  EXPECT_EQ(
+      prompt_->texts()[0].rfind("An error occurred while writing the datum transform file: ", 0),
+      0u);
 }
 
 TEST_F(DatumTransformsTest, InversionUndoesTheTransform) {

@@ -19,17 +19,17 @@ struct CodeCase {
 };
 
 TEST(EpsgCodeTranslations, ProjectionIndexForMethod) {
-  const CodeCase cases[] = {{9801, -1}, {9807, 2}, {9808, 2}, {9824, 2}, {1051, 3}, {9802, 3},
-                            {9803, 3},  {9826, 3}, {9822, 4}, {1119, 5}, {1024, 6}, {0, -1},
-                            {9804, -1}};
-  for (const CodeCase& c : cases) EXPECT_EQ(projection_index_for_method(c.code), c.expected) << c.code;
+  const CodeCase cases[] = {{9801, -1}, {9807, 2}, {9808, 2}, {9824, 2}, {1051, 3},
+                            {9802, 3},  {9803, 3}, {9826, 3}, {9822, 4}, {1119, 5},
+                            {1024, 6},  {0, -1},   {9804, -1}};
+  for (const CodeCase& c : cases)
+    EXPECT_EQ(projection_index_for_method(c.code), c.expected) << c.code;
 }
 
 TEST(EpsgCodeTranslations, MapinfoProjectionType) {
-  const CodeCase cases[] = {{9802, 0},  {9807, 8},  {9804, 10}, {9805, 10}, {9806, 30},
-                            {9811, 18}, {9812, 7},  {9814, 25}, {9817, 3},  {9818, 27},
-                            {9819, 32}, {9820, 29}, {9822, 9},  {9823, 33}, {9832, 28},
-                            {9834, 2},  {1024, 0}};
+  const CodeCase cases[] = {{9802, 0}, {9807, 8},  {9804, 10}, {9805, 10}, {9806, 30}, {9811, 18},
+                            {9812, 7}, {9814, 25}, {9817, 3},  {9818, 27}, {9819, 32}, {9820, 29},
+                            {9822, 9}, {9823, 33}, {9832, 28}, {9834, 2},  {1024, 0}};
   for (const CodeCase& c : cases) EXPECT_EQ(mapinfo_projection_type(c.code), c.expected) << c.code;
 }
 
@@ -84,8 +84,10 @@ TEST(EpsgCodeTranslations, EllipsoidCodeForDatum) {
   add_epsg_record(t.datums, epsg_datum(6001, "No ellipsoid", -99999));
   add_epsg_record(t.datums, epsg_datum(6002, "Unknown ellipsoid", 7999));
   add_epsg_record(t.datums, epsg_datum(6003, "Everest", 7015));
-  const CodeCase cases[] = {{1, 12}, {2, 20}, {3, -1}, {4, -1}, {5, 21}, {0, -1}, {-4, -1}, {6, -1}};
-  for (const CodeCase& c : cases) EXPECT_EQ(ellipsoid_code_for_datum(t, c.code), c.expected) << c.code;
+  const CodeCase cases[] = {{1, 12}, {2, 20}, {3, -1},  {4, -1},
+                            {5, 21}, {0, -1}, {-4, -1}, {6, -1}};
+  for (const CodeCase& c : cases)
+    EXPECT_EQ(ellipsoid_code_for_datum(t, c.code), c.expected) << c.code;
 }
 
 TEST(EpsgCodeTranslations, EllipsoidCodeForDatumZeroDoesNotReadTheTables) {
@@ -102,9 +104,14 @@ struct SplitCase {
 
 TEST(EpsgCodeTranslations, SplitAtSeparator) {
   const SplitCase cases[] = {
-      {"name | alias", "name", "alias"}, {"| alias", "", "alias"},  {"name |", "name", ""},
-      {"name", "name", ""},              {"  name  ", "name", ""},  {"a|b|c", "a", "b|c"},
-      {"|", "", ""},                     {"", "", ""},
+      {"name | alias", "name", "alias"},
+      {"| alias", "", "alias"},
+      {"name |", "name", ""},
+      {"name", "name", ""},
+      {"  name  ", "name", ""},
+      {"a|b|c", "a", "b|c"},
+      {"|", "", ""},
+      {"", "", ""},
   };
   for (const SplitCase& c : cases) {
     std::string rest = "old";

@@ -41,7 +41,8 @@ const EpsgTransformation* proj_db_transformation(const EpsgDefinitionTables& t, 
 TEST(EpsgDatasetFromProjDb, WholeDatasetImportsWithConvertedUnits) {
   if (!fs::exists(kProjDatabase)) GTEST_SKIP() << "proj-data is not installed";
   kestrine::testing::ScratchFolder folder;
-  const std::string old_config = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
+  const std::string old_config =
+      std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
   ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
   auto prompt = std::make_shared<kestrine::prompt::ScriptedPrompt>();
   kestrine::prompt::install_prompt(prompt);
@@ -89,8 +90,8 @@ TEST(EpsgDatasetFromProjDb, WholeDatasetImportsWithConvertedUnits) {
   // Paris is 2.5969213 grads east of Greenwich.
   const int32_t paris = find_prime_meridian_by_code(t, 8903);
   ASSERT_GT(paris, 0);
-  EXPECT_NEAR(t.prime_meridians.records[static_cast<size_t>(paris)].greenwich_longitude,
-              2.33722917, 1e-9);
+  EXPECT_NEAR(t.prime_meridians.records[static_cast<size_t>(paris)].greenwich_longitude, 2.33722917,
+              1e-9);
 
   // OSGB36 to WGS 84 (6) is a position-vector transformation: its rotations turn.
   const EpsgTransformation* osgb = proj_db_transformation(t, 1314);

@@ -61,10 +61,10 @@ class EpsgDatumChain : public ::testing::TestWithParam<ChainCase> {};
 TEST_P(EpsgDatumChain, FollowsBaseSystemsUntilADatum) {
   // Base systems of the dataset: 4326 on WGS 84, 4283 on GDA94, 5000 and 5001 without a
   // datum of their own, 5100 and 5101 pointing at each other.
-  const std::map<int32_t, CrsDatumLink> dataset{
-      {4326, {6326, -99999}}, {4283, {6283, -99999}}, {5000, {-99999, 5001}},
-      {5001, {-99999, 4326}}, {5100, {-99999, 5101}}, {5101, {-99999, 5100}},
-      {5200, {-99999, 9999}}};
+  const std::map<int32_t, CrsDatumLink> dataset{{4326, {6326, -99999}}, {4283, {6283, -99999}},
+                                                {5000, {-99999, 5001}}, {5001, {-99999, 4326}},
+                                                {5100, {-99999, 5101}}, {5101, {-99999, 5100}},
+                                                {5200, {-99999, 9999}}};
   const CrsLookup find = [&](int32_t code) -> std::optional<CrsDatumLink> {
     const auto it = dataset.find(code);
     if (it == dataset.end()) return std::nullopt;

@@ -45,7 +45,8 @@ TEST_F(EpsgDefinitionsStore, UserFolderThatCannotBeMadeIsASaveError) {
   save_epsg_definitions(home_ / "a file" / "kestrine", status);
   EXPECT_EQ(status, -1);
   ASSERT_EQ(prompt_->texts().size(), 1u);
-  EXPECT_EQ(prompt_->texts()[0].rfind("An error occurred while saving the EPSG definitions : ", 0), 0u);
+  EXPECT_EQ(prompt_->texts()[0].rfind("An error occurred while saving the EPSG definitions : ", 0),
+            0u);
 }
 
 TEST_F(EpsgDefinitionsStore, LoadedOnceOnFirstNeed) {
@@ -63,7 +64,8 @@ TEST_F(EpsgDefinitionsStore, LoadedOnceOnFirstNeed) {
 TEST_F(EpsgDefinitionsStore, FailedLoadLeavesTheTablesMarkedNotLoaded) {
   const fs::path user = home_.path();
   const std::string whole = epsg_definitions_bytes(sample_epsg_tables());
-  std::ofstream(user / "Qel_EPSG_definitions.dat", std::ios::binary) << whole.substr(0, whole.size() - 2);
+  std::ofstream(user / "Qel_EPSG_definitions.dat", std::ios::binary)
+      << whole.substr(0, whole.size() - 2);
   EXPECT_FALSE(load_epsg_definitions_when_needed(user));
   EXPECT_EQ(epsg_definitions().projected_crss.count, 0);
   EXPECT_EQ(prompt_->texts().size(), 1u);

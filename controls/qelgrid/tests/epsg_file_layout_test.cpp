@@ -67,18 +67,21 @@ TEST_P(EpsgFileRecordBytes, RecordWithEmptyTextsTakesItsFixedBytes) {
 INSTANTIATE_TEST_SUITE_P(
     EveryTable, EpsgFileRecordBytes,
     ::testing::Values(
-        FixedBytesCase{"length_units", [](auto& tables) { add_epsg_record(tables.length_units, {}); }, 38},
-        FixedBytesCase{"angle_units", [](auto& tables) { add_epsg_record(tables.angle_units, {}); }, 32},
-        FixedBytesCase{"ellipsoids", [](auto& tables) { add_epsg_record(tables.ellipsoids, {}); }, 38},
-        FixedBytesCase{"prime_meridians", [](auto& tables) { add_epsg_record(tables.prime_meridians, {}); },
-                       14},
+        FixedBytesCase{"length_units",
+                       [](auto& tables) { add_epsg_record(tables.length_units, {}); }, 38},
+        FixedBytesCase{"angle_units", [](auto& tables) { add_epsg_record(tables.angle_units, {}); },
+                       32},
+        FixedBytesCase{"ellipsoids", [](auto& tables) { add_epsg_record(tables.ellipsoids, {}); },
+                       38},
+        FixedBytesCase{"prime_meridians",
+                       [](auto& tables) { add_epsg_record(tables.prime_meridians, {}); }, 14},
         FixedBytesCase{"datums", [](auto& tables) { add_epsg_record(tables.datums, {}); }, 32},
-        FixedBytesCase{"transformations", [](auto& tables) { add_epsg_record(tables.transformations, {}); },
-                       118},
+        FixedBytesCase{"transformations",
+                       [](auto& tables) { add_epsg_record(tables.transformations, {}); }, 118},
         FixedBytesCase{"extents", [](auto& tables) { add_epsg_record(tables.extents, {}); }, 46},
         FixedBytesCase{"usages", [](auto& tables) { add_epsg_record(tables.usages, {}); }, 18},
-        FixedBytesCase{"projected_crss", [](auto& tables) { add_epsg_record(tables.projected_crss, {}); },
-                       150}),
+        FixedBytesCase{"projected_crss",
+                       [](auto& tables) { add_epsg_record(tables.projected_crss, {}); }, 150}),
     [](const auto& case_info) { return std::string(case_info.param.table); });
 
 TEST(EpsgFileLayout, TextIsInt16CountAndWindows1252Bytes) {
@@ -87,7 +90,9 @@ TEST(EpsgFileLayout, TextIsInt16CountAndWindows1252Bytes) {
   const std::string b = epsg_definitions_bytes(t);
   // Count, slot 0, then code and MapInfo unit of record 1.
   const size_t name_at = 4 + 38 + 8;
-  EXPECT_EQ(b.substr(name_at, 6), std::string("\x04\x00" "caf\xE9", 6));
+  EXPECT_EQ(b.substr(name_at, 6), std::string("\x04\x00"
+                                              "caf\xE9",
+                                              6));
   EXPECT_EQ(b.substr(name_at + 6, 4), std::string(4, '\0'));  // two empty texts
   EXPECT_EQ(b.size(), kEmptySetBytes + 38 + 4);
 }
@@ -95,7 +100,7 @@ TEST(EpsgFileLayout, TextIsInt16CountAndWindows1252Bytes) {
 TEST(EpsgFileLayout, CharactersOutsideTheCodePageAreStoredConverted) {
   const std::pair<std::string, std::string> cases[] = {
       {"\xCE\xA9 datum", std::string("\x07\x00? datum", 9)},  // Greek capital omega
-      {"\xE2\x80\x94", std::string("\x01\x00\x97", 3)},  // em dash is 0x97 in 1252
+      {"\xE2\x80\x94", std::string("\x01\x00\x97", 3)},       // em dash is 0x97 in 1252
       {"", std::string("\x00\x00", 2)},
   };
   for (const auto& [name, stored] : cases) {
@@ -159,20 +164,19 @@ TEST_P(EpsgFileWriterRefusal, StatusMinusOneNoMessageFileUntouched) {
   EXPECT_EQ(file_bytes(path), "old contents");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    NothingToStore, EpsgFileWriterRefusal,
-    ::testing::Values(RefusalCase{"NoProjectedSystem",
-                                  [](auto& tables) {
-                                    tables.projected_crss.count = 0;
-                                    tables.projected_crss.records.resize(1);
-                                    tables.crs_by_datum.resize(1);
-                                  }},
-                      RefusalCase{"NoDatumIndexRow",
-                                  [](auto& tables) {
-                                    tables.datum_index_rows = 0;
-                                    tables.datum_crs_index.resize(1);
-                                  }}),
-    [](const auto& case_info) { return std::string(case_info.param.name); });
+INSTANTIATE_TEST_SUITE_P(NothingToStore, EpsgFileWriterRefusal,
+                         ::testing::Values(RefusalCase{"NoProjectedSystem",
+                                                       [](auto& tables) {
+                                                         tables.projected_crss.count = 0;
+                                                         tables.projected_crss.records.resize(1);
+                                                         tables.crs_by_datum.resize(1);
+                                                       }},
+                                           RefusalCase{"NoDatumIndexRow",
+                                                       [](auto& tables) {
+                                                         tables.datum_index_rows = 0;
+                                                         tables.datum_crs_index.resize(1);
+                                                       }}),
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST(EpsgFileWriter, WriteThenReadGivesTheSameTablesAndTheCodeList) {
   ScratchFolder folder;
@@ -223,9 +227,11 @@ TEST(EpsgFileWriter, WriteErrorShowsTheSaveMessage) {
   write_epsg_definitions(sample_epsg_tables(), folder / "no such folder" / "defs.dat", status);
   EXPECT_EQ(status, -1);
   ASSERT_EQ(prompt->texts().size(), 1u);
-  EXPECT_EQ(prompt->texts()[0].rfind("An error occurred while saving the EPSG definitions : ", 0), 0u)
+  EXPECT_EQ(prompt->texts()[0].rfind("An error occurred while saving the EPSG definitions : ", 0),
+            0u)
       << prompt->texts()[0];
-  EXPECT_GT(prompt->texts()[0].size(), std::strlen("An error occurred while saving the EPSG definitions : "));
+  EXPECT_GT(prompt->texts()[0].size(),
+            std::strlen("An error occurred while saving the EPSG definitions : "));
 }
 
 TEST(EpsgFileWriter, TextTooLongForItsCountWordIsAnErrorNotACorruptFile) {

@@ -7,8 +7,7 @@ namespace qelgrid::testing {
 EpsgDefinitionTables sample_epsg_tables() {
   EpsgDefinitionTables t = empty_epsg_tables();
   add_epsg_record(t.length_units, EpsgLengthUnit{9001, 7, "metre", "", "", 1.0, 1.0, 1.0});
-  add_epsg_record(t.length_units,
-                  EpsgLengthUnit{9002, 3, "foot", "", "", 0.3048, 0.3048, 1.0});
+  add_epsg_record(t.length_units, EpsgLengthUnit{9002, 3, "foot", "", "", 0.3048, 0.3048, 1.0});
   add_epsg_record(t.angle_units,
                   EpsgAngleUnit{9102, "degree", "", 0.017453292519943278, 3.14159265358979, 180});
   add_epsg_record(t.ellipsoids,

@@ -20,7 +20,8 @@ constexpr double kEpsgDatasetPi = 3.14159265358979;  // as the dataset gives it
 EpsgDefinitionTables epsg_conversion_units() {
   EpsgDefinitionTables t = qelgrid::testing::empty_epsg_tables();
   const auto length = [&](int32_t code, double b, double c) {
-    qelgrid::testing::add_epsg_record(t.length_units, EpsgLengthUnit{code, -1, "", "", "", b / c, b, c});
+    qelgrid::testing::add_epsg_record(t.length_units,
+                                      EpsgLengthUnit{code, -1, "", "", "", b / c, b, c});
   };
   length(9001, 1, 1);
   length(9003, 12, 39.37);
@@ -54,7 +55,8 @@ TEST(EpsgUnitConversion, EachValueByItsOwnUnit) {
   const EpsgConversionCase cases[] = {
       {"degree unchanged", EpsgConversionTarget::Degrees, 46.123456789, 9102, 46.123456789},
       {"packed DMS 46.3 is 46.5", EpsgConversionTarget::Degrees, 46.3, 9110, 46.5},
-      {"packed DMS with seconds", EpsgConversionTarget::Degrees, 2.2029752, 9110, 2 + 20 / 60.0 + 29.752 / 3600},
+      {"packed DMS with seconds", EpsgConversionTarget::Degrees, 2.2029752, 9110,
+       2 + 20 / 60.0 + 29.752 / 3600},
       {"negative packed DMS", EpsgConversionTarget::Degrees, -0.3, 9110, -0.5},
       {"packed DMS 59 minutes", EpsgConversionTarget::Degrees, 10.59, 9110, 10 + 59 / 60.0},
       {"grads", EpsgConversionTarget::Degrees, 52, 9105, 46.8},
@@ -81,10 +83,18 @@ TEST(EpsgUnitConversion, EachValueByItsOwnUnit) {
     SCOPED_TRACE(c.name);
     std::optional<double> got;
     switch (c.target) {
-      case EpsgConversionTarget::Degrees: got = degrees_of(t, c.value, c.unit); break;
-      case EpsgConversionTarget::Metres: got = metres_of(t, c.value, c.unit); break;
-      case EpsgConversionTarget::ArcSeconds: got = arc_seconds_of(t, c.value, c.unit); break;
-      case EpsgConversionTarget::Ppm: got = ppm_of(c.value, c.unit); break;
+      case EpsgConversionTarget::Degrees:
+        got = degrees_of(t, c.value, c.unit);
+        break;
+      case EpsgConversionTarget::Metres:
+        got = metres_of(t, c.value, c.unit);
+        break;
+      case EpsgConversionTarget::ArcSeconds:
+        got = arc_seconds_of(t, c.value, c.unit);
+        break;
+      case EpsgConversionTarget::Ppm:
+        got = ppm_of(c.value, c.unit);
+        break;
     }
     ASSERT_EQ(got.has_value(), c.expected.has_value());
     if (c.expected) {
@@ -94,8 +104,10 @@ TEST(EpsgUnitConversion, EachValueByItsOwnUnit) {
 }
 
 TEST(EpsgUnitConversion, PositionVectorMethodsAreTheOnesWhoseRotationsTurn) {
-  for (int32_t code : {9606, 1033, 1037, 1061, 1062, 1063}) EXPECT_TRUE(is_position_vector_method(code)) << code;
-  for (int32_t code : {9607, 1032, 1038, 9603, 9636, 0}) EXPECT_FALSE(is_position_vector_method(code)) << code;
+  for (int32_t code : {9606, 1033, 1037, 1061, 1062, 1063})
+    EXPECT_TRUE(is_position_vector_method(code)) << code;
+  for (int32_t code : {9607, 1032, 1038, 9603, 9636, 0})
+    EXPECT_FALSE(is_position_vector_method(code)) << code;
 }
 
 }  // namespace

@@ -24,7 +24,9 @@ TEST(MapInfoDefaultProjections, LinesOfTheBuiltInList) {
       {9, "\"Non-Earth (kilometers)\", 0, 1"},
       {11, "\"AMG Zone 47 (AGD 66)\", 8, 12, 7, 99, 0, 0.9996, 500000, 10000000"},
       {35, "\"AMG Zone 58 (AGD 84)\", 8, 13, 7, 165, 0, 0.9996, 500000, 10000000"},
-      {37, "\"UTM Zone 1, Southern Hemisphere (WGS 84)\", 8, 104, 7, -177, 0, 0.9996, 500000, 10000000"},
+      {37,
+       "\"UTM Zone 1, Southern Hemisphere (WGS 84)\", 8, 104, 7, -177, 0, 0.9996, 500000, "
+       "10000000"},
       {156, "\"UTM Zone 60, Northern Hemisphere (WGS 84)\", 8, 104, 7, 177, 0, 0.9996, 500000, 0"},
       {157, ""},
   };
@@ -39,7 +41,8 @@ class MapInfoDefinitionParse : public ::testing::Test {
   }
   MapInfoLists lists_;
   std::shared_ptr<kestrine::prompt::ScriptedPrompt> prompt_ =
-      std::make_shared<kestrine::prompt::ScriptedPrompt>(kestrine::prompt::ScriptedPrompt::Mode::Strict);
+      std::make_shared<kestrine::prompt::ScriptedPrompt>(
+          kestrine::prompt::ScriptedPrompt::Mode::Strict);
 };
 
 TEST_F(MapInfoDefinitionParse, AcceptedLinesFillTheirFields) {
@@ -73,15 +76,53 @@ TEST_F(MapInfoDefinitionParse, AcceptedLinesFillTheirFields) {
   };
   const std::string tm = ", 104, 7, 147, 0, 0.9996, 500000, 0";
   const std::vector<Case> cases = {
-      {"3008: six then four values", "\"A\", 3008" + tm + ", 1, 2, 3, 4, 5, 6, 7, 8, 9, 10", true, true, 7,
-       true, {7, 8, 9, 10}, {1, 2, 3, 4, 5, 6}},
-      {"2008: four values", "\"A\", 2008" + tm + ", 1, 2, 3, 4", true, false, 7, true, {1, 2, 3, 4}, {0, 0, 0, 0, 0, 0}},
-      {"units km", "\"A\", 8, 104, \"km\", 147, 0, 0.9996, 500000, 0", false, false, 1, true, {0, 0, 0, 0},
+      {"3008: six then four values",
+       "\"A\", 3008" + tm + ", 1, 2, 3, 4, 5, 6, 7, 8, 9, 10",
+       true,
+       true,
+       7,
+       true,
+       {7, 8, 9, 10},
+       {1, 2, 3, 4, 5, 6}},
+      {"2008: four values",
+       "\"A\", 2008" + tm + ", 1, 2, 3, 4",
+       true,
+       false,
+       7,
+       true,
+       {1, 2, 3, 4},
        {0, 0, 0, 0, 0, 0}},
-      {"projection 1 reads no units", "\"A\", 1, 104", false, false, 7, false, {0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}},
-      {"projection 34 ignores what follows", "\"A\", 34, 104, 7, 1, 2, 3", false, false, 7, true,
-       {0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}},
-      {"halves round to even", "\"A\", 8.5, 104.5, 6.5, 147, 0, 1, 0, 0", false, false, 6, true, {0, 0, 0, 0},
+      {"units km",
+       "\"A\", 8, 104, \"km\", 147, 0, 0.9996, 500000, 0",
+       false,
+       false,
+       1,
+       true,
+       {0, 0, 0, 0},
+       {0, 0, 0, 0, 0, 0}},
+      {"projection 1 reads no units",
+       "\"A\", 1, 104",
+       false,
+       false,
+       7,
+       false,
+       {0, 0, 0, 0},
+       {0, 0, 0, 0, 0, 0}},
+      {"projection 34 ignores what follows",
+       "\"A\", 34, 104, 7, 1, 2, 3",
+       false,
+       false,
+       7,
+       true,
+       {0, 0, 0, 0},
+       {0, 0, 0, 0, 0, 0}},
+      {"halves round to even",
+       "\"A\", 8.5, 104.5, 6.5, 147, 0, 1, 0, 0",
+       false,
+       false,
+       6,
+       true,
+       {0, 0, 0, 0},
        {0, 0, 0, 0, 0, 0}},
   };
   for (const auto& c : cases) {
@@ -104,8 +145,8 @@ TEST_F(MapInfoDefinitionParse, DatumOfValuesAndBounds) {
   ASSERT_TRUE(parse_mapinfo_projection_line(
       "\"D\", 8, 9999, 28, 1, 2, 3, 4, 5, 6, 7, 8, 7, 147, 0, 0.9996, 500000, 0", lists_, r));
   EXPECT_EQ(r.ellipsoid_number, 28);
-  const std::vector<double> values{r.shift_x,    r.shift_y, r.shift_z, r.rotation_x, r.rotation_y,
-                                   r.rotation_z, r.scale,   r.prime_meridian};
+  const std::vector<double> values{r.shift_x,    r.shift_y,    r.shift_z, r.rotation_x,
+                                   r.rotation_y, r.rotation_z, r.scale,   r.prime_meridian};
   EXPECT_EQ(values, (std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8}));
   EXPECT_EQ(r.parameter(MapInfoTestId::longitude_origin).value, 147);
 
@@ -157,7 +198,8 @@ TEST_F(MapInfoDefinitionParse, RefusalsWithAndWithoutTheirMessage) {
   prompt_->clear();
   ProjectionDefinitionRecord r;
   EXPECT_FALSE(parse_mapinfo_projection_line("\"Unbounded Grid\", 0, 7", lists_, r));
-  EXPECT_EQ(prompt_->texts(), std::vector<std::string>{"The Projection number is invalid : \n\"Un"});
+  EXPECT_EQ(prompt_->texts(),
+            std::vector<std::string>{"The Projection number is invalid : \n\"Un"});
 }
 
 }  // namespace

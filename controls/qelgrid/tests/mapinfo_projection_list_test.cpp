@@ -72,7 +72,8 @@ class MapInfoProjectionListTest : public ::testing::Test {
   kestrine::testing::ScratchFolder folder_;
   std::filesystem::path data_;
   std::shared_ptr<kestrine::prompt::ScriptedPrompt> prompt_ =
-      std::make_shared<kestrine::prompt::ScriptedPrompt>(kestrine::prompt::ScriptedPrompt::Mode::Strict);
+      std::make_shared<kestrine::prompt::ScriptedPrompt>(
+          kestrine::prompt::ScriptedPrompt::Mode::Strict);
   std::shared_ptr<kestrine::testing::ScriptedFileDialogs> dialogs_ =
       std::make_shared<kestrine::testing::ScriptedFileDialogs>();
 };
@@ -103,22 +104,60 @@ TEST_F(MapInfoProjectionListTest, GroupsAreCountedThenFilled) {
   };
   const std::vector<Case> cases = {
       {"two headers in a row: the second names the group",
-       "\"- A -\"\r\n\"- B -\"\r\n" + good + good + "\"- C -\"\r\n" + good, 0, {"- B -", "- C -"},
-       {2, 1}, 0},
+       "\"- A -\"\r\n\"- B -\"\r\n" + good + good + "\"- C -\"\r\n" + good,
+       0,
+       {"- B -", "- C -"},
+       {2, 1},
+       0},
       {"a header past the counted groups changes nothing",
-       "\"- A -\"\r\n\"- B -\"\r\n" + good + good, 0, {"- A -"}, {2}, 0},
+       "\"- A -\"\r\n\"- B -\"\r\n" + good + good,
+       0,
+       {"- A -"},
+       {2},
+       0},
       {"lines before the first header belong to no group",
-       good + good + good + "\"<First>\"\r\n" + good, 0, {"<First>"}, {1}, 0},
-      {"a trailing empty group is dropped", "\"-One-\"\r\n" + good + "\"-Two-\"\r\n", 0, {"-One-"}, {1}, 0},
-      {"a refused line shortens its group", "\"-One-\"\r\n" + good + refused + good, 0, {"-One-"}, {2}, 1},
+       good + good + good + "\"<First>\"\r\n" + good,
+       0,
+       {"<First>"},
+       {1},
+       0},
+      {"a trailing empty group is dropped",
+       "\"-One-\"\r\n" + good + "\"-Two-\"\r\n",
+       0,
+       {"-One-"},
+       {1},
+       0},
+      {"a refused line shortens its group",
+       "\"-One-\"\r\n" + good + refused + good,
+       0,
+       {"-One-"},
+       {2},
+       1},
       {"a group of refused lines takes the next title",
-       "\"-One-\"\r\n" + refused + "\"-Two-\"\r\n" + good + "\"-Three-\"\r\n" + good, 0,
-       {"-Two-", "-Three-"}, {1, 1}, 1},
-      {"a closing quote within five characters stays", "\"-ab\"cd\r\n" + good, 0, {"-ab\"cd"}, {1}, 0},
+       "\"-One-\"\r\n" + refused + "\"-Two-\"\r\n" + good + "\"-Three-\"\r\n" + good,
+       0,
+       {"-Two-", "-Three-"},
+       {1, 1},
+       1},
+      {"a closing quote within five characters stays",
+       "\"-ab\"cd\r\n" + good,
+       0,
+       {"-ab\"cd"},
+       {1},
+       0},
       {"control bytes are dropped",
-       "\"-One-\"\r\n\"G\", 8, 104, 7, 147, 0, 0.99\x01" "96, 500000, 0\r\n", 0, {"-One-"}, {1}, 0},
-      {"a tab is a blank", "\"-One-\"\r\n\"T\", 8, 104, 7, 147, 0, 0.99\t96, 500000, 0\r\n" + good, 0,
-       {"-One-"}, {1}, 1},
+       "\"-One-\"\r\n\"G\", 8, 104, 7, 147, 0, 0.99\x01"
+       "96, 500000, 0\r\n",
+       0,
+       {"-One-"},
+       {1},
+       0},
+      {"a tab is a blank",
+       "\"-One-\"\r\n\"T\", 8, 104, 7, 147, 0, 0.99\t96, 500000, 0\r\n" + good,
+       0,
+       {"-One-"},
+       {1},
+       1},
       {"headers only", "\"-One-\"\r\n\"-Two-\"\r\n", -1, {}, {}, 0},
       {"nothing", "", -1, {}, {}, 0},
   };
@@ -138,8 +177,9 @@ TEST_F(MapInfoProjectionListTest, GroupsAreCountedThenFilled) {
   reset_mapinfo_projection_list();
   prompt_->clear();
   int32_t status = -1;
-  read_mapinfo_definitions(write("sized.prj", "\"-A-\"\r\n" + good + refused + "\"-B-\"\r\n" + good + good + good),
-                           kCountDefinitions, status);
+  read_mapinfo_definitions(
+      write("sized.prj", "\"-A-\"\r\n" + good + refused + "\"-B-\"\r\n" + good + good + good),
+      kCountDefinitions, status);
   const MapInfoProjectionList& list = mapinfo_projection_list();
   EXPECT_EQ(status, 0);
   EXPECT_EQ(list.mapinfo_group_count, 2);
@@ -190,8 +230,9 @@ TEST_F(MapInfoProjectionListTest, ChosenFileWithoutDefinitionsFallsBackOnce) {
   if (installed_projection_file()) GTEST_SKIP() << "an installed projection file is found first";
   dialogs_->answer(write("chosen/headers.prj", "\"-One-\"\r\n\"-Two-\"\r\n"));
   initialise_coordinate_systems();
-  EXPECT_EQ(prompt_->texts(), std::vector<std::string>{
-                                  "No defintions were read from the file. Default projections will be used."});
+  EXPECT_EQ(prompt_->texts(),
+            std::vector<std::string>{
+                "No defintions were read from the file. Default projections will be used."});
   EXPECT_EQ(group_sizes(), (std::vector<int32_t>{8, 12, 12, 120}));
   EXPECT_TRUE(mapinfo_projection_list().projection_file_path.empty());
   EXPECT_EQ(mapinfo_projection_list().selected_mapinfo_group, -1);

@@ -18,12 +18,12 @@ using Constants = std::array<double, 20>;
 class ProjectionConstantsTest : public qelgrid::testing::ProjectionListsTest {
  protected:
   // Constants of a system; the block starts filled with 7 to show untouched elements.
-  static Constants constants_of(int32_t& ellipsoid, int32_t projection, double lon0,
-                                double lat0, double sp1, double sp2) {
+  static Constants constants_of(int32_t& ellipsoid, int32_t projection, double lon0, double lat0,
+                                double sp1, double sp2) {
     Constants c;
     c.fill(7);
-    EXPECT_TRUE(compute_projection_constants(ellipsoid, projection, 2, lon0, lat0, sp1, sp2, 0,
-                                             0, 0.9996, 6, c));
+    EXPECT_TRUE(compute_projection_constants(ellipsoid, projection, 2, lon0, lat0, sp1, sp2, 0, 0,
+                                             0.9996, 6, c));
     return c;
   }
 };

@@ -88,7 +88,10 @@ TEST_F(ProjectionSettingsTest, PriorityListIsReconciledWithTheSystems) {
   const Case cases[] = {
       {"no order: the list order", {"A", " B ", "C"}, {}, {"A", "B", "C"}, "A;B;C"},
       {"repeats, unknown names and other cases go; the rest follow",
-       {"A", "B", "C", "D"}, {"C", "C", "X", "a", "A"}, {"C", "A", "B", "D"}, "C;A;B;D"},
+       {"A", "B", "C", "D"},
+       {"C", "C", "X", "a", "A"},
+       {"C", "A", "B", "D"},
+       "C;A;B;D"},
       {"nothing left: the value is deleted", {}, {"X", "Y"}, {}, "<none>"},
   };
   for (const auto& c : cases) {
@@ -104,8 +107,9 @@ TEST_F(ProjectionSettingsTest, PriorityListIsReconciledWithTheSystems) {
     ASSERT_EQ(list.priority_count, static_cast<int32_t>(c.after.size()));
     for (int32_t p = 1; p <= list.priority_count; ++p) {
       const int32_t k = list.system_at_priority[static_cast<std::size_t>(p)];
-      EXPECT_EQ(std::string(kestrine::base::trim_blanks(list.systems[static_cast<std::size_t>(k)].name)),
-                c.after[static_cast<std::size_t>(p - 1)]);
+      EXPECT_EQ(
+          std::string(kestrine::base::trim_blanks(list.systems[static_cast<std::size_t>(k)].name)),
+          c.after[static_cast<std::size_t>(p - 1)]);
       EXPECT_EQ(list.priority_of_system[static_cast<std::size_t>(k)], p);
     }
     EXPECT_EQ(stored(kProjectionPrioritySection, kProjectionOrderKey), c.stored_order);

@@ -103,7 +103,8 @@ TEST_F(StoreLoadingTest, NumbersOfTheStoreReadTheSameInAnyLocale) {
   if (!comma.active()) GTEST_SKIP() << comma.missing();
   const std::pair<double, const char*> written[] = {
       {0.9996, " .9996"}, {-0.5, "-.5"}, {500000, " 500000"}, {1e32, " 1E+32"}};
-  for (const auto& [value, text] : written) EXPECT_EQ(kestrine::base::plain_number_text(value), text);
+  for (const auto& [value, text] : written)
+    EXPECT_EQ(kestrine::base::plain_number_text(value), text);
   const std::pair<const char*, double> read[] = {
       {" .9996 ", 0.9996}, {"-.5", -0.5}, {"+2.5E+3", 2500}, {" 1E+32", 1e32}, {"7", 7}};
   for (const auto& [text, value] : read) {
@@ -137,8 +138,11 @@ TEST_F(StoreLoadingTest, ProjectionValuesAreMigratedKeptOrRemoved) {
        {"Zone 55"},
        {{"Zone 55", 14}, {"Zone 55|TMAMG55", 0}},
        0},
-      {"11 fields: removed", {{"Short", store_loading_fields(store_loading_zone("x", 55), 11)}}, {},
-       {{"Short", 0}}, 0},
+      {"11 fields: removed",
+       {{"Short", store_loading_fields(store_loading_zone("x", 55), 11)}},
+       {},
+       {{"Short", 0}},
+       0},
       {"empty data: removed", {{"Empty", " "}}, {}, {{"Empty", 0}}, 0},
       {"13 fields then 12: the second has no EPSG code",
        {{"Thirteen", store_loading_fields(with_epsg, 13)},
@@ -153,15 +157,20 @@ TEST_F(StoreLoadingTest, ProjectionValuesAreMigratedKeptOrRemoved) {
        {{"Broken|ERM", 12}, {"Broken", 0}},
        1},
       {"failing definition under its own name stays",
-       {{"Broken", coordinate_system_value(failing)}}, {}, {{"Broken", 14}}, 1},
+       {{"Broken", coordinate_system_value(failing)}},
+       {},
+       {{"Broken", 14}},
+       1},
       // A failing older-form value of a stored name does not displace the stored one.
       {"failing older value beside a valid one",
        {{"Zone 55", coordinate_system_value(store_loading_zone("Zone 55", 55))},
-        {"Zone 55|ERM", store_loading_fields([] {
-                            CoordinateSystemRecord r = store_loading_zone("Zone 55", 55);
-                            r.projection = 9;
-                            return r;
-                          }(), 12)}},
+        {"Zone 55|ERM", store_loading_fields(
+                            [] {
+                              CoordinateSystemRecord r = store_loading_zone("Zone 55", 55);
+                              r.projection = 9;
+                              return r;
+                            }(),
+                            12)}},
        {"Zone 55"},
        {{"Zone 55", 14}, {"Zone 55|ERM", 12}},
        1},
@@ -180,7 +189,8 @@ TEST_F(StoreLoadingTest, ProjectionValuesAreMigratedKeptOrRemoved) {
 }
 
 TEST_F(StoreLoadingTest, MigratedEntryCarriesItsErMapperNameAndNoEpsgCode) {
-  store(kProjectionSection, "Zone 55|TMAMG55", store_loading_fields(store_loading_zone("x", 55), 12));
+  store(kProjectionSection, "Zone 55|TMAMG55",
+        store_loading_fields(store_loading_zone("x", 55), 12));
   store(kProjectionSection, "Thirteen", [] {
     CoordinateSystemRecord r = store_loading_zone("x", 56);
     r.epsg_number = 28356;
@@ -232,7 +242,8 @@ TEST_F(StoreLoadingTest, NamesWithSeparatorsOfTheSettingsFilesRoundTrip) {
   EXPECT_EQ(listed, std::vector<std::string>(std::begin(names), std::end(names)));
   EXPECT_EQ(datum_names(), std::vector<std::string>{"GDA94 / AGD = old\\new"});
   kestrine::settings::reset_registry();
-  for (const std::string& name : names) EXPECT_EQ(store_loading_field_count(stored(kProjectionSection, name)), 14);
+  for (const std::string& name : names)
+    EXPECT_EQ(store_loading_field_count(stored(kProjectionSection, name)), 14);
 }
 
 TEST_F(StoreLoadingTest, DatumValuesAreLoadedSortedOrRemovedAndDamageIsKept) {
@@ -255,9 +266,8 @@ TEST_F(StoreLoadingTest, DatumValuesAreLoadedSortedOrRemovedAndDamageIsKept) {
   EXPECT_EQ(datum_named("bravo")->rx, -0.5);
   EXPECT_NEAR(datum_named("bravo")->parameters[7], 1 + 1.5e-6, 1e-12);  // the block is built
   EXPECT_EQ(datum_named("Alpha")->description, "x;y");
-  const std::pair<const char*, bool> kept[] = {{"Bare", false},   {"Short", false},
-                                               {"none", true},    {"Damaged", true},
-                                               {"Alpha", true}};
+  const std::pair<const char*, bool> kept[] = {
+      {"Bare", false}, {"Short", false}, {"none", true}, {"Damaged", true}, {"Alpha", true}};
   for (const auto& [name, present] : kept)
     EXPECT_EQ(stored(kDatumTransformSection, name) != "<none>", present) << name;
   EXPECT_EQ(stored(kDatumTransformSection, "Damaged"), "7;oops; 3; 0; 0; 0; 0;y");
@@ -285,13 +295,16 @@ TEST_F(StoreLoadingTest, DatumFileLayoutsSeedAnEmptyStore) {
        "Plain,4,5,6,0,0,0,1\r\nNone,0,0,0,0,0,0,0,None\r\n\r\n",
        {"Plain", "Starred"},
        {"Plain", "First one"}},
-      {"eight columns", "name,dx,dy,dz,rx,ry,rz,sc\nOne,1,2,3,0,0,0,0,ignored\nTwo,4,5,6,0,0,0,0\n",
+      {"eight columns",
+       "name,dx,dy,dz,rx,ry,rz,sc\nOne,1,2,3,0,0,0,0,ignored\nTwo,4,5,6,0,0,0,0\n",
        {"One", "Two"},
        {"One", "Two"}},
-      {"transform layout", "NAME,SRC,DST,DATUM_TRF,A,B,DX,DY,DZ,RX,RY,RZ,SC\rT1,a,b,The one,c,d,1,2,3,0,0,0,0\r",
+      {"transform layout",
+       "NAME,SRC,DST,DATUM_TRF,A,B,DX,DY,DZ,RX,RY,RZ,SC\rT1,a,b,The one,c,d,1,2,3,0,0,0,0\r",
        {"T1"},
        {"The one"}},
-      {"quoted fields", "Name,Dx,Dy,Dz,Rx,Ry,Rz,Sc,Description\n\"A, \"\"B\"\"\",1,2,3,0,0,0,0,\"x, y\"\n",
+      {"quoted fields",
+       "Name,Dx,Dy,Dz,Rx,Ry,Rz,Sc,Description\n\"A, \"\"B\"\"\",1,2,3,0,0,0,0,\"x, y\"\n",
        {"A, \"B\""},
        {"x, y"}},
   };
@@ -321,10 +334,11 @@ TEST_F(StoreLoadingTest, DatumFileFaultsChangeNothingOrAreReported) {
   const std::vector<Case> cases = {
       {"header without RX", "Name,Dx,Dy,Dz,Ry,Rz,Sc\nA,1,2,3,0,0,0\n", -1, 0, ""},
       {"no data lines", "Name,Dx,Dy,Dz,Rx,Ry,Rz,Sc\nNone,0,0,0,0,0,0,0\n", -1, 0, ""},
-      {"a comma missing before the scale", "Name,Dx,Dy,Dz,Rx,Ry,Rz,Sc\nA,1,2,3,0,0\nB,1,2,3,0,0,0,0\n",
-       -1, 0, "An error occurred while reading the datum definitions: "},
-      {"a value that is not a number", "Name,Dx,Dy,Dz,Rx,Ry,Rz,Sc\nA,1,x,3,0,0,0,0\nB,1,2,3,0,0,0,0\n",
-       0, 1, "These lines of "},
+      {"a comma missing before the scale",
+       "Name,Dx,Dy,Dz,Rx,Ry,Rz,Sc\nA,1,2,3,0,0\nB,1,2,3,0,0,0,0\n", -1, 0,
+       "An error occurred while reading the datum definitions: "},
+      {"a value that is not a number",
+       "Name,Dx,Dy,Dz,Rx,Ry,Rz,Sc\nA,1,x,3,0,0,0,0\nB,1,2,3,0,0,0,0\n", 0, 1, "These lines of "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -346,8 +360,8 @@ TEST_F(StoreLoadingTest, DatumFileFaultsChangeNothingOrAreReported) {
 
 TEST_F(StoreLoadingTest, WrittenDatumFileReadsBackWhole) {
   DatumTransformRecord a, b;
-  define_datum_transform(a, "West, old", "said \"so\"", -117.763, -51.51, 139.061, -0.292,
-                         -0.443, -0.277, -0.191);
+  define_datum_transform(a, "West, old", "said \"so\"", -117.763, -51.51, 139.061, -0.292, -0.443,
+                         -0.277, -0.191);
   define_datum_transform(b, "Plain", "", 1, 2, 3, 0, 0, 0, 0);
   int32_t position = 0;
   add_datum_transform(a, position);

@@ -543,8 +543,7 @@ TEST_F(ViewerCursorModesTest, ShiftedClickOnAShadedDataGridSetsTheSun) {
     EXPECT_EQ(v.loads, picked ? std::vector<bool>{false} : std::vector<bool>{});
     if (picked) {
       EXPECT_EQ(panel(4), kestrine::base::format_pattern(c.azimuth, "0.0"));
-      EXPECT_EQ(panel(5),
-                kestrine::base::format_pattern(s.sun_inclination, "0.0"));
+      EXPECT_EQ(panel(5), kestrine::base::format_pattern(s.sun_inclination, "0.0"));
     }
   }
 }

@@ -100,9 +100,9 @@ TEST(ViewerDetailsText, StatisticsAndCoordinateFormats) {
     double size;
     const char* format;
   };
-  for (const Cell& c : {Cell{2, "0.000"}, Cell{0.5, "0.0000"}, Cell{0.05, "0.00000"},
-                        Cell{0.005, "0.000000"}, Cell{0.0005, "0.0000000"},
-                        Cell{0.00005, "0.000e+00"}})
+  for (const Cell& c :
+       {Cell{2, "0.000"}, Cell{0.5, "0.0000"}, Cell{0.05, "0.00000"}, Cell{0.005, "0.000000"},
+        Cell{0.0005, "0.0000000"}, Cell{0.00005, "0.000e+00"}})
     EXPECT_EQ(coordinate_format_for_cell(c.size), c.format) << c.size;
 }
 

@@ -201,9 +201,9 @@ TEST(ViewerCoordTransform, TwoPointPairsDefineIt) {
     t.rotation = 12;
     std::vector<std::string> messages;
     const auto& p = c.points;
-    EXPECT_EQ(define_coord_display_transform(t, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7],
-                                             messages),
-              c.status)
+    EXPECT_EQ(
+        define_coord_display_transform(t, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], messages),
+        c.status)
         << c.name;
     EXPECT_EQ(t.active, c.active) << c.name;
     EXPECT_FLOAT_EQ(t.rotation, c.rotation) << c.name;
@@ -269,8 +269,7 @@ TEST_F(ViewerDisplayWindowTest, DroppedGridIsAnnouncedThenLoaded) {
   WindowTestViewer v;
   v.drop_files({QString::fromStdString((home() / "notes.txt").string()),
                 QString::fromStdString(capital.string())});
-  EXPECT_EQ(v.order,
-            (std::vector<std::string>{"changed " + capital.string(), "load true"}));
+  EXPECT_EQ(v.order, (std::vector<std::string>{"changed " + capital.string(), "load true"}));
   EXPECT_TRUE(v.state().grid_loaded);
 
   WindowTestViewer none;

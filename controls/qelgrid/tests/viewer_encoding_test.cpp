@@ -59,14 +59,14 @@ GridRealHeader viewer_dhdr(int32_t columns, int32_t rows, double cell = 1.0) {
 
 TEST(ViewerReadIncrement, SmallestStepWithinMaxCells) {
   const std::vector<ReadIncrementCase> cases = {
-      {0, 1000, 1000, 1},    // no limit
-      {100, 64, 5000, 1},    // 64 columns are never thinned
-      {100, 5000, 64, 1},    // nor 64 rows
-      {1000, 1000, 1000, 1}, // already within the limit
-      {500, 1000, 1000, 2},  // 999/2+1 = 500.5 rounds to 500 (half to even)
-      {499, 1000, 1000, 3},  // 999/3+1 = 334
-      {100, 1001, 401, 7},   // 1000/7+1 = 144, 400/7+1 = 58: sqrt(8352) = 91.4
-      {200, 2000, 65, 2},    // 1999/2+1 = 1000.5 -> 1000, 64/2+1 = 33: sqrt(33000) = 181.7
+      {0, 1000, 1000, 1},     // no limit
+      {100, 64, 5000, 1},     // 64 columns are never thinned
+      {100, 5000, 64, 1},     // nor 64 rows
+      {1000, 1000, 1000, 1},  // already within the limit
+      {500, 1000, 1000, 2},   // 999/2+1 = 500.5 rounds to 500 (half to even)
+      {499, 1000, 1000, 3},   // 999/3+1 = 334
+      {100, 1001, 401, 7},    // 1000/7+1 = 144, 400/7+1 = 58: sqrt(8352) = 91.4
+      {200, 2000, 65, 2},     // 1999/2+1 = 1000.5 -> 1000, 64/2+1 = 33: sqrt(33000) = 181.7
   };
   for (const auto& c : cases)
     EXPECT_EQ(compute_read_increment(c.max_cells, viewer_ihdr(c.columns, c.rows),

@@ -105,8 +105,8 @@ TEST_F(ViewerGridLoadingTest, FileKindByExtensionAndContent) {
   };
   const std::vector<Case> cases{
       {(home() / "a.png").string(), false},
-      {(home() / "a.hgt").string(), true},   // known to the image library, still a grid
-      {(home() / "a.dat").string(), true},   // image content under a grid's name
+      {(home() / "a.hgt").string(), true},  // known to the image library, still a grid
+      {(home() / "a.dat").string(), true},  // image content under a grid's name
       {testdata("gdal-grids/esri_int16.bil").string(), true},  // opens like an icon
       {loading_om_float(), true},
       {(home() / "missing.jpg").string(), false},

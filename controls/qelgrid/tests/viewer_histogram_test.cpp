@@ -46,7 +46,8 @@ TEST_P(ViewerHistogramShapes, TellingEntries) {
   fill_synthetic_histogram(c.style, counts, table);
   ASSERT_EQ(table.size(), 4096u);
   std::vector<int32_t> got;
-  for (int i : {1, 512, 1024, 2048, 3072, 3584, 4096}) got.push_back(table[static_cast<size_t>(i - 1)]);
+  for (int i : {1, 512, 1024, 2048, 3072, 3584, 4096})
+    got.push_back(table[static_cast<size_t>(i - 1)]);
   EXPECT_EQ(got, c.entries);
   EXPECT_TRUE(std::is_sorted(table.begin(), table.end()));
   for (int i : {1, 2048, 4096})
@@ -114,9 +115,8 @@ INSTANTIATE_TEST_SUITE_P(Ranges, ViewerPlotSteps,
 
 TEST(ViewerHistogramBins, TheBinsBoxAsksForAtLeast32) {
   const std::vector<std::pair<const char*, int32_t>> cases{
-      {"20", 256},  {"letters", 256}, {"", 256},     {"31.9", 256},
-      {"32", 32},   {" 100 ", 100},   {"32.5", 32},  {"33.5", 34},
-      {"8192", 8192}, {"1e12", 65536}};
+      {"20", 256},    {"letters", 256}, {"", 256},    {"31.9", 256},  {"32", 32},
+      {" 100 ", 100}, {"32.5", 32},     {"33.5", 34}, {"8192", 8192}, {"1e12", 65536}};
   for (const auto& [text, bins] : cases) EXPECT_EQ(histogram_graph_bins(text), bins) << text;
   EXPECT_FALSE(histogram_bins_text_redraws("31"));
   EXPECT_TRUE(histogram_bins_text_redraws("32"));

@@ -97,8 +97,8 @@ inline void record_grid_calls(viewer::GridViewer& v, RecordedGridCalls& r) {
     keep(in);
     return r.fail_render ? r.fail_render : real.render_colour_table(g, b, in);
   };
-  c.render_sun = [real, &r, keep](const std::string& g, const std::string& s,
-                                  const std::string& b, const viewer::GridRenderInput& in,
+  c.render_sun = [real, &r, keep](const std::string& g, const std::string& s, const std::string& b,
+                                  const viewer::GridRenderInput& in,
                                   const kestrine::qelmath::SunVector& sun,
                                   const std::vector<float>& sines) {
     r.names.push_back("GRIDSUN_TO_BMP");

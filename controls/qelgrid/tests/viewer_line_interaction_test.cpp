@@ -165,8 +165,13 @@ TEST_F(ViewerLineInteractionTest, DraggingAnEndOrTheLineDrawsTheProfileAgain) {
       {"the first end", {102, 100}, {{112, 120}, {122, 140}}, 1029.5, 514.5, 1074.5, 524.5},
       {"the second end", {298, 100}, {{288, 100}, {278, 100}}, 1024.5, 524.5, 1069.5, 524.5},
       {"the whole line", {200, 100}, {{210, 90}, {220, 80}}, 1029.5, 529.5, 1079.5, 529.5},
-      {"the first end past the second", {102, 100}, {{250, 100}, {380, 100}}, 1074.5, 524.5,
-       1094, 524.5},
+      {"the first end past the second",
+       {102, 100},
+       {{250, 100}, {380, 100}},
+       1074.5,
+       524.5,
+       1094,
+       524.5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

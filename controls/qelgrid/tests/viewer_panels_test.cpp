@@ -40,8 +40,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(ViewerPanelRules, SunAnglesFromEntriesAndSpins) {
-  const std::vector<std::pair<double, float>> inclinations{
-      {100, 9}, {-5, 85}, {90.5, 90}, {90, 90}, {0, 0}, {45.5, 46}};
+  const std::vector<std::pair<double, float>> inclinations{{100, 9}, {-5, 85}, {90.5, 90},
+                                                           {90, 90}, {0, 0},   {45.5, 46}};
   for (const auto& [entry, stored] : inclinations)
     EXPECT_EQ(sun_inclination_from_entry(entry), stored) << entry;
   const std::vector<std::pair<double, float>> azimuths{
@@ -65,10 +65,10 @@ TEST(ViewerPanelRules, ReadIncrementsAndTheMaxCellsTheyLeave) {
     int32_t current, nx, ny;
     bool accepted;
   };
-  for (const Case& c : {Case{2, 1, 600, 600, true}, Case{18, 1, 600, 600, true},
-                        Case{19, 1, 600, 600, false}, Case{0, 1, 600, 600, false},
-                        Case{0.5, 1, 600, 600, false}, Case{4, 2, 100, 64, true},
-                        Case{5, 2, 100, 64, false}, Case{1, 4, 8, 8, true}})
+  for (const Case& c :
+       {Case{2, 1, 600, 600, true}, Case{18, 1, 600, 600, true}, Case{19, 1, 600, 600, false},
+        Case{0, 1, 600, 600, false}, Case{0.5, 1, 600, 600, false}, Case{4, 2, 100, 64, true},
+        Case{5, 2, 100, 64, false}, Case{1, 4, 8, 8, true}})
     EXPECT_EQ(read_increment_accepted(c.v, c.current, c.nx, c.ny), c.accepted)
         << c.v << " at " << c.current << " on " << c.nx << " x " << c.ny;
   EXPECT_EQ(max_cells_after_reload(1000, 800), 895);
@@ -236,8 +236,7 @@ TEST_F(ViewerPanelsTest, DetailsDoneDrawsAgainOnlyForChangedShading) {
     const int before = renders();
     box(v, "Text_sun_inclin")->setText(c.inclination);
     v.Command_done_details_Click();
-    EXPECT_EQ(renders() - before, c.renders)
-        << c.shading << c.picture << " " << c.inclination;
+    EXPECT_EQ(renders() - before, c.renders) << c.shading << c.picture << " " << c.inclination;
   }
   EXPECT_EQ(calls_.count("GRIDSUN_TO_BMP"), 1);
   EXPECT_EQ(v.state().sun_inclination, 10);
@@ -337,10 +336,11 @@ TEST_F(ViewerPanelsTest, TheHistogramPanelChangesThePictureOnlyThroughDone) {
     const char* maximum;
     const char* message;
   };
-  for (const Case& c : {Case{"low", "high", "The minimum value is not valid"},
-                        Case{"0", "high", "The maximum value is not valid"},
-                        Case{"5", "5", "The maximum value must be greater than the minimum value"},
-                        Case{"9", "5", "The maximum value must be greater than the minimum value"}}) {
+  for (const Case& c :
+       {Case{"low", "high", "The minimum value is not valid"},
+        Case{"0", "high", "The maximum value is not valid"},
+        Case{"5", "5", "The maximum value must be greater than the minimum value"},
+        Case{"9", "5", "The maximum value must be greater than the minimum value"}}) {
     prompt_->clear();
     h.Text_grid_minimum->setText(c.minimum);
     h.Text_grid_maximum->setText(c.maximum);

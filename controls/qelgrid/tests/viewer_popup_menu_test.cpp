@@ -43,25 +43,45 @@ std::vector<std::string> menu_tree(const QMenu* menu) {
 class ViewerPopupMenuTest : public qelgrid::testing::ViewerDialogsTest {
  protected:
   void load(GridViewer& v) {
-    load_ascii_grid(v, "menu.asc", 50, 40, [](int r, int c) { return r * c; }, 2);
+    load_ascii_grid(
+        v, "menu.asc", 50, 40, [](int r, int c) { return r * c; }, 2);
   }
   static QFrame* frame(GridViewer& v, const char* name) { return child<QFrame>(v, name); }
 };
 
 TEST_F(ViewerPopupMenuTest, TheTreeAndItsCaptions) {
   GridViewer v;
-  const std::vector<std::string> expected{
-      "Save Grid>",       "  ERMapper",       "  Geosoft Binary",
-      "  Geosoft GXF",    "  Free Format",    "  BIL (ArcView)",
-      "  GeoTIFF Raster", "  ArcInfo",        "  XYZ",
-      "  BMP/JPG for ArcView/MapInfo",        "  Surfer V6",
-      "  Surfer V7",      "  Vulcan/Micromine", "  GeoTIFF Float32",
-      "Histogram>",       "  Apply Histogram", "  -",
-      "  Read Histogram", "  Save Histogram", "  Define Histogram",
-      "Display Style>",   "  Sun Illuminated", "  Invert Colour",
-      "  -",              "  Greyscale",      "  Rainbow",
-      "  Seismic",        "  Elevation",      "  User defined",
-      "Copy",             "Image Details"};
+  const std::vector<std::string> expected{"Save Grid>",
+                                          "  ERMapper",
+                                          "  Geosoft Binary",
+                                          "  Geosoft GXF",
+                                          "  Free Format",
+                                          "  BIL (ArcView)",
+                                          "  GeoTIFF Raster",
+                                          "  ArcInfo",
+                                          "  XYZ",
+                                          "  BMP/JPG for ArcView/MapInfo",
+                                          "  Surfer V6",
+                                          "  Surfer V7",
+                                          "  Vulcan/Micromine",
+                                          "  GeoTIFF Float32",
+                                          "Histogram>",
+                                          "  Apply Histogram",
+                                          "  -",
+                                          "  Read Histogram",
+                                          "  Save Histogram",
+                                          "  Define Histogram",
+                                          "Display Style>",
+                                          "  Sun Illuminated",
+                                          "  Invert Colour",
+                                          "  -",
+                                          "  Greyscale",
+                                          "  Rainbow",
+                                          "  Seismic",
+                                          "  Elevation",
+                                          "  User defined",
+                                          "Copy",
+                                          "Image Details"};
   const PopupMenu& m = v.popup_menu();
   EXPECT_EQ(m.mnuPopup->objectName(), "mnuPopup");
   EXPECT_EQ(menu_tree(m.mnuPopup), expected);

@@ -128,9 +128,9 @@ TEST_F(ViewerProfileViewsTest, StripPixelShowsThePointOnTheLine) {
     double x, y;
   };
   // The strip's width spans the 40 units; rows below the middle lie right of the line.
-  for (const Case c : {Case{200, 50, true, 1030, 520}, Case{0, 50, true, 1010, 520},
-                       Case{400, 60, true, 1050, 519}, Case{-1, 50, false, 0, 0},
-                       Case{401, 50, false, 0, 0}}) {
+  for (const Case c :
+       {Case{200, 50, true, 1030, 520}, Case{0, 50, true, 1010, 520},
+        Case{400, 60, true, 1050, 519}, Case{-1, 50, false, 0, 0}, Case{401, 50, false, 0, 0}}) {
     SCOPED_TRACE(std::to_string(c.px) + "," + std::to_string(c.py));
     for (int p = 1; p <= 7; ++p) v.set_status_panel(p, "old");
     v.events.clear();

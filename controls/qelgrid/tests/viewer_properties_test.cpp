@@ -35,28 +35,44 @@ TEST(ViewerPropertyNotices, NewValuesReportTheirNameAndCurrentValuesNothing) {
   };
   const std::vector<Case> cases = {
       {"MarkerSize same", [](auto& p) { p.setMarkerSize(5); }, {}, nullptr},
-      {"MarkerSize new", [](auto& p) { p.setMarkerSize(9); }, {"MarkerSize"},
+      {"MarkerSize new",
+       [](auto& p) { p.setMarkerSize(9); },
+       {"MarkerSize"},
        [](const auto& p) { return p.values().MarkerSize == 9; }},
       {"DrawWidth same", [](auto& p) { p.setDrawWidth(1); }, {}, nullptr},
-      {"DrawWidth new", [](auto& p) { p.setDrawWidth(3); }, {"DrawWidth"},
+      {"DrawWidth new",
+       [](auto& p) { p.setDrawWidth(3); },
+       {"DrawWidth"},
        [](const auto& p) { return p.values().DrawWidth == 3; }},
       {"MaxCells same", [](auto& p) { p.setMaxCells(0); }, {}, nullptr},
-      {"MaxCells negative", [](auto& p) { p.setMaxCells(-4); }, {},
+      {"MaxCells negative",
+       [](auto& p) { p.setMaxCells(-4); },
+       {},
        [](const auto& p) { return p.values().MaxCells == 0; }},
       // Below the smallest stored limit, but a let keeps what it is given.
-      {"MaxCells new", [](auto& p) { p.setMaxCells(20); }, {"MaxCells"},
+      {"MaxCells new",
+       [](auto& p) { p.setMaxCells(20); },
+       {"MaxCells"},
        [](const auto& p) { return p.values().MaxCells == 20; }},
       {"HistogramEqualise same", [](auto& p) { p.setHistogramEqualise(true); }, {}, nullptr},
-      {"HistogramEqualise new", [](auto& p) { p.setHistogramEqualise(false); },
-       {"HistogramEqualise"}, [](const auto& p) { return !p.menu_checks().menu_apply_histogram; }},
+      {"HistogramEqualise new",
+       [](auto& p) { p.setHistogramEqualise(false); },
+       {"HistogramEqualise"},
+       [](const auto& p) { return !p.menu_checks().menu_apply_histogram; }},
       {"InvertColour same", [](auto& p) { p.setInvertColour(false); }, {}, nullptr},
-      {"InvertColour new", [](auto& p) { p.setInvertColour(true); }, {"InvertColour"},
+      {"InvertColour new",
+       [](auto& p) { p.setInvertColour(true); },
+       {"InvertColour"},
        [](const auto& p) { return p.menu_checks().menu_invert_colour; }},
       {"SunIlluminated same", [](auto& p) { p.setSunIlluminated(false); }, {}, nullptr},
-      {"SunIlluminated new", [](auto& p) { p.setSunIlluminated(true); }, {"SunIlluminated"},
+      {"SunIlluminated new",
+       [](auto& p) { p.setSunIlluminated(true); },
+       {"SunIlluminated"},
        [](const auto& p) { return p.menu_checks().menu_sun_illuminated; }},
       {"ColourMap same", [](auto& p) { p.setColourMap(Rainbow); }, {}, nullptr},
-      {"ColourMap new", [](auto& p) { p.setColourMap(Seismic); }, {"ImageColourStyle"},
+      {"ColourMap new",
+       [](auto& p) { p.setColourMap(Seismic); },
+       {"ImageColourStyle"},
        [](const auto& p) { return p.menu_checks().mnuColourMap == only_style_checked(Seismic); }},
       {"OLEDragMode", [](auto& p) { p.setOLEDragMode(1); }, {"OLEDragMode"}, nullptr},
       {"Font of the same name, other size",
@@ -66,9 +82,12 @@ TEST(ViewerPropertyNotices, NewValuesReportTheirNameAndCurrentValuesNothing) {
          f.setBold(true);
          p.setFont(f);
        },
-       {}, [](const auto& p) { return !p.stored_font().bold(); }},
-      {"Font of another name", [](auto& p) { p.setFont(QFont(QStringLiteral("Courier"))); },
-       {"Font"}, [](const auto& p) { return p.stored_font().family() == "Courier"; }},
+       {},
+       [](const auto& p) { return !p.stored_font().bold(); }},
+      {"Font of another name",
+       [](auto& p) { p.setFont(QFont(QStringLiteral("Courier"))); },
+       {"Font"},
+       [](const auto& p) { return p.stored_font().family() == "Courier"; }},
   };
   for (const Case& c : cases) {
     ViewerProperties p(QFont(QStringLiteral("Helvetica"), 10));
@@ -140,13 +159,10 @@ TEST(ViewerPropertyBag, ReadingNormalisesAndChecksWithoutNotices) {
     int style;
   };
   const std::vector<Case> cases = {
-      {{{"MaxCells", 20}}, 0, Rainbow},   // below 32: no limit
-      {{{"MaxCells", 31}}, 0, Rainbow},
-      {{{"MaxCells", 32}}, 32, Rainbow},
-      {{{"MaxCells", "64"}}, 64, Rainbow},
-      {{{"ImageColourStyle", 4}}, 0, UserDefined},
-      {{{"ImageColourStyle", 0}}, 0, Greyscale},
-      {{}, 0, Rainbow},
+      {{{"MaxCells", 20}}, 0, Rainbow},  // below 32: no limit
+      {{{"MaxCells", 31}}, 0, Rainbow},          {{{"MaxCells", 32}}, 32, Rainbow},
+      {{{"MaxCells", "64"}}, 64, Rainbow},       {{{"ImageColourStyle", 4}}, 0, UserDefined},
+      {{{"ImageColourStyle", 0}}, 0, Greyscale}, {{}, 0, Rainbow},
   };
   for (const Case& c : cases) {
     ViewerProperties p(ambient);

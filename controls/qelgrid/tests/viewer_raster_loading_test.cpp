@@ -137,7 +137,8 @@ TEST_F(ViewerRasterLoadingTest, PicturesShowTheirOwnPixels) {
   ASSERT_EQ(image.size(), QSize(7, 5));
   for (int y = 0; y < 5; ++y)
     for (int x = 0; x < 7; ++x)
-      ASSERT_EQ(image.pixel(x, y) & 0xFFFFFFu, qRgb(30 * x, 40 * y, 7) & 0xFFFFFFu) << x << "," << y;
+      ASSERT_EQ(image.pixel(x, y) & 0xFFFFFFu, qRgb(30 * x, 40 * y, 7) & 0xFFFFFFu)
+          << x << "," << y;
   double xmin = 0, xmax = 0, dx = 0, ymin = 0, ymax = 0, dy = 0;
   int32_t nx = 0, ny = 0, ierr = -1;
   float zmin = 0, zmax = 0, znull = 0;

@@ -39,7 +39,8 @@ TEST(ViewerReadIncrement, ThinsToTheGeometricMeanLimit) {
     GridIntegerHeader ih{};
     ih[7] = c.columns;
     ih[8] = c.rows;
-    EXPECT_EQ(compute_read_increment(c.max_cells, ih, thinning_unit_cells(c.columns, c.rows)), c.expected)
+    EXPECT_EQ(compute_read_increment(c.max_cells, ih, thinning_unit_cells(c.columns, c.rows)),
+              c.expected)
         << c.name;
   }
 }

@@ -26,8 +26,8 @@ class ViewerWideSettingsTest : public qelgrid::testing::ViewerHomeTest {
  protected:
   static void store(int32_t use_vba, std::string_view name, std::string_view value) {
     int32_t status = 0;
-    ASSERT_EQ(settings::SaveSetting(use_vba, settings::company_application,
-                                    viewer_settings_section, name, value, status),
+    ASSERT_EQ(settings::SaveSetting(use_vba, settings::company_application, viewer_settings_section,
+                                    name, value, status),
               0);
     ASSERT_EQ(status, 0);
   }

@@ -50,14 +50,42 @@ TEST_F(ViewerZoomPanTest, ClicksAndBoxesZoomAboutWhereTheyWere) {
   const std::vector<Case> cases{
       {"zoom in, a click doubles", 4, 1, 1, {100, 60}, {}, 2, 1024.5, 534.5},
       {"zoom in, 8 pixels is a click", 4, 1, 1, {100, 60}, {{108, 80}}, 2, 1025.5, 532},
-      {"zoom in, the box fills the window", 4, 1, 1, {100, 50}, {{150, 80}, {200, 100}}, 4, 1037,
+      {"zoom in, the box fills the window",
+       4,
+       1,
+       1,
+       {100, 50},
+       {{150, 80}, {200, 100}},
+       4,
+       1037,
        530.75},
-      {"zoom in, a box held at 100", 4, 30, 1, {200, 100}, {{210, 110}}, 100, 1049.5 + 5 * kUpp / 30,
+      {"zoom in, a box held at 100",
+       4,
+       30,
+       1,
+       {200, 100},
+       {{210, 110}},
+       100,
+       1049.5 + 5 * kUpp / 30,
        524.5 - 5 * kUpp / 30},
       {"zoom in, the middle button clicks", 4, 1, 4, {100, 60}, {{140, 80}}, 2, 1029.5, 532},
-      {"select, a small left drag zooms nothing", 3, 1, 1, {100, 60}, {{104, 64}}, 1, 1049.5,
+      {"select, a small left drag zooms nothing",
+       3,
+       1,
+       1,
+       {100, 60},
+       {{104, 64}},
+       1,
+       1049.5,
        524.5},
-      {"select, a left drag zooms in", 3, 1, 1, {100, 50}, {{150, 80}, {200, 100}}, 4, 1037,
+      {"select, a left drag zooms in",
+       3,
+       1,
+       1,
+       {100, 50},
+       {{150, 80}, {200, 100}},
+       4,
+       1037,
        530.75},
       {"zoom out, a click halves", 5, 4, 1, {200, 100}, {}, 2, 1049.5, 524.5},
       {"zoom out, a click at 2 shows everything", 5, 2, 1, {50, 50}, {}, 1, 1049.5, 524.5},
@@ -87,8 +115,8 @@ TEST_F(ViewerZoomPanTest, ClicksAndBoxesZoomAboutWhereTheyWere) {
       EXPECT_EQ(s.display_window, before);
     }
     // The select mode's drag returns to select mode; the tools stay.
-    EXPECT_EQ(s.cursor_mode, c.tool == 3 ? CursorModeSelect : (c.tool == 4 ? CursorModeZoomin
-                                                                          : CursorModeZoomout));
+    EXPECT_EQ(s.cursor_mode, c.tool == 3 ? CursorModeSelect
+                                         : (c.tool == 4 ? CursorModeZoomin : CursorModeZoomout));
     // The host hears of the release with the zoom and window it left.
     ASSERT_FALSE(v.events.empty());
     EXPECT_EQ(v.events.back().event, MouseUp);
@@ -147,8 +175,7 @@ TEST_F(ViewerZoomPanTest, PansThatEndWithoutTheirViewDrawItAtTheRelease) {
       {"away and back", 6, 1, {{220, 100}, {230, 90}, {200, 100}}, 0, 0, true},
       {"a press and release", 6, 1, {}, 0, 0, false},
       {"select, a right click", 3, 2, {}, 0, 0, false},
-      {"select, a right drag", 3, 2, {{190, 110}, {180, 120}}, 20 * kUpp / 2, 20 * kUpp / 2,
-       true},
+      {"select, a right drag", 3, 2, {{190, 110}, {180, 120}}, 20 * kUpp / 2, 20 * kUpp / 2, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

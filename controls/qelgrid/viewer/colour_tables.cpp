@@ -4,6 +4,8 @@
 #include <span>
 
 namespace qelgrid::viewer {
+// The tables keep their rows as laid out.
+// clang-format off
 
 namespace {
 
@@ -153,4 +155,5 @@ bool renders_through_colour_table(ImageColourStyles style, const ColourSources& 
   return style != Greyscale && sources.colour_table.count != 0;
 }
 
+// clang-format on
 }  // namespace qelgrid::viewer

@@ -30,7 +30,6 @@ int32_t define_coord_display_transform(CoordDisplayTransform& t, double x1, doub
                                        std::vector<std::string>& messages);
 
 // Grid to map, or map to grid when direction is -1; nothing while t is not active.
-void transform_coord_point(const CoordDisplayTransform& t, int32_t direction, double& x,
-                           double& y);
+void transform_coord_point(const CoordDisplayTransform& t, int32_t direction, double& x, double& y);
 
 }  // namespace qelgrid::viewer

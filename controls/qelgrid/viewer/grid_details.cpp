@@ -12,11 +12,11 @@ namespace qelgrid::viewer {
 namespace {
 
 constexpr std::array<const char*, 26> kFormatNames{
-    nullptr,          "Ermapper",    "Geosoft binary", "Geosoft GXF", "PCI",       "BIL",
-    "BIP",            "$$GRID$$",    "$$BINARY$$",     "Arcinfo",     "Geosolutions", "ENCOM",
-    "Geopak",         "SurferV6",    "SurferV7",       nullptr,       "SRTM-3",    "SRTM-1",
-    "FLT",            "Geodass/NST", "Vulcan",         "CDF/GMT",     "GMT",       "Newmont",
-    "ZMap",           "Geodysy binary"};
+    nullptr,  "Ermapper",      "Geosoft binary", "Geosoft GXF", "PCI",          "BIL",
+    "BIP",    "$$GRID$$",      "$$BINARY$$",     "Arcinfo",     "Geosolutions", "ENCOM",
+    "Geopak", "SurferV6",      "SurferV7",       nullptr,       "SRTM-3",       "SRTM-1",
+    "FLT",    "Geodass/NST",   "Vulcan",         "CDF/GMT",     "GMT",          "Newmont",
+    "ZMap",   "Geodysy binary"};
 constexpr int32_t kRasterCode = 15;
 constexpr int32_t kRealNumbers = 2;
 

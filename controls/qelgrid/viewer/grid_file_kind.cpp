@@ -52,8 +52,7 @@ bool treated_as_grid(const std::string& path) {
     format = FIF_UNKNOWN;
   if (format == FIF_UNKNOWN) format = FreeImage_GetFIFFromFilename(path.c_str());
   return format == FIF_UNKNOWN &&
-         std::find(kImageExtensions.begin(), kImageExtensions.end(), ext) ==
-             kImageExtensions.end();
+         std::find(kImageExtensions.begin(), kImageExtensions.end(), ext) == kImageExtensions.end();
 }
 
 bool grid_header_accepted(int32_t status, const GridIntegerHeader& ihdr) {

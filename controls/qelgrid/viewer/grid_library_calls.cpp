@@ -41,9 +41,9 @@ std::vector<int32_t> renderer_histogram(const GridRenderInput& in) {
 
 GridLibraryCalls library_grid_calls() {
   GridLibraryCalls c;
-  c.read_window = [](const std::string& file, const std::string& work_grid,
-                     GridIntegerHeader& ihdr, GridRealHeader& dhdr, double x_min, double x_max,
-                     double y_min, double y_max, int32_t step) {
+  c.read_window = [](const std::string& file, const std::string& work_grid, GridIntegerHeader& ihdr,
+                     GridRealHeader& dhdr, double x_min, double x_max, double y_min, double y_max,
+                     int32_t step) {
     const auto f = qelmath_calls().GRDRDGD;
     if (!f) return kUnbound;
     const auto in = text_arg(file), out = text_arg(work_grid);
@@ -115,9 +115,9 @@ GridLibraryCalls library_grid_calls() {
       &spare, &status);
     return status;
   };
-  c.render_sun = [](const std::string& grid, const std::string& shading,
-                    const std::string& bitmap, const GridRenderInput& in,
-                    const kestrine::qelmath::SunVector& sun, const std::vector<float>& sines) {
+  c.render_sun = [](const std::string& grid, const std::string& shading, const std::string& bitmap,
+                    const GridRenderInput& in, const kestrine::qelmath::SunVector& sun,
+                    const std::vector<float>& sines) {
     const auto f = qelmath_calls().GRIDSUN_TO_BMP;
     if (!f) return kUnbound;
     const auto g = text_arg(grid), s = text_arg(shading), b = text_arg(bitmap);

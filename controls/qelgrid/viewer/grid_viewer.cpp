@@ -186,7 +186,8 @@ void GridViewer::build_children() {
   Frame_details_resize->setObjectName(QStringLiteral("Frame_details_resize"));
   build_details_panel(panels_.details, Frame_details_resize);
   // The panels cover the picture where they lie.
-  for (QFrame* f : {Frame_colour_table, Frame_histogram, Frame_details}) f->setAutoFillBackground(true);
+  for (QFrame* f : {Frame_colour_table, Frame_histogram, Frame_details})
+    f->setAutoFillBackground(true);
 
   ProgressBar = new QProgressBar(this);
   ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
@@ -218,7 +219,8 @@ QFont GridViewer::ambient_font() const {
 void GridViewer::paintEvent(QPaintEvent* event) {
   QWidget::paintEvent(event);
   // Drawing the view lets pending events run, which must not happen inside a paint.
-  QMetaObject::invokeMethod(this, [this] { control_paint_requested(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this] { control_paint_requested(); }, Qt::QueuedConnection);
 }
 
 void GridViewer::toolbar_button_click(int32_t code) {

@@ -157,14 +157,13 @@ class GridViewer : public QWidget {
                         int32_t& canSelect);
   qint32 DrawText(float& xs, float& ys, float& text_angle, float& text_size, int32_t& text_colour,
                   QString& chstr, int32_t& canSelect);
-  qint32 DrawTextD(double& X, double& Y, float& text_angle, float& text_size,
-                   int32_t& text_colour, QString& chstr, int32_t& canSelect);
+  qint32 DrawTextD(double& X, double& Y, float& text_angle, float& text_size, int32_t& text_colour,
+                   QString& chstr, int32_t& canSelect);
   void GetGridLimits(float& xmin, float& xmax, float& dx, int32_t& nx, float& ymin, float& ymax,
-                     float& dy, int32_t& ny, float& zmin, float& zmax, float& znull,
-                     int32_t& ierr);
+                     float& dy, int32_t& ny, float& zmin, float& zmax, float& znull, int32_t& ierr);
   void GetGridLimitsD(double& xmin, double& xmax, double& dx, int32_t& nx, double& ymin,
-                      double& ymax, double& dy, int32_t& ny, float& zmin, float& zmax,
-                      float& znull, int32_t& ierr);
+                      double& ymax, double& dy, int32_t& ny, float& zmin, float& zmax, float& znull,
+                      int32_t& ierr);
   void GetHistogram(float& grmin, float& grmax, HostLongArray& cumHist, int32_t& ierr);
   void GetHistogramFile(QString& HistFile, int32_t& ierr);
   void GetShapeLimits(float& xmin, float& xmax, float& ymin, float& ymax, int32_t& ierr);
@@ -214,9 +213,9 @@ class GridViewer : public QWidget {
   void setViewerSettingsD(enumViewerEvent& ViewerEvent, qint16& Button, double& zoomScale,
                           double& xGrid, double& yGrid, double& cpxmin, double& cpxmax,
                           double& cpymin, double& cpymax, qint32& value);
-  void setViewerSettings(enumViewerEvent& ViewerEvent, qint16& Button, float& zoomScale,
-                         float& xp, float& yp, float& cpxmin, float& cpxmax, float& cpymin,
-                         float& cpymax, qint32& value);
+  void setViewerSettings(enumViewerEvent& ViewerEvent, qint16& Button, float& zoomScale, float& xp,
+                         float& yp, float& cpxmin, float& cpxmax, float& cpymin, float& cpymax,
+                         qint32& value);
 
   // ---- The container's property bag ----
   QVariantMap WriteProperties() const;
@@ -277,8 +276,8 @@ class GridViewer : public QWidget {
   // view zoomed keeps that point at its pixel.
   void zoom_by_wheel_step(bool from_mouse, int32_t delta, int32_t x, int32_t y);
   // Replays one viewer event as a host mirrors another viewer; raises no events.
-  void apply_viewer_settings(enumViewerEvent event, qint16 button, double zoom, double x,
-                             double y, const DisplayLimits& window, qint32& ierr);
+  void apply_viewer_settings(enumViewerEvent event, qint16 button, double zoom, double x, double y,
+                             const DisplayLimits& window, qint32& ierr);
   // The files dropped on the control: the first of a taken extension is loaded.
   void drop_files(const QStringList& files);
   // ---- Save Grid (controls/qelgrid/export/) ----
@@ -383,8 +382,8 @@ class GridViewer : public QWidget {
   void PointSelected(qint32& nItem, qint32& nIndex);
   // Declared for hosts; never raised.
   void ViewerEventAction(qel::chart::enumViewerEvent ViewerEvent, qint16 CursorButton,
-                         float zoomScale, float xp, float yp, float zp, float cpxmin,
-                         float cpxmax, float cpymin, float cpymax);
+                         float zoomScale, float xp, float yp, float zp, float cpxmin, float cpxmax,
+                         float cpymin, float cpymax);
   void ViewerEventActionD(qel::chart::enumViewerEvent ViewerEvent, qint16 CursorButton,
                           double zoomScale, double xp, double yp, float zp, double cpxmin,
                           double cpxmax, double cpymin, double cpymax);

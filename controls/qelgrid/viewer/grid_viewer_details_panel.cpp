@@ -32,9 +32,7 @@ int pixels(int32_t t) { return static_cast<int>(std::lround(t / twips_per_pixel(
 
 QString whole(double v) { return QString::fromStdString(kestrine::base::format_pattern(v, "0")); }
 // A value as the boxes show it without a pattern ("45", "1.5", ".25").
-QString plain(float v) {
-  return QString::fromStdString(kestrine::base::general_number_text(v, 7));
-}
+QString plain(float v) { return QString::fromStdString(kestrine::base::general_number_text(v, 7)); }
 
 void show_text(QLineEdit* box, const std::string& text) {
   box->setText(QString::fromStdString(text));
@@ -53,8 +51,8 @@ void GridViewer::menu_display_image_details_Click() {
 
   ViewerWideSettings& wide = viewer_wide_settings();
   DetailsPanel& p = panels_.details;
-  p.Text_datum->setText(
-      QString::fromStdString(wide.ermapper_datum.empty() ? std::string("WGS84") : wide.ermapper_datum));
+  p.Text_datum->setText(QString::fromStdString(wide.ermapper_datum.empty() ? std::string("WGS84")
+                                                                           : wide.ermapper_datum));
   if (wide.ermapper_projection.empty()) wide.ermapper_projection = "SUTM54";
   show_text(p.Text_projection, wide.ermapper_projection);
   p.Text_EPSG_code->setText(whole(wide.current_epsg_code));
@@ -66,23 +64,31 @@ void GridViewer::menu_display_image_details_Click() {
   // The grid's properties as its loading wrote them.
   const GridDetailsText& g = state_.details;
   for (const auto& [box, text] : std::initializer_list<std::pair<QLineEdit*, const std::string*>>{
-           {p.Text_grid_file_name, &g.file_name}, {p.Text_grid_format, &g.format},
-           {p.Text_min_east, &g.min_east},        {p.Text_max_east, &g.max_east},
-           {p.Text_min_north, &g.min_north},      {p.Text_max_north, &g.max_north},
-           {p.Text_x_cell, &g.x_cell},            {p.Text_y_cell, &g.y_cell},
-           {p.Text_num_x, &g.num_x},              {p.Text_num_y, &g.num_y},
-           {p.Text_grid_rot, &g.rotation},        {p.Text_grid_null, &g.null_value},
-           {p.Text_grid_zmin, &g.zmin},           {p.Text_grid_zmax, &g.zmax},
-           {p.Text_grid_zmean, &g.zmean},         {p.Text_grid_zvar, &g.zvar}})
+           {p.Text_grid_file_name, &g.file_name},
+           {p.Text_grid_format, &g.format},
+           {p.Text_min_east, &g.min_east},
+           {p.Text_max_east, &g.max_east},
+           {p.Text_min_north, &g.min_north},
+           {p.Text_max_north, &g.max_north},
+           {p.Text_x_cell, &g.x_cell},
+           {p.Text_y_cell, &g.y_cell},
+           {p.Text_num_x, &g.num_x},
+           {p.Text_num_y, &g.num_y},
+           {p.Text_grid_rot, &g.rotation},
+           {p.Text_grid_null, &g.null_value},
+           {p.Text_grid_zmin, &g.zmin},
+           {p.Text_grid_zmax, &g.zmax},
+           {p.Text_grid_zmean, &g.zmean},
+           {p.Text_grid_zvar, &g.zvar}})
     show_text(box, *text);
   p.Text_grid_read_increment->setText(whole(state_.read_increment));
 
   // The panel covers the control, its controls centred where they fit.
   Frame_details->setGeometry(0, 0, width(), height());
   Frame_details_resize->resize(Frame_details_resize->sizeHint());
-  const TwipRect form = centred_details_form(twips(width()), twips(height()),
-                                             twips(Frame_details_resize->width()),
-                                             twips(Frame_details_resize->height()));
+  const TwipRect form =
+      centred_details_form(twips(width()), twips(height()), twips(Frame_details_resize->width()),
+                           twips(Frame_details_resize->height()));
   Frame_details_resize->move(pixels(form.left), pixels(form.top));
   Frame_details->show();
   Frame_details->raise();
@@ -139,8 +145,7 @@ void GridViewer::Command_done_details_Click() {
       else
         identify_raster_image(state_.gridfile);
       state_.grid_loaded = false;
-      state_.read_increment =
-          static_cast<int32_t>(kestrine::base::round_half_even(*increment));
+      state_.read_increment = static_cast<int32_t>(kestrine::base::round_half_even(*increment));
       bool reload = true;
       // A load that fails has shown why; the panel stays as it is.
       if (LoadGrid(reload) != 0) return;

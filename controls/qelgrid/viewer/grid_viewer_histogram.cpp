@@ -95,9 +95,7 @@ void GridViewer::GetHistogramFile(QString& HistFile, int32_t& ierr) {
 }
 
 // Hosts cannot hand a histogram in: the range and table stay the grid's or a file's.
-void GridViewer::DefineHistogram(float&, float&, HostLongArray&, int32_t& ierr) {
-  ierr = kFailed;
-}
+void GridViewer::DefineHistogram(float&, float&, HostLongArray&, int32_t& ierr) { ierr = kFailed; }
 
 void GridViewer::SetPlotSteps(float& datamin, float& datamax, int32_t& nlmax, float& zstep,
                               float& zmin, float& zmax) {
@@ -145,8 +143,8 @@ void GridViewer::display_histogram_graph() {
     qzgraph_histogram->DisplayChart();
     qzgraph_histogram->RefreshGraph(0);
   } catch (const std::exception& e) {
-    kestrine::prompt::message_box(std::string("An error occurred while displaying the histogram: ") +
-                                  e.what());
+    kestrine::prompt::message_box(
+        std::string("An error occurred while displaying the histogram: ") + e.what());
   }
 }
 

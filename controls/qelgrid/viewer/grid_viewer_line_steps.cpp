@@ -32,8 +32,8 @@ void draw_marker_square(QImage& strip, const std::array<float, 2>& centre) {
   draw_cursor_shape(strip, [&](QPainter& p) {
     p.setPen(QPen(Qt::black, profile_strip_pen_width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
     p.setBrush(Qt::NoBrush);
-    p.drawRect(QRectF(centre[0] - half, centre[1] - half, profile_marker_size,
-                      profile_marker_size));
+    p.drawRect(
+        QRectF(centre[0] - half, centre[1] - half, profile_marker_size, profile_marker_size));
   });
 }
 

@@ -208,13 +208,11 @@ int32_t GridViewer::make_work_grid() {
   if (status >= 0) status = grid_calls_.statistics(work, ih, dh);
   if (status >= 0 && !(dh[13] < dh[14]) && dh[9] == dh[10]) widen_empty_display_range(dh, dh[9]);
   if (status >= 0)
-    status = grid_calls_.cumulative_histogram(work, ih, dh, kHistogramClip,
-                                              state_.histogram_counts,
+    status = grid_calls_.cumulative_histogram(work, ih, dh, kHistogramClip, state_.histogram_counts,
                                               state_.cumulative_histogram);
   if (status >= 0 && !(dh[14] - dh[13] > 0)) {
     widen_empty_display_range(dh, dh[13]);
-    status = grid_calls_.cumulative_histogram(work, ih, dh, kHistogramClip,
-                                              state_.histogram_counts,
+    status = grid_calls_.cumulative_histogram(work, ih, dh, kHistogramClip, state_.histogram_counts,
                                               state_.cumulative_histogram);
   }
   if (status < 0 || !(dh[14] - dh[13] > 0)) {
@@ -228,8 +226,8 @@ int32_t GridViewer::make_work_grid() {
 }
 
 bool GridViewer::prepare_shading_file() {
-  const ShadingKey key{state_.gridfile, modification_ticks(state_.gridfile),
-                       state_.read_increment, state_.IHDR[7], state_.IHDR[8]};
+  const ShadingKey key{state_.gridfile, modification_ticks(state_.gridfile), state_.read_increment,
+                       state_.IHDR[7], state_.IHDR[8]};
   std::error_code ec;
   if (!state_.shading_file.empty() && state_.shading_key == key &&
       std::filesystem::is_regular_file(state_.shading_file, ec))
@@ -289,8 +287,8 @@ void GridViewer::drop_files(const QStringList& files) {
       return;
     }
   } catch (const std::exception& e) {
-    kestrine::prompt::message_box(
-        std::string("An error occurred while loading the grid file: ") + e.what());
+    kestrine::prompt::message_box(std::string("An error occurred while loading the grid file: ") +
+                                  e.what());
   }
 }
 

@@ -5,11 +5,9 @@
 
 namespace qelgrid::viewer {
 
-
 void GridViewer::DefineOutputGridFileName(const QString& fname) {
   state_.output_grid_name = fname.toStdString();
 }
-
 
 void GridViewer::DefineElevationTable(int32_t& ncol, HostSingleTable& tableValues) {
   define_elevation_table(ncol, tableValues);

@@ -166,10 +166,9 @@ void GridViewer::Command_colour_table_Click() { Frame_colour_table->hide(); }
 void GridViewer::open_histogram_panel() {
   Toolbar_Fennick->hide();
   const QSize twips = size_in_twips();
-  const HistogramPanelLayout layout =
-      histogram_panel_layout(twips.width(), twips.height(),
-                             to_twips(StatusBar_coords->sizeHint().height()),
-                             to_twips(Frame_histogram->width()), to_twips(Frame_histogram->height()));
+  const HistogramPanelLayout layout = histogram_panel_layout(
+      twips.width(), twips.height(), to_twips(StatusBar_coords->sizeHint().height()),
+      to_twips(Frame_histogram->width()), to_twips(Frame_histogram->height()));
   if (layout.graph) {
     Frame_histogram->setGeometry(0, 0, to_pixels(layout.frame.width),
                                  to_pixels(layout.frame.height));

@@ -18,10 +18,10 @@ using kestrine::base::format_pattern;
 
 void GridViewer::connect_profile_views() {
   connect(Graph_profile, &qel::Grapher::MouseMove, this,
-          [this](int button, int shift, float x, float y, int in_view, double xp, double yp,
-                 double, double) {
-            profile_graph_mouse_move(static_cast<qint16>(button), static_cast<qint16>(shift), x,
-                                     y, in_view, xp, yp);
+          [this](int button, int shift, float x, float y, int in_view, double xp, double yp, double,
+                 double) {
+            profile_graph_mouse_move(static_cast<qint16>(button), static_cast<qint16>(shift), x, y,
+                                     in_view, xp, yp);
           });
   if (auto* strip = dynamic_cast<PictureBox*>(Picture_profile))
     strip->on_mouse_move = [this](qint16 button, qint16 shift, float x, float y) {
@@ -56,8 +56,7 @@ void GridViewer::profile_graph_mouse_move(qint16 /*button*/, qint16 /*shift*/, f
   set_status_panel(3, format_pattern(yp, "0.0000"));
 }
 
-void GridViewer::profile_picture_mouse_move(qint16 /*button*/, qint16 /*shift*/, float x,
-                                            float y) {
+void GridViewer::profile_picture_mouse_move(qint16 /*button*/, qint16 /*shift*/, float x, float y) {
   if (handler_busy_ || state_.action_in_progress) return;
   set_status_panel(6, "");
   set_status_panel(7, "");

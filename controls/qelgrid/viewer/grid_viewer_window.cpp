@@ -142,8 +142,7 @@ void GridViewer::GetGridLimitsD(double& xmin, double& xmax, double& dx, int32_t&
   ierr = 0;
 }
 
-void GridViewer::GetShapeLimits(float& xmin, float& xmax, float& ymin, float& ymax,
-                                int32_t& ierr) {
+void GridViewer::GetShapeLimits(float& xmin, float& xmax, float& ymin, float& ymax, int32_t& ierr) {
   overlay_file_limits(state_.ShapeFile, xmin, xmax, ymin, ymax, ierr);
 }
 
@@ -176,8 +175,7 @@ qint32 GridViewer::ImageLimitsD(double& xmin, double& xmax, double& ymin, double
   return 0;
 }
 
-void GridViewer::setImageLimits(float& xmin, float& xmax, float& ymin, float& ymax,
-                                qint32& ierr) {
+void GridViewer::setImageLimits(float& xmin, float& xmax, float& ymin, float& ymax, qint32& ierr) {
   if (!window_valid(xmin, xmax, ymin, ymax)) {
     ierr = kFailed;
     return;
@@ -187,8 +185,7 @@ void GridViewer::setImageLimits(float& xmin, float& xmax, float& ymin, float& ym
   fit_window_to_picture_aspect();
   const DisplayLimits& w = state_.display_window;
   if (w[1] - w[0] > 0)
-    state_.zoom_scale =
-        (state_.full_view_window[1] - state_.full_view_window[0]) / (w[1] - w[0]);
+    state_.zoom_scale = (state_.full_view_window[1] - state_.full_view_window[0]) / (w[1] - w[0]);
   repaint_picture();
 }
 
@@ -223,8 +220,8 @@ qint32 GridViewer::ViewerSettingsD(enumViewerEvent&, qint16& Button, double& zoo
 }
 
 qint32 GridViewer::ViewerSettings(enumViewerEvent& ViewerEvent, qint16& Button, float& zoomScale,
-                                  float& xp, float& yp, float& cpxmin, float& cpxmax,
-                                  float& cpymin, float& cpymax) const {
+                                  float& xp, float& yp, float& cpxmin, float& cpxmax, float& cpymin,
+                                  float& cpymax) const {
   double z = 0, x = 0, y = 0, x0 = 0, x1 = 0, y0 = 0, y1 = 0;
   const qint32 result = ViewerSettingsD(ViewerEvent, Button, z, x, y, x0, x1, y0, y1);
   zoomScale = static_cast<float>(z);
@@ -237,10 +234,9 @@ qint32 GridViewer::ViewerSettings(enumViewerEvent& ViewerEvent, qint16& Button, 
   return result;
 }
 
-void GridViewer::setViewerSettingsD(enumViewerEvent& ViewerEvent, qint16& Button,
-                                    double& zoomScale, double& xGrid, double& yGrid,
-                                    double& cpxmin, double& cpxmax, double& cpymin,
-                                    double& cpymax, qint32& value) {
+void GridViewer::setViewerSettingsD(enumViewerEvent& ViewerEvent, qint16& Button, double& zoomScale,
+                                    double& xGrid, double& yGrid, double& cpxmin, double& cpxmax,
+                                    double& cpymin, double& cpymax, qint32& value) {
   if (!(state_.units_per_pixel > 0)) return;
   apply_viewer_settings(ViewerEvent, Button, zoomScale, xGrid, yGrid,
                         {cpxmin, cpxmax, cpymin, cpymax}, value);
@@ -254,9 +250,8 @@ void GridViewer::setViewerSettings(enumViewerEvent& ViewerEvent, qint16& Button,
                         value);
 }
 
-void GridViewer::apply_viewer_settings(enumViewerEvent event, qint16 button, double zoom,
-                                       double x, double y, const DisplayLimits& window,
-                                       qint32& ierr) {
+void GridViewer::apply_viewer_settings(enumViewerEvent event, qint16 button, double zoom, double x,
+                                       double y, const DisplayLimits& window, qint32& ierr) {
   if (!(zoom > 0)) {
     ierr = kFailed;
     return;
@@ -326,8 +321,8 @@ void GridViewer::DefineCoordDisplayTransformD(double& x1, double& y1, double& s1
                                               double& x2, double& y2, double& s2, double& t2,
                                               int32_t& ierr) {
   std::vector<std::string> messages;
-  ierr = define_coord_display_transform(state_.coord_display_transform, x1, y1, s1, t1, x2, y2,
-                                        s2, t2, messages);
+  ierr = define_coord_display_transform(state_.coord_display_transform, x1, y1, s1, t1, x2, y2, s2,
+                                        t2, messages);
   for (const std::string& m : messages) kestrine::prompt::message_box(m);
 }
 

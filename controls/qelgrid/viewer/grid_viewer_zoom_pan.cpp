@@ -85,9 +85,8 @@ void GridViewer::drag_move(int32_t /*button*/, int32_t x, int32_t y) {
   } else if (mode == CursorModepan) {
     s.drag_box_px[1] = fx;
     s.drag_box_px[3] = fy;
-    s.display_window =
-        panned_window(s.drag_box_grid, s.drag_box_px[1] - s.drag_box_px[0],
-                      s.drag_box_px[3] - s.drag_box_px[2], s.units_per_pixel);
+    s.display_window = panned_window(s.drag_box_grid, s.drag_box_px[1] - s.drag_box_px[0],
+                                     s.drag_box_px[3] - s.drag_box_px[2], s.units_per_pixel);
     // The image follows the mouse from the second move on; the overlay waits for the end.
     if (s.drag_moved) {
       fit_window_to_picture_aspect();
@@ -156,8 +155,7 @@ void GridViewer::overview_pan_start(bool from_mouse, int32_t /*button*/, int32_t
   const DisplayLimits& full = s.full_view_window;
   s.view_centre_x = (former[0] + former[1]) / 2;
   s.view_centre_y = (former[2] + former[3]) / 2;
-  const OverviewStart start =
-      overview_start(former, full, s.picture_width_px, s.picture_height_px);
+  const OverviewStart start = overview_start(former, full, s.picture_width_px, s.picture_height_px);
   // Only the user's own press moves the pointer; a replay leaves it where it is.
   if (from_mouse) move_system_pointer(start.px - x, start.py - y);
   s.cursor.overview_saved_zoom = s.zoom_scale;

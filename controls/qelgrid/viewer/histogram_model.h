@@ -14,9 +14,15 @@
 namespace qelgrid::viewer {
 
 // The histogram panel's Style list, by list position.
-enum class HistogramStyle : int32_t { FromGrid = 0, Gaussian = 1, Uniform = 2, Log = 3, ReverseLog = 4 };
-inline constexpr std::array<const char*, 5> histogram_style_names{"From Grid", "Gaussian", "Uniform",
-                                                                   "Log", "Reverse Log"};
+enum class HistogramStyle : int32_t {
+  FromGrid = 0,
+  Gaussian = 1,
+  Uniform = 2,
+  Log = 3,
+  ReverseLog = 4
+};
+inline constexpr std::array<const char*, 5> histogram_style_names{"From Grid", "Gaussian",
+                                                                  "Uniform", "Log", "Reverse Log"};
 
 // The shape value of value bin i (1 to 4096) of a synthetic style, a whole number rounded
 // with halves to even; 0 for FromGrid.

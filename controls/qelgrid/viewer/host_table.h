@@ -50,8 +50,8 @@ class HostLongArray {
  public:
   HostLongArray(int32_t low, int32_t high, int32_t fill = 0)
       : low_(low),
-        values_(high >= low ? static_cast<size_t>(static_cast<int64_t>(high) - low + 1) : 0,
-                fill) {}
+        values_(high >= low ? static_cast<size_t>(static_cast<int64_t>(high) - low + 1) : 0, fill) {
+  }
 
   // Throws std::out_of_range ("Subscript out of range") outside the bounds.
   int32_t& operator()(int32_t i) { return values_[offset(i)]; }

@@ -43,21 +43,22 @@ PopupMenu build_popup_menu(GridViewer& viewer, QWidget* parent) {
   m.mnuPopup->addMenu(m.mnuPopupSave);
 
   m.mnuPopupHistogram = submenu(m.mnuPopup, "mnuPopupHistogram", "Histogram");
-  m.menu_apply_histogram = item(m.mnuPopupHistogram, QStringLiteral("menu_apply_histogram"),
-                                "Apply Histogram", viewer,
-                                &GridViewer::menu_apply_histogram_Click, true);
+  m.menu_apply_histogram =
+      item(m.mnuPopupHistogram, QStringLiteral("menu_apply_histogram"), "Apply Histogram", viewer,
+           &GridViewer::menu_apply_histogram_Click, true);
   m.mnuPopupHistogram->addSeparator()->setObjectName(QStringLiteral("menu_histogram_sep"));
   for (int16_t i = 0; i < static_cast<int16_t>(kHistogramCaptions.size()); ++i) {
     QAction* a = m.mnuPopupHistogram->addAction(QString::fromLatin1(kHistogramCaptions[i]));
     a->setObjectName(QStringLiteral("mnuHistogram_%1").arg(i));
-    QObject::connect(a, &QAction::triggered, &viewer, [&viewer, i] { viewer.mnuHistogram_Click(i); });
+    QObject::connect(a, &QAction::triggered, &viewer,
+                     [&viewer, i] { viewer.mnuHistogram_Click(i); });
     m.mnuHistogram[static_cast<size_t>(i)] = a;
   }
 
   m.mnuPopupColourMap = submenu(m.mnuPopup, "mnuPopupColourMap", "Display Style");
-  m.menu_sun_illuminated = item(m.mnuPopupColourMap, QStringLiteral("menu_sun_illuminated"),
-                                "Sun Illuminated", viewer,
-                                &GridViewer::menu_sun_illuminated_Click, true);
+  m.menu_sun_illuminated =
+      item(m.mnuPopupColourMap, QStringLiteral("menu_sun_illuminated"), "Sun Illuminated", viewer,
+           &GridViewer::menu_sun_illuminated_Click, true);
   m.menu_invert_colour = item(m.mnuPopupColourMap, QStringLiteral("menu_invert_colour"),
                               "Invert Colour", viewer, &GridViewer::menu_invert_colour_Click, true);
   m.mnuPopupColourMap->addSeparator()->setObjectName(QStringLiteral("menu_colour_sep"));
@@ -65,7 +66,8 @@ PopupMenu build_popup_menu(GridViewer& viewer, QWidget* parent) {
     QAction* a = m.mnuPopupColourMap->addAction(QString::fromLatin1(kStyleCaptions[i]));
     a->setObjectName(QStringLiteral("mnuColourMap_%1").arg(i));
     a->setCheckable(true);
-    QObject::connect(a, &QAction::triggered, &viewer, [&viewer, i] { viewer.mnuColourMap_Click(i); });
+    QObject::connect(a, &QAction::triggered, &viewer,
+                     [&viewer, i] { viewer.mnuColourMap_Click(i); });
     m.mnuColourMap[static_cast<size_t>(i)] = a;
   }
 

@@ -51,8 +51,8 @@ std::optional<std::array<double, 2>> profile_graph_point(const ProfileSamples& s
   return std::array<double, 2>{x, y};
 }
 
-std::array<float, 2> profile_marker_centre(double along, double across, double length,
-                                           double width, double height) {
+std::array<float, 2> profile_marker_centre(double along, double across, double length, double width,
+                                           double height) {
   return {static_cast<float>(width * along / length),
           static_cast<float>(height / 2 + width * across / length)};
 }

@@ -47,7 +47,7 @@ std::optional<std::array<double, 2>> profile_graph_point(const ProfileSamples& s
 
 // The centre of the position marker in a profile strip of width x height pixels for a
 // point `along` and `across` the line of length `length` (the strip's width spans it).
-std::array<float, 2> profile_marker_centre(double along, double across, double length,
-                                           double width, double height);
+std::array<float, 2> profile_marker_centre(double along, double across, double length, double width,
+                                           double height);
 
 }  // namespace qelgrid::viewer

@@ -15,10 +15,10 @@ void log_debug_message(int32_t iact, std::string_view msgstr, std::string_view c
   const std::string path = (folder / viewer_debug_file_name).string();
   if (iact == -1) {
     kestrine::prompt::message_box("Debug file: " + folder.string());
-    kestrine::debuglog::write_debug_file_line(path, true,
-                                              "Debug for " + std::string(control_name) +
-                                                  " started at : " +
-                                                  kestrine::debuglog::general_date_now());
+    kestrine::debuglog::write_debug_file_line(
+        path, true,
+        "Debug for " + std::string(control_name) +
+            " started at : " + kestrine::debuglog::general_date_now());
     return;
   }
   std::error_code ec;

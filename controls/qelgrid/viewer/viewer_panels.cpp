@@ -39,7 +39,9 @@ QPushButton* button(QWidget* parent, const QString& name, const char* caption,
   return b;
 }
 
-QString member(const char* name, int index) { return latin(name) + QStringLiteral("_%1").arg(index); }
+QString member(const char* name, int index) {
+  return latin(name) + QStringLiteral("_%1").arg(index);
+}
 
 }  // namespace
 
@@ -141,8 +143,8 @@ void build_details_panel(DetailsPanel& p, QFrame* inner) {
   };
   p.Text_sun_inclin = text_box(inner, "Text_sun_inclin", "45");
   p.Text_sun_azimuth = text_box(inner, "Text_sun_azimuth", "90");
-  p.Text_sun_contrast = text_box(inner, "Text_sun_contrast", "1",
-                                 "Increase this value to make the image lighter");
+  p.Text_sun_contrast =
+      text_box(inner, "Text_sun_contrast", "1", "Increase this value to make the image lighter");
   for (QLineEdit* box : {p.Text_sun_inclin, p.Text_sun_azimuth, p.Text_sun_contrast})
     box->setAlignment(Qt::AlignRight);
   add(member("Label_image_style", 3), "Sun inclination",
@@ -152,8 +154,8 @@ void build_details_panel(DetailsPanel& p, QFrame* inner) {
   add(member("Label_image_style", 8), "Contrast", p.Text_sun_contrast);
   if (column != 0) column = 0, ++row;
 
-  p.Text_datum = text_box(inner, "Text_datum", "WGS84",
-                          "Datum to be written into the ERMapper header file");
+  p.Text_datum =
+      text_box(inner, "Text_datum", "WGS84", "Datum to be written into the ERMapper header file");
   p.Text_projection = text_box(inner, "Text_projection", "SUTM54",
                                "The zone number to be written into the ERMapper header file");
   add(member("Label_grid_stats", stat++), "Datum", p.Text_datum);
@@ -185,15 +187,16 @@ void build_histogram_panel(HistogramPanel& p, QFrame* frame) {
                                        "Click on this button to save a histogram file");
   p.Command_update_histogram[1] = button(f, member("Command_update_histogram", 1), "Update");
   p.Command_update_histogram[0] = button(f, member("Command_update_histogram", 0), "Reset");
-  p.Text_grid_minimum = text_box(
-      f, "Text_grid_minimum", "",
-      "The smallest grid data value to include when calculating the data distribution");
-  p.Text_grid_maximum = text_box(
-      f, "Text_grid_maximum", "",
-      "The largest grid data value to include when calculating the data distribution");
+  p.Text_grid_minimum =
+      text_box(f, "Text_grid_minimum", "",
+               "The smallest grid data value to include when calculating the data distribution");
+  p.Text_grid_maximum =
+      text_box(f, "Text_grid_maximum", "",
+               "The largest grid data value to include when calculating the data distribution");
   p.Combo_histogram_distribution = new QComboBox(f);
   p.Combo_histogram_distribution->setObjectName(QStringLiteral("Combo_histogram_distribution"));
-  for (const char* style : histogram_style_names) p.Combo_histogram_distribution->addItem(latin(style));
+  for (const char* style : histogram_style_names)
+    p.Combo_histogram_distribution->addItem(latin(style));
   p.Combo_histogram_distribution->setCurrentIndex(-1);
   p.Text_num_bins = text_box(
       f, "Text_num_bins", "256",

@@ -14,8 +14,7 @@ constexpr int32_t kSmallestStoredMaxCells = 32;
 template <class T>
 void put_entry(PropertyBagEntries& entries, const char* key, const T& value,
                const T& save_default) {
-  if (value != save_default)
-    entries.append({QString::fromLatin1(key), QVariant::fromValue(value)});
+  if (value != save_default) entries.append({QString::fromLatin1(key), QVariant::fromValue(value)});
 }
 
 }  // namespace
@@ -132,8 +131,7 @@ QVariantMap ViewerProperties::write_bag(const QFont& ambient_font) const {
   return map;
 }
 
-bool ViewerProperties::read_bag(const QVariantMap& bag, const QFont& ambient_font,
-                                QString* error) {
+bool ViewerProperties::read_bag(const QVariantMap& bag, const QFont& ambient_font, QString* error) {
   const StoredProperties defaults;
   StoredProperties v = values_;
   qint32 style = v.ColourMap;

@@ -77,8 +77,8 @@ std::string prepare_colour_table_folder() {
   s.colour_table_folder.clear();
   const std::string& data = kestrine::paths::system_folders().program_data_folder;
   if (data.empty()) {
-    kestrine::debuglog::note_ignored_failure(
-        "colour tables are read without their own folder", "no per-user data folder");
+    kestrine::debuglog::note_ignored_failure("colour tables are read without their own folder",
+                                             "no per-user data folder");
     return {};
   }
   const fs::path folder = fs::path(data) / kColourTableFolderName;

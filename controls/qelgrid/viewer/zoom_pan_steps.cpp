@@ -26,14 +26,14 @@ std::optional<double> zoom_end_scale(const ZoomEnd& e) {
   return std::min(zoom, largest_zoom_scale);
 }
 
-std::array<double, 4> panned_window(const std::array<double, 4>& start, double dx_px,
-                                    double dy_px, double units_per_pixel) {
+std::array<double, 4> panned_window(const std::array<double, 4>& start, double dx_px, double dy_px,
+                                    double units_per_pixel) {
   const double dx = dx_px * units_per_pixel, dy = dy_px * units_per_pixel;
   return {start[0] - dx, start[1] - dx, start[2] + dy, start[3] + dy};
 }
 
-OverviewStart overview_start(const std::array<double, 4>& window,
-                             const std::array<double, 4>& full, int32_t width, int32_t height) {
+OverviewStart overview_start(const std::array<double, 4>& window, const std::array<double, 4>& full,
+                             int32_t width, int32_t height) {
   using kestrine::base::round_half_even_to_int32;
   const double full_w = full[1] - full[0], full_h = full[3] - full[2];
   const double cx = (window[0] + window[1]) / 2, cy = (window[2] + window[3]) / 2;
@@ -46,8 +46,7 @@ OverviewStart overview_start(const std::array<double, 4>& window,
 }
 
 std::array<float, 4> overview_rectangle(const std::array<double, 4>& former,
-                                        const std::array<double, 4>& full,
-                                        double units_per_pixel,
+                                        const std::array<double, 4>& full, double units_per_pixel,
                                         const std::array<double, 2>& rect_size) {
   const double x1 = ((former[0] + former[1]) / 2 - full[0]) / units_per_pixel - rect_size[0] / 2;
   const double y1 = (full[3] - (former[2] + former[3]) / 2) / units_per_pixel - rect_size[1] / 2;

@@ -35,8 +35,8 @@ std::optional<double> zoom_end_scale(const ZoomEnd& end);
 
 // The window of a pan that started with `start` and has moved dx_px, dy_px pixels: the
 // grid follows the mouse.
-std::array<double, 4> panned_window(const std::array<double, 4>& start, double dx_px,
-                                    double dy_px, double units_per_pixel);
+std::array<double, 4> panned_window(const std::array<double, 4>& start, double dx_px, double dy_px,
+                                    double units_per_pixel);
 
 // The overview pan's start: the pixel of the window's centre in the full view of a picture
 // of width x height pixels, and the size in pixels of the rectangle that stands for the
@@ -45,14 +45,13 @@ struct OverviewStart {
   int32_t px = 0, py = 0;
   std::array<double, 2> rect_size{};
 };
-OverviewStart overview_start(const std::array<double, 4>& window,
-                             const std::array<double, 4>& full, int32_t width, int32_t height);
+OverviewStart overview_start(const std::array<double, 4>& window, const std::array<double, 4>& full,
+                             int32_t width, int32_t height);
 
 // The rectangle of the former window in the full view's pixels (x1, x2, y1, y2), centred
 // on the former window's centre, `rect_size` big.
 std::array<float, 4> overview_rectangle(const std::array<double, 4>& former,
-                                        const std::array<double, 4>& full,
-                                        double units_per_pixel,
+                                        const std::array<double, 4>& full, double units_per_pixel,
                                         const std::array<double, 2>& rect_size);
 
 // The grid point at the centre of the overview rectangle (x1, x2, y1, y2 pixels of the

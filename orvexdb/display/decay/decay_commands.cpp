@@ -281,8 +281,8 @@ DecayCommandServices& decay_command_services() {
 void Command_recalc_Mx_Click(int16_t k) {
   if (recalc_button_caption(k).empty()) return;
   view::ViewState& s = view::view_state();
-  const bool every = k >= recalc_button::Scale && k != recalc_button::DeleteRepeat &&
-                     k != recalc_button::FitBase;
+  const bool every =
+      k >= recalc_button::Scale && k != recalc_button::DeleteRepeat && k != recalc_button::FitBase;
   if (s.repeat_count < 1) return;
   if (!every && (s.current_repeat < 1 || s.current_repeat > s.repeat_count)) return;
   dao::Recordset* rows = working_copy_rows();
@@ -343,10 +343,11 @@ void Command_recalc_Mx_Click(int16_t k) {
       transaction.emplace();
     }
     if (k == recalc_button::DeleteRepeat)
-      audit_readings_change("Deleted reading: ReadingID = " + util::format_pattern(deleted_id, "0"));
+      audit_readings_change("Deleted reading: ReadingID = " +
+                            util::format_pattern(deleted_id, "0"));
     else
-      audit_readings_change("Mx edited to " + recalc_button_caption(k) + " for ID=" +
-                            util::format_pattern(list.front().id, "0"));
+      audit_readings_change("Mx edited to " + recalc_button_caption(k) +
+                            " for ID=" + util::format_pattern(list.front().id, "0"));
     const double revised = mark_node_revised();
     transaction->commit();
     snapshot.drop();
@@ -451,8 +452,8 @@ void Command_null_decay_data_Click(int16_t k) {
 
 void recalc_edit_decay_mx(const int32_t& indRpt, float& Mx, float& MTot) {
   db::ReadingRecord& e = view::view_state().display_readings.at(static_cast<size_t>(indRpt));
-  const size_t n = static_cast<size_t>(
-      std::max(0, std::min(e.NumSamples, e.ReadingData.windows())));
+  const size_t n =
+      static_cast<size_t>(std::max(0, std::min(e.NumSamples, e.ReadingData.windows())));
   const auto centres = e.ReadingData.column(1).first(n);
   const auto widths = e.ReadingData.column(2).first(n);
   const auto values = e.ReadingData.column(4).first(n);

@@ -91,7 +91,8 @@ bool count_section(int32_t s, ColourSetting& c) {
     c.colour_index = indexes[i];
     c.range_min = 1;
     const int32_t at = view::count_maximum_position(indexes[i]);
-    c.range_max = static_cast<float>(view::view_state().cell_count_maxima.at(static_cast<size_t>(at)));
+    c.range_max =
+        static_cast<float>(view::view_state().cell_count_maxima.at(static_cast<size_t>(at)));
     return true;
   }
   if (s == 21) {

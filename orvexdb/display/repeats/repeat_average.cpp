@@ -25,9 +25,8 @@ constexpr double kNull = -9999;
 constexpr double kFrequencyMatch = 0.0001;
 
 int32_t window_count(const processing::TimeWindowSet& set) {
-  return static_cast<int32_t>(
-      std::min({static_cast<size_t>(std::max(set.NumWindows, 0)), set.Windows.size(),
-                set.Widths.size()}));
+  return static_cast<int32_t>(std::min(
+      {static_cast<size_t>(std::max(set.NumWindows, 0)), set.Windows.size(), set.Widths.size()}));
 }
 
 bool in_channel_range(const SeriesContext& ctx, int32_t k, int32_t n) {
@@ -115,9 +114,8 @@ AverageWindows set_up_repeat_average(const SeriesContext& ctx, int32_t widest, i
     }
   });
   const int32_t n = window_count(w.set);
-  const int32_t needed = ctx.has_channel_range()
-                             ? std::min(n, ctx.last_window(n)) - ctx.first_window() + 1
-                             : n;
+  const int32_t needed =
+      ctx.has_channel_range() ? std::min(n, ctx.last_window(n)) - ctx.first_window() + 1 : n;
   points = std::max(points, needed);
   e.repeat_average_sums.assign(static_cast<size_t>(std::max(points, n)) + 1, {0, 0, 0});
   e.average_window_values.assign(static_cast<size_t>(n) + 1, 0.0f);
@@ -194,7 +192,9 @@ void add_average_series(const SeriesContext& ctx, const AverageWindows& w, int32
   t.at(yc, 0) = 0;
   e.repeat_series_colours.at(static_cast<size_t>(series)) = 0;
   int32_t written = 0;
-  auto centre = [&](int32_t k) { return static_cast<double>(w.set.Windows[static_cast<size_t>(k - 1)]); };
+  auto centre = [&](int32_t k) {
+    return static_cast<double>(w.set.Windows[static_cast<size_t>(k - 1)]);
+  };
   if (ctx.has_channel_range()) {
     const int32_t first = ctx.first_window();
     for (int32_t k = first; k <= std::min(ctx.last_window(n), n) && k - first + 1 <= points; ++k) {

@@ -147,7 +147,7 @@ const char* telluric_method_name(int32_t method) {
   if (method < 0) return "NA";
   const auto& names = processing::kTelluricMethodNames;
   return method < static_cast<int32_t>(names.size()) ? names[static_cast<size_t>(method)].data()
-                                                      : "";
+                                                     : "";
 }
 
 void initialise_repeat_data_list(int32_t& status) {

@@ -74,7 +74,8 @@ void step(const std::function<void()>& f) {
 }
 
 bool shown(const db::ReadingRecord& r) {
-  return (r.UseReading != 0 && r.UseIP != 0) || util::program_preferences().show_skipped_readings == 1;
+  return (r.UseReading != 0 && r.UseIP != 0) ||
+         util::program_preferences().show_skipped_readings == 1;
 }
 bool used(const db::ReadingRecord& r) { return r.UseReading != 0 && r.UseIP != 0; }
 
@@ -112,8 +113,8 @@ void show_resistivity_graphs() {
   form->set_visible(C::qzGraph_EM_profile, false);
   form->set_visible(C::Check_EM_inversion_config, false);
   if (view::view_state().em_inversion_config_open) form->unload_em_inversion_config();
-  for (C shown_control : {C::Grid_station_values, C::Grapher_res, C::Grapher_mx,
-                          C::Grapher_electrodes})
+  for (C shown_control :
+       {C::Grid_station_values, C::Grapher_res, C::Grapher_mx, C::Grapher_electrodes})
     form->set_visible(shown_control, true);
 }
 
@@ -168,9 +169,9 @@ void set_axes(GraphApi& g, const SeriesContext& ctx, GraphRanges r) {
       y0 = p.cr_graph_min_imag, y1 = p.cr_graph_max_imag;
   } else if (ctx.frequency_domain) {
     const bool needs_range = ctx.plot_kind == kPhase || ctx.plot_kind == kMagnitude;
-    fixed_or_automatic(automatic == 1 && (!needs_range || is_range(p.cr_graph_min_phase,
-                                                                   p.cr_graph_max_phase)),
-                       p.cr_graph_min_phase, p.cr_graph_max_phase);
+    fixed_or_automatic(
+        automatic == 1 && (!needs_range || is_range(p.cr_graph_min_phase, p.cr_graph_max_phase)),
+        p.cr_graph_min_phase, p.cr_graph_max_phase);
   } else {
     fixed_or_automatic(automatic == 1 && is_range(p.ip_graph_min_value, p.ip_graph_max_value),
                        p.ip_graph_min_value, p.ip_graph_max_value);
@@ -204,8 +205,7 @@ void draw_chart(GraphApi& g, const SeriesContext& ctx, const GraphRanges& r, int
     g.SetSeriesOptions(s, 1, e.repeat_series_colours[static_cast<size_t>(s)], "", marker, 1);
   if (average) g.SetSeriesOptions(series, 1, 0, "", marker, 0, 4);
   const double y0 = g.axis(GraphAxis::YMin), y1 = g.axis(GraphAxis::YMax);
-  if (y0 < 0 && 0 < y1)
-    g.DrawLine(g.axis(GraphAxis::XMin), 0, g.axis(GraphAxis::XMax), 0, 0, 1);
+  if (y0 < 0 && 0 < y1) g.DrawLine(g.axis(GraphAxis::XMin), 0, g.axis(GraphAxis::XMax), 0, 0, 1);
   // The chargeability window is a time interval: it means nothing on frequency axes.
   if (!ctx.frequency_domain) {
     const processing::TimeWindowSet& set = processing::current_window_set();
@@ -249,8 +249,8 @@ void draw_repeats(int32_t first, int32_t n) {
 
   // Series plan.
   int32_t series = e.Check_repeats ? shown_count : 0;
-  const bool average = e.Check_average && widest > 0 &&
-                       (used_count > 1 || (used_count == 1 && !e.Check_repeats));
+  const bool average =
+      e.Check_average && widest > 0 && (used_count > 1 || (used_count == 1 && !e.Check_repeats));
   AverageWindows windows;
   if (average) {
     ++series;
@@ -303,8 +303,7 @@ void draw_repeats(int32_t first, int32_t n) {
         if (ctx.spectral()) r.x_min = std::min(r.x_min, static_cast<float>(pt.x));
         r.x_max = std::max(r.x_max, static_cast<float>(pt.x));
       }
-      if (e.Check_repeats && rec.SamplesPerSecond <= 0 && rec.NumSamples == 1 &&
-          r.y_min == r.y_max)
+      if (e.Check_repeats && rec.SamplesPerSecond <= 0 && rec.NumSamples == 1 && r.y_min == r.y_max)
         r.y_max += 0.1f * std::abs(r.y_max);
       if (average && used(rec)) accumulate_repeat_average(rec, ctx, windows, points);
     });

@@ -86,12 +86,24 @@ SeriesPoint first_frequency_point(const db::ReadingRecord& r, const SeriesContex
     return decoupled(k, part(m, 2, imaginary), part(m, 3, imaginary), part(m, 4, imaginary));
   };
   switch (ctx.plot_kind) {
-    case kPhase: p.y = column(3); break;
-    case kMagnitude: p.y = column(4); break;
-    case kAppRho: p.y = column(6); break;
-    case kReal: p.y = parts(false); break;
-    case kImaginary: p.y = parts(true); break;
-    default: p = {parts(false), parts(true)}; break;
+    case kPhase:
+      p.y = column(3);
+      break;
+    case kMagnitude:
+      p.y = column(4);
+      break;
+    case kAppRho:
+      p.y = column(6);
+      break;
+    case kReal:
+      p.y = parts(false);
+      break;
+    case kImaginary:
+      p.y = parts(true);
+      break;
+    default:
+      p = {parts(false), parts(true)};
+      break;
   }
   return p;
 }
@@ -127,18 +139,22 @@ SeriesPoint windowed_point(const db::ReadingRecord& r, const SeriesContext& ctx,
     if (j == 1) return first_frequency_point(r, ctx);
     const double angle = m.at(c, j) / 1000.0;
     switch (ctx.plot_kind) {
-      case kReal: return {m.at(1, j), m.at(c + 1, j) * std::cos(angle)};
-      case kImaginary: return {m.at(1, j), m.at(c + 1, j) * std::sin(angle)};
-      case kSpectral: return {m.at(c + 1, j) * std::cos(angle), m.at(c + 1, j) * std::sin(angle)};
-      default: return {m.at(1, j), m.at(c, j)};
+      case kReal:
+        return {m.at(1, j), m.at(c + 1, j) * std::cos(angle)};
+      case kImaginary:
+        return {m.at(1, j), m.at(c + 1, j) * std::sin(angle)};
+      case kSpectral:
+        return {m.at(c + 1, j) * std::cos(angle), m.at(c + 1, j) * std::sin(angle)};
+      default:
+        return {m.at(1, j), m.at(c, j)};
     }
   } catch (const std::exception&) {
     return {};
   }
 }
 
-std::vector<SeriesPoint> repeat_series_points(const db::ReadingRecord& r,
-                                              const SeriesContext& ctx, int32_t rows) {
+std::vector<SeriesPoint> repeat_series_points(const db::ReadingRecord& r, const SeriesContext& ctx,
+                                              int32_t rows) {
   if (r.SamplesPerSecond > 0) return time_series_points(r, ctx, rows);
   const db::DecayMatrix& m = r.ReadingData;
   const int32_t n = std::min(r.NumSamples, m.windows());

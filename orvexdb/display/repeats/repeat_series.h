@@ -64,7 +64,7 @@ int32_t repeat_point_count(const db::ReadingRecord& r, const SeriesContext& ctx)
 SeriesPoint windowed_point(const db::ReadingRecord& r, const SeriesContext& ctx, int32_t j);
 
 // The points of the repeat's series, rows 1.. of at most `rows` (the pass's P).
-std::vector<SeriesPoint> repeat_series_points(const db::ReadingRecord& r,
-                                              const SeriesContext& ctx, int32_t rows);
+std::vector<SeriesPoint> repeat_series_points(const db::ReadingRecord& r, const SeriesContext& ctx,
+                                              int32_t rows);
 
 }  // namespace orvex::display

@@ -72,7 +72,8 @@ const char* flag_names(int32_t type) {
 }
 
 // "UseIP set to False for ID=12, 13": the change of one command over the rows it wrote.
-std::string flag_audit_text(int32_t type, const std::string& value, const std::vector<int32_t>& ids) {
+std::string flag_audit_text(int32_t type, const std::string& value,
+                            const std::vector<int32_t>& ids) {
   std::string text = std::string(flag_names(type)) + " set to " + value + " for ID=";
   for (size_t i = 0; i < ids.size(); ++i)
     text += (i ? ", " : "") + util::format_pattern(ids[i], "0");

@@ -77,8 +77,8 @@ void assign_node_mask(int32_t& action, float& dipole_size, float& min_depth, flo
     } else {
       // Clearing without thresholds keeps to the chosen dipole and, unless the user
       // agreed, to the states this window sets.
-      chosen = dipole_chosen(r, dipole_size) &&
-               (clear_all_states || r.DataMask == 0 || r.DataMask == 1);
+      chosen =
+          dipole_chosen(r, dipole_size) && (clear_all_states || r.DataMask == 0 || r.DataMask == 1);
     }
     if (!chosen) continue;
     r.DataMask = action;

@@ -129,23 +129,25 @@ void LineStatistics::load() {
     c.dipole_size = size_or_default(rx_dipole_size(current));
   } else {
     c.dipole_index = 0;
-    c.dipole_size = size_or_default(node_display_state().rx_dipole_count > 0 ? rx_dipole_size(1)
-                                                                            : 100.0);
+    c.dipole_size =
+        size_or_default(node_display_state().rx_dipole_count > 0 ? rx_dipole_size(1) : 100.0);
   }
   d.line_stats_open = true;
   controls_.x_axis_items.assign(kCrossplotQuantityTexts.begin(), kCrossplotQuantityTexts.end());
   controls_.y_axis_items = controls_.x_axis_items;
 
-  std::string stored = kestrine::settings::GetSetting(
-      kestrine::settings::settings_choice().settings_use_vba, kApplication, kSection, kValueName,
-      kNoValue);
+  std::string stored =
+      kestrine::settings::GetSetting(kestrine::settings::settings_choice().settings_use_vba,
+                                     kApplication, kSection, kValueName, kNoValue);
   if (stored != kNoValue && !stored.empty()) {
     std::array<int32_t, 4> v{};
     for (int32_t& x : v) x = nearest_whole(util::next_token(stored));
     // The stored choices apply once per run, the first time the window opens; numbers
     // outside the lists fall back to the lists' first entries.
     if (c.left_quantity < 0) {
-      const auto within = [](int32_t x, size_t n) { return x >= 0 && x < static_cast<int32_t>(n) ? x : 0; };
+      const auto within = [](int32_t x, size_t n) {
+        return x >= 0 && x < static_cast<int32_t>(n) ? x : 0;
+      };
       c.left_quantity = within(v[0], kCrossplotQuantityTexts.size());
       c.right_quantity = within(v[1], kCrossplotQuantityTexts.size());
       c.range_mode = within(v[2], kCrossplotRangeTexts.size());
@@ -205,7 +207,8 @@ void LineStatistics::generate_crossplot() {
     double x_min = by_station ? 1e32 : 0, x_max = by_station ? -1e32 : 0;
     // The current plot point, for the spread filter; when the display has none (its
     // index is -1 after the display data were regenerated) no spread filter applies.
-    const bool current_known = v.current_plot_point >= 1 && v.current_plot_point <= v.plot_point_count;
+    const bool current_known =
+        v.current_plot_point >= 1 && v.current_plot_point <= v.plot_point_count;
     const double current_position =
         current_known ? v.display_plot_points[static_cast<size_t>(v.current_plot_point)] : 0;
     const float chosen_dipole = static_cast<float>(rx_dipole_size(c.dipole_index));
@@ -275,8 +278,8 @@ void LineStatistics::generate_crossplot() {
       } else {
         const int32_t level_index = cell_of(i)[1];
         const double position = by_station ? v.display_readings[static_cast<size_t>(i)].PlotPoint
-                                            : level_index > 0 ? level_depth(level_index)
-                                                              : 0.0;
+                                : level_index > 0 ? level_depth(level_index)
+                                                  : 0.0;
         c.plot_data.at(0, k) = position;
         c.plot_data.at(1, k) = values[0];
         if (columns == 4) {
@@ -382,7 +385,7 @@ void LineStatistics::dipole_clicked(int32_t index) {
   controls_.dipole_list_index = index;
   c.dipole_index = index;
   const int32_t count = node_display_state().rx_dipole_count;
-  c.dipole_size = size_or_default(index >= 1   ? rx_dipole_size(index)
+  c.dipole_size = size_or_default(index >= 1  ? rx_dipole_size(index)
                                   : count > 0 ? rx_dipole_size(1)
                                               : 100.0);
   update_plot();
@@ -452,8 +455,7 @@ void LineStatistics::point_selected(int32_t data_point) {
   view::ViewState& d = view::view_state();
   if (c.point_count == 0 || c.left_quantity < 0 || c.right_quantity < 0) return;
   if (data_point < 1 || data_point > c.point_count) return;
-  const auto [plot_index, level_index] =
-      cell_of(c.reading_index[static_cast<size_t>(data_point)]);
+  const auto [plot_index, level_index] = cell_of(c.reading_index[static_cast<size_t>(data_point)]);
   if (plot_index == d.current_plot_point && level_index == d.current_level) return;
   d.current_plot_point = plot_index;
   d.current_level = level_index;

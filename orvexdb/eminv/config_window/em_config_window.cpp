@@ -48,7 +48,9 @@ bool fits_single(double value) {
   return std::isfinite(value) && std::fabs(value) <= std::numeric_limits<float>::max();
 }
 
-std::string fixed(double value, const char* pattern) { return util::format_pattern(value, pattern); }
+std::string fixed(double value, const char* pattern) {
+  return util::format_pattern(value, pattern);
+}
 
 // The global use flag of channel i (from 1) of the first receiver; 0 when the loaded
 // receivers hold no such channel.
@@ -120,19 +122,31 @@ std::string EmConfigWindow::text(ConfigBox box, int32_t index) const {
 
 void EmConfigWindow::set_edit_text(EditBox box, const std::string& text) {
   switch (box) {
-    case EditBox::control_smoothness: smoothness_ = text; break;
-    case EditBox::rx_error: rx_error_ = text; break;
-    case EditBox::time_offset: time_offset_ = text; break;
-    case EditBox::amplitude_scale: amplitude_scale_ = text; break;
+    case EditBox::control_smoothness:
+      smoothness_ = text;
+      break;
+    case EditBox::rx_error:
+      rx_error_ = text;
+      break;
+    case EditBox::time_offset:
+      time_offset_ = text;
+      break;
+    case EditBox::amplitude_scale:
+      amplitude_scale_ = text;
+      break;
   }
 }
 
 std::string EmConfigWindow::edit_text(EditBox box) const {
   switch (box) {
-    case EditBox::control_smoothness: return smoothness_;
-    case EditBox::rx_error: return rx_error_;
-    case EditBox::time_offset: return time_offset_;
-    case EditBox::amplitude_scale: return amplitude_scale_;
+    case EditBox::control_smoothness:
+      return smoothness_;
+    case EditBox::rx_error:
+      return rx_error_;
+    case EditBox::time_offset:
+      return time_offset_;
+    case EditBox::amplitude_scale:
+      return amplitude_scale_;
   }
   return {};
 }
@@ -223,8 +237,8 @@ void EmConfigWindow::model_id_changed() {
 void EmConfigWindow::display_inversion_model() {
   model_cells_.clear();
   const ModelSlot& model = em_result_display_state().model_strip[current_model_slot];
-  const int32_t layers = std::min<int32_t>(model.layer_count,
-                                           static_cast<int32_t>(model.layers.size()));
+  const int32_t layers =
+      std::min<int32_t>(model.layer_count, static_cast<int32_t>(model.layers.size()));
   if (layers <= 0) {
     notify();
     return;
@@ -272,8 +286,8 @@ void EmConfigWindow::display_EM_decay() {
   const auto channels = static_cast<std::size_t>(n);
   if (!current_flags_initialised_) current_flags_.clear();
   for (std::size_t i = current_flags_.size(); i < channels; ++i)
-    current_flags_.push_back(kestrine::base::round_half_even_to_int32(
-        global_flag(rx, static_cast<int32_t>(i) + 1)));
+    current_flags_.push_back(
+        kestrine::base::round_half_even_to_int32(global_flag(rx, static_cast<int32_t>(i) + 1)));
   current_flags_initialised_ = true;
 
   decay_cells_.push_back({"", "Time", "Obs", "Model", "Misfit", "Use", "Global", "Current"});

@@ -128,8 +128,7 @@ void load_control(const StationRow& row) {
   read_inversion_control(row.control_id, em_inversion_state().control.ControlName, status);
   if (status != 0)
     throw std::runtime_error("The inversion control " + std::to_string(row.control_id) +
-                             " of station " + station_text(row.station) +
-                             " could not be loaded");
+                             " of station " + station_text(row.station) + " could not be loaded");
 }
 
 // Receiver 1's global flags: its stored channel table keeps its stored count; only the
@@ -168,8 +167,7 @@ int32_t chosen_initial_model(Database& db, const StationRow& row, int32_t chosen
   return row.model_id;
 }
 
-void list_station(Database& db, const StationRow& row, int32_t model_id,
-                  const FlagSetOptions& o) {
+void list_station(Database& db, const StationRow& row, int32_t model_id, const FlagSetOptions& o) {
   auto rs = db::open_kept(db,
                           "SELECT ID FROM [Process Control Table] WHERE Line = ? AND "
                           "ABS(Station - ?) < ?",
@@ -256,8 +254,7 @@ class FlagSave {
       kestrine::prompt::message_box(report);
     }
     if (listed_ > 0)
-      kestrine::prompt::message_box("Number of stations added to list: " +
-                                    std::to_string(listed_));
+      kestrine::prompt::message_box("Number of stations added to list: " + std::to_string(listed_));
   }
 
  private:
@@ -303,8 +300,9 @@ class FlagSave {
     }
 
     const int32_t model_id = chosen_initial_model(db_, row, source_.chosen_model_id);
-    db::execute_kept(db_, "UPDATE [Station Inversions] SET Channels = ?, InitialModelID = ? "
-                          "WHERE ID = ?",
+    db::execute_kept(db_,
+                     "UPDATE [Station Inversions] SET Channels = ?, InitialModelID = ? "
+                     "WHERE ID = ?",
                      {singles_blob(table), Value(model_id), Value(row.id)});
     ++stored_;
     if (index_ == kSaveRangeFlags && options_.build_inversion_list == 1) {

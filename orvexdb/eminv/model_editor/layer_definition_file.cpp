@@ -24,7 +24,9 @@ constexpr std::size_t kHeaderMark = 20;
 
 bool at_end(std::istream& in) { return !in.good() || in.peek() == std::char_traits<char>::eof(); }
 
-std::string trimmed(std::string_view text) { return std::string(kestrine::base::trim_blanks(text)); }
+std::string trimmed(std::string_view text) {
+  return std::string(kestrine::base::trim_blanks(text));
+}
 
 // A layer line's value: its leading number, 0 when it has none.
 float field_value(const std::vector<std::string>& fields, std::size_t index) {
@@ -86,7 +88,8 @@ LayerDefinitions parse_layer_definitions(std::string_view text) {
   LayerDefinitions result;
   bool header = false;
   while (!header && !at_end(in))
-    header = trimmed(util::read_text_line(in)).starts_with(layer_file_header.substr(0, kHeaderMark));
+    header =
+        trimmed(util::read_text_line(in)).starts_with(layer_file_header.substr(0, kHeaderMark));
   if (!header || at_end(in)) return result;
   result.found = true;
 

@@ -37,8 +37,8 @@ constexpr const char* kModelsTable = "Initial Inversion Models";
 // The Name column's size.
 constexpr std::size_t kMaxNameLength = 255;
 
-const LayerModelEditor::GridRow kGridHeader{
-    "", "Resistivity", "Vary", "Res Min", "Res Max", "Thickness", "Vary", "Depth to top"};
+const LayerModelEditor::GridRow kGridHeader{"",        "Resistivity", "Vary", "Res Min",
+                                            "Res Max", "Thickness",   "Vary", "Depth to top"};
 
 // A number as the grid and the edit box show it: its general form, seven digits.
 std::string general(float value) { return kestrine::base::general_text(value, 7); }
@@ -323,12 +323,12 @@ void LayerModelEditor::save_model(int32_t index) {
         id = rs.Fields("ID").value().as_long();
       } else {
         add = true;
-        id = db::get_next_id(db::survey_database().database, db::bracketed_name(kModelsTable),
-                             "ID");
+        id =
+            db::get_next_id(db::survey_database().database, db::bracketed_name(kModelsTable), "ID");
       }
     } else {
-      const bool chosen = selected_entry >= 0 &&
-                          selected_entry < static_cast<int32_t>(model_entries.size());
+      const bool chosen =
+          selected_entry >= 0 && selected_entry < static_cast<int32_t>(model_entries.size());
       if (chosen) id = model_entries[static_cast<std::size_t>(selected_entry)].id;
       if (!chosen || !find_model(rs, "ID = ?", {Value(id)})) {
         prompt::message_box("There is no current model");
@@ -347,8 +347,8 @@ void LayerModelEditor::save_model(int32_t index) {
     }
     LayerModel stored = layer_model_of(model_.layers);
     {
-      kestrine::dao::RowEdit edit(rs, add ? kestrine::dao::EditMode::Add
-                                          : kestrine::dao::EditMode::Edit);
+      kestrine::dao::RowEdit edit(
+          rs, add ? kestrine::dao::EditMode::Add : kestrine::dao::EditMode::Edit);
       if (add) rs.Fields("ID") = Value(id);
       rs.Fields("Name") = Value(name);
       rs.Fields("NumLayers") = Value(stored.NumLayers);
@@ -405,7 +405,8 @@ void LayerModelEditor::save_model_file() {
   const kestrine::paths::KeptFolder folder;
   std::string path;
   int32_t status = 0;
-  util::show_save_file_dialog(path, "lay", "Layer Definition Files (*.lay)|*.lay|All files (*.*)|*.*",
+  util::show_save_file_dialog(path, "lay",
+                              "Layer Definition Files (*.lay)|*.lay|All files (*.*)|*.*",
                               "Select the layer definition file to create", status);
   if (status != 0) return;
   path = kestrine::paths::with_default_extension(path, "lay");

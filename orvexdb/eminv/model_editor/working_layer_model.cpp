@@ -31,8 +31,8 @@ std::optional<WorkingLayerModel> build_layer_model(const BuildFieldTexts& texts)
     const std::optional<double> number = util::entry_number(texts[i]);
     if (!number) return std::nullopt;
     // The multiplier must be at least 1, every other value above 0.
-    const bool valid = i == static_cast<std::size_t>(BuildField::ThicknessMult) ? *number >= 1
-                                                                               : *number > 0;
+    const bool valid =
+        i == static_cast<std::size_t>(BuildField::ThicknessMult) ? *number >= 1 : *number > 0;
     if (!valid) return std::nullopt;
     v[i] = *number;
   }
@@ -89,12 +89,10 @@ std::vector<ModelLayer> layers_of_definitions(std::span<const float> defs, int32
   std::vector<ModelLayer> layers(count > 0 ? static_cast<std::size_t>(count) : 0);
   for (std::size_t i = 0; i < layers.size(); ++i) {
     const float* d = defs.data() + i * layer_values;
-    layers[i] = ModelLayer{d[kResistivity],
-                           d[kResMin],
-                           d[kResMax],
-                           kestrine::base::round_half_even_to_int32(d[kResVary]),
-                           d[kThickness],
-                           kestrine::base::round_half_even_to_int32(d[kThicknessVary])};
+    layers[i] =
+        ModelLayer{d[kResistivity], d[kResMin],
+                   d[kResMax],      kestrine::base::round_half_even_to_int32(d[kResVary]),
+                   d[kThickness],   kestrine::base::round_half_even_to_int32(d[kThicknessVary])};
   }
   return layers;
 }

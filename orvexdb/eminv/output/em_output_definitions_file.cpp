@@ -48,8 +48,7 @@ double next_value(std::string& line) {
 }
 
 std::optional<EMOutputDefinitions> parse_definitions(const std::array<std::string, kLines>& lines,
-                                                     std::size_t count,
-                                                     EMOutputDefinitions d) {
+                                                     std::size_t count, EMOutputDefinitions d) {
   if (lines[0] != emlayer_output_header) return std::nullopt;
   if (!util::read_plain_number(lines[2])) return std::nullopt;
   d.ZCellSize = static_cast<float>(value_of(lines[2]));

@@ -70,8 +70,8 @@ int32_t stored_count(Recordset& rs, const char* count_column, const char* data_c
                      std::size_t values, const char* table, int32_t id) {
   const int32_t n = rs.Fields(count_column).value().as_long();
   if (n < 0)
-    throw EmLoadFailure("The " + std::string(count_column) + " of the row with ID " +
-                        id_text(id) + " in [" + table + "] is negative");
+    throw EmLoadFailure("The " + std::string(count_column) + " of the row with ID " + id_text(id) +
+                        " in [" + table + "] is negative");
   if (static_cast<std::size_t>(n) * values > singles_held(rs.Fields(data_column).value()))
     throw EmLoadFailure("The " + std::string(data_column) + " data of the row with ID " +
                         id_text(id) + " in [" + table + "] is shorter than its count requires");
@@ -113,9 +113,9 @@ void read_transmitters(const EMInversionControl& control, EMTransmitterSet& tx) 
     const int32_t id = control.TxRxPairs[i][0];
     find_named_row(rs, kTable, id);
     decode_column(rs, "Waveform",
-                  std::span<float>(tx.Waveform).subspan(
-                      static_cast<std::size_t>(i) * per_tx,
-                      static_cast<std::size_t>(tx.NumWaveform[i]) * waveform_values),
+                  std::span<float>(tx.Waveform)
+                      .subspan(static_cast<std::size_t>(i) * per_tx,
+                               static_cast<std::size_t>(tx.NumWaveform[i]) * waveform_values),
                   kTable, id);
     tx.TxFrequency[i] = rs.Fields("TxFrequency").value().as_single();
     tx.TxLoopType[i] = rs.Fields("TxLoopType").value().as_long();
@@ -139,8 +139,7 @@ void read_receivers(const EMInversionControl& control, EMReceiverSet& rx,
   const int32_t count = control.NumberRx;
   for (int32_t k = 0; k < count; ++k) {
     find_named_row(rs, kTable, k + 1);
-    rx.NumChannels[k] =
-        stored_count(rs, "NumChannels", "Channels", channel_values, kTable, k + 1);
+    rx.NumChannels[k] = stored_count(rs, "NumChannels", "Channels", channel_values, kTable, k + 1);
     rx.MaxChannels = k == 0 ? rx.NumChannels[0] : std::max(rx.MaxChannels, rx.NumChannels[k]);
   }
   allocate_channel_tables(rx, station_data, count, control.NumberTxRxPairs, rx.MaxChannels);
@@ -156,9 +155,9 @@ void read_receivers(const EMInversionControl& control, EMReceiverSet& rx,
     rx.RxOffsetZ[k] = rs.Fields("RxOffsetZ").value().as_single();
     rx.ErrorFloor[k] = rs.Fields("ErrorFloor").value().as_single();
     decode_column(rs, "Channels",
-                  std::span<float>(rx.Channels).subspan(
-                      static_cast<std::size_t>(k) * per_rx,
-                      static_cast<std::size_t>(rx.NumChannels[k]) * channel_values),
+                  std::span<float>(rx.Channels)
+                      .subspan(static_cast<std::size_t>(k) * per_rx,
+                               static_cast<std::size_t>(rx.NumChannels[k]) * channel_values),
                   kTable, k + 1);
   }
 }

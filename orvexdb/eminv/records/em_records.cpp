@@ -12,8 +12,8 @@ void allocate_channel_tables(EMReceiverSet& receivers, EMStationData& station_da
   receivers.ChannelReceivers = receiver_count;
   station_data.pairs = pair_count;
   station_data.channels = max_channels;
-  station_data.values.assign(
-      static_cast<std::size_t>(pair_count) * channels * station_data_values, 0.0f);
+  station_data.values.assign(static_cast<std::size_t>(pair_count) * channels * station_data_values,
+                             0.0f);
   receivers.AllocatedMaxChannels = max_channels;
   receivers.AllocatedPairCount = pair_count;
 }

@@ -35,8 +35,7 @@ class EmConfigView {
   // look up their rows.
   virtual void set_text(ConfigBox box, int32_t index, const std::string& text) = 0;
   // Fills Combo_model_name with the entries (text, item data) and selects `index`.
-  virtual void set_model_names(const std::vector<display::ListEntry>& entries,
-                               int32_t index) = 0;
+  virtual void set_model_names(const std::vector<display::ListEntry>& entries, int32_t index) = 0;
   virtual void set_station_scroll_max(int32_t maximum) = 0;
   // Runs the scroll bar's change handler, which makes that plot point current.
   virtual void set_station_scroll_value(int32_t value) = 0;

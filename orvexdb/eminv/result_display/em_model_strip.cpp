@@ -47,7 +47,8 @@ ModelColours model_colours() {
   }
   if (c.logarithmic) {
     if (!(c.lo > 0 && c.hi > 0))
-      throw std::domain_error("The resistivity colour range must be above 0 to be shown as a logarithm");
+      throw std::domain_error(
+          "The resistivity colour range must be above 0 to be shown as a logarithm");
     c.lo = std::log(c.lo);
     c.hi = std::log(c.hi);
   }

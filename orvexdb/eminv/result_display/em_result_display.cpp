@@ -120,8 +120,8 @@ std::vector<int32_t> channel_counts(const Value& stored, int32_t pairs, int32_t 
     counts[p] = kestrine::base::load_little_endian<int32_t>(bytes.data() + p * sizeof(int32_t));
     if (counts[p] < 0 || counts[p] > max_channels)
       throw std::runtime_error("The channel count " + std::to_string(counts[p]) + " of pair " +
-                               std::to_string(p + 1) + " of the row with ID " +
-                               std::to_string(id) + " in [Station Inversions] is not from 0 to " +
+                               std::to_string(p + 1) + " of the row with ID " + std::to_string(id) +
+                               " in [Station Inversions] is not from 0 to " +
                                std::to_string(max_channels));
   }
   return counts;
@@ -156,7 +156,8 @@ LoadedResult read_current_result(Recordset& rs, const view::ViewState& v, int32_
   const std::array<std::size_t, 4> neighbour_slots{0, 1, 3, 4};
   for (std::size_t k = 0; k < neighbours.size(); ++k) {
     const auto [index, present] = neighbours[k];
-    if (!present || !find_station_row(rs, line, v.display_plot_points.at(static_cast<std::size_t>(index))))
+    if (!present ||
+        !find_station_row(rs, line, v.display_plot_points.at(static_cast<std::size_t>(index))))
       continue;
     load_model_slot(r.strip[neighbour_slots[k]], rs.Fields("NumLayers").value().as_long(),
                     rs.Fields("LayerDefs").value(), rs.Fields("ID").value().as_long());
@@ -246,8 +247,8 @@ void run_display(int32_t& nSeries, int32_t& ndat, bool& DoInv, float& errorFloor
                n.inversion_misfit.size() == rows && n.inversion_station_values.size() == rows;
   if (!shown) shown = load_line(form, v);
 
-  const ProfileLine line{v.display_plot_points, count, v.current_plot_point,
-                         v.pseudosection_x_min, v.pseudosection_x_max};
+  const ProfileLine line{v.display_plot_points, count, v.current_plot_point, v.pseudosection_x_min,
+                         v.pseudosection_x_max};
   if (shown) {
     if (display::GraphApi* g = st.controls.qzGraph_inversion_RMS)
       ndat = draw_misfit_profile(*g, st.misfit_graph_data, line, n.inversion_misfit).ndat;
@@ -305,8 +306,8 @@ void redraw_decay_graph() {
 
 }  // namespace
 
-void display_EMlayer_inversion_RMS(int32_t& nSeries, int32_t& ndat, bool& DoInv,
-                                   float& errorFloor, float& zstep, float& zmin, float& zmax) {
+void display_EMlayer_inversion_RMS(int32_t& nSeries, int32_t& ndat, bool& DoInv, float& errorFloor,
+                                   float& zstep, float& zmin, float& zmax) {
   nSeries = 0;
   try {
     run_display(nSeries, ndat, DoInv, errorFloor, zstep, zmin, zmax);

@@ -15,8 +15,8 @@ namespace orvex::eminv {
 // are drawn; errorFloor the receiver error floor when the configuration window is filled.
 // The line's results are read when the display was hidden and redrawn from the kept
 // copies while it stays shown. Errors are shown, with what was drawn before kept.
-void display_EMlayer_inversion_RMS(int32_t& nSeries, int32_t& ndat, bool& DoInv,
-                                   float& errorFloor, float& zstep, float& zmin, float& zmax);
+void display_EMlayer_inversion_RMS(int32_t& nSeries, int32_t& ndat, bool& DoInv, float& errorFloor,
+                                   float& zstep, float& zmin, float& zmax);
 
 // PointSelected of either graph: the picked plot point becomes current and the decay
 // graph is shown for it. The graphs' pointer moves need nothing.

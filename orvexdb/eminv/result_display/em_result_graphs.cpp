@@ -34,7 +34,9 @@ void set_line_axes(display::GraphApi& graph, const ProfileLine& line) {
   graph.set_display_axes(false);
 }
 
-bool has_current(const ProfileLine& line) { return line.current >= 1 && line.current <= line.count; }
+bool has_current(const ProfileLine& line) {
+  return line.current >= 1 && line.current <= line.count;
+}
 
 double current_position(const ProfileLine& line) {
   return line.plot_points[static_cast<std::size_t>(line.current)];

@@ -62,17 +62,21 @@ void merge_station_results(std::span<const double> plot_points,
     if (row < stations.size() && std::fabs(p - stations[row].station) < kMatch) {
       const StoredStation& s = stations[row];
       misfit[i] = s.misfit;
-      geometry[i] = {0.0f,
-                     static_cast<float>(s.east),
-                     static_cast<float>(s.north),
-                     static_cast<float>(s.dtm),
-                     static_cast<float>(s.dtm + s.heliz),
-                     s.tx_z == missing_elevation ? missing_elevation
-                                                 : static_cast<float>(s.dtm + s.tx_z)};
+      geometry[i] = {
+          0.0f,
+          static_cast<float>(s.east),
+          static_cast<float>(s.north),
+          static_cast<float>(s.dtm),
+          static_cast<float>(s.dtm + s.heliz),
+          s.tx_z == missing_elevation ? missing_elevation : static_cast<float>(s.dtm + s.tx_z)};
     } else {
       misfit[i] = missing_misfit;
-      geometry[i] = {0.0f, missing_elevation, missing_elevation, missing_elevation,
-                     missing_elevation, missing_elevation};
+      geometry[i] = {0.0f,
+                     missing_elevation,
+                     missing_elevation,
+                     missing_elevation,
+                     missing_elevation,
+                     missing_elevation};
     }
   }
 }

@@ -32,17 +32,18 @@ std::string em_profile_line(std::string_view line, const EmStationPlace& at, dou
          em_result_field(misfit, kExponent, 12) + em_result_field(basement, kTwoDecimals, 12);
 }
 
-std::string em_error_line(const EmStationPlace& at, double time, double observed,
-                          double modelled, double error, double weight) {
+std::string em_error_line(const EmStationPlace& at, double time, double observed, double modelled,
+                          double error, double weight) {
   return place_fields(at) + em_result_field(time, "0.000000", 12) +
          em_result_field(observed, kExponent, 12) + em_result_field(modelled, kExponent, 12) +
          em_result_field(error, kTwoDecimals, 10) + em_result_field(weight, kTwoDecimals, 10);
 }
 
-std::string em_model_line(std::string_view line, const EmStationPlace& at, double rl,
-                          double depth, double resistivity) {
+std::string em_model_line(std::string_view line, const EmStationPlace& at, double rl, double depth,
+                          double resistivity) {
   std::string text = std::string(line) + " " + place_fields(at) +
-                     em_result_field(rl, kTwoDecimals, 12) + em_result_field(depth, kTwoDecimals, 12);
+                     em_result_field(rl, kTwoDecimals, 12) +
+                     em_result_field(depth, kTwoDecimals, 12);
   if (!(resistivity > 0)) return text + em_no_resistivity_fields;
   return text + em_result_field(1.0 / resistivity, kExponent, 12) +
          em_result_field(resistivity, kExponent, 12) +

@@ -28,9 +28,9 @@ struct EmStationPlace {
 
 std::string em_profile_line(std::string_view line, const EmStationPlace& at, double dtm,
                             double heliz, double misfit, double basement);
-std::string em_error_line(const EmStationPlace& at, double time, double observed,
-                          double modelled, double error, double weight);
-std::string em_model_line(std::string_view line, const EmStationPlace& at, double rl,
-                          double depth, double resistivity);
+std::string em_error_line(const EmStationPlace& at, double time, double observed, double modelled,
+                          double error, double weight);
+std::string em_model_line(std::string_view line, const EmStationPlace& at, double rl, double depth,
+                          double resistivity);
 
 }  // namespace orvex::eminv

@@ -61,8 +61,9 @@ NearestNeighbourSection::NearestNeighbourSection(const SectionGeometry& g, float
     : g_(g),
       max_depth_(max_depth),
       max_basement_(max_basement),
-      cells_(static_cast<std::size_t>(std::max(g.nx, 0)) * static_cast<std::size_t>(std::max(g.nz, 0)),
-             em_grid_dummy) {}
+      cells_(
+          static_cast<std::size_t>(std::max(g.nx, 0)) * static_cast<std::size_t>(std::max(g.nz, 0)),
+          em_grid_dummy) {}
 
 void NearestNeighbourSection::copy_column(int32_t from, int32_t first, int32_t last) {
   for (int32_t c = first; c <= last; ++c)
@@ -131,7 +132,8 @@ void NearestNeighbourSection::to_conductivity(float scale) {
 void NearestNeighbourSection::to_log_resistivity() {
   for (float& v : cells_)
     if (is_data(v))
-      v = static_cast<float>(std::log10(std::fabs(conductivity_scale_ > 0 ? conductivity_scale_ / v : v)));
+      v = static_cast<float>(
+          std::log10(std::fabs(conductivity_scale_ > 0 ? conductivity_scale_ / v : v)));
   conductivity_scale_ = 0;
 }
 
@@ -147,8 +149,10 @@ void add_curvature_points(std::ostream& out, GriddedStation& s, float max_depth,
   for (std::size_t k = 1; k <= count; ++k) {
     const auto& layer = layers[k - 1];
     if (layer[1] <= 0 || k >= count) {
-      if (max_basement != 0) z -= max_basement;
-      else if (k > 1) z -= layers[k - 2][1] / 2;
+      if (max_basement != 0)
+        z -= max_basement;
+      else if (k > 1)
+        z -= layers[k - 2][1] / 2;
     } else {
       z -= layer[1] / 2;
     }

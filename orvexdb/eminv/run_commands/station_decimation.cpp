@@ -125,8 +125,7 @@ void remove_emlayer_data(const std::string& line, int32_t step) {
           delete_plot_point(db, line, points.at(static_cast<std::size_t>(i)));
           ++removed;
         }
-        const auto percent = static_cast<int32_t>(
-            std::min(std::lround(100.0 * k / n), 100L));
+        const auto percent = static_cast<int32_t>(std::min(std::lround(100.0 * k / n), 100L));
         if (percent > shown) {
           show_progress(percent);
           shown = percent;

@@ -84,8 +84,8 @@ void write_modelled_readings(const PairReadingLookup& reading_of, bool copy_to_o
     kestrine::dao::RowEdit edit = kestrine::dao::RowEdit::edit(*reading);
     reading->Fields("NumSamples") = Value(count);
     const auto stored = decay.stored_values();
-    reading->Fields("ReadingData") = Value(
-        processing::encode_window_values(std::vector<float>(stored.begin(), stored.end())));
+    reading->Fields("ReadingData") =
+        Value(processing::encode_window_values(std::vector<float>(stored.begin(), stored.end())));
     edit.update();
     db::append_audit_record("Readings Data Table", util::util_state().user_name,
                             "Modelled EM decay stored in reading " + std::to_string(id));

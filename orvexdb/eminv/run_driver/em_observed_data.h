@@ -18,7 +18,6 @@ using PairReadingLookup = std::function<std::optional<kestrine::dao::Recordset>(
 // its times, widths and working values; with copy_to_observed also makes element 5 of
 // every channel equal to element 6. s is the station's plot-point index (0: not on
 // display), whose displayed reading and profile values are updated as well.
-void write_modelled_readings(const PairReadingLookup& reading_of, bool copy_to_observed,
-                             int32_t s);
+void write_modelled_readings(const PairReadingLookup& reading_of, bool copy_to_observed, int32_t s);
 
 }  // namespace orvex::eminv

@@ -47,7 +47,6 @@ void yield() { util::yield_to_events(); }
 
 kestrine::dao::Database& database() { return db::survey_database().database; }
 
-
 // The first `count` singles of a stored column, the ones it does not hold 0: a row made
 // under another control never makes the copy read past its bytes.
 std::vector<float> stored_singles(const Value& value, std::size_t count) {
@@ -115,15 +114,13 @@ db::DecayMatrix reading_decay(Recordset& reading) {
 
 // Creates the station's row from its readings; false (nothing written) when a pair's
 // reading is missing.
-bool create_station_row(const std::string& line, double x, int32_t control_id,
-                        int32_t model_id) {
+bool create_station_row(const std::string& line, double x, int32_t control_id, int32_t model_id) {
   EmInversionState& em = em_inversion_state();
   const EMInversionControl& control = em.control;
   const int32_t pairs = control.NumberTxRxPairs;
   const int32_t room = em.receivers.MaxChannels;
-  std::vector<float> channels(static_cast<std::size_t>(pairs) * static_cast<std::size_t>(room) *
-                                  station_data_values,
-                              0.0F);
+  std::vector<float> channels(
+      static_cast<std::size_t>(pairs) * static_cast<std::size_t>(room) * station_data_values, 0.0F);
   StationInversionRow row;
   for (int32_t p = 0; p < pairs; ++p) {
     std::optional<Recordset> reading = station_reading(line, x, p);
@@ -141,9 +138,14 @@ bool create_station_row(const std::string& line, double x, int32_t control_id,
       float* e = &channels[(static_cast<std::size_t>(p) * static_cast<std::size_t>(room) +
                             static_cast<std::size_t>(c)) *
                            station_data_values];
-      const std::array<float, station_data_values> built{
-          decay.at(1, c + 1), decay.at(2, c + 1), 1.0F, 1.0F, decay.at(4, c + 1),
-          -1e32F, -1e32F, -1e32F};
+      const std::array<float, station_data_values> built{decay.at(1, c + 1),
+                                                         decay.at(2, c + 1),
+                                                         1.0F,
+                                                         1.0F,
+                                                         decay.at(4, c + 1),
+                                                         -1e32F,
+                                                         -1e32F,
+                                                         -1e32F};
       std::copy(built.begin(), built.end(), e);
     }
     row.NumChannels.push_back(count);
@@ -159,8 +161,8 @@ bool create_station_row(const std::string& line, double x, int32_t control_id,
          f("TxStationOffsetZ").as_single()},
         f("TxLoopPitch").as_single(),
         f("TxLoopRoll").as_single()};
-    row.TxStationConfig = tx_station_config(std::vector<TransmitterPlacement>(
-        static_cast<std::size_t>(control.NumberTx), placement));
+    row.TxStationConfig = tx_station_config(
+        std::vector<TransmitterPlacement>(static_cast<std::size_t>(control.NumberTx), placement));
     row.RxStationConfig = rx_station_config(std::vector<std::array<float, 3>>(
         static_cast<std::size_t>(control.NumberRx),
         {f("RxOffsetX").as_single(), f("RxOffsetY").as_single(), f("RxOffsetZ").as_single()}));
@@ -232,8 +234,8 @@ void carry_previous_model(const EmRunParameters& run, int32_t control_id, int32_
   // Without the test only the model found here may be taken, never an older station's.
   if (run.prevMisfitThreshold == 0) em_run_state().previous_layer_model = LayerModel{};
   if (s < 2) return;
-  std::optional<Recordset> prev =
-      station_row(run.CurrentLine, control_id, view.display_plot_points[static_cast<std::size_t>(s - 1)]);
+  std::optional<Recordset> prev = station_row(
+      run.CurrentLine, control_id, view.display_plot_points[static_cast<std::size_t>(s - 1)]);
   if (!prev) return;
   if (prev->Fields("NumIterations").value().as_long() > 0 &&
       prev->Fields("Misfit").value().as_single() > 0 &&
@@ -241,8 +243,8 @@ void carry_previous_model(const EmRunParameters& run, int32_t control_id, int32_
     em_run_state().previous_layer_model = stored_model(*prev);
 }
 
-void store_result(const EmRunParameters& run, const StationOptions& o, int32_t s,
-                  Recordset& row, const StationCallResult& r, const LayerModel& used) {
+void store_result(const EmRunParameters& run, const StationOptions& o, int32_t s, Recordset& row,
+                  const StationCallResult& r, const LayerModel& used) {
   EmInversionState& em = em_inversion_state();
   EmRunState& state = em_run_state();
   const int32_t n = r.iterations_done;
@@ -262,8 +264,8 @@ void store_result(const EmRunParameters& run, const StationOptions& o, int32_t s
       row.Fields("NumIterations") = Value(kept);
       row.Fields("Misfit") = Value(misfit);
       row.Fields("TotalTime") = Value(r.elapsed_time);
-      row.Fields("IterationDefs") = singles_blob(std::vector<float>(
-          r.iteration_values.begin(), r.iteration_values.begin() + kept * 5));
+      row.Fields("IterationDefs") = singles_blob(
+          std::vector<float>(r.iteration_values.begin(), r.iteration_values.begin() + kept * 5));
       // The result display's misfit of the plot point, sized by the display's load.
       std::vector<float>& shown = display::node_display_state().inversion_misfit;
       if (s > 0 && static_cast<std::size_t>(s) < shown.size())
@@ -326,8 +328,8 @@ bool process_station(EmRunParameters& run, const StationOptions& o, int32_t s, d
       const StationCallResult test =
           call_station(0, state.previous_layer_model, o.time_offset, o.scale);
       const float m = test.misfit(1);
-      accepted = test.status == 0 && m > 0 &&
-                 state.previous_station_misfit * run.prevMisfitThreshold > m;
+      accepted =
+          test.status == 0 && m > 0 && state.previous_station_misfit * run.prevMisfitThreshold > m;
     } else if (run.prevMisfitThreshold == 0) {
       accepted = true;
     }
@@ -357,9 +359,8 @@ bool process_station(EmRunParameters& run, const StationOptions& o, int32_t s, d
       }
       observed_confirmed = true;
     }
-    write_modelled_readings(
-        [&](int32_t pair) { return station_reading(run.CurrentLine, x, pair); },
-        run.iFwd < kInitialToObserved, s);
+    write_modelled_readings([&](int32_t pair) { return station_reading(run.CurrentLine, x, pair); },
+                            run.iFwd < kInitialToObserved, s);
     if (run.iFwd == kFinalToObservedThenInvert) {
       // The inversion of the synthetic data starts from the initial model.
       working = em.layer_model;

@@ -113,9 +113,11 @@ StationCallResult call_station(int32_t iterations, const LayerModel& model, floa
     const int32_t r = c.TxRxPairs[static_cast<std::size_t>(p)][1] - 1;
     const int32_t count = pair_channel_count(p);
     for (int32_t ch = 0; ch < count; ++ch) {
-      const std::size_t at = (static_cast<std::size_t>(p) * room + static_cast<std::size_t>(ch)) * 8;
+      const std::size_t at =
+          (static_cast<std::size_t>(p) * room + static_cast<std::size_t>(ch)) * 8;
       // The receiver's global use flag switches the channel off for good.
-      if (rx.Channels.size() > (static_cast<std::size_t>(r) * room + static_cast<std::size_t>(ch)) * 3 + 2 &&
+      if (rx.Channels.size() >
+              (static_cast<std::size_t>(r) * room + static_cast<std::size_t>(ch)) * 3 + 2 &&
           rx.channel(static_cast<std::size_t>(r), static_cast<std::size_t>(ch), 2) == 0.0F) {
         data.values[at + 2] = 0.0F;
         b.station_data[at + 2] = 0.0F;
@@ -135,8 +137,8 @@ StationCallResult call_station(int32_t iterations, const LayerModel& model, floa
 
   StationCallResult result;
   result.status = b.status;
-  result.iterations_done = std::clamp<int32_t>(b.iterations_done, 0,
-                                               static_cast<int32_t>(em::kMaxIterations));
+  result.iterations_done =
+      std::clamp<int32_t>(b.iterations_done, 0, static_cast<int32_t>(em::kMaxIterations));
   if (b.iterations_done != result.iterations_done)
     throw std::runtime_error("The inversion returned " + std::to_string(b.iterations_done) +
                              " iterations; 256 are possible");

@@ -13,9 +13,9 @@ namespace orvex::eminv {
 namespace {
 
 // What the control file holds after each label line, in turn.
-constexpr std::array<std::string_view, 5> kExpected = {
-    "Number of iterations", "Smoothness constraint", "Number of Tx", "Number of Rx",
-    "Number of Tx/Rx Pairs"};
+constexpr std::array<std::string_view, 5> kExpected = {"Number of iterations",
+                                                       "Smoothness constraint", "Number of Tx",
+                                                       "Number of Rx", "Number of Tx/Rx Pairs"};
 
 constexpr std::string_view kCountsNotValid = "The number of transmitter/receivers is not valid";
 

@@ -20,8 +20,7 @@ LayerModel read_model_file(RunFileLines& file) {
   if (count < 1 || count > static_cast<int32_t>(max_result_entries))
     throw RunFileError("The file " + file.file_name() + " gives " + std::to_string(count) +
                        " layers; 1 to 256 are possible");
-  const bool bounds =
-      kestrine::base::ascii_upper(file.line()).find("RES_MIN") != std::string::npos;
+  const bool bounds = kestrine::base::ascii_upper(file.line()).find("RES_MIN") != std::string::npos;
   LayerModel model;
   float depth = 0.0f;
   float thickness_above = 0.0f;

@@ -18,8 +18,8 @@ RunReceiver read_receiver_file(RunFileLines& file) {
   rx.ErrorFloor = file.labelled_single();
   rx.NumChannels = file.labelled_whole();
   if (rx.NumChannels < 0 || rx.NumChannels > max_run_channels)
-    throw RunFileError("The file " + file.file_name() + " gives " +
-                       std::to_string(rx.NumChannels) + " channels; at most 60 are possible");
+    throw RunFileError("The file " + file.file_name() + " gives " + std::to_string(rx.NumChannels) +
+                       " channels; at most 60 are possible");
   file.skip_label();
   for (int32_t c = 0; c < rx.NumChannels; ++c) {
     std::string channel = file.line();

@@ -24,9 +24,9 @@ float centre_of_window(const std::vector<float>& centres, double number) {
 
 bool same_windows(const processing::TimeWindowSet& stored, const processing::TimeWindowSet& set) {
   return stored.NumWindows == set.NumWindows &&
-         processing::windows_match(stored.FirstDelay, stored.Windows.data(),
-                                   stored.Widths.data(), set.FirstDelay, set.Windows.data(),
-                                   set.Widths.data(), set.NumWindows);
+         processing::windows_match(stored.FirstDelay, stored.Windows.data(), stored.Widths.data(),
+                                   set.FirstDelay, set.Windows.data(), set.Widths.data(),
+                                   set.NumWindows);
 }
 
 }  // namespace
@@ -37,8 +37,8 @@ char component_letter(int32_t orientation) {
 
 processing::TimeWindowSet receiver_window_set(std::string_view line_label, const RunReceiver& rx) {
   processing::TimeWindowSet set;
-  const std::string name = "TEM windows for " + std::string(line_label) + "_" +
-                           component_letter(rx.RxOrientation);
+  const std::string name =
+      "TEM windows for " + std::string(line_label) + "_" + component_letter(rx.RxOrientation);
   set.Name = std::string(kestrine::text::first_chars(name, kNameCharacters));
   std::vector<float> centres;
   std::vector<float> widths;

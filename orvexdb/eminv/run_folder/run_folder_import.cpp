@@ -54,8 +54,7 @@ class ImportLogFile : public RunImportLog {
     // What the import stored stands; only the record of it is short.
     if (out_.fail())
       kestrine::debuglog::note_ignored_failure("the imported rows stand without a whole log",
-                                               "The import log " + path_ +
-                                                   " could not be written");
+                                               "The import log " + path_ + " could not be written");
   }
   ImportLogFile(const ImportLogFile&) = delete;
   ImportLogFile& operator=(const ImportLogFile&) = delete;

@@ -157,7 +157,8 @@ void leave_setup_in_records(const RunSetup& setup, EmInversionState& state) {
   state.transmitters = std::move(tx);
 
   EMReceiverSet rx;
-  for (const RunReceiver& r : setup.receivers) rx.MaxChannels = std::max(rx.MaxChannels, r.NumChannels);
+  for (const RunReceiver& r : setup.receivers)
+    rx.MaxChannels = std::max(rx.MaxChannels, r.NumChannels);
   const auto per_rx = static_cast<std::size_t>(rx.MaxChannels) * channel_values;
   rx.Channels.assign(setup.receivers.size() * per_rx, 0.0f);
   rx.ChannelReceivers = static_cast<int32_t>(setup.receivers.size());

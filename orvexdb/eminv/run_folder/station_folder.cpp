@@ -93,20 +93,17 @@ StationPlacement run_placement(const RunSetup& setup) {
 }
 
 void read_station_placement(const fs::path& station_folder, const std::string& label,
-                            const RunSetup& setup, StationPlacement& placement,
-                            RunImportLog& log) {
+                            const RunSetup& setup, StationPlacement& placement, RunImportLog& log) {
   for (std::size_t i = 0; i < placement.transmitters.size(); ++i) {
     const std::string n = std::to_string(i + 1);
     TransmitterPlacement& tx = placement.transmitters[i];
     if (is_file(station_folder / ("emlayer.pos.Tx" + n))) {
-      read_if_present(station_folder, "emlayer.pos.Tx" + n, label, tx, log,
-                      read_tx_position_file);
+      read_if_present(station_folder, "emlayer.pos.Tx" + n, label, tx, log, read_tx_position_file);
     } else if (is_file(station_folder / ("emlayer.Tx" + n))) {
       const int32_t points = setup.transmitters[i].NumWaveform;
-      read_if_present(station_folder, "emlayer.Tx" + n, label, tx, log,
-                      [points](RunFileLines& file, TransmitterPlacement& t) {
-                        read_tx_file(file, points, t);
-                      });
+      read_if_present(
+          station_folder, "emlayer.Tx" + n, label, tx, log,
+          [points](RunFileLines& file, TransmitterPlacement& t) { read_tx_file(file, points, t); });
     }
   }
   for (std::size_t i = 0; i < placement.receivers.size(); ++i) {

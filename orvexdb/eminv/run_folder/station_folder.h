@@ -42,8 +42,7 @@ StationPlacement run_placement(const RunSetup& setup);
 // station file <name> is incomplete for station <label>") and leaves that transmitter or
 // receiver with the run's values.
 void read_station_placement(const std::filesystem::path& station_folder, const std::string& label,
-                            const RunSetup& setup, StationPlacement& placement,
-                            RunImportLog& log);
+                            const RunSetup& setup, StationPlacement& placement, RunImportLog& log);
 
 // Use flag, second value and observed value of each channel of an observation file;
 // none when the file holds fewer channel lines than the receiver has channels.

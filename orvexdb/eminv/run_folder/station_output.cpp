@@ -214,8 +214,8 @@ int32_t read_inversion_output(RunFileLines& file, const std::string& station, Ru
   return 0;
 }
 
-int32_t read_station_output(const std::filesystem::path& station_folder,
-                            const std::string& station, RunImportLog& log) {
+int32_t read_station_output(const std::filesystem::path& station_folder, const std::string& station,
+                            RunImportLog& log) {
   EMStationResult& result = em_inversion_state().station_result;
   result.iteration_count = 0;
   result.run_time = 0.0f;

@@ -33,7 +33,7 @@ int32_t read_inversion_output(RunFileLines& file, const std::string& station, Ru
 
 // Clears the station result and reads the station folder's "emlayer.out" as above.
 // RunFileError when the file cannot be opened.
-int32_t read_station_output(const std::filesystem::path& station_folder,
-                            const std::string& station, RunImportLog& log);
+int32_t read_station_output(const std::filesystem::path& station_folder, const std::string& station,
+                            RunImportLog& log);
 
 }  // namespace orvex::eminv

@@ -10,8 +10,8 @@ RunTransmitter read_transmitter_file(RunFileLines& file) {
   RunTransmitter tx;
   tx.NumWaveform = file.labelled_whole();
   if (tx.NumWaveform < 0)
-    throw RunFileError("The file " + file.file_name() + " gives " +
-                       std::to_string(tx.NumWaveform) + " waveform points");
+    throw RunFileError("The file " + file.file_name() + " gives " + std::to_string(tx.NumWaveform) +
+                       " waveform points");
   file.skip_label();
   for (int32_t i = 0; i < tx.NumWaveform; ++i) {
     std::string point = file.line();

@@ -32,8 +32,8 @@ void preset_section_grid_specification(SectionGridSpecification& spec) {
 std::string section_grid_specification_text(const SectionGridSpecification& s, double date) {
   using util::PrintZoneLine;
   const std::string end = "\r\n";
-  std::string text = "[Section Grid Specifications] Version 5.3 " +
-                     util::month_name_year_text(date) + end;
+  std::string text =
+      "[Section Grid Specifications] Version 5.3 " + util::month_name_year_text(date) + end;
   text += PrintZoneLine()
               .whole(s.Code1)
               .whole(s.Code2)
@@ -90,8 +90,7 @@ void write_section_grid_specification(const std::string& path) {
       section_grid_specification_text(em_inversion_state().section_grid, util::now_date());
   // A failed write leaves the earlier file, never a half-written one.
   if (!kestrine::base::replace_file_contents(path, text))
-    throw std::runtime_error("The section grid file " + path +
-                             " cannot be written");
+    throw std::runtime_error("The section grid file " + path + " cannot be written");
 }
 
 }  // namespace orvex::eminv

@@ -47,7 +47,9 @@ bool decay_windows_written(float mx, const DecayCellRules& rules) {
   return !(mx <= 0 && rules.positive_mx_only && !rules.flag_values);
 }
 
-std::optional<double> self_potential_shown(double sp) { return sp > -9990 ? std::optional<double>(sp) : std::nullopt; }
+std::optional<double> self_potential_shown(double sp) {
+  return sp > -9990 ? std::optional<double>(sp) : std::nullopt;
+}
 
 std::optional<double> standard_deviation_shown(double sd) {
   return sd > -9990 ? std::optional<double>(sd) : std::nullopt;
@@ -94,10 +96,12 @@ void encode_decay_data(float mx, float vp, int32_t column, const WindowTable& wi
     cells += decay_window_cell(mx, vp, column, window_table, i, null_text, rules);
 }
 
-void calculate_TD_chargeability(const WindowTable& window_table, float& mx, float& total_chargeability) {
+void calculate_TD_chargeability(const WindowTable& window_table, float& mx,
+                                float& total_chargeability) {
   const processing::TimeWindowSet& set = processing::current_window_set();
-  const int32_t n = std::min({set.NumWindows, window_table.rows(), static_cast<int32_t>(set.Windows.size()),
-                              static_cast<int32_t>(set.Widths.size())});
+  const int32_t n =
+      std::min({set.NumWindows, window_table.rows(), static_cast<int32_t>(set.Windows.size()),
+                static_cast<int32_t>(set.Widths.size())});
   auto centre = [&](int32_t i) { return set.Windows[static_cast<std::size_t>(i - 1)]; };
   auto width = [&](int32_t i) { return set.Widths[static_cast<std::size_t>(i - 1)]; };
   auto start = [&](int32_t i) { return centre(i) - width(i) / 2; };

@@ -75,6 +75,7 @@ void encode_decay_data(float mx, float vp, int32_t column, const WindowTable& wi
 // (each window weighted by the part of it after the end of the previous step), -9999
 // when the interval is empty or reversed or meets no window; and the width-weighted mean
 // over all windows, -999 when none counts. Sums in single precision.
-void calculate_TD_chargeability(const WindowTable& window_table, float& mx, float& total_chargeability);
+void calculate_TD_chargeability(const WindowTable& window_table, float& mx,
+                                float& total_chargeability);
 
 }  // namespace orvex::output

@@ -21,13 +21,26 @@ std::vector<std::string> electrode_xyz_pieces(int32_t iord, std::string_view pre
                                               std::string_view suffix) {
   std::string_view axes;
   switch (iord) {
-    case 1: axes = "X"; break;
-    case -1: axes = "Y"; break;
-    case 2: axes = "XY"; break;
-    case -2: axes = "YX"; break;
-    case 3: axes = "XYZ"; break;
-    case -3: axes = "YXZ"; break;
-    default: return {};
+    case 1:
+      axes = "X";
+      break;
+    case -1:
+      axes = "Y";
+      break;
+    case 2:
+      axes = "XY";
+      break;
+    case -2:
+      axes = "YX";
+      break;
+    case 3:
+      axes = "XYZ";
+      break;
+    case -3:
+      axes = "YXZ";
+      break;
+    default:
+      return {};
   }
   std::vector<std::string> pieces;
   for (const char axis : axes)
@@ -40,7 +53,8 @@ std::string add_electrode_names(std::string_view chPrefix, std::string_view chSu
   return joined(electrode_name_pieces(chPrefix, chSuffix));
 }
 
-std::string add_electrode_names_XYZ(int32_t iord, std::string_view chPrefix, std::string_view chSuffix) {
+std::string add_electrode_names_XYZ(int32_t iord, std::string_view chPrefix,
+                                    std::string_view chSuffix) {
   return joined(electrode_xyz_pieces(iord, chPrefix, chSuffix));
 }
 

@@ -17,7 +17,8 @@ std::string add_electrode_names(std::string_view chPrefix, std::string_view chSu
 // The headings of one electrode's coordinates, by the order code: 1 X, -1 Y, 2 X Y,
 // -2 Y X, 3 X Y Z, -3 Y X Z, anything else none. Each name is the prefix, the suffix and
 // the axis letter, the first behind seven blanks and every further one behind eight.
-std::string add_electrode_names_XYZ(int32_t iord, std::string_view chPrefix, std::string_view chSuffix);
+std::string add_electrode_names_XYZ(int32_t iord, std::string_view chPrefix,
+                                    std::string_view chSuffix);
 
 // The same headings one piece per name, for the column lists.
 std::vector<std::string> electrode_name_pieces(std::string_view prefix, std::string_view suffix);

@@ -23,17 +23,18 @@ struct ColumnVariant {
   int32_t format_code = 0;  // an OutputFormatCode
   int32_t survey_type = 0;
   int32_t data_type = 1;
-  bool map = false;         // "Map coordinates"
-  bool elevations = false;  // elevations written: more than one elevation point, "Use elevation data"
-  bool inversion = false;   // "Output Inversion results"
-  bool flag_values = false; // "Output Flag Values" (the flag columns)
-  bool emc = false;         // "Output EM Corrected data"
+  bool map = false;  // "Map coordinates"
+  bool elevations =
+      false;  // elevations written: more than one elevation point, "Use elevation data"
+  bool inversion = false;    // "Output Inversion results"
+  bool flag_values = false;  // "Output Flag Values" (the flag columns)
+  bool emc = false;          // "Output EM Corrected data"
   bool average = false;
   bool positive_mx_only = false;
   bool secondary = false;
-  bool has_crx = false;     // some reading of the database has a contact resistance
+  bool has_crx = false;       // some reading of the database has a contact resistance
   bool ignore_fixed = false;  // "Ignore Fixed Electrode coords"
-  bool east_west = false;   // the receiver label ends in "E" or "W"
+  bool east_west = false;     // the receiver label ends in "E" or "W"
   std::string null_text;
   std::string current_prefix = "C", potential_prefix = "P";
   int32_t window_count = 0;  // the output windows (or frequencies)
@@ -43,10 +44,10 @@ struct ColumnVariant {
 using ColumnCell = std::function<std::string(const LineEntry&)>;
 
 struct ExchangeColumn {
-  std::string name;     // its own name ("C1X", "TxLine", "RxDipole", "IP3")
-  std::string heading;  // its piece of the name line, the blanks before it included
-  int32_t width = 11;   // characters of its cell, its blank included
-  std::string pattern;  // the number pattern of its value; empty for a text or a flag
+  std::string name;              // its own name ("C1X", "TxLine", "RxDipole", "IP3")
+  std::string heading;           // its piece of the name line, the blanks before it included
+  int32_t width = 11;            // characters of its cell, its blank included
+  std::string pattern;           // the number pattern of its value; empty for a text or a flag
   bool electrode_block = false;  // one of the electrode columns every data line begins with
   // Its cell; empty for the columns whose values a line writer of its own fills (the
   // values of the RIP station lines).

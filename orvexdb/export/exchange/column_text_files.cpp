@@ -9,7 +9,6 @@
 #include "processing/processing_state.h"
 #include "util/runtime/program_version.h"
 
-
 namespace orvex::output {
 
 namespace {
@@ -46,7 +45,9 @@ void write_column_text_header(const ExchangeLine& line, const ExchangeColumnList
   const std::string title = exchange_title_line(line);
   if (run.code == OutputFormatCode::GeosoftAmira) {
     // A gradient or CSEM survey's all-lines file carries the title once.
-    OutputFile* all = first || (type != SurveyType::GradientArray && type != SurveyType::Csem) ? ch.all_lines : nullptr;
+    OutputFile* all = first || (type != SurveyType::GradientArray && type != SurveyType::Csem)
+                          ? ch.all_lines
+                          : nullptr;
     write_to({ch.line, ch.xy, ch.tot, all}, title);
     write_to({ch.line, ch.xy, ch.tot, ch.all_lines}, exchange_line_header(header, windows));
     write_to({ch.line, ch.xy, ch.tot, ch.all_lines}, name_line(columns));
@@ -54,7 +55,8 @@ void write_column_text_header(const ExchangeLine& line, const ExchangeColumnList
     OutputFile* all = first || type != SurveyType::GradientArray ? ch.all_lines : nullptr;
     write_to({ch.line, all}, "VER:0001 " + title);
     write_to({ch.line, all}, esf_line_header(header));
-    for (const std::string& l : esf_window_lines(run.data_type, windows)) write_to({ch.line, ch.all_lines}, l);
+    for (const std::string& l : esf_window_lines(run.data_type, windows))
+      write_to({ch.line, ch.all_lines}, l);
     write_to({ch.line, ch.all_lines}, name_line(columns));
   }
 }

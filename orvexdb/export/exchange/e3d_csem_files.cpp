@@ -37,7 +37,9 @@ struct CsemFiles {
   std::size_t receiver_count = 0;
 };
 
-std::size_t receiver_count() { return static_cast<std::size_t>(exchange_state().n_levels.n_level_count); }
+std::size_t receiver_count() {
+  return static_cast<std::size_t>(exchange_state().n_levels.n_level_count);
+}
 
 CsemFiles csem_files(ExchangeLine& line) {
   CsemFiles f;
@@ -63,12 +65,14 @@ fs::path created_folder(const ExchangeLine& line, const fs::path& folder) {
   checked_label_path(line.run->output_folder, folder);
   std::error_code ec;
   fs::create_directories(folder, ec);
-  if (ec) throw OutputError("The folder " + folder.string() + " cannot be created: " + ec.message());
+  if (ec)
+    throw OutputError("The folder " + folder.string() + " cannot be created: " + ec.message());
   return folder;
 }
 
 void open_into_set(ExchangeLine& line, const fs::path& file) {
-  line.file_set.push_back(std::make_unique<OutputFile>(checked_label_path(line.run->output_folder, file)));
+  line.file_set.push_back(
+      std::make_unique<OutputFile>(checked_label_path(line.run->output_folder, file)));
 }
 
 bool same_receiver(const LineEntry& a, const LineEntry& b) { return a.P1 == b.P1 && a.P2 == b.P2; }
@@ -83,9 +87,10 @@ std::size_t component_index(const ExchangeLine& line, const LineEntry& e) {
 // The receiver of the reading: the position of its N-level among the export's.
 std::size_t receiver_index(const LineEntry& e) {
   NLevelList& levels = exchange_state().n_levels;
-  const int32_t at =
-      util::add_unique_sorted_value(true, levels.n_level_count, levels.n_level_values, levels.n_level_occurrences, e.NLevel);
-  if (at < 0) throw OutputError("The N-level " + number_text(e.NLevel, "0.00") + " has no receiver file");
+  const int32_t at = util::add_unique_sorted_value(
+      true, levels.n_level_count, levels.n_level_values, levels.n_level_occurrences, e.NLevel);
+  if (at < 0)
+    throw OutputError("The N-level " + number_text(e.NLevel, "0.00") + " has no receiver file");
   return static_cast<std::size_t>(at);
 }
 
@@ -99,7 +104,8 @@ int32_t field_slot(std::string_view component) {
 }  // namespace
 
 std::string e3d_position_text(double x, double y, double z) {
-  return value_cell(x, "0.0", 10, CellForm::Led, kStar) + value_cell(y, "0.0", 10, CellForm::Led, kStar) +
+  return value_cell(x, "0.0", 10, CellForm::Led, kStar) +
+         value_cell(y, "0.0", 10, CellForm::Led, kStar) +
          value_cell(z, "0.0", 10, CellForm::Led, kStar);
 }
 
@@ -109,7 +115,8 @@ std::string e3d_component_field(double re, double im) {
 }
 
 std::string e3d_receiver_line(std::string_view position, const std::array<std::string, 3>& fields) {
-  return std::string(position) + " " + fields[0] + " " + fields[1] + " " + fields[2] + std::string(kE3dMagneticFields);
+  return std::string(position) + " " + fields[0] + " " + fields[1] + " " + fields[2] +
+         std::string(kE3dMagneticFields);
 }
 
 std::vector<E3dTransmitterGroup> e3d_transmitter_groups() {
@@ -130,7 +137,8 @@ std::vector<E3dTransmitterGroup> e3d_transmitter_groups() {
   return groups;
 }
 
-std::vector<std::string> e3d_transmitter_block(const LineEntry& r, float frequency, int32_t receivers) {
+std::vector<std::string> e3d_transmitter_block(const LineEntry& r, float frequency,
+                                               int32_t receivers) {
   return {"",
           "DATATYPE FIELDS_RI",
           "TRX_ORIG",
@@ -138,7 +146,8 @@ std::vector<std::string> e3d_transmitter_block(const LineEntry& r, float frequen
           e3d_position_text(r.C1X, r.C1Y, r.C1Z),
           e3d_position_text(r.C2X, r.C2Y, r.C2Z),
           "FREQUENCY " + number_text(frequency, "0.00") + "                       % frequency",
-          "N_RECV " + std::to_string(receivers) + "                          % number of receivers for the transmitter"};
+          "N_RECV " + std::to_string(receivers) +
+              "                          % number of receivers for the transmitter"};
 }
 
 void open_CSEM_files(ExchangeLine& line) {
@@ -146,8 +155,9 @@ void open_CSEM_files(ExchangeLine& line) {
   const std::vector<std::string>& components = line.run->csem_components;
   const std::size_t v = receiver_count();
   if (v > kMaxFilesOfAKind || components.size() * v > kMaxFilesOfAKind)
-    throw OutputError("The E3D CSEM files of the line would need " + std::to_string(components.size() * v) +
-                      " component receiver files for " + std::to_string(v) + " receivers; at most " +
+    throw OutputError("The E3D CSEM files of the line would need " +
+                      std::to_string(components.size() * v) + " component receiver files for " +
+                      std::to_string(v) + " receivers; at most " +
                       std::to_string(kMaxFilesOfAKind) + " can be written");
   const fs::path folder = line.fpath;
   const std::string& base = line.fbasename;
@@ -201,7 +211,8 @@ void write_e3d_csem_line(ExchangeLine& line) {
   const std::vector<E3dTransmitterGroup> groups = e3d_transmitter_groups();
 
   std::vector<OutputFile*> avg_files = files.receivers;
-  avg_files.insert(avg_files.end(), files.component_receivers.begin(), files.component_receivers.end());
+  avg_files.insert(avg_files.end(), files.component_receivers.begin(),
+                   files.component_receivers.end());
   std::vector<OutputFile*> avg_and_all = avg_files;
   if (ch.all_lines != nullptr) avg_and_all.push_back(ch.all_lines);
 
@@ -224,12 +235,14 @@ void write_e3d_csem_line(ExchangeLine& line) {
 
   line.at_stage(13);
   if (!groups.empty() && n < 2)
-    throw OutputError("An E3D data file needs at least two frequencies; the window set has " + std::to_string(n));
+    throw OutputError("An E3D data file needs at least two frequencies; the window set has " +
+                      std::to_string(n));
   const std::string null_field(kE3dNullField);
   for (const E3dTransmitterGroup& g : groups) {
     for (int32_t j = 1; j + 1 <= n; ++j) {
       const LineEntry& head = entry_at_position(g.first);
-      for (const std::string& l : e3d_transmitter_block(head, windows.Windows.at(static_cast<std::size_t>(j)), g.receivers))
+      for (const std::string& l : e3d_transmitter_block(
+               head, windows.Windows.at(static_cast<std::size_t>(j)), g.receivers))
         write_to({ch.line}, l);
       const LineEntry* receiver = &head;
       std::string position = e3d_position_text(head.P1X, head.P1Y, head.P1Z);
@@ -246,16 +259,19 @@ void write_e3d_csem_line(ExchangeLine& line) {
         const float re = e.window_table(j + 1, 1), im = e.window_table(j + 1, 2);
         // A frequency the reading has no value for keeps the null field.
         if (slot >= 0 && !missing_window_value(re) && !missing_window_value(im))
-          fields[static_cast<std::size_t>(slot)] = e3d_component_field(re * kFieldScale, im * kFieldScale);
+          fields[static_cast<std::size_t>(slot)] =
+              e3d_component_field(re * kFieldScale, im * kFieldScale);
         if (j != 1) continue;
         // Each reading once into its component's file and each of its AVG files.
-        OutputFile* component = files.components.empty() ? nullptr : files.components[component_index(line, e)];
+        OutputFile* component =
+            files.components.empty() ? nullptr : files.components[component_index(line, e)];
         write_to({ch.all_lines, component}, data_line(columns, e));
         const std::size_t r = receiver_index(e);
         OutputFile* receiver_file = r < files.receivers.size() ? files.receivers[r] : nullptr;
-        OutputFile* pair_file = files.components.empty()
-                                    ? nullptr
-                                    : files.component_receivers[component_index(line, e) * files.receiver_count + r];
+        OutputFile* pair_file =
+            files.components.empty()
+                ? nullptr
+                : files.component_receivers[component_index(line, e) * files.receiver_count + r];
         for (const std::string& l : avg_frequency_lines(e, windows, 2, true))
           write_to({ch.all_lines, receiver_file, pair_file}, l);
       }

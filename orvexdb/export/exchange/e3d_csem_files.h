@@ -19,7 +19,8 @@
 namespace orvex::output {
 
 // A field component the data file has no value for.
-inline constexpr std::string_view kE3dNullField = "           *   5.650E-10           *   1.014E-10";
+inline constexpr std::string_view kE3dNullField =
+    "           *   5.650E-10           *   1.014E-10";
 // The three magnetic components, never given.
 inline constexpr std::string_view kE3dMagneticFields = "   * * * *   * * * *  * * * *";
 
@@ -38,7 +39,8 @@ struct E3dTransmitterGroup {
 std::vector<E3dTransmitterGroup> e3d_transmitter_groups();
 
 // The block of one transmitter and frequency, from the reading at hand.
-std::vector<std::string> e3d_transmitter_block(const LineEntry& reading, float frequency, int32_t receivers);
+std::vector<std::string> e3d_transmitter_block(const LineEntry& reading, float frequency,
+                                               int32_t receivers);
 
 // Creates the component folders and opens the component and AVG files of the line in
 // its file set: per component its column file and then its receivers' AVG files, then

@@ -21,23 +21,55 @@ using Code = OutputFormatCode;
 ExchangeWriterTable build_table() {
   ExchangeWriterTable t;
   t.formats = {
-      {.code = Code::GeosoftAmira, .name = "Geosoft/AMIRA", .extension = "dat",
-       .all_lines_ending = "_all.dat", .write_line = write_column_text_line},
-      {.code = Code::Zonge, .name = "Zonge AVG", .extension = "avg", .all_lines_ending = "_all.avg",
+      {.code = Code::GeosoftAmira,
+       .name = "Geosoft/AMIRA",
+       .extension = "dat",
+       .all_lines_ending = "_all.dat",
+       .write_line = write_column_text_line},
+      {.code = Code::Zonge,
+       .name = "Zonge AVG",
+       .extension = "avg",
+       .all_lines_ending = "_all.avg",
        .write_line = write_zonge_avg_line},
-      {.code = Code::Gpx, .name = "GPX", .extension = "tdi", .all_lines_ending = "_all.dat",
-       .write_line = write_gpx_line, .refusal = gpx_refusal},
-      {.code = Code::ElrecBinary, .name = "Elrec binary", .extension = "bin",
-       .all_lines_ending = "_all.bin", .binary = true, .write_line = write_elrec_line,
-       .write_file_header = write_elrec_file_header, .refusal = elrec_refusal},
-      {.code = Code::AsegGdf, .name = "ASEG GDF", .extension = "dat", .all_lines_ending = "_all.dat",
-       .asks_all_lines_name = false, .null_text = kNumberNullText, .definition_file = true,
-       .write_line = write_column_text_line, .write_definition = write_gdf_definition},
-      {.code = Code::E3dCsem, .name = "E3D CSEM", .extension = "dat", .all_lines_ending = "_all.dat",
-       .own_file_set = true, .write_line = write_e3d_csem_line, .open_line_files = open_CSEM_files,
-       .close_line_files = close_e3d_line_files, .refusal = e3d_refusal},
-      {.code = Code::AsegEsf, .name = "ASEG ESF", .extension = "esf", .all_lines_ending = "_all.esf",
-       .asks_all_lines_name = false, .null_text = kNumberNullText, .write_line = write_column_text_line},
+      {.code = Code::Gpx,
+       .name = "GPX",
+       .extension = "tdi",
+       .all_lines_ending = "_all.dat",
+       .write_line = write_gpx_line,
+       .refusal = gpx_refusal},
+      {.code = Code::ElrecBinary,
+       .name = "Elrec binary",
+       .extension = "bin",
+       .all_lines_ending = "_all.bin",
+       .binary = true,
+       .write_line = write_elrec_line,
+       .write_file_header = write_elrec_file_header,
+       .refusal = elrec_refusal},
+      {.code = Code::AsegGdf,
+       .name = "ASEG GDF",
+       .extension = "dat",
+       .all_lines_ending = "_all.dat",
+       .asks_all_lines_name = false,
+       .null_text = kNumberNullText,
+       .definition_file = true,
+       .write_line = write_column_text_line,
+       .write_definition = write_gdf_definition},
+      {.code = Code::E3dCsem,
+       .name = "E3D CSEM",
+       .extension = "dat",
+       .all_lines_ending = "_all.dat",
+       .own_file_set = true,
+       .write_line = write_e3d_csem_line,
+       .open_line_files = open_CSEM_files,
+       .close_line_files = close_e3d_line_files,
+       .refusal = e3d_refusal},
+      {.code = Code::AsegEsf,
+       .name = "ASEG ESF",
+       .extension = "esf",
+       .all_lines_ending = "_all.esf",
+       .asks_all_lines_name = false,
+       .null_text = kNumberNullText,
+       .write_line = write_column_text_line},
   };
   t.tem_lines = write_tem_line;
   t.rip_lines = write_rip_line;
@@ -51,7 +83,8 @@ const ExchangeWriterTable& exchange_writer_table() {
   return table;
 }
 
-const ExchangeFormat* find_exchange_format(const ExchangeWriterTable& table, OutputFormatCode code) {
+const ExchangeFormat* find_exchange_format(const ExchangeWriterTable& table,
+                                           OutputFormatCode code) {
   for (const ExchangeFormat& f : table.formats)
     if (f.code == code) return &f;
   return nullptr;

@@ -9,7 +9,8 @@
 
 namespace orvex::output {
 
-std::string exchange_line_name(std::string_view RxLine, std::string_view TxLine, int32_t survey_type) {
+std::string exchange_line_name(std::string_view RxLine, std::string_view TxLine,
+                               int32_t survey_type) {
   const std::string rx = line_name_file_form(RxLine);
   if (RxLine != TxLine || survey_type == db::SurveyType::GradientArray)
     return "Rx" + rx + "_Tx" + line_name_file_form(TxLine);
@@ -17,10 +18,9 @@ std::string exchange_line_name(std::string_view RxLine, std::string_view TxLine,
 }
 
 double line_dipole_length(kestrine::dao::Recordset& first_row, int32_t survey_type) {
-  double d = survey_type == db::SurveyType::Csem
-                 ? 2 * required_field_number(first_row, "TxDipole")
-                 : std::abs(required_field_number(first_row, "P2") -
-                            required_field_number(first_row, "P1"));
+  double d = survey_type == db::SurveyType::Csem ? 2 * required_field_number(first_row, "TxDipole")
+                                                 : std::abs(required_field_number(first_row, "P2") -
+                                                            required_field_number(first_row, "P1"));
   auto given = [&](const char* column) { return !first_row.Fields(column).value().is_null(); };
   if (!(d > 0) && given("RxDipole")) d = std::abs(first_row.Fields("RxDipole").value().as_double());
   if (!(d > 0) && given("TxDipole")) d = first_row.Fields("TxDipole").value().as_double();

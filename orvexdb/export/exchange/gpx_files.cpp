@@ -45,13 +45,19 @@ std::optional<GpxPositions> positions(const LineEntry& r, int32_t survey_type) {
 
 const char* array_token(int32_t survey_type) {
   switch (survey_type) {
-    case 1: return ",D-D";
-    case 2: return ",P-D";
-    case 3: return ",GRD";
+    case 1:
+      return ",D-D";
+    case 2:
+      return ",P-D";
+    case 3:
+      return ",GRD";
     case 5:
-    case 7: return ",P-P";
-    case 8: return ",D-P";
-    default: return "";
+    case 7:
+      return ",P-P";
+    case 8:
+      return ",D-P";
+    default:
+      return "";
   }
 }
 
@@ -62,7 +68,8 @@ std::string gpx_refusal(int32_t survey_type, int32_t /*window_count*/) {
   if (positions(LineEntry{}, survey_type)) return {};
   // Codes beyond the named arrays are named by their number.
   const bool named = survey_type <= db::code(SurveyType::Schlumberger);
-  return "GPX files hold dipole-dipole, pole-dipole, dipole-pole, pole-pole and gradient readings only; " +
+  return "GPX files hold dipole-dipole, pole-dipole, dipole-pole, pole-pole and gradient readings "
+         "only; " +
          (named ? db::array_type_name(survey_type) : "survey type " + std::to_string(survey_type)) +
          " readings cannot be written to them";
 }
@@ -76,7 +83,9 @@ std::string gpx_reading_line(const LineEntry& r, int32_t survey_type, int32_t wi
     transmitters.previous = static_cast<float>(at->tx_station);
   }
   std::string line = std::to_string(transmitters.number);
-  auto field = [&line](double value, std::string_view pattern) { line += "," + number_text(value, pattern); };
+  auto field = [&line](double value, std::string_view pattern) {
+    line += "," + number_text(value, pattern);
+  };
   if (survey_type == SurveyType::GradientArray) {
     // The receiver's station runs along the line: on a north or south line before the
     // line's number, on an east or west line after it.
@@ -126,7 +135,8 @@ void write_gpx_line(ExchangeLine& line) {
   GpxTransmitters transmitters;
   const LineDataMatrix& m = line_data_matrix();
   for (int32_t p = 1; p <= m.line_entry_count; ++p)
-    write_to({ch.line, ch.all_lines}, gpx_reading_line(entry_at_position(p), line.run->survey_type, n, transmitters));
+    write_to({ch.line, ch.all_lines},
+             gpx_reading_line(entry_at_position(p), line.run->survey_type, n, transmitters));
 }
 
 }  // namespace orvex::output

@@ -40,10 +40,10 @@ struct IPBatchLine {
   std::string Rxch, Txch;       // the line's trimmed labels
   std::string TxLine;           // the raw transmitter label
   int32_t survey_type = 0;
-  bool sense_chosen = false;    // the Data Sense list has an item chosen
-  int32_t sense_data = 0;       // its item data
+  bool sense_chosen = false;  // the Data Sense list has an item chosen
+  int32_t sense_data = 0;     // its item data
   double line_dipole = 0;
-  double first_c2 = 0;          // C2 of the line's first reading
+  double first_c2 = 0;  // C2 of the line's first reading
 };
 
 IPBatchRecord ip_batch_record(const IPBatchLine& line);

@@ -21,13 +21,13 @@ struct LineWindowSets {
 // window sets of the selection's rows; exactly three are merged into the current window
 // set (the output windows), from the stored sets of `window_sets`.
 LineWindowSets prepare_line_window_sets(kestrine::dao::Recordset& selection,
-                                        kestrine::dao::Recordset& window_sets,
-                                        int32_t data_type, int32_t survey_type);
+                                        kestrine::dao::Recordset& window_sets, int32_t data_type,
+                                        int32_t survey_type);
 
 struct LineFinishInputs {
   LineWindowSets sets;
-  int32_t data_type = 1;      // current_data_type
-  int32_t indDataType = 1;    // DataType of the last reading the walk accepted
+  int32_t data_type = 1;          // current_data_type
+  int32_t indDataType = 1;        // DataType of the last reading the walk accepted
   bool resistivity_only = false;  // the Output Data list on "Resistivity Only"
 };
 

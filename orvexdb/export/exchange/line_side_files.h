@@ -10,7 +10,8 @@
 namespace orvex::output {
 
 // "X,Y,Z", then each point of the list in the order collected.
-void write_line_topography_file(const std::filesystem::path& path, const OutputElevationList& points);
+void write_line_topography_file(const std::filesystem::path& path,
+                                const OutputElevationList& points);
 
 // "\Stn GridE GridN Elev", then the line's stations of [Location Lookup Table] with a
 // position and an elevation, by station. Nothing is written when the table has none;

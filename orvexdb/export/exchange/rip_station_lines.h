@@ -16,8 +16,8 @@ namespace orvex::output {
 struct RipPrimaryField {
   double ex = 0, ey = 0, e = 0;
 };
-RipPrimaryField rip_primary_field(double c1x, double c1y, double c2x, double c2y, double p1x, double p1y,
-                                  double current);
+RipPrimaryField rip_primary_field(double c1x, double c1y, double c2x, double c2y, double p1x,
+                                  double p1y, double current);
 // The field at the reading's own electrodes (its map positions and current).
 RipPrimaryField rip_primary_field(const LineEntry& reading);
 

@@ -34,21 +34,24 @@ std::string frequency_pattern(float frequency) {
 }
 
 int32_t window_count(const processing::TimeWindowSet& w) {
-  return std::min({w.NumWindows, static_cast<int32_t>(w.Windows.size()), static_cast<int32_t>(w.Widths.size())});
+  return std::min({w.NumWindows, static_cast<int32_t>(w.Windows.size()),
+                   static_cast<int32_t>(w.Widths.size())});
 }
 
 }  // namespace
 
 std::string tem_source_line(std::string_view database_path, double date) {
   return "EM DATA FROM : " +
-         std::string(kestrine::base::trim_blanks(kestrine::paths::file_name_of_path(database_path))) +
+         std::string(
+             kestrine::base::trim_blanks(kestrine::paths::file_name_of_path(database_path))) +
          " (TOrvexdb  V" + std::to_string(util::program_version.major) + "." +
          number_text(util::program_version.minor, "00") + ") " + util::numeric_date_text(date);
 }
 
 std::string tem_config_line(const TemHeaderValues& v) {
   return "CONFIG:FIXEDLOOP DATATYPE:TEM UNITS:(" + v.units + ") LINE:" + v.rx_line +
-         " INITDELAY:" + number_text(v.ramp_width, "0.000") + " RXAREA:" + number_text(v.rx_area, "0");
+         " INITDELAY:" + number_text(v.ramp_width, "0.000") +
+         " RXAREA:" + number_text(v.rx_area, "0");
 }
 
 std::vector<std::string> tem_window_lines(const processing::TimeWindowSet& windows) {
@@ -58,12 +61,14 @@ std::vector<std::string> tem_window_lines(const processing::TimeWindowSet& windo
     for (int32_t i = 1; i <= n; ++i) {
       const float centre = windows.Windows[static_cast<std::size_t>(i - 1)];
       const float half = windows.Widths[static_cast<std::size_t>(i - 1)] / 2;
-      head += value_cell(time_of(centre, half), "0.000", 11, CellForm::Bare, kStar) + (i < n ? "," : "");
+      head += value_cell(time_of(centre, half), "0.000", 11, CellForm::Bare, kStar) +
+              (i < n ? "," : "");
     }
     return head;
   };
   std::string heading =
-      "LOOP COMP      LINE       STN     EAST     NORTH       RL      CURR      RAMP        FREQ      GAIN "
+      "LOOP COMP      LINE       STN     EAST     NORTH       RL      CURR      RAMP        FREQ   "
+      "   GAIN "
       "NSTACKS   NCH";
   for (int32_t i = 1; i <= n; ++i) heading += util::pad_left("CH" + std::to_string(i), 12);
   return {times("/TIMESSTART(ms)=", [](float c, float h) { return c - h; }),
@@ -73,7 +78,8 @@ std::vector<std::string> tem_window_lines(const processing::TimeWindowSet& windo
 
 std::string tem_data_line(const LineEntry& r, std::string_view rx_line, int32_t channels,
                           std::string_view null_text) {
-  std::string line = "1   " + util::pad_left(kestrine::base::trim_blanks(r.Component), 5) + util::pad_left(rx_line, 10);
+  std::string line = "1   " + util::pad_left(kestrine::base::trim_blanks(r.Component), 5) +
+                     util::pad_left(rx_line, 10);
   line += column(r.PlotPoint, "0.0", 10) + column(r.C1X, "0.0", 9) + column(r.C1Y, "0.0", 10);
   // Not above -99990: the unset marker and the null value alike.
   line += r.C1Z > -99990 ? column(r.C1Z, "0.0", 9) : null_cell(kStar, 9);
@@ -82,7 +88,8 @@ std::string tem_data_line(const LineEntry& r, std::string_view rx_line, int32_t 
           column(r.RepeatCount, "0", 8) + column(channels, "0", 6);
   for (int32_t i = 1; i <= channels; ++i) {
     const float value = i <= r.window_table.rows() ? r.window_table(i, 1) : 0.0f;
-    line += value > -1.0e32f ? value_cell(value, "0.0000E+00", 12, CellForm::Led, null_text) : null_cell(null_text, 12);
+    line += value > -1.0e32f ? value_cell(value, "0.0000E+00", 12, CellForm::Led, null_text)
+                             : null_cell(null_text, 12);
   }
   return line;
 }
@@ -94,7 +101,8 @@ void write_tem_line(ExchangeLine& line) {
   OutputFile* all_first = first ? ch.all_lines : nullptr;
   const processing::TimeWindowSet& windows = processing::current_window_set();
 
-  TemHeaderValues values{run.database_path, run.today, line.units, line.RxLine, line.ramp_width, line.rx_area};
+  TemHeaderValues values{run.database_path, run.today,       line.units,
+                         line.RxLine,       line.ramp_width, line.rx_area};
   write_to({ch.line, all_first}, tem_source_line(run.database_path, run.today));
   write_to({ch.line}, tem_config_line(values));
   values.rx_line = "MULTI";
@@ -106,7 +114,8 @@ void write_tem_line(ExchangeLine& line) {
   line.at_stage(13);
   const LineDataMatrix& m = line_data_matrix();
   for (int32_t p = 1; p <= m.line_entry_count; ++p)
-    write_to({ch.line, ch.all_lines}, tem_data_line(entry_at_position(p), line.RxLine, channels, run.null_text));
+    write_to({ch.line, ch.all_lines},
+             tem_data_line(entry_at_position(p), line.RxLine, channels, run.null_text));
 }
 
 }  // namespace orvex::output

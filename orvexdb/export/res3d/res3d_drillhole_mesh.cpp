@@ -133,8 +133,8 @@ void write_drillhole_mesh(OutputFile& out) {
     const double rl = holes.hole(h).RL;
     for (const HoleElectrode& e : rows[static_cast<std::size_t>(h - 1)]) {
       const double depth = kestrine::base::round_half_even(rl - e.z);
-      out.write_line(util::format_pattern(static_cast<double>(++n), "0") + " " +
-                     hole_field(e.x) + " " + hole_field(e.y) + "  0.0  " + hole_field(depth));
+      out.write_line(util::format_pattern(static_cast<double>(++n), "0") + " " + hole_field(e.x) +
+                     " " + hole_field(e.y) + "  0.0  " + hole_field(depth));
     }
   }
 }

@@ -17,8 +17,8 @@
 namespace orvex::output {
 
 ElectrodePoints electrode_points(const OutputReadingRecord& r) {
-  return {{{r.C1X, r.C1Y, r.C1Z}, {r.C2X, r.C2Y, r.C2Z}, {r.P1X, r.P1Y, r.P1Z},
-           {r.P2X, r.P2Y, r.P2Z}}};
+  return {
+      {{r.C1X, r.C1Y, r.C1Z}, {r.C2X, r.C2Y, r.C2Z}, {r.P1X, r.P1Y, r.P1Z}, {r.P2X, r.P2Y, r.P2Z}}};
 }
 
 void apply_rounding_to_electrodes(int32_t mode, ElectrodePoints& points) {
@@ -41,7 +41,8 @@ void refine_node_list(SortedValueList& list, float max_cell, bool uniform) {
     const double first = list.values.front();
     const double span = list.values[static_cast<std::size_t>(list.count - 1)] - first;
     const double n = kestrine::base::round_half_even(span / max_cell + 1);
-    if (!(n >= 1 && n <= std::numeric_limits<int32_t>::max())) throw std::overflow_error("Overflow");
+    if (!(n >= 1 && n <= std::numeric_limits<int32_t>::max()))
+      throw std::overflow_error("Overflow");
     const auto count = static_cast<std::size_t>(n);
     list.values.resize(count);
     for (std::size_t k = 0; k < count; ++k)

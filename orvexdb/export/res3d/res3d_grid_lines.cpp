@@ -29,7 +29,8 @@ void write_grid_line_block(OutputFile& out, const std::vector<double>& nodes, fl
   std::string line;
   for (std::size_t k = 0; k < axis.size(); ++k) {
     line += fitted_number_cell(axis[k], "0.0", kGridField, true);
-    const bool node = k >= static_cast<std::size_t>(m) && k < static_cast<std::size_t>(m) + nodes.size();
+    const bool node =
+        k >= static_cast<std::size_t>(m) && k < static_cast<std::size_t>(m) + nodes.size();
     if (node && line.size() > kGridLineLength) {
       out.write_line(line);
       line.clear();

@@ -38,9 +38,9 @@ void write_res3d_topography(const std::filesystem::path& topo_path, OutputFile& 
       if (state.use_output_transform != 0)
         geometry::apply_point_transform(state.output_transform, geometry::transform_inverse, x, y,
                                         unused);
-      double elevation =
-          map_mode ? res3d_ground_elevation(x, y, db::kNullCoord, db::kNullCoord, x, y)
-                   : res3d_ground_elevation(x, y, x, y, db::kNullCoord, db::kNullCoord);
+      double elevation = map_mode
+                             ? res3d_ground_elevation(x, y, db::kNullCoord, db::kNullCoord, x, y)
+                             : res3d_ground_elevation(x, y, x, y, db::kNullCoord, db::kNullCoord);
       if (o.elevation_rounding > 0) elevation = round_to_step(elevation, o.elevation_rounding);
       grid[i][j] = static_cast<float>(elevation);
       topo.write_line(position + " " + util::format_pattern(elevation, "0.00"));

@@ -36,10 +36,14 @@ bool takes_sense(int32_t survey_type) {
 std::string sense_condition(const SelectionConditionInputs& in) {
   if (!in.data_sense_chosen || !takes_sense(in.current_survey_type)) return {};
   switch (in.data_sense_data) {
-    case 1: return " AND ReadingSense > 0";
-    case 0: return " AND ReadingSense = 0";
-    case -1: return " AND ReadingSense < 0";
-    default: return {};
+    case 1:
+      return " AND ReadingSense > 0";
+    case 0:
+      return " AND ReadingSense = 0";
+    case -1:
+      return " AND ReadingSense < 0";
+    default:
+      return {};
   }
 }
 

@@ -32,9 +32,10 @@ Outcome compare(const OldRes3dPlacementKeys& s, const OldRes3dPlacementKeys& n) 
     const Outcome o = compare_line(s.line_numbers[i], n.line_numbers[i]);
     if (o != Outcome::Equal) return o;
   }
-  const Outcome steps[] = {compare_station(s.C1, n.C1), compare_station(s.C2, n.C2),
-                           compare_depth(s.C1Depth, n.C1Depth), compare_station(s.P1, n.P1),
-                           compare_station(s.P2, n.P2), compare_depth(s.P1Depth, n.P1Depth)};
+  const Outcome steps[] = {
+      compare_station(s.C1, n.C1),         compare_station(s.C2, n.C2),
+      compare_depth(s.C1Depth, n.C1Depth), compare_station(s.P1, n.P1),
+      compare_station(s.P2, n.P2),         compare_depth(s.P1Depth, n.P1Depth)};
   for (const Outcome o : steps)
     if (o != Outcome::Equal) return o;
   return Outcome::Equal;

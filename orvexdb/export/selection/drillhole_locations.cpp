@@ -40,11 +40,12 @@ bool place_in_hole(double hole_number, OutputElectrode& e) {
   const double depth = number_of(rs, "Depth", 0);
   e.x = number_of(rs, "X", 0);
   e.y = number_of(rs, "Y", 0);
-  const bool rounded = (o.move_electrodes == 1 || o.move_electrodes == 2) &&
-                       o.elevation_rounding != 0;
-  e.z = rounded ? -(o.elevation_rounding *
-                    kestrine::base::round_half_even(depth / o.elevation_rounding))
-                : -depth;
+  const bool rounded =
+      (o.move_electrodes == 1 || o.move_electrodes == 2) && o.elevation_rounding != 0;
+  e.z =
+      rounded
+          ? -(o.elevation_rounding * kestrine::base::round_half_even(depth / o.elevation_rounding))
+          : -depth;
   // Depth below the surface, positive down, whatever the sign convention of Z.
   e.depth = -e.z;
   return true;

@@ -88,8 +88,8 @@ std::string level_and_dipole_conditions(const SelectionConditionInputs& in,
 }
 
 std::string rx_dipole_condition(float rx_dipole, const std::vector<float>& dipole_values,
-                                const std::vector<bool>& dipole_selected, int32_t selected_dipole_count,
-                                std::string (*number)(float)) {
+                                const std::vector<bool>& dipole_selected,
+                                int32_t selected_dipole_count, std::string (*number)(float)) {
   if (rx_dipole < 0) return {};
   if (selected_dipole_count < 2) return " AND RxDipole = " + number(rx_dipole);
   std::string c;

@@ -53,8 +53,8 @@ std::string checked_node_ids(const processing::NodeTree* tree);
 // The receiver-dipole condition: none when no size is chosen (below 0), the one size
 // chosen, or every selected size of the dipole list; each written by `number`.
 std::string rx_dipole_condition(float rx_dipole, const std::vector<float>& dipole_values,
-                                const std::vector<bool>& dipole_selected, int32_t selected_dipole_count,
-                                std::string (*number)(float));
+                                const std::vector<bool>& dipole_selected,
+                                int32_t selected_dipole_count, std::string (*number)(float));
 
 // " AND Owner  IN(12,15)" when the tree leaves a node out, else " ".
 std::string selection_node_part(const processing::NodeTree* tree);

@@ -30,10 +30,9 @@ NodeUseFlags::NodeUseFlags(kestrine::dao::Database& db) {
   auto rs = db::open_kept(db, "SELECT ID, Owner, UseData, UseRes, UseIP FROM [Survey Structure]");
   for (; !rs.IsEOF(); rs.MoveNext()) {
     const kestrine::dao::Value owner = rs.Fields("Owner").value();
-    nodes_[rs.Fields("ID").value().as_long()] =
-        Node{owner.is_null() ? 0 : owner.as_long(),
-             Flags{node_flag_on(rs, "UseData"), node_flag_on(rs, "UseRes"),
-                   node_flag_on(rs, "UseIP")}};
+    nodes_[rs.Fields("ID").value().as_long()] = Node{
+        owner.is_null() ? 0 : owner.as_long(),
+        Flags{node_flag_on(rs, "UseData"), node_flag_on(rs, "UseRes"), node_flag_on(rs, "UseIP")}};
   }
 }
 

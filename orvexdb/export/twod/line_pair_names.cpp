@@ -32,7 +32,8 @@ double leading_line_number(std::string_view name) {
   std::size_t end = 0;
   if (end < name.size() && (name[end] == '-' || name[end] == '+')) ++end;
   bool digits = false;
-  while (end < name.size() && std::isdigit(static_cast<unsigned char>(name[end]))) ++end, digits = true;
+  while (end < name.size() && std::isdigit(static_cast<unsigned char>(name[end])))
+    ++end, digits = true;
   if (end < name.size() && name[end] == '.') {
     ++end;
     while (end < name.size() && std::isdigit(static_cast<unsigned char>(name[end])))
@@ -52,7 +53,8 @@ std::string setup_line_file_name(std::string_view tx_line, std::string_view rx_l
     return "Rx" + std::string(rx_file_form) + "_Tx" + std::string(tx_file_form);
   if (rx_file_form.empty()) return std::string();
   if (rx_file_form.front() == '-') {
-    const char last = static_cast<char>(std::toupper(static_cast<unsigned char>(rx_file_form.back())));
+    const char last =
+        static_cast<char>(std::toupper(static_cast<unsigned char>(rx_file_form.back())));
     char turned = 0;
     if (last == 'E') turned = 'W';
     if (last == 'W') turned = 'E';

@@ -194,8 +194,7 @@ std::optional<R2Section> plan_r2_section(bool resistivity_only) {
   s.name = "Crosshole_" + s.first_name + "_" + s.second_name;
   // Hole numbers come from imported collar files: their file form never leads out of
   // the output folder.
-  s.file_name = "Crosshole_" + label_file_name(s.first_name) + "_" +
-                label_file_name(s.second_name);
+  s.file_name = "Crosshole_" + label_file_name(s.first_name) + "_" + label_file_name(s.second_name);
   if (!kestrine::base::file_name_component(s.file_name))
     throw OutputError("The section name " + s.name + " cannot be a file name");
 

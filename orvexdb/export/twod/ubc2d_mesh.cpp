@@ -72,7 +72,8 @@ void decode_padding(std::string_view text, int32_t& count, std::vector<std::stri
   if (trimmed.empty()) return;
   for (std::size_t start = 0;;) {
     const std::size_t comma = trimmed.find(',', start);
-    parts.emplace_back(trimmed.substr(start, comma == std::string_view::npos ? comma : comma - start));
+    parts.emplace_back(
+        trimmed.substr(start, comma == std::string_view::npos ? comma : comma - start));
     if (comma == std::string_view::npos) break;
     start = comma + 1;
   }
@@ -110,7 +111,8 @@ MeshAxisLines mesh_x_axis(const std::vector<double>& stations, float d, int32_t 
     for (const int32_t p : padding) c[1] += p;
     for (std::size_t k = 1; k < n; ++k) c[k + 1] = c[k] - padding[n - k];
     axis.lines.push_back(position(x1 - dd * c[1]) + position(x1 - dd * c[2]) + "   1");
-    for (std::size_t k = 3; k <= n; ++k) axis.lines.push_back(kTen + position(x1 - dd * c[k]) + "   1");
+    for (std::size_t k = 3; k <= n; ++k)
+      axis.lines.push_back(kTen + position(x1 - dd * c[k]) + "   1");
     for (std::size_t k = 1; k <= n; ++k) nodes.add(x1 - dd * c[k]);
   } else if (n == 1) {
     // One entry: the origin a padding cell out, then the core straight away.
@@ -226,9 +228,9 @@ void write_mesh_drawing(const std::filesystem::path& path, const std::vector<flo
   };
   auto v = [](float value) { return number_text(value, "0.0"); };
   const float x_first = x.at(1), x_last = x.back(), z_first = z.at(1), z_last = z.back();
-  put({"  0", "SECTION", "  2", "HEADER", "  9", "$EXTMIN", " 10", v(x_first), " 20", v(z_last),
-       "  9", "$EXTMAX", " 10", v(x_last), " 20", v(z_first), "  0", "ENDSEC", "  0", "SECTION",
-       "  2", "ENTITIES"});
+  put({"  0", "SECTION", "  2", "HEADER",  "  9", "$EXTMIN", " 10", v(x_first),
+       " 20", v(z_last), "  9", "$EXTMAX", " 10", v(x_last), " 20", v(z_first),
+       "  0", "ENDSEC",  "  0", "SECTION", "  2", "ENTITIES"});
   for (std::size_t i = 1; i < x.size(); ++i)
     put({"  0", "LINE", "  8", "UBCMesh", "  6", "CONTINUOUS", " 10", v(x[i]), " 20", v(z_first),
          " 11", v(x[i]), " 21", v(z_last)});
@@ -251,7 +253,8 @@ bool output_UBC2D_mesh(float min_dipole, const std::filesystem::path& path_base,
   try {
     const OutputWindowState& state = output_window_state();
     // An empty "Number of cells per dipole" box means the box's default.
-    const int32_t cpd = state.cells_per_dipole > 0 ? state.cells_per_dipole : kDefaultCellsPerDipole;
+    const int32_t cpd =
+        state.cells_per_dipole > 0 ? state.cells_per_dipole : kDefaultCellsPerDipole;
     const std::vector<double> stations(g.station_nodes.begin(),
                                        g.station_nodes.begin() + g.station_node_count);
     if (stations.empty()) throw std::runtime_error("The line has no electrode stations");
@@ -266,8 +269,8 @@ bool output_UBC2D_mesh(float min_dipole, const std::filesystem::path& path_base,
          ++i)
       lateral.push_back(whole(part_value(state.lateral_padding[static_cast<std::size_t>(i)])));
     std::vector<double> depth_padding;
-    for (int32_t i = 0; i < state.depth_padding_count &&
-                        static_cast<std::size_t>(i) < state.depth_padding.size();
+    for (int32_t i = 0;
+         i < state.depth_padding_count && static_cast<std::size_t>(i) < state.depth_padding.size();
          ++i)
       depth_padding.push_back(part_value(state.depth_padding[static_cast<std::size_t>(i)]));
 
@@ -278,7 +281,8 @@ bool output_UBC2D_mesh(float min_dipole, const std::filesystem::path& path_base,
     float low = 0, high = 0;
     if (output_options().use_elevations == 1 && g.elevation_node_count >= 2) {
       low = static_cast<float>(g.elevation_nodes.front());
-      high = static_cast<float>(g.elevation_nodes[static_cast<std::size_t>(g.elevation_node_count) - 1]);
+      high = static_cast<float>(
+          g.elevation_nodes[static_cast<std::size_t>(g.elevation_node_count) - 1]);
     }
     MeshDepthLines z = mesh_z_axis(h, low, high, state.depth_mesh_layers,
                                    state.depth_mesh_multiplier, depth_padding);
@@ -328,7 +332,8 @@ void mktopo(int32_t mesh_x_count, int32_t mesh_z_count, std::vector<int32_t>& to
 
   const double top = g.elevation_nodes.at(static_cast<std::size_t>(g.elevation_node_count) - 1);
   std::vector<double> z(static_cast<std::size_t>(mesh_z_count) + 1, 0);
-  for (int32_t j = 1; j <= mesh_z_count; ++j) z[static_cast<std::size_t>(j)] = g.mesh_z[static_cast<std::size_t>(j)] + top;
+  for (int32_t j = 1; j <= mesh_z_count; ++j)
+    z[static_cast<std::size_t>(j)] = g.mesh_z[static_cast<std::size_t>(j)] + top;
 
   // One running place on the profile: k is the first point right of the column's left
   // edge (positions compared as singles).

@@ -25,7 +25,8 @@ constexpr const char* kNoWeights = "NULL  ! w.dat";
 
 std::string wavelet(int32_t option, int32_t index) {
   if (option != 1) return "NULL";
-  return index >= 0 && index < ubc_wavelet_count ? kWavelets[static_cast<std::size_t>(index)] : "null";
+  return index >= 0 && index < ubc_wavelet_count ? kWavelets[static_cast<std::size_t>(index)]
+                                                 : "null";
 }
 
 std::string mesh_name(const UBC3DInversionDefinitions& d) {
@@ -41,8 +42,8 @@ std::string model_line(int32_t option, const std::string& file, const std::strin
   return option != 0 ? file : value;
 }
 
-std::string length_scales(int32_t length, int32_t version, int32_t alpha_method, float alphas, float le,
-                          float ln, float lz) {
+std::string length_scales(int32_t length, int32_t version, int32_t alpha_method, float alphas,
+                          float le, float ln, float lz) {
   if (length != 1) return "NULL";
   const std::string scales = free_item(le) + free_item(ln) + free_item(lz);
   return version > 0 && alpha_method == 1 ? free_item(alphas) + scales : scales;
@@ -51,7 +52,8 @@ std::string length_scales(int32_t length, int32_t version, int32_t alpha_method,
 std::string weighting_line(int32_t weight, const std::string& file, std::size_t entry) {
   const OutputWindowState& s = output_window_state();
   if (weight == 1) return file;
-  if (s.weighting_file_written[entry] == 1) return kestrine::paths::file_name_of_path(s.weighting_file_path[entry]);
+  if (s.weighting_file_written[entry] == 1)
+    return kestrine::paths::file_name_of_path(s.weighting_file_path[entry]);
   return kNoWeights;
 }
 
@@ -68,8 +70,9 @@ void write_file(const std::filesystem::path& path, const std::vector<std::string
 }  // namespace
 
 bool dcip3d_depth_mode(float depthMin, float depthMax) {
-  return depthMin < depthMax && (view::view_state().display_survey_type == db::SurveyType::DownholePolePole ||
-                                 output_options().use_downhole_depths == 1);
+  return depthMin < depthMax &&
+         (view::view_state().display_survey_type == db::SurveyType::DownholePolePole ||
+          output_options().use_downhole_depths == 1);
 }
 
 bool user_topography_file(const std::string& stored) {
@@ -93,7 +96,8 @@ void setup_dcip3d_batch_files(float depthMin, float depthMax, const Dcip3dContro
     batch.push_back("ipsen3d ipsen3d.inp");
     batch.push_back("ipinv3d ipinv3d.inp");
   }
-  write_file(folder / (directory.empty() ? std::string("dcinv3d_run.bat") : std::string(directory) + "_dcinv3d_run.bat"),
+  write_file(folder / (directory.empty() ? std::string("dcinv3d_run.bat")
+                                         : std::string(directory) + "_dcinv3d_run.bat"),
              batch);
 
   // The resistivity run reads the depth index only for electrodes at several depths,
@@ -102,20 +106,22 @@ void setup_dcip3d_batch_files(float depthMin, float depthMax, const Dcip3dContro
   std::string res_topography = "NULL", ip_topography = "NULL";
   if (in.topography_written) {
     ip_topography = user_topography ? d.ubc_files[5] : "topo.dat";
-    res_topography = !user_topography && depth_electrodes && in.topography_indexed ? "topo.idx" : ip_topography;
+    res_topography =
+        !user_topography && depth_electrodes && in.topography_indexed ? "topo.idx" : ip_topography;
   }
 
   const auto conductivity = [version](float resistivity) {
     return (version == 2 ? "VALUE" : "") + free_item(1.0f / resistivity);
   };
-  std::vector<std::string> res{util::format_pattern(d.ubc_res_maxit, "0") + "   0",
-                               d.method == 0 ? mode_and_chi(d.ubc_res_mode, d.ubc_res_chi)
-                                             : util::format_pattern(d.ubc_res_chi, "0.0"),
-                               obs.dc,
-                               mesh_name(d),
-                               res_topography,
-                               model_line(d.ubc_res_initial[0], d.ubc_files[7], conductivity(d.ubc_res_ini[0])),
-                               model_line(d.ubc_res_ref_option[0], d.ubc_files[9], conductivity(d.ubc_res_ref[0]))};
+  std::vector<std::string> res{
+      util::format_pattern(d.ubc_res_maxit, "0") + "   0",
+      d.method == 0 ? mode_and_chi(d.ubc_res_mode, d.ubc_res_chi)
+                    : util::format_pattern(d.ubc_res_chi, "0.0"),
+      obs.dc,
+      mesh_name(d),
+      res_topography,
+      model_line(d.ubc_res_initial[0], d.ubc_files[7], conductivity(d.ubc_res_ini[0])),
+      model_line(d.ubc_res_ref_option[0], d.ubc_files[9], conductivity(d.ubc_res_ref[0]))};
   if (version > 0) res.push_back(active_cells(d.ubc_res_active_cell, d.ubc_res_active_cell_option));
   if (version == 2) {
     if (d.ubc_res_bound == 2)
@@ -125,8 +131,8 @@ void setup_dcip3d_batch_files(float depthMin, float depthMax, const Dcip3dContro
     else
       res.push_back("BOUNDS_NONE");
   }
-  res.push_back(length_scales(d.ubc_res_length, version, d.ubc_res_alpha_method, d.ubc_res_alphas, d.ubc_res_LE,
-                              d.ubc_res_LN, d.ubc_res_LZ));
+  res.push_back(length_scales(d.ubc_res_length, version, d.ubc_res_alpha_method, d.ubc_res_alphas,
+                              d.ubc_res_LE, d.ubc_res_LN, d.ubc_res_LZ));
   res.push_back(wavelet(d.ubc_res_wavelet_option, d.ubc_res_wavelet));
   res.push_back(free_item(d.ubc_res_tol) + free_item(d.ubc_res_eps));
   res.push_back(weighting_line(d.ubc_res_weight, d.ubc_files[11], 0));
@@ -139,9 +145,9 @@ void setup_dcip3d_batch_files(float depthMin, float depthMax, const Dcip3dContro
 
   if (in.resistivity_only) return;
 
-  std::vector<std::string> sen{obs.ip, mesh_name(d),
-                               d.ubc_sen_res_option != 0 ? d.ubc_files[13] : free_item(1.0f / d.ubc_sen_res),
-                               ip_topography};
+  std::vector<std::string> sen{
+      obs.ip, mesh_name(d),
+      d.ubc_sen_res_option != 0 ? d.ubc_files[13] : free_item(1.0f / d.ubc_sen_res), ip_topography};
   if (version > 0) sen.push_back(active_cells(d.ubc_chg_active_cell, d.ubc_chg_active_cell_option));
   sen.push_back(wavelet(d.ubc_sen_wavelet_option, d.ubc_sen_wavelet));
   sen.push_back(free_item(d.ubc_sen_tol) + free_item(d.ubc_sen_eps));
@@ -158,8 +164,8 @@ void setup_dcip3d_batch_files(float depthMin, float depthMax, const Dcip3dContro
       d.ubc_files[14],
       model_line(d.ubc_chg_ini_option[0], d.ubc_files[8], free_item(d.ubc_chg_ini[0])),
       model_line(d.ubc_chg_ref_option[0], d.ubc_files[10], free_item(d.ubc_chg_ref[0])),
-      length_scales(d.ubc_chg_length, version, d.ubc_chg_alpha_method, d.ubc_chg_alphas, d.ubc_chg_LE, d.ubc_chg_LN,
-                    d.ubc_chg_LZ),
+      length_scales(d.ubc_chg_length, version, d.ubc_chg_alpha_method, d.ubc_chg_alphas,
+                    d.ubc_chg_LE, d.ubc_chg_LN, d.ubc_chg_LZ),
       weighting_line(d.ubc_chg_weight, d.ubc_files[12], 1),
       free_item(d.ubc_chg_idisk)};
   write_file(folder / "ipinv3d.inp", inv);

@@ -13,16 +13,19 @@ namespace orvex::output {
 namespace {
 
 constexpr std::string_view kLookupHeader =
-    "      TxLine      RxLine     Tx2Line     Rx2Line          C1          C2          P1          P2";
+    "      TxLine      RxLine     Tx2Line     Rx2Line          C1          C2          P1          "
+    "P2";
 
 }  // namespace
 
-void write_dcip3d_lookup_file(const std::filesystem::path& path, const std::string& chlkup, bool depth_mode) {
+void write_dcip3d_lookup_file(const std::filesystem::path& path, const std::string& chlkup,
+                              bool depth_mode) {
   OutputFile file(path);
   OutputProgress progress;
   file.write_line(std::string(kLookupHeader) + chlkup);
-  kestrine::dao::Recordset rs = db::open_kept(
-      db::survey_database().database, "SELECT * FROM [UBC3D Locations Table] ORDER BY TxLine,RxLine");
+  kestrine::dao::Recordset rs =
+      db::open_kept(db::survey_database().database,
+                    "SELECT * FROM [UBC3D Locations Table] ORDER BY TxLine,RxLine");
   for (; !rs.IsEOF(); rs.MoveNext()) {
     const auto text = [&rs](const char* name) { return rs.Fields(name).value().as_text(); };
     const auto number = [&rs](const std::string& name) {

@@ -20,8 +20,9 @@ enum class MeshSetupStatus {
 MeshSetupStatus setup_dcip3d_mesh(bool use_existing_mesh_file, double& xmin, double& xmax,
                                   double& ymin, double& ymax, float& zmin, float& zmax);
 
-// Shows the editor (output_writer_hooks().show_mesh_editor) and writes its mesh to the output folder under the file-name part
-// of the stored mesh name. ierr: 0 done, -1 cancelled, no mesh, or a failed write
+// Shows the editor (output_writer_hooks().show_mesh_editor) and writes its mesh to the output
+// folder under the file-name part of the stored mesh name. ierr: 0 done, -1 cancelled, no mesh, or
+// a failed write
 // ("An error occurred while creating the mesh file: " shown).
 void output_UBC_mesh(int32_t& ierr);
 

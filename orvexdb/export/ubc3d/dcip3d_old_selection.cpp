@@ -21,8 +21,9 @@ SelectionQueries old_dcip3d_queries(const SelectionChoices& choices) {
   // With a transform the stored plot points are not in the output coordinates of the
   // clip window: only the electrode clip applies then.
   if (o.clip_to_limits && !choices.use_output_transform)
-    q.main_clip = plot_point_clip_condition(plot_point_columns(o.coordinate_mode), choices.clip_min_x,
-                                            choices.clip_max_x, choices.clip_min_y, choices.clip_max_y);
+    q.main_clip =
+        plot_point_clip_condition(plot_point_columns(o.coordinate_mode), choices.clip_min_x,
+                                  choices.clip_max_x, choices.clip_min_y, choices.clip_max_y);
   return q;
 }
 

@@ -49,7 +49,8 @@ class LocalTriangulationScope {
 // topography grid's where a grid holds the point.
 double surface_elevation(double x, double y, bool local) {
   double z = kMissingElevation;
-  if (!geometry::triangulated_elevation(geometry::geometry_state().elevation, x, y, z)) z = kMissingElevation;
+  if (!geometry::triangulated_elevation(geometry::geometry_state().elevation, x, y, z))
+    z = kMissingElevation;
   float grid = static_cast<float>(kMissingElevation);
   if (local)
     dbmaint::get_topo_elevation(x, y, kMissingElevation, kMissingElevation, grid);
@@ -72,22 +73,26 @@ int32_t depth_index(double z, const std::vector<double>& z_nodes, double x, doub
 
 bool dcip3d_topography_due() {
   const OutputWindowState& s = output_window_state();
-  return output_selection_state().output_elevations.count > 0 && output_options().use_elevations == 1 &&
-         s.mesh_node_lists[kMeshAxisZ].size() > 1;
+  return output_selection_state().output_elevations.count > 0 &&
+         output_options().use_elevations == 1 && s.mesh_node_lists[kMeshAxisZ].size() > 1;
 }
 
-void write_dcip3d_topography_files(int16_t use_output_transform, const geometry::PointTransform& output_transform) {
+void write_dcip3d_topography_files(int16_t use_output_transform,
+                                   const geometry::PointTransform& output_transform) {
   if (!dcip3d_topography_due()) return;
   const OutputWindowState& s = output_window_state();
   const fs::path folder(output_options().output_folder);
   const std::string& stored = s.ubc3d_definitions.ubc_files[5];
   const bool user_file = user_topography_file(stored);
   const fs::path topo_path =
-      folder / (user_file ? kestrine::paths::file_name_of_path(kestrine::base::trim_blanks(stored)) : "topo.dat");
+      folder / (user_file ? kestrine::paths::file_name_of_path(kestrine::base::trim_blanks(stored))
+                          : "topo.dat");
   // Never write generated points over the user's own topography file.
   std::error_code same_error;
-  const bool own_file = user_file && fs::exists(topo_path) &&
-                        fs::equivalent(topo_path, fs::path(std::string(kestrine::base::trim_blanks(stored))), same_error);
+  const bool own_file =
+      user_file && fs::exists(topo_path) &&
+      fs::equivalent(topo_path, fs::path(std::string(kestrine::base::trim_blanks(stored))),
+                     same_error);
   std::optional<OutputFile> topo;
   if (!own_file) topo.emplace(topo_path);
   OutputFile index(folder / "topo.idx");
@@ -107,7 +112,8 @@ void write_dcip3d_topography_files(int16_t use_output_transform, const geometry:
     const MeshAxisDefinition& ax = s.mesh_axes[kMeshAxisX];
     const MeshAxisDefinition& ay = s.mesh_axes[kMeshAxisY];
     const int64_t nx = ax.cell_count(), ny = ay.cell_count();
-    if (nx * ny > INT32_MAX) throw OutputError("The mesh has too many columns for the topography file");
+    if (nx * ny > INT32_MAX)
+      throw OutputError("The mesh has too many columns for the topography file");
     if (topo) topo->write_line(free_item(static_cast<int32_t>(nx * ny)));
     index.write_line(free_item(static_cast<int32_t>(nx)) + free_item(static_cast<int32_t>(ny)));
     for (int32_t i = 1; i <= nx; ++i)
@@ -116,7 +122,8 @@ void write_dcip3d_topography_files(int16_t use_output_transform, const geometry:
         const double y = ay.node_positions[static_cast<std::size_t>(j - 1)];
         double lx = x, ly = y, lz = 0;
         if (use_output_transform != 0)
-          geometry::apply_point_transform(output_transform, geometry::transform_inverse, lx, ly, lz);
+          geometry::apply_point_transform(output_transform, geometry::transform_inverse, lx, ly,
+                                          lz);
         const double z = surface_elevation(lx, ly, local);
         const int32_t k = depth_index(z, s.mesh_axes[kMeshAxisZ].node_positions, x, y);
         if (topo) topo->write_line(free_item(x) + free_item(y) + free_item(z));

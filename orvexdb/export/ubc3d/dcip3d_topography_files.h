@@ -20,6 +20,7 @@ bool dcip3d_topography_due();
 // below it. A user topography file that is the target itself is left as it is. Throws
 // when a surface lies below the mesh or a file cannot be written; the triangulation is
 // left in map coordinates either way.
-void write_dcip3d_topography_files(int16_t use_output_transform, const geometry::PointTransform& output_transform);
+void write_dcip3d_topography_files(int16_t use_output_transform,
+                                   const geometry::PointTransform& output_transform);
 
 }  // namespace orvex::output

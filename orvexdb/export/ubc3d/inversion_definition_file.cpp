@@ -50,7 +50,9 @@ std::string with_commas(std::initializer_list<std::string> values) {
   return line;
 }
 
-std::string trimmed(std::string_view text) { return std::string(kestrine::base::trim_blanks(text)); }
+std::string trimmed(std::string_view text) {
+  return std::string(kestrine::base::trim_blanks(text));
+}
 
 class DefinitionLines {
  public:
@@ -72,8 +74,8 @@ void resistivity_section(DefinitionLines& out, const UBC3DInversionDefinitions& 
   out.line(with_commas({integer(d.ubc_res_mode), real(d.ubc_res_chi)}));
   out.line(with_commas({integer(d.ubc_res_initial[0]), real(d.ubc_res_ini[0])}));
   out.line(with_commas({integer(d.ubc_res_ref_option[0]), real(d.ubc_res_ref[0])}));
-  out.line(with_commas({integer(d.ubc_res_length), real(d.ubc_res_LE), real(d.ubc_res_LN),
-                        real(d.ubc_res_LZ)}));
+  out.line(with_commas(
+      {integer(d.ubc_res_length), real(d.ubc_res_LE), real(d.ubc_res_LN), real(d.ubc_res_LZ)}));
   out.line(with_commas({integer(d.ubc_res_wavelet_option), integer(d.ubc_res_wavelet),
                         integer(d.ubc_res_tol), real(d.ubc_res_eps)}));
   out.line(with_commas({integer(d.ubc_res_weight), integer(d.ubc_res_bound), real(d.ubc_res_min),
@@ -94,8 +96,8 @@ void ip_inversion_section(DefinitionLines& out, const UBC3DInversionDefinitions&
   out.line(with_commas({integer(d.ubc_chg_mode), real(d.ubc_chg_chi)}));
   out.line(with_commas({integer(d.ubc_chg_ini_option[0]), real(d.ubc_chg_ini[0])}));
   out.line(with_commas({integer(d.ubc_chg_ref_option[0]), real(d.ubc_chg_ref[0])}));
-  out.line(with_commas({integer(d.ubc_chg_length), real(d.ubc_chg_LE), real(d.ubc_chg_LN),
-                        real(d.ubc_chg_LZ)}));
+  out.line(with_commas(
+      {integer(d.ubc_chg_length), real(d.ubc_chg_LE), real(d.ubc_chg_LN), real(d.ubc_chg_LZ)}));
   out.line(with_commas({integer(d.ubc_chg_weight), integer(d.ubc_chg_bound), real(d.ubc_chg_min),
                         real(d.ubc_chg_max), d.ubc_chg_bounds_file}));
 }
@@ -150,11 +152,11 @@ void output_section(DefinitionLines& out, const OutputWindowControls& c) {
   out.line(c.chg_ref);
   // The line options hold only with all lines (or none) chosen.
   const bool all_lines = c.line_number.index < 1;
-  out.line(integer(c.ubc2d_version.index < 0 ? 1 : c.ubc2d_version.index) +
-           flag(c.ubc_weighting) + flag(all_lines ? cmd.output_line_to_directory : 0) +
-           flag(cmd.output_emc) + flag(cmd.output_secondary) + flag(cmd.positive_mx) +
-           flag(cmd.use_elevations) + flag(cmd.use_downhole_electrodes) +
-           flag(all_lines ? cmd.output_separate_line : 0) + flag(cmd.output_flag_values));
+  out.line(integer(c.ubc2d_version.index < 0 ? 1 : c.ubc2d_version.index) + flag(c.ubc_weighting) +
+           flag(all_lines ? cmd.output_line_to_directory : 0) + flag(cmd.output_emc) +
+           flag(cmd.output_secondary) + flag(cmd.positive_mx) + flag(cmd.use_elevations) +
+           flag(cmd.use_downhole_electrodes) + flag(all_lines ? cmd.output_separate_line : 0) +
+           flag(cmd.output_flag_values));
   out.line(flag(cmd.output_average) + flag(cmd.output_merged_cr_data) +
            flag(cmd.combine_reciprocals) + flag(cmd.output_inversion_results) + " " +
            integer(cmd.move_electrodes.index < 0 ? 0 : cmd.move_electrodes.index) +

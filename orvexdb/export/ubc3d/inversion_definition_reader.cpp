@@ -32,7 +32,9 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-std::string trimmed(std::string_view text) { return std::string(kestrine::base::trim_blanks(text)); }
+std::string trimmed(std::string_view text) {
+  return std::string(kestrine::base::trim_blanks(text));
+}
 
 // The lines of the file one by one; nothing at its end.
 class DefinitionLineSource {
@@ -77,8 +79,8 @@ class NumberLine {
     std::size_t start = 0;
     for (;;) {
       const std::size_t comma = line.find(',', start);
-      const std::string_view part =
-          line.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+      const std::string_view part = line.substr(
+          start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
       values_.push_back(kestrine::base::parse_free_form_real(kestrine::base::trim_blanks(part)));
       if (comma == std::string_view::npos) break;
       start = comma + 1;
@@ -134,7 +136,8 @@ class DefinitionApply {
   void resistivity(const Lines& l) {
     files(l, {0, 3, 5, 7, 9, 11});
     number(l, 6, [&](const NumberLine& n) { n.into(0, d_.method), n.into(1, d_.ubc_res_maxit); });
-    number(l, 7, [&](const NumberLine& n) { n.into(0, d_.ubc_res_mode), n.into(1, d_.ubc_res_chi); });
+    number(l, 7,
+           [&](const NumberLine& n) { n.into(0, d_.ubc_res_mode), n.into(1, d_.ubc_res_chi); });
     number(l, 8, [&](const NumberLine& n) {
       n.into(0, d_.ubc_res_initial[0]), n.into(1, d_.ubc_res_ini[0]);
     });
@@ -169,7 +172,8 @@ class DefinitionApply {
 
   void ip_inversion(const Lines& l) {
     files(l, {2, 8, 10, 12, 14});
-    number(l, 5, [&](const NumberLine& n) { n.into(0, d_.ubc_chg_mode), n.into(1, d_.ubc_chg_chi); });
+    number(l, 5,
+           [&](const NumberLine& n) { n.into(0, d_.ubc_chg_mode), n.into(1, d_.ubc_chg_chi); });
     number(l, 6, [&](const NumberLine& n) {
       n.into(0, d_.ubc_chg_ini_option[0]), n.into(1, d_.ubc_chg_ini[0]);
     });
@@ -453,12 +457,13 @@ class DefinitionApply {
     OutputCommandControls& cmd = c_.command;
     const std::optional<double> version =
         kestrine::base::parse_free_form_real(util::next_token(rest));
-    const int32_t position =
-        version && *version >= 0 && *version <= 2 ? kestrine::base::round_half_even_to_int32(*version) : 1;
+    const int32_t position = version && *version >= 0 && *version <= 2
+                                 ? kestrine::base::round_half_even_to_int32(*version)
+                                 : 1;
     set_position(c_.ubc2d_version, position);
-    for (int32_t* box : {&c_.ubc_weighting, &cmd.output_line_to_directory, &cmd.output_emc,
-                         &cmd.output_secondary, &cmd.positive_mx, &cmd.use_elevations,
-                         &cmd.use_downhole_electrodes})
+    for (int32_t* box :
+         {&c_.ubc_weighting, &cmd.output_line_to_directory, &cmd.output_emc, &cmd.output_secondary,
+          &cmd.positive_mx, &cmd.use_elevations, &cmd.use_downhole_electrodes})
       *box = flag_of(util::next_token(rest));
     for (int32_t* box : {&cmd.output_separate_line, &cmd.output_flag_values})
       if (!rest.empty()) *box = flag_of(util::next_token(rest));
@@ -468,8 +473,8 @@ class DefinitionApply {
     OutputCommandControls& cmd = c_.command;
     OutputOptions& options = output_options();
     options.output_average = flag_of(util::next_token(rest));
-    for (int32_t* box : {&cmd.output_merged_cr_data, &cmd.combine_reciprocals,
-                         &cmd.output_inversion_results})
+    for (int32_t* box :
+         {&cmd.output_merged_cr_data, &cmd.combine_reciprocals, &cmd.output_inversion_results})
       *box = flag_of(util::next_token(rest));
     cmd.output_average = options.output_average == 1 ? 1 : 0;
     w_.output_flag_values_click();

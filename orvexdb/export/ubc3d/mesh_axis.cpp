@@ -15,7 +15,8 @@ namespace {
 // it is: the tokens come off a copy.
 std::vector<double> padding_multipliers(std::string list, int32_t count) {
   std::vector<double> multipliers;
-  for (int32_t i = 0; i < count; ++i) multipliers.push_back(util::leading_number(util::next_token(list)));
+  for (int32_t i = 0; i < count; ++i)
+    multipliers.push_back(util::leading_number(util::next_token(list)));
   return multipliers;
 }
 

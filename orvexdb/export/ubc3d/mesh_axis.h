@@ -12,9 +12,9 @@ namespace orvex::output {
 
 // A plain record: copies carry their own flags, lists and results.
 struct MeshAxisDefinition {
-  double core_cell_size = 0;  // one fine cell; also the unit of the padding multipliers
-  double core_start = 0;      // low end of a horizontal core (read by build_mesh_axis)
-  double core_end = 0;        // top of the vertical core (read by build_depth_mesh_axis)
+  double core_cell_size = 0;    // one fine cell; also the unit of the padding multipliers
+  double core_start = 0;        // low end of a horizontal core (read by build_mesh_axis)
+  double core_end = 0;          // top of the vertical core (read by build_depth_mesh_axis)
   int32_t core_node_count = 0;  // n, the number of fine core cells
   // One flag per core node, n + 1 of them (element 0 is the first node); a boundary is
   // kept only where its flag is exactly 1. A flag missing from a short list keeps nothing.

@@ -49,9 +49,11 @@ void reset_core_depth_mesh(MeshAxisDefinition& axis, const std::vector<double>& 
                            float& rounding) {
   constexpr int32_t kShallowCells = 20;
   constexpr int32_t kExtendedCells = 24;
-  if (take_core_ends(axis, nodes, rounding, 25)) axis.core_cell_size = std::abs(nodes[1] - nodes[0]);
+  if (take_core_ends(axis, nodes, rounding, 25))
+    axis.core_cell_size = std::abs(nodes[1] - nodes[0]);
   if (axis.core_cell_size == 0) axis.core_cell_size = rounding;
-  axis.core_node_count = whole_cells(std::abs(axis.core_end - axis.core_start), axis.core_cell_size);
+  axis.core_node_count =
+      whole_cells(std::abs(axis.core_end - axis.core_start), axis.core_cell_size);
   if (axis.core_node_count <= kShallowCells) {
     axis.core_node_count = kExtendedCells;
     axis.core_start = axis.core_end - kExtendedCells * axis.core_cell_size;

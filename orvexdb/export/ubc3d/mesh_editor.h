@@ -21,9 +21,9 @@ enum class NodeCellColour { White, Blue, Red, Yellow };
 
 // One node row of the node grid (grid row i is element i - 1).
 struct NodeGridRow {
-  std::string index;  // column 0
+  std::string index;     // column 0
   bool checked = false;  // column 1: the kept or the removed picture
-  std::string value;  // column 2: the node's position, "0.0"
+  std::string value;     // column 2: the node's position, "0.0"
   NodeCellColour value_colour = NodeCellColour::White;
   std::string distance;  // column 3: the cell size, empty in the first row
 };
@@ -86,10 +86,12 @@ class MeshEditor {
   void reset_core_xmesh();
   void reset_core_ymesh();
   void reset_core_zmesh();
-  void load_mesh_defintions(int32_t nsplit, const std::string& mesh_padding, PaddingControls& controls);
-  void unload_mesh_defintions(int32_t& nsplit, std::string& mesh_padding, const PaddingControls& controls,
-                              int32_t& ierr);
-  void unload_core_mesh_defintions(double& xs, double& xe, double& dx, int32_t& nx, int32_t& ierr) const;
+  void load_mesh_defintions(int32_t nsplit, const std::string& mesh_padding,
+                            PaddingControls& controls);
+  void unload_mesh_defintions(int32_t& nsplit, std::string& mesh_padding,
+                              const PaddingControls& controls, int32_t& ierr);
+  void unload_core_mesh_defintions(double& xs, double& xe, double& dx, int32_t& nx,
+                                   int32_t& ierr) const;
   // Builds and shows axis indmesh (other than 0 and 1: Z).
   void load_node_display(int32_t indmesh);
   void display_mesh();
@@ -125,7 +127,9 @@ class MeshEditor {
   void pan_z(int32_t v) { view.pan_z(v, axes()); }
   void zoom(int32_t v) { view.zoom(v, axes()); }
 
-  PaddingControls& padding(PaddingSide side) { return side == PaddingSide::Start ? start_padding : end_padding; }
+  PaddingControls& padding(PaddingSide side) {
+    return side == PaddingSide::Start ? start_padding : end_padding;
+  }
 
  private:
   static std::array<MeshAxisDefinition, 3>& axes();

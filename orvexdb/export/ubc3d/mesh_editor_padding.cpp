@@ -81,7 +81,8 @@ void MeshEditor::padding_clicked() {
   hide_edit_boxes();
   if (padding_caption == kPaddingCaption) {
     display_core_mesh(edit_axis);
-    load_mesh_defintions(edit_axis.start_padding_count, edit_axis.start_padding_list, start_padding);
+    load_mesh_defintions(edit_axis.start_padding_count, edit_axis.start_padding_list,
+                         start_padding);
     load_mesh_defintions(edit_axis.end_padding_count, edit_axis.end_padding_list, end_padding);
     padding_caption = kDisplayCaption;
     plan_frame_visible = false;
@@ -127,7 +128,8 @@ void MeshEditor::start_count_changed(const std::string& text) {
         present.count <= 0 ? start_padding_for_count(n) : resized_start_padding(present, n);
     edit_axis.start_padding_count = next.count;
     edit_axis.start_padding_list = next.list;
-    load_mesh_defintions(edit_axis.start_padding_count, edit_axis.start_padding_list, start_padding);
+    load_mesh_defintions(edit_axis.start_padding_count, edit_axis.start_padding_list,
+                         start_padding);
   }
   set_change_buttons(true);
 }

@@ -19,7 +19,7 @@ constexpr std::array<std::string_view, 6> kEndLists{
 // Below the vertical core a short list is made of the first pieces, each with its
 // blank, so it ends with a blank.
 constexpr std::array<std::string_view, 8> kDepthPieces{"1 ",  "1 ",  "2.5 ", "5 ",
-                                                       "10 ", "20 ", "40 ", "80 "};
+                                                       "10 ", "20 ", "40 ",  "80 "};
 constexpr std::string_view kDepthList = "1 1 2.5 5 10 20 40 80 160";
 
 MeshPadding from_table(const auto& table, int32_t count) {
@@ -57,7 +57,8 @@ MeshPadding resized_start_padding(const MeshPadding& present, int32_t count) {
   }
   std::string first_list = present.list;
   auto value = static_cast<float>(util::leading_number(util::next_token(first_list)));
-  for (int32_t i = present.count + 1; i <= count; ++i) padding.list = doubled(value) + " " + padding.list;
+  for (int32_t i = present.count + 1; i <= count; ++i)
+    padding.list = doubled(value) + " " + padding.list;
   return padding;
 }
 

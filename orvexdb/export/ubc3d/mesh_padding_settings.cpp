@@ -46,7 +46,8 @@ std::string count_text(int32_t count) { return util::format_pattern(count, "0");
 
 }  // namespace
 
-void read_padding_setting(std::string_view value, MeshAxisIndex axis_index, MeshAxisDefinition& axis) {
+void read_padding_setting(std::string_view value, MeshAxisIndex axis_index,
+                          MeshAxisDefinition& axis) {
   if (axis_index == kMeshAxisZ) {
     const auto f = setting_fields(value, 2);
     if (f.size() < 2) return;
@@ -79,17 +80,19 @@ void apply_padding_defaults(MeshAxisIndex axis_index, MeshAxisDefinition& axis) 
 std::string padding_setting_text(MeshAxisIndex axis_index, const MeshAxisDefinition& axis) {
   std::string text;
   if (axis_index != kMeshAxisZ)
-    text = count_text(axis.start_padding_count) + "|" + kestrine::text::trim(axis.start_padding_list) + "|";
-  return text + count_text(axis.end_padding_count) + "|" + kestrine::text::trim(axis.end_padding_list);
+    text = count_text(axis.start_padding_count) + "|" +
+           kestrine::text::trim(axis.start_padding_list) + "|";
+  return text + count_text(axis.end_padding_count) + "|" +
+         kestrine::text::trim(axis.end_padding_list);
 }
 
 void load_padding_settings(std::array<MeshAxisDefinition, 3>& axes) {
   namespace settings = kestrine::settings;
   for (const MeshAxisIndex a : {kMeshAxisX, kMeshAxisY, kMeshAxisZ}) {
     auto& axis = axes[static_cast<std::size_t>(a)];
-    const std::string stored =
-        settings::GetSetting(settings::settings_choice().settings_use_vba, settings::company_application,
-                             kSection, kMeshPaddingSettingNames[static_cast<std::size_t>(a)], kNoValue);
+    const std::string stored = settings::GetSetting(
+        settings::settings_choice().settings_use_vba, settings::company_application, kSection,
+        kMeshPaddingSettingNames[static_cast<std::size_t>(a)], kNoValue);
     if (stored != kNoValue) read_padding_setting(stored, a, axis);
     apply_padding_defaults(a, axis);
   }
@@ -101,8 +104,9 @@ void save_padding_settings(const std::array<MeshAxisDefinition, 3>& axes) {
     int32_t status = 0;
     // A padding that cannot be kept costs only the padding of the next opening, which
     // then starts from the defaults.
-    (void)settings::SaveSetting(settings::settings_choice().settings_use_vba, settings::company_application,
-                                kSection, kMeshPaddingSettingNames[static_cast<std::size_t>(a)],
+    (void)settings::SaveSetting(settings::settings_choice().settings_use_vba,
+                                settings::company_application, kSection,
+                                kMeshPaddingSettingNames[static_cast<std::size_t>(a)],
                                 padding_setting_text(a, axes[static_cast<std::size_t>(a)]), status);
   }
 }

@@ -20,7 +20,8 @@ inline constexpr std::array<std::string_view, 3> kMeshPaddingSettingNames{
 // only when the "|" before the next one is there (the last field is the rest of the
 // text, untrimmed), so a value without "|" leaves the padding as it was. Counts are
 // rounded to whole numbers, halves to even; the start list is trimmed.
-void read_padding_setting(std::string_view value, MeshAxisIndex axis_index, MeshAxisDefinition& axis);
+void read_padding_setting(std::string_view value, MeshAxisIndex axis_index,
+                          MeshAxisDefinition& axis);
 
 // A padding whose list is empty or whose count is 0 gets the default of its side.
 void apply_padding_defaults(MeshAxisIndex axis_index, MeshAxisDefinition& axis);

@@ -11,7 +11,8 @@ namespace {
 
 bool handlers_held() { return view::view_state().control_event_guard; }
 
-const std::vector<double>& nodes_of(const std::array<MeshAxisDefinition, 3>& axes, MeshAxisIndex a) {
+const std::vector<double>& nodes_of(const std::array<MeshAxisDefinition, 3>& axes,
+                                    MeshAxisIndex a) {
   return axes[static_cast<std::size_t>(a)].node_positions;
 }
 

@@ -24,8 +24,8 @@ namespace {
 
 // The default text of each file slot (the boxes Text_ubc_obs(0..14)).
 constexpr std::array<std::string_view, 15> kFileSlotTexts = {
-    "v3d.obs", "chg3d.obs", "chg3d.obs", "3dip.mesh", "3dip.mesh", "NULL", "NULL", "", "", "", "",
-    "", "", "dcinv3d.con", "ipinv3d.mtx"};
+    "v3d.obs", "chg3d.obs", "chg3d.obs", "3dip.mesh", "3dip.mesh", "NULL",        "NULL",       "",
+    "",        "",          "",          "",          "",          "dcinv3d.con", "ipinv3d.mtx"};
 
 constexpr std::pair<std::string_view, std::string_view> kCreationTexts[] = {
     {"Text_ubc_res_maxit", "15"},
@@ -78,8 +78,8 @@ constexpr std::pair<std::string_view, int32_t> kCreationOptions[] = {
     {"Option_ubc_chg_weight", 0}, {"Option_ubc_chg_bound", 0}};
 
 constexpr std::string_view kCreationLists[] = {
-    "Combo_UBC_version",     "Combo_ubc_res_mode",         "Combo_ubc_chg_mode",
-    "Combo_ubc_res_wavelet", "Combo_ubc_sen_wavelet",      "Combo_ubc_res_alpha_method",
+    "Combo_UBC_version",         "Combo_ubc_res_mode",    "Combo_ubc_chg_mode",
+    "Combo_ubc_res_wavelet",     "Combo_ubc_sen_wavelet", "Combo_ubc_res_alpha_method",
     "Combo_ubc_chg_alpha_method"};
 
 // The on/off controls, all clear at creation.
@@ -87,13 +87,20 @@ constexpr std::string_view kCreationChecks[] = {
     "Option_ubc_res_idisk", "Option_ubc_res_active_cell", "Option_ubc_chg_idisk",
     "Option_ubc_chg_active_cell", "Check_UBC_use_existing_mesh_file"};
 
-constexpr std::string_view kCreatedHidden[] = {
-    "Label_ubc_res_alphas",       "Text_ubc_res_alphas",       "Label_ubc_res_fwd_tol",
-    "Text_ubc_res_forward_tol",   "Label_ubc_res_fwd_nvectors", "Text_ubc_res_nvectors",
-    "Label_ubc_res_fwd_active_cells", "Option_ubc_res_active_cell", "Command_ubc_res_active_cell",
-    "Frame_ubc_res_bounds",       "Frame_ubc_chg_version",     "Label_ubc_chg_alphas",
-    "Text_ubc_chg_alphas",        "Frame_ubc_chg_bounds"};
-
+constexpr std::string_view kCreatedHidden[] = {"Label_ubc_res_alphas",
+                                               "Text_ubc_res_alphas",
+                                               "Label_ubc_res_fwd_tol",
+                                               "Text_ubc_res_forward_tol",
+                                               "Label_ubc_res_fwd_nvectors",
+                                               "Text_ubc_res_nvectors",
+                                               "Label_ubc_res_fwd_active_cells",
+                                               "Option_ubc_res_active_cell",
+                                               "Command_ubc_res_active_cell",
+                                               "Frame_ubc_res_bounds",
+                                               "Frame_ubc_chg_version",
+                                               "Label_ubc_chg_alphas",
+                                               "Text_ubc_chg_alphas",
+                                               "Frame_ubc_chg_bounds"};
 
 using Definitions = UBC3DInversionDefinitions;
 using Field = int32_t& (*)(Definitions&);
@@ -110,8 +117,10 @@ constexpr std::pair<std::string_view, Field> kStoredChoices[] = {
     {"Option_ubc_chg_length", +[](Definitions& d) -> int32_t& { return d.ubc_chg_length; }},
     {"Option_ubc_res_weight", +[](Definitions& d) -> int32_t& { return d.ubc_res_weight; }},
     {"Option_ubc_chg_weight", +[](Definitions& d) -> int32_t& { return d.ubc_chg_weight; }},
-    {"Option_ubc_res_wavelet", +[](Definitions& d) -> int32_t& { return d.ubc_res_wavelet_option; }},
-    {"Option_ubc_sen_wavelet", +[](Definitions& d) -> int32_t& { return d.ubc_sen_wavelet_option; }},
+    {"Option_ubc_res_wavelet",
+     +[](Definitions& d) -> int32_t& { return d.ubc_res_wavelet_option; }},
+    {"Option_ubc_sen_wavelet",
+     +[](Definitions& d) -> int32_t& { return d.ubc_sen_wavelet_option; }},
     {"Combo_ubc_res_mode", +[](Definitions& d) -> int32_t& { return d.ubc_res_mode; }},
     {"Combo_ubc_chg_mode", +[](Definitions& d) -> int32_t& { return d.ubc_chg_mode; }},
     {"Combo_ubc_res_wavelet", +[](Definitions& d) -> int32_t& { return d.ubc_res_wavelet; }},
@@ -150,7 +159,8 @@ struct SlotDialog {
 };
 
 constexpr std::string_view kDataFilter = "Data Files (*.obs)|*.obs|All files (*.*)|*.*";
-constexpr std::string_view kMeshFilter = "Mesh Files (*.mesh,*.msh)|*.mesh;*.msh|All files (*.*)|*.*";
+constexpr std::string_view kMeshFilter =
+    "Mesh Files (*.mesh,*.msh)|*.mesh;*.msh|All files (*.*)|*.*";
 constexpr std::string_view kTopoFilter =
     "Topo Files (*.dat,*.xyz,*.idx)|*.dat;*.xyz;*.idx|All files (*.*)|*.*";
 constexpr std::string_view kConFilter = "Initial model Files (*.con)|*.con|All files (*.*)|*.*";
@@ -195,13 +205,20 @@ constexpr SingleFile kSingleFiles[] = {
 // The slot that shows the same file for the other run; -1 when none does.
 int32_t partner_slot(int32_t slot) {
   switch (slot) {
-    case 1: return 2;
-    case 2: return 1;
-    case 3: return 4;
-    case 4: return 3;
-    case 5: return 6;
-    case 6: return 5;
-    default: return -1;
+    case 1:
+      return 2;
+    case 2:
+      return 1;
+    case 3:
+      return 4;
+    case 4:
+      return 3;
+    case 5:
+      return 6;
+    case 6:
+      return 5;
+    default:
+      return -1;
   }
 }
 
@@ -221,19 +238,19 @@ int32_t file_slot(std::string_view control) {
 // The controls that only versions 2.1 and 2.5 show; the "Smallest" pairs follow their
 // alpha method besides.
 constexpr std::string_view kVersionControls[] = {
-    "Label_ubc_res_alpha_method", "Combo_ubc_res_alpha_method", "Option_ubc_res_idisk",
-    "Label_ubc_res_fwd_tol", "Text_ubc_res_forward_tol", "Label_ubc_res_fwd_nvectors",
-    "Text_ubc_res_nvectors", "Label_ubc_res_fwd_active_cells", "Option_ubc_res_active_cell",
-    "Text_ubc_res_active_cell", "Command_ubc_res_active_cell", "Frame_ubc_chg_version",
-    "Label_ubc_chg_alpha_method", "Combo_ubc_chg_alpha_method", "Option_ubc_chg_idisk",
+    "Label_ubc_res_alpha_method", "Combo_ubc_res_alpha_method",     "Option_ubc_res_idisk",
+    "Label_ubc_res_fwd_tol",      "Text_ubc_res_forward_tol",       "Label_ubc_res_fwd_nvectors",
+    "Text_ubc_res_nvectors",      "Label_ubc_res_fwd_active_cells", "Option_ubc_res_active_cell",
+    "Text_ubc_res_active_cell",   "Command_ubc_res_active_cell",    "Frame_ubc_chg_version",
+    "Label_ubc_chg_alpha_method", "Combo_ubc_chg_alpha_method",     "Option_ubc_chg_idisk",
     "Frame_ubc_res_bounds"};
 
 constexpr std::string_view kUseExistingMesh = "Check_UBC_use_existing_mesh_file";
 
 }  // namespace
 
-std::optional<std::string> reciprocal_partner_text(std::string_view edited, std::string_view pattern,
-                                                   bool copy_words) {
+std::optional<std::string> reciprocal_partner_text(std::string_view edited,
+                                                   std::string_view pattern, bool copy_words) {
   if (util::is_numeric(edited)) {
     const std::optional<double> x = util::locale_number(edited);
     if (!x || !(*x > 0)) return std::nullopt;
@@ -342,7 +359,8 @@ void UBC3DPanel::version_click() {
 }
 
 void UBC3DPanel::alpha_method_click(bool resistivity) {
-  const std::string_view list = resistivity ? "Combo_ubc_res_alpha_method" : "Combo_ubc_chg_alpha_method";
+  const std::string_view list =
+      resistivity ? "Combo_ubc_res_alpha_method" : "Combo_ubc_chg_alpha_method";
   const int32_t index = state.list_index(list);
   (resistivity ? definitions().ubc_res_alpha_method : definitions().ubc_chg_alpha_method) = index;
   const std::string_view label = resistivity ? "Label_ubc_res_alphas" : "Label_ubc_chg_alphas";

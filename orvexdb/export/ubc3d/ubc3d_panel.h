@@ -24,8 +24,8 @@ inline constexpr int32_t ubc_version_count = 3;
 // none when the partner stays as it is. A number above zero gives its reciprocal in the
 // pattern ("0.0000" or "0.0"); with copy_words, a word beginning with "N" (as "NULL") is
 // copied unchanged. Typed numbers are read as the user's locale writes them.
-std::optional<std::string> reciprocal_partner_text(std::string_view edited, std::string_view pattern,
-                                                   bool copy_words);
+std::optional<std::string> reciprocal_partner_text(std::string_view edited,
+                                                   std::string_view pattern, bool copy_words);
 
 class UBC3DPanel {
  public:

@@ -73,4 +73,3 @@ void UBC3DPanelState::set_visible(std::string_view name, bool shown) {
 }
 
 }  // namespace orvex::output
-

@@ -21,7 +21,9 @@ namespace {
 constexpr std::string_view kAxisLetters = "xyz";
 constexpr std::size_t kWidthLineLimit = 70;
 
-std::string trimmed(std::string_view text) { return std::string(kestrine::base::trim_blanks(text)); }
+std::string trimmed(std::string_view text) {
+  return std::string(kestrine::base::trim_blanks(text));
+}
 
 // The next token that is not empty (two separators in a row give an empty one).
 std::string next_item(std::string& line) {
@@ -72,7 +74,8 @@ class MeshFileReader {
       product *= count > 0 ? static_cast<int64_t>(count) : 1;
       // A count decides the size of the arrays: never trust it beyond the limits.
       if (!value || count < 0 || count > max_mesh_axis_cells || product > max_mesh_cells) {
-        result.message = std::string("The ") + kAxisLetters[a] + " mesh cell count is invalid : " + token;
+        result.message =
+            std::string("The ") + kAxisLetters[a] + " mesh cell count is invalid : " + token;
         return false;
       }
       counts_[a] = static_cast<std::size_t>(count);

@@ -125,13 +125,30 @@ void OutputWindow::shift_click(bool right, int32_t index) {
     limit_box_change();
   };
   switch (index) {
-    case 0: move(area.min_x); break;
-    case 1: move(area.max_x); break;
-    case 2: move(area.min_y); break;
-    case 3: move(area.max_y); break;
-    case 10: case 11: move(area.min_x); move(area.max_x); break;
-    case 12: case 13: move(area.min_y); move(area.max_y); break;
-    default: break;
+    case 0:
+      move(area.min_x);
+      break;
+    case 1:
+      move(area.max_x);
+      break;
+    case 2:
+      move(area.min_y);
+      break;
+    case 3:
+      move(area.max_y);
+      break;
+    case 10:
+    case 11:
+      move(area.min_x);
+      move(area.max_x);
+      break;
+    case 12:
+    case 13:
+      move(area.min_y);
+      move(area.max_y);
+      break;
+    default:
+      break;
   }
 }
 

@@ -53,8 +53,8 @@ void OutputWindow::output_format_click() {
   output_options().format_code = list.items[static_cast<size_t>(list.index)].data;
   const int32_t f = format();
   OutputOptionVisibility& v = controls.visible;
-  v.inversion_errors = one_of(f, {1, 2, 3, 7, 8}) ||
-                       (f == 4 && controls.command.res3d_include_errors != 0);
+  v.inversion_errors =
+      one_of(f, {1, 2, 3, 7, 8}) || (f == 4 && controls.command.res3d_include_errors != 0);
   v.res3d_parameters = f == 4;
   if (one_of(f, {1, 7, 8}))
     v.null_chi = true;

@@ -29,9 +29,9 @@ std::string one_decimal(double v) { return util::format_pattern(v, "0.0"); }
 bool find_station(dao::Recordset& stations, double line, double x) {
   const std::string ly = one_decimal(line), lx = one_decimal(x);
   dao::layer_state().current_sql = "ABS(LocalY - " + ly + ") <1 AND ABS(LocalX - " + lx + ") <1";
-  stations.FindFirst("ABS(LocalY - ?) < 1 AND ABS(LocalX - ?) < 1",
-                     {dao::Value(dao::parse_number(ly).value()),
-                      dao::Value(dao::parse_number(lx).value())});
+  stations.FindFirst(
+      "ABS(LocalY - ?) < 1 AND ABS(LocalX - ?) < 1",
+      {dao::Value(dao::parse_number(ly).value()), dao::Value(dao::parse_number(lx).value())});
   return !stations.NoMatch();
 }
 

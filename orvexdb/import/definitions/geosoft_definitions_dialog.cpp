@@ -88,8 +88,7 @@ void GeosoftDefinitionsDialog::click(const Selection& selection) {
     editor_ = Editor::List;
     // The list raises its selection event for this too; the editors are not armed yet,
     // so it is not taken for the user's choice.
-    select_in_list(
-        list_position_of(working_.user_field_code[static_cast<size_t>(current_row_)]));
+    select_in_list(list_position_of(working_.user_field_code[static_cast<size_t>(current_row_)]));
   }
   editor_armed_ = true;
 }

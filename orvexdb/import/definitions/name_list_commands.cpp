@@ -20,16 +20,14 @@ namespace {
 
 constexpr const char* kBadFormat = "The file does not appear to have the correct format";
 
-
 }  // namespace
 
 void GeosoftDefinitionsDialog::read_name_list() {
   const kestrine::paths::KeptFolder folder;
   std::string path;
   int32_t status = 1;
-  util::show_open_file_dialog(
-      path, "Name Definition Files|*.nam;*.nam|All files (*.*)|*.*",
-      "Select the Geosoft name definition file to read", 0, status);
+  util::show_open_file_dialog(path, "Name Definition Files|*.nam;*.nam|All files (*.*)|*.*",
+                              "Select the Geosoft name definition file to read", 0, status);
   if (status < 0) return;
   const std::string found = kestrine::paths::file_exists(path);
   if (found.empty()) {
@@ -65,9 +63,9 @@ void GeosoftDefinitionsDialog::read_name_list() {
 void GeosoftDefinitionsDialog::save_name_list() {
   const kestrine::paths::KeptFolder folder;
   // The overwrite question is the dialog's own, asked once after the name is settled.
-  kestrine::desktop::FileDialogRequest request = util::save_dialog_request(
-      "", "Name Definition Files (*.nam)|*.nam|All files (*.*)|*.*",
-      "Select the Geosoft name definition file to create", 1, "nam");
+  kestrine::desktop::FileDialogRequest request =
+      util::save_dialog_request("", "Name Definition Files (*.nam)|*.nam|All files (*.*)|*.*",
+                                "Select the Geosoft name definition file to create", 1, "nam");
   request.confirm_overwrite = false;
   const auto chosen = kestrine::desktop::current_file_dialogs().run(request);
   if (!chosen || chosen->empty() || chosen->front().empty()) return;

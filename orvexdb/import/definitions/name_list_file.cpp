@@ -89,8 +89,7 @@ NameList parse_name_list(std::string_view bytes) {
     const size_t at = static_cast<size_t>(i) + 1;
     if (at >= lines.size())
       return broken_off(std::move(list), "the list ends after " + std::to_string(i - 1) +
-                                             " of its " + std::to_string(list.count) +
-                                             " entries");
+                                             " of its " + std::to_string(list.count) + " entries");
     const std::string_view entry = kestrine::base::trim_blanks(lines[at]);
     if (entry.empty()) {
       list.entries.emplace_back();

@@ -15,8 +15,8 @@ namespace {
 struct RoleNames {
   TemRole role;
   std::vector<std::string_view> prefixes;  // of the upper-cased name
-  std::string_view exact_upper = {};                 // the upper-cased name exactly
-  std::string_view exact_as_written = {};            // the name exactly as written
+  std::string_view exact_upper = {};       // the upper-cased name exactly
+  std::string_view exact_as_written = {};  // the name exactly as written
 };
 
 const std::vector<RoleNames>& role_names() {

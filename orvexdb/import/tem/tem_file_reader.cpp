@@ -51,8 +51,8 @@ void keep_line(int32_t number, const std::string& text) {
 // folder; else the named one where it is, or where the TEM file's folder or base name
 // finds it. Empty when none is in use (a named one that is missing is reported).
 struct ChannelFileChoice {
-  std::string path;           // to open; empty: no channel file
-  bool none_named = false;    // no name after the look for the base name
+  std::string path;         // to open; empty: no channel file
+  bool none_named = false;  // no name after the look for the base name
 };
 
 ChannelFileChoice find_tem_channel_file(const std::string& tem_path) {

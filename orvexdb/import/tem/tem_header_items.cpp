@@ -58,7 +58,7 @@ ApplyValue checked_number() {
 struct HeaderKeyword {
   std::vector<std::string_view> names;
   ApplyValue apply;
-  std::string_view message;        // empty: none
+  std::string_view message;         // empty: none
   bool message_with_value = false;  // the value follows the message
 };
 

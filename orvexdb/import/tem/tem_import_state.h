@@ -153,7 +153,7 @@ class TemDecayTable {
 struct TemImportState {
   // Set by the callers before open_tem_file.
   std::string tem_file_path;
-  std::string component_filter;  // empty keeps every component
+  std::string component_filter;       // empty keeps every component
   int32_t tem_geographic_coords = 0;  // 1: the easting and northing columns hold DDDMM.mmm
   // The column position the user chose for each of the first thirteen roles; 0 none.
   std::array<int32_t, kTemChosenRoleCount> remembered_columns{};

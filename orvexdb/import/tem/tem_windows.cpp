@@ -21,9 +21,9 @@ struct SirotemSet {
 };
 
 constexpr SirotemSet kSirotemSets[] = {
-    {53, 0.05f, 4, 0.05f},   // composite
-    {53, 0.05f, 5, 0.05f},   // early
-    {50, 0.4f, 5, 0.487f},   // any other
+    {53, 0.05f, 4, 0.05f},  // composite
+    {53, 0.05f, 5, 0.05f},  // early
+    {50, 0.4f, 5, 0.487f},  // any other
 };
 
 // The times after the first "=" of the line, read as numbers.

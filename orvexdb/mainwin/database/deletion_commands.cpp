@@ -20,9 +20,9 @@
 
 namespace orvex::mainwin {
 
-const std::array<const char*, 4> kDeletionItems = {
-    "Delete Imported Locations", "Delete Bad (0,0) Imported Locations", "Delete Topo Grids",
-    "Delete Inversion Data"};
+const std::array<const char*, 4> kDeletionItems = {"Delete Imported Locations",
+                                                   "Delete Bad (0,0) Imported Locations",
+                                                   "Delete Topo Grids", "Delete Inversion Data"};
 
 namespace {
 
@@ -55,9 +55,9 @@ constexpr std::array<const char*, 3> kLocationTables = {
 
 void delete_stations(db::SurveyDatabase& survey, int32_t Index, const Deletion& d) {
   db::close_table_recordset(survey.stations);
-  db::execute_kept(survey.database, Index == 0
-                                        ? "DELETE * FROM [Stations Table]"
-                                        : "DELETE * FROM [Stations Table] WHERE MapX=0 and MapY=0;");
+  db::execute_kept(survey.database,
+                   Index == 0 ? "DELETE * FROM [Stations Table]"
+                              : "DELETE * FROM [Stations Table] WHERE MapX=0 and MapY=0;");
   db::open_table_recordset(survey, survey.stations, kStationsQuery);
   db::append_audit_record(d.audit_table, audit_user(), d.audit_action);
   update_all_plot_points();

@@ -34,7 +34,7 @@ using kestrine::prompt::message_box;
 constexpr const char* kRemoteFailed = "An error occurred while updating the remote electrodes: ";
 
 constexpr std::array<const char*, 7> kCaptions = {
-    "Fix Pole Tx C2 -> C1",       "Fix Pole Tx C1 -> C2",      "Fix Pole Tx swap C1 and C2",
+    "Fix Pole Tx C2 -> C1",       "Fix Pole Tx C1 -> C2",       "Fix Pole Tx swap C1 and C2",
     "Enter fixed C2 coordinates", "Enter fixed Tx Line number", "Fix Pole Rx P2 -> P1",
     "Fix Pole Rx P1 -> P2"};
 

@@ -35,10 +35,10 @@ struct RemoteColumns {
   const char* line_number;
 };
 
-constexpr RemoteColumns kC2 = {"MapC2X", "MapC2Y", "C2", "C2X", "C2Y", "TxLine", "Tx2Line",
-                               "Tx2LineNumber"};
-constexpr RemoteColumns kP2 = {"MapP2X", "MapP2Y", "P2", "P2X", "P2Y", "RxLine", "Rx2Line",
-                               "Rx2LineNumber"};
+constexpr RemoteColumns kC2 = {"MapC2X", "MapC2Y", "C2",      "C2X",
+                               "C2Y",    "TxLine", "Tx2Line", "Tx2LineNumber"};
+constexpr RemoteColumns kP2 = {"MapP2X", "MapP2Y", "P2",      "P2X",
+                               "P2Y",    "RxLine", "Rx2Line", "Rx2LineNumber"};
 
 std::optional<double> set_number(Recordset& rs, const char* column) {
   const Value v = rs.Fields(column).value();
@@ -72,11 +72,10 @@ std::optional<int32_t> find_station(const std::string& line, std::optional<doubl
 void move_station(int32_t id, double x, double y, bool proximity_test) {
   kestrine::dao::Database& db = db::survey_database().database;
   if (proximity_test) {
-    auto rs = db::open_kept(db, "SELECT LocalX, LocalY FROM [Stations Table] WHERE ID = ?",
-                            {Value(id)});
+    auto rs =
+        db::open_kept(db, "SELECT LocalX, LocalY FROM [Stations Table] WHERE ID = ?", {Value(id)});
     const Value lx = rs.Fields("LocalX").value(), ly = rs.Fields("LocalY").value();
-    if (!lx.is_null() && !ly.is_null() &&
-        std::hypot(lx.as_double() - x, ly.as_double() - y) <= 0.1)
+    if (!lx.is_null() && !ly.is_null() && std::hypot(lx.as_double() - x, ly.as_double() - y) <= 0.1)
       return;
   }
   db::execute_kept(db, "UPDATE [Stations Table] SET LocalX = ?, LocalY = ? WHERE ID = ?",

@@ -61,8 +61,9 @@ void closing_sequence(const char* message) {
     processing::processing_state().site_map.data.is_valid = 0;
     const display::NodeDisplayState& d = display::node_display_state();
     if (d.tree != nullptr)
-      processing::initialise_site_map_data(*d.tree, std::max(0, d.controls.Combo_coordinates.index()),
-                                           0, geometry::geometry_state().dialog_transform);
+      processing::initialise_site_map_data(*d.tree,
+                                           std::max(0, d.controls.Combo_coordinates.index()), 0,
+                                           geometry::geometry_state().dialog_transform);
     refresh_main_display(true);
   }
   if (*message != '\0') message_box(message);

@@ -38,11 +38,13 @@ constexpr const char* kConvertFailed = "An error occurred while converting the v
 constexpr int32_t kZongeSem = kUnitConversionZongeSem;
 constexpr int32_t kScaleVp = kUnitConversionScaleVp;
 
-constexpr std::array<const char*, 7> kCaptions = {
-    "Convert Tx I from A to mA (multiply by 1000)", "Convert Tx I from uA to mA (divide by 1000)",
-    "Convert TxI,Vp from A,V to mA,mV",             "Convert Zonge SEM values",
-    "Convert Vp from V to mV",                      "Convert Vp from mV to V",
-    "Scale Vp values"};
+constexpr std::array<const char*, 7> kCaptions = {"Convert Tx I from A to mA (multiply by 1000)",
+                                                  "Convert Tx I from uA to mA (divide by 1000)",
+                                                  "Convert TxI,Vp from A,V to mA,mV",
+                                                  "Convert Zonge SEM values",
+                                                  "Convert Vp from V to mV",
+                                                  "Convert Vp from mV to V",
+                                                  "Scale Vp values"};
 
 // The multiplier of "Scale Vp values"; false when the command must end.
 bool ask_multiplier(double& multiplier) {
@@ -76,9 +78,10 @@ bool sem_conversion_confirmed() {
     earlier = 0;  // a database without an audit table has no record of a run
   }
   if (earlier == 0) return true;
-  return message_box("The Zonge SEM values of this database have already been converted. Do you "
-                     "want to divide the SD values by the square root of the repeat count again?",
-                     {}, kestrine::prompt::Buttons::YesNo) == kestrine::prompt::Answer::Yes;
+  return message_box(
+             "The Zonge SEM values of this database have already been converted. Do you "
+             "want to divide the SD values by the square root of the repeat count again?",
+             {}, kestrine::prompt::Buttons::YesNo) == kestrine::prompt::Answer::Yes;
 }
 
 // The node on display is shown again, with a new working copy from the stored rows.
@@ -107,10 +110,10 @@ void menu_fix_TxI(int32_t Index) {
       const std::string sql = unit_conversion_statement(Index, multiplier, sel);
       kestrine::dao::layer_state().current_sql = sql;
       db.Execute(sql);
-      db::append_audit_record("Readings Data Table", audit_user(),
-                              Index == kScaleVp
-                                  ? "Primary Voltage scaled by: " + util::general_number_text(multiplier)
-                                  : std::string(kCaptions[static_cast<size_t>(Index)]));
+      db::append_audit_record(
+          "Readings Data Table", audit_user(),
+          Index == kScaleVp ? "Primary Voltage scaled by: " + util::general_number_text(multiplier)
+                            : std::string(kCaptions[static_cast<size_t>(Index)]));
       // The spread takes no part in the resistivities.
       if (Index == kZongeSem) return;
       if (state.tree == nullptr) throw std::logic_error("The survey tree is not available");

@@ -306,7 +306,9 @@ void FileEnvironmentCheck::show_system_files() {
     report_ = "System files for " + exe + " Version " + version_text() +
               " Date: " + general_date_now() + CR;
   });
-  step([&] { report_ += CR + std::string("App Location ") + util::system_folders().program_folder; });
+  step([&] {
+    report_ += CR + std::string("App Location ") + util::system_folders().program_folder;
+  });
   step([&] {
     std::int32_t id, major, minor;
     get_qel_version(id, major, minor);

@@ -28,7 +28,6 @@ namespace {
 
 using kestrine::dao::Value;
 
-
 struct ReadingEnd {
   const char* electrode;  // the station column
   const char* line;       // the line column naming the hole

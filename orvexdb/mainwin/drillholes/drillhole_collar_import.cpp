@@ -124,9 +124,9 @@ void menu_import_drillhole_collars() {
   const kestrine::paths::KeptFolder folder;
   std::string path = "*.dat;*.csv";
   int32_t status = 1;
-  util::show_save_file_dialog(path, "dat",
-                              "Drillhole Collar Files (*.dat;*.csv)|*.dat;*.csv|All files (*.*)|*.*",
-                              "Select Drillhole Collar File", status);
+  util::show_save_file_dialog(
+      path, "dat", "Drillhole Collar Files (*.dat;*.csv)|*.dat;*.csv|All files (*.*)|*.*",
+      "Select Drillhole Collar File", status);
   if (status != 0) return;
   try {
     import_drillhole_collar_file(path);

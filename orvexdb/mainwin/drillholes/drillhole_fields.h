@@ -15,7 +15,8 @@ namespace orvex::mainwin {
 // The lead-in of every error of the electrode, tomography and CSEM location imports.
 inline constexpr const char* kElectrodeImportFailed =
     "An error occurred while importing the downhole electrodes: ";
-inline constexpr const char* kWrongFileFormat = "The specified file does not have the correct format";
+inline constexpr const char* kWrongFileFormat =
+    "The specified file does not have the correct format";
 
 // Edits the first row the criteria (bound values) find, or adds a row when none.
 kestrine::dao::RowEdit edit_or_add_row(kestrine::dao::Recordset& rs, std::string_view criteria,

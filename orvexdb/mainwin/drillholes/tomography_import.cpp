@@ -65,7 +65,8 @@ class TomographyLines {
   std::string next() { return kestrine::text::trim(util::read_text_line(in_)); }
   // The next line; reading past the end is an error of the file.
   std::string required(const char* looking_for) {
-    if (at_end()) throw std::runtime_error(std::string("Input past end of file looking for ") + looking_for);
+    if (at_end())
+      throw std::runtime_error(std::string("Input past end of file looking for ") + looking_for);
     return next();
   }
   void skip_to(const char* keyword) {
@@ -194,8 +195,7 @@ bool read_resistivity_fields(const LineFields& f, int32_t n, double d, db::Readi
   r.TransmitterCurrent = static_cast<float>(tail[2]);
   r.ContactResistance = tail[3];
   r.ReadingDateTime = tomography_date(f.text(17 + 2 * windows));
-  r.ReadingChannel =
-      static_cast<int32_t>(util::round_half_even(f.leading(19 + 2 * windows)));
+  r.ReadingChannel = static_cast<int32_t>(util::round_half_even(f.leading(19 + 2 * windows)));
   r.Gain = static_cast<float>(f.leading(21 + 2 * windows));
   return true;
 }
@@ -290,7 +290,9 @@ bool read_reading(const std::string& line, TomographyLayout layout, int32_t n,
     ends[k].number = f.leading(3 + 2 * k);
     if (!locate_end(ends[k], collars, electrodes)) return false;
   }
-  const auto position = [](const ReadingEnd& e) { return db::ElectrodePosition{e.x, e.y, e.depth}; };
+  const auto position = [](const ReadingEnd& e) {
+    return db::ElectrodePosition{e.x, e.y, e.depth};
+  };
   const double g = db::calculate_geometric_factor(position(ends[2]), position(ends[3]),
                                                   position(ends[0]), position(ends[1]));
   const double d = g / (4 * kPi * kPi);
@@ -324,15 +326,17 @@ void set_import_settings() {
 TomographyLayout tomography_layout(std::string_view column_line) {
   if (column_line.find(kResistivityColumns) != std::string_view::npos)
     return TomographyLayout::Resistivity;
-  const auto holds = [&](const char* word) { return column_line.find(word) != std::string_view::npos; };
+  const auto holds = [&](const char* word) {
+    return column_line.find(word) != std::string_view::npos;
+  };
   if (holds("ID") && holds("C_A") && holds("E_A")) return TomographyLayout::Voltage;
   return TomographyLayout::None;
 }
 
 double tomography_date(std::string_view field) {
   const auto part = [&](size_t from, size_t length) {
-    return static_cast<int64_t>(
-        util::leading_number(from < field.size() ? field.substr(from, length) : std::string_view()));
+    return static_cast<int64_t>(util::leading_number(
+        from < field.size() ? field.substr(from, length) : std::string_view()));
   };
   const int64_t year = part(0, 4), month = part(4, 2), day = part(6, 2);
   const int64_t seconds = part(9, 2) * 3600 + part(11, 2) * 60 + part(13, 2);
@@ -418,9 +422,9 @@ void import_mpt_tomography_file() {
   const kestrine::paths::KeptFolder folder;
   std::string path = "*.dat";
   int32_t status = 1;
-  util::show_open_file_dialog(
-      path, "MPT tomography data Files (*.dat)|*.dat;*.data|All files (*.*)|*.*",
-      "Select MPT tomography File", 0, status);
+  util::show_open_file_dialog(path,
+                              "MPT tomography data Files (*.dat)|*.dat;*.data|All files (*.*)|*.*",
+                              "Select MPT tomography File", 0, status);
   if (status != 0) return;
   TomographyImportResult result = TomographyImportResult::Ended;
   try {
@@ -429,7 +433,8 @@ void import_mpt_tomography_file() {
     kestrine::errors::show_error(kElectrodeImportFailed, e);
     return;
   }
-  if (result == TomographyImportResult::WrongFormat) kestrine::prompt::message_box(kWrongFileFormat);
+  if (result == TomographyImportResult::WrongFormat)
+    kestrine::prompt::message_box(kWrongFileFormat);
   if (result == TomographyImportResult::Imported)
     kestrine::prompt::message_box("Tomography data import complete");
 }

@@ -37,7 +37,8 @@ void TomographyWindows::read_line(std::string_view line) {
       throw std::runtime_error("A time window line comes before the \"#TStcks\" line");
     const double n = util::round_half_even(util::leading_number(line.substr(3, 2)));
     if (n < 1 || n > kMaxWindows)
-      throw std::runtime_error("Subscript out of range: time window " + std::string(line.substr(0, 5)));
+      throw std::runtime_error("Subscript out of range: time window " +
+                               std::string(line.substr(0, 5)));
     const auto window = static_cast<int32_t>(n);
     widths[static_cast<size_t>(window - 1)] = static_cast<float>(second_field(line));
     count = window;

@@ -38,7 +38,8 @@ constexpr const char* kLoadError = "An error occurred while loading the EM impor
 constexpr std::size_t kPreviewLines = 1024;
 constexpr std::size_t kPreviewChars = 60000;
 
-import::TemImportState& tem() { return import::tem_import_state(); }
+import::TemImportState& tem(){return import::tem_import_state();
+}  // namespace
 
 const util::CoordinateSystemRecord& program_projection() {
   return startup_state().program_coordinate_system;
@@ -55,31 +56,45 @@ void load_step(Step step) {
 }
 
 // The reader's role of each profile-coordinate box, in the boxes' order.
-constexpr std::array<import::TemRole, 13> kBoxRoles = {
-    import::TemRole::line,       import::TemRole::station,
-    import::TemRole::easting,    import::TemRole::northing,
-    import::TemRole::altitude,   import::TemRole::topography,
-    import::TemRole::tx_current, import::TemRole::roll,
-    import::TemRole::pitch,      import::TemRole::vertical_separation,
-    import::TemRole::along_separation, import::TemRole::offline_separation,
-    import::TemRole::component};
+constexpr std::array<import::TemRole, 13> kBoxRoles = {import::TemRole::line,
+                                                       import::TemRole::station,
+                                                       import::TemRole::easting,
+                                                       import::TemRole::northing,
+                                                       import::TemRole::altitude,
+                                                       import::TemRole::topography,
+                                                       import::TemRole::tx_current,
+                                                       import::TemRole::roll,
+                                                       import::TemRole::pitch,
+                                                       import::TemRole::vertical_separation,
+                                                       import::TemRole::along_separation,
+                                                       import::TemRole::offline_separation,
+                                                       import::TemRole::component};
 
 bool counted(const import::TemReading& r, bool only_used) { return !only_used || r.use_flag == 1; }
 
-}  // namespace
+}  // namespace orvex::mainwin
 
 const std::array<const char*, 13>& EmImportDialog::role_captions() {
-  static const std::array<const char*, 13> captions = {
-      "Line number Column", "Along Line Coordinate", "Easting/Longitude", "Northing/Latitude",
-      "Altitude",           "Topo",                  "Tx current",        "Roll",
-      "Pitch",              "Vertical Tx-Rx dist",   "Horizontal Tx-Rx dist",
-      "Off-line Tx-Rx dist", "Component Column"};
+  static const std::array<const char*, 13> captions = {"Line number Column",
+                                                       "Along Line Coordinate",
+                                                       "Easting/Longitude",
+                                                       "Northing/Latitude",
+                                                       "Altitude",
+                                                       "Topo",
+                                                       "Tx current",
+                                                       "Roll",
+                                                       "Pitch",
+                                                       "Vertical Tx-Rx dist",
+                                                       "Horizontal Tx-Rx dist",
+                                                       "Off-line Tx-Rx dist",
+                                                       "Component Column"};
   return captions;
 }
 
 std::string em_line_label(double value, int32_t axis) {
   std::string text = util::format_pattern(std::fabs(value), "0.00");
-  if (text.size() >= 3 && text.compare(text.size() - 3, 3, ".00") == 0) text.resize(text.size() - 3);
+  if (text.size() >= 3 && text.compare(text.size() - 3, 3, ".00") == 0)
+    text.resize(text.size() - 3);
   if (axis == 2) return text + (value >= 0 ? "E" : "W");
   return text + (value >= 0 ? "N" : "S");
 }
@@ -212,7 +227,8 @@ void EmImportDialog::choose_file(int32_t index) {
   loop.centre_y = util::format_pattern(h.loop_centre_y, "0.00");
   if (import::tem_role_column(import::TemRole::base_frequency) > 0 && !s.tem_readings.empty() &&
       s.tem_readings.back().base_frequency > 0)
-    s.tem_header.frequency_text = kestrine::base::general_text(s.tem_readings.back().base_frequency, 15);
+    s.tem_header.frequency_text =
+        kestrine::base::general_text(s.tem_readings.back().base_frequency, 15);
   loop.frequency = s.tem_header.frequency_text;
   loop.delay = util::format_pattern(h.delay, "0.000");
 
@@ -370,8 +386,7 @@ void EmImportDialog::define_coordinates() {
     }
     profile_page_visible = true;
   } catch (const std::exception& e) {
-    kestrine::errors::show_error("An error occurred while setting up the profile coordinates: ",
-                                 e);
+    kestrine::errors::show_error("An error occurred while setting up the profile coordinates: ", e);
   }
 }
 

@@ -31,8 +31,7 @@ struct EmPlanPoint {
 
 // The boxes of the "Tx Definitions" frame, as typed.
 struct EmLoopBoxes {
-  std::string side_x, side_y, centre_x = "0", centre_y = "0", turns = "1", frequency,
-                                                                           delay = "0";
+  std::string side_x, side_y, centre_x = "0", centre_y = "0", turns = "1", frequency, delay = "0";
 };
 
 class EmImportDialog {
@@ -45,23 +44,23 @@ class EmImportDialog {
   static const std::array<const char*, 13>& role_captions();
 
   // ---- controls ----
-  std::string folder;                       // Dir_binary
-  std::string extension_text = "PRC*";      // Text_file_extension
-  std::string file_pattern = "*.PRC*";      // File_binary's pattern
-  std::vector<std::string> files;           // File_binary's entries, sorted
-  int32_t file_index = -1;                  // the chosen entry, -1 none
-  std::string file_text;                    // Text_file
+  std::string folder;                   // Dir_binary
+  std::string extension_text = "PRC*";  // Text_file_extension
+  std::string file_pattern = "*.PRC*";  // File_binary's pattern
+  std::vector<std::string> files;       // File_binary's entries, sorted
+  int32_t file_index = -1;              // the chosen entry, -1 none
+  std::string file_text;                // Text_file
   bool import_buttons_enabled = false;
   int32_t slider_value = 1, slider_max = 1;
   bool slider_visible = false;
-  bool skip_this_reading = false;           // Check_skip_repeat
-  bool skip_flagged_readings = false;       // Check_skip_flagged_readings
-  std::string linear_text = "1";            // Text_linear
+  bool skip_this_reading = false;      // Check_skip_repeat
+  bool skip_flagged_readings = false;  // Check_skip_flagged_readings
+  std::string linear_text = "1";       // Text_linear
   EmLoopBoxes loop;
-  int32_t line_direction = -1;              // Combo_line_direction, -1 no selection
-  bool geographic = false;                  // Check_convert_geographic_coords
-  bool import_all_components = true;        // Check_import_all_components
-  std::vector<std::string> component_items; // Combo_components
+  int32_t line_direction = -1;               // Combo_line_direction, -1 no selection
+  bool geographic = false;                   // Check_convert_geographic_coords
+  bool import_all_components = true;         // Check_import_all_components
+  std::vector<std::string> component_items;  // Combo_components
   int32_t component_choice = -1;
   bool projection_page_visible = false;
   bool profile_page_visible = false;
@@ -85,9 +84,9 @@ class EmImportDialog {
 
   // ---- events ----
   void load();
-  void set_folder(const std::string& path);      // Drive and Dir Change
-  void set_extension(const std::string& text);   // Text_file_extension Change
-  void choose_file(int32_t index);               // File_binary Click
+  void set_folder(const std::string& path);     // Drive and Dir Change
+  void set_extension(const std::string& text);  // Text_file_extension Change
+  void choose_file(int32_t index);              // File_binary Click
   void slider_changed(int32_t value);
   void skip_reading_clicked(bool checked);
   void skip_flagged_clicked(bool checked);

@@ -39,8 +39,8 @@ namespace orvex::mainwin {
 
 namespace {
 
-using kestrine::dao::Value;
 using import::TemRole;
+using kestrine::dao::Value;
 
 constexpr double kHeaderNull = -1e30;
 constexpr double kLineNull = -1e32;
@@ -151,8 +151,8 @@ void start_file_reading() {
   r.ArrayTypeName = "TEM";
   r.SurveyType = db::code(db::SurveyType::Tem);
   r.UseReading = r.UseRes = r.UseIP = -1;
-  r.SelfPotential = r.SD = r.PrimaryVoltage = r.ApparentResistivity =
-      r.ApparentResistivityError = r.Mx = r.MxError = r.TotalChargeability = -9999;
+  r.SelfPotential = r.SD = r.PrimaryVoltage = r.ApparentResistivity = r.ApparentResistivityError =
+      r.Mx = r.MxError = r.TotalChargeability = -9999;
   r.DetrendMethod = r.TelluricMethod = -1;
   r.Tau = r.TauOffset = 0;
   r.TelluricAmplitude = r.RateOfDecay = r.AreaOfDecay = 0;
@@ -386,8 +386,8 @@ void EmImportDialog::run_files(int32_t index, int32_t file_count) {
         owner = component_node_ids[*found];
       }
       import::store_data_record(owner, db::current_survey_file_id(),
-                                import::import_state().import_file_type, -1, -1, 0, 0, 0,
-                                reading, status);
+                                import::import_state().import_file_type, -1, -1, 0, 0, 0, reading,
+                                status);
       ++count;
     }
     if (status == 0 && count > 0) {

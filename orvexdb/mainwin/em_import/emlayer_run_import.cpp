@@ -27,7 +27,8 @@ namespace {
 // mode 2 of the open: a new database, a file of that name kept as its backup.
 constexpr int16_t kNewImportDatabase = 2;
 
-constexpr const char* kImportFailed = "An error occurred while importing the EMLayer inversion data: ";
+constexpr const char* kImportFailed =
+    "An error occurred while importing the EMLayer inversion data: ";
 
 std::string first_line_of(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
@@ -79,7 +80,8 @@ void import_emlayer_control_file(ShellWindow& window) {
       kestrine::paths::change_to_folder(before);
       return;
     }
-    std::string database = (run_folder.parent_path() / (line + "_" + description + ".mdb")).string();
+    std::string database =
+        (run_folder.parent_path() / (line + "_" + description + ".mdb")).string();
     int32_t ierr = 0;
     if (import_emlayer_inversion(window, 0, path, line, description, database, ierr))
       db::append_audit_record("Database", util::util_state().user_name,
@@ -91,21 +93,22 @@ void import_emlayer_control_file(ShellWindow& window) {
 }
 
 void install_emlayer_run_import(ShellWindow& window) {
-  batch_em_services().import_emlayer_inversion =
-      [&window](int32_t mode, const std::string& control_file, const std::string& project,
-                const std::string& line, const std::string& database, int32_t& status) {
-        // The command line names the control file's label the project and the run
-        // folder's name the line: the import's line label and description.
-        std::string chline = project;
-        std::string description = line;
-        std::string path = database;
-        status = 0;
-        // A run that ended early is a failed import for the command line.
-        if (!import_emlayer_inversion(window, mode, control_file, chline, description, path,
-                                      status) &&
-            status >= 0)
-          status = -1;
-      };
+  batch_em_services().import_emlayer_inversion = [&window](
+                                                     int32_t mode, const std::string& control_file,
+                                                     const std::string& project,
+                                                     const std::string& line,
+                                                     const std::string& database, int32_t& status) {
+    // The command line names the control file's label the project and the run
+    // folder's name the line: the import's line label and description.
+    std::string chline = project;
+    std::string description = line;
+    std::string path = database;
+    status = 0;
+    // A run that ended early is a failed import for the command line.
+    if (!import_emlayer_inversion(window, mode, control_file, chline, description, path, status) &&
+        status >= 0)
+      status = -1;
+  };
 }
 
 }  // namespace orvex::mainwin

@@ -200,9 +200,9 @@ void update_gilvane_use_flags() {
       kestrine::prompt::message_box(e.what());
     } catch (const std::exception& e) {
       kestrine::prompt::message_box(
-          (current_file.empty() ? std::string("The Gilvane flags could not be updated: ")
-                                : "The Gilvane flags of " + current_file +
-                                      " could not be updated: ") +
+          (current_file.empty()
+               ? std::string("The Gilvane flags could not be updated: ")
+               : "The Gilvane flags of " + current_file + " could not be updated: ") +
           e.what());
     }
   }

@@ -32,7 +32,8 @@ void draw_tem_decay(int32_t reading, int32_t /*second_reading*/, int32_t channel
     data.resize(2, n + 1);
     data.at(0, 0) = 1;
     for (int32_t i = 1; i <= n; ++i) {
-      data.at(0, i) = static_cast<double>(s.tem_window_centres.at(static_cast<size_t>(i - 1))) * 1000;
+      data.at(0, i) =
+          static_cast<double>(s.tem_window_centres.at(static_cast<size_t>(i - 1))) * 1000;
       const double v = s.em_plot_point_values.at(reading, i);
       data.at(1, i) = v > kDecayNull ? v : kDecayMissing;
     }

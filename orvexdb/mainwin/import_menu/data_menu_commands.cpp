@@ -91,16 +91,17 @@ void menu_import_data() {
   options.import_file_count = 1;
   std::string path;
   int32_t status = 1;
-  kestrine::desktop::show_open_file_dialog(path, kIpFileFilter, "Specify the IP data file to import",
-                                           0, status);
+  kestrine::desktop::show_open_file_dialog(path, kIpFileFilter,
+                                           "Specify the IP data file to import", 0, status);
   if (status != 0) return;
   options.import_file_names[0] = path;
   if (kestrine::base::trim_white(path).empty()) return;
   std::error_code error;
   const auto length = std::filesystem::file_size(path, error);
   if (error || length < 256) return;
-  kestrine::debuglog::ignore_failure("the IP import ends silently; its parts report their own failures",
-                                     [&] { run_ip_import(path); });
+  kestrine::debuglog::ignore_failure(
+      "the IP import ends silently; its parts report their own failures",
+      [&] { run_ip_import(path); });
 }
 
 void menu_import_locations() {

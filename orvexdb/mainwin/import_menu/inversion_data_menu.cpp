@@ -18,9 +18,9 @@
 namespace orvex::mainwin {
 
 const std::array<const char*, 11> kInversionDataItems = {
-    "UBC 2D Observed Data",    "UBC 2D Predicted Data",   "-",
-    "UBC 3D Observed Data",    "UBC 3D Predicted Data",   "-",
-    "ResInv2D Inversion Data", "ResInv3D Inversion Data", "-",
+    "UBC 2D Observed Data",    "UBC 2D Predicted Data",    "-",
+    "UBC 3D Observed Data",    "UBC 3D Predicted Data",    "-",
+    "ResInv2D Inversion Data", "ResInv3D Inversion Data",  "-",
     "UBC 3D lookup table",     "ResInv 3d 3D lookup table"};
 
 namespace {
@@ -49,8 +49,9 @@ void select_resinv_file(int32_t Index) {
                                            "Brask Inversion Files", 0, status);
   if (status == 0) options.import_file_names[0] = path;
   options.res3d_swap_xy = 0;
-  if (Index == 7 && message_box("Swap X/Y coordinates?", "Are coordinates in the inv file reversed?",
-                                Buttons::YesNo) == Answer::Yes)
+  if (Index == 7 &&
+      message_box("Swap X/Y coordinates?", "Are coordinates in the inv file reversed?",
+                  Buttons::YesNo) == Answer::Yes)
     options.res3d_swap_xy = -1;
 }
 

@@ -83,8 +83,8 @@ LookupRecord parse_record(const std::vector<std::string>& f, const LookupLayout&
   return r;
 }
 
-bool already_stored(kestrine::dao::Database& db, const std::string& table,
-                    const LookupRecord& r, const LookupLayout& layout) {
+bool already_stored(kestrine::dao::Database& db, const std::string& table, const LookupRecord& r,
+                    const LookupLayout& layout) {
   std::string where = "TxLine = ? AND RxLine = ?";
   std::vector<Value> values = {Value(r.labels[0]), Value(r.labels[1])};
   if (layout.second_labels) {
@@ -96,8 +96,8 @@ bool already_stored(kestrine::dao::Database& db, const std::string& table,
     where += std::string(" AND ") + kStationColumns[s] + " = ?";
     values.emplace_back(two_decimals(r.stations[s]));
   }
-  auto rs = db::open_kept(db, "SELECT ID FROM " + db::bracketed_name(table) + " WHERE " + where,
-                          values);
+  auto rs =
+      db::open_kept(db, "SELECT ID FROM " + db::bracketed_name(table) + " WHERE " + where, values);
   return !rs.IsEOF();
 }
 
@@ -119,9 +119,9 @@ void add_record(kestrine::dao::Database& db, const std::string& table, const Loo
   }
   std::string marks;
   for (size_t v = 0; v < values.size(); ++v) marks += v == 0 ? "?" : ", ?";
-  db::execute_kept(db, "INSERT INTO " + db::bracketed_name(table) + " (" + names + ") VALUES (" +
-                           marks + ")",
-                   values);
+  db::execute_kept(
+      db, "INSERT INTO " + db::bracketed_name(table) + " (" + names + ") VALUES (" + marks + ")",
+      values);
 }
 
 // Keeps the stored rows and gives them the columns a newer file may fill.
@@ -192,9 +192,9 @@ void load_lookup_table(int32_t Index) {
   db::close_current_reading_dataset();
   std::string path;
   int32_t status = 1;
-  kestrine::desktop::show_open_file_dialog(
-      path, "3D station lookup table (*.dat)|*.dat|All Files|*.*", "3D Station Lookup files", 0,
-      status);
+  kestrine::desktop::show_open_file_dialog(path,
+                                           "3D station lookup table (*.dat)|*.dat|All Files|*.*",
+                                           "3D Station Lookup files", 0, status);
   path = std::string(kestrine::base::trim_white(path));
   if (status != 0 || path.empty()) {
     message_box("No data file was selected");

@@ -44,8 +44,8 @@ void report_failure(MergeLog& log, const std::exception& error) {
     // The log keeps the error as its last line; a log that cannot take it is closed all
     // the same, the message box still tells the user.
     kestrine::debuglog::ignore_failure("the merge log cannot take the error", [&] {
-      log.write_line(kestrine::errors::error_text(kFailureLead,
-                                                  kestrine::errors::error_info(error), false));
+      log.write_line(
+          kestrine::errors::error_text(kFailureLead, kestrine::errors::error_info(error), false));
     });
     log.close();
   }
@@ -53,8 +53,8 @@ void report_failure(MergeLog& log, const std::exception& error) {
 }
 
 bool open_database_has_readings(dao::Database& db) {
-  auto rs = db.OpenRecordset("SELECT COUNT(*) FROM [Readings Data Table]",
-                             dao::RecordsetType::Snapshot);
+  auto rs =
+      db.OpenRecordset("SELECT COUNT(*) FROM [Readings Data Table]", dao::RecordsetType::Snapshot);
   return rs.Fields(0).value().as_long() > 0;
 }
 
@@ -95,9 +95,8 @@ void copy_into_open_database(MergeRun& run) {
 void menu_import_database() {
   std::string path = "*.mdb";
   int32_t status = 1;
-  util::show_open_file_dialog(
-      path, "Microsoft Access Database (*.mdb)|*.mdb|All files (*.*)|*.*", "Orvexdb databases",
-      0, status);
+  util::show_open_file_dialog(path, "Microsoft Access Database (*.mdb)|*.mdb|All files (*.*)|*.*",
+                              "Orvexdb databases", 0, status);
   if (status != 0) return;
   path = kestrine::text::trim(path);
   if (path.empty()) return;

@@ -37,7 +37,8 @@ std::string text_of(const Value& v) { return v.is_null() ? std::string() : v.as_
 
 std::map<int32_t, IncomingNode> incoming_tree(dao::Database& incoming) {
   std::map<int32_t, IncomingNode> nodes;
-  auto rs = incoming.OpenRecordset("SELECT * FROM [Survey Structure]", dao::RecordsetType::Snapshot);
+  auto rs =
+      incoming.OpenRecordset("SELECT * FROM [Survey Structure]", dao::RecordsetType::Snapshot);
   for (; !rs.IsEOF(); rs.MoveNext()) {
     IncomingNode n;
     n.name = text_of(rs.Fields("Name").value());
@@ -61,7 +62,8 @@ struct IncomingFile {
 
 std::map<int32_t, IncomingFile> incoming_files(dao::Database& incoming) {
   std::map<int32_t, IncomingFile> files;
-  auto rs = incoming.OpenRecordset("SELECT * FROM [Survey Data Files]", dao::RecordsetType::Snapshot);
+  auto rs =
+      incoming.OpenRecordset("SELECT * FROM [Survey Data Files]", dao::RecordsetType::Snapshot);
   for (; !rs.IsEOF(); rs.MoveNext())
     files.emplace(rs.Fields("ID").value().as_long(),
                   IncomingFile{text_of(rs.Fields("SurveyFile").value()),
@@ -72,15 +74,15 @@ std::map<int32_t, IncomingFile> incoming_files(dao::Database& incoming) {
 // The open tree's node of the name (letter case aside, as the database compares text)
 // under the owner; 0 when there is none.
 int32_t find_node(dao::Database& db, const std::string& name, int32_t owner) {
-  auto rs = db.OpenRecordset(
-      "SELECT ID FROM [Survey Structure] WHERE Name = ? AND Owner = ? ORDER BY ID",
-      dao::RecordsetType::Snapshot, {Value(name), Value(owner)});
+  auto rs =
+      db.OpenRecordset("SELECT ID FROM [Survey Structure] WHERE Name = ? AND Owner = ? ORDER BY ID",
+                       dao::RecordsetType::Snapshot, {Value(name), Value(owner)});
   return rs.IsEOF() ? 0 : rs.Fields(0).value().as_long();
 }
 
 int32_t last_node_id(dao::Database& db) {
-  auto rs = db.OpenRecordset("SELECT MAX(ID) AS M FROM [Survey Structure]",
-                             dao::RecordsetType::Snapshot);
+  auto rs =
+      db.OpenRecordset("SELECT MAX(ID) AS M FROM [Survey Structure]", dao::RecordsetType::Snapshot);
   return rs.Fields(0).value().as_long();
 }
 
@@ -111,7 +113,8 @@ int32_t open_node_for(dao::Database& db, const std::map<int32_t, IncomingNode>& 
     id = it->second.owner;
   }
   int32_t parent = 0;
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) parent = find_or_add_node(db, **it, parent);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+    parent = find_or_add_node(db, **it, parent);
   return parent;
 }
 
@@ -223,8 +226,8 @@ void merge_older_format_readings(MergeRun& run) {
   const int32_t set_id = processing::current_window_set().ID;
   if (set_id > 0) cursor.FindFirst("ID = ?", {Value(set_id)});
 
-  auto lines = run.incoming.OpenRecordset("SELECT * FROM [Line List Table]",
-                                          dao::RecordsetType::Dynaset);
+  auto lines =
+      run.incoming.OpenRecordset("SELECT * FROM [Line List Table]", dao::RecordsetType::Dynaset);
   auto source = run.incoming.OpenRecordset("SELECT * FROM " + join + " ORDER BY ReadingID",
                                            dao::RecordsetType::Snapshot);
   const import::OlderMergeContext context{&lines, root_id, run.older_first_width};

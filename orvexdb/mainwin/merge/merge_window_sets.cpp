@@ -119,8 +119,9 @@ void merge_older_format_set(MergeRun& run) {
   // The older reader takes the set of every reading from the current set.
   set.ID = mapped;
   if (mapped < 0)
-    run.log.write_line("The window set Corvel windows was refused: its readings are stored "
-                       "without a window set");
+    run.log.write_line(
+        "The window set Corvel windows was refused: its readings are stored "
+        "without a window set");
 }
 
 }  // namespace

@@ -23,7 +23,8 @@ namespace {
 
 namespace dao = kestrine::dao;
 
-constexpr const char* kExportFailed = "An error occurred while exporting the node to the database: ";
+constexpr const char* kExportFailed =
+    "An error occurred while exporting the node to the database: ";
 
 // A database that could not be filled is not left behind as if it held the node.
 void discard(db::SurveyDatabase& target, const std::string& path) {
@@ -46,8 +47,7 @@ void export_node_to_database(int32_t node_id) {
 
   std::string path;
   int32_t status = 1;
-  util::show_open_file_dialog(path,
-                              "Microsoft Access Database (*.mdb)|*.mdb|All Files (*.*)|*.*",
+  util::show_open_file_dialog(path, "Microsoft Access Database (*.mdb)|*.mdb|All Files (*.*)|*.*",
                               "Specify the Orvexdb Database file to open", 0, status);
   path = kestrine::text::trim(path);
   if (status != 0 || path.empty()) return;

@@ -50,9 +50,9 @@ dao::Recordset one_row(dao::Database& db, const std::string& table, const char* 
 }
 
 int32_t find_node(dao::Database& db, const Value& name, int32_t owner) {
-  auto rs = db.OpenRecordset(
-      "SELECT ID FROM [Survey Structure] WHERE Name = ? AND Owner = ? ORDER BY ID",
-      dao::RecordsetType::Snapshot, {name, Value(owner)});
+  auto rs =
+      db.OpenRecordset("SELECT ID FROM [Survey Structure] WHERE Name = ? AND Owner = ? ORDER BY ID",
+                       dao::RecordsetType::Snapshot, {name, Value(owner)});
   return rs.IsEOF() ? 0 : rs.Fields(0).value().as_long();
 }
 

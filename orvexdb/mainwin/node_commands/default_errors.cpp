@@ -62,8 +62,8 @@ void assign_row_errors(Recordset& rs, const util::ProgramPreferences& p) {
   const Value mx = rs.Fields("Mx").value();
   if (present(mx)) {
     rs.Edit();
-    rs.Fields("MxError") = Value(
-        static_cast<float>(std::fabs(mx.as_double()) * p.mx_error_percent / 100.0 + p.mx_error_floor));
+    rs.Fields("MxError") = Value(static_cast<float>(
+        std::fabs(mx.as_double()) * p.mx_error_percent / 100.0 + p.mx_error_floor));
     rs.Update();
   }
 }
@@ -108,8 +108,8 @@ std::string default_errors_audit_text() {
   const util::ProgramPreferences& p = util::program_preferences();
   return "Inversion errors assigned: ResMeth " + util::format_pattern(p.res_error_method, "0") +
          " Res% " + setting(p.res_error_percent) + " ResFloor " + setting(p.res_error_floor) +
-         " VP% " + setting(p.vp_error_percent) + " VPFloor " + setting(p.vp_error_floor) +
-         " Mx% " + setting(p.mx_error_percent) + " MxFloor " + setting(p.mx_error_floor);
+         " VP% " + setting(p.vp_error_percent) + " VPFloor " + setting(p.vp_error_floor) + " Mx% " +
+         setting(p.mx_error_percent) + " MxFloor " + setting(p.mx_error_floor);
 }
 
 void menu_assign_node_errors() {

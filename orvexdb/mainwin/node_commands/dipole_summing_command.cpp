@@ -68,8 +68,7 @@ void menu_dipole_summing() {
     // Summed readings are filed under the node itself.
     import::import_state().import_rx_dipole.Line.clear();
     assign_node_values(*s.tree, node, recalc_action::DipoleSumming, "");
-    db::append_audit_record("Readings Data Table", util::util_state().user_name,
-                            "Dipole summing");
+    db::append_audit_record("Readings Data Table", util::util_state().user_name, "Dipole summing");
     if (s.services.update_plot_points) s.services.update_plot_points();
     if (s.services.update_node_data_counts) s.services.update_node_data_counts();
   } catch (const std::exception& e) {

@@ -29,13 +29,13 @@ struct Child {
 
 std::vector<Child> children_of(dao::Database& db, int32_t owner) {
   std::vector<Child> children;
-  auto rs = db.OpenRecordset(
-      "SELECT ID, LineNumber FROM [Survey Structure] WHERE Owner = ? ORDER BY ID",
-      dao::RecordsetType::Snapshot, {dao::Value(owner)});
+  auto rs =
+      db.OpenRecordset("SELECT ID, LineNumber FROM [Survey Structure] WHERE Owner = ? ORDER BY ID",
+                       dao::RecordsetType::Snapshot, {dao::Value(owner)});
   for (; !rs.IsEOF(); rs.MoveNext()) {
     const dao::Value line = rs.Fields(1).value();
-    children.push_back({rs.Fields(0).value().as_long(), !line.is_null(),
-                        line.is_null() ? 0.0 : line.as_double()});
+    children.push_back(
+        {rs.Fields(0).value().as_long(), !line.is_null(), line.is_null() ? 0.0 : line.as_double()});
   }
   return children;
 }

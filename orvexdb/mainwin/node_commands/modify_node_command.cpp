@@ -55,8 +55,8 @@ std::string trimmed_upper(std::string_view text) {
 }
 
 // False after the refusal was shown.
-bool check_label(std::string_view text, bool drop_leading, double& number,
-                 const char* no_suffix, const char* not_numeric) {
+bool check_label(std::string_view text, bool drop_leading, double& number, const char* no_suffix,
+                 const char* not_numeric) {
   switch (read_line_label(text, drop_leading, number)) {
     case LabelFault::no_suffix:
       message_box(no_suffix);

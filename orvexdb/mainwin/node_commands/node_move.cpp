@@ -66,8 +66,9 @@ bool owns_readings(dao::Database& db, int32_t id) {
     if (!count.is_null() && count.as_long() > 0) return true;
   }
   // NumData can lag behind the readings; the readings themselves decide as well.
-  auto readings = db.OpenRecordset("SELECT TOP 1 ReadingID FROM [Readings Data Table] WHERE Owner = ?",
-                                   dao::RecordsetType::Snapshot, {dao::Value(id)});
+  auto readings =
+      db.OpenRecordset("SELECT TOP 1 ReadingID FROM [Readings Data Table] WHERE Owner = ?",
+                       dao::RecordsetType::Snapshot, {dao::Value(id)});
   return !readings.IsEOF();
 }
 

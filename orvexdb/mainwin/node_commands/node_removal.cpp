@@ -236,7 +236,8 @@ void menu_delete_data_type(SurveyTreeView& tree, int32_t item) {
       }
       std::string items;
       for (const auto& set : sets) items += set.name + "&";
-      const int32_t chosen = choose_from_list("Select the Time Window to delete", "Time Window", items);
+      const int32_t chosen =
+          choose_from_list("Select the Time Window to delete", "Time Window", items);
       if (chosen < 0 || chosen >= static_cast<int32_t>(sets.size())) return;
       const WindowSet& set = sets[static_cast<size_t>(chosen)];
       if (!ask_yes_no("Confirm deletion of the " + set.name + " time window data")) return;
@@ -259,9 +260,10 @@ void menu_delete_data_type(SurveyTreeView& tree, int32_t item) {
         std::string items = "*All dipoles&";
         const auto& combo = display::display_controls().Combo_Rx_dipole;
         for (int32_t k = 1; k <= nodes.rx_dipole_count; ++k)
-          items += (k < combo.count() ? combo.entry(k).text
-                                      : one_decimal(nodes.rx_dipole_values.at(static_cast<size_t>(k)))) +
-                   "&";
+          items +=
+              (k < combo.count() ? combo.entry(k).text
+                                 : one_decimal(nodes.rx_dipole_values.at(static_cast<size_t>(k)))) +
+              "&";
         const int32_t chosen =
             choose_from_list("Select the Rx dipole size to delete", "Rx dipole", items);
         if (chosen < 0 || chosen > nodes.rx_dipole_count) return;

@@ -68,10 +68,9 @@ bool settle_unsaved_decay_edits() {
   if (n.pending_decay_edits > 0) {
     const auto& save = display::reading_editor_commands().save_decay_edits;
     using kestrine::prompt::Answer;
-    const Answer answer =
-        kestrine::prompt::message_box(kUnsavedDecayEditsQuestion, {},
-                                      kestrine::prompt::Buttons::YesNoCancel,
-                                      kestrine::prompt::Icon::Question);
+    const Answer answer = kestrine::prompt::message_box(kUnsavedDecayEditsQuestion, {},
+                                                        kestrine::prompt::Buttons::YesNoCancel,
+                                                        kestrine::prompt::Icon::Question);
     if (answer == Answer::Yes) {
       if (save) save(kSaveAll);
       // A save that failed keeps its edits pending: they are not thrown away by a move.
@@ -106,7 +105,8 @@ void move_line(int16_t direction) {
   const int32_t selected = tree->SelectedNode();
   const bool forward = direction == 4 || direction == 6;
   int32_t target = forward ? tree->NodeNextSibling(selected) : tree->NodePreviousSibling(selected);
-  if (target < 1) target = forward ? tree->NodeFirstSibling(selected) : tree->NodeLastSibling(selected);
+  if (target < 1)
+    target = forward ? tree->NodeFirstSibling(selected) : tree->NodeLastSibling(selected);
   if (target < 1) target = selected;
   tree->setSelectedNode(target);
   if (display::display_controls().Check_display_value) clear_site_map_drawn();

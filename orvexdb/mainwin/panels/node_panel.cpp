@@ -25,7 +25,6 @@ namespace dao = kestrine::dao;
 // Description holds at most this many characters; longer input is cut.
 constexpr size_t kDescriptionLimit = 255;
 
-
 // Edits the row of the node on display and saves it with a new Revised. False when
 // there is no node on display or its row is gone; a failed save is shown.
 bool write_node_row(const std::function<void(dao::Recordset&)>& change) {
@@ -83,8 +82,7 @@ void validated_clicked() {
 
 void validate_line_clicked() {
   if (display::display_state().display_updating) return;
-  if (!write_node_row([](dao::Recordset& row) { row.Fields("Validated") = dao::Value(1); }))
-    return;
+  if (!write_node_row([](dao::Recordset& row) { row.Fields("Validated") = dao::Value(1); })) return;
   display::UpdatingScope updating;
   display::display_controls().Check_validated = 1;
 }

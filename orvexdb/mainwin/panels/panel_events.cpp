@@ -145,8 +145,7 @@ void SetPlotLimits(int32_t panel) {
   try {
     s.active_panel_index = panel;
     display::update_data_ranges();
-    if (display::PanelApi* p = panel_at(panel))
-      p->set_display_index_and_range(p->colour_section());
+    if (display::PanelApi* p = panel_at(panel)) p->set_display_index_and_range(p->colour_section());
     if (display::GraphApi* graph = display::repeat_editor_state().Grapher32_data)
       display::set_decay_plot_limits(*graph);
     if (display::display_controls().Check_display_value) clear_site_map_drawn();

@@ -42,8 +42,8 @@ double number_or(const kestrine::dao::Value& v, double fallback) {
 
 // The nearest used reading among the rows meeting the condition; the first in table
 // order wins a tie. Rejected readings are not drawn on the map, so they cannot be picked.
-std::optional<PickedReading> nearest_used_reading(const std::string& criteria, double X,
-                                                  double Y, bool map_coordinates) {
+std::optional<PickedReading> nearest_used_reading(const std::string& criteria, double X, double Y,
+                                                  bool map_coordinates) {
   db::TableRecordset& readings = db::survey_database().readings;
   if (!readings.open) return std::nullopt;
   kestrine::dao::Recordset& rs = readings.rs;

@@ -53,10 +53,9 @@ bool layout_display_list(int32_t w, int32_t h, PanelBoxes& b) {
   const int32_t stats_width = b.get(C::Frame_database_stats).width;
   b.set_width(C::TreeView_structure, w - 72);
   // The tree ends above the selection frame, whatever its own top.
-  b.set_height(C::TreeView_structure, h - height(C::Frame_select_data) -
-                                          height(C::Frame_pseudosection_display_options) -
-                                          height(C::Command_show_list) - 75 -
-                                          b.get(C::TreeView_structure).top - 15);
+  b.set_height(C::TreeView_structure,
+               h - height(C::Frame_select_data) - height(C::Frame_pseudosection_display_options) -
+                   height(C::Command_show_list) - 75 - b.get(C::TreeView_structure).top - 15);
   b.set_width(C::Text_num_data, stats_width - 1920);
   b.set_width(C::Text_NumSkipped, stats_width - 1920);
   b.set_top(C::Frame_pseudosection_display_options,
@@ -225,8 +224,7 @@ bool layout_plot_lower(int32_t w, int32_t h, PanelBoxes& b) {
   b.move(C::Grapher_electrodes, w - el.width - 30, el.top, el.width, h);
   b.set_height(C::Grid_station_values, h);
   // The grid fills the room between its left edge and the electrode graph.
-  b.set_width(C::Grid_station_values,
-              std::max(0, b.get(C::Grapher_electrodes).left - 30 - g.left));
+  b.set_width(C::Grid_station_values, std::max(0, b.get(C::Grapher_electrodes).left - 30 - g.left));
   return true;
 }
 

@@ -127,8 +127,8 @@ void store_topo_grid(const std::string& path, const TopoGridDescription& grid,
                                  Value(grid.columns),
                                  Value(grid.rows),
                                  Value(topo_grid_blob(cells))};
-    auto existing = db::open_kept(db, "SELECT ID FROM [Topography Grids] WHERE Name = ?",
-                                  {Value(name)});
+    auto existing =
+        db::open_kept(db, "SELECT ID FROM [Topography Grids] WHERE Name = ?", {Value(name)});
     if (existing.IsEOF()) {
       db::execute_kept(db,
                        "INSERT INTO [Topography Grids] (Name, CoordType, XOrigin, YOrigin, "

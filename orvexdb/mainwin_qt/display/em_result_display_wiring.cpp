@@ -52,7 +52,8 @@ class EmResultWidgets final : public QObject {
     return slot.get();
   }
   void show_image() {
-    if (image_) image_->setPixmap(QPixmap::fromImage(eminv::em_result_display_state().model_picture));
+    if (image_)
+      image_->setPixmap(QPixmap::fromImage(eminv::em_result_display_state().model_picture));
   }
 
  protected:

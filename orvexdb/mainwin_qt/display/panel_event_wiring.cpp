@@ -20,17 +20,16 @@ void wire_panel_events(display_qt::QelPseudosectionDisplay& panel, int32_t index
                        QStatusBar* status_bar) {
   using P = display_qt::QelPseudosectionDisplay;
   QPointer<QStatusBar> bar(status_bar);
-  QObject::connect(&panel, &P::PseudosectionMouseMove, &panel,
-                   [index, bar](int b, int s, float x, float y, const QString& caption, double xp,
-                                double yp) {
-                     mainwin::PseudosectionMouseMove(index, static_cast<int16_t>(b),
-                                                     static_cast<int16_t>(s), x, y,
-                                                     caption.toStdString(), xp, yp);
-                     show_status(bar);
-                   });
+  QObject::connect(
+      &panel, &P::PseudosectionMouseMove, &panel,
+      [index, bar](int b, int s, float x, float y, const QString& caption, double xp, double yp) {
+        mainwin::PseudosectionMouseMove(index, static_cast<int16_t>(b), static_cast<int16_t>(s), x,
+                                        y, caption.toStdString(), xp, yp);
+        show_status(bar);
+      });
   QObject::connect(&panel, &P::IPprofileMouseMove, &panel,
-                   [index, bar](int b, int s, float x, float y, int in_view,
-                                const QString& caption, double xp, double yp) {
+                   [index, bar](int b, int s, float x, float y, int in_view, const QString& caption,
+                                double xp, double yp) {
                      mainwin::IPprofileMouseMove(index, static_cast<int16_t>(b),
                                                  static_cast<int16_t>(s), x, y, in_view,
                                                  caption.toStdString(), xp, yp);
@@ -46,18 +45,18 @@ void wire_panel_events(display_qt::QelPseudosectionDisplay& panel, int32_t index
                      mainwin::PseudosectionMouseDown(index, static_cast<int16_t>(b),
                                                      static_cast<int16_t>(s), x, y, point, level);
                    });
-  QObject::connect(&panel, &P::PseudosectionPointSelected, &panel,
-                   [index](int point, int level) {
-                     mainwin::PseudosectionPointSelected(index, point, level);
-                   });
+  QObject::connect(&panel, &P::PseudosectionPointSelected, &panel, [index](int point, int level) {
+    mainwin::PseudosectionPointSelected(index, point, level);
+  });
   QObject::connect(&panel, &P::PseudosectionDisplayModeChanged, &panel,
                    [index](int mode) { mainwin::PseudosectionDisplayModeChanged(index, mode); });
   QObject::connect(&panel, &P::SelectNextRepeat, &panel, [index](int direction) {
     mainwin::SelectNextRepeat(index, static_cast<int16_t>(direction));
   });
   QObject::connect(&panel, &P::SetPlotLimits, &panel, [index] { mainwin::SetPlotLimits(index); });
-  QObject::connect(&panel, &P::SplitterProfilePseudosectionResize, &panel,
-                   [index](float ratio) { mainwin::SplitterProfilePseudosectionResize(index, ratio); });
+  QObject::connect(&panel, &P::SplitterProfilePseudosectionResize, &panel, [index](float ratio) {
+    mainwin::SplitterProfilePseudosectionResize(index, ratio);
+  });
   QObject::connect(&panel, &P::SplitterDiagonalPseudosectionResize, &panel, [index](float ratio) {
     mainwin::SplitterDiagonalPseudosectionResize(index, ratio);
   });

@@ -48,9 +48,8 @@ void wire_site_map_controls(QScrollBar* zoom, QScrollBar* x_centre, QScrollBar* 
 void wire_dot_size_box(QLineEdit* box) {
   if (!box) return;
   box->setText(QString::fromStdString(mainwin::display_interaction_state().Text_dot_size));
-  QObject::connect(box, &QLineEdit::textEdited, box, [](const QString& text) {
-    mainwin::Text_dot_size_change(text.toStdString());
-  });
+  QObject::connect(box, &QLineEdit::textEdited, box,
+                   [](const QString& text) { mainwin::Text_dot_size_change(text.toStdString()); });
 }
 
 }  // namespace orvex::mainwin_qt

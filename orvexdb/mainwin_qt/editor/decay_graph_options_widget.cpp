@@ -75,7 +75,8 @@ DecayGraphOptionsWidget::DecayGraphOptionsWidget(QWidget* parent) : QWidget(pare
     auto* b = new QCheckBox(QString::fromLatin1(face.caption), this);
     b->setObjectName(QString::fromLatin1(face.name));
     const auto column = static_cast<int32_t>(i / 4), row = static_cast<int32_t>(i % 4);
-    b->setGeometry(twips_rect(kColumnWidth * column, kRowStep * row, kColumnWidth - 40, kRowHeight));
+    b->setGeometry(
+        twips_rect(kColumnWidth * column, kRowStep * row, kColumnWidth - 40, kRowHeight));
     connect(b, &QCheckBox::clicked, this, [this, box = face.box](bool checked) {
       display::decay_option_clicked(box, checked);
       show_state();

@@ -8,7 +8,6 @@
 
 #include <QPointer>
 
-
 namespace orvex::mainwin_qt {
 
 namespace {

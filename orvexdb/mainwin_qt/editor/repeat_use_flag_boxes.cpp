@@ -97,8 +97,7 @@ RepeatStripWidget::RepeatStripWidget(QWidget* parent) : QWidget(parent) {
       b->setGeometry(
           twips_rect(kCaptionWidth + kColumnStep * i, kRowStep * row, kColumnWidth, kRowHeight));
       b->hide();
-      connect(b, &QCheckBox::clicked, this,
-              [this, row, i] { clicked(static_cast<Row>(row), i); });
+      connect(b, &QCheckBox::clicked, this, [this, row, i] { clicked(static_cast<Row>(row), i); });
       boxes_[static_cast<size_t>(row)][static_cast<size_t>(i)] = b;
     }
   scroll_ = new QScrollBar(Qt::Horizontal, this);

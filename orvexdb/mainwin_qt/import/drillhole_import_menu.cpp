@@ -15,10 +15,10 @@ void add_drillhole_import_items(QMenu* import_menu, QObject* owner) {
     const char* caption;
     void (*run)();
   };
-  for (const Item& item :
-       {Item{"menu_import_drillhole_collars", "Drillhole Collars", mainwin::menu_import_drillhole_collars},
-        Item{"menu_import_downhole_electrodes", "Downhole Electrodes",
-             mainwin::menu_import_downhole_electrodes}}) {
+  for (const Item& item : {Item{"menu_import_drillhole_collars", "Drillhole Collars",
+                                mainwin::menu_import_drillhole_collars},
+                           Item{"menu_import_downhole_electrodes", "Downhole Electrodes",
+                                mainwin::menu_import_downhole_electrodes}}) {
     QAction* action = import_menu->addAction(QString::fromLatin1(item.caption));
     action->setObjectName(QString::fromLatin1(item.name));
     QObject::connect(action, &QAction::triggered, owner, item.run);

@@ -20,10 +20,14 @@ struct Row {
   const char* tip;
 };
 constexpr Row kRows[] = {
-    {0, "Tx Line Number", "Tx Line Number"}, {6, "Tx 2 Line Number", "Tx2 Line Number"},
-    {1, "Rx Line Number", "Rx Line Number"}, {7, "Rx 2 Line Number", "Rx2 Line Number"},
-    {2, "C1", "C1 coord"},                   {3, "C2", "C2 coord"},
-    {4, "P1", "P1 coord"},                   {5, "P2", "P2 coord"},
+    {0, "Tx Line Number", "Tx Line Number"},
+    {6, "Tx 2 Line Number", "Tx2 Line Number"},
+    {1, "Rx Line Number", "Rx Line Number"},
+    {7, "Rx 2 Line Number", "Rx2 Line Number"},
+    {2, "C1", "C1 coord"},
+    {3, "C2", "C2 coord"},
+    {4, "P1", "P1 coord"},
+    {5, "P2", "P2 coord"},
 };
 
 }  // namespace

@@ -109,9 +109,9 @@ GeosoftDefinitionsForm::GeosoftDefinitionsForm(QWidget* parent) : QDialog(parent
   frequency_page_->setObjectName("Frame_freqdefs");
   auto* frequency_layout = new QVBoxLayout(frequency_page_);
   frequency_layout->setContentsMargins(0, 0, 0, 0);
-  auto* label = new QLabel(
-      "Please define the base frequency and the number of harmonics for this dataset",
-      frequency_page_);
+  auto* label =
+      new QLabel("Please define the base frequency and the number of harmonics for this dataset",
+                 frequency_page_);
   label->setObjectName("Label1");
   label->setWordWrap(true);
   frequency_layout->addWidget(label);
@@ -127,10 +127,10 @@ GeosoftDefinitionsForm::GeosoftDefinitionsForm(QWidget* parent) : QDialog(parent
     frequency_layout->addLayout(row);
     return box;
   };
-  base_frequency_ = box_row("Label2", "Base Frequency (Hz)", "Text_basefrequency",
-                            dialog_.base_frequency_text);
-  harmonics_ = box_row("Label3", "Number of Harmonics", "Text_numharmonics",
-                       dialog_.harmonics_text);
+  base_frequency_ =
+      box_row("Label2", "Base Frequency (Hz)", "Text_basefrequency", dialog_.base_frequency_text);
+  harmonics_ =
+      box_row("Label3", "Number of Harmonics", "Text_numharmonics", dialog_.harmonics_text);
   auto* frequency_buttons = new QHBoxLayout;
   QPushButton* frequency_cancel = button(frequency_page_, "Command6", "Cancel");
   QPushButton* next = button(frequency_page_, "Command5", "Next");
@@ -217,7 +217,8 @@ Dialog::Selection GeosoftDefinitionsForm::grid_selection() const {
     return Dialog::Selection::cell(grid_->currentRow() + 1, grid_->currentColumn());
   const QTableWidgetSelectionRange& r = ranges.front();
   int last_row = r.bottomRow();
-  for (const QTableWidgetSelectionRange& more : ranges) last_row = std::max(last_row, more.bottomRow());
+  for (const QTableWidgetSelectionRange& more : ranges)
+    last_row = std::max(last_row, more.bottomRow());
   return {r.topRow() + 1, r.leftColumn(), last_row + 1, r.rightColumn()};
 }
 
@@ -260,8 +261,7 @@ void GeosoftDefinitionsForm::follow() {
   names_page_->setVisible(names_page);
   frequency_page_->setVisible(!names_page);
   following_ = false;
-  if (!dialog_.open())
-    QDialog::done(dialog_.accepted() ? QDialog::Accepted : QDialog::Rejected);
+  if (!dialog_.open()) QDialog::done(dialog_.accepted() ? QDialog::Accepted : QDialog::Rejected);
 }
 
 bool GeosoftDefinitionsForm::eventFilter(QObject* watched, QEvent* event) {
@@ -288,8 +288,8 @@ bool GeosoftDefinitionsForm::eventFilter(QObject* watched, QEvent* event) {
 void install_geosoft_definitions_dialog(QWidget* main_window) {
   import::import_window_services().show_geosoft_definitions = [main_window] {
     GeosoftDefinitionsForm form(main_window);
-    form.exec();
-  };
-}
+  form.exec();
+};
+}  // namespace orvex::mainwin_qt
 
 }  // namespace orvex::mainwin_qt

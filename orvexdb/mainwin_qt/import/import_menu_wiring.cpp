@@ -48,8 +48,9 @@ void add_import_menu_items(const ImportMenuPlaces& places, QWidget* main_window)
   inversion->setObjectName(QStringLiteral("menu_import_inversion_data"));
   for (size_t i = 0; i < mainwin::kInversionDataItems.size(); ++i) {
     const char* caption = mainwin::kInversionDataItems[i];
-    QAction* item = std::strcmp(caption, "-") == 0 ? inversion->addSeparator()
-                                                   : inversion->addAction(QString::fromLatin1(caption));
+    QAction* item = std::strcmp(caption, "-") == 0
+                        ? inversion->addSeparator()
+                        : inversion->addAction(QString::fromLatin1(caption));
     item->setObjectName(QStringLiteral("menu_import_inversion"));
     item->setProperty("Index", static_cast<int>(i));
     QObject::connect(item, &QAction::triggered,
@@ -71,7 +72,8 @@ void add_import_menu_items(const ImportMenuPlaces& places, QWidget* main_window)
   }
   places.database_menu->addSeparator();
   for (size_t i = 0; i < mainwin::kDeletionItems.size(); ++i) {
-    QAction* item = places.database_menu->addAction(QString::fromLatin1(mainwin::kDeletionItems[i]));
+    QAction* item =
+        places.database_menu->addAction(QString::fromLatin1(mainwin::kDeletionItems[i]));
     item->setObjectName(QStringLiteral("menu_database_delete"));
     item->setProperty("Index", static_cast<int>(i));
     QObject::connect(item, &QAction::triggered,

@@ -10,11 +10,11 @@ class QWidget;
 namespace orvex::mainwin_qt {
 
 struct ImportMenuPlaces {
-  QMenu* import_menu = nullptr;      // "Import Data"
-  QMenu* field_data = nullptr;       // "Import Data" > "Field Data"
-  QAction* before_em_data = nullptr; // "IP Data" goes before "EM data"
-  QMenu* output_menu = nullptr;      // "Output Data"
-  QMenu* database_menu = nullptr;    // "Database"
+  QMenu* import_menu = nullptr;       // "Import Data"
+  QMenu* field_data = nullptr;        // "Import Data" > "Field Data"
+  QAction* before_em_data = nullptr;  // "IP Data" goes before "EM data"
+  QMenu* output_menu = nullptr;       // "Output Data"
+  QMenu* database_menu = nullptr;     // "Database"
 };
 
 // Adds the items (their actions live as long as the menus) and installs the import and

@@ -50,8 +50,9 @@ SurveyTreeWiring::SurveyTreeWiring(DatabaseForm& form, QMenu* node_menu)
     if (shown) shown->popup(QCursor::pos());
   };
   if (file_list_)
-    connect(file_list_, &qel::VBTreeView::MouseDown, this,
-            [](int button, int, int, int) { mainwin::tree_mouse_down(mainwin::TreeKind::file_list, button); });
+    connect(file_list_, &qel::VBTreeView::MouseDown, this, [](int button, int, int, int) {
+      mainwin::tree_mouse_down(mainwin::TreeKind::file_list, button);
+    });
   if (tree_) {
     view_ = std::make_unique<mainwin::HostedSurveyTree<qel::VBTreeView>>(*tree_);
     display::NodeDisplayState& nodes = display::node_display_state();
@@ -71,8 +72,9 @@ SurveyTreeWiring::SurveyTreeWiring(DatabaseForm& form, QMenu* node_menu)
             [this](int node) { mainwin::structure_node_click(*view_, node); });
     connect(tree_, &qel::VBTreeView::NodeCheck, this,
             [this](int) { mainwin::structure_node_check(*view_); });
-    connect(tree_, &qel::VBTreeView::MouseDown, this,
-            [](int button, int, int, int) { mainwin::tree_mouse_down(mainwin::TreeKind::structure, button); });
+    connect(tree_, &qel::VBTreeView::MouseDown, this, [](int button, int, int, int) {
+      mainwin::tree_mouse_down(mainwin::TreeKind::structure, button);
+    });
   }
   for (int k = 0; k < 6; ++k) {
     auto* box = qobject_cast<QCheckBox*>(form.control(C::Check_use_data, k));
@@ -112,11 +114,12 @@ void SurveyTreeWiring::add_node_items(QMenu* node_menu) {
   QMenu* move = node_menu->addMenu(QStringLiteral("Move"));
   const char* const moves[] = {"The current node", "Child nodes only"};
   for (int i = 0; i < 2; ++i)
-    item(move, moves[i], "menu_move_node",
-         [this, i] { if (view_) mainwin::menu_move_node(*view_, i); })
-        ->setProperty("Index", i);
-  item(node_menu, "Delete the current node", "menu_delete_node",
-       [this] { if (view_) mainwin::menu_delete_node(*view_); });
+    item(move, moves[i], "menu_move_node", [this, i] {
+      if (view_) mainwin::menu_move_node(*view_, i);
+    })->setProperty("Index", i);
+  item(node_menu, "Delete the current node", "menu_delete_node", [this] {
+    if (view_) mainwin::menu_delete_node(*view_);
+  });
   QMenu* by_type = node_menu->addMenu(QStringLiteral("Delete data of type"));
   for (int i = 0; i <= mainwin::kDeleteUseDataOff; ++i) {
     if (i == 7) {
@@ -126,17 +129,18 @@ void SurveyTreeWiring::add_node_items(QMenu* node_menu) {
     const std::string caption = i == mainwin::kDeleteByTimeWindow ? "By Time Window"
                                 : i == mainwin::kDeleteUseDataOff ? "With Use Data turned off"
                                                                   : mainwin::delete_item_caption(i);
-    item(by_type, caption.c_str(), "menu_delete_data_type",
-         [this, i] { if (view_) mainwin::menu_delete_data_type(*view_, i); })
-        ->setProperty("Index", i);
+    item(by_type, caption.c_str(), "menu_delete_data_type", [this, i] {
+      if (view_) mainwin::menu_delete_data_type(*view_, i);
+    })->setProperty("Index", i);
   }
   QMenu* modify = node_menu->addMenu(QStringLiteral("Modify"));
-  item(modify, "Merge Lines", "menu_merge_lines",
-       [this] { if (view_) mainwin::menu_merge_lines(*view_); });
+  item(modify, "Merge Lines", "menu_merge_lines", [this] {
+    if (view_) mainwin::menu_merge_lines(*view_);
+  });
   for (int i = 0; i < static_cast<int>(mainwin::kModifyItems.size()); ++i)
-    item(modify, mainwin::kModifyItems[static_cast<size_t>(i)].caption, "menu_modify_node",
-         [i] { mainwin::menu_modify_node(i); })
-        ->setProperty("Index", i);
+    item(modify, mainwin::kModifyItems[static_cast<size_t>(i)].caption, "menu_modify_node", [i] {
+      mainwin::menu_modify_node(i);
+    })->setProperty("Index", i);
   item(node_menu, "Set Component Name", "menu_set_component_name",
        [] { mainwin::menu_set_component_name(); });
   item(node_menu, "Assign Default Errors", "menu_assign_node_errors",

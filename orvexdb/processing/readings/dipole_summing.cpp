@@ -66,11 +66,11 @@ int32_t qualifying_count(kestrine::dao::Database& db, int32_t node_id) {
 
 std::vector<PassReading> read_pass(kestrine::dao::Database& db, int32_t node_id, int32_t sense,
                                    const std::vector<int32_t>& excluded, const SummingRows& rows) {
-  const std::string sql = qualifying_query(node_id) +
-                          " AND DataType = 1 AND RxDipole > 0 AND ReadingSense = " +
-                          std::to_string(sense) +
-                          " AND UseReading = -1 AND UseRes = -1 AND SamplesPerSecond = 0 "
-                          "ORDER BY C1,C2,P1,P2";
+  const std::string sql =
+      qualifying_query(node_id) +
+      " AND DataType = 1 AND RxDipole > 0 AND ReadingSense = " + std::to_string(sense) +
+      " AND UseReading = -1 AND UseRes = -1 AND SamplesPerSecond = 0 "
+      "ORDER BY C1,C2,P1,P2";
   // The reading's window set is found through the window-set recordset.
   db::SurveyDatabase& survey = db::survey_database();
   if (!survey.time_windows.open)
@@ -155,8 +155,7 @@ db::ReadingRecord summed_reading(const std::vector<PassReading>& pass, const Lev
   r.UseRes = -1;
   r.UseIP = -1;
   for (const auto& level : levels)
-    if (std::none_of(level.begin(), level.end(),
-                     [&](size_t k) { return pass[k].r.UseIP != 0; }))
+    if (std::none_of(level.begin(), level.end(), [&](size_t k) { return pass[k].r.UseIP != 0; }))
       r.UseIP = 0;
 
   const float i0 = s.TransmitterCurrent;
@@ -185,7 +184,8 @@ db::ReadingRecord summed_reading(const std::vector<PassReading>& pass, const Lev
   const int32_t n = std::min(s.NumSamples, s.ReadingData.windows());
   r.ReadingData.resize(std::max(s.NumSamples, 0));
   for (int32_t w = 1; w <= n; ++w)
-    for (int value = 1; value <= 3; ++value) r.ReadingData.at(value, w) = s.ReadingData.at(value, w);
+    for (int value = 1; value <= 3; ++value)
+      r.ReadingData.at(value, w) = s.ReadingData.at(value, w);
   for (int32_t w = 1; w <= r.ReadingData.windows(); ++w)
     for (int value = 4; value <= 6; ++value) r.ReadingData.at(value, w) = 0.0f;
   if (r.UseIP != 0) {
@@ -283,8 +283,8 @@ Levels collect_chain(std::vector<PassReading>& pass, size_t start, int32_t level
 }
 
 void remove_earlier_sums(kestrine::dao::Database& db, int32_t node_id, const std::string& name) {
-  kestrine::dao::Recordset files = db.OpenRecordset(
-      "SELECT ID FROM [Survey Data Files] WHERE SurveyFile = ?", {Value(name)});
+  kestrine::dao::Recordset files =
+      db.OpenRecordset("SELECT ID FROM [Survey Data Files] WHERE SurveyFile = ?", {Value(name)});
   for (; !files.IsEOF(); files.MoveNext()) {
     const int32_t id = files.Fields("ID").value().as_long();
     keep_sql("DELETE FROM [Readings Data Table] WHERE Owner = " + std::to_string(node_id) +

@@ -60,8 +60,7 @@ float single(double v) {
 // A count slot: -9999 for none; the count raises the display's maximum of the slot.
 void count_slot(std::array<float, level_slot_count>& values, int32_t slot, int32_t count) {
   int32_t& maximum =
-      view::view_state()
-          .cell_count_maxima[static_cast<size_t>(view::count_maximum_position(slot))];
+      view::view_state().cell_count_maxima[static_cast<size_t>(view::count_maximum_position(slot))];
   if (count > maximum) maximum = count;
   values[static_cast<size_t>(slot)] = count == 0 ? missing : static_cast<float>(count);
 }

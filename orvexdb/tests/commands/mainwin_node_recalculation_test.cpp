@@ -33,12 +33,23 @@ class NodeRecalculationTest : public NodeCommandsTest {
   }
   // A surface reading along x (y 0) with the given stations.
   Columns surface(double c1, double c2, double p1, double p2, double vp, double i) {
-    return {{"C1X", Value(c1)},      {"C2X", Value(c2)},           {"P1X", Value(p1)},
-            {"P2X", Value(p2)},      {"C1Y", Value(0.0)},          {"C2Y", Value(0.0)},
-            {"P1Y", Value(0.0)},     {"P2Y", Value(0.0)},          {"C1Depth", Value(0.0)},
-            {"C2Depth", Value(0.0)}, {"P1Depth", Value(0.0)},      {"P2Depth", Value(0.0)},
-            {"PrimaryVoltage", Value(vp)}, {"TransmitterCurrent", Value(i)},
-            {"SurveyType", Value(1)}, {"DataType", Value(1)},      {"GeometricFactor", Value(123.0)},
+    return {{"C1X", Value(c1)},
+            {"C2X", Value(c2)},
+            {"P1X", Value(p1)},
+            {"P2X", Value(p2)},
+            {"C1Y", Value(0.0)},
+            {"C2Y", Value(0.0)},
+            {"P1Y", Value(0.0)},
+            {"P2Y", Value(0.0)},
+            {"C1Depth", Value(0.0)},
+            {"C2Depth", Value(0.0)},
+            {"P1Depth", Value(0.0)},
+            {"P2Depth", Value(0.0)},
+            {"PrimaryVoltage", Value(vp)},
+            {"TransmitterCurrent", Value(i)},
+            {"SurveyType", Value(1)},
+            {"DataType", Value(1)},
+            {"GeometricFactor", Value(123.0)},
             {"ApparentResistivity", Value(77.0)}};
   }
   void run(int32_t node, int16_t code, std::string_view condition = "",
@@ -125,7 +136,8 @@ TEST_F(NodeRecalculationTest, ResistivitiesRebuildEmAveragesFirst) {
   run(tem, action::ResistivityLocal);
   run(mixed, action::ResistivityLocal);
   run(mixed, action::VpPositive);  // no rebuild for the other actions
-  EXPECT_EQ(averaged, (std::vector<std::pair<int32_t, int32_t>>{{1, id_of(tem)}, {1, id_of(mixed)}}));
+  EXPECT_EQ(averaged,
+            (std::vector<std::pair<int32_t, int32_t>>{{1, id_of(tem)}, {1, id_of(mixed)}}));
   EXPECT_EQ(number(only_tem, "GeometricFactor"), 123.0);  // a TEM-only node has no reading pass
   EXPECT_TRUE(revised(tem));
   EXPECT_NE(number(dc, "GeometricFactor"), 123.0);
@@ -267,8 +279,8 @@ TEST_F(NodeRecalculationTest, ErrorScalingAndModelClearing) {
   run(line, action::ScaleResError);
   for (size_t i = 0; i < cases.size(); ++i) {
     EXPECT_EQ(number(rows[i], "ApparentResistivityError"), cases[i].second) << i;
-    EXPECT_EQ(number(rows[i], "MxError"), cases[i].first.is_null() ? -1.0e30
-                                                                  : cases[i].first.as_double());
+    EXPECT_EQ(number(rows[i], "MxError"),
+              cases[i].first.is_null() ? -1.0e30 : cases[i].first.as_double());
   }
   run(line, action::ScaleMxError);
   EXPECT_EQ(number(rows[0], "MxError"), 11.0);
@@ -325,8 +337,8 @@ TEST_F(NodeRecalculationTest, MxFlipsAndDecayActions) {
 }
 
 TEST_F(NodeRecalculationTest, DecayActionCodes) {
-  const std::vector<std::pair<int16_t, int16_t>> codes = {
-      {2, 1}, {4, 5}, {5, 6}, {20, 20}, {22, 22}, {3, 1}, {17, 1}, {-7, -7}};
+  const std::vector<std::pair<int16_t, int16_t>> codes = {{2, 1},   {4, 5}, {5, 6},  {20, 20},
+                                                          {22, 22}, {3, 1}, {17, 1}, {-7, -7}};
   for (const auto& [code, expected] : codes) EXPECT_EQ(decay_action_for(code), expected) << code;
 }
 

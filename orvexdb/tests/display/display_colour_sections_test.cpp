@@ -52,9 +52,15 @@ TEST_F(ColourSectionsTest, SectionsTakeTheirIndexAndRange) {
        },
        1, 10, 1000},
       {"res model without a pair spans the model values", 12,
-       [] { v().value_ranges[2] = {50, 80}; }, 2, 50, 80},
+       [] {
+         v().value_ranges[2] = {50, 80};
+       },
+       2, 50, 80},
       {"resistivities not above 0 keep the default scale", 0,
-       [] { v().value_ranges[1] = {0, 80}; }, 1, 1, 100},
+       [] {
+         v().value_ranges[1] = {0, 80};
+       },
+       1, 1, 100},
       {"Z score default", 14, [] {}, 4, 0, 5},
       {"Z score pair by size", 14, [] { pair(4, -3, 8); }, 4, 0, 8},
       {"Vp polarity", 11, [] {}, 9, -0.0001f, 0.0001f},

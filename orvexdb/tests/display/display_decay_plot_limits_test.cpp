@@ -45,18 +45,66 @@ TEST_F(DecayPlotLimitsTest, AxesByKindOfData) {
     std::pair<float, float> time, value, em_time, em_value, phase;
     std::array<double, 4> axes;
   } cases[] = {
-      {"time domain, preference ranges", 1, 1, 1, {0, 2000}, {0, 200}, {1, 2}, {1, 2}, {1, 2},
+      {"time domain, preference ranges",
+       1,
+       1,
+       1,
+       {0, 2000},
+       {0, 200},
+       {1, 2},
+       {1, 2},
+       {1, 2},
        {0, 2000, 0, 200}},
-      {"time domain, a reversed time range falls back on the data", 1, 1, 1, {500, 500},
-       {0, 200}, {1, 2}, {1, 2}, {1, 2}, {0, 300, 0, 200}},
-      {"without automatic scaling y runs to the data", 1, 1, 0, {0, 2000}, {0, 200}, {1, 2},
-       {1, 2}, {1, 2}, {0, 2000, 0, 5}},
-      {"an unusable value range runs to the data", 1, 1, 1, {0, 2000}, {9, 3}, {1, 2}, {1, 2},
-       {1, 2}, {0, 2000, 0, 5}},
-      {"TEM uses its own ranges", 4, 1, 1, {0, 2000}, {0, 200}, {0.1f, 50}, {1, 1000}, {1, 2},
+      {"time domain, a reversed time range falls back on the data",
+       1,
+       1,
+       1,
+       {500, 500},
+       {0, 200},
+       {1, 2},
+       {1, 2},
+       {1, 2},
+       {0, 300, 0, 200}},
+      {"without automatic scaling y runs to the data",
+       1,
+       1,
+       0,
+       {0, 2000},
+       {0, 200},
+       {1, 2},
+       {1, 2},
+       {1, 2},
+       {0, 2000, 0, 5}},
+      {"an unusable value range runs to the data",
+       1,
+       1,
+       1,
+       {0, 2000},
+       {9, 3},
+       {1, 2},
+       {1, 2},
+       {1, 2},
+       {0, 2000, 0, 5}},
+      {"TEM uses its own ranges",
+       4,
+       1,
+       1,
+       {0, 2000},
+       {0, 200},
+       {0.1f, 50},
+       {1, 1000},
+       {1, 2},
        {0.1f, 50, 1, 1000}},
-      {"frequency domain: x always to the data, y the phase range", 1, 2, 1, {0, 2000},
-       {0, 200}, {1, 2}, {1, 2}, {-100, 100}, {0, 300, -100, 100}},
+      {"frequency domain: x always to the data, y the phase range",
+       1,
+       2,
+       1,
+       {0, 2000},
+       {0, 200},
+       {1, 2},
+       {1, 2},
+       {-100, 100},
+       {0, 300, -100, 100}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -74,7 +122,8 @@ TEST_F(DecayPlotLimitsTest, AxesByKindOfData) {
     data_.calls.clear();
     set_decay_plot_limits(data_);
     const std::array<double, 4> got = axes();
-    for (size_t i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(static_cast<float>(got[i]), static_cast<float>(k.axes[i])) << i;
+    for (size_t i = 0; i < 4; ++i)
+      EXPECT_FLOAT_EQ(static_cast<float>(got[i]), static_cast<float>(k.axes[i])) << i;
     EXPECT_EQ(data_.calls, std::vector<std::string>{"DisplayChart"});
   }
 }

@@ -130,10 +130,10 @@ TEST_F(LineStatisticsTest, UnusedMissingAndMaskedReadingsAndTheRanges) {
   show({
       {25, 1, 100, 10},
       {50, 2, 400, 40},
-      {50, 3, 900, 90, 25, 1},            // masked: hidden, but widens the value ranges
-      {75, 3, 50, 5, 25, 2},              // another mask state is shown
+      {50, 3, 900, 90, 25, 1},           // masked: hidden, but widens the value ranges
+      {75, 3, 50, 5, 25, 2},             // another mask state is shown
       {75, 3, 5000, 500, 25, 0, false},  // out of use: never plotted, never a range
-      {25, 2, -9999, 7},                  // missing value
+      {25, 2, -9999, 7},                 // missing value
   });
   choose(kQuantityRho, kQuantityMx, kRangePlotpoint, kStylePoints);
   crossplot_state().hide_masked = 1;
@@ -342,8 +342,7 @@ TEST_F(LineStatisticsTest, ReadoutInValuesOfBothAxes) {
   crossplot_state().point_count = 2;
   crossplot_state().axis_ratio = 2;
   window.mouse_moved(0, 12.5, 1.0);
-  EXPECT_EQ(window.controls().readout,
-            (std::array<std::string, 3>{"12.500", "2.718", "0.500"}));
+  EXPECT_EQ(window.controls().readout, (std::array<std::string, 3>{"12.500", "2.718", "0.500"}));
   window.mouse_moved(1, 12.5, 1.0);
   EXPECT_EQ(window.controls().readout, (std::array<std::string, 3>{"", "", ""}));
 }

@@ -84,7 +84,8 @@ std::vector<QueryCase> query_cases() {
          s.selected_rx_lines[0] = "100N";
        },
        "SurveyType = 1 AND DataType = 1"},
-      {"TEM with all gains", [](view::ViewState& s, DisplayControls&) { s.display_survey_type = 4; },
+      {"TEM with all gains",
+       [](view::ViewState& s, DisplayControls&) { s.display_survey_type = 4; },
        "SurveyType = 4 AND DataType = 1 AND Gain > 0 "},
       {"TEM with one gain",
        [](view::ViewState& s, DisplayControls& c) {

@@ -50,8 +50,7 @@ TEST_F(RepeatGraphTest, GuardsAndCaption) {
 
   cell({decay({5, 4, 3})}, 4);
   draw();
-  EXPECT_EQ(c().repeat.Label_graph,
-            " Tx Line : 50E Rx Line : 100N Station : 250.0 Num repeats: 1");
+  EXPECT_EQ(c().repeat.Label_graph, " Tx Line : 50E Rx Line : 100N Station : 250.0 Num repeats: 1");
 }
 
 TEST_F(RepeatGraphTest, SuppressedGraphKeepsItsDrawing) {
@@ -88,12 +87,20 @@ TEST_F(RepeatGraphTest, RegisteredTableOfTimeDomainDecays) {
     std::vector<std::vector<float>> decays;
     std::vector<std::vector<double>> x, y;
   } cases[] = {
-      {"channel range 3..6 of 10 windows", 3, 6, {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
-       {{300, 400, 500, 600}}, {{3, 4, 5, 6}}},
+      {"channel range 3..6 of 10 windows",
+       3,
+       6,
+       {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+       {{300, 400, 500, 600}},
+       {{3, 4, 5, 6}}},
       {"open end", 8, 0, {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}}, {{800, 900, 1000}}, {{8, 9, 10}}},
       {"one window: a level across its width", 0, 0, {{7}}, {{50, 150}}, {{7, 7}}},
-      {"a shorter repeat is nulled after its end", 0, 0, {{1, 2, 3}, {4, 5}},
-       {{100, 200, 300}, {100, 200}}, {{1, 2, 3}, {4, 5, -9999}}},
+      {"a shorter repeat is nulled after its end",
+       0,
+       0,
+       {{1, 2, 3}, {4, 5}},
+       {{100, 200, 300}, {100, 200}},
+       {{1, 2, 3}, {4, 5, -9999}}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -140,8 +147,7 @@ TEST_F(RepeatGraphTest, ValueColumnByDataAndPlotKind) {
 }
 
 TEST_F(RepeatGraphTest, FirstFrequencyIsDecoupled) {
-  const db::ReadingRecord r =
-      frequencies({0, 1, 3, 5}, {0, 10, 8, 7}, {-1e32f, 100, 90, 85});
+  const db::ReadingRecord r = frequencies({0, 1, 3, 5}, {0, 10, 8, 7}, {-1e32f, 100, 90, 85});
   struct Case {
     int32_t method;
     double a, b, d;

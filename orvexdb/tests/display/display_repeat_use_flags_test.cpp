@@ -91,9 +91,9 @@ TEST_F(UseFlagsTest, SettingEveryRepeatWritesOnceAndRedrawsOnce) {
   EXPECT_EQ(c().Text_revised, today());
   EXPECT_EQ(refreshes_, std::vector<bool>{true});
   ASSERT_EQ(audit_actions().size(), audits + 1);
-  EXPECT_EQ(audit_actions().back(), "UseReading, UseRes and UseIP set to True for ID=" +
-                                        id_text(ids_[0]) + ", " + id_text(ids_[1]) + ", " +
-                                        id_text(ids_[2]));
+  EXPECT_EQ(audit_actions().back(),
+            "UseReading, UseRes and UseIP set to True for ID=" + id_text(ids_[0]) + ", " +
+                id_text(ids_[1]) + ", " + id_text(ids_[2]));
   EXPECT_TRUE(db::current_reading_dataset().is_edited);
   EXPECT_FALSE(s().display_updating);
   EXPECT_FALSE(v().decay_graph_valid);
@@ -194,8 +194,7 @@ TEST_F(UseFlagsTest, RightClickDeletesTheRepeatShownInTheBox) {
   Check_repeat_data_MouseDown(2, 1, 0, 0, 0);
   prompt_->queue_answer(Answer::No);
   Check_repeat_data_MouseDown(2, 2, 0, 0, 0);
-  EXPECT_EQ(prompt_->texts(),
-            std::vector<std::string>{"Confirm deletion of the current repeat"});
+  EXPECT_EQ(prompt_->texts(), std::vector<std::string>{"Confirm deletion of the current repeat"});
   EXPECT_TRUE(stored_row(ids_[5]));
 
   prompt_->queue_answer(Answer::Yes);
@@ -213,7 +212,7 @@ TEST_F(UseFlagsTest, AFailedToggleLeavesReadingsAndRowsAsTheyWere) {
   repeats(3);
   // The second row refuses every change.
   add_trigger("CREATE TRIGGER refuse_second BEFORE UPDATE ON CurReading WHEN OLD.ReadingID = " +
-               id_text(ids_[1]) + " BEGIN SELECT RAISE(ABORT, 'row is locked'); END");
+              id_text(ids_[1]) + " BEGIN SELECT RAISE(ABORT, 'row is locked'); END");
   clear_revised();
   const size_t audits = audit_actions().size();
   toggle_repeat(-1, 0, 0);

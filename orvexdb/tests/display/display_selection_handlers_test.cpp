@@ -265,8 +265,9 @@ TEST_F(SelectionHandlersTest, ModeListsRedrawOnlyOnAChange) {
   struct Case {
     ListControl DisplayControls::*list;
     int32_t view::ViewState::*mode;
-  } cases[] = {{&DisplayControls::Combo_cr_plot, &view::ViewState::cr_plot_mode},
-               {&DisplayControls::Combo_display_diagonal, &view::ViewState::diagonal_highlight_mode}};
+  } cases[] = {
+      {&DisplayControls::Combo_cr_plot, &view::ViewState::cr_plot_mode},
+      {&DisplayControls::Combo_display_diagonal, &view::ViewState::diagonal_highlight_mode}};
   for (const Case& k : cases) {
     v().*k.mode = 0;
     refreshes_.clear();

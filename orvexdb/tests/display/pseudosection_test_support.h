@@ -52,26 +52,49 @@ class RecordingProfileGraph : public GraphApi {
   void set_data_null(double v) override { DataNull = v; }
   void set_axis(GraphAxis a, double v) override {
     switch (a) {
-      case GraphAxis::XMin: XAxisMin = v; break;
-      case GraphAxis::XMax: XAxisMax = v; break;
-      case GraphAxis::YMin: y_min = v; break;
-      case GraphAxis::YMax: y_max = v; break;
-      case GraphAxis::XTick: XTickInterval = v; break;
-      case GraphAxis::YTick: YTickInterval = v; break;
-      case GraphAxis::XCutoff: break;
-      case GraphAxis::YCutoff: YAxisCutoff = v; break;
+      case GraphAxis::XMin:
+        XAxisMin = v;
+        break;
+      case GraphAxis::XMax:
+        XAxisMax = v;
+        break;
+      case GraphAxis::YMin:
+        y_min = v;
+        break;
+      case GraphAxis::YMax:
+        y_max = v;
+        break;
+      case GraphAxis::XTick:
+        XTickInterval = v;
+        break;
+      case GraphAxis::YTick:
+        YTickInterval = v;
+        break;
+      case GraphAxis::XCutoff:
+        break;
+      case GraphAxis::YCutoff:
+        YAxisCutoff = v;
+        break;
     }
   }
   double axis(GraphAxis a) const override {
     switch (a) {
-      case GraphAxis::XMin: return XAxisMin;
-      case GraphAxis::XMax: return XAxisMax;
-      case GraphAxis::YMin: return y_min;
-      case GraphAxis::YMax: return y_max;
-      case GraphAxis::XTick: return XTickInterval;
-      case GraphAxis::YTick: return YTickInterval;
-      case GraphAxis::YCutoff: return YAxisCutoff;
-      case GraphAxis::XCutoff: return 0;
+      case GraphAxis::XMin:
+        return XAxisMin;
+      case GraphAxis::XMax:
+        return XAxisMax;
+      case GraphAxis::YMin:
+        return y_min;
+      case GraphAxis::YMax:
+        return y_max;
+      case GraphAxis::XTick:
+        return XTickInterval;
+      case GraphAxis::YTick:
+        return YTickInterval;
+      case GraphAxis::YCutoff:
+        return YAxisCutoff;
+      case GraphAxis::XCutoff:
+        return 0;
     }
     return 0;
   }

@@ -136,7 +136,11 @@ class EmRunDriverTest : public EmRecordsTest {
   const std::string& log() { return em_run_state().panel.log; }
   bool logged(const std::string& text) { return log().find(text) != std::string::npos; }
   long station_rows() {
-    return db().OpenRecordset("SELECT COUNT(*) FROM [Station Inversions]").Fields(0).value().as_long();
+    return db()
+        .OpenRecordset("SELECT COUNT(*) FROM [Station Inversions]")
+        .Fields(0)
+        .value()
+        .as_long();
   }
   kestrine::dao::Recordset row_of(double station) {
     return db().OpenRecordset(
@@ -176,8 +180,7 @@ TEST_F(EmRunDriverTest, APlainRunCreatesAndFillsOneRowPerStation) {
   EXPECT_DOUBLE_EQ(f("North").as_double(), 2200);
   EXPECT_DOUBLE_EQ(f("DTM").as_double(), 20);
   EXPECT_FLOAT_EQ(f("HeliZ").as_single(), 30);
-  EXPECT_EQ(run_blob_singles(f("TxStationConfig")),
-            (std::vector<float>{1, 2, 3, 4, 5, 0, 0, 0}));
+  EXPECT_EQ(run_blob_singles(f("TxStationConfig")), (std::vector<float>{1, 2, 3, 4, 5, 0, 0, 0}));
   EXPECT_EQ(run_blob_singles(f("RxStationConfig")), (std::vector<float>{6, 7, 8}));
   EXPECT_EQ(run_blob_longs(f("NumChannels")), (std::vector<int32_t>{kRunWindows}));
   const auto& arrived = library_->calls[1].arrived;
@@ -186,8 +189,8 @@ TEST_F(EmRunDriverTest, APlainRunCreatesAndFillsOneRowPerStation) {
   for (int c = 0; c < kRunWindows; ++c) {
     const float* e = &arrived.station_data[8 * c];
     EXPECT_EQ(std::vector<float>(e, e + 8),
-              (std::vector<float>{decay[c], 0.05F, 1, 1, decay[3 * kRunWindows + c], -1e32F,
-                                  -1e32F, -1e32F}));
+              (std::vector<float>{decay[c], 0.05F, 1, 1, decay[3 * kRunWindows + c], -1e32F, -1e32F,
+                                  -1e32F}));
   }
   EXPECT_EQ(f("NumIterations").as_long(), 3);
   // The double halves the misfit of the model that came in three times.
@@ -303,9 +306,8 @@ TEST_F(EmRunDriverTest, MissingRecordsAndStationsAreReported) {
   const std::vector<Case> cases{
       {"control", [](EmRunParameters& p) { p.ControlID = 99; },
        "The control parameters are not defined", true},
-      {"model", [this](EmRunParameters&) {
-         db().Execute("DELETE FROM [Initial Inversion Models]");
-       },
+      {"model",
+       [this](EmRunParameters&) { db().Execute("DELETE FROM [Initial Inversion Models]"); },
        "The initial model parameters are not defined", false},
       {"stations", [](EmRunParameters&) { view::view_state().plot_point_count = 0; },
        "There are no stations to invert for this line", true},
@@ -344,12 +346,11 @@ TEST_F(EmRunDriverTest, ResumeSkipsStationsWithAResultAndRejectionKeepsTheRow) {
     db().Execute("DELETE FROM [Station Inversions] WHERE ABS(Station - 300) < 0.1");
     store_result(300, c.stored, 1.0F);
     const float returned = c.returned;
-    library_->script.push_back({.hook = [returned](em::EmLayerArgs& a) {
-                                  a.iteration_values[5] = returned;
-                                },
-                                .status = 0,
-                                .iterations_done = 2,
-                                .elapsed_time = 9.0F});
+    library_->script.push_back(
+        {.hook = [returned](em::EmLayerArgs& a) { a.iteration_values[5] = returned; },
+         .status = 0,
+         .iterations_done = 2,
+         .elapsed_time = 9.0F});
     run(plain(3, 3));
     EXPECT_EQ(logged("Inversion rejected as misfit did not decrease\r\n"), c.rejected);
     auto row = row_of(300);
@@ -368,10 +369,11 @@ TEST_F(EmRunDriverTest, AProgressiveRunStartsFromThePreviousModelOnlyWhenItFits)
     db().Execute("DELETE FROM [Station Inversions]");
     library_->calls.clear();
     // Station 1 ends with misfit 0.1 and its resistivities doubled.
-    library_->script.push_back({.hook = [](em::EmLayerArgs& a) {
-                                  a.layers[2] = 77;
-                                  a.iteration_values[0] = 0.1F;
-                                },
+    library_->script.push_back({.hook =
+                                    [](em::EmLayerArgs& a) {
+                                      a.layers[2] = 77;
+                                      a.iteration_values[0] = 0.1F;
+                                    },
                                 .status = 0,
                                 .iterations_done = 1,
                                 .elapsed_time = 1.0F});
@@ -394,10 +396,11 @@ TEST_F(EmRunDriverTest, AProgressiveRunStartsFromThePreviousModelOnlyWhenItFits)
   // after one without a result starts from the initial model.
   db().Execute("DELETE FROM [Station Inversions]");
   library_->calls.clear();
-  library_->script.push_back({.hook = [](em::EmLayerArgs& a) {
-                                a.layers[2] = 77;
-                                a.iteration_values[0] = 0.1F;
-                              },
+  library_->script.push_back({.hook =
+                                  [](em::EmLayerArgs& a) {
+                                    a.layers[2] = 77;
+                                    a.iteration_values[0] = 0.1F;
+                                  },
                               .iterations_done = 1});
   library_->script.push_back({.status = 5});
   EmRunParameters p = plain(1, 3);
@@ -452,9 +455,10 @@ TEST_F(EmRunDriverTest, ObservedDataModesRewriteTheReadingsAfterOneQuestion) {
     SCOPED_TRACE(c.mode);
     library_->calls.clear();
     db().Execute("DELETE FROM [Station Inversions]");
-    db().Execute("UPDATE [Readings Data Table] SET ReadingData = ?, NumSamples = 6 WHERE "
-                 "ABS(PlotPoint - 100) < 0.1",
-                 {Value(em_blob(run_reading_decay(100)))});
+    db().Execute(
+        "UPDATE [Readings Data Table] SET ReadingData = ?, NumSamples = 6 WHERE "
+        "ABS(PlotPoint - 100) < 0.1",
+        {Value(em_blob(run_reading_decay(100)))});
     // The displayed copy of station 1 and its profile values.
     view::ViewState& view = view::view_state();
     view.current_level = 1;
@@ -545,7 +549,9 @@ TEST_F(EmRunDriverTest, AListRunTakesEachEntrysOptionsAndRemovesTheEntriesDone) 
 
 TEST_F(EmRunDriverTest, TheDecayGraphIsClearedEveryNthStationUnlessInBatch) {
   std::vector<bool> kept;
-  em_run_state().redraw_decay_graph = [&] { kept.push_back(em_run_state().repeat_graph_keep_curves); };
+  em_run_state().redraw_decay_graph = [&] {
+    kept.push_back(em_run_state().repeat_graph_keep_curves);
+  };
   EmRunParameters p = plain();
   p.iskip = 2;
   run(p);
@@ -587,8 +593,9 @@ TEST_F(EmRunDriverTest, EachPairIsBuiltFromItsOwnReading) {
   EXPECT_FLOAT_EQ(data[8 * kRunWindows + 4], 7.0F);
   auto row = row_of(100);
   EXPECT_TRUE(row.IsEOF());
-  auto row2 = db().OpenRecordset("SELECT NumChannels, NumComponents FROM [Station Inversions] "
-                                 "WHERE ControlID = 2");
+  auto row2 = db().OpenRecordset(
+      "SELECT NumChannels, NumComponents FROM [Station Inversions] "
+      "WHERE ControlID = 2");
   EXPECT_EQ(run_blob_longs(row2.Fields(0).value()),
             (std::vector<int32_t>{kRunWindows, kRunWindows}));
   EXPECT_EQ(row2.Fields(1).value().as_long(), 2);
@@ -636,9 +643,10 @@ TEST_F(EmRunDriverTest, RecordsBeyondTheFixedLimitsEndTheRun) {
 
 TEST_F(EmRunDriverTest, StoredBlobsShorterThanTheControlAreReadOnlyAsFarAsTheyGo) {
   run(plain(1, 1));
-  db().Execute("UPDATE [Station Inversions] SET TxStationConfig = ?, RxStationConfig = ?, "
-               "Channels = ?",
-               {Value(em_blob({9, 8})), Value(em_blob({})), Value(em_blob({0.2F, 0.05F, 1, 1}))});
+  db().Execute(
+      "UPDATE [Station Inversions] SET TxStationConfig = ?, RxStationConfig = ?, "
+      "Channels = ?",
+      {Value(em_blob({9, 8})), Value(em_blob({})), Value(em_blob({0.2F, 0.05F, 1, 1}))});
   library_->calls.clear();
   run(plain(1, 1));
   ASSERT_EQ(library_->calls.size(), 1U);
@@ -688,9 +696,9 @@ TEST_F(EmRunDriverTest, PauseAndStopTakeEffectAfterTheStation) {
     std::size_t calls;
   };
   using kestrine::prompt::Answer;
-  for (const Case& c : {Case{1, {}, "Inversion paused", 3U},
-                        Case{-1, Answer::No, "All stations inverted", 5U},
-                        Case{-1, Answer::Yes, "Inversion terminated", 3U}}) {
+  for (const Case& c :
+       {Case{1, {}, "Inversion paused", 3U}, Case{-1, Answer::No, "All stations inverted", 5U},
+        Case{-1, Answer::Yes, "Inversion terminated", 3U}}) {
     SCOPED_TRACE(c.ending);
     db().Execute("DELETE FROM [Station Inversions]");
     library_->calls.clear();
@@ -761,14 +769,19 @@ TEST_F(EmRunDriverTest, APausedListRunResumesAtItsNextEntryWithItsOwnOptions) {
   command_stop_emlayer(1);
   EXPECT_EQ(library_->calls.size(), 3U);
   EXPECT_TRUE(logged("All stations inverted"));
-  auto rows = db().OpenRecordset("SELECT Station, ControlID FROM [Station Inversions] ORDER BY Station");
+  auto rows =
+      db().OpenRecordset("SELECT Station, ControlID FROM [Station Inversions] ORDER BY Station");
   std::vector<double> stations;
   for (; !rows.IsEOF(); rows.MoveNext()) {
     stations.push_back(rows.Fields(0).value().as_double());
     EXPECT_EQ(rows.Fields(1).value().as_long(), 2);
   }
   EXPECT_EQ(stations, (std::vector<double>{100, 300, 500}));
-  EXPECT_EQ(db().OpenRecordset("SELECT COUNT(*) FROM [Process Control Table]").Fields(0).value().as_long(), 0);
+  EXPECT_EQ(db().OpenRecordset("SELECT COUNT(*) FROM [Process Control Table]")
+                .Fields(0)
+                .value()
+                .as_long(),
+            0);
 }
 
 TEST_F(EmRunDriverTest, APauseAfterTheLastStationLeavesNothingToResume) {

@@ -96,7 +96,8 @@ TEST_F(EmConfigTest, MisfitGraphShowsChangesAgainstNeighbouringStations) {
     for (int32_t col = 1; col <= 3; ++col) EXPECT_EQ(t.at(col, 0), 0);
     for (int32_t i = 1; i <= 2; ++i) {
       EXPECT_EQ(t.at(0, i), i);
-      EXPECT_NEAR(t.at(1, i), c.previous[i - 1], 1e-6 * std::max(1.0, std::fabs(c.previous[i - 1])));
+      EXPECT_NEAR(t.at(1, i), c.previous[i - 1],
+                  1e-6 * std::max(1.0, std::fabs(c.previous[i - 1])));
       EXPECT_NEAR(t.at(2, i), c.next[i - 1], 1e-6 * std::max(1.0, std::fabs(c.next[i - 1])));
     }
     EXPECT_NEAR(t.at(3, 1), 0.75, 1e-6);
@@ -198,11 +199,11 @@ TEST_F(EmConfigTest, ControlAndModelBoxesLookUpTheirRows) {
     window_.set_text(ConfigBox::Text_controlID, 0, c.control);
     window_.set_text(ConfigBox::Text_modelID, 0, c.model);
     EXPECT_EQ(window_.selected_control_id(), c.selected);
-    EXPECT_EQ((std::vector<std::string>{
-                  window_.control_name(), window_.control_iterations(),
-                  window_.edit_text(EmConfigWindow::EditBox::control_smoothness),
-                  window_.model_name(), window_.model_layers()}),
-              c.shown);
+    EXPECT_EQ(
+        (std::vector<std::string>{window_.control_name(), window_.control_iterations(),
+                                  window_.edit_text(EmConfigWindow::EditBox::control_smoothness),
+                                  window_.model_name(), window_.model_layers()}),
+        c.shown);
     if (c.selected > 0) continue;
     // Without a control on show both saves do nothing.
     window_.set_edit_text(EmConfigWindow::EditBox::control_smoothness, "3");
@@ -223,10 +224,16 @@ TEST_F(EmConfigTest, SavingSmoothnessAndErrorFloorChecksTheirText) {
     float stored_smoothness, stored_floor;
   };
   const std::vector<Case> cases{
-      {"abc", "x",
-       {"The smoothness value is invalid", "The error floor value is invalid"}, 0.25f, 0.5f},
-      {"-1", "1e999", {"The smoothness value cannot be negative", "The error floor value is invalid"},
-       0.25f, 0.5f},
+      {"abc",
+       "x",
+       {"The smoothness value is invalid", "The error floor value is invalid"},
+       0.25f,
+       0.5f},
+      {"-1",
+       "1e999",
+       {"The smoothness value cannot be negative", "The error floor value is invalid"},
+       0.25f,
+       0.5f},
       {"0.75", "-1", {}, 0.75f, -1.0f},
   };
   for (const Case& c : cases) {

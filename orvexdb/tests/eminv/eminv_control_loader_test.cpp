@@ -215,7 +215,7 @@ TEST_F(EmControlLoader, AControlThatCannotBeLoadedWholeChangesNothing) {
     const char* name;
     const char* pairs;
     int32_t transmitters;
-    int32_t tx_stored_samples;   // of a 3-sample transmitter 1
+    int32_t tx_stored_samples;    // of a 3-sample transmitter 1
     int32_t rx2_stored_channels;  // of a 4-channel receiver 2; -1: no row 2
     const char* message;
   };

@@ -52,12 +52,16 @@ class EmFlagTest : public EmConfigTest {
         "3, 4, ?, 2, 4, ?, ?)",
         {Value(s.line), Value(s.station), Value(s.control), Value(s.misfit),
          Value(em_counts_blob({n})), Value(em_blob(channels))});
-    return db().OpenRecordset("SELECT MAX(ID) FROM [Station Inversions]").Fields(0).value().as_long();
+    return db()
+        .OpenRecordset("SELECT MAX(ID) FROM [Station Inversions]")
+        .Fields(0)
+        .value()
+        .as_long();
   }
   // The use flags stored for the row's first n channels.
   std::vector<float> stored_flags(int32_t id, std::size_t n = 4) {
-    auto rs = db().OpenRecordset("SELECT Channels FROM [Station Inversions] WHERE ID = ?",
-                                 {Value(id)});
+    auto rs =
+        db().OpenRecordset("SELECT Channels FROM [Station Inversions] WHERE ID = ?", {Value(id)});
     std::vector<float> table(n * station_data_values);
     EXPECT_TRUE(decode_singles(rs.Fields(0).value(), table));
     std::vector<float> flags;
@@ -78,14 +82,14 @@ class EmFlagTest : public EmConfigTest {
   }
   // The prompt answers with `answers` (entry number from 1 to value), or cancels.
   void answer_prompt(std::vector<std::pair<int, float>> answers, bool cancel = false) {
-    em_flag_services().edit_data_prompt = [this, answers, cancel](
-                                              const std::string& title,
-                                              std::vector<EditPromptEntry>& entries) {
-      prompt_title_ = title;
-      asked_ = entries;
-      for (auto [entry, value] : answers) entries.at(static_cast<std::size_t>(entry - 1)).value = value;
-      return !cancel;
-    };
+    em_flag_services().edit_data_prompt =
+        [this, answers, cancel](const std::string& title, std::vector<EditPromptEntry>& entries) {
+          prompt_title_ = title;
+          asked_ = entries;
+          for (auto [entry, value] : answers)
+            entries.at(static_cast<std::size_t>(entry - 1)).value = value;
+          return !cancel;
+        };
   }
   std::vector<std::vector<std::string>> list_rows() {
     std::vector<std::vector<std::string>> rows;
@@ -162,8 +166,10 @@ TEST(EmFlagRules, RulesChangeOnlyTheFlagsTheyName) {
       {"max threshold", {.max_data_threshold = 100, .flag_use = 2}, {1, 1, 1, 1}, {1, 1, 2, 0}},
       {"largest error, first of equals", {.turn_off_largest_error = 1}, {1, 1, 1, 1}, {1, 0, 1, 1}},
       {"largest error among used", {.turn_off_largest_error = 1}, {1, 0, 1, 1}, {1, 0, 0, 1}},
-      {"largest error above limit", {.max_data_threshold = 7, .turn_off_largest_error = 1},
-       {1, 1, 1, 1}, {1, 1, 1, 1}},
+      {"largest error above limit",
+       {.max_data_threshold = 7, .turn_off_largest_error = 1},
+       {1, 1, 1, 1},
+       {1, 1, 1, 1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -189,11 +195,17 @@ TEST_F(EmFlagTest, PromptOffersElevenEntriesWithTheLinesStations) {
   press(kSaveRangeFlags, 1);
   EXPECT_EQ(prompt_title_, "Flag Set Options");
   ASSERT_EQ(asked_.size(), 11u);
-  const std::vector<std::string> labels{
-      "Start station", "End station", "Min data threshold", "Max data threshold",
-      "Use of data flags", "Max Misfit", "Turn off largest error",
-      "Reject inversion if misfit increases", "Time Offset", "Amplitude Scale",
-      "Build inversion list"};
+  const std::vector<std::string> labels{"Start station",
+                                        "End station",
+                                        "Min data threshold",
+                                        "Max data threshold",
+                                        "Use of data flags",
+                                        "Max Misfit",
+                                        "Turn off largest error",
+                                        "Reject inversion if misfit increases",
+                                        "Time Offset",
+                                        "Amplitude Scale",
+                                        "Build inversion list"};
   const std::vector<int32_t> types{0, 0, 0, 0, 2, 0, 3, 3, 0, 0, 3};
   const std::vector<float> defaults{100, 400, 0, 0, -1, 0, 0, 0, 0, 1, 0};
   for (std::size_t k = 0; k < 11; ++k) {
@@ -235,10 +247,9 @@ TEST_F(EmFlagTest, WalkCoversTheDisplayedLineInRangeAndBuildsTheList) {
     EXPECT_EQ(stored_flags(id), (std::vector<float>(4, 1))) << id;
     EXPECT_EQ(stored_model(id), 3) << id;
   }
-  const std::vector<std::vector<std::string>> expected{
-      {"L1", "200", "0.5", "2", "1", "1", "5"},
-      {"L1", "300", "0.5", "2", "1", "1", "5"},
-      {"L1", "400", "0.5", "2", "1", "1", "5"}};
+  const std::vector<std::vector<std::string>> expected{{"L1", "200", "0.5", "2", "1", "1", "5"},
+                                                       {"L1", "300", "0.5", "2", "1", "1", "5"},
+                                                       {"L1", "400", "0.5", "2", "1", "1", "5"}};
   EXPECT_EQ(list_rows(), expected);
 }
 
@@ -272,7 +283,11 @@ TEST_F(EmFlagTest, RowsThatDoNotFitAreReportedAndPassed) {
         "NumIterations, Misfit, NumLayers, MaxChannels, NumChannels, Channels) VALUES ('L1', "
         "200, 2, 3, 4, 1, 2, 6, ?, ?)",
         {Value(em_counts_blob({6})), Value(em_blob(channels))});
-    return db().OpenRecordset("SELECT MAX(ID) FROM [Station Inversions]").Fields(0).value().as_long();
+    return db()
+        .OpenRecordset("SELECT MAX(ID) FROM [Station Inversions]")
+        .Fields(0)
+        .value()
+        .as_long();
   }();
   const int32_t c = store({.station = 300});
   answer_prompt({{1, 0}, {2, 1000}});

@@ -160,9 +160,9 @@ TEST_F(LayerModelEditorTest, EditBoxTakesValidValuesAndSilentlyRefusesOthers) {
     float want;  // the layer-2 value of the column afterwards
   };
   const Case cases[] = {
-      {1, "250", 250},   {1, " 12.5 ", 12.5f}, {1, "0", 100},  {1, "-5", 100},
-      {1, "abc", 100},   {1, "", 100},         {1, "1,5", 100}, {3, "0", 0},
-      {4, "1e3", 1000},  {4, "-1", 0},         {5, "0", 0},    {5, "7.25", 7.25f},
+      {1, "250", 250},  {1, " 12.5 ", 12.5f}, {1, "0", 100},   {1, "-5", 100},
+      {1, "abc", 100},  {1, "", 100},         {1, "1,5", 100}, {3, "0", 0},
+      {4, "1e3", 1000}, {4, "-1", 0},         {5, "0", 0},     {5, "7.25", 7.25f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.column) + " " + c.typed);
@@ -363,8 +363,7 @@ TEST_F(LayerModelEditorTest, SaveModelRenamesTheChosenRow) {
 
 TEST_F(LayerModelEditorTest, ChoosingAStoredModelFillsFieldsAndTheProgramModel) {
   // Two layers: thickness 12.5, resistivity 33.3; flags stored 2.5 and 0.5.
-  add_layers(4, "stored", {0, 12.5f, 33.3f, 1, 30, 40, 2.5f, 0.5f, 12.5f, 99, 7, 1, 0, 0, 1, 1},
-             2);
+  add_layers(4, "stored", {0, 12.5f, 33.3f, 1, 30, 40, 2.5f, 0.5f, 12.5f, 99, 7, 1, 0, 0, 1, 1}, 2);
   add_layers(6, "short", std::vector<float>(15, 1.0f), 2);
   add_layers(8, "empty", {}, 0);
   LayerModelEditor editor;  // opening chooses the first stored model
@@ -499,8 +498,9 @@ TEST_F(LayerModelEditorTest, ModelFileFailuresAreReported) {
   dialogs_->answer(path("no folder/model.lay"));
   editor.save_model_file();
   ASSERT_EQ(prompt_->texts().size(), 1u);
-  EXPECT_EQ(prompt_->texts()[0].rfind("An error occurred while writing the layer definition file: ", 0),
-            0u)
+  EXPECT_EQ(
+      prompt_->texts()[0].rfind("An error occurred while writing the layer definition file: ", 0),
+      0u)
       << prompt_->texts()[0];
   EXPECT_FALSE(std::filesystem::exists(path("no folder")));
 }
@@ -509,16 +509,15 @@ TEST_F(LayerModelEditorTest, FullDiskKeepsTheOlderFileAndSaysWhy) {
   kestrine::testing::SmallDisk disk(1 << 20);
   if (!disk.mounted()) GTEST_SKIP() << "no right to mount a small file system";
   const std::string file = (disk / "big.lay").string();
-  {
-    std::ofstream(file, std::ios::binary) << "older model";
-  }
+  { std::ofstream(file, std::ios::binary) << "older model"; }
   ASSERT_TRUE(disk.fill(4096));
   LayerModelEditor editor;
   editor.build_field_changed(BuildField::NumLayers, "256");  // some 20 kB
   EXPECT_FALSE(editor.save_layer_model(file));
   ASSERT_EQ(prompt_->texts().size(), 1u);
-  EXPECT_EQ(prompt_->texts()[0].rfind("An error occurred while writing the layer definition file: ", 0),
-            0u)
+  EXPECT_EQ(
+      prompt_->texts()[0].rfind("An error occurred while writing the layer definition file: ", 0),
+      0u)
       << prompt_->texts()[0];
   disk.unfill();
   EXPECT_EQ(kestrine::testing::file_bytes(file), "older model");

@@ -100,9 +100,7 @@ TEST_F(EmResultModel, NeighboursFillTheOuterColumnsAtBothEndsOfTheLine) {
   struct Case {
     int32_t current;
     std::array<float, 5> resistivities;  // per column
-  } cases[] = {{1, {10, 10, 10, 20, 30}},
-               {3, {10, 20, 30, 40, 50}},
-               {5, {30, 40, 50, 50, 50}}};
+  } cases[] = {{1, {10, 10, 10, 20, 30}}, {3, {10, 20, 30, 40, 50}}, {5, {30, 40, 50, 50, 50}}};
   five_stations(1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.current);

@@ -166,11 +166,17 @@ TEST_F(EmResultProfiles, ElevationAxisOverRealValuesOnly) {
     std::vector<G> geometry;
     float zstep, zmin, zmax;
   } cases[] = {
-      {"terrain, sensor and transmitter", {{0, 0, 0, 100, 130, 125}, {0, 0, 0, 90, 120, 115}},
-       40, 82, 138},
+      {"terrain, sensor and transmitter",
+       {{0, 0, 0, 100, 130, 125}, {0, 0, 0, 90, 120, 115}},
+       40,
+       82,
+       138},
       {"a flat line spans at least 10", {{0, 0, 0, 50, 50, 50}}, 10, 48, 52},
       {"a point without a result takes no part",
-       {{0, 0, 0, 100, 130, 125}, {0, kNone, kNone, kNone, kNone, kNone}}, 30, 94, 136},
+       {{0, 0, 0, 100, 130, 125}, {0, kNone, kNone, kNone, kNone, kNone}},
+       30,
+       94,
+       136},
       {"a missing transmitter elevation alone", {{0, 0, 0, 100, 120, kNone}}, 20, 96, 124},
   };
   for (const Case& c : cases) {

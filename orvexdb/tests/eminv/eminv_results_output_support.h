@@ -48,7 +48,8 @@ class EmResultsOutputTest : public EmRecordsTest {
       for (float v : {l[0], l[1], l[2], 1.0f, 1.0f, 1000.0f, 1.0f, 1.0f}) defs.push_back(v);
     if (r.stored_layer_singles >= 0) defs.resize(static_cast<std::size_t>(r.stored_layer_singles));
     std::vector<float> channels(16);
-    for (std::size_t k = 0; k < channels.size(); ++k) channels[k] = 0.5f * static_cast<float>(k + 1);
+    for (std::size_t k = 0; k < channels.size(); ++k)
+      channels[k] = 0.5f * static_cast<float>(k + 1);
     const kestrine::dao::Bytes num_channels = em_counts_blob({2});
     db().Execute(
         "INSERT INTO [Station Inversions] (Line, Station, East, North, DTM, HeliZ, ControlID, "

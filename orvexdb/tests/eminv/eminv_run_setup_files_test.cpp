@@ -26,9 +26,19 @@ auto read_run_file_text(const std::string& text, Read read) {
 }
 
 std::vector<std::string> setup_control_lines() {
-  return {"survey_L1200.inv", "Number of iterations", "10", "Smoothness constraint", "0.5",
-          "Number of Tx",     "1",                    "Number of Rx", "2",
-          "Number of Tx/Rx Pairs", "2",              "Tx Rx",        "1 1",
+  return {"survey_L1200.inv",
+          "Number of iterations",
+          "10",
+          "Smoothness constraint",
+          "0.5",
+          "Number of Tx",
+          "1",
+          "Number of Rx",
+          "2",
+          "Number of Tx/Rx Pairs",
+          "2",
+          "Tx Rx",
+          "1 1",
           " 1, 2 "};
 }
 
@@ -46,11 +56,9 @@ TEST(RunSetupLineLabel, TakenFromTheTitleAndRefusedWhenItCannotNameTheDatabase) 
     bool valid;
   };
   const Case cases[] = {
-      {"survey_L1200.inv", "L1200", true}, {"L100", "L100", true},
-      {"a_b.c.d", "b.c", true},            {"  run_L7.ctl  ", "L7", true},
-      {"../x.inv", "../x", false},         {"survey_..", ".", false},
-      {"x_a\\b.inv", "a\\b", false},       {"run_.inv", "", false},
-      {"L\t1.inv", "L\t1", false},
+      {"survey_L1200.inv", "L1200", true}, {"L100", "L100", true},      {"a_b.c.d", "b.c", true},
+      {"  run_L7.ctl  ", "L7", true},      {"../x.inv", "../x", false}, {"survey_..", ".", false},
+      {"x_a\\b.inv", "a\\b", false},       {"run_.inv", "", false},     {"L\t1.inv", "L\t1", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
@@ -90,9 +98,9 @@ TEST(RunSetupControlFile, ValuesPairsAndTheLabel) {
 
 TEST(RunSetupControlFile, WholeValuesGoToTheEvenNeighbour) {
   std::vector<std::string> lines = setup_control_lines();
-  lines[2] = "2.5";   // iterations
-  lines[6] = "1.5";   // transmitters
-  lines[8] = "2.5";   // receivers
+  lines[2] = "2.5";  // iterations
+  lines[6] = "1.5";  // transmitters
+  lines[8] = "2.5";  // receivers
   lines[12] = "2.5 1.5";
   lines[13] = "1.49'2.5";  // the apostrophe parts fields as a blank does
   RecordingRunLog log;
@@ -179,20 +187,21 @@ TEST(RunSetupControlFile, FaultsRaisedForTheStageReport) {
 }
 
 TEST(RunSetupModelFile, LayerValuesBoundsFlagsAndDepths) {
-  const LayerModel bounded = read_run_file_text(
-      run_file_text({"model", "3", "rho  res_min  res_max  p4  thick", "-100, 10, 1000, 1, -20",
-                  "50 1 2 3 30.5", "200 5 6 7"}),
-      read_model_file);
+  const LayerModel bounded =
+      read_run_file_text(run_file_text({"model", "3", "rho  res_min  res_max  p4  thick",
+                                        "-100, 10, 1000, 1, -20", "50 1 2 3 30.5", "200 5 6 7"}),
+                         read_model_file);
   ASSERT_EQ(bounded.NumLayers, 3);
-  const std::vector<float> expected = {0,    20,  100, 1, 10, 1000, -1, -1,   // fixed values
-                                       20,   30.5f, 50, 3, 1, 2,    1,  1,    //
-                                       50.5f, 0,   200, 7, 5, 6,    1,  0};  // last layer
+  const std::vector<float> expected = {0,     20,    100, 1, 10, 1000, -1, -1,  // fixed values
+                                       20,    30.5f, 50,  3, 1,  2,    1,  1,   //
+                                       50.5f, 0,     200, 7, 5,  6,    1,  0};  // last layer
   EXPECT_EQ(bounded.LayerDefs, expected);
 
   const LayerModel plain = read_run_file_text(
       run_file_text({"model", "2", "Res_Max rho p4 thick", "10 2 5", "20 4 9"}), read_model_file);
   // "Res_Max" is not RES_MIN: no bounds, the second field is the fourth value.
-  EXPECT_EQ(plain.LayerDefs, (std::vector<float>{0, 5, 10, 2, 0, 0, 1, 1, 5, 0, 20, 4, 0, 0, 1, 0}));
+  EXPECT_EQ(plain.LayerDefs,
+            (std::vector<float>{0, 5, 10, 2, 0, 0, 1, 1, 5, 0, 20, 4, 0, 0, 1, 0}));
 }
 
 TEST(RunSetupModelFile, CountsOutOfRangeAndShortFilesAreFaults) {
@@ -204,12 +213,14 @@ TEST(RunSetupModelFile, CountsOutOfRangeAndShortFilesAreFaults) {
       {"model", "2"},
   };
   for (const auto& lines : files)
-    EXPECT_THROW(read_run_file_text(run_file_text(lines), read_model_file), RunFileError) << lines[1];
+    EXPECT_THROW(read_run_file_text(run_file_text(lines), read_model_file), RunFileError)
+        << lines[1];
 }
 
 std::vector<std::string> setup_transmitter_lines(const char* loop_type) {
-  return {"transmitter", "2", "time amplitude", "0.1 1", "0.2, 0.5", "Frequency", "25",
-          "Loop type",   loop_type, "Orientation", "3", "Loop size", "100 50", "Turns", "2"};
+  return {"transmitter", "2",         "time amplitude", "0.1 1",   "0.2, 0.5",
+          "Frequency",   "25",        "Loop type",      loop_type, "Orientation",
+          "3",           "Loop size", "100 50",         "Turns",   "2"};
 }
 
 TEST(RunSetupTransmitterFile, LoopSizeWaveformAndTheOptionalOffsets) {
@@ -223,7 +234,10 @@ TEST(RunSetupTransmitterFile, LoopSizeWaveformAndTheOptionalOffsets) {
   const Case cases[] = {
       {"loop type 1, no offset line", "1", {}, 100, {}},
       {"loop type 2, a line without the word", "2", {"offsets", "1 2 3"}, 50, {}},
-      {"an offset block", "1", {"Tx Offset X Y Z", "1.5 2 -3", "attitude", "4 5"}, 100,
+      {"an offset block",
+       "1",
+       {"Tx Offset X Y Z", "1.5 2 -3", "attitude", "4 5"},
+       100,
        {1.5f, 2, -3, 4, 5}},
   };
   for (const Case& c : cases) {
@@ -253,16 +267,22 @@ TEST(RunSetupTransmitterFile, LoopSizeWaveformAndTheOptionalOffsets) {
 }
 
 std::vector<std::string> setup_receiver_lines(int channels, const char* orientation = "3") {
-  std::vector<std::string> lines = {"domain", "1", "type", "2", "orientation", orientation,
-                                    "area",   "100", "offsets", "1 -2 3.5", "error floor",
-                                    "0.05",   "channels", std::to_string(channels), "t w u"};
+  std::vector<std::string> lines = {"domain",      "1",
+                                    "type",        "2",
+                                    "orientation", orientation,
+                                    "area",        "100",
+                                    "offsets",     "1 -2 3.5",
+                                    "error floor", "0.05",
+                                    "channels",    std::to_string(channels),
+                                    "t w u"};
   for (int c = 1; c <= channels; ++c)
     lines.push_back(std::to_string(c) + ".5 " + std::to_string(c) + " 1");
   return lines;
 }
 
 TEST(RunSetupReceiverFile, ValuesChannelsAndLimits) {
-  const RunReceiver rx = read_run_file_text(run_file_text(setup_receiver_lines(2)), read_receiver_file);
+  const RunReceiver rx =
+      read_run_file_text(run_file_text(setup_receiver_lines(2)), read_receiver_file);
   EXPECT_EQ(rx.RxDomain, 1);
   EXPECT_EQ(rx.RxType, 2);
   EXPECT_EQ(rx.RxOrientation, 3);
@@ -272,8 +292,9 @@ TEST(RunSetupReceiverFile, ValuesChannelsAndLimits) {
   EXPECT_EQ(rx.NumChannels, 2);
   EXPECT_EQ(rx.Channels, (std::vector<float>{1.5f, 1, 1, 2.5f, 2, 1}));
 
-  EXPECT_EQ(read_run_file_text(run_file_text(setup_receiver_lines(60)), read_receiver_file).NumChannels,
-            60);
+  EXPECT_EQ(
+      read_run_file_text(run_file_text(setup_receiver_lines(60)), read_receiver_file).NumChannels,
+      60);
   std::vector<std::string> short_file = setup_receiver_lines(3);
   short_file.pop_back();
   for (const auto& lines : {setup_receiver_lines(61), short_file})
@@ -300,8 +321,8 @@ TEST(RunSetupReceiverWindows, NameComponentAndMxWindows) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const RunReceiver rx = read_run_file_text(run_file_text(setup_receiver_lines(c.channels, c.orientation)),
-                                           read_receiver_file);
+    const RunReceiver rx = read_run_file_text(
+        run_file_text(setup_receiver_lines(c.channels, c.orientation)), read_receiver_file);
     const processing::TimeWindowSet set = receiver_window_set(c.label, rx);
     EXPECT_EQ(set.Name, c.name);
     EXPECT_EQ(set.NumWindows, c.channels);

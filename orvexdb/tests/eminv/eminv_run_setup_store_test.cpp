@@ -32,13 +32,14 @@ class RunSetupStore : public EmRecordsTest {
     setup.control.TxRxPairs[0] = {1, 1};
     setup.control.TxRxPairs[1] = {1, 2};
     write_run_file("emlayer.mod", {"model", "2", "rho p4 thick", "-100 1 -20", "300 2"});
-    write_run_file("emlayer.Tx1", {"tx", "3", "t a", "0 0", "1 1", "2 0", "f", "30", "type",
-                                   "2", "orientation", "3", "size", "200 100", "turns", "1"});
+    write_run_file("emlayer.Tx1", {"tx", "3", "t a", "0 0", "1 1", "2 0", "f", "30", "type", "2",
+                                   "orientation", "3", "size", "200 100", "turns", "1"});
     write_receiver(1, {0.5f, 1.5f});
     write_receiver(2, {0.5f, 1.5f});
   }
   void open_window_sets() {
-    db::open_table_recordset(survey(), survey().time_windows, "SELECT * FROM [Output Time Windows]");
+    db::open_table_recordset(survey(), survey().time_windows,
+                             "SELECT * FROM [Output Time Windows]");
   }
   // A new survey database with every table, as each import makes one.
   void fresh_database() {
@@ -52,9 +53,14 @@ class RunSetupStore : public EmRecordsTest {
     write_file("Run1/" + name, run_file_text(lines));
   }
   void write_receiver(int n, const std::vector<float>& times) {
-    std::vector<std::string> lines = {"domain", "1", "type", "1", "orientation", "3", "area",
-                                      "1", "offsets", "0 0 0", "floor", "0.1", "channels",
-                                      std::to_string(times.size()), "t w u"};
+    std::vector<std::string> lines = {"domain",      "1",
+                                      "type",        "1",
+                                      "orientation", "3",
+                                      "area",        "1",
+                                      "offsets",     "0 0 0",
+                                      "floor",       "0.1",
+                                      "channels",    std::to_string(times.size()),
+                                      "t w u"};
     for (float t : times) lines.push_back(std::to_string(t) + " 1 1");
     write_run_file("emlayer.Rx" + std::to_string(n), lines);
   }
@@ -119,7 +125,9 @@ TEST_F(RunSetupStore, ReceiversShareAWindowSetOnlyWhenTheirWindowsAgree) {
   };
   const Case cases[] = {
       {"same windows", {0.5f, 1.5f}, {"TEM windows for L1200_Z"}, true},
-      {"other windows", {0.5f, 3.5f}, {"TEM windows for L1200_Z", "TEM windows for L1200_Z Rx2"},
+      {"other windows",
+       {0.5f, 3.5f},
+       {"TEM windows for L1200_Z", "TEM windows for L1200_Z Rx2"},
        false},
   };
   for (const Case& c : cases) {

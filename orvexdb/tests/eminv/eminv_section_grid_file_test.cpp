@@ -58,8 +58,8 @@ TEST_F(SectionGridFile, TenLinesOfTheEmOutput) {
   const auto lines = testing::crlf_lines(section_grid_specification_text(em_section(), kMarch2024));
   ASSERT_EQ(lines.size(), 10u);
   EXPECT_EQ(lines[0], "[Section Grid Specifications] Version 5.3 March, 2024");
-  EXPECT_EQ(lines[1], zoned({" 1 ", " 1 ", "-99999 ", "-99999 ", "-99999 ", "-99999 ", " 0 ",
-                             " 0 ", " 1 ", " 2 ", " 16777088 ", ""}));
+  EXPECT_EQ(lines[1], zoned({" 1 ", " 1 ", "-99999 ", "-99999 ", "-99999 ", "-99999 ", " 0 ", " 0 ",
+                             " 1 ", " 2 ", " 16777088 ", ""}));
   EXPECT_EQ(lines[1].size(), 11u * 14u) << "the empty twelfth item's blanks end the line";
   EXPECT_EQ(lines[2], "L100 resistivity");
   EXPECT_EQ(lines[3], "L100_res.grd");
@@ -69,7 +69,8 @@ TEST_F(SectionGridFile, TenLinesOfTheEmOutput) {
   EXPECT_EQ(lines[7], zoned({" 100 ", " 900 ", " 500000 ", " 7000000 ", " 0 ", " 320 ", "-250 ",
                              " 320 ", " 0 ", " 1 ", " 90 "}));
   EXPECT_EQ(lines[8], "L100_profile.dat");
-  EXPECT_EQ(lines[9], zoned({" 2 ", " 2 ", " 3 ", " 4 ", " 5 ", " 1 ", " 0 ", " 0 ", " 0 ", " 0 "}));
+  EXPECT_EQ(lines[9],
+            zoned({" 2 ", " 2 ", " 3 ", " 4 ", " 5 ", " 1 ", " 0 ", " 0 ", " 0 ", " 0 "}));
 }
 
 TEST_F(SectionGridFile, ItemOrderAndNumberForms) {
@@ -81,23 +82,21 @@ TEST_F(SectionGridFile, ItemOrderAndNumberForms) {
   };
   const Case cases[] = {
       {"limits in the order 3, 4, 1, 2",
-       [](SectionGridSpecification& s) {
-         s.Limit1 = 1, s.Limit2 = 2, s.Limit3 = 3, s.Limit4 = 4;
-       },
-       2, zoned({" 1 ", " 1 ", " 3 ", " 4 ", " 1 ", " 2 ", " 0 ", " 0 ", " 1 ", " 2 ",
-                 " 16777088 ", ""})},
-      {"Text4 on line 6", [](SectionGridSpecification& s) { s.Text4 = "four", s.Text2 = "two"; },
-       6, "four"},
+       [](SectionGridSpecification& s) { s.Limit1 = 1, s.Limit2 = 2, s.Limit3 = 3, s.Limit4 = 4; },
+       2,
+       zoned({" 1 ", " 1 ", " 3 ", " 4 ", " 1 ", " 2 ", " 0 ", " 0 ", " 1 ", " 2 ", " 16777088 ",
+              ""})},
+      {"Text4 on line 6", [](SectionGridSpecification& s) { s.Text4 = "four", s.Text2 = "two"; }, 6,
+       "four"},
       {"Text2 and Text3 joined on line 7",
-       [](SectionGridSpecification& s) { s.Text2 = "two", s.Text3 = "three"; }, 7,
-       "two | three"},
+       [](SectionGridSpecification& s) { s.Text2 = "two", s.Text3 = "three"; }, 7, "two | three"},
       {"a fraction without its leading zero",
        [](SectionGridSpecification& s) { s.StartStation = 0.5f, s.EndStation = -0.25f; }, 8,
        zoned({" .5 ", "-.25 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 1 ", " 90 "})},
       {"a single prints with seven digits",
        [](SectionGridSpecification& s) { s.Azimuth = 123.456789f; }, 8,
-       zoned({" 0 ", " 0 ", " 0 ", " 0 ", " 123.4568 ", " 0 ", " 0 ", " 0 ", " 0 ", " 1 ",
-              " 90 "})},
+       zoned(
+           {" 0 ", " 0 ", " 0 ", " 0 ", " 123.4568 ", " 0 ", " 0 ", " 0 ", " 0 ", " 1 ", " 90 "})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -126,12 +125,12 @@ TEST_F(SectionGridFile, MonthNamesAreEnglish) {
     int month;
     const char* ending;
   };
-  for (const Case c : {Case{1, "January, 2025"}, Case{9, "September, 2025"},
-                       Case{12, "December, 2025"}}) {
+  for (const Case c :
+       {Case{1, "January, 2025"}, Case{9, "September, 2025"}, Case{12, "December, 2025"}}) {
     SectionGridSpecification s;
     preset_section_grid_specification(s);
-    const std::string text = section_grid_specification_text(
-        s, util::date_value(util::day_number(2025, c.month, 2), 0));
+    const std::string text =
+        section_grid_specification_text(s, util::date_value(util::day_number(2025, c.month, 2), 0));
     EXPECT_EQ(testing::crlf_lines(text)[0],
               std::string("[Section Grid Specifications] Version 5.3 ") + c.ending);
   }
@@ -184,8 +183,7 @@ TEST_F(SectionGridFile, WritingReplacesAFileAndLeavesTheRecord) {
 
 TEST_F(SectionGridFile, AnUnwritablePathIsAnErrorForTheCaller) {
   preset_section_grid_specification(em_inversion_state().section_grid);
-  EXPECT_THROW(write_section_grid_specification(path("no-such-folder/a.sct")),
-               std::runtime_error);
+  EXPECT_THROW(write_section_grid_specification(path("no-such-folder/a.sct")), std::runtime_error);
 }
 
 }  // namespace

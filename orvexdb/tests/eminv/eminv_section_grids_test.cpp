@@ -225,8 +225,8 @@ TEST_F(EmSectionGridsTest, SquareCellsUseTheSplineGridAtTheSmallerCell) {
     int32_t status = 0;
     const std::string grid = path("L1_res.grd");
     ASSERT_TRUE(util::load_qelmath());
-    kestrine::qelmath::qelmath_calls().GRDRDHS(grid.c_str(), static_cast<int32_t>(grid.size()), ihdr, shdr, text,
-                                               256, &status);
+    kestrine::qelmath::qelmath_calls().GRDRDHS(grid.c_str(), static_cast<int32_t>(grid.size()),
+                                               ihdr, shdr, text, 256, &status);
     ASSERT_EQ(status, 0);
     EXPECT_EQ(ihdr[7], c.columns) << c.square << " " << c.dx;
   }
@@ -247,7 +247,8 @@ TEST_F(EmSectionGridsTest, AGridTheLibraryCannotMakeIsReportedAndTheOutputFails)
   store({.station = 2000, .layers = {{0, 10, 0}, {10, 0, -1}}});
   EXPECT_FALSE(output({2000}));
   ASSERT_EQ(prompt_->texts().size(), 1u);
-  EXPECT_EQ(prompt_->texts()[0].rfind("The grid " + path("L1_res.grd") + " could not be written", 0), 0u)
+  EXPECT_EQ(
+      prompt_->texts()[0].rfind("The grid " + path("L1_res.grd") + " could not be written", 0), 0u)
       << prompt_->texts()[0];
   EXPECT_FALSE(exists("L1_res.sct"));
 }

@@ -34,7 +34,7 @@ void prepare_station_output_state() {
   allocate_channel_tables(state.receivers, state.station_data, 2, 2, 3);
   for (float& v : state.station_data.values) v = kUnsetValue;
   state.layer_model.NumLayers = 2;
-  state.layer_model.LayerDefs = {0, 15, 90, 1, 10, 1000, 1, -1,  //
+  state.layer_model.LayerDefs = {0,  15, 90, 1, 10, 1000, 1,  -1,  //
                                  15, 25, 40, 2, 20, 2000, -1, 1};
   state.station_result.iteration_count = 99;
 }
@@ -112,9 +112,11 @@ TEST(StationOutput, IterationsTimeLayersAndPairsOfAWholeFile) {
     std::size_t pair, channel;
     float modelled, misfit, flag;
   };
-  const Channel channels[] = {{1, 0, 5.5f, 0.2f, 1},          {1, 1, 6.5f, 0.3f, 0},
+  const Channel channels[] = {{1, 0, 5.5f, 0.2f, 1},
+                              {1, 1, 6.5f, 0.3f, 0},
                               {1, 2, 7.5f, kUnsetValue, kUnsetValue},
-                              {0, 0, 1.5f, 9, 2},             {0, 1, 2.5f, kUnsetValue, kUnsetValue},
+                              {0, 0, 1.5f, 9, 2},
+                              {0, 1, 2.5f, kUnsetValue, kUnsetValue},
                               {0, 2, kUnsetValue, kUnsetValue, kUnsetValue}};
   for (const Channel& c : channels) {
     SCOPED_TRACE(std::to_string(c.pair) + "/" + std::to_string(c.channel));
@@ -136,7 +138,10 @@ TEST(StationOutput, MalformedFilesAreReportedOnceAndLeaveNoIterations) {
       {"the header in another letter case", {{2, " ITER misfit"}}, 0, 0},
       {"a first iteration field that is no number", {{3, "   a   10.5"}}, 0, 0},
       {"an iteration line of five fields", {{4, "   2   8.0   1   2   3"}}, 0, 0},
-      {"an iteration line with a field that is no number", {{5, "   3   6.25  5   x   7   8"}}, 0, 0},
+      {"an iteration line with a field that is no number",
+       {{5, "   3   6.25  5   x   7   8"}},
+       0,
+       0},
       {"the file ends after the first iteration line", {}, 4, 0},
       {"the file ends inside the iteration table", {}, 6, 0},
       {"the file ends while looking for FINAL", {}, 12, 0},
@@ -184,8 +189,8 @@ TEST(StationOutput, TablesHoldAtMost256IterationsAndLayers) {
     SCOPED_TRACE(c.name);
     prepare_station_output_state();
     std::vector<std::string> lines = station_output_lines();
-    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(c.at), static_cast<std::size_t>(c.count),
-                 c.repeated);
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(c.at),
+                 static_cast<std::size_t>(c.count), c.repeated);
     RecordingRunLog log;
     EXPECT_EQ(read_output_lines(lines, log), c.status);
     EXPECT_LE(em_inversion_state().station_result.iterations.size(), 256u);

@@ -112,11 +112,11 @@ TEST(EmLayerDoubleDefaults, AnInversionDoublesVaryingResistivitiesWithinTheirBou
     float vary, lower, upper, expected;
   };
   const Layer layers[] = {
-      {1.0F, 0.0F, 0.0F, 200.0F},      // doubled, no bounds
-      {1.0F, 0.0F, 150.0F, 150.0F},    // held at the upper bound
-      {1.0F, 500.0F, 0.0F, 500.0F},    // raised to the lower bound
-      {-1.0F, 0.0F, 0.0F, 100.0F},     // fixed
-      {0.0F, 0.0F, 0.0F, 100.0F},      // fixed
+      {1.0F, 0.0F, 0.0F, 200.0F},    // doubled, no bounds
+      {1.0F, 0.0F, 150.0F, 150.0F},  // held at the upper bound
+      {1.0F, 500.0F, 0.0F, 500.0F},  // raised to the lower bound
+      {-1.0F, 0.0F, 0.0F, 100.0F},   // fixed
+      {0.0F, 0.0F, 0.0F, 100.0F},    // fixed
   };
   for (std::size_t i = 0; i < 5; ++i) {
     b.layers[8 * i + 6] = layers[i].vary;
@@ -163,19 +163,24 @@ TEST(EmLayerDoubleScript, AnEntryReplacesTheDefaultForOneCallOnly) {
   };
   bool hook_ran = false;
   const std::vector<Case> cases = {
-      {"status 7", {.status = 7},
+      {"status 7",
+       {.status = 7},
        [](const em::EmLayerBuffers& b) {
          EXPECT_EQ(b.status, 7);
          EXPECT_FLOAT_EQ(b.layers[2], 100.0F) << "the default did not run";
        }},
-      {"257 iterations", {.iterations_done = 257},
+      {"257 iterations",
+       {.iterations_done = 257},
        [](const em::EmLayerBuffers& b) { EXPECT_EQ(b.iterations_done, 257); }},
-      {"300 layers", {.layer_count = 300},
+      {"300 layers",
+       {.layer_count = 300},
        [](const em::EmLayerBuffers& b) { EXPECT_EQ(b.layer_count, 300); }},
-      {"hook", {.hook = [&hook_ran](em::EmLayerArgs& a) {
-                  hook_ran = true;
-                  a.layers[2] = 42.0F;
-                }},
+      {"hook",
+       {.hook =
+            [&hook_ran](em::EmLayerArgs& a) {
+              hook_ran = true;
+              a.layers[2] = 42.0F;
+            }},
        [&hook_ran](const em::EmLayerBuffers& b) {
          EXPECT_TRUE(hook_ran);
          EXPECT_FLOAT_EQ(b.layers[2], 42.0F);

@@ -139,19 +139,41 @@ TEST_F(EmLayerLibraryTest, TheEntryGetsTheArgumentsAddressesAndItsOutputsComeBac
   auto layer = reinterpret_cast<LayerFn>(dlsym(module, "emlayer_test_arrived_layer_value"));
   ASSERT_TRUE(address && arrived && smoothness && layer);
 
-  const std::vector<const void*> expected = {
-      &b.iterations,         &b.smoothness,          &b.number_tx,
-      &b.number_rx,          &b.number_pairs,        b.pair_table.data(),
-      b.waveform_lengths.data(), &b.max_waveform,    b.waveforms.data(),
-      b.tx_loop_type.data(), b.tx_orientation.data(), b.tx_turns.data(),
-      b.tx_frequency.data(), b.tx_loop_size.data(),  b.tx_offset_x.data(),
-      b.tx_offset_y.data(),  b.tx_offset_z.data(),   b.tx_attitude.data(),
-      b.rx_domain.data(),    b.rx_type.data(),       b.rx_orientation.data(),
-      b.rx_area.data(),      b.error_floor.data(),   b.rx_offset_x.data(),
-      b.rx_offset_y.data(),  b.rx_offset_z.data(),   b.channel_counts.data(),
-      &b.max_channels,       b.station_data.data(),  &b.layer_count,
-      b.layers.data(),       &b.iterations_done,     b.iteration_values.data(),
-      &b.elapsed_time,       &b.status};
+  const std::vector<const void*> expected = {&b.iterations,
+                                             &b.smoothness,
+                                             &b.number_tx,
+                                             &b.number_rx,
+                                             &b.number_pairs,
+                                             b.pair_table.data(),
+                                             b.waveform_lengths.data(),
+                                             &b.max_waveform,
+                                             b.waveforms.data(),
+                                             b.tx_loop_type.data(),
+                                             b.tx_orientation.data(),
+                                             b.tx_turns.data(),
+                                             b.tx_frequency.data(),
+                                             b.tx_loop_size.data(),
+                                             b.tx_offset_x.data(),
+                                             b.tx_offset_y.data(),
+                                             b.tx_offset_z.data(),
+                                             b.tx_attitude.data(),
+                                             b.rx_domain.data(),
+                                             b.rx_type.data(),
+                                             b.rx_orientation.data(),
+                                             b.rx_area.data(),
+                                             b.error_floor.data(),
+                                             b.rx_offset_x.data(),
+                                             b.rx_offset_y.data(),
+                                             b.rx_offset_z.data(),
+                                             b.channel_counts.data(),
+                                             &b.max_channels,
+                                             b.station_data.data(),
+                                             &b.layer_count,
+                                             b.layers.data(),
+                                             &b.iterations_done,
+                                             b.iteration_values.data(),
+                                             &b.elapsed_time,
+                                             &b.status};
   ASSERT_EQ(expected.size(), 35u);
   for (int32_t k = 1; k <= 35; ++k)
     EXPECT_EQ(address(k), expected[static_cast<std::size_t>(k - 1)]) << "argument " << k;
@@ -169,8 +191,8 @@ TEST_F(EmLayerLibraryTest, TheEntryGetsTheArgumentsAddressesAndItsOutputsComeBac
     SCOPED_TRACE(c);
     for (std::size_t e = 0; e < 5; ++e)
       EXPECT_EQ(b.station_data[8 * c + e], sent.station_data[8 * c + e]) << "element " << e + 1;
-    EXPECT_FLOAT_EQ(b.station_data[8 * c + 5], 2 * sent.station_data[8 * c + 4] +
-                                                   sent.station_data[8 * c]);
+    EXPECT_FLOAT_EQ(b.station_data[8 * c + 5],
+                    2 * sent.station_data[8 * c + 4] + sent.station_data[8 * c]);
     EXPECT_FLOAT_EQ(b.station_data[8 * c + 6], 0.5F);
     EXPECT_FLOAT_EQ(b.station_data[8 * c + 7], 1.0F);
   }

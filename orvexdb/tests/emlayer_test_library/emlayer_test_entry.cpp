@@ -43,13 +43,13 @@ EMLAYER_EXPORT void EMLAYERDLL(int32_t* iterations, float* smoothness, int32_t* 
                                int32_t* max_channels, float* station, int32_t* layer_count,
                                float* layers, int32_t* done, float* values, float* elapsed,
                                int32_t* status) {
-  void* all[36] = {nullptr, iterations, smoothness, ntx, nrx, npairs, a6, a7, max_waveform,
-                   a9, a10, a11, a12, a13, a14, a15, a16, a17, a18, a19, a20, a21, a22, a23,
-                   a24, a25, a26, a27, max_channels, station, layer_count, layers, done,
-                   values, elapsed, status};
+  void* all[36] = {
+      nullptr, iterations,   smoothness, ntx,         nrx,    npairs, a6,     a7,      max_waveform,
+      a9,      a10,          a11,        a12,         a13,    a14,    a15,    a16,     a17,
+      a18,     a19,          a20,        a21,         a22,    a23,    a24,    a25,     a26,
+      a27,     max_channels, station,    layer_count, layers, done,   values, elapsed, status};
   for (int k = 0; k < 36; ++k) g_addresses[k] = all[k];
-  for (int k : {1, 3, 4, 5, 8, 28, 30, 32, 35})
-    g_arrived_ints[k] = *static_cast<int32_t*>(all[k]);
+  for (int k : {1, 3, 4, 5, 8, 28, 30, 32, 35}) g_arrived_ints[k] = *static_cast<int32_t*>(all[k]);
   g_arrived_smoothness = *smoothness;
   for (int i = 0; i < 3; ++i) g_arrived_layers[i] = layers[i];
   ++g_calls;

@@ -19,9 +19,9 @@ using Code = OutputFormatCode;
 TEST(ExchangeTemHeader, SourceAndConfigurationLines) {
   const double date = util::date_value(util::day_number(2012, 4, 3), 0.5);
   EXPECT_EQ(tem_source_line("/data/ survey.mdb", date),
-            "EM DATA FROM : survey.mdb (TOrvexdb  V" + std::to_string(util::program_version.major) + "." +
-                (util::program_version.minor < 10 ? "0" : "") + std::to_string(util::program_version.minor) +
-                ") 03/04/2012");
+            "EM DATA FROM : survey.mdb (TOrvexdb  V" + std::to_string(util::program_version.major) +
+                "." + (util::program_version.minor < 10 ? "0" : "") +
+                std::to_string(util::program_version.minor) + ") 03/04/2012");
   EXPECT_EQ(tem_config_line({"", 0, "nT/s", "100N", 0.1f, 100}),
             "CONFIG:FIXEDLOOP DATATYPE:TEM UNITS:(nT/s) LINE:100N INITDELAY:0.100 RXAREA:100");
   EXPECT_EQ(tem_config_line({"", 0, "pV/Am^2", "MULTI", 0, 0.4f}),
@@ -50,7 +50,8 @@ TEST(ExchangeTemHeader, WindowTimesStandAboveTheirChannels) {
     EXPECT_NE(lines[k].back(), ',');
   }
   EXPECT_EQ(lines[3].substr(0, 113),
-            "LOOP COMP      LINE       STN     EAST     NORTH       RL      CURR      RAMP        FREQ      GAIN "
+            "LOOP COMP      LINE       STN     EAST     NORTH       RL      CURR      RAMP        "
+            "FREQ      GAIN "
             "NSTACKS   NCH");
   EXPECT_EQ(lines[3].size(), 113u + 30u * 12u);
   EXPECT_EQ(lines[3].substr(113, 12), "         CH1");
@@ -71,8 +72,9 @@ LineEntry tem_reading() {
 
 TEST(ExchangeTemData, TheColumnsOfAReading) {
   const std::string l = tem_data_line(tem_reading(), "100N", 3, kStarNullText);
-  EXPECT_EQ(l.substr(0, 113), "1       Z      100N      25.0    500.0     100.0    310.5     5.500  0.000100      "
-                              "30.000     1.000      16     3");
+  EXPECT_EQ(l.substr(0, 113),
+            "1       Z      100N      25.0    500.0     100.0    310.5     5.500  0.000100      "
+            "30.000     1.000      16     3");
   EXPECT_EQ(l.substr(113), "  1.2340E-03           * -2.5000E-07");
   LineEntry e = tem_reading();
   // No elevation: the unset marker and the null value alike.
@@ -84,7 +86,10 @@ TEST(ExchangeTemData, TheColumnsOfAReading) {
   const struct {
     float f;
     const char* cell;
-  } frequencies[] = {{0.125f, "     0.12500"}, {1, "       1.000"}, {99.5f, "      99.500"}, {100, "      100.00"},
+  } frequencies[] = {{0.125f, "     0.12500"},
+                     {1, "       1.000"},
+                     {99.5f, "      99.500"},
+                     {100, "      100.00"},
                      {2500, "     2500.00"}};
   for (const auto& f : frequencies) {
     e.TxFreq = f.f;
@@ -112,7 +117,10 @@ class ExchangeTemFilesTest : public ExchangeTest {
   }
   void tem(const std::string& line) {
     reading(line, line, 0,
-            {{"SurveyType", Value(4)}, {"Component", Value("Z")}, {"Units", Value("nT/s")}, {"RxArea", Value(100.0)},
+            {{"SurveyType", Value(4)},
+             {"Component", Value("Z")},
+             {"Units", Value("nT/s")},
+             {"RxArea", Value(100.0)},
              {"RampWidth", Value(0.25)}});
   }
 };
@@ -121,11 +129,13 @@ TEST_F(ExchangeTemFilesTest, AllLinesIntoOneFileHaveOneHeader) {
   tem("100N");
   tem("200N");
   prompt_->queue_input((out / (database_base() + "_all.dat")).string());
-  ASSERT_EQ(run_exchange_export(request_for(std::nullopt), exchange_writer_table()), OutputStatus::Written);
+  ASSERT_EQ(run_exchange_export(request_for(std::nullopt), exchange_writer_table()),
+            OutputStatus::Written);
   const std::vector<std::string> all = file_lines(out / (database_base() + "_all.dat"));
   ASSERT_EQ(all.size(), 6u + 2u * 2u);
   EXPECT_EQ(all[0], tem_source_line(file_, util::now_date()));
-  EXPECT_EQ(all[1], "CONFIG:FIXEDLOOP DATATYPE:TEM UNITS:(nT/s) LINE:MULTI INITDELAY:0.250 RXAREA:100");
+  EXPECT_EQ(all[1],
+            "CONFIG:FIXEDLOOP DATATYPE:TEM UNITS:(nT/s) LINE:MULTI INITDELAY:0.250 RXAREA:100");
   EXPECT_EQ(all[2].rfind("/TIMESSTART(ms)=", 0), 0u);
   EXPECT_EQ(all[5].rfind("LOOP COMP", 0), 0u);
   EXPECT_EQ(all[6], "LINE:100N");
@@ -142,12 +152,14 @@ TEST_F(ExchangeTemFilesTest, LineFilesEachHaveTheirFullHeader) {
   tem("200N");
   output_options().separate_lines = 1;
   prompt_->queue_input((out / (database_base() + "_all.dat")).string());
-  ASSERT_EQ(run_exchange_export(request_for(std::nullopt), exchange_writer_table()), OutputStatus::Written);
+  ASSERT_EQ(run_exchange_export(request_for(std::nullopt), exchange_writer_table()),
+            OutputStatus::Written);
   EXPECT_EQ(written(), sorted({database_base() + "_all.dat", "Line_100N.tem", "Line_200N.tem"}));
   const std::vector<std::string> own = file_lines(out / "Line_200N.tem");
   ASSERT_EQ(own.size(), 7u);
   EXPECT_EQ(own[0].rfind("EM DATA FROM : ", 0), 0u);
-  EXPECT_EQ(own[1], "CONFIG:FIXEDLOOP DATATYPE:TEM UNITS:(nT/s) LINE:200N INITDELAY:0.250 RXAREA:100");
+  EXPECT_EQ(own[1],
+            "CONFIG:FIXEDLOOP DATATYPE:TEM UNITS:(nT/s) LINE:200N INITDELAY:0.250 RXAREA:100");
   EXPECT_EQ(own[6].substr(0, 19), "1       Z      200N");
   // The file of all lines has the header once, with each line's name before its lines.
   const std::vector<std::string> all = file_lines(out / (database_base() + "_all.dat"));

@@ -38,7 +38,8 @@ using kestrine::prompt::Answer;
 // Every field of the definitions away from its zero start, each within its list.
 UBC3DInversionDefinitions full_definitions() {
   UBC3DInversionDefinitions d;
-  for (size_t i = 0; i < d.ubc_files.size(); ++i) d.ubc_files[i] = "/runs/a b/file" + std::to_string(i) + ".dat";
+  for (size_t i = 0; i < d.ubc_files.size(); ++i)
+    d.ubc_files[i] = "/runs/a b/file" + std::to_string(i) + ".dat";
   d.method = 1;
   d.ubc_res_maxit = 22;
   d.ubc_res_mode = 2;
@@ -110,7 +111,8 @@ std::vector<std::string> text_lines(const std::string& text) {
 }
 
 // The line at the offset (1 the first after the header) of a section.
-std::string section_line(const std::vector<std::string>& lines, std::string_view header, size_t offset) {
+std::string section_line(const std::vector<std::string>& lines, std::string_view header,
+                         size_t offset) {
   for (size_t i = 0; i < lines.size(); ++i)
     if (lines[i] == header) return i + offset < lines.size() ? lines[i + offset] : "<past the end>";
   return "<no header>";
@@ -169,14 +171,16 @@ class InversionDefinitionTest : public db::testing::SurveyDbTest {
     c.errors = {true, "6", "1.5", "7", "0.2", "8", "0.3"};
     c.output_errors = {1, 1, 1, 1, "25.0", "3"};
     for (int32_t* box :
-         {&c.output_errors.null_chi, &cmd.res3d_trapezoidal_mesh, &cmd.res3d_uniform_mesh, &cmd.res3d_swap_coords,
-          &cmd.res3d_include_null_ip, &cmd.output_emc, &cmd.output_secondary, &cmd.output_flag_values,
-          &cmd.crosshole_inversion, &cmd.ignore_data_flags, &cmd.ignore_fixed_electrode,
-          &cmd.output_fundamental_cr_data, &cmd.apply_data_mask, &cmd.res3d_point_electrodes,
-          &cmd.res3d_vector_data, &cmd.res3d_exclude_c2, &cmd.output_inversion_results, &cmd.clip_electrodes})
+         {&c.output_errors.null_chi, &cmd.res3d_trapezoidal_mesh, &cmd.res3d_uniform_mesh,
+          &cmd.res3d_swap_coords, &cmd.res3d_include_null_ip, &cmd.output_emc,
+          &cmd.output_secondary, &cmd.output_flag_values, &cmd.crosshole_inversion,
+          &cmd.ignore_data_flags, &cmd.ignore_fixed_electrode, &cmd.output_fundamental_cr_data,
+          &cmd.apply_data_mask, &cmd.res3d_point_electrodes, &cmd.res3d_vector_data,
+          &cmd.res3d_exclude_c2, &cmd.output_inversion_results, &cmd.clip_electrodes})
       *box = 1;
-    for (int32_t* box : {&cmd.output_average, &cmd.positive_mx, &cmd.use_elevations,
-                         &cmd.output_merged_cr_data, &cmd.use_downhole_electrodes, &cmd.combine_reciprocals})
+    for (int32_t* box :
+         {&cmd.output_average, &cmd.positive_mx, &cmd.use_elevations, &cmd.output_merged_cr_data,
+          &cmd.use_downhole_electrodes, &cmd.combine_reciprocals})
       *box = 0;
     c.ubc_weighting = 1;
     cmd.res3d_padding_x = "50";
@@ -244,11 +248,14 @@ class InversionDefinitionTest : public db::testing::SurveyDbTest {
   }
   std::vector<std::string> lines() const { return text_lines(text()); }
   void write(const std::string& name, const std::string& bytes) const { write_file(name, bytes); }
-  void read(const std::string& name, int16_t part) { read_inversion_definition_file(path(name), window, part); }
+  void read(const std::string& name, int16_t part) {
+    read_inversion_definition_file(path(name), window, part);
+  }
 
   OutputWindow window;
   std::vector<int16_t> davo2z_loads;
-  std::shared_ptr<util::testing::ScriptedDialogs> dialogs_ = std::make_shared<util::testing::ScriptedDialogs>();
+  std::shared_ptr<util::testing::ScriptedDialogs> dialogs_ =
+      std::make_shared<util::testing::ScriptedDialogs>();
   std::shared_ptr<kestrine::desktop::FileDialogs> previous_dialogs_;
 };
 
@@ -265,12 +272,13 @@ TEST_F(InversionDefinitionTest, FileHasItsFirstLineAndEightSectionsOfFixedSize) 
   const std::vector<std::string> l = text_lines(whole);
   ASSERT_EQ(l.size(), 101u);
   EXPECT_EQ(l[0], "UBC3DIP Version 1.0");
-  const InversionDefinitionSection sections[] = {kResistivitySection, kSensitivitySection, kIpInversionSection,
-                                                 kGeneralSection,     kOutputSection,      kTransformSection,
-                                                 kVersionSection,     kPaddingSection};
+  const InversionDefinitionSection sections[] = {
+      kResistivitySection, kSensitivitySection, kIpInversionSection, kGeneralSection,
+      kOutputSection,      kTransformSection,   kVersionSection,     kPaddingSection};
   const size_t sizes[] = {13, 6, 10, 26, 16, 3, 15, 3};
-  const char* headers[] = {"[Resistivity Inversion]", "[IP Sensitivity]",        "[IP Inversion]",
-                           "[General Defintions]",    "[Output Defintions]",     "[Coordinate Transform]",
+  const char* headers[] = {"[Resistivity Inversion]",  "[IP Sensitivity]",
+                           "[IP Inversion]",           "[General Defintions]",
+                           "[Output Defintions]",      "[Coordinate Transform]",
                            "[Version 2.1 Parameters]", "[UBC Mesh Padding]"};
   size_t at = 1;
   for (size_t s = 0; s < 8; ++s) {
@@ -333,7 +341,8 @@ TEST_F(InversionDefinitionTest, LinesTakeTheirFormsWhateverTheLocale) {
   };
   const kestrine::testing::CommaLocale comma;
   const std::vector<std::string> l = lines();
-  for (const Case& c : cases) EXPECT_EQ(section_line(l, c.header, c.offset), c.line) << c.header << " " << c.offset;
+  for (const Case& c : cases)
+    EXPECT_EQ(section_line(l, c.header, c.offset), c.line) << c.header << " " << c.offset;
 
   window.controls.component.index = 1;
   window.controls.time_windows.index = -1;
@@ -376,10 +385,8 @@ TEST_F(InversionDefinitionTest, MenuSaveAsksForTheFileAddsInpAndAsksBeforeReplac
   };
   write_file("old.inp", "old");
   const Case cases[] = {
-      {std::nullopt, std::nullopt, nullptr},
-      {path("plain"), std::nullopt, "plain.inp"},
-      {path("other.txt"), std::nullopt, "other.txt"},
-      {path("old.inp"), Answer::No, nullptr},
+      {std::nullopt, std::nullopt, nullptr},          {path("plain"), std::nullopt, "plain.inp"},
+      {path("other.txt"), std::nullopt, "other.txt"}, {path("old.inp"), Answer::No, nullptr},
       {path("old.inp"), Answer::Yes, "old.inp"},
   };
   for (const Case& c : cases) {
@@ -396,8 +403,9 @@ TEST_F(InversionDefinitionTest, MenuSaveAsksForTheFileAddsInpAndAsksBeforeReplac
     EXPECT_EQ(r.filters[0].pattern, "*.inp");
     EXPECT_EQ(r.file_name, "");
     EXPECT_EQ(fs::current_path(), before);
-    EXPECT_EQ(prompt_->texts(), c.answer ? std::vector<std::string>{"That file already, exists, overwrite?"}
-                                         : std::vector<std::string>{});
+    EXPECT_EQ(prompt_->texts(),
+              c.answer ? std::vector<std::string>{"That file already, exists, overwrite?"}
+                       : std::vector<std::string>{});
     if (c.written) {
       EXPECT_EQ(text_lines(read_file(c.written)).size(), 101u);
     }
@@ -408,7 +416,9 @@ TEST_F(InversionDefinitionTest, MenuSaveAsksForTheFileAddsInpAndAsksBeforeReplac
 TEST_F(InversionDefinitionTest, AFailedWriteSaysSoAndLeavesNoPartialFile) {
   save_inversion_parameters(window, path("no folder/x.inp"));
   ASSERT_EQ(prompt_->texts().size(), 1u);
-  EXPECT_EQ(prompt_->texts()[0].rfind("An error occurred while saving the inversion parameters: ", 0), 0u);
+  EXPECT_EQ(
+      prompt_->texts()[0].rfind("An error occurred while saving the inversion parameters: ", 0),
+      0u);
   EXPECT_FALSE(fs::exists(path("no folder")));
 
   kestrine::testing::SmallDisk disk(1 << 20);
@@ -419,7 +429,9 @@ TEST_F(InversionDefinitionTest, AFailedWriteSaysSoAndLeavesNoPartialFile) {
   prompt_->clear();
   save_inversion_parameters(window, file);
   ASSERT_EQ(prompt_->texts().size(), 1u);
-  EXPECT_EQ(prompt_->texts()[0].rfind("An error occurred while saving the inversion parameters: ", 0), 0u);
+  EXPECT_EQ(
+      prompt_->texts()[0].rfind("An error occurred while saving the inversion parameters: ", 0),
+      0u);
   disk.unfill();
   EXPECT_EQ(kestrine::testing::file_bytes(file), "older definitions");
   EXPECT_EQ(std::distance(fs::directory_iterator(disk.path()), fs::directory_iterator()), 1);
@@ -635,7 +647,8 @@ TEST_F(InversionDefinitionTest, ACutFileIsReadAsFarAsItGoesAndSelectsNoMissingEn
   window.controls.command.output_format.index = 1;
   read("bad.inp", kReadGeneral);
   EXPECT_EQ(window.controls.command.output_format.index, 1);
-  EXPECT_LT(window.controls.data_sense.index, static_cast<int32_t>(window.controls.data_sense.items.size()));
+  EXPECT_LT(window.controls.data_sense.index,
+            static_cast<int32_t>(window.controls.data_sense.items.size()));
 }
 
 }  // namespace

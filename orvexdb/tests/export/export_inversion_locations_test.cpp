@@ -27,9 +27,10 @@ class InversionLocationsTableTest : public db::testing::SurveyDbTest {
 };
 
 const std::vector<std::string> kLocationTableColumns = {
-    "ID",  "TxLine", "RxLine", "Tx2Line", "Rx2Line", "DownholeDataType", "C1", "C2",
-    "P1",  "P2",     "C1X",    "C1Y",     "C1Z",     "C2X",              "C2Y", "C2Z",
-    "P1X", "P1Y",    "P1Z",    "P2X",     "P2Y",     "P2Z"};
+    "ID",  "TxLine", "RxLine", "Tx2Line", "Rx2Line", "DownholeDataType",
+    "C1",  "C2",     "P1",     "P2",      "C1X",     "C1Y",
+    "C1Z", "C2X",    "C2Y",    "C2Z",     "P1X",     "P1Y",
+    "P1Z", "P2X",    "P2Y",    "P2Z"};
 
 TEST_F(InversionLocationsTableTest, MadeAgainEmptyWithItsColumnsInOrder) {
   for (const std::string name : {"UBC3D Locations Table", "  RESINV3D Locations Table "}) {
@@ -50,7 +51,8 @@ TEST_F(InversionLocationsTableTest, MadeAgainEmptyWithItsColumnsInOrder) {
   EXPECT_FALSE(db::has_table(db(), "  RESINV3D Locations Table "));
 }
 
-TEST_F(InversionLocationsTableTest, AnOpenRecordsetIsClosedAndFailuresFollowWhetherTheTableWasThere) {
+TEST_F(InversionLocationsTableTest,
+       AnOpenRecordsetIsClosedAndFailuresFollowWhetherTheTableWasThere) {
   create_inversion_locations_table("UBC3D Locations Table");
   db::TableRecordset& locations = output_window_state().locations_recordset;
   locations.rs = db().OpenRecordset("SELECT * FROM [UBC3D Locations Table] ORDER BY TxLine,RxLine");

@@ -39,7 +39,10 @@ TEST_F(OutputDataTest, InversionOptionGroupsRefuseWithTheirMessages) {
       {"cell split empty", Code::Res2dinv, [](auto& c) { c.command.cell_split = ""; },
        "You have not specified the dipole cell split value"},
       {"cell split 2", Code::Res2dinv, [](auto& c) { c.command.cell_split = "2"; }, nullptr},
-      {"Res2dinv TEM", Code::Res2dinv, [](auto& c) { c.array_type = {{{"TEM", 4}}, 0}; },
+      {"Res2dinv TEM", Code::Res2dinv,
+       [](auto& c) {
+         c.array_type = {{{"TEM", 4}}, 0};
+       },
        "TEM data is not valid for res2dinv data export"},
       {"batch without .ivp", Code::Res2dinv,
        [](auto& c) {
@@ -65,9 +68,15 @@ TEST_F(OutputDataTest, InversionOptionGroupsRefuseWithTheirMessages) {
        nullptr},
       {"cells per dipole text", Code::UbcIp2d, [](auto& c) { c.command.num_cells = "four"; },
        "The cells per dipole is invalid"},
-      {"depth mesh 2,16,0.5", Code::UbcIp2d, [](auto& c) { c.depth_mesh = {"2", "16", "0.5"}; },
+      {"depth mesh 2,16,0.5", Code::UbcIp2d,
+       [](auto& c) {
+         c.depth_mesh = {"2", "16", "0.5"};
+       },
        "The z mesh multiplier definition is invalid"},
-      {"depth mesh 2,0,1", Code::OndrelR2, [](auto& c) { c.depth_mesh = {"2", "0", "1"}; },
+      {"depth mesh 2,0,1", Code::OndrelR2,
+       [](auto& c) {
+         c.depth_mesh = {"2", "0", "1"};
+       },
        "The z mesh definitions are invalid"},
       {"weights 4,4,x,1", Code::UbcIp2d,
        [](auto& c) {
@@ -102,8 +111,8 @@ TEST_F(OutputDataTest, InversionOptionGroupsRefuseWithTheirMessages) {
        "You have not specified an elevation rounding"},
       {"Res3dinv without elevation rounding", Code::Res3dinv,
        [](auto& c) { c.command.elevation_rounding = ""; }, nullptr},
-      {"Res3dinv uniform mesh", Code::Res3dinv,
-       [](auto& c) { c.command.res3d_uniform_mesh = 1; }, "The mesh X cell size value is not valid"},
+      {"Res3dinv uniform mesh", Code::Res3dinv, [](auto& c) { c.command.res3d_uniform_mesh = 1; },
+       "The mesh X cell size value is not valid"},
       {"Res3dinv uniform mesh with sizes", Code::Res3dinv,
        [](auto& c) {
          c.command.res3d_uniform_mesh = 1;
@@ -125,7 +134,8 @@ TEST_F(OutputDataTest, InversionOptionGroupsRefuseWithTheirMessages) {
        "The uniform mesh option is not valid when creating a trapezoidal mesh"},
       {"Res3dinv padding text", Code::Res3dinv, [](auto& c) { c.command.res3d_padding_y = "y"; },
        "You have not specified a valid Y padding value"},
-      {"Res3dinv X padding text", Code::Res3dinv, [](auto& c) { c.command.res3d_padding_x = "abc"; },
+      {"Res3dinv X padding text", Code::Res3dinv,
+       [](auto& c) { c.command.res3d_padding_x = "abc"; },
        "You have not specified a valid X padding value"},
       {"Res3dinv max X cell text", Code::Res3dinv, [](auto& c) { c.command.max_cell_x = "x"; },
        "You have not specified a valid max X cell size value"},
@@ -212,8 +222,8 @@ TEST_F(OutputDataTest, ABadPaddingListIsReportedAndThePressGoesOn) {
   ready(Code::UbcIp2d);
   padding_report = "The padding definitions are not valid for padding cell 2";
   EXPECT_EQ(press(), (std::vector<std::string>{*padding_report, *padding_report}));
-  EXPECT_EQ(calls, (std::vector<std::string>{"unload_ubc_davo2z:0",
-                                             std::string("output_davo2z:") + press_testing::kOneLine}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"unload_ubc_davo2z:0", std::string("output_davo2z:") +
+                                                                        press_testing::kOneLine}));
 }
 
 TEST_F(OutputDataTest, Res3dinvMeshOptionsTakeTheirValuesForEmptyBoxes) {

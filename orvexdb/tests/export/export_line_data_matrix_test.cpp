@@ -107,8 +107,7 @@ class LineMatrixTest : public db::testing::SurveyDbTest {
       marks += marks.empty() ? "?" : ", ?";
       values.push_back(value);
     }
-    db().Execute("INSERT INTO [Readings Data Table] (" + list + ") VALUES (" + marks + ")",
-                 values);
+    db().Execute("INSERT INTO [Readings Data Table] (" + list + ") VALUES (" + marks + ")", values);
   }
   LineMatrixColumns with_decay(std::vector<float> working, LineMatrixColumns c = {}) {
     c["UseIP"] = Value(true);
@@ -174,8 +173,8 @@ TEST_P(LineMatrixPlacement, PlacesRowsByTheirKeys) {
 }
 
 LineMatrixColumns line_matrix_rip(double line, double p1) {
-  return {{"SurveyType", Value(9)},     {"RxLineNumber", Value(line)}, {"P1", Value(p1)},
-          {"Dipole", Value(25.0)},      {"RxOffsetX", Value(0.0)},     {"RxOffsetY", Value(0.0)},
+  return {{"SurveyType", Value(9)},  {"RxLineNumber", Value(line)}, {"P1", Value(p1)},
+          {"Dipole", Value(25.0)},   {"RxOffsetX", Value(0.0)},     {"RxOffsetY", Value(0.0)},
           {"Component", Value("Hz")}};
 }
 LineMatrixColumns line_matrix_csem(const char* component) {
@@ -190,20 +189,20 @@ INSTANTIATE_TEST_SUITE_P(
         LineMatrixPlacementCase{"JustBelowJoins", 1, 1, {{}, {{"C1", Value(-0.005)}}}, {1}, 1},
         LineMatrixPlacementCase{
             "JustAboveStartsNew", 1, 1, {{}, {{"C1", Value(0.005)}}}, {1, 2}, 2},
-        LineMatrixPlacementCase{"CsemComponents",
-                                10,
-                                1,
-                                {line_matrix_csem("A"), line_matrix_csem("B"),
-                                 line_matrix_csem("A")},
-                                {1, 2, 3},
-                                1},
-        LineMatrixPlacementCase{"RipByLineThenP1",
-                                9,
-                                1,
-                                {line_matrix_rip(200, 10), line_matrix_rip(100, 30),
-                                 line_matrix_rip(100, 20)},
-                                {3, 2, 1},
-                                1},
+        LineMatrixPlacementCase{
+            "CsemComponents",
+            10,
+            1,
+            {line_matrix_csem("A"), line_matrix_csem("B"), line_matrix_csem("A")},
+            {1, 2, 3},
+            1},
+        LineMatrixPlacementCase{
+            "RipByLineThenP1",
+            9,
+            1,
+            {line_matrix_rip(200, 10), line_matrix_rip(100, 30), line_matrix_rip(100, 20)},
+            {3, 2, 1},
+            1},
         LineMatrixPlacementCase{"AscendingTransmitters",
                                 1,
                                 1,
@@ -339,21 +338,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LineMatrixFilterCase{"Plain", 1, 0, {}, 1},
         LineMatrixFilterCase{"NoCurrent", 1, 0, {{"TransmitterCurrent", Value(0.0)}}, 0},
-        LineMatrixFilterCase{"NoVoltageButResistivity", 1, 0, {{"PrimaryVoltage", Value(-9999.0)}}, 1},
-        LineMatrixFilterCase{"NoVoltageNoResistivity",
-                             1,
-                             0,
-                             {{"PrimaryVoltage", Value(-9999.0)},
-                              {"ApparentResistivity", Value(-9999.0)}},
-                             0},
+        LineMatrixFilterCase{
+            "NoVoltageButResistivity", 1, 0, {{"PrimaryVoltage", Value(-9999.0)}}, 1},
+        LineMatrixFilterCase{
+            "NoVoltageNoResistivity",
+            1,
+            0,
+            {{"PrimaryVoltage", Value(-9999.0)}, {"ApparentResistivity", Value(-9999.0)}},
+            0},
         LineMatrixFilterCase{"ResistivityNotUsed", 1, 0, {{"UseRes", Value(false)}}, 0},
         LineMatrixFilterCase{
             "OtherWindowSet", 2, 0, {{"DataType", Value(2)}, {"TimeWindows", Value(999)}}, 0},
-        LineMatrixFilterCase{"OtherWindowSetMerged",
-                             2,
-                             3,
-                             {{"DataType", Value(2)}, {"TimeWindows", Value(999)}},
-                             1},
+        LineMatrixFilterCase{
+            "OtherWindowSetMerged", 2, 3, {{"DataType", Value(2)}, {"TimeWindows", Value(999)}}, 1},
         LineMatrixFilterCase{
             "ChosenWindowSet", 2, 0, {{"DataType", Value(2)}, {"TimeWindows", Value(0)}}, 1}),
     [](const auto& case_info) { return std::string(case_info.param.name); });
@@ -392,23 +389,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LineMatrixPoleCase{"PoleDipoleRemoteC2", 2, 0, {{"C2", Value(-99999.0)}}, 0, 0, 30, 30},
         LineMatrixPoleCase{"PoleDipoleFixedC2", 2, -1, {}, 0, 0, 30, 30},
-        LineMatrixPoleCase{"PoleDipoleKeepsRemoteP2",
-                           2,
-                           0,
-                           {{"P2", Value(-99999.0)}},
-                           -10,
-                           -10,
-                           -99999,
-                           30},
+        LineMatrixPoleCase{
+            "PoleDipoleKeepsRemoteP2", 2, 0, {{"P2", Value(-99999.0)}}, -10, -10, -99999, 30},
         LineMatrixPoleCase{"DipolePoleRemoteP2", 8, 0, {{"P2", Value(-99999.0)}}, -10, -10, 20, 20},
-        LineMatrixPoleCase{"DipoleDipoleKeepsRemoteC2",
-                           1,
-                           0,
-                           {{"C2", Value(-99999.0)}},
-                           -99999,
-                           -10,
-                           30,
-                           30}),
+        LineMatrixPoleCase{
+            "DipoleDipoleKeepsRemoteC2", 1, 0, {{"C2", Value(-99999.0)}}, -99999, -10, 30, 30}),
     [](const auto& case_info) { return std::string(case_info.param.name); });
 
 // ---- Resistivity and rounding ---------------------------------------------------------
@@ -465,7 +450,8 @@ TEST_P(LineMatrixRounding, RoundsHalvesToEven) {
   const LineMatrixRoundingCase& c = GetParam();
   row({{c.column, Value(c.stored)}});
   walk();
-  const double got = std::string(c.column) == "PseudoDepth" ? entry(1).PseudoDepth : entry(1).NLevel;
+  const double got =
+      std::string(c.column) == "PseudoDepth" ? entry(1).PseudoDepth : entry(1).NLevel;
   EXPECT_DOUBLE_EQ(got, c.rounded);
   const NLevelList& levels = exchange_state().n_levels;
   ASSERT_EQ(levels.n_level_count, 1);
@@ -554,8 +540,8 @@ TEST_F(LineMatrixTest, UnaveragedWindowsCarryTheRowsFlags) {
 
 // A frequency-domain reading: frequencies, amplitudes 2, phases in mrad and sixth values
 // as given.
-kestrine::dao::Bytes line_matrix_spectrum(std::vector<float> frequencies,
-                                          std::vector<float> phases, std::vector<float> sixth) {
+kestrine::dao::Bytes line_matrix_spectrum(std::vector<float> frequencies, std::vector<float> phases,
+                                          std::vector<float> sixth) {
   processing::DecayMatrix m;
   m.resize(static_cast<int32_t>(frequencies.size()));
   for (int32_t i = 1; i <= m.windows(); ++i) {
@@ -577,18 +563,15 @@ TEST_F(LineMatrixTest, FrequencyWindowsMatchTheOutputFrequencies) {
   ctx.data_type = 2;
   output_options().output_average = 1;
   for (int pass = 0; pass < 2; ++pass) {
-    LineMatrixColumns c{{"DataType", Value(2)},
-                        {"UseIP", Value(true)},
-                        {"NumSamples", Value(4)},
-                        {"SamplesPerSecond", Value(0.0)},
-                        {"TimeWindows", Value(set_id)},
-                        {"EMC_apply", Value(0)}};
+    LineMatrixColumns c{{"DataType", Value(2)},         {"UseIP", Value(true)},
+                        {"NumSamples", Value(4)},       {"SamplesPerSecond", Value(0.0)},
+                        {"TimeWindows", Value(set_id)}, {"EMC_apply", Value(0)}};
     // The second reading lacks the third output frequency and has a negative sixth value
     // at the base frequency.
-    c["ReadingData"] = Value(pass == 0 ? line_matrix_spectrum({0.0f, 0.125f, 0.375f, 0.625f},
-                                                              {0, 0, 100, 10}, {1, 1, 1, 1})
-                                       : line_matrix_spectrum({0.0f, 0.125f, 0.4f, 0.625f},
-                                                              {0, 0, 100, 10}, {1, -1, 1, 1}));
+    c["ReadingData"] = Value(
+        pass == 0
+            ? line_matrix_spectrum({0.0f, 0.125f, 0.375f, 0.625f}, {0, 0, 100, 10}, {1, 1, 1, 1})
+            : line_matrix_spectrum({0.0f, 0.125f, 0.4f, 0.625f}, {0, 0, 100, 10}, {1, -1, 1, 1}));
     row(c);
   }
   walk();
@@ -638,7 +621,9 @@ INSTANTIATE_TEST_SUITE_P(Rows, LineMatrixElevations,
 
 TEST_F(LineMatrixTest, DownholeElectrodesTakeMinusTheirDepth) {
   output_options().use_elevations = 1;
-  row({{"P1electrodeID", Value(3)}, {"P1Depth", Value(40.0)}, {"P2electrodeID", Value()},
+  row({{"P1electrodeID", Value(3)},
+       {"P1Depth", Value(40.0)},
+       {"P2electrodeID", Value()},
        {"P2Depth", Value(50.0)}});
   walk();
   EXPECT_DOUBLE_EQ(entry(1).C1Z, 100);
@@ -657,7 +642,7 @@ TEST_F(LineMatrixTest, NullColumnsWithoutARuleRaise) {
 
 TEST_F(LineMatrixTest, TemReadingsBeyondTheOutputWindowsAreLeftOutAndCounted) {
   ctx.survey_type = 4;
-  const LineMatrixColumns tem{{"SurveyType", Value(4)},    {"UseIP", Value(true)},
+  const LineMatrixColumns tem{{"SurveyType", Value(4)},     {"UseIP", Value(true)},
                               {"ReadingChannel", Value(1)}, {"Gain", Value(1.0)},
                               {"RampWidth", Value(0.1)},    {"TxFreq", Value(25.0)},
                               {"Component", Value("Z")},    {"PlotPointX", Value()}};

@@ -89,20 +89,19 @@ TEST_P(LineFinishErrors, SettlesTheResistivityError) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LineFinishErrors,
-    ::testing::Values(
-        LineFinishErrorCase{"DatabaseErrorsAveraged", 0,
-                            [](LineEntry& e) {
-                              e.ResCount = 2;
-                              e.ApparentResistivity = 200;
-                              e.ResErrorCount = 2;
-                              e.ApparentResistivityError = 6;
-                            },
-                            3, 2, 4},
-        LineFinishErrorCase{"FromResistivity", 1, [](LineEntry&) {}, 6, 1, 2},
-        // The voltage error in ohm-m: 100 x (100 x 5 % + 1) / 100.
-        LineFinishErrorCase{"FromVoltage", 0, [](LineEntry&) {}, 6, 1, 2},
-        LineFinishErrorCase{"FromVoltageAtOtherCurrent", 0,
-                            [](LineEntry& e) { e.TransmitterCurrent = 4; }, 6, 1, 2}),
+    ::testing::Values(LineFinishErrorCase{"DatabaseErrorsAveraged", 0,
+                                          [](LineEntry& e) {
+                                            e.ResCount = 2;
+                                            e.ApparentResistivity = 200;
+                                            e.ResErrorCount = 2;
+                                            e.ApparentResistivityError = 6;
+                                          },
+                                          3, 2, 4},
+                      LineFinishErrorCase{"FromResistivity", 1, [](LineEntry&) {}, 6, 1, 2},
+                      // The voltage error in ohm-m: 100 x (100 x 5 % + 1) / 100.
+                      LineFinishErrorCase{"FromVoltage", 0, [](LineEntry&) {}, 6, 1, 2},
+                      LineFinishErrorCase{"FromVoltageAtOtherCurrent", 0,
+                                          [](LineEntry& e) { e.TransmitterCurrent = 4; }, 6, 1, 2}),
     [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(LineFinishTest, WithoutModelsTheDifferencesAreUnset) {
@@ -235,13 +234,13 @@ TEST_P(LineFinishDecoupling, DecouplesTheFirstRow) {
   EXPECT_FLOAT_EQ(w(2, 3), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LineFinishDecoupling,
-    ::testing::Values(LineFinishDecouplingCase{"Standard", 0, 0, 11.0f},
-                      LineFinishDecouplingCase{"Coggon15", 1, 0, 11.00002f},
-                      // Phase 0: the components keep the amplitude.
-                      LineFinishDecouplingCase{"StandardAmplitudePhase", 0, 1, 11.0f}),
-    [](const auto& case_info) { return std::string(case_info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, LineFinishDecoupling,
+                         ::testing::Values(LineFinishDecouplingCase{"Standard", 0, 0, 11.0f},
+                                           LineFinishDecouplingCase{"Coggon15", 1, 0, 11.00002f},
+                                           // Phase 0: the components keep the amplitude.
+                                           LineFinishDecouplingCase{"StandardAmplitudePhase", 0, 1,
+                                                                    11.0f}),
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(LineFinishTest, AmplitudeAndPhaseBecomeComponents) {
   prefs().AveragingMethod = 1;
@@ -305,8 +304,9 @@ class LineFinishSetsTest : public db::testing::SurveyDbTest {
                                           {0, 0, 0, 0});
   }
   void reading_on(int32_t set) {
-    db().Execute("INSERT INTO [Readings Data Table] (Owner, DataType, TimeWindows) VALUES (1, 2, ?)",
-                 {kestrine::dao::Value(set)});
+    db().Execute(
+        "INSERT INTO [Readings Data Table] (Owner, DataType, TimeWindows) VALUES (1, 2, ?)",
+        {kestrine::dao::Value(set)});
   }
   LineWindowSets prepare(int32_t data_type = 2, int32_t survey_type = 1) {
     auto selection = db().OpenRecordset("SELECT * FROM [Readings Data Table]");
@@ -325,8 +325,7 @@ TEST_F(LineFinishSetsTest, ThreeSetsAreMerged) {
   EXPECT_FLOAT_EQ(merged.Windows[static_cast<std::size_t>(sets.r1 - 1)], 0.25f);
   EXPECT_FLOAT_EQ(merged.Windows[static_cast<std::size_t>(sets.r2 - 1)], 0.5f);
   EXPECT_FLOAT_EQ(merged.Windows[static_cast<std::size_t>(sets.r3 - 1)], 1.0f);
-  EXPECT_EQ(processing::merged_second_window_centres(),
-            (std::vector<float>{0.25f, 0.5f, 1.0f}));
+  EXPECT_EQ(processing::merged_second_window_centres(), (std::vector<float>{0.25f, 0.5f, 1.0f}));
 }
 
 struct LineFinishSetCountCase {

@@ -50,9 +50,10 @@ class AreaSelectionTest : public db::testing::SurveyDbTest {
     const int32_t line = add_node("Line 1", 1);
     tree_.emplace(line);
     for (const double at : {0.0, 1000.0})
-      db().Execute("INSERT INTO [Readings Data Table] (Owner, UseReading, PlotPointX, PlotPointY) "
-                   "VALUES (?, -1, ?, ?)",
-                   {Value(line), Value(at), Value(at)});
+      db().Execute(
+          "INSERT INTO [Readings Data Table] (Owner, UseReading, PlotPointX, PlotPointY) "
+          "VALUES (?, -1, ?, ?)",
+          {Value(line), Value(at), Value(at)});
     image_.fill(Qt::white);
     w.site_map = {&*tree_, &canvas_};
     w.controls.output_coordinates.index = 0;
@@ -63,7 +64,9 @@ class AreaSelectionTest : public db::testing::SurveyDbTest {
     processing::processing_state().site_map = {};
     SurveyDbTest::TearDown();
   }
-  const processing::SiteMapView& view() const { return processing::processing_state().site_map.view; }
+  const processing::SiteMapView& view() const {
+    return processing::processing_state().site_map.view;
+  }
   // A pixel of the outline lies at or next to the position.
   bool outlined_near(int x, int y) const {
     for (int dx = -1; dx <= 1; ++dx)
@@ -148,16 +151,16 @@ TEST_F(AreaSelectionTest, ShiftButtonsMoveTheirLimitsByTheirAxisStep) {
   const Case cases[] = {
       {"> 1 fills the empty boxes from the view first", true, 1, "", "200", "", "", "", "",
        "-100.0", "1200.0", "-100.0", "1100.0", "100", "200"},
-      {"<< 10 moves both X limits by the X step", false, 10, "50", "200", "0", "500", "0",
-       "500", "-50.0", "450.0", "0", "500", "50", "200"},
-      {">> 11 with an empty X step", true, 11, "", "200", "0", "500", "0", "500", "100.0",
-       "600.0", "0", "500", "100", "200"},
-      {"< 2 with a Y step that is no number", false, 2, "50", "abc", "0", "500", "0", "500",
-       "0", "500", "-100.0", "500", "50", "100"},
-      {">> 13 moves both Y limits by the Y step", true, 13, "50", "200", "0", "500", "0",
-       "500", "0", "500", "200.0", "700.0", "50", "200"},
-      {"< 0 keeps the point under any locale", false, 0, "0.5", "1", "10.25", "500", "0",
-       "500", "9.8", "500", "0", "500", "0.5", "1"},
+      {"<< 10 moves both X limits by the X step", false, 10, "50", "200", "0", "500", "0", "500",
+       "-50.0", "450.0", "0", "500", "50", "200"},
+      {">> 11 with an empty X step", true, 11, "", "200", "0", "500", "0", "500", "100.0", "600.0",
+       "0", "500", "100", "200"},
+      {"< 2 with a Y step that is no number", false, 2, "50", "abc", "0", "500", "0", "500", "0",
+       "500", "-100.0", "500", "50", "100"},
+      {">> 13 moves both Y limits by the Y step", true, 13, "50", "200", "0", "500", "0", "500",
+       "0", "500", "200.0", "700.0", "50", "200"},
+      {"< 0 keeps the point under any locale", false, 0, "0.5", "1", "10.25", "500", "0", "500",
+       "9.8", "500", "0", "500", "0.5", "1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

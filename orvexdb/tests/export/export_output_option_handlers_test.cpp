@@ -40,7 +40,8 @@ class OptionHandlersTest : public db::testing::SurveyDbTest {
   }
   void add_handler_reading(int32_t set, const Value& mx_start, const Value& mx_end) {
     db().Execute(
-        "INSERT INTO [Readings Data Table] (Owner, TimeWindows, MxStart, MxEnd) VALUES (1, ?, ?, ?)",
+        "INSERT INTO [Readings Data Table] (Owner, TimeWindows, MxStart, MxEnd) VALUES (1, ?, ?, "
+        "?)",
         {Value(set), mx_start, mx_end});
   }
   void list_dipoles(const std::vector<std::string>& sizes) {
@@ -74,12 +75,10 @@ TEST_F(OptionHandlersTest, FormatShowsItsOwnOptions) {
        "Output Secondary Voltages"},
       {2, 0, true, false, false, true, false, false, false, true, true, true,
        "Output Secondary Voltages"},
-      {3, 0, true, false, false, false, false, true, true, true, false, false,
-       "Output Resistance"},
+      {3, 0, true, false, false, false, false, true, true, true, false, false, "Output Resistance"},
       {4, 0, false, true, false, false, false, false, false, false, true, true,
        "Output Resistance"},
-      {4, 1, true, true, false, false, false, false, false, false, true, true,
-       "Output Resistance"},
+      {4, 1, true, true, false, false, false, false, false, false, true, true, "Output Resistance"},
       {7, 0, true, false, true, true, true, false, true, true, false, false,
        "Output Secondary Voltages"},
       {8, 0, true, false, true, true, true, false, true, true, false, false,
@@ -163,7 +162,7 @@ TEST_F(OptionHandlersTest, LineDataTypeAndTabRules) {
     int32_t code, line;
     bool shown;
   };
-  const LineCase lines[] = {{0, 0, true}, {0, -1, true}, {0, 2, false}, {3, 1, false},
+  const LineCase lines[] = {{0, 0, true},  {0, -1, true}, {0, 2, false}, {3, 1, false},
                             {2, 0, false}, {4, 0, false}, {7, 0, true}};
   for (const LineCase& c : lines) {
     w.controls.line_number.index = c.line;
@@ -213,8 +212,8 @@ TEST_F(OptionHandlersTest, RipChoosesMapCoordinatesAndListsComponents) {
     const char* label;
     int32_t coordinates;
   };
-  const Case cases[] = {{"RIP", "Component", 1}, {"CSEM", "Component", 0},
-                        {"Dipole-Dipole", "Data Sense", 0}};
+  const Case cases[] = {
+      {"RIP", "Component", 1}, {"CSEM", "Component", 0}, {"Dipole-Dipole", "Data Sense", 0}};
   for (const Case& c : cases) {
     w.controls.array_type.clear();
     w.controls.array_type.add(c.array);
@@ -291,13 +290,29 @@ TEST_F(OptionHandlersTest, DipoleListClickSequences) {
   const Case cases[] = {
       {"two of three", {{1, 2}}, "25,50", 2, {false, true, true, false}, {true, true, false}},
       // The count of 0 means every dipole; the flags of the last count stay.
-      {"then All Dipoles", {{1, 2}, {0, 1, 2}}, "All Dipoles", 0, {true, false, false, false},
+      {"then All Dipoles",
+       {{1, 2}, {0, 1, 2}},
+       "All Dipoles",
+       0,
+       {true, false, false, false},
        {true, true, false}},
-      {"all three one by one", {{1}, {1, 2}, {1, 2, 3}}, "All Dipoles", 0,
-       {true, false, false, false}, {true, true, true}},
-      {"a dipole replaces All Dipoles", {{0, 3}}, "100", 1, {false, false, false, true},
+      {"all three one by one",
+       {{1}, {1, 2}, {1, 2, 3}},
+       "All Dipoles",
+       0,
+       {true, false, false, false},
+       {true, true, true}},
+      {"a dipole replaces All Dipoles",
+       {{0, 3}},
+       "100",
+       1,
+       {false, false, false, true},
        {false, false, true}},
-      {"nothing chosen", {{}}, "All Dipoles", 0, {true, false, false, false},
+      {"nothing chosen",
+       {{}},
+       "All Dipoles",
+       0,
+       {true, false, false, false},
        {false, false, false}},
   };
   for (const Case& c : cases) {

@@ -53,16 +53,24 @@ inline int32_t insert_reading_columns(kestrine::dao::Database& db, const Reading
 // 20 and 30 along line 100N (map X 5000 to 5030, map Y 7000), the plot point at 15.
 inline int32_t insert_reading_row(kestrine::dao::Database& db, const ReadingColumns& changes) {
   using kestrine::dao::Value;
-  ReadingColumns columns{
-      {"Owner", Value(1)},          {"DataType", Value(1)},
-      {"SurveyType", Value(1)},     {"UseReading", Value(true)},
-      {"UseRes", Value(true)},      {"UseIP", Value(true)},
-      {"TransmitterCurrent", Value(1000.0)}, {"PrimaryVoltage", Value(100.0)},
-      {"ApparentResistivity", Value(100.0)}, {"TxLine", Value("100N")},
-      {"RxLine", Value("100N")},    {"TxLineNumber", Value(100.0)},
-      {"RxLineNumber", Value(100.0)}, {"PlotPoint", Value(15.0)},
-      {"PlotPointX", Value(15.0)},  {"PlotPointY", Value(0.0)},
-      {"MapPlotPointX", Value(5015.0)}, {"MapPlotPointY", Value(7000.0)}};
+  ReadingColumns columns{{"Owner", Value(1)},
+                         {"DataType", Value(1)},
+                         {"SurveyType", Value(1)},
+                         {"UseReading", Value(true)},
+                         {"UseRes", Value(true)},
+                         {"UseIP", Value(true)},
+                         {"TransmitterCurrent", Value(1000.0)},
+                         {"PrimaryVoltage", Value(100.0)},
+                         {"ApparentResistivity", Value(100.0)},
+                         {"TxLine", Value("100N")},
+                         {"RxLine", Value("100N")},
+                         {"TxLineNumber", Value(100.0)},
+                         {"RxLineNumber", Value(100.0)},
+                         {"PlotPoint", Value(15.0)},
+                         {"PlotPointX", Value(15.0)},
+                         {"PlotPointY", Value(0.0)},
+                         {"MapPlotPointX", Value(5015.0)},
+                         {"MapPlotPointY", Value(7000.0)}};
   const char* names[] = {"C1", "C2", "P1", "P2"};
   for (int i = 0; i < 4; ++i) {
     const std::string n = names[i];

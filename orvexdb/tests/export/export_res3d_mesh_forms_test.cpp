@@ -47,8 +47,8 @@ class Res3dMeshFormsTest : public dbmaint::testing::LocationTest {
   // Five stations on the ground plane; the middle one 0.6 east of (50, 50).
   void ground_stations() {
     int32_t n = 0;
-    for (const auto& [x, y] : std::vector<std::pair<double, double>>{
-             {0, 0}, {100, 0}, {0, 100}, {100, 100}, {50.6, 50}})
+    for (const auto& [x, y] :
+         std::vector<std::pair<double, double>>{{0, 0}, {100, 0}, {0, 100}, {100, 100}, {50.6, 50}})
       station("L1", ++n, x, y, x + kRes3dMapDx, y + kRes3dMapDy, kRes3dGround.at(x, y));
   }
   void triangulate(int32_t frame) {
@@ -177,8 +177,8 @@ TEST_F(Res3dMeshFormsTest, DrillholeFormFailsWhereItCannotBeWritten) {
   };
   // All collars at one X (a multiple of the step): cells of width 0. A coordinate wider
   // than its field.
-  for (const Case& c : std::vector<Case>{{50, 50, 3, "width of 0"},
-                                         {3, 48, 1234567890.5, "1234567890.50"}}) {
+  for (const Case& c :
+       std::vector<Case>{{50, 50, 3, "width of 0"}, {3, 48, 1234567890.5, "1234567890.50"}}) {
     dbmaint::reset_location_state();
     db().Execute("DELETE FROM [Drillhole Electrodes]");
     hole("DH1", c.x1, 0, 100);
@@ -189,7 +189,8 @@ TEST_F(Res3dMeshFormsTest, DrillholeFormFailsWhereItCannotBeWritten) {
     mesh(status);
     EXPECT_EQ(status, -1);
     ASSERT_EQ(prompt_->texts().size(), 1u);
-    EXPECT_EQ(prompt_->texts()[0].rfind("An error occurred while creating the red3d mesh: ", 0), 0u);
+    EXPECT_EQ(prompt_->texts()[0].rfind("An error occurred while creating the red3d mesh: ", 0),
+              0u);
     EXPECT_NE(prompt_->texts()[0].find(c.named), std::string::npos) << prompt_->texts()[0];
   }
 }
@@ -203,21 +204,36 @@ class Res3dTrapezoidTest : public Res3dMeshFormsTest {
     ground_stations();
     output_options().res3d_trapezoidal_mesh = -1;
     // P1 stands at local (30.2, 50), elevation 77; the other electrodes far away.
-    selected_reading({{"C1X", Value(500.0)}, {"C1Y", Value(500.0)},
-                      {"MapC1X", Value(5000.0)}, {"MapC1Y", Value(5000.0)},
-                      {"C2X", Value(500.0)}, {"C2Y", Value(500.0)},
-                      {"MapC2X", Value(5000.0)}, {"MapC2Y", Value(5000.0)},
-                      {"P1X", Value(30.2)}, {"P1Y", Value(50.0)},
-                      {"MapP1X", Value(1030.2)}, {"MapP1Y", Value(2050.0)}, {"P1Z", Value(77.0)},
-                      {"P2X", Value(500.0)}, {"P2Y", Value(500.0)},
-                      {"MapP2X", Value(5000.0)}, {"MapP2Y", Value(5000.0)}});
+    selected_reading({{"C1X", Value(500.0)},
+                      {"C1Y", Value(500.0)},
+                      {"MapC1X", Value(5000.0)},
+                      {"MapC1Y", Value(5000.0)},
+                      {"C2X", Value(500.0)},
+                      {"C2Y", Value(500.0)},
+                      {"MapC2X", Value(5000.0)},
+                      {"MapC2Y", Value(5000.0)},
+                      {"P1X", Value(30.2)},
+                      {"P1Y", Value(50.0)},
+                      {"MapP1X", Value(1030.2)},
+                      {"MapP1Y", Value(2050.0)},
+                      {"P1Z", Value(77.0)},
+                      {"P2X", Value(500.0)},
+                      {"P2Y", Value(500.0)},
+                      {"MapP2X", Value(5000.0)},
+                      {"MapP2Y", Value(5000.0)}});
     // A row the selection left out, at (70, 50): it must not answer for that node.
-    selected_reading({{"C1X", Value(70.0)}, {"C1Y", Value(50.0)}, {"MapC1X", Value(1070.0)},
-                      {"MapC1Y", Value(2050.0)}, {"C1Z", Value(5.0)}},
+    selected_reading({{"C1X", Value(70.0)},
+                      {"C1Y", Value(50.0)},
+                      {"MapC1X", Value(1070.0)},
+                      {"MapC1Y", Value(2050.0)},
+                      {"C1Z", Value(5.0)}},
                      false);
     // The middle station lies 0.6 from (50, 50); an electrode stands right on it.
-    selected_reading({{"C1X", Value(50.0)}, {"C1Y", Value(50.0)}, {"MapC1X", Value(1050.0)},
-                      {"MapC1Y", Value(2050.0)}, {"C1Z", Value(9.0)}});
+    selected_reading({{"C1X", Value(50.0)},
+                      {"C1Y", Value(50.0)},
+                      {"MapC1X", Value(1050.0)},
+                      {"MapC1Y", Value(2050.0)},
+                      {"C1Z", Value(9.0)}});
   }
 };
 
@@ -231,12 +247,24 @@ TEST_F(Res3dTrapezoidTest, NodesTakeAStationAnElectrodeOrTheGround) {
     std::vector<std::string> lines;
   };
   const std::vector<Case> cases{
-      {0, 0, 1, {30, 50, 70}, 50,
+      {0,
+       0,
+       1,
+       {30, 50, 70},
+       50,
        {"30.00 50.00 77.00", "50.00 50.00 115.06", "70.00 50.00 117.00"}},
-      {1, 0, 1, {1030, 1050, 1070}, 2050,
+      {1,
+       0,
+       1,
+       {1030, 1050, 1070},
+       2050,
        {"1030.20 2050.00 77.00", "1050.60 2050.00 115.06", "1070.00 2050.00 117.00"}},
       // The output transform moves X by 500: the look-ups undo it.
-      {1, -1, 1, {1530, 1550, 1570}, 2050,
+      {1,
+       -1,
+       1,
+       {1530, 1550, 1570},
+       2050,
        {"1530.20 2050.00 77.00", "1550.60 2050.00 115.06", "1570.00 2050.00 117.00"}},
       {0, 0, 0, {30, 50, 70}, 50, {"30.00 50.00  0", "50.00 50.00  0", "70.00 50.00  0"}},
   };
@@ -260,8 +288,9 @@ TEST_F(Res3dTrapezoidTest, NodesTakeAStationAnElectrodeOrTheGround) {
     EXPECT_EQ(std::vector<std::string>(l.begin(), l.begin() + 5), expected_head);
     EXPECT_EQ(std::vector<std::string>(l.begin() + 5, l.begin() + 8), c.lines)
         << c.coordinates << " " << c.transformed;
-    EXPECT_EQ(l[8], "Type of geometric factor (0=horizontal distance, 1=linear distance, 2=user "
-                    "defined)");
+    EXPECT_EQ(l[8],
+              "Type of geometric factor (0=horizontal distance, 1=linear distance, 2=user "
+              "defined)");
     EXPECT_EQ(l[9], "0");
   }
 }
@@ -290,21 +319,51 @@ TEST_F(Res3dMeshFormsTest, TopographyListsEveryNodeAndWritesTheBlock) {
     std::vector<std::string> file, block;
   };
   const std::vector<Case> cases{
-      {"map", 1, 0, 0, 0, {1010, 1020}, {2030, 2040},
+      {"map",
+       1,
+       0,
+       0,
+       0,
+       {1010, 1020},
+       {2030, 2040},
        {"X, Y, Z", "1010.00 2030.00 107.00", "1010.00 2040.00 109.00", "1020.00 2030.00 108.00",
         "1020.00 2040.00 110.00"},
        {"Topography", "2", " 107.0 108.0", " 109.0 110.0"}},
-      {"swapped", 1, 0, -1, 0, {1010, 1020}, {2030, 2040},
+      {"swapped",
+       1,
+       0,
+       -1,
+       0,
+       {1010, 1020},
+       {2030, 2040},
        {"X, Y, Z", "1010.00 2030.00 107.00", "1010.00 2040.00 109.00", "1020.00 2030.00 108.00",
         "1020.00 2040.00 110.00"},
        {"Topography", "2", " 107.0 109.0", " 108.0 110.0"}},
-      {"local", 0, 0, 0, 0, {10, 20}, {30},
+      {"local",
+       0,
+       0,
+       0,
+       0,
+       {10, 20},
+       {30},
        {"X, Y, Z", "10.00 30.00 107.00", "20.00 30.00 108.00"},
        {"Topography", "2", " 107.0 108.0"}},
-      {"transformed", 1, -1, 0, 0, {1510, 1520}, {2030},
+      {"transformed",
+       1,
+       -1,
+       0,
+       0,
+       {1510, 1520},
+       {2030},
        {"X, Y, Z", "1510.00 2030.00 107.00", "1520.00 2030.00 108.00"},
        {"Topography", "2", " 107.0 108.0"}},
-      {"point electrodes", 1, 0, 0, -1, {1010, 1020}, {2030},
+      {"point electrodes",
+       1,
+       0,
+       0,
+       -1,
+       {1010, 1020},
+       {2030},
        {"X, Y, Z", "1010.00 2030.00 107.00", "1020.00 2030.00 108.00"},
        {"0", "0", "0", "0", "0"}},
   };
@@ -330,8 +389,8 @@ TEST_F(Res3dMeshFormsTest, TopographyListsEveryNodeAndWritesTheBlock) {
 
 TEST_F(Res3dMeshFormsTest, TopographyRoundsToATenthAndPadsTheGrid) {
   int32_t n = 0;
-  for (const auto& [x, y] : std::vector<std::pair<double, double>>{
-           {0, 0}, {100, 0}, {0, 100}, {100, 100}, {50, 50}})
+  for (const auto& [x, y] :
+       std::vector<std::pair<double, double>>{{0, 0}, {100, 0}, {0, 100}, {100, 100}, {50, 50}})
     station("L1", ++n, x, y, x + kRes3dMapDx, y + kRes3dMapDy, 101.26);
   triangulate(geometry::frame_map);
   OutputOptions& o = output_options();

@@ -75,8 +75,12 @@ TEST_F(Res3dNodesTest, RoundsToTheStepWithHalvesToEven) {
   struct Case {
     double value, step, expected;
   };
-  for (const Case& c : std::vector<Case>{{25, 10, 20}, {35, 10, 40}, {-25, 10, -20},
-                                         {14, 10, 10}, {101.26, 0.1, 101.3}, {7, 2.5, 7.5}}) {
+  for (const Case& c : std::vector<Case>{{25, 10, 20},
+                                         {35, 10, 40},
+                                         {-25, 10, -20},
+                                         {14, 10, 10},
+                                         {101.26, 0.1, 101.3},
+                                         {7, 2.5, 7.5}}) {
     EXPECT_NEAR(round_to_step(c.value, c.step), c.expected, 1e-9) << c.value << " / " << c.step;
   }
   EXPECT_THROW(round_to_step(1e12, 1), std::overflow_error);
@@ -258,15 +262,27 @@ TEST_F(Res3dNodesTest, NonUniformMeshListsBothAxesWithTheirPadding) {
     std::vector<std::string> expected;
   };
   const std::vector<Case> cases{
-      {0, 0, 4, 4, 0,
+      {0,
+       0,
+       4,
+       4,
+       0,
        {" 3 ", " 2 ", "Nonuniform grid", "x-location of grid-lines",
         "         0.0        10.0        20.0", "y-location of grid-lines",
         "       100.0       150.0"}},
-      {5, 0, 1, 2, 0,
+      {5,
+       0,
+       1,
+       2,
+       0,
        {" 5 ", " 2 ", "Nonuniform grid", "x-location of grid-lines",
-        "        -5.0         0.0        10.0        20.0        25.0",
-        "y-location of grid-lines", "       100.0       150.0"}},
-      {5, 30, 0, 1, -1,
+        "        -5.0         0.0        10.0        20.0        25.0", "y-location of grid-lines",
+        "       100.0       150.0"}},
+      {5,
+       30,
+       0,
+       1,
+       -1,
        {" 4 ", " 3 ", "Nonuniform grid", "x-location of grid-lines",
         "        70.0       100.0       150.0       180.0", "y-location of grid-lines",
         "         0.0        10.0        20.0"}},

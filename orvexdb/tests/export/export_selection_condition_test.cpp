@@ -24,17 +24,35 @@ struct ConditionCase {
 TEST(OutputSelectionCondition, EachChoiceAddsItsExactText) {
   const ConditionCase cases[] = {
       {"nothing chosen", [](auto&, auto&) {}, " WHERE DataType = 1"},
-      {"one survey type", [](auto&, auto& in) { in.current_survey_type = 2; in.has_tem_data = -1; },
+      {"one survey type",
+       [](auto&, auto& in) {
+         in.current_survey_type = 2;
+         in.has_tem_data = -1;
+       },
        " WHERE DataType = 1"},
       {"all but TEM",
-       [](auto&, auto& in) { in.survey_type_count = 2; in.has_tem_data = -1; },
+       [](auto&, auto& in) {
+         in.survey_type_count = 2;
+         in.has_tem_data = -1;
+       },
        " WHERE DataType = 1 AND SurveyType <> 4"},
       {"an array type",
-       [](auto&, auto& in) { in.survey_type_count = 2; in.current_survey_type = 2; },
+       [](auto&, auto& in) {
+         in.survey_type_count = 2;
+         in.current_survey_type = 2;
+       },
        " WHERE DataType = 1 AND SurveyType = 2"},
-      {"one window set used", [](auto& o, auto& in) { o.time_window_set_id = 3; in.used_window_set_count = 1; },
+      {"one window set used",
+       [](auto& o, auto& in) {
+         o.time_window_set_id = 3;
+         in.used_window_set_count = 1;
+       },
        " WHERE DataType = 1"},
-      {"a window set", [](auto& o, auto& in) { o.time_window_set_id = 3; in.used_window_set_count = 2; },
+      {"a window set",
+       [](auto& o, auto& in) {
+         o.time_window_set_id = 3;
+         in.used_window_set_count = 2;
+       },
        " WHERE DataType = 1 AND TimeWindows = 3"},
       {"two senses listed",
        [](auto&, auto& in) {
@@ -49,9 +67,17 @@ TEST(OutputSelectionCondition, EachChoiceAddsItsExactText) {
        },
        " WHERE DataType = 1 AND ReadingSense > 0"},
       {"levels and depths",
-       [](auto& o, auto&) { o.min_n_level = 2; o.max_n_level = 0; o.max_pseudodepth = 2.5f; },
+       [](auto& o, auto&) {
+         o.min_n_level = 2;
+         o.max_n_level = 0;
+         o.max_pseudodepth = 2.5f;
+       },
        " WHERE DataType = 1 AND NLevel >=  2 AND PseudoDepth <=  2.5"},
-      {"one dipole", [](auto& o, auto& in) { o.rx_dipole = 25; in.selected_dipole_count = 1; },
+      {"one dipole",
+       [](auto& o, auto& in) {
+         o.rx_dipole = 25;
+         in.selected_dipole_count = 1;
+       },
        " WHERE DataType = 1 AND RxDipole =  25"},
       {"two dipoles",
        [](auto& o, auto& in) {

@@ -73,8 +73,9 @@ TEST(TwoDLineNames, BaseFileNamesOfOneLineAndOfTwo) {
       {"1300.00N", "1200.50N", "Rx1200.5N_Tx1300N"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(setup_line_file_name(c.tx, c.rx, line_name_file_form(c.tx), line_name_file_form(c.rx)),
-              c.base)
+    EXPECT_EQ(
+        setup_line_file_name(c.tx, c.rx, line_name_file_form(c.tx), line_name_file_form(c.rx)),
+        c.base)
         << c.rx << " " << c.tx;
 }
 

@@ -34,7 +34,9 @@ std::vector<double> mesh_stations(double first, double last, double step) {
 }
 
 // A position as the mesh file writes it: three decimals right-aligned in 12 columns.
-std::string mesh_pos(const std::string& digits) { return std::string(12 - digits.size(), ' ') + digits; }
+std::string mesh_pos(const std::string& digits) {
+  return std::string(12 - digits.size(), ' ') + digits;
+}
 // A line that starts with ten blanks, its position and what follows.
 std::string mesh_line(const std::string& digits, const std::string& rest) {
   return std::string(10, ' ') + mesh_pos(digits) + rest;
@@ -112,8 +114,8 @@ TEST(TwoDMeshAxes, DepthAxisWithAndWithoutGrowth) {
   // Growth 2: one line a core cell; the padding multiplies the last core cell only.
   const MeshDepthLines grown = mesh_z_axis(1, 100, 101, 3, 2, {1, 3});
   const std::vector<std::string> expected = {"       0.000       3.000  3", depth_line("4.000"),
-                                             depth_line("6.000"), depth_line("10.000"),
-                                             depth_line("14.000"), depth_line("26.000")};
+                                             depth_line("6.000"),           depth_line("10.000"),
+                                             depth_line("14.000"),          depth_line("26.000")};
   EXPECT_EQ(grown.lines, expected);
   EXPECT_EQ(grown.core_depth, 10);
 
@@ -152,10 +154,12 @@ TEST_F(TwoDPaddingTest, ListsAreCheckedAndOnlyValidOnesStored) {
   const Case cases[] = {
       {"1,1,1,5,10", "XPadding", 5, {}, "1,1,1,5,10"},
       {"1, 2", "ZPadding", 2, {}, "1, 2"},
-      {"1,a,5", "XPadding", 3, {"The padding definitions are not valid for padding cell 2"},
+      {"1,a,5",
+       "XPadding",
+       3,
+       {"The padding definitions are not valid for padding cell 2"},
        "1,1,1,5,10"},
-      {"1,-2", "ZPadding", 2, {"The cell padding definitions are not valid for cell 2"},
-       "1, 2"},
+      {"1,-2", "ZPadding", 2, {"The cell padding definitions are not valid for cell 2"}, "1, 2"},
       {"   ", "XPadding", 0, {}, "1,1,1,5,10"},
   };
   for (const Case& c : cases) {
@@ -192,7 +196,8 @@ class TwoDMeshFileTest : public util::testing::UtilTest {
     s.depth_mesh_multiplier = 1;
     s.lateral_padding = {"1", "1", "1", "5", "10"};
     s.lateral_padding_count = 5;
-    s.depth_padding = {"1", "1", "1", "1", "1", "1", "1", "1", "2", "2", "2", "2", "4", "4", "8", "16"};
+    s.depth_padding = {"1", "1", "1", "1", "1", "1", "1", "1",
+                       "2", "2", "2", "2", "4", "4", "8", "16"};
     s.depth_padding_count = 16;
   }
   void TearDown() override {
@@ -224,27 +229,31 @@ TEST_F(TwoDMeshFileTest, MeshFileHoldsBothAxesAndTheDrawingEveryLine) {
   EXPECT_EQ(core, 50);
   const std::string mesh = text("Line_100N.msh");
   EXPECT_EQ(mesh.rfind("11\r\n    -450.000    -200.000   1\r\n", 0), 0u);
-  EXPECT_NE(mesh.find(mesh_line("950.000", "   1") + "\r\n\r\n   17\r\n       0.000      50.000  16\r\n"),
-            std::string::npos);
+  EXPECT_NE(
+      mesh.find(mesh_line("950.000", "   1") + "\r\n\r\n   17\r\n       0.000      50.000  16\r\n"),
+      std::string::npos);
   EXPECT_EQ(mesh.substr(mesh.size() - 30), depth_line("200.000") + "\r\n");
   EXPECT_EQ(twod_line_geometry().mesh_x_count, 97);
   EXPECT_EQ(twod_line_geometry().mesh_z[2], -3.125f);
 
   const std::string dxf = text("Line_100Nmesh.dxf");
-  EXPECT_EQ(dxf.rfind("  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$EXTMIN\r\n 10\r\n-450.0\r\n 20\r\n"
-                      "-200.0\r\n  9\r\n$EXTMAX\r\n 10\r\n950.0\r\n 20\r\n0.0\r\n  0\r\nENDSEC\r\n",
-                      0),
-            0u);
-  EXPECT_NE(dxf.find("  0\r\nLINE\r\n  8\r\nUBCMesh\r\n  6\r\nCONTINUOUS\r\n 10\r\n-450.0\r\n 20\r\n"
-                     "0.0\r\n 11\r\n-450.0\r\n 21\r\n-200.0\r\n"),
-            std::string::npos);
+  EXPECT_EQ(
+      dxf.rfind("  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$EXTMIN\r\n 10\r\n-450.0\r\n 20\r\n"
+                "-200.0\r\n  9\r\n$EXTMAX\r\n 10\r\n950.0\r\n 20\r\n0.0\r\n  0\r\nENDSEC\r\n",
+                0),
+      0u);
+  EXPECT_NE(
+      dxf.find("  0\r\nLINE\r\n  8\r\nUBCMesh\r\n  6\r\nCONTINUOUS\r\n 10\r\n-450.0\r\n 20\r\n"
+               "0.0\r\n 11\r\n-450.0\r\n 21\r\n-200.0\r\n"),
+      std::string::npos);
   EXPECT_EQ(dxf.substr(dxf.size() - 23), "  0\r\nENDSEC\r\n  0\r\nEOF\r\n");
 
   if (!kestrine::testing::have_gdal()) GTEST_SKIP() << "GDAL's tools are not installed";
   const std::string info =
       kestrine::testing::run("ogrinfo -ro -al -so '" + path("Line_100Nmesh.dxf") + "' 2>&1");
   EXPECT_NE(info.find("Feature Count: 130"), std::string::npos) << info;
-  EXPECT_NE(info.find("Extent: (-450.000000, -200.000000) - (950.000000, 0.000000)"), std::string::npos)
+  EXPECT_NE(info.find("Extent: (-450.000000, -200.000000) - (950.000000, 0.000000)"),
+            std::string::npos)
       << info;
   const std::string layers =
       kestrine::testing::run("ogrinfo -ro -al -q -sql \"SELECT DISTINCT Layer FROM entities\" '" +

@@ -31,8 +31,21 @@ class ControlFilesTest : public util::testing::UtilTest {
     fs::create_directories(path("out"));
     output_options().output_folder = path("out") + "/";
     UBC3DInversionDefinitions& d = output_window_state().ubc3d_definitions;
-    d.ubc_files = {"/data/dc.obs", "", "", "/data/meshes/my.mesh", "", "NULL", "", "init.con", "init.chg",
-                   "ref.con", "ref.chg", "wr.dat", "wc.dat", "dcinv3d.con", "ipinv3d.mtx"};
+    d.ubc_files = {"/data/dc.obs",
+                   "",
+                   "",
+                   "/data/meshes/my.mesh",
+                   "",
+                   "NULL",
+                   "",
+                   "init.con",
+                   "init.chg",
+                   "ref.con",
+                   "ref.chg",
+                   "wr.dat",
+                   "wc.dat",
+                   "dcinv3d.con",
+                   "ipinv3d.mtx"};
     d.ubc_res_maxit = 15;
     d.ubc_res_mode = 2;
     d.ubc_res_chi = 1;
@@ -102,8 +115,8 @@ TEST_F(ControlFilesTest, LineCountsAndLinesFollowVersionAndMethod) {
     EXPECT_EQ(inv[0], "0");
     EXPECT_EQ(inv[2], "vs3d.obs");
     EXPECT_EQ(lines("dcinv3d_run.bat"),
-              (std::vector<std::string>{std::string(c.res_file, 7) + " " + c.res_file, "ipsen3d ipsen3d.inp",
-                                        "ipinv3d ipinv3d.inp"}));
+              (std::vector<std::string>{std::string(c.res_file, 7) + " " + c.res_file,
+                                        "ipsen3d ipsen3d.inp", "ipinv3d ipinv3d.inp"}));
   }
 }
 
@@ -121,7 +134,8 @@ TEST_F(ControlFilesTest, ModelValuesAreFreeItemsThatReadBackEqual) {
     ASSERT_GE(item.line.size(), 3u);
     EXPECT_EQ(item.line.front(), ' ');
     EXPECT_EQ(item.line.back(), ' ');
-    EXPECT_EQ(static_cast<float>(kestrine::base::read_plain_number(item.line).value_or(-1)), item.value);
+    EXPECT_EQ(static_cast<float>(kestrine::base::read_plain_number(item.line).value_or(-1)),
+              item.value);
   }
   d().ubc_sen_res = 100;
   setup_dcip3d_batch_files(0, 0, inputs);
@@ -135,7 +149,7 @@ TEST_F(ControlFilesTest, TopographyLineNamesOnlyFilesWrittenWithData) {
     int32_t survey_type;
     float depth_max;
     const char* user_file;
-    const char* res, *sen;
+    const char *res, *sen;
   };
   const Case cases[] = {
       {"no topography", false, true, 7, 20, "NULL", "NULL", "NULL"},
@@ -143,7 +157,8 @@ TEST_F(ControlFilesTest, TopographyLineNamesOnlyFilesWrittenWithData) {
       {"one depth", true, true, 7, 0, "", "topo.dat", "topo.dat"},
       {"pole-pole over depths", true, true, 7, 20, "null", "topo.idx", "topo.dat"},
       {"depths without a triangulation", true, false, 7, 20, "", "topo.dat", "topo.dat"},
-      {"user file", true, true, 7, 20, "C:\\data\\mytopo.xyz", "C:\\data\\mytopo.xyz", "C:\\data\\mytopo.xyz"},
+      {"user file", true, true, 7, 20, "C:\\data\\mytopo.xyz", "C:\\data\\mytopo.xyz",
+       "C:\\data\\mytopo.xyz"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -175,7 +190,8 @@ class WeightingFilesTest : public ControlFilesTest {
  protected:
   void mesh(int32_t nx, int32_t ny, int32_t nz) {
     const int32_t n[] = {nx, ny, nz};
-    for (std::size_t a = 0; a < 3; ++a) output_window_state().mesh_axes[a].cell_widths.assign(static_cast<std::size_t>(n[a]), 1.0);
+    for (std::size_t a = 0; a < 3; ++a)
+      output_window_state().mesh_axes[a].cell_widths.assign(static_cast<std::size_t>(n[a]), 1.0);
   }
   void weights(std::vector<std::string> res, std::vector<std::string> chg) {
     OutputWindowState& s = output_window_state();
@@ -193,9 +209,9 @@ TEST_F(WeightingFilesTest, BlocksOfCellAndFaceWeightsWithTheListOnTheTopLayers) 
   setup_dcip3d_weighting_matrices();
   const std::vector<std::string> w = lines("w_res.dat");
   const std::string unit = " 1.0 1.0 1.0 1.0 1.0 1.0", lateral = " 4.0 4.0 2.0 1.0 1.0 1.0";
-  std::vector<std::string> expected(6, unit);  // 36 cell weights
-  expected.insert(expected.end(), 4, lateral);  // 24 x-face weights
-  expected.insert(expected.end(), 3, lateral);  // 18 y-face weights
+  std::vector<std::string> expected(6, unit);                  // 36 cell weights
+  expected.insert(expected.end(), 4, lateral);                 // 24 x-face weights
+  expected.insert(expected.end(), 3, lateral);                 // 18 y-face weights
   expected.insert(expected.end(), 6, " 1.0 1.0 1.0 1.0 1.0");  // 30 z-face weights
   EXPECT_EQ(w, expected);
   EXPECT_FALSE(fs::exists(path("out/w_chg.dat")));

@@ -27,7 +27,9 @@ struct UnloadNumberCase {
   double expected;
 };
 
-void PrintTo(const UnloadNumberCase& c, std::ostream* os) { *os << c.box << " \"" << c.text << '"'; }
+void PrintTo(const UnloadNumberCase& c, std::ostream* os) {
+  *os << c.box << " \"" << c.text << '"';
+}
 
 using Defs = UBC3DInversionDefinitions;
 
@@ -46,51 +48,78 @@ TEST_P(UnloadNumber, DefaultUnlessAboveZero) {
 INSTANTIATE_TEST_SUITE_P(
     Ubc3d, UnloadNumber,
     ::testing::Values(
-        UnloadNumberCase{"Text_ubc_res_maxit", "0", [](const Defs& d) { return d.ubc_res_maxit; }, 15},
-        UnloadNumberCase{"Text_ubc_res_maxit", "-3", [](const Defs& d) { return d.ubc_res_maxit; }, 15},
-        UnloadNumberCase{"Text_ubc_res_maxit", "abc", [](const Defs& d) { return d.ubc_res_maxit; }, 15},
-        UnloadNumberCase{"Text_ubc_res_maxit", "", [](const Defs& d) { return d.ubc_res_maxit; }, 15},
-        UnloadNumberCase{"Text_ubc_res_maxit", "12.5", [](const Defs& d) { return d.ubc_res_maxit; }, 12},
-        UnloadNumberCase{"Text_ubc_res_maxit", "13.5", [](const Defs& d) { return d.ubc_res_maxit; }, 14},
-        UnloadNumberCase{"Text_ubc_res_maxit", "12.7", [](const Defs& d) { return d.ubc_res_maxit; }, 13},
-        UnloadNumberCase{"Text_ubc_res_maxit", "0.4", [](const Defs& d) { return d.ubc_res_maxit; }, 0},
-        UnloadNumberCase{"Text_ubc_res_maxit", " 20 ", [](const Defs& d) { return d.ubc_res_maxit; }, 20},
-        UnloadNumberCase{"Text_ubc_res_maxit", "12,5", [](const Defs& d) { return d.ubc_res_maxit; }, 15},
+        UnloadNumberCase{"Text_ubc_res_maxit", "0", [](const Defs& d) { return d.ubc_res_maxit; },
+                         15},
+        UnloadNumberCase{"Text_ubc_res_maxit", "-3", [](const Defs& d) { return d.ubc_res_maxit; },
+                         15},
+        UnloadNumberCase{"Text_ubc_res_maxit", "abc", [](const Defs& d) { return d.ubc_res_maxit; },
+                         15},
+        UnloadNumberCase{"Text_ubc_res_maxit", "", [](const Defs& d) { return d.ubc_res_maxit; },
+                         15},
+        UnloadNumberCase{"Text_ubc_res_maxit", "12.5",
+                         [](const Defs& d) { return d.ubc_res_maxit; }, 12},
+        UnloadNumberCase{"Text_ubc_res_maxit", "13.5",
+                         [](const Defs& d) { return d.ubc_res_maxit; }, 14},
+        UnloadNumberCase{"Text_ubc_res_maxit", "12.7",
+                         [](const Defs& d) { return d.ubc_res_maxit; }, 13},
+        UnloadNumberCase{"Text_ubc_res_maxit", "0.4", [](const Defs& d) { return d.ubc_res_maxit; },
+                         0},
+        UnloadNumberCase{"Text_ubc_res_maxit", " 20 ",
+                         [](const Defs& d) { return d.ubc_res_maxit; }, 20},
+        UnloadNumberCase{"Text_ubc_res_maxit", "12,5",
+                         [](const Defs& d) { return d.ubc_res_maxit; }, 15},
         // Beyond what a 32-bit field holds: no number for it.
-        UnloadNumberCase{"Text_ubc_res_maxit", "1e20", [](const Defs& d) { return d.ubc_res_maxit; }, 15},
+        UnloadNumberCase{"Text_ubc_res_maxit", "1e20",
+                         [](const Defs& d) { return d.ubc_res_maxit; }, 15},
         UnloadNumberCase{"Text_ubc_res_LE", "", [](const Defs& d) { return d.ubc_res_LE; }, 100},
         UnloadNumberCase{"Text_ubc_res_LN", "", [](const Defs& d) { return d.ubc_res_LN; }, 100},
-        UnloadNumberCase{"Text_ubc_res_LZ", "5000", [](const Defs& d) { return d.ubc_res_LZ; }, 5000},
+        UnloadNumberCase{"Text_ubc_res_LZ", "5000", [](const Defs& d) { return d.ubc_res_LZ; },
+                         5000},
         UnloadNumberCase{"Text_ubc_chg_LE", "", [](const Defs& d) { return d.ubc_chg_LE; }, 100},
-        UnloadNumberCase{"Text_ubc_chg_LZ", "5000", [](const Defs& d) { return d.ubc_chg_LZ; }, 5000},
-        UnloadNumberCase{"Text_ubc_chg_ref(0)", "NULL", [](const Defs& d) { return d.ubc_chg_ref[0]; }, 1},
-        UnloadNumberCase{"Text_ubc_chg_ini(0)", "0.02", [](const Defs& d) { return d.ubc_chg_ini[0]; },
-                         single_of(0.02)},
-        UnloadNumberCase{"Text_ubc_res_ini(0)", "", [](const Defs& d) { return d.ubc_res_ini[0]; }, 100},
-        UnloadNumberCase{"Text_ubc_res_ref(0)", "250", [](const Defs& d) { return d.ubc_res_ref[0]; }, 250},
-        UnloadNumberCase{"Text_ubc_res_max", "0", [](const Defs& d) { return d.ubc_res_max; }, 0.01},
-        UnloadNumberCase{"Text_ubc_res_max", "100", [](const Defs& d) { return d.ubc_res_max; }, 100},
+        UnloadNumberCase{"Text_ubc_chg_LZ", "5000", [](const Defs& d) { return d.ubc_chg_LZ; },
+                         5000},
+        UnloadNumberCase{"Text_ubc_chg_ref(0)", "NULL",
+                         [](const Defs& d) { return d.ubc_chg_ref[0]; }, 1},
+        UnloadNumberCase{"Text_ubc_chg_ini(0)", "0.02",
+                         [](const Defs& d) { return d.ubc_chg_ini[0]; }, single_of(0.02)},
+        UnloadNumberCase{"Text_ubc_res_ini(0)", "", [](const Defs& d) { return d.ubc_res_ini[0]; },
+                         100},
+        UnloadNumberCase{"Text_ubc_res_ref(0)", "250",
+                         [](const Defs& d) { return d.ubc_res_ref[0]; }, 250},
+        UnloadNumberCase{"Text_ubc_res_max", "0", [](const Defs& d) { return d.ubc_res_max; },
+                         0.01},
+        UnloadNumberCase{"Text_ubc_res_max", "100", [](const Defs& d) { return d.ubc_res_max; },
+                         100},
         // Double fields as read, not rounded to single precision.
-        UnloadNumberCase{"Text_ubc_res_min", "0.1", [](const Defs& d) { return d.ubc_res_min; }, 0.1},
+        UnloadNumberCase{"Text_ubc_res_min", "0.1", [](const Defs& d) { return d.ubc_res_min; },
+                         0.1},
         UnloadNumberCase{"Text_ubc_chg_max", "", [](const Defs& d) { return d.ubc_chg_max; }, 0.01},
-        UnloadNumberCase{"Text_ubc_res_nvectors", "-1", [](const Defs& d) { return d.ubc_res_nvectors; }, -1},
-        UnloadNumberCase{"Text_ubc_res_nvectors", "8", [](const Defs& d) { return d.ubc_res_nvectors; }, 8},
-        UnloadNumberCase{"Text_ubc_chg_nvectors", "", [](const Defs& d) { return d.ubc_chg_nvectors; }, -1},
-        UnloadNumberCase{"Text_ubc_res_chi", "0.1", [](const Defs& d) { return d.ubc_res_chi; }, single_of(0.1)},
+        UnloadNumberCase{"Text_ubc_res_nvectors", "-1",
+                         [](const Defs& d) { return d.ubc_res_nvectors; }, -1},
+        UnloadNumberCase{"Text_ubc_res_nvectors", "8",
+                         [](const Defs& d) { return d.ubc_res_nvectors; }, 8},
+        UnloadNumberCase{"Text_ubc_chg_nvectors", "",
+                         [](const Defs& d) { return d.ubc_chg_nvectors; }, -1},
+        UnloadNumberCase{"Text_ubc_res_chi", "0.1", [](const Defs& d) { return d.ubc_res_chi; },
+                         single_of(0.1)},
         UnloadNumberCase{"Text_ubc_res_alphas", "", [](const Defs& d) { return d.ubc_res_alphas; },
                          single_of(0.00001)},
-        UnloadNumberCase{"Text_ubc_res_alphas", "5000", [](const Defs& d) { return d.ubc_res_alphas; }, 5000},
-        UnloadNumberCase{"Text_ubc_res_eps", "0.02", [](const Defs& d) { return d.ubc_res_eps; }, single_of(0.02)},
+        UnloadNumberCase{"Text_ubc_res_alphas", "5000",
+                         [](const Defs& d) { return d.ubc_res_alphas; }, 5000},
+        UnloadNumberCase{"Text_ubc_res_eps", "0.02", [](const Defs& d) { return d.ubc_res_eps; },
+                         single_of(0.02)},
         UnloadNumberCase{"Text_ubc_res_tol", "2.5", [](const Defs& d) { return d.ubc_res_tol; }, 2},
-        UnloadNumberCase{"Text_ubc_res_forward_tol", "1e-6", [](const Defs& d) { return d.ubc_res_forward_tol; },
-                         single_of(1e-6)},
-        UnloadNumberCase{"Text_ubc_chg_forward_tol", "-1", [](const Defs& d) { return d.ubc_chg_forward_tol; },
-                         single_of(0.00001)},
+        UnloadNumberCase{"Text_ubc_res_forward_tol", "1e-6",
+                         [](const Defs& d) { return d.ubc_res_forward_tol; }, single_of(1e-6)},
+        UnloadNumberCase{"Text_ubc_chg_forward_tol", "-1",
+                         [](const Defs& d) { return d.ubc_chg_forward_tol; }, single_of(0.00001)},
         // Beyond what a single-precision field holds: no number for it.
-        UnloadNumberCase{"Text_ubc_res_chi", "1e39", [](const Defs& d) { return d.ubc_res_chi; }, 1},
+        UnloadNumberCase{"Text_ubc_res_chi", "1e39", [](const Defs& d) { return d.ubc_res_chi; },
+                         1},
         UnloadNumberCase{"Text_ubc_sen_res", "", [](const Defs& d) { return d.ubc_sen_res; }, 100},
         UnloadNumberCase{"Text_ubc_sen_tol", "3", [](const Defs& d) { return d.ubc_sen_tol; }, 3},
-        UnloadNumberCase{"Text_ubc_sen_eps", "", [](const Defs& d) { return d.ubc_sen_eps; }, single_of(0.01)},
+        UnloadNumberCase{"Text_ubc_sen_eps", "", [](const Defs& d) { return d.ubc_sen_eps; },
+                         single_of(0.01)},
         UnloadNumberCase{"Text_ubc_chg_chi", "2", [](const Defs& d) { return d.ubc_chg_chi; }, 2},
         UnloadNumberCase{"Text_ubc_chg_alphas", "x", [](const Defs& d) { return d.ubc_chg_alphas; },
                          single_of(0.00001)}));
@@ -143,21 +172,23 @@ Defs earlier_definitions(int32_t version) {
 UBC3DPanelState full_unload_panel() {
   UBC3DPanelState panel;
   for (const char* box :
-       {"Text_ubc_res_maxit", "Text_ubc_res_chi", "Text_ubc_res_ini(0)", "Text_ubc_res_ref(0)",
-        "Text_ubc_res_LE", "Text_ubc_res_LN", "Text_ubc_res_LZ", "Text_ubc_res_alphas",
-        "Text_ubc_res_tol", "Text_ubc_res_eps", "Text_ubc_res_forward_tol",
-        "Text_ubc_res_nvectors", "Text_ubc_res_min", "Text_ubc_res_max", "Text_ubc_sen_res",
-        "Text_ubc_sen_tol", "Text_ubc_sen_eps", "Text_ubc_chg_chi", "Text_ubc_chg_ini(0)",
-        "Text_ubc_chg_ref(0)", "Text_ubc_chg_LE", "Text_ubc_chg_LN", "Text_ubc_chg_LZ",
-        "Text_ubc_chg_alphas", "Text_ubc_chg_forward_tol", "Text_ubc_chg_nvectors",
-        "Text_ubc_chg_min", "Text_ubc_chg_max", "Text_ubc_res_ini(1)", "Text_ubc_chg_ref(1)"})
+       {"Text_ubc_res_maxit",       "Text_ubc_res_chi",         "Text_ubc_res_ini(0)",
+        "Text_ubc_res_ref(0)",      "Text_ubc_res_LE",          "Text_ubc_res_LN",
+        "Text_ubc_res_LZ",          "Text_ubc_res_alphas",      "Text_ubc_res_tol",
+        "Text_ubc_res_eps",         "Text_ubc_res_forward_tol", "Text_ubc_res_nvectors",
+        "Text_ubc_res_min",         "Text_ubc_res_max",         "Text_ubc_sen_res",
+        "Text_ubc_sen_tol",         "Text_ubc_sen_eps",         "Text_ubc_chg_chi",
+        "Text_ubc_chg_ini(0)",      "Text_ubc_chg_ref(0)",      "Text_ubc_chg_LE",
+        "Text_ubc_chg_LN",          "Text_ubc_chg_LZ",          "Text_ubc_chg_alphas",
+        "Text_ubc_chg_forward_tol", "Text_ubc_chg_nvectors",    "Text_ubc_chg_min",
+        "Text_ubc_chg_max",         "Text_ubc_res_ini(1)",      "Text_ubc_chg_ref(1)"})
     panel.texts[box] = "3";
   for (int32_t i = 0; i < 15; ++i) panel.set_text("Text_ubc_obs", i, "box " + std::to_string(i));
   panel.texts["Text_ubc_res_active_cell"] = "res cells";
   panel.texts["Text_ubc_chg_active_cell"] = "chg cells";
   panel.texts["Text_ubc_res_bounds_file"] = panel.texts["Text_ubc_chg_bounds_file"] = "typed";
-  panel.options = {{"Option_ubc_res_bound", 1}, {"Option_ubc_chg_bound", 2},
-                   {"Option_method", 0},        {"Option_ubc_res_weight", 1},
+  panel.options = {{"Option_ubc_res_bound", 1},  {"Option_ubc_chg_bound", 2},
+                   {"Option_method", 0},         {"Option_ubc_res_weight", 1},
                    {"Option_ubc_res_length", 1}, {"Option_ubc_chg_ini", 1}};
   panel.lists = {{"Combo_UBC_version", 0}, {"Combo_ubc_res_mode", 1}, {"Combo_ubc_res_wavelet", 3}};
   return panel;
@@ -239,21 +270,23 @@ TEST_P(UnloadGroups, ReadsTheGroupsOfTheIndexAndTheVersion) {
 INSTANTIATE_TEST_SUITE_P(
     Ubc3d, UnloadGroups,
     ::testing::Values(UnloadGroupsCase{1, 2, false, false}, UnloadGroupsCase{2, 2, true, false},
-                    UnloadGroupsCase{0, 2, true, true}, UnloadGroupsCase{3, 2, false, true},
-                    UnloadGroupsCase{-1, 2, false, true}, UnloadGroupsCase{0, 0, true, true},
-                    UnloadGroupsCase{0, 1, true, true}, UnloadGroupsCase{1, 0, false, false},
-                    UnloadGroupsCase{0, 3, true, true}),
+                      UnloadGroupsCase{0, 2, true, true}, UnloadGroupsCase{3, 2, false, true},
+                      UnloadGroupsCase{-1, 2, false, true}, UnloadGroupsCase{0, 0, true, true},
+                      UnloadGroupsCase{0, 1, true, true}, UnloadGroupsCase{1, 0, false, false},
+                      UnloadGroupsCase{0, 3, true, true}),
     [](const ::testing::TestParamInfo<UnloadGroupsCase>& param_info) {
       const int index = param_info.param.index;
-      return "Index" + std::string(index < 0 ? "Minus" : "") + std::to_string(index < 0 ? -index : index) +
-             "Version" + std::to_string(param_info.param.version);
+      return "Index" + std::string(index < 0 ? "Minus" : "") +
+             std::to_string(index < 0 ? -index : index) + "Version" +
+             std::to_string(param_info.param.version);
     });
 
 TEST(Ubc3dDefinitionsUnload, BoundOptionGivesTheBoundKind) {
   const std::pair<int32_t, int32_t> cases[] = {{-1, 0}, {0, 0}, {1, 1}, {2, 2}, {3, 0}};
   for (const auto& [selected, bound] : cases) {
     UBC3DPanelState panel;
-    if (selected >= 0) panel.options = {{"Option_ubc_res_bound", selected}, {"Option_ubc_chg_bound", selected}};
+    if (selected >= 0)
+      panel.options = {{"Option_ubc_res_bound", selected}, {"Option_ubc_chg_bound", selected}};
     Defs d;
     d.UBC_version = 2;
     d.ubc_res_bound = d.ubc_chg_bound = 9;

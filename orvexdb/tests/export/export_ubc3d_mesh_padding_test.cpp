@@ -40,16 +40,26 @@ TEST_P(MeshPaddingSetting, FieldsThenDefaults) {
 INSTANTIATE_TEST_SUITE_P(
     Stored, MeshPaddingSetting,
     ::testing::Values(
-        PaddingSettingCase{"AllFourFields", kMeshAxisX, "4|20 10 2 1|2|1 2", {4, "20 10 2 1"}, {2, "1 2"}},
-        PaddingSettingCase{"StartOnlyTakesTheDefaultEnd", kMeshAxisY, "3|10 5 1", {3, "10 5 1"}, {3, "1 2 10"}},
-        PaddingSettingCase{"StartCountZeroTakesTheDefaultStart", kMeshAxisX, "0|20 10|2|1 2", {3, "10 2 1"},
+        PaddingSettingCase{
+            "AllFourFields", kMeshAxisX, "4|20 10 2 1|2|1 2", {4, "20 10 2 1"}, {2, "1 2"}},
+        PaddingSettingCase{
+            "StartOnlyTakesTheDefaultEnd", kMeshAxisY, "3|10 5 1", {3, "10 5 1"}, {3, "1 2 10"}},
+        PaddingSettingCase{"StartCountZeroTakesTheDefaultStart",
+                           kMeshAxisX,
+                           "0|20 10|2|1 2",
+                           {3, "10 2 1"},
                            {2, "1 2"}},
-        PaddingSettingCase{"StartListTrimmedEndListKept", kMeshAxisX, "2| 5 1 |2|1 3 ", {2, "5 1"}, {2, "1 3 "}},
-        PaddingSettingCase{"CountsRoundHalfToEven", kMeshAxisX, "2.5|4 2|3.5|1 2 4 8", {2, "4 2"}, {4, "1 2 4 8"}},
-        PaddingSettingCase{"NoBarGivesTheDefaults", kMeshAxisX, "4 20 10 2 1", {3, "10 2 1"}, {3, "1 2 10"}},
-        PaddingSettingCase{"EndCountWithoutItsList", kMeshAxisX, "4|20 10 2 1|2", {4, "20 10 2 1"}, {3, "1 2 10"}},
+        PaddingSettingCase{
+            "StartListTrimmedEndListKept", kMeshAxisX, "2| 5 1 |2|1 3 ", {2, "5 1"}, {2, "1 3 "}},
+        PaddingSettingCase{
+            "CountsRoundHalfToEven", kMeshAxisX, "2.5|4 2|3.5|1 2 4 8", {2, "4 2"}, {4, "1 2 4 8"}},
+        PaddingSettingCase{
+            "NoBarGivesTheDefaults", kMeshAxisX, "4 20 10 2 1", {3, "10 2 1"}, {3, "1 2 10"}},
+        PaddingSettingCase{
+            "EndCountWithoutItsList", kMeshAxisX, "4|20 10 2 1|2", {4, "20 10 2 1"}, {3, "1 2 10"}},
         PaddingSettingCase{"DepthTwoFields", kMeshAxisZ, "5|1 1 2 4 8", {}, {5, "1 1 2 4 8"}},
-        PaddingSettingCase{"DepthNoBarGivesTheDefault", kMeshAxisZ, "12", {}, {9, "1 1 2.5 5 10 20 40 80 160"}}));
+        PaddingSettingCase{
+            "DepthNoBarGivesTheDefault", kMeshAxisZ, "12", {}, {9, "1 1 2.5 5 10 20 40 80 160"}}));
 
 using MeshPaddingStore = util::testing::SettingsTest;
 
@@ -73,8 +83,8 @@ TEST_F(MeshPaddingStore, NothingStoredGivesAllDefaultsAndSavedValuesComeBack) {
   save_padding_settings(axes);
   namespace settings = kestrine::settings;
   const auto stored = [](std::string_view name) {
-    return settings::GetSetting(settings::settings_choice().settings_use_vba, settings::company_application,
-                                "Orvexdb", name, "<no value>");
+    return settings::GetSetting(settings::settings_choice().settings_use_vba,
+                                settings::company_application, "Orvexdb", name, "<no value>");
   };
   EXPECT_EQ(stored("UBC3D_X_PADDING"), "4|20 10 2 1|3|1 2 10");
   EXPECT_EQ(stored("UBC3D_Y_PADDING"), "3|10 2 1|3|1 2 10");
@@ -111,7 +121,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PaddingResizeCase{"StartGrowsOutward", true, {3, "10 2 1"}, 5, {5, "40 20 10 2 1"}},
         PaddingResizeCase{"StartCutDropsOutermost", true, {5, "40 20 10 2 1"}, 2, {2, "2 1"}},
-        PaddingResizeCase{"StartFromOneToTwelve", true, {1, "1"}, 12,
+        PaddingResizeCase{"StartFromOneToTwelve",
+                          true,
+                          {1, "1"},
+                          12,
                           {12, "2048 1024 512 256 128 64 32 16 8 4 2 1"}},
         PaddingResizeCase{"StartSameCountKeepsList", true, {2, "2 1"}, 2, {2, "2 1"}},
         PaddingResizeCase{"HalfRoundsAwayFromZero", true, {1, "1.25"}, 2, {2, "3 1.25"}},

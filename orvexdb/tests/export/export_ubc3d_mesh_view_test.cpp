@@ -15,7 +15,8 @@ namespace {
 
 MeshAxisDefinition mesh_view_axis(std::vector<double> nodes) {
   MeshAxisDefinition axis;
-  for (std::size_t i = 1; i < nodes.size(); ++i) axis.cell_widths.push_back(std::abs(nodes[i] - nodes[i - 1]));
+  for (std::size_t i = 1; i < nodes.size(); ++i)
+    axis.cell_widths.push_back(std::abs(nodes[i] - nodes[i - 1]));
   axis.node_positions = std::move(nodes);
   return axis;
 }
@@ -29,7 +30,8 @@ class MeshViewTest : public ::testing::Test {
     view_.view_scale = -1;
   }
   // 3 x 2 x 2 cells: X 0..1000, Y 0..250, elevation 300 down to 100.
-  std::array<MeshAxisDefinition, 3> axes_{mesh_view_axis({0, 250, 750, 1000}), mesh_view_axis({0, 100, 250}),
+  std::array<MeshAxisDefinition, 3> axes_{mesh_view_axis({0, 250, 750, 1000}),
+                                          mesh_view_axis({0, 100, 250}),
                                           mesh_view_axis({300, 250, 100})};
   MeshView view_;
 };
@@ -71,7 +73,8 @@ TEST_F(MeshViewTest, SectionShowsTheWholeDepthBelowItsTopMargin) {
 TEST_F(MeshViewTest, ZoomKeepsThePlanCentreAndTheSectionTop) {
   view_.display_mesh(axes_);
   const double top = view_.z_view_max;
-  for (const auto& [bar, scale] : std::vector<std::pair<int, double>>{{5, 0.09997}, {-2, 2.512225}}) {
+  for (const auto& [bar, scale] :
+       std::vector<std::pair<int, double>>{{5, 0.09997}, {-2, 2.512225}}) {
     view_.zoom(bar, axes_);
     EXPECT_NEAR(view_.view_scale, scale, 1e-5) << bar;
     EXPECT_EQ(view_.zoom_bar, bar);
@@ -120,8 +123,12 @@ TEST_F(MeshViewTest, NodeLinesInPictureUnits) {
   ASSERT_EQ(view_.plan_lines.size(), 4u + 3u);
   ASSERT_EQ(view_.section_lines.size(), 4u + 3u);
   const auto px = [&](double x) { return (x - view_.x_view_min) * view_.x_factor; };
-  const auto py = [&](double y) { return view_.plan.height - (y - view_.y_view_min) * view_.y_factor; };
-  const auto pz = [&](double z) { return view_.section.height - (z - view_.z_view_min) * view_.z_factor; };
+  const auto py = [&](double y) {
+    return view_.plan.height - (y - view_.y_view_min) * view_.y_factor;
+  };
+  const auto pz = [&](double z) {
+    return view_.section.height - (z - view_.z_view_min) * view_.z_factor;
+  };
   EXPECT_EQ(view_.plan_lines[1], (MeshLine{px(250), py(0), px(250), py(250)}));
   EXPECT_EQ(view_.plan_lines[5], (MeshLine{px(0), py(100), px(1000), py(100)}));
   EXPECT_EQ(view_.section_lines[3], (MeshLine{px(1000), pz(300), px(1000), pz(100)}));

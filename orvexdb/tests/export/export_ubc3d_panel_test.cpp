@@ -37,7 +37,8 @@ class Ubc3dPanelTest : public db::testing::SurveyDbTest {
     SurveyDbTest::TearDown();
   }
   UBC3DPanel panel;
-  std::shared_ptr<util::testing::ScriptedDialogs> dialogs_ = std::make_shared<util::testing::ScriptedDialogs>();
+  std::shared_ptr<util::testing::ScriptedDialogs> dialogs_ =
+      std::make_shared<util::testing::ScriptedDialogs>();
   std::shared_ptr<kestrine::desktop::FileDialogs> previous_dialogs_;
 };
 
@@ -47,21 +48,31 @@ TEST_F(Ubc3dPanelTest, ANewPanelShowsItsCreationStates) {
     const char* box;
     const char* text;
   };
-  const Text texts[] = {{"Text_ubc_obs(0)", "v3d.obs"},       {"Text_ubc_obs(3)", "3dip.mesh"},
-                        {"Text_ubc_obs(5)", "NULL"},          {"Text_ubc_obs(7)", ""},
-                        {"Text_ubc_obs(13)", "dcinv3d.con"},  {"Text_ubc_obs(14)", "ipinv3d.mtx"},
-                        {"Text_ubc_res_maxit", "15"},         {"Text_ubc_res_ini_con(0)", "0.01"},
-                        {"Text_ubc_res_LE", "5000"},          {"Text_ubc_res_eps", "0.02"},
-                        {"Text_ubc_res_forward_tol", "0.00001"}, {"Text_ubc_res_nvectors", "-1"},
-                        {"Text_ubc_res_max", "100"},          {"Text_ubc_chg_ini(0)", "0.02"},
-                        {"Text_ubc_chg_ref(0)", "NULL"},      {"Combo_UBC_version", "Version 2.1"},
+  const Text texts[] = {{"Text_ubc_obs(0)", "v3d.obs"},
+                        {"Text_ubc_obs(3)", "3dip.mesh"},
+                        {"Text_ubc_obs(5)", "NULL"},
+                        {"Text_ubc_obs(7)", ""},
+                        {"Text_ubc_obs(13)", "dcinv3d.con"},
+                        {"Text_ubc_obs(14)", "ipinv3d.mtx"},
+                        {"Text_ubc_res_maxit", "15"},
+                        {"Text_ubc_res_ini_con(0)", "0.01"},
+                        {"Text_ubc_res_LE", "5000"},
+                        {"Text_ubc_res_eps", "0.02"},
+                        {"Text_ubc_res_forward_tol", "0.00001"},
+                        {"Text_ubc_res_nvectors", "-1"},
+                        {"Text_ubc_res_max", "100"},
+                        {"Text_ubc_chg_ini(0)", "0.02"},
+                        {"Text_ubc_chg_ref(0)", "NULL"},
+                        {"Combo_UBC_version", "Version 2.1"},
                         {"Combo_ubc_res_alpha_method", "Length"}};
   for (const Text& t : texts) EXPECT_EQ(s.text(t.box), t.text) << t.box;
-  for (const char* hidden : {"Text_ubc_res_alphas", "Label_ubc_res_alphas", "Text_ubc_res_forward_tol",
-                             "Option_ubc_res_active_cell", "Command_ubc_res_active_cell",
-                             "Frame_ubc_res_bounds", "Frame_ubc_chg_version", "Frame_ubc_chg_bounds"})
+  for (const char* hidden :
+       {"Text_ubc_res_alphas", "Label_ubc_res_alphas", "Text_ubc_res_forward_tol",
+        "Option_ubc_res_active_cell", "Command_ubc_res_active_cell", "Frame_ubc_res_bounds",
+        "Frame_ubc_chg_version", "Frame_ubc_chg_bounds"})
     EXPECT_FALSE(s.is_visible(hidden)) << hidden;
-  for (const char* shown : {"Text_ubc_res_active_cell", "Option_ubc_res_idisk", "Combo_ubc_res_alpha_method"})
+  for (const char* shown :
+       {"Text_ubc_res_active_cell", "Option_ubc_res_idisk", "Combo_ubc_res_alpha_method"})
     EXPECT_TRUE(s.is_visible(shown)) << shown;
   for (const char* list : {"Combo_UBC_version", "Combo_ubc_res_mode", "Combo_ubc_res_wavelet"})
     EXPECT_EQ(s.list_index(list), -1) << list;
@@ -91,8 +102,9 @@ TEST_F(Ubc3dPanelTest, TheVersionShowsItsControlsAndTheSmallestPairsFollowTheirM
     stored().ubc_chg_alpha_method = c.chg_alpha;
     s.set_list_index("Combo_UBC_version", c.index);
     EXPECT_EQ(stored().UBC_version, c.version);
-    for (const char* name : {"Combo_ubc_res_alpha_method", "Option_ubc_res_idisk", "Text_ubc_res_nvectors",
-                             "Frame_ubc_chg_version", "Frame_ubc_res_bounds", "Command_ubc_res_active_cell"})
+    for (const char* name :
+         {"Combo_ubc_res_alpha_method", "Option_ubc_res_idisk", "Text_ubc_res_nvectors",
+          "Frame_ubc_chg_version", "Frame_ubc_res_bounds", "Command_ubc_res_active_cell"})
       EXPECT_EQ(s.is_visible(name), c.shown) << name;
     EXPECT_EQ(s.is_visible("Text_ubc_res_alphas"), c.res_smallest);
     EXPECT_EQ(s.is_visible("Label_ubc_chg_alphas"), c.chg_smallest);
@@ -167,7 +179,8 @@ TEST_F(Ubc3dPanelTest, TypingInAPairedSlotChangesItsPartnerOnly) {
     fresh.state.set_text("Text_ubc_obs", slot, "typed.x");
     int32_t changed = 0;
     for (int32_t other = 0; other < 15; ++other)
-      if (other != slot && fresh.state.text("Text_ubc_obs", other) != before.text("Text_ubc_obs", other)) {
+      if (other != slot &&
+          fresh.state.text("Text_ubc_obs", other) != before.text("Text_ubc_obs", other)) {
         ++changed;
         const int32_t partner = (slot % 2 == 1) ? slot + 1 : slot - 1;
         EXPECT_EQ(other, partner);
@@ -216,13 +229,14 @@ TEST_F(Ubc3dPanelTest, AChosenFileIsStoredWholeAndShownByName) {
     const char* title;
     const char* first_filter;
   };
-  const Slot slot_dialogs[] = {{0, "Specify DC inversion observed data file", "Data Files (*.obs)"},
-                        {5, "Specify inversion topo file", "Topo Files (*.dat,*.xyz,*.idx)"},
-                        {8, "Specify IP inversion initial model file", "Initial model Files (*.chg)"},
-                        {11, "Specify DC inversion weighting matrix file", "Weight Files (*.dat)"},
-                        {13, "Specify conductivity model file for IPSEN3D calculation",
-                         "Conductivity model Files (*.con)"},
-                        {14, "Specify Sensitivity Matrix", "Sensitivity Matrix Files (*.mtx)"}};
+  const Slot slot_dialogs[] = {
+      {0, "Specify DC inversion observed data file", "Data Files (*.obs)"},
+      {5, "Specify inversion topo file", "Topo Files (*.dat,*.xyz,*.idx)"},
+      {8, "Specify IP inversion initial model file", "Initial model Files (*.chg)"},
+      {11, "Specify DC inversion weighting matrix file", "Weight Files (*.dat)"},
+      {13, "Specify conductivity model file for IPSEN3D calculation",
+       "Conductivity model Files (*.con)"},
+      {14, "Specify Sensitivity Matrix", "Sensitivity Matrix Files (*.mtx)"}};
   for (const Slot& s : slot_dialogs) {
     dialogs_->answer(std::nullopt);
     panel.choose_slot_file(s.slot);

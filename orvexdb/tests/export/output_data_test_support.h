@@ -54,9 +54,15 @@ class OutputDataTest : public db::testing::SurveyDbTest {
     hooks.output_dcip3d_old = writer("output_dcip3d_old");
     hooks.output_res3dinv = writer("output_res3dinv");
     hooks.output_res3dinv_old = writer("output_res3dinv_old");
-    hooks.unload_ubc_davo2z = [this](int16_t i) { calls.push_back("unload_ubc_davo2z:" + std::to_string(i)); };
-    hooks.unload_ubc_dcip3d = [this](int16_t i) { calls.push_back("unload_ubc_dcip3d:" + std::to_string(i)); };
-    hooks.save_inversion_parameters = [this](const std::string& p) { saved_definitions.push_back(p); };
+    hooks.unload_ubc_davo2z = [this](int16_t i) {
+      calls.push_back("unload_ubc_davo2z:" + std::to_string(i));
+    };
+    hooks.unload_ubc_dcip3d = [this](int16_t i) {
+      calls.push_back("unload_ubc_dcip3d:" + std::to_string(i));
+    };
+    hooks.save_inversion_parameters = [this](const std::string& p) {
+      saved_definitions.push_back(p);
+    };
     hooks.decode_padding = [this](std::string_view text, int32_t& count,
                                   std::vector<std::string>& parts, std::string_view setting) {
       paddings.push_back(std::string(setting) + "=" + std::string(text));

@@ -51,7 +51,8 @@ inline void window_mesh_defaults() {
   s.depth_mesh_multiplier = 1;
   s.lateral_padding = {"1", "1", "1", "5", "10"};
   s.lateral_padding_count = 5;
-  s.depth_padding = {"1", "1", "1", "1", "1", "1", "1", "1", "2", "2", "2", "2", "4", "4", "8", "16"};
+  s.depth_padding = {"1", "1", "1", "1", "1", "1", "1", "1",
+                     "2", "2", "2", "2", "4", "4", "8", "16"};
   s.depth_padding_count = 16;
 }
 

@@ -62,8 +62,8 @@ class ColumnDataReaderTest : public util::testing::UtilTest {
       stored_.push_back({r, add_new, window_messages});
       status = store_answer_;
     };
-    sinks_.store_location = [this](std::string_view line, double station, double, double,
-                                   double x, double y, double z, int32_t& count) {
+    sinks_.store_location = [this](std::string_view line, double station, double, double, double x,
+                                   double y, double z, int32_t& count) {
       stations_.push_back({std::string(line), station, x, y, z});
       ++count;
     };

@@ -87,7 +87,8 @@ class GdbReaderTest : public db::testing::SurveyDbTest {
                const std::vector<std::pair<std::string, std::vector<GdbValue>>>& lines,
                int32_t type = 6) {
     auto& c = gx_->add_channel(name, type);
-    for (const auto& [line, values] : lines) orvex::testing::GxDatabaseDouble::set_column(c, line, values);
+    for (const auto& [line, values] : lines)
+      orvex::testing::GxDatabaseDouble::set_column(c, line, values);
   }
   // A line of a dipole-dipole survey along X: rows of C1, C2, P1, P2 with Vp, current,
   // resistivity and Mx following from the row number.

@@ -52,13 +52,14 @@ class GeosoftDefinitionsTest : public util::testing::UtilTest {
   }
   // Three columns of a time-domain file: a station, a resistivity and a chargeability.
   static void open_on_three_columns() {
-    open_on_columns(1, {{"STN", "100", 31, 1.0f}, {"RES", "250.5", 3, 1.0f},
-                        {"MX", "12.25", 1, 0.5f}});
+    open_on_columns(
+        1, {{"STN", "100", 31, 1.0f}, {"RES", "250.5", 3, 1.0f}, {"MX", "12.25", 1, 0.5f}});
   }
   // The user's edits as the grid's editors take them: a list entry chosen for a row, a
   // scale typed into a row's box that then loses the focus.
   static void choose_entry(GeosoftDefinitionsDialog& d, int32_t row, int32_t position) {
-    d.click(GeosoftDefinitionsDialog::Selection::cell(row, GeosoftDefinitionsDialog::kDatabaseName));
+    d.click(
+        GeosoftDefinitionsDialog::Selection::cell(row, GeosoftDefinitionsDialog::kDatabaseName));
     d.select_in_list(position);
   }
   static void type_scale(GeosoftDefinitionsDialog& d, int32_t row, const std::string& text) {

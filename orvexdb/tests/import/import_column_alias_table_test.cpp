@@ -88,17 +88,17 @@ TEST_F(ColumnAliasTableTest, NamesGiveTheirCodes) {
     ColumnFieldCode code;
   };
   const std::vector<Case> cases = {
-      {"STATION", 57}, {"DEPTH", 58},   {"SPACING", 58}, {"N", 58},       {"D", 51},
-      {"FREQ", 54},    {"M", 2},        {"I", 5},        {"WI", 6},       {"0IP", 1},
-      {"TX1", 12},     {"RX1", 32},     {"RX_X", 35},    {"RX_Y", 36},    {"RX_Z", 34},
-      {"C1_E", 15},    {"C1_N", 16},    {"IPM", 2},      {"IPN", 151},    {"IPA", 138},
-      {"WINDOW12", 76}, {"DTIME12", 76}, {"WINDOW41", 0}, {"IP65", 0},     {"DTIME41", 0},
-      {"IP07", 135},   {"IP7", 135},    {"IP[07]", 135}, {"IP_7", 135},   {"CH07", 135},
-      {"VS64", 192},   {"M03", 131},    {"DECAY_12", 140}, {"MAG", 128},  {"MAG1", 129},
-      {"MAG9", 133},   {"1MG", 130},    {"9MG", 134},    {"PHI1", 193},   {"PHI9", 197},
-      {"3IP", 194},    {"ETOT_R", 128}, {"EZ_I", 135},   {"UNIXTIME", 146}, {"RDNG", 247},
-      {"SAMP_RATE", 251}, {"Tx1 Line", 10}, {"VpErr", 0}, {"c1x", 12},    {" C1X", 0},
-      {"C1 X", 0},     {"C1X ", 0},     {"C1", 11},      {"RES", 3},      {"YEAR", 55},
+      {"STATION", 57},    {"DEPTH", 58},    {"SPACING", 58},   {"N", 58},         {"D", 51},
+      {"FREQ", 54},       {"M", 2},         {"I", 5},          {"WI", 6},         {"0IP", 1},
+      {"TX1", 12},        {"RX1", 32},      {"RX_X", 35},      {"RX_Y", 36},      {"RX_Z", 34},
+      {"C1_E", 15},       {"C1_N", 16},     {"IPM", 2},        {"IPN", 151},      {"IPA", 138},
+      {"WINDOW12", 76},   {"DTIME12", 76},  {"WINDOW41", 0},   {"IP65", 0},       {"DTIME41", 0},
+      {"IP07", 135},      {"IP7", 135},     {"IP[07]", 135},   {"IP_7", 135},     {"CH07", 135},
+      {"VS64", 192},      {"M03", 131},     {"DECAY_12", 140}, {"MAG", 128},      {"MAG1", 129},
+      {"MAG9", 133},      {"1MG", 130},     {"9MG", 134},      {"PHI1", 193},     {"PHI9", 197},
+      {"3IP", 194},       {"ETOT_R", 128},  {"EZ_I", 135},     {"UNIXTIME", 146}, {"RDNG", 247},
+      {"SAMP_RATE", 251}, {"Tx1 Line", 10}, {"VpErr", 0},      {"c1x", 12},       {" C1X", 0},
+      {"C1 X", 0},        {"C1X ", 0},      {"C1", 11},        {"RES", 3},        {"YEAR", 55},
   };
   for (const Case& c : cases) EXPECT_EQ(code_of_first_column(c.name), c.code) << c.name;
 }

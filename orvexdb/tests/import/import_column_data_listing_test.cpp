@@ -53,7 +53,8 @@ TEST_F(ColumnDataListingTest, HeadingAndRowWidths) {
     ASSERT_EQ(row.size(), 12u * 4 + 10 * 6 + 12 + 10 + 2) << c.value;
     EXPECT_EQ(row.substr(0, 24), "        100N        100N") << c.value;
     EXPECT_EQ(row.substr(24, 24), "       L200E       L200E") << c.value;
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(row.substr(48 + 10 * size_t(i), 10), c.station) << c.value;
+    for (int i = 0; i < 4; ++i)
+      EXPECT_EQ(row.substr(48 + 10 * size_t(i), 10), c.station) << c.value;
     EXPECT_EQ(row.substr(88, 10), c.vp) << c.value;
     EXPECT_EQ(row.substr(98, 10), c.station) << c.value;
     EXPECT_EQ(row.substr(108, 12), std::string("  ") + c.station) << c.value;
@@ -103,9 +104,9 @@ TEST_F(ColumnDataListingTest, TimingReport) {
   }
   fresh_reader_state();
   read(geosoft_rows(2), kImport);
-  const char* titles[] = {"Time taken: ",       "Read Data: ",       "Store Data: ",
-                          "Locate Data pos: ",  "Locate Rev Data pos: ", "Save record: ",
-                          "Add Location: ",     "Check repeats: ",   "Reselect record: "};
+  const char* titles[] = {"Time taken: ",      "Read Data: ",           "Store Data: ",
+                          "Locate Data pos: ", "Locate Rev Data pos: ", "Save record: ",
+                          "Add Location: ",    "Check repeats: ",       "Reselect record: "};
   std::string report = pane();
   ASSERT_TRUE(report.starts_with("\r\n")) << report;
   report = report.substr(2);

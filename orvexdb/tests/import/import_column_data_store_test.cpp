@@ -52,8 +52,7 @@ TEST_F(ColumnDataStoreTest, ReadingsAndStationPositionsStored) {
   ASSERT_EQ(call.status, 0) << import_window_state().text_pane;
   EXPECT_EQ(call.reading_counter, 2);
 
-  auto rs = db().OpenRecordset(
-      "SELECT C1, P2, Mx, TxLine FROM [Readings Data Table] ORDER BY C1");
+  auto rs = db().OpenRecordset("SELECT C1, P2, Mx, TxLine FROM [Readings Data Table] ORDER BY C1");
   std::vector<std::vector<double>> readings;
   for (; !rs.IsEOF(); rs.MoveNext()) {
     readings.push_back({rs.Fields(0).value().as_double(), rs.Fields(1).value().as_double(),

@@ -33,8 +33,15 @@ TEST_F(ColumnGeometryTest, StationsFromThePlotPointByConvention) {
     double n_level;
   } cases[] = {
       {"Geosoft dipole-dipole", 0, 1, "Dipole-Dipole", "250", "2", "50", {200, 150, 300, 350}, 2},
-      {"n-level that is a pseudo-depth", 0, 1, "Dipole-Dipole", "250", "100", "50",
-       {150, 100, 350, 400}, 4},
+      {"n-level that is a pseudo-depth",
+       0,
+       1,
+       "Dipole-Dipole",
+       "250",
+       "100",
+       "50",
+       {150, 100, 350, 400},
+       4},
       {"Schlumberger", 3, 1, "Dipole-Dipole", "0", "2", "10", {-25, 25, -5, 5}, 2},
       // Equally spaced: the current electrodes one spacing beyond the potential ones.
       {"Wenner", 2, 1, "Dipole-Dipole", "0", "2", "10", {-30, 30, -10, 10}, 2},
@@ -63,7 +70,9 @@ TEST_F(ColumnGeometryTest, LineLabelsFromColumnsAndCoordinates) {
     std::vector<Col> cols;
     std::function<void()> check;
   } cases[] = {
-      {"east-west transmitter from coordinates", 1, "Dipole-Dipole",
+      {"east-west transmitter from coordinates",
+       1,
+       "Dipole-Dipole",
        {{12, "100"}, {13, "200"}, {22, "150"}, {23, "200"}, {31, "0"}, {41, "10"}},
        [this] {
          EXPECT_EQ(tx().Line, "200N");
@@ -72,7 +81,9 @@ TEST_F(ColumnGeometryTest, LineLabelsFromColumnsAndCoordinates) {
          EXPECT_EQ(seen_[0].Station, 100);
          EXPECT_EQ(seen_[1].Station, 150);
        }},
-      {"north-south transmitter from coordinates", 1, "Dipole-Dipole",
+      {"north-south transmitter from coordinates",
+       1,
+       "Dipole-Dipole",
        {{12, "100"}, {13, "200"}, {22, "100"}, {23, "260"}, {31, "0"}, {41, "10"}},
        [this] {
          EXPECT_EQ(tx().Line, "100E");
@@ -80,24 +91,38 @@ TEST_F(ColumnGeometryTest, LineLabelsFromColumnsAndCoordinates) {
          EXPECT_EQ(seen_[0].Station, 200);
          EXPECT_EQ(seen_[1].Station, 260);
        }},
-      {"Tx line with an orientation column", 1, "Dipole-Dipole",
+      {"Tx line with an orientation column",
+       1,
+       "Dipole-Dipole",
        {{10, "300"}, {17, "S"}, {11, "0"}, {21, "10"}, {31, "20"}, {41, "30"}},
        [] {
          EXPECT_EQ(tx().Line, "300S");
          EXPECT_EQ(tx().LineNumber, -300);
        }},
-      {"receiver orientation replaces the letter", 1, "Dipole-Dipole",
+      {"receiver orientation replaces the letter",
+       1,
+       "Dipole-Dipole",
        {{10, "100N"}, {30, "100E"}, {37, "N"}, {11, "0"}, {21, "10"}, {31, "20"}, {41, "30"}},
        [] {
          EXPECT_EQ(rx().Line, "100N");
          EXPECT_EQ(rx().Line2, "100N");
        }},
-      {"receiver orientation follows a bare number", 1, "Dipole-Dipole",
+      {"receiver orientation follows a bare number",
+       1,
+       "Dipole-Dipole",
        {{10, "100N"}, {30, "100"}, {37, "N"}, {11, "0"}, {21, "10"}, {31, "20"}, {41, "30"}},
        [] { EXPECT_EQ(rx().Line, "100N"); }},
-      {"crossed dipoles", 1, "Dipole-Dipole",
-       {{12, "100"}, {13, "200"}, {22, "150"}, {23, "200"},
-        {32, "300"}, {33, "100"}, {42, "300"}, {43, "150"}},
+      {"crossed dipoles",
+       1,
+       "Dipole-Dipole",
+       {{12, "100"},
+        {13, "200"},
+        {22, "150"},
+        {23, "200"},
+        {32, "300"},
+        {33, "100"},
+        {42, "300"},
+        {43, "150"}},
        [this] {
          EXPECT_EQ(rx().Line, "300E");
          EXPECT_EQ(tx().Line, "100E");
@@ -107,7 +132,9 @@ TEST_F(ColumnGeometryTest, LineLabelsFromColumnsAndCoordinates) {
          EXPECT_EQ(seen_[2].Station, 100);
          EXPECT_EQ(seen_[3].Station, 150);
        }},
-      {"pole-pole without C2 and P2", 5, "Pole-Pole",
+      {"pole-pole without C2 and P2",
+       5,
+       "Pole-Pole",
        {{10, "100N"}, {11, "0"}, {14, "7"}, {30, "100N"}, {31, "50"}},
        [this] {
          for (std::size_t pole : {0u, 2u}) {
@@ -138,8 +165,14 @@ TEST_F(ColumnGeometryTest, CsemReceiverIsOnePointOnTheTransmitterLine) {
   fresh_import();
   import_options().import_line_direction = 1;
   set_array(10, "CSEM");
-  const RowResult out = build_row({{10, "500N"}, {15, "1000"}, {16, "2000"}, {25, "1100"},
-                                   {26, "2000"}, {35, "1200"}, {36, "2100"}, {34, "5"}});
+  const RowResult out = build_row({{10, "500N"},
+                                   {15, "1000"},
+                                   {16, "2000"},
+                                   {25, "1100"},
+                                   {26, "2000"},
+                                   {35, "1200"},
+                                   {36, "2100"},
+                                   {34, "5"}});
   ASSERT_EQ(out.status, 0) << out.message;
   ASSERT_EQ(seen_.size(), 4u);
   const std::array<double, 4> stations{1000, 1100, 1200, 1200};
@@ -171,18 +204,33 @@ TEST_F(ColumnGeometryTest, RefusedPositionsAndTransmitterLines) {
     int32_t status;
     const char* message;
   } cases[] = {
-      {"no C1 or C2 in a scan", kScan, {{10, "100N"}, {31, "0"}, {41, "10"}}, false, -1,
+      {"no C1 or C2 in a scan",
+       kScan,
+       {{10, "100N"}, {31, "0"}, {41, "10"}},
+       false,
+       -1,
        "Transmitter C1 location : -99999.0 on line 12 is invalid. This reading will be skipped"},
       {"no C1 or C2 in an import", kImport, {{10, "100N"}, {31, "0"}, {41, "10"}}, false, -1, ""},
-      {"no P2 in a listing", kExportListing, {{10, "100N"}, {11, "0"}, {21, "1"}, {31, "0"}, {41, "*"}},
-       false, -1,
+      {"no P2 in a listing",
+       kExportListing,
+       {{10, "100N"}, {11, "0"}, {21, "1"}, {31, "0"}, {41, "*"}},
+       false,
+       -1,
        "Receiver P2 location : -99999.0 on line 12 is invalid. This reading will be skipped"},
       {"oblique lines are not checked", kScan, {{10, "100N"}, {31, "0"}, {41, "10"}}, true, 0, ""},
       // Refused in an import too, so that no reading is kept under an unset line.
-      {"no transmitter line, scan", kScan, {{11, "0"}, {21, "1"}, {31, "2"}, {41, "3"}}, false, -1,
+      {"no transmitter line, scan",
+       kScan,
+       {{11, "0"}, {21, "1"}, {31, "2"}, {41, "3"}},
+       false,
+       -1,
        "The Transmitter Line Number is not valid"},
-      {"no transmitter line, import", kImport, {{11, "0"}, {21, "1"}, {31, "2"}, {41, "3"}}, false,
-       -1, ""},
+      {"no transmitter line, import",
+       kImport,
+       {{11, "0"}, {21, "1"}, {31, "2"}, {41, "3"}},
+       false,
+       -1,
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -205,17 +253,46 @@ TEST_F(ColumnGeometryTest, FinalUseFlags) {
     int16_t geometry_use_res;  // what the geometry set-up leaves in UseRes
     int16_t use_reading, use_res, use_ip;
   } cases[] = {
-      {"no current and no Vp", 1, "Dipole-Dipole", {{1, "5"}, {3, "100"}, {5, "0"}, {7, "0"}}, -1,
-       0, -1, -1},
-      {"missing Mx and resistivity", 1, "Dipole-Dipole", {{1, "*"}, {3, "*"}, {5, "1"}}, -1, -1, 0,
+      {"no current and no Vp",
+       1,
+       "Dipole-Dipole",
+       {{1, "5"}, {3, "100"}, {5, "0"}, {7, "0"}},
+       -1,
+       0,
+       -1,
+       -1},
+      {"missing Mx and resistivity",
+       1,
+       "Dipole-Dipole",
+       {{1, "*"}, {3, "*"}, {5, "1"}},
+       -1,
+       -1,
+       0,
        0},
-      {"a CSEM reading keeps UseIP", 10, "CSEM",
-       {{1, "*"}, {3, "100"}, {15, "0"}, {16, "0"}, {25, "1"}, {26, "1"}, {35, "2"}, {36, "2"}}, -1,
-       -1, -1, -1},
-      {"the UseRes column has the last word", 1, "Dipole-Dipole",
-       {{1, "5"}, {3, "100"}, {60, "yes"}}, 0, -1, -1, -1},
-      {"a rejecting UseRes column", 1, "Dipole-Dipole", {{1, "5"}, {3, "100"}, {60, "NO"}}, -1, -1,
-       0, -1},
+      {"a CSEM reading keeps UseIP",
+       10,
+       "CSEM",
+       {{1, "*"}, {3, "100"}, {15, "0"}, {16, "0"}, {25, "1"}, {26, "1"}, {35, "2"}, {36, "2"}},
+       -1,
+       -1,
+       -1,
+       -1},
+      {"the UseRes column has the last word",
+       1,
+       "Dipole-Dipole",
+       {{1, "5"}, {3, "100"}, {60, "yes"}},
+       0,
+       -1,
+       -1,
+       -1},
+      {"a rejecting UseRes column",
+       1,
+       "Dipole-Dipole",
+       {{1, "5"}, {3, "100"}, {60, "NO"}},
+       -1,
+       -1,
+       0,
+       -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -278,8 +355,15 @@ TEST_F(ColumnGeometryTest, ARowCompletedByTheGeometrySetUp) {
   fresh_import();
   install_reading_geometry();
   set_array(1, "Dipole-Dipole");
-  const RowResult out = build_row({{10, "100N"}, {11, "0"}, {21, "-25"}, {31, "50"}, {41, "75"},
-                                   {3, "120"}, {7, "10"}, {5, "2"}, {1, "8.5"}});
+  const RowResult out = build_row({{10, "100N"},
+                                   {11, "0"},
+                                   {21, "-25"},
+                                   {31, "50"},
+                                   {41, "75"},
+                                   {3, "120"},
+                                   {7, "10"},
+                                   {5, "2"},
+                                   {1, "8.5"}});
   ASSERT_EQ(out.status, 0) << out.message;
   EXPECT_EQ(out.geometry_status, 0);
   const db::ReadingRecord& r = db::current_reading();

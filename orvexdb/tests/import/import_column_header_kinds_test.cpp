@@ -74,7 +74,8 @@ TEST_F(ColumnHeaderKindTest, GddTxLineArrayAndMessages) {
 
 TEST_F(ColumnHeaderKindTest, SmartemStartAndEndTimes) {
   const ReaderCall call = scan(
-      "SMARTem file\nSMARTEM24 LINE: 100N CONFIG=PLDP\nX Y VP\nStart=40,58,100\nEnd=62,100,140\n1 2 3\n");
+      "SMARTem file\nSMARTEM24 LINE: 100N CONFIG=PLDP\nX Y VP\nStart=40,58,100\nEnd=62,100,140\n1 "
+      "2 3\n");
   ASSERT_EQ(call.error_text, "");
   EXPECT_TRUE(import_state().column_header_flags.smartem24_file);
   EXPECT_EQ(db::current_reading().ArrayTypeName, "Pole-Dipole");
@@ -112,8 +113,7 @@ TEST_F(ColumnHeaderKindTest, LineHeaderWidths) {
   reset_import_state();
   EXPECT_EQ(scan("LINE 100N T:40\nX Y\n1 2\n").error_text, "");
   EXPECT_EQ(windows().NumWindows, 1);
-  EXPECT_EQ(scan("LINE 100N T=4O 20\nX Y\n1 2\n").error_text,
-            "The delay offset is invalid : 4O");
+  EXPECT_EQ(scan("LINE 100N T=4O 20\nX Y\n1 2\n").error_text, "The delay offset is invalid : 4O");
 }
 
 TEST_F(ColumnHeaderKindTest, TdipKeywordLines) {
@@ -246,8 +246,8 @@ TEST_F(ColumnHeaderKindTest, VulcanCsemImport) {
   EXPECT_EQ(o.import_data_type_name, "Frequency Domain");
   EXPECT_EQ(o.import_data_type, 2);
   EXPECT_EQ(db::current_reading().DataType, 2);
-  EXPECT_EQ(names(), (std::vector<std::string>{"DATE", "READING_TIME", "UNIXTime", "TX_ALT",
-                                               "TX_CURRENT"}));
+  EXPECT_EQ(names(),
+            (std::vector<std::string>{"DATE", "READING_TIME", "UNIXTime", "TX_ALT", "TX_CURRENT"}));
   EXPECT_EQ(import_state().survey_a_spacing, 50);
   EXPECT_EQ(import_state().import_rx_dipole.Line2, "100N");
   // A scan leaves the survey's transform alone; an import takes the header's.

@@ -44,8 +44,14 @@ class ColumnMapLookupTest : public dbmaint::testing::StationTablesTest {
   }
   // C1 at (x, 2000); C2, P1 and P2 on their stations.
   RowResult row(const std::string& c1_x, int32_t action) {
-    return build_row({{15, c1_x}, {16, "2000"}, {25, "1050"}, {26, "2000"}, {35, "1100"},
-                      {36, "2000"}, {45, "1150"}, {46, "2000"}},
+    return build_row({{15, c1_x},
+                      {16, "2000"},
+                      {25, "1050"},
+                      {26, "2000"},
+                      {35, "1100"},
+                      {36, "2000"},
+                      {45, "1150"},
+                      {46, "2000"}},
                      action, 5);
   }
 

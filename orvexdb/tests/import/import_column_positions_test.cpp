@@ -248,17 +248,16 @@ TEST_F(ColumnPositionsTest, ValuesThatAreNoNumberRefuseTheirRowNamingTheirColumn
   for (const Case& c : cases) {
     fresh_reader_state();
     stored_.clear();
-    const std::string file = "LINE 100N DIPOLE=50\n" + names + "\n" + good_row + "\n" +
-                             c.bad_row + "\n" + good_row + "\n";
+    const std::string file = "LINE 100N DIPOLE=50\n" + names + "\n" + good_row + "\n" + c.bad_row +
+                             "\n" + good_row + "\n";
     const ReaderCall call = read(file, kImport);
     ASSERT_EQ(scan_message_, "") << c.what;
     const bool refused = *c.refusal != '\0';
     EXPECT_EQ(call.reading_counter, refused ? 2 : 3) << c.what << "\n" << pane();
     EXPECT_EQ(call.refused_rows, refused ? 1 : 0) << c.what << "\n" << pane();
     if (refused) {
-      EXPECT_NE(pane().find(std::string(c.refusal) + "\r\n"), std::string::npos)
-          << c.what << "\n"
-          << pane();
+      EXPECT_NE(pane().find(std::string(c.refusal) + "\r\n"), std::string::npos) << c.what << "\n"
+                                                                                 << pane();
     }
     for (const StoredColumnReading& s : stored_) EXPECT_FLOAT_EQ(s.reading.P1, 100) << c.what;
   }

@@ -33,10 +33,10 @@ TEST(ColumnNumericField, MissingMarkersAndTheLowLimit) {
     bool missing;
     double value;
   } cases[] = {
-      {"*", true, -99999},        {" tn ", true, -99999},   {"TN", true, -99999},
-      {"-999", true, -99999},     {"abc", true, -99999},    {"", true, -99999},
-      {"-1e30", false, -1e30},    {"-1.0001e30", true, -99999},
-      {"-999.5", false, -999.5},  {" 12.5 ", false, 12.5},  {"nan", true, -99999},
+      {"*", true, -99999},     {" tn ", true, -99999},       {"TN", true, -99999},
+      {"-999", true, -99999},  {"abc", true, -99999},        {"", true, -99999},
+      {"-1e30", false, -1e30}, {"-1.0001e30", true, -99999}, {"-999.5", false, -999.5},
+      {" 12.5 ", false, 12.5}, {"nan", true, -99999},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -52,7 +52,8 @@ TEST(ColumnNumericField, MissingMarkersAndTheLowLimit) {
 TEST(CommaLocaleColumnFields, PointNumbersKeepTheirPoint) {
   kestrine::testing::CommaLocale comma;
   if (!comma.active()) GTEST_SKIP() << comma.missing();
-  for (const auto& [text, expected] : {std::pair{"12.5", 12.5}, {"-1e30", -1e30}, {"1.5e3", 1500.0}}) {
+  for (const auto& [text, expected] :
+       {std::pair{"12.5", 12.5}, {"-1e30", -1e30}, {"1.5e3", 1500.0}}) {
     SCOPED_TRACE(text);
     bool missing = true;
     double value = 0;
@@ -72,69 +73,111 @@ TEST_F(ColumnRowDecodeTest, EachCodeWritesItsFieldWithScaleAndDefault) {
     std::function<void()> setup;
     std::function<void(const ReadingRecord&)> check;
   } cases[] = {
-      {"missing resistivity, cycles and current", {{3, "*"}, {6, "TN"}, {5, "*"}}, [] {},
+      {"missing resistivity, cycles and current",
+       {{3, "*"}, {6, "TN"}, {5, "*"}},
+       [] {},
        [](const ReadingRecord& r) {
          EXPECT_EQ(r.ApparentResistivity, -9999);
          EXPECT_EQ(r.RepeatCount, 1);
          EXPECT_EQ(r.TransmitterCurrent, -99999.0f);  // left for the completion
        }},
-      {"current in A", {{5, "-2.5"}}, [] { import_options().import_current_scale = 1000; },
+      {"current in A",
+       {{5, "-2.5"}},
+       [] { import_options().import_current_scale = 1000; },
        [](const ReadingRecord& r) { EXPECT_EQ(r.TransmitterCurrent, 2500.0f); }},
-      {"Vp in mV*10", {{7, "12"}}, [] { import_options().import_vp_scale = 0.1f; },
+      {"Vp in mV*10",
+       {{7, "12"}},
+       [] { import_options().import_vp_scale = 0.1f; },
        [](const ReadingRecord& r) { EXPECT_EQ(r.PrimaryVoltage, 1.2000000476837158); }},
-      {"scaled resistivity, a missing map X", {{3, "25", 2.0f}, {15, "*", 0.5f}}, [] {},
+      {"scaled resistivity, a missing map X",
+       {{3, "25", 2.0f}, {15, "*", 0.5f}},
+       [] {},
        [](const ReadingRecord& r) {
          EXPECT_EQ(r.ApparentResistivity, 50);
          EXPECT_EQ(import_state().import_tx_dipole.ElectrodeA.MapX, -49999.5);
        }},
-      {"cycles halves to even", {{6, "2.5"}}, [] {},
+      {"cycles halves to even",
+       {{6, "2.5"}},
+       [] {},
        [](const ReadingRecord& r) { EXPECT_EQ(r.RepeatCount, 2); }},
-      {"UseRes reject", {{60, "reject"}}, [] {},
+      {"UseRes reject",
+       {{60, "reject"}},
+       [] {},
        [](const ReadingRecord& r) { EXPECT_EQ(r.UseRes, 0); }},
-      {"UseRes No", {{60, " No "}}, [] {},
-       [](const ReadingRecord& r) { EXPECT_EQ(r.UseRes, 0); }},
-      {"UseIP skip value", {{61, "1"}}, [] { import_options().import_skip_is_one = 1; },
+      {"UseRes No", {{60, " No "}}, [] {}, [](const ReadingRecord& r) { EXPECT_EQ(r.UseRes, 0); }},
+      {"UseIP skip value",
+       {{61, "1"}},
+       [] { import_options().import_skip_is_one = 1; },
        [](const ReadingRecord& r) { EXPECT_EQ(r.UseIP, 0); }},
-      {"UseData 1 with Skip = 1", {{59, "1"}}, [] { import_options().import_skip_is_one = 1; },
+      {"UseData 1 with Skip = 1",
+       {{59, "1"}},
+       [] { import_options().import_skip_is_one = 1; },
        [](const ReadingRecord& r) { EXPECT_EQ(r.UseReading, 0); }},
-      {"UseData 0 with Skip unchecked", {{59, "0"}}, [] {},
+      {"UseData 0 with Skip unchecked",
+       {{59, "0"}},
+       [] {},
        [](const ReadingRecord& r) { EXPECT_EQ(r.UseReading, 0); }},
-      {"UseData 1 with Skip unchecked", {{59, "1"}}, [] {},
+      {"UseData 1 with Skip unchecked",
+       {{59, "1"}},
+       [] {},
        [](const ReadingRecord& r) { EXPECT_EQ(r.UseReading, -1); }},
-      {"array column under a chosen array", {{50, "Pole-Dipole"}},
+      {"array column under a chosen array",
+       {{50, "Pole-Dipole"}},
        [] { import_options().import_survey_type = 3; },
        [](const ReadingRecord& r) {
          EXPECT_EQ(r.SurveyType, 3);
          EXPECT_EQ(r.ArrayTypeName, "Gradient Array");
          EXPECT_EQ(import_options().import_array_name, "Gradient Array");
        }},
-      {"array column", {{50, "PLDP"}}, [] {},
+      {"array column",
+       {{50, "PLDP"}},
+       [] {},
        [](const ReadingRecord& r) {
          EXPECT_EQ(r.SurveyType, 2);
          EXPECT_EQ(r.ArrayTypeName, "Pole-Dipole");
        }},
-      {"total chargeability, then a missing Mx", {{2, "12"}, {1, "*"}}, [] {},
+      {"total chargeability, then a missing Mx",
+       {{2, "12"}, {1, "*"}},
+       [] {},
        [](const ReadingRecord& r) {
          EXPECT_EQ(r.Mx, -9999);
          EXPECT_EQ(r.TotalChargeability, 12);
        }},
-      {"a missing Mx, then total chargeability", {{1, "*"}, {2, "12"}}, [] {},
+      {"a missing Mx, then total chargeability",
+       {{1, "*"}, {2, "12"}},
+       [] {},
        [](const ReadingRecord& r) { EXPECT_EQ(r.Mx, 12); }},
-      {"later column wins", {{3, "10"}, {0, "99"}, {3, "30"}}, [] {},
+      {"later column wins",
+       {{3, "10"}, {0, "99"}, {3, "30"}},
+       [] {},
        [](const ReadingRecord& r) { EXPECT_EQ(r.ApparentResistivity, 30); }},
-      {"ignored columns still take their texts", {{0, "1"}, {0, "2"}, {4, "3"}, {8, "4"}}, [] {},
+      {"ignored columns still take their texts",
+       {{0, "1"}, {0, "2"}, {4, "3"}, {8, "4"}},
+       [] {},
        [](const ReadingRecord& r) {
          EXPECT_EQ(r.SelfPotential, 3);
          EXPECT_EQ(r.SD, 4);
        }},
-      {"Mx window width and start", {{53, "2"}, {54, "1"}}, [] { window_set(2, 0.5f, 1); },
+      {"Mx window width and start",
+       {{53, "2"}, {54, "1"}},
+       [] { window_set(2, 0.5f, 1); },
        [](const ReadingRecord& r) {
          EXPECT_EQ(r.MxStart, 1.0f);
          EXPECT_EQ(r.MxEnd, 3.0f);  // the end of the window, not its width
          EXPECT_EQ(processing::current_window_set().FirstDelay, 1.0f);
        }},
-      {"CSEM frequency and fields", {{50, "CSEM"}, {54, "8"}, {128, "1.5"}, {133, "*"}, {144, "*"},
-        {15, "0"}, {16, "0"}, {25, "10"}, {26, "10"}, {35, "20"}, {36, "20"}},
+      {"CSEM frequency and fields",
+       {{50, "CSEM"},
+        {54, "8"},
+        {128, "1.5"},
+        {133, "*"},
+        {144, "*"},
+        {15, "0"},
+        {16, "0"},
+        {25, "10"},
+        {26, "10"},
+        {35, "20"},
+        {36, "20"}},
        [] {},
        [](const ReadingRecord& r) {
          EXPECT_EQ(r.CSEMFrequency, 8.0f);
@@ -142,7 +185,8 @@ TEST_F(ColumnRowDecodeTest, EachCodeWritesItsFieldWithScaleAndDefault) {
          EXPECT_EQ(r.CSEMComponentValues[1][1], -9999);
          EXPECT_EQ(r.TxFourierCoefficientReal, 1.0f);
        }},
-      {"SMARTem24 fields", {{247, "12.5"}, {248, "P7"}, {251, "*"}},
+      {"SMARTem24 fields",
+       {{247, "12.5"}, {248, "P7"}, {251, "*"}},
        [] { import_state().column_header_flags.smartem24_file = true; },
        [](const ReadingRecord& r) {
          EXPECT_EQ(r.Rdng, 12);
@@ -219,16 +263,33 @@ TEST_F(ColumnRowDecodeTest, DecimationAveragesInsideTheWindowBlock) {
     std::vector<float> values;
     double resistivity;
   } cases[] = {
-      {"groups of three, one all missing", 3, 2,
+      {"groups of three, one all missing",
+       3,
+       2,
        {{128, "1"}, {129, "2"}, {130, "6"}, {131, "*"}, {132, "TN"}, {133, "-999"}, {3, "40"}},
-       {3, -1e32f}, 40},
-      {"missing texts are left out of the mean", 3, 1, {{128, "1"}, {129, "*"}, {130, "5"}}, {3},
+       {3, -1e32f},
+       40},
+      {"missing texts are left out of the mean",
+       3,
+       1,
+       {{128, "1"}, {129, "*"}, {130, "5"}},
+       {3},
        -9999},
       // The columns after the window block read their own texts.
-      {"two windows of two, then the resistivity", 2, 3,
-       {{12, "100"}, {32, "200"}, {128, "1"}, {129, "3"}, {130, "5"}, {131, "7"}, {132, "9"},
-        {133, "11"}, {3, "55"}},
-       {2, 6, 10}, 55},
+      {"two windows of two, then the resistivity",
+       2,
+       3,
+       {{12, "100"},
+        {32, "200"},
+        {128, "1"},
+        {129, "3"},
+        {130, "5"},
+        {131, "7"},
+        {132, "9"},
+        {133, "11"},
+        {3, "55"}},
+       {2, 6, 10},
+       55},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -255,16 +316,32 @@ TEST_F(ColumnRowDecodeTest, DateAndTimeColumns) {
     int32_t status;
     const char* date_text;
   } cases[] = {
-      {"SMARTem24 text", true, {{55, "20210314_123456_ABCDEFG"}}, march_14 + noon_34_56, 0,
+      {"SMARTem24 text",
+       true,
+       {{55, "20210314_123456_ABCDEFG"}},
+       march_14 + noon_34_56,
+       0,
        "20210314_123456_ABCDEFG"},
       {"SMARTem24 text one character short", true, {{55, "20210314_123456_ABCDEF"}}, kNow, 0, ""},
-      {"SMARTem24 month 13", true, {{55, "20211314_123456_ABCDEFG"}}, kNow, -1,
+      {"SMARTem24 month 13",
+       true,
+       {{55, "20211314_123456_ABCDEFG"}},
+       kNow,
+       -1,
        "20211314_123456_ABCDEFG"},
       {"a missing date", false, {{55, "*"}}, kNow, 0, ""},
-      {"a date text and a time text", false, {{55, "2021-03-14"}, {56, "12:34:56"}},
-       march_14 + noon_34_56, 0, ""},
+      {"a date text and a time text",
+       false,
+       {{55, "2021-03-14"}, {56, "12:34:56"}},
+       march_14 + noon_34_56,
+       0,
+       ""},
       {"a date value and a time value", false, {{55, "44269"}, {56, "0.5"}}, 44269.5, 0, ""},
-      {"a time before the date is overwritten", false, {{56, "12:00"}, {55, "44269"}}, 44269, 0,
+      {"a time before the date is overwritten",
+       false,
+       {{56, "12:00"}, {55, "44269"}},
+       44269,
+       0,
        ""},
   };
   for (const Case& c : cases) {
@@ -286,9 +363,11 @@ TEST_F(ColumnRowDecodeTest, ARowThatCannotBeDecodedNamesItsFieldOrStage) {
     const char* message;
   } cases[] = {
       {"cycles beyond 32 bits",
-       {{3, "1"}, {4, "1"}, {8, "1"}, {9, "1"}, {62, "1"}, {63, "1"}, {6, "1e20"}}, [] {},
+       {{3, "1"}, {4, "1"}, {8, "1"}, {9, "1"}, {62, "1"}, {63, "1"}, {6, "1e20"}},
+       [] {},
        "An error occurred while decoding the line of data for field 7: 1e20"},
-      {"pseudo-depth without a dipole spacing", {{57, "100"}, {58, "5"}, {51, "0"}},
+      {"pseudo-depth without a dipole spacing",
+       {{57, "100"}, {58, "5"}, {51, "0"}},
        [] { import_state().column_mapping.plotpoint_geometry = true; },
        "An error occurred while decoding the data during stage 2: "},
   };

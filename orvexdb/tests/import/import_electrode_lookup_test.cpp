@@ -45,7 +45,7 @@ ImportElectrode coded(double station) {
 TEST_F(ElectrodeLookupTest, CodedStationsAreFoundDirectlyOrShifted) {
   import_options().import_das_divisor = {100, 10};
   add_station(122, 145, 5000, 6000);  // C1 12345 only on the first retry
-  add_station(7, 8, 7100, 7200);     // C2 708 at once
+  add_station(7, 8, 7100, 7200);      // C2 708 at once
   ImportElectrode c1 = coded(12345), c2 = coded(708);
   int32_t status = 9;
   lookup_electrode_map_location(0, c1, c2, status);

@@ -94,7 +94,12 @@ TEST_F(ElrecSignatureRecordTest, ArrayCodesAndPoles) {
       {"pole-dipole without C1", 0, 1, {m, 10, 20, 30}, {10, 10, 20, 30}, 2, "Pole-Dipole"},
       {"code 9 as defined in file", 0, 9, {0, 10, 20, 30}, {0, 10, 20, 30}, 1, "Dipole-Dipole"},
       {"chosen gradient", 3, 0, {0, 10, 20, 30}, {0, 10, 20, 30}, 3, "Gradient Array"},
-      {"near 99999 kept 0.5 away", 0, 0, {99998.5f, 10, 20, 30}, {99998.5, 10, 20, 30}, 1,
+      {"near 99999 kept 0.5 away",
+       0,
+       0,
+       {99998.5f, 10, 20, 30},
+       {99998.5, 10, 20, 30},
+       1,
        "Dipole-Dipole"},
   };
   for (const auto& c : cases) {

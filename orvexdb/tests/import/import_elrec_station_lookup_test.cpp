@@ -47,8 +47,7 @@ class ElrecStationLookupTest : public ElrecBinaryTestOn<dbmaint::testing::Statio
     electrode(3).Station = p2;
   }
   std::array<double, 4> stations() {
-    return {electrode(0).Station, electrode(1).Station, electrode(2).Station,
-            electrode(3).Station};
+    return {electrode(0).Station, electrode(1).Station, electrode(2).Station, electrode(3).Station};
   }
 };
 

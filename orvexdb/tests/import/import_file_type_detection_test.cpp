@@ -115,13 +115,13 @@ INSTANTIATE_TEST_SUITE_P(
                       lines({"S C I N T R E X GEOTERREX", "x"}), 3, "Time Domain", 0},
         DetectionCase{"recall_before_hash_header", "v3.txt", lines({"# recall", "M M", "1"}), 6,
                       "Time Domain", 0},
-        DetectionCase{"event_no_before_avg", "v4.txt",
-                      lines({"Event No CR DATA FROM CRAVGW", "x"}), 4, "Time Domain", 0},
+        DetectionCase{"event_no_before_avg", "v4.txt", lines({"Event No CR DATA FROM CRAVGW", "x"}),
+                      4, "Time Domain", 0},
         DetectionCase{"avg_before_tdavg", "v5.txt",
-                      lines({"TDIP DATA FROM TDAVG \\ AVG DATA FILE", "x"}), 8,
-                      "Frequency Domain", 0},
-        DetectionCase{"line_before_geoterrex", "v6.txt", lines({"head", "LINE GEOTERREX", "y"}),
-                      4, "", 0},
+                      lines({"TDIP DATA FROM TDAVG \\ AVG DATA FILE", "x"}), 8, "Frequency Domain",
+                      0},
+        DetectionCase{"line_before_geoterrex", "v6.txt", lines({"head", "LINE GEOTERREX", "y"}), 4,
+                      "", 0},
         DetectionCase{"earlier_line_decides", "v7.txt",
                       lines({"head", "SMARTem24", "GEOTERREX", "y"}), 4, "", 0},
         DetectionCase{"geoterrex_before_sjg", "v8.txt", lines({"head", "GEOTERREX SJG", "y"}), 7,
@@ -162,9 +162,9 @@ TEST_F(FileTypeDetectionEdgeTest, ElrecTestDecidesBeforeTheLines) {
 TEST_F(FileTypeDetectionEdgeTest, InstrumentTextExportsAreColumnFiles) {
   // Text exports of resistivity instruments carry no keyword the detection knows: they
   // are plain column files with the default ten windows.
-  for (const char* name : {"iris-prosys/ip_data_normal.txt", "iris-prosys/small_data.txt",
-                           "resipy-examples/syscal-bin.csv",
-                           "resipy-examples/res2dinv-ipgeneral.dat"}) {
+  for (const char* name :
+       {"iris-prosys/ip_data_normal.txt", "iris-prosys/small_data.txt",
+        "resipy-examples/syscal-bin.csv", "resipy-examples/res2dinv-ipgeneral.dat"}) {
     std::string p = kestrine::testing::testdata(name).string();
     processing::current_window_set().NumWindows = 0;
     int32_t code = -5;

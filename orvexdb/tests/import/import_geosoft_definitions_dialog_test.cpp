@@ -26,12 +26,12 @@ TEST_F(GeosoftDefinitionsDialogTest, ListFollowsTheDataTypeAndTheAliasCodes) {
     ColumnFieldCode code;
   };
   const Case cases[] = {
-      {1, 0, "Ignore", 0},       {1, 1, "Mx", 1},          {1, 2, "TotalChargeability", 2},
-      {1, 59, "PhzErr", 63},     {1, 60, "IP1", 129},      {1, 123, "IP64", 192},
-      {1, 124, "Window1", 65},   {1, 186, "Window63", 127},
-      {2, 1, "Decoupled Phase", 1}, {2, 2, "Raw Phase", 2}, {2, 59, "PhzErr", 63},
-      {2, 60, "Mag1", 129},      {2, 61, "Mag3", 130},     {2, 64, "Mag9", 133},
-      {2, 65, "Phi1", 193},      {2, 69, "Phi9", 197},
+      {1, 0, "Ignore", 0},     {1, 1, "Mx", 1},           {1, 2, "TotalChargeability", 2},
+      {1, 59, "PhzErr", 63},   {1, 60, "IP1", 129},       {1, 123, "IP64", 192},
+      {1, 124, "Window1", 65}, {1, 186, "Window63", 127}, {2, 1, "Decoupled Phase", 1},
+      {2, 2, "Raw Phase", 2},  {2, 59, "PhzErr", 63},     {2, 60, "Mag1", 129},
+      {2, 61, "Mag3", 130},    {2, 64, "Mag9", 133},      {2, 65, "Phi1", 193},
+      {2, 69, "Phi9", 197},
   };
   for (const Case& c : cases) {
     open_on_three_columns();
@@ -85,13 +85,10 @@ TEST_F(GeosoftDefinitionsDialogTest, OnlyOneEditableCellOpensAnEditor) {
   };
   const Case cases[] = {
       {Sel::cell(0, 3), Dialog::Editor::None},  // header row
-      {Sel::cell(0, 4), Dialog::Editor::None},
-      {Sel::cell(2, 0), Dialog::Editor::None},
-      {Sel::cell(2, 1), Dialog::Editor::None},
-      {Sel::cell(2, 2), Dialog::Editor::None},
+      {Sel::cell(0, 4), Dialog::Editor::None}, {Sel::cell(2, 0), Dialog::Editor::None},
+      {Sel::cell(2, 1), Dialog::Editor::None}, {Sel::cell(2, 2), Dialog::Editor::None},
       {Sel{1, 3, 2, 3}, Dialog::Editor::None},  // two rows
-      {Sel{1, 4, 3, 4}, Dialog::Editor::None},
-      {Sel::cell(2, 3), Dialog::Editor::Scale},
+      {Sel{1, 4, 3, 4}, Dialog::Editor::None}, {Sel::cell(2, 3), Dialog::Editor::Scale},
       {Sel::cell(3, 4), Dialog::Editor::List},
   };
   for (const Case& c : cases) {
@@ -120,9 +117,9 @@ TEST_F(GeosoftDefinitionsDialogTest, ScaleBoxTakesOnlyNumbers) {
     float scale;  // of column 2 afterwards
   };
   const Case cases[] = {
-      {"abc", false, 1.0f}, {"   ", false, 1.0f}, {"", false, 1.0f},   {"1,5", false, 1.0f},
-      {"2x", false, 1.0f},  {"2.5", true, 2.5f},  {" -0.25 ", true, -0.25f},
-      {"1e3", true, 1000.0f}, {".1", true, 0.1f},
+      {"abc", false, 1.0f},      {"   ", false, 1.0f},   {"", false, 1.0f},
+      {"1,5", false, 1.0f},      {"2x", false, 1.0f},    {"2.5", true, 2.5f},
+      {" -0.25 ", true, -0.25f}, {"1e3", true, 1000.0f}, {".1", true, 0.1f},
   };
   for (const Case& c : cases) {
     prompt_->clear();

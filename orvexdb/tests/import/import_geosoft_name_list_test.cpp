@@ -67,9 +67,9 @@ TEST_F(GeosoftNameListTest, SaveNamesTheFileAndAsksBeforeReplacingOne) {
   };
   using A = kestrine::prompt::Answer;
   const Case cases[] = {
-      {"a", "a.nam", false, A::Yes},        {"b.txt", "b.txt", false, A::Yes},
-      {"c.NAM", "c.NAM", false, A::Yes},    {"d.nam", "d.nam", true, A::No},
-      {"e.nam", "e.nam", true, A::Yes},     {"f", "f.nam", true, A::No},
+      {"a", "a.nam", false, A::Yes},     {"b.txt", "b.txt", false, A::Yes},
+      {"c.NAM", "c.NAM", false, A::Yes}, {"d.nam", "d.nam", true, A::No},
+      {"e.nam", "e.nam", true, A::Yes},  {"f", "f.nam", true, A::No},
   };
   open_on_saved_columns();
   const std::string list = "Geosoft name list\r\nNumber of names: 3\r\n12 1\r\n0 1\r\n3 2.5\r\n";
@@ -117,16 +117,16 @@ TEST_F(GeosoftNameListTest, CommandsPutTheWorkingFolderBack) {
   dialogs_->answer(std::nullopt);
   dialog.save_name_list();
   EXPECT_EQ(std::filesystem::current_path(), start);
-  EXPECT_EQ(prompt_->texts(), (std::vector<std::string>{"The names have been saved",
-                                                        "The names have been read",
-                                                        "That file does not exist"}));
+  EXPECT_EQ(prompt_->texts(),
+            (std::vector<std::string>{"The names have been saved", "The names have been read",
+                                      "That file does not exist"}));
 }
 
 // Every scale comes back as the same single-precision value: the values a user types
 // and a spread of bit patterns over the whole finite range.
 TEST_F(GeosoftNameListTest, ScalesReadBackExactly) {
-  std::vector<float> values = {0.1f, 1.0f / 3.0f, 2.5f,    -0.5f,    1e-7f,  123456.79f,
-                               1e20f, 3.4e38f,    -0.0f,   1.17549435e-38f, 1e-45f, 16777217.0f};
+  std::vector<float> values = {0.1f,  1.0f / 3.0f, 2.5f,  -0.5f,           1e-7f,  123456.79f,
+                               1e20f, 3.4e38f,     -0.0f, 1.17549435e-38f, 1e-45f, 16777217.0f};
   std::mt19937 random(126);
   while (values.size() < 20000) {
     const float v = std::bit_cast<float>(static_cast<uint32_t>(random()));
@@ -184,7 +184,11 @@ TEST_F(GeosoftNameListTest, ReadTakesWholeListsAndKeepsWhatABrokenOneRead) {
   const std::vector<ColumnFieldCode> kept_codes = {31, 3, 1, 9};
   const std::vector<float> kept_scales = {1, 1, 0.5f, 7};
   const Case cases[] = {
-      {"whole", head + "3\r\n12 1\r\n0 1\r\n3 2.5\r\n", read, {12, 0, 3, 0}, {1, 1, 2.5f, 1},
+      {"whole",
+       head + "3\r\n12 1\r\n0 1\r\n3 2.5\r\n",
+       read,
+       {12, 0, 3, 0},
+       {1, 1, 2.5f, 1},
        "C1X"},
       {"header case", "Geosoft Name List\r\nNumber of names: 1\r\n12 1\r\n", bad, kept_codes,
        kept_scales, "P1"},
@@ -194,30 +198,57 @@ TEST_F(GeosoftNameListTest, ReadTakesWholeListsAndKeepsWhatABrokenOneRead) {
       {"count empty", head + "\r\n12 1\r\n", bad, kept_codes, kept_scales, "P1"},
       {"count zero", head + "0\r\n12 1\r\n", read, kept_codes, kept_scales, "P1"},
       {"count negative", head + "-2\r\n", read, kept_codes, kept_scales, "P1"},
-      {"blank entry", head + "3\r\n12 1\r\n   \r\n5 2.5\r\n", read, {12, 3, 5, 0},
-       {1, 1, 2.5f, 1}, "C1X"},
+      {"blank entry",
+       head + "3\r\n12 1\r\n   \r\n5 2.5\r\n",
+       read,
+       {12, 3, 5, 0},
+       {1, 1, 2.5f, 1},
+       "C1X"},
       {"two blanks", head + "1\r\n12  4\r\n", read, {12, 0, 0, 0}, {0, 1, 1, 1}, "C1X"},
       {"fewer", head + "1\r\n5 2\r\n", read, {5, 0, 0, 0}, {2, 1, 1, 1}, "TransmitterCurrent"},
-      {"more fields", head + "2\r\n 12 1.5 extra \r\n4 3\r\n", read, {12, 4, 0, 0},
-       {1.5f, 3, 1, 1}, "C1X"},
-      {"count rounds half to even", head + "2.5\r\n12 1\r\n4 3\r\n9 9\r\n", read, {12, 4, 0, 0},
-       {1, 3, 1, 1}, "C1X"},
-      {"CR ends", "Geosoft name list\rNumber of names: 2\r12 1\r4 3\r", read, {12, 4, 0, 0},
-       {1, 3, 1, 1}, "C1X"},
-      {"LF ends, no last end", "Geosoft name list\nNumber of names: 2\n12 1\n4 3", read,
-       {12, 4, 0, 0}, {1, 3, 1, 1}, "C1X"},
-      {"truncated", head + "3\r\n12 1\r\n0 2\r\n", lead + "the list ends after 2 of its 3 entries",
-       {12, 0, 1, 9}, {1, 2, 0.5f, 7}, "P1"},
+      {"more fields",
+       head + "2\r\n 12 1.5 extra \r\n4 3\r\n",
+       read,
+       {12, 4, 0, 0},
+       {1.5f, 3, 1, 1},
+       "C1X"},
+      {"count rounds half to even",
+       head + "2.5\r\n12 1\r\n4 3\r\n9 9\r\n",
+       read,
+       {12, 4, 0, 0},
+       {1, 3, 1, 1},
+       "C1X"},
+      {"CR ends",
+       "Geosoft name list\rNumber of names: 2\r12 1\r4 3\r",
+       read,
+       {12, 4, 0, 0},
+       {1, 3, 1, 1},
+       "C1X"},
+      {"LF ends, no last end",
+       "Geosoft name list\nNumber of names: 2\n12 1\n4 3",
+       read,
+       {12, 4, 0, 0},
+       {1, 3, 1, 1},
+       "C1X"},
+      {"truncated",
+       head + "3\r\n12 1\r\n0 2\r\n",
+       lead + "the list ends after 2 of its 3 entries",
+       {12, 0, 1, 9},
+       {1, 2, 0.5f, 7},
+       "P1"},
       {"no count line", "Geosoft name list\r\n", lead + "the list ends before its count line",
        kept_codes, kept_scales, "P1"},
       {"short count line", "Geosoft name list\r\nNames: 3\r\n12 1\r\n",
        lead + "the count line is shorter than 17 characters", kept_codes, kept_scales, "P1"},
-      {"one field", head + "2\r\n12 1\r\n4\r\n", lead + "entry 2 has no scale", {12, 3, 1, 9},
-       {1, 1, 0.5f, 7}, "P1"},
+      {"one field",
+       head + "2\r\n12 1\r\n4\r\n",
+       lead + "entry 2 has no scale",
+       {12, 3, 1, 9},
+       {1, 1, 0.5f, 7},
+       "P1"},
       {"too many", head + "2561\r\n", lead + "the list names more than 2560 columns", kept_codes,
        kept_scales, "P1"},
-      {"code past the table", head + "2\r\n12 1\r\n2561 1\r\n", bad, kept_codes, kept_scales,
-       "P1"},
+      {"code past the table", head + "2\r\n12 1\r\n2561 1\r\n", bad, kept_codes, kept_scales, "P1"},
       {"negative code", head + "2\r\n-1 1\r\n4 1\r\n", bad, kept_codes, kept_scales, "P1"},
   };
   for (const Case& c : cases) {

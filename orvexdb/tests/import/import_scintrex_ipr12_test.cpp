@@ -430,7 +430,8 @@ TEST_F(ScintrexIpr12Limits, MoreValuesThanTheirTablesFailTheGroup) {
     EXPECT_EQ(call.status, -1);
     EXPECT_TRUE(readings.empty());
     ASSERT_EQ(prompt_->shown().size(), 2u);
-    EXPECT_THAT(prompt_->shown()[0].title, HasSubstr("An error occurred decoding block  1 on line "));
+    EXPECT_THAT(prompt_->shown()[0].title,
+                HasSubstr("An error occurred decoding block  1 on line "));
     EXPECT_EQ(prompt_->shown()[1].text, "An error occured while storing block  1");
   }
 }
@@ -440,7 +441,8 @@ TEST_F(ScintrexIpr12Limits, MoreValuesThanTheirTablesFailTheGroup) {
 TEST_F(ScintrexIpr12Limits, IncompleteGroupIsNoticedWhileImporting) {
   const ReaderCall call = read_dump(header() + lines({"   100    50    75", "*"}), kImport);
   EXPECT_TRUE(prompt_->texts().empty());
-  EXPECT_THAT(pane(), HasSubstr("The block starting on line :  1 does not have enough data lines\r\n"));
+  EXPECT_THAT(pane(),
+              HasSubstr("The block starting on line :  1 does not have enough data lines\r\n"));
   EXPECT_EQ(call.status, -1);
 }
 
@@ -465,10 +467,11 @@ TEST_F(ScintrexIpr12Limits, OneLineReadingsCarryNoEarlierTotalChargeability) {
   Header h;
   h.heading = "Stn    Dipoles   Timing";
   const std::string first = right("100", 7) + right("50", 7) + right("75", 7) + right("0", 7) +
-                            right("25", 7) + right("1.5", 6) + std::string(56, ' ') + right("2", 7) +
-                            right("16", 5) + "10:15:30 ";
-  const std::string dipole = "1: " + right("80.5", 8) + right("-3", 5) + right("9.50", 7) + right("0.1", 6) +
-                             right("1.2", 6) + right("300", 6) + std::string(7, ' ') + right("7.5", 7);
+                            right("25", 7) + right("1.5", 6) + std::string(56, ' ') +
+                            right("2", 7) + right("16", 5) + "10:15:30 ";
+  const std::string dipole = "1: " + right("80.5", 8) + right("-3", 5) + right("9.50", 7) +
+                             right("0.1", 6) + right("1.2", 6) + right("300", 6) +
+                             std::string(7, ' ') + right("7.5", 7);
   const ReaderCall call = read_dump(header(h) + lines({first, dipole, "*"}));
   EXPECT_EQ(call.status, 0) << pane();
   ASSERT_EQ(readings.size(), 1u);
@@ -500,8 +503,9 @@ TEST_F(ScintrexIpr12Limits, ReadErrorAfterAGoodBlockIsAFailure) {
   read_scintrex_file(call);
   EXPECT_EQ(readings.size(), 1u);
   EXPECT_EQ(call.status, -1);
-  EXPECT_THAT(prompt_->texts(),
-              ElementsAre("An error occurred while reading the Scintrex file: The device is not ready"));
+  EXPECT_THAT(
+      prompt_->texts(),
+      ElementsAre("An error occurred while reading the Scintrex file: The device is not ready"));
 }
 
 }  // namespace

@@ -51,17 +51,28 @@ TEST_F(TemColumnsTest, NamesGiveRolesAndChannels) {
 
 TEST_F(TemColumnsTest, RoleOfEachName) {
   const std::pair<const char*, std::optional<TemRole>> cases[] = {
-      {"LATITUDE", TemRole::northing},      {"Longitude", TemRole::easting},
-      {"C", TemRole::component},            {"c", std::nullopt},
-      {"component_name", TemRole::component}, {"LIN", TemRole::line},
-      {"STN", TemRole::station},            {"RADALT", TemRole::altitude},
-      {"RL", TemRole::topography},          {"DEM_m", TemRole::topography},
-      {"EVENT", TemRole::event},            {"NODEGAIN", TemRole::node_gain},
-      {"Ramp", TemRole::ramp},              {"STACKS", TemRole::stacks},
-      {"flags", TemRole::flags},            {"FLAGS2", std::nullopt},
-      {"TIME", TemRole::time},              {"BFREQ", TemRole::base_frequency},
-      {"H-SEP", TemRole::along_separation}, {"V-SEP", TemRole::vertical_separation},
-      {"PITCH", TemRole::pitch},            {"ROLL", TemRole::roll},
+      {"LATITUDE", TemRole::northing},
+      {"Longitude", TemRole::easting},
+      {"C", TemRole::component},
+      {"c", std::nullopt},
+      {"component_name", TemRole::component},
+      {"LIN", TemRole::line},
+      {"STN", TemRole::station},
+      {"RADALT", TemRole::altitude},
+      {"RL", TemRole::topography},
+      {"DEM_m", TemRole::topography},
+      {"EVENT", TemRole::event},
+      {"NODEGAIN", TemRole::node_gain},
+      {"Ramp", TemRole::ramp},
+      {"STACKS", TemRole::stacks},
+      {"flags", TemRole::flags},
+      {"FLAGS2", std::nullopt},
+      {"TIME", TemRole::time},
+      {"BFREQ", TemRole::base_frequency},
+      {"H-SEP", TemRole::along_separation},
+      {"V-SEP", TemRole::vertical_separation},
+      {"PITCH", TemRole::pitch},
+      {"ROLL", TemRole::roll},
       {"ALT", std::nullopt},
   };
   for (const auto& [name, role] : cases) EXPECT_EQ(tem_column_role(name), role) << name;
@@ -214,7 +225,8 @@ TEST_F(TemColumnsTest, TooManyValuesEndTheLineWithAMessage) {
 
 TEST_F(TemColumnsTest, PackedDegrees) {
   const std::pair<double, double> cases[] = {
-      {11530.0, 115.5}, {-3145.5, -31.758333333}, {0.0, 0.0}, {-30.0, -0.5}, {9959.9999, 99.999998333},
+      {11530.0, 115.5}, {-3145.5, -31.758333333},  {0.0, 0.0},
+      {-30.0, -0.5},    {9959.9999, 99.999998333},
   };
   for (const auto& [packed, degrees] : cases)
     EXPECT_NEAR(unpack_packed_degrees(packed), degrees, 1e-8) << packed;

@@ -33,15 +33,28 @@ TEST_F(TemFileTest, StatusAndMessagesOfEachKindOfFile) {
       {"no channel column", tem_file_text("LINE=1", "STATION EAST", "1 2\n3 4\n"), 0, {}, 0},
       {"no data line", tem_file_text("LINE=1", "STATION CH1", "/ a comment\n"), 0, {}, 0},
       {"whole", tem_file_text("LINE=1", "STATION CH1", "1 2\n3 4\n"), 0, {}, 2},
-      {"unconvertible gain", tem_file_text("GAIN=abc", "STATION CH1", "1 2\n"), -1,
-       {std::string(kReadFailure) + ": the gain abc is not a number"}, 0},
-      {"65 components", many_components, -1, {std::string(kReadFailure) + ": more than 64 "
-                                              "components (K65)"}, 64},
-      {"a channel beyond 512", tem_file_text("LINE=1", "ST CH513", "1 2\n"), -1,
+      {"unconvertible gain",
+       tem_file_text("GAIN=abc", "STATION CH1", "1 2\n"),
+       -1,
+       {std::string(kReadFailure) + ": the gain abc is not a number"},
+       0},
+      {"65 components",
+       many_components,
+       -1,
+       {std::string(kReadFailure) + ": more than 64 "
+                                    "components (K65)"},
+       64},
+      {"a channel beyond 512",
+       tem_file_text("LINE=1", "ST CH513", "1 2\n"),
+       -1,
        {std::string(kReadFailure) + ": the channel number of column CH513 is not one of 0 "
-                                    "to 512"}, 0},
-      {"DELAY invalid in both passes", tem_file_text("DELAY", "ST CH1", "1 2\n"), 0,
-       {"DELAY is invalid ", "DELAY is invalid "}, 1},
+                                    "to 512"},
+       0},
+      {"DELAY invalid in both passes",
+       tem_file_text("DELAY", "ST CH1", "1 2\n"),
+       0,
+       {"DELAY is invalid ", "DELAY is invalid "},
+       1},
   };
   for (const FileCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -163,8 +176,8 @@ TEST_F(TemFileTest, BothPassesCountAlikeAndTheFullReadKeepsEveryReading) {
 TEST_F(TemFileTest, ComponentFilterCountsOnlyItsComponentButListsEvery) {
   TemImportState& s = tem_import_state();
   s.component_filter = "Z";
-  const std::string text = tem_file_text("LINE=1", "STN COMPONENT CH1",
-                                         "1 z 5\n1 X 6\n2 Z 7\n2 y 8\n3 x 9\n");
+  const std::string text =
+      tem_file_text("LINE=1", "STN COMPONENT CH1", "1 z 5\n1 X 6\n2 Z 7\n2 y 8\n3 x 9\n");
   write_file("f.prc", text);
   ASSERT_EQ(tem_pass("f.prc", kTemCountingPass), 0);
   EXPECT_EQ(s.tem_reading_count, 2);
@@ -177,8 +190,7 @@ TEST_F(TemFileTest, ComponentFilterCountsOnlyItsComponentButListsEvery) {
 
 TEST_F(TemFileTest, AFailedDataLineLeavesStatusMinusOne) {
   // The event of the second line does not fit a whole number: the read ends there.
-  const std::string text =
-      tem_file_text("LINE=1", "STATION EVENT CH1", "1 1 5\n2 1e12 6\n3 1 7\n");
+  const std::string text = tem_file_text("LINE=1", "STATION EVENT CH1", "1 1 5\n2 1e12 6\n3 1 7\n");
   EXPECT_EQ(write_and_read_tem("e.prc", text), -1);
   ASSERT_EQ(shown_texts().size(), 1u);
   EXPECT_TRUE(shown_texts()[0].starts_with(kReadFailure));

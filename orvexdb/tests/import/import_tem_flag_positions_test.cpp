@@ -29,10 +29,14 @@ TEST_F(TemFlagPositionsTest, FindsTheLastCharacterOfEachFlagsToken) {
       {"tabs, commas and semicolons", "10,\t1.5;A0 ,2.5\n 20\t1.0\tB1\t2.0\n", {"A0", "B1"}},
       {"a quoted flag", "10 1.5 \"Q 1\" 2.5\n", {"Q 1"}},
       {"a continued line", "10 1.5 &\n   C0 2.5\n20 &\n1.0 &\nD1 2.0\n", {"C0", "D1"}},
-      {"comments, blanks and line markers between", "/ note 1\n\n10 1.5 E1 2\nLINE: 5\n"
-                                                    "   \n\\x\n20 1 F0 3\n", {"E1", "F0"}},
-      {"a control character before the flag", "10 1\x01"
-                                              "5 G0 2\n", {"G0"}},
+      {"comments, blanks and line markers between",
+       "/ note 1\n\n10 1.5 E1 2\nLINE: 5\n"
+       "   \n\\x\n20 1 F0 3\n",
+       {"E1", "F0"}},
+      {"a control character before the flag",
+       "10 1\x01"
+       "5 G0 2\n",
+       {"G0"}},
       {"an empty flags token", "10 1.5 ,,2.5\n20 1.0 M1 2.0\n", {"", "M1"}},
       {"a line too short for the flags", "10 1.5\n20 1.0 J1 2.0\n", {"", "J1"}},
   };

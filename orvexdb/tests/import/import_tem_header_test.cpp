@@ -30,7 +30,8 @@ TEST_F(TemHeaderItemsTest, ItemsSetFieldsOrShowTheirMessage) {
       {"CONFIG=drill", {}, [](auto& s) { EXPECT_EQ(s.tem_header.configuration, "DOWNHOLE"); }},
       {"CONFIG=abc", {}, [](auto& s) { EXPECT_EQ(s.tem_header.configuration, "ABC"); }},
       // A blank inside the value cuts it: the rest is an item of its own, matching nothing.
-      {"CONFIG=moving loop", {"Loop number is not correctly defined"},
+      {"CONFIG=moving loop",
+       {"Loop number is not correctly defined"},
        [](auto& s) { EXPECT_EQ(s.tem_header.configuration, "MOVINGLOOP"); }},
       {"DELAY", {"DELAY is invalid "}, [](auto& s) { EXPECT_EQ(s.tem_header.delay, 7.0f); }},
       {"DELAY=", {}, [](auto& s) { EXPECT_EQ(s.tem_header.delay, 7.0f); }},
@@ -38,17 +39,20 @@ TEST_F(TemHeaderItemsTest, ItemsSetFieldsOrShowTheirMessage) {
       {"DELAY=x1", {"DELAY is invalid x1"}, [](auto& s) { EXPECT_EQ(s.tem_header.delay, 7.0f); }},
       {"CURR=abc", {}, [](auto& s) { EXPECT_EQ(s.tem_header.tx_current, 3.0f); }},
       {"CURRENT=12.5", {}, [](auto& s) { EXPECT_EQ(s.tem_header.tx_current, 12.5f); }},
-      {"AZIM=x", {"Azimuth is not correctly defined"},
+      {"AZIM=x",
+       {"Azimuth is not correctly defined"},
        [](auto& s) { EXPECT_EQ(s.tem_header.azimuth, 0.0f); }},
       {"azimuth=45", {}, [](auto& s) { EXPECT_EQ(s.tem_header.azimuth, 45.0f); }},
       {"WIDTH=w", {"WIDTH is invalid w"}, [](auto&) {}},
       {"CHANNELFILE=", {}, [](auto& s) { EXPECT_EQ(s.tem_channel_file, ""); }},
-      {"CHANNELFILE=C:\\data\\my loops\\L 100.chn LINE=200N", {},
+      {"CHANNELFILE=C:\\data\\my loops\\L 100.chn LINE=200N",
+       {},
        [](auto& s) {
          EXPECT_EQ(s.tem_channel_file, "C:\\data\\my loops\\L 100.chn");
          EXPECT_EQ(s.tem_header.line, "200N");
        }},
-      {"LINE:100 STN=250 EAST=5000 NORTH=7000.5 ELEV=320", {},
+      {"LINE:100 STN=250 EAST=5000 NORTH=7000.5 ELEV=320",
+       {},
        [](auto& s) {
          EXPECT_EQ(s.tem_header.line, "100");
          EXPECT_EQ(s.tem_header.station, "250");
@@ -58,20 +62,24 @@ TEST_F(TemHeaderItemsTest, ItemsSetFieldsOrShowTheirMessage) {
        }},
       // A value written after a blank is lost without a word.
       {"PROJECT: Alpha", {}, [](auto& s) { EXPECT_EQ(s.tem_header.project, ""); }},
-      {"INST=SIROTEM3 F=early", {},
+      {"INST=SIROTEM3 F=early",
+       {},
        [](auto& s) {
          EXPECT_EQ(s.tem_header.instrument, "SIROTEM3");
          EXPECT_EQ(s.tem_header.frequency_text, "early");
        }},
-      {"C=Z COMPONENT=x c=z", {},
-       [](auto& s) { EXPECT_EQ(s.tem_components, (std::vector<std::string>{"Z", "x"})); }},
+      {"C=Z COMPONENT=x c=z",
+       {},
+       [](auto& s) {
+         EXPECT_EQ(s.tem_components, (std::vector<std::string>{"Z", "x"}));
+       }},
       {"C", {"Component is not correctly defined"}, [](auto&) {}},
-      {"DATE=150397", {},
-       [](auto& s) { EXPECT_EQ(s.tem_header.date, 35504.0); }},  // 15 March 1997
+      {"DATE=150397", {}, [](auto& s) { EXPECT_EQ(s.tem_header.date, 35504.0); }},  // 15 March 1997
       {"DATE=991399", {}, [](auto& s) { EXPECT_EQ(s.tem_header.date, 0.0); }},
       {"DATE=310297", {}, [](auto& s) { EXPECT_EQ(s.tem_header.date, 0.0); }},
       {"DATE=29029612", {}, [](auto& s) { EXPECT_EQ(s.tem_header.date, 35124.0); }},
-      {"LOOPAREA=-400", {"Tx area is not correctly defined"},
+      {"LOOPAREA=-400",
+       {"Tx area is not correctly defined"},
        [](auto& s) { EXPECT_EQ(s.tem_header.loop_side_x, 0.0f); }},
       {"DATE", {"Date is not correctly defined"}, [](auto&) {}},
       {"YCOLLAR=n ZCOLLAR=m XCOLLAR=q",
@@ -80,7 +88,8 @@ TEST_F(TemHeaderItemsTest, ItemsSetFieldsOrShowTheirMessage) {
        [](auto&) {}},
       {"NCH=twenty", {"Number of times is not correctly defined"}, [](auto&) {}},
       {"CH1=3 CHX UNKNOWN=4", {}, [](auto&) {}},
-      {"RAMP=0.1 RISETIME=0.2 OFFTIME=10 ONTIME=12 INIT=0.05 RXAREA=100", {},
+      {"RAMP=0.1 RISETIME=0.2 OFFTIME=10 ONTIME=12 INIT=0.05 RXAREA=100",
+       {},
        [](auto& s) {
          EXPECT_EQ(s.tem_header.turn_off_time, 0.1f);
          EXPECT_EQ(s.tem_header.turn_on_time, 0.2f);
@@ -89,9 +98,11 @@ TEST_F(TemHeaderItemsTest, ItemsSetFieldsOrShowTheirMessage) {
          EXPECT_EQ(s.tem_header.initial_delay, 0.05f);
          EXPECT_EQ(s.tem_header.rx_area, 100.0f);
        }},
-      {"LV5Q=10", {"LV5Qloop vertex location is not correctly defined: must end in X, Y or Z"},
+      {"LV5Q=10",
+       {"LV5Qloop vertex location is not correctly defined: must end in X, Y or Z"},
        [](auto& s) { EXPECT_EQ(s.tem_header.max_vertex, 0); }},
-      {"LV1X=abc", {"LV1Xloop vertex location is not correctly defined"},
+      {"LV1X=abc",
+       {"LV1Xloop vertex location is not correctly defined"},
        [](auto& s) { EXPECT_EQ(s.tem_header.max_vertex, 0); }},
   };
   for (const TemHeaderCase& c : cases) {
@@ -113,8 +124,8 @@ TEST_F(TemHeaderItemsTest, LoopGeometry) {
     float side_x, side_y, area, centre_x, centre_y;
   };
   const LoopCase cases[] = {
-      {"LV1X=0 LV1Y=0 LV2X=200 LV2Y=0 LV3X=200 LV3Y=100 LV4X=0 LV4Y=100 LSIDE=50 LOOPAREA=9",
-       200, 100, 20000, 100, 50},
+      {"LV1X=0 LV1Y=0 LV2X=200 LV2Y=0 LV3X=200 LV3Y=100 LV4X=0 LV4Y=100 LSIDE=50 LOOPAREA=9", 200,
+       100, 20000, 100, 50},
       {"LOOPAREA=400", 20, 20, 400, 0, 0},
       {"LSIDE=30", 30, 30, 0, 0, 0},
       {"LSIDE=30 TXAREA=400", 30, 30, 400, 0, 0},

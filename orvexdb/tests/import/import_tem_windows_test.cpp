@@ -11,7 +11,9 @@ namespace {
 class TemWindowsTest : public TemReaderTest {
  protected:
   const TemImportState& s = tem_import_state();
-  float centre(int32_t window) const { return s.tem_window_centres[static_cast<size_t>(window - 1)]; }
+  float centre(int32_t window) const {
+    return s.tem_window_centres[static_cast<size_t>(window - 1)];
+  }
   float width(int32_t window) const { return s.tem_window_widths[static_cast<size_t>(window - 1)]; }
 };
 
@@ -49,13 +51,17 @@ TEST_F(TemWindowsTest, ChannelFileProblems) {
     int32_t status;
   };
   const ChannelCase cases[] = {
-      {"no DELAY column", "T\nX=1\nTIME WIDTH\n0.1 0.1\n",
+      {"no DELAY column",
+       "T\nX=1\nTIME WIDTH\n0.1 0.1\n",
        {"The specified channel file does not have the correct column format : TIME WIDTH",
         "The specified TEM file is not a valid data file"},
        -1},
-      {"ends within three lines", "T\nX=1\nDELAY\n", {"The specified TEM file is not a valid data file"},
+      {"ends within three lines",
+       "T\nX=1\nDELAY\n",
+       {"The specified TEM file is not a valid data file"},
        -1},
-      {"missing", nullptr,
+      {"missing",
+       nullptr,
        {"The specified channel file gone.chn does not exist, proceeding without delay times",
         "The specified channel file gone.chn does not exist, proceeding without delay times"},
        0},
@@ -66,8 +72,9 @@ TEST_F(TemWindowsTest, ChannelFileProblems) {
     clear_shown();
     std::filesystem::remove(path("gone.chn"));
     if (c.channel_text) write_file("gone.chn", c.channel_text);
-    EXPECT_EQ(write_and_read_tem("p.prc", tem_file_text("CHANNELFILE=gone.chn", "ST CH1 CH2", kBody)),
-              c.status);
+    EXPECT_EQ(
+        write_and_read_tem("p.prc", tem_file_text("CHANNELFILE=gone.chn", "ST CH1 CH2", kBody)),
+        c.status);
     EXPECT_EQ(shown_texts(), c.messages);
   }
   // Without the channel file the body's window lines apply.
@@ -79,8 +86,8 @@ TEST_F(TemWindowsTest, ChannelFileFoundBesideTheTemFile) {
   std::filesystem::create_directories(path("sub"));
   write_file("sub/times.chn", "T\nX=1\nDELAY\n0.5\n");
   // Named with a folder that does not exist: found in the TEM file's folder by its name.
-  ASSERT_EQ(write_and_read_tem(
-                "sub/a.prc", tem_file_text("CHANNELFILE=C:\\old\\times.chn", "ST CH1", "1 2\n")),
+  ASSERT_EQ(write_and_read_tem("sub/a.prc",
+                               tem_file_text("CHANNELFILE=C:\\old\\times.chn", "ST CH1", "1 2\n")),
             0);
   EXPECT_TRUE(shown_texts().empty());
   EXPECT_EQ(centre(1), 0.5f);
@@ -90,9 +97,9 @@ TEST_F(TemWindowsTest, ChannelFileFoundBesideTheTemFile) {
 TEST_F(TemWindowsTest, ChannelFileIsKeptForTheNextFile) {
   write_file("first.chn", "T\nX=1\nDELAY\n1.5\n2.5\n");
   write_file("L200.CHN", "T\nX=1\nDELAY\n7\n8\n");
-  ASSERT_EQ(write_and_read_tem("L100.prc", tem_file_text("CHANNELFILE=first.chn", "ST CH1 CH2",
-                                                         kBody)),
-            0);
+  ASSERT_EQ(
+      write_and_read_tem("L100.prc", tem_file_text("CHANNELFILE=first.chn", "ST CH1 CH2", kBody)),
+      0);
   // Its own base name has a channel file, but the one in use stays.
   ASSERT_EQ(write_and_read_tem("L200.prc", tem_file_text("LINE=200", "ST CH1 CH2", kBody)), 0);
   EXPECT_EQ(s.tem_channel_file, "first.chn");
@@ -103,8 +110,8 @@ TEST_F(TemWindowsTest, ChannelFileIsKeptForTheNextFile) {
 }
 
 TEST_F(TemWindowsTest, HeaderValuesAndRolesWithoutAColumnCarryOver) {
-  ASSERT_EQ(write_and_read_tem("a.prc", tem_file_text("GAIN=4 EAST=100", "ST EAST RADALT CH1",
-                                                      "1 500 30 5\n")),
+  ASSERT_EQ(write_and_read_tem(
+                "a.prc", tem_file_text("GAIN=4 EAST=100", "ST EAST RADALT CH1", "1 500 30 5\n")),
             0);
   ASSERT_EQ(write_and_read_tem("b.prc", tem_file_text("LINE=2", "ST CH1", "1 5\n")), 0);
   EXPECT_EQ(s.tem_header.gain, 4.0f);
@@ -153,10 +160,10 @@ TEST_F(TemWindowsTest, SirotemSets) {
   for (const SirotemCase& c : cases) {
     SCOPED_TRACE(std::string(c.frequency) + " window " + std::to_string(c.window));
     reset_tem_import_state();
-    ASSERT_EQ(write_and_read_tem(
-                  "s.prc", tem_file_text(std::string("INST=sirotem3 F=") + c.frequency, "ST CH1",
-                                         "1 2\n")),
-              0);
+    ASSERT_EQ(
+        write_and_read_tem("s.prc", tem_file_text(std::string("INST=sirotem3 F=") + c.frequency,
+                                                  "ST CH1", "1 2\n")),
+        0);
     EXPECT_NEAR(centre(c.window), c.centre, 1e-3);
     EXPECT_NEAR(width(c.window), c.width, 1e-3);
   }

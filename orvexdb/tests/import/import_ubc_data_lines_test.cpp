@@ -36,13 +36,17 @@ TEST(UbcDataLines, FieldsAndLayouts) {
 
 TEST(UbcDataLines, LinesPassedOverAndPoleFlags) {
   const std::vector<std::pair<std::string, bool>> cases{
-      {"", true},          {"! comment", true},      {"IPTYPE=1", true},
-      {"0 0 1 ! IP data", true},                     {"PREDICTED DATA", true},
-      {"Title line", true}, {"10 abc 3", true},      {"0.0, 50.0, 12", false},
+      {"", true},
+      {"! comment", true},
+      {"IPTYPE=1", true},
+      {"0 0 1 ! IP data", true},
+      {"PREDICTED DATA", true},
+      {"Title line", true},
+      {"10 abc 3", true},
+      {"0.0, 50.0, 12", false},
       {"0 0 10 20 0.5", false},
   };
-  for (const auto& [line, passed] : cases)
-    EXPECT_EQ(passed_over_as_header(line), passed) << line;
+  for (const auto& [line, passed] : cases) EXPECT_EQ(passed_over_as_header(line), passed) << line;
   EXPECT_TRUE(is_pole_flags_line(ubc_fields("24, 1, 1")));
   EXPECT_TRUE(is_pole_flags_line(ubc_fields("24 0.4 -1.2")));
   EXPECT_FALSE(is_pole_flags_line(ubc_fields("24 2 1")));
@@ -142,8 +146,8 @@ TEST(UbcCompanionLine, OnlyWholeNumbersNameAReading) {
   EXPECT_THAT(c->fields, ::testing::ElementsAre("1234", "1300"));
   EXPECT_TRUE(parse_companion_line("3 42"));
   // Text that would select an unrelated row as a criterion is refused.
-  for (const std::string line : {"! 7 ReadingID", "! 7 ReadingID = 1", "! 7 12.5", "! x 12", "! 7",
-                                 "! 7 99999999999"})
+  for (const std::string line :
+       {"! 7 ReadingID", "! 7 ReadingID = 1", "! 7 12.5", "! x 12", "! 7", "! 7 99999999999"})
     EXPECT_FALSE(parse_companion_line(line)) << line;
 }
 

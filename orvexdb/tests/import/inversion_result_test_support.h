@@ -30,8 +30,8 @@ inline std::string res3d_grid(const std::string& nx = "3", const std::string& ny
 // blocks after the data.
 inline std::string res3d_general(const std::vector<std::string>& data, bool ip,
                                  const std::string& blocks, const std::string& measure = "0") {
-  std::string text = res3d_grid() +
-                     lines({"11", "0", "Type of measurement (0=app. resistivity,1=resistance)",
+  std::string text =
+      res3d_grid() + lines({"11", "0", "Type of measurement (0=app. resistivity,1=resistance)",
                             measure, std::to_string(data.size())});
   if (ip) text += lines({"IP present", "Chargeability", "mV/V", "0.1 1.0"});
   for (const std::string& d : data) text += d + "\r\n";

@@ -41,8 +41,8 @@ class DrillholeImportTest : public dbmaint::testing::LocationTest {
   // One value of the row of `table` that the condition selects (bound values).
   Value value_where(const std::string& table, const std::string& column,
                     const std::string& condition, const std::vector<Value>& values) {
-    auto rs = db().OpenRecordset("SELECT " + column + " FROM [" + table + "] WHERE " + condition,
-                                 values);
+    auto rs =
+        db().OpenRecordset("SELECT " + column + " FROM [" + table + "] WHERE " + condition, values);
     EXPECT_FALSE(rs.IsEOF()) << table << " has no row where " << condition;
     return rs.IsEOF() ? Value() : rs.Fields(0).value();
   }

@@ -98,11 +98,10 @@ TEST_F(TemDecayPreviewTest, SetsTheGraphInOrderWithThePlotTable) {
   DecayPreviewGraph g;
   draw_tem_decay(2, 0, 3, 0.5f, g);
   const std::vector<std::string> expected = {
-      "ClearAll",          "Title ''",          "DataNull -1e+30",  "XAxisType 1",
-      "YAxisType 1",       "YAxisCutoff 0.5",   "RegisterData",     "RegisterMarker",
-      "YTickInterval 1",   "YAxisMin 0",        "YAxisMax 0",       "XAxisCutoff 1",
-      "XAxisMin 1",        "XAxisMax 2500",     "XTickInterval 1",  "PlotPoints 1",
-      "RefreshGraph 0"};
+      "ClearAll",        "Title ''",      "DataNull -1e+30", "XAxisType 1",     "YAxisType 1",
+      "YAxisCutoff 0.5", "RegisterData",  "RegisterMarker",  "YTickInterval 1", "YAxisMin 0",
+      "YAxisMax 0",      "XAxisCutoff 1", "XAxisMin 1",      "XAxisMax 2500",   "XTickInterval 1",
+      "PlotPoints 1",    "RefreshGraph 0"};
   EXPECT_EQ(g.calls, expected);
   ASSERT_EQ(g.data.columns(), 2);
   ASSERT_EQ(g.data.rows(), 4);
@@ -146,8 +145,8 @@ TEST_F(TemDecayPreviewTest, AFailureIsShownAndTheGraphStaysAsFarAsItGot) {
   DecayPreviewGraph g;
   g.fail_on_register = true;
   draw_tem_decay(2, 0, 1, 1, g);
-  EXPECT_EQ(prompt_->texts(),
-            std::vector<std::string>{"An error occurred while generating the graph: graph refused"});
+  EXPECT_EQ(prompt_->texts(), std::vector<std::string>{
+                                  "An error occurred while generating the graph: graph refused"});
   EXPECT_EQ(g.calls.back(), "YAxisCutoff 1");
   EXPECT_EQ(g.calls.size(), 6u);
 }

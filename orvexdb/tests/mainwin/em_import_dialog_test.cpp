@@ -81,10 +81,10 @@ TEST_F(EmImportDialogTest, FilePatternFromTheExtensionText) {
 }
 
 TEST_F(EmImportDialogTest, PreviewShowsTheFileAndItsFirstReading) {
-  write_prc("a.prc",
-            em_file("LSIDE:150 DELAY:0.25 F:COMPOSITE", "STATION EAST NORTH FLAGS FREQ CH1 CH2 CH3",
-                    {"10 500 700 0000 12.5 1 2 3", "20 510 700 0001 25 4 5 6",
-                     "30 520 700 2 25 7 8 9"}));
+  write_prc(
+      "a.prc",
+      em_file("LSIDE:150 DELAY:0.25 F:COMPOSITE", "STATION EAST NORTH FLAGS FREQ CH1 CH2 CH3",
+              {"10 500 700 0000 12.5 1 2 3", "20 510 700 0001 25 4 5 6", "30 520 700 2 25 7 8 9"}));
   dialog_.linear_text = "abc";
   dialog_.set_folder(path("prc"));
   dialog_.choose_file(0);
@@ -161,8 +161,8 @@ TEST_F(EmImportDialogTest, PlanRangeAndPoints) {
   EXPECT_EQ(dialog_.status_panels, (std::array<std::string, 3>{"Location", "500.0", "702.5"}));
 
   // All skipped with "Do not import skipped readings": 0 +- 2.5 and the mean alone.
-  write_prc("skipped.prc", em_file("LINE:1", kPlanColumns,
-                                   {"1 500 700 7 0001 1 2 3", "2 600 800 7 0001 1 2 3"}));
+  write_prc("skipped.prc",
+            em_file("LINE:1", kPlanColumns, {"1 500 700 7 0001 1 2 3", "2 600 800 7 0001 1 2 3"}));
   preview("skipped.prc");
   dialog_.skip_flagged_clicked(true);
   EXPECT_DOUBLE_EQ(dialog_.range.min_easting, -2.5);
@@ -248,23 +248,22 @@ TEST_F(EmImportDialogTest, DoneClearsNothingImportedOnlyAfterAnImport) {
   std::vector<std::string> captions;
   import::import_window_services().set_main_caption = [&](const std::string& c) {
     captions.push_back(c);
-  };
-  struct Case {
-    int32_t imported;
-    int16_t nothing_stored;
-  } cases[] = {{0, -1}, {3, 0}};
-  for (const Case& c : cases) {
-    import::import_options().import_nothing_stored = -1;
-    EmImportDialog d;
-    d.imported_total = c.imported;
-    d.done();
-    EXPECT_TRUE(d.closed);
-    EXPECT_EQ(import::import_options().import_nothing_stored, c.nothing_stored);
-  }
-  const std::string caption =
-      "IP DATABASE " + std::filesystem::path(file_).filename().string();
-  EXPECT_EQ(captions, (std::vector<std::string>{caption, caption}));
+};
+struct Case {
+  int32_t imported;
+  int16_t nothing_stored;
+} cases[] = {{0, -1}, {3, 0}};
+for (const Case& c : cases) {
+  import::import_options().import_nothing_stored = -1;
+  EmImportDialog d;
+  d.imported_total = c.imported;
+  d.done();
+  EXPECT_TRUE(d.closed);
+  EXPECT_EQ(import::import_options().import_nothing_stored, c.nothing_stored);
 }
+const std::string caption = "IP DATABASE " + std::filesystem::path(file_).filename().string();
+EXPECT_EQ(captions, (std::vector<std::string>{caption, caption}));
+}  // namespace
 
 TEST_F(EmImportDialogTest, TheMenuCommandRefreshesOnlyAfterAnImport) {
   int32_t refreshes = 0;
@@ -301,12 +300,10 @@ TEST_F(EmImportDialogTest, TheMenuCommandRefreshesOnlyAfterAnImport) {
 }
 
 TEST_F(EmImportDialogTest, AnErrorInTheOpeningCommandIsShown) {
-  em_import_services().show_dialog = [](EmImportDialog&) {
-    throw std::runtime_error("no window");
-  };
+  em_import_services().show_dialog = [](EmImportDialog&) { throw std::runtime_error("no window"); };
   menu_import_gilvane();
   EXPECT_EQ(texts().back(), "An error occurred while loading the EM import form: no window");
 }
 
-}  // namespace
+}  // namespace orvex::mainwin::testing
 }  // namespace orvex::mainwin::testing

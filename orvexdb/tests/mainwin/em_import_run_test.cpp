@@ -116,22 +116,62 @@ TEST_F(EmImportRunTest, LineAndStationOfEachFileShapeAndAxis) {
     std::vector<double> line_numbers, stations;
   } cases[] = {
       // First: without an easting column the easting is the one of the line read before.
-      {"header line only", "LINE:300", "STATION CH1 CH2 CH3", {"10 1 2 3", "20 1 2 3"}, 0,
-       {"300N", "300N"}, {300, 300}, {0, 0}},
-      {"header position, axis 1", "EAST:5000 NORTH:1200", "STATION EAST NORTH CH1 CH2 CH3",
-       {"10 40 50 1 2 3", "20 41 51 1 2 3"}, 0, {"1200N", "1200N"}, {1200, 1200}, {5000, 5000}},
-      {"header position, axis 2", "EAST:5000 NORTH:1200", "STATION CH1 CH2 CH3",
-       {"10 1 2 3", "20 1 2 3"}, 1, {"5000E", "5000E"}, {5000, 5000}, {1200, 1200}},
-      {"line and station columns, axis 1", "UNITS:x", "LINE STATION CH1 CH2 CH3",
-       {"350.5S 25.25 1 2 3", "350.5S 30 1 2 3"}, 0, {"350.50S", "350.50S"}, {-350.5, -350.5},
+      {"header line only",
+       "LINE:300",
+       "STATION CH1 CH2 CH3",
+       {"10 1 2 3", "20 1 2 3"},
+       0,
+       {"300N", "300N"},
+       {300, 300},
+       {0, 0}},
+      {"header position, axis 1",
+       "EAST:5000 NORTH:1200",
+       "STATION EAST NORTH CH1 CH2 CH3",
+       {"10 40 50 1 2 3", "20 41 51 1 2 3"},
+       0,
+       {"1200N", "1200N"},
+       {1200, 1200},
+       {5000, 5000}},
+      {"header position, axis 2",
+       "EAST:5000 NORTH:1200",
+       "STATION CH1 CH2 CH3",
+       {"10 1 2 3", "20 1 2 3"},
+       1,
+       {"5000E", "5000E"},
+       {5000, 5000},
+       {1200, 1200}},
+      {"line and station columns, axis 1",
+       "UNITS:x",
+       "LINE STATION CH1 CH2 CH3",
+       {"350.5S 25.25 1 2 3", "350.5S 30 1 2 3"},
+       0,
+       {"350.50S", "350.50S"},
+       {-350.5, -350.5},
        {25.25, 30}},
-      {"line and station columns, axis 2", "UNITS:x", "LINE STATION CH1 CH2 CH3",
-       {"350.5S 25.25 1 2 3", "351 30 1 2 3"}, 1, {"25.25E", "30E"}, {25.25, 30},
+      {"line and station columns, axis 2",
+       "UNITS:x",
+       "LINE STATION CH1 CH2 CH3",
+       {"350.5S 25.25 1 2 3", "351 30 1 2 3"},
+       1,
+       {"25.25E", "30E"},
+       {25.25, 30},
        {-350.5, 351}},
-      {"easting and northing columns, axis 1", "UNITS:x", "EAST NORTH CH1 CH2 CH3",
-       {"5000 700 1 2 3", "5010 705 1 2 3"}, 0, {"700N", "705N"}, {700, 705}, {5000, 5010}},
-      {"easting and northing columns, axis 2", "UNITS:x", "EAST NORTH CH1 CH2 CH3",
-       {"5000 700 1 2 3", "5010 705 1 2 3"}, 1, {"5000E", "5010E"}, {5000, 5010}, {700, 705}},
+      {"easting and northing columns, axis 1",
+       "UNITS:x",
+       "EAST NORTH CH1 CH2 CH3",
+       {"5000 700 1 2 3", "5010 705 1 2 3"},
+       0,
+       {"700N", "705N"},
+       {700, 705},
+       {5000, 5010}},
+      {"easting and northing columns, axis 2",
+       "UNITS:x",
+       "EAST NORTH CH1 CH2 CH3",
+       {"5000 700 1 2 3", "5010 705 1 2 3"},
+       1,
+       {"5000E", "5010E"},
+       {5000, 5010},
+       {700, 705}},
   };
   int32_t file = 0;
   for (const Case& c : cases) {
@@ -174,18 +214,18 @@ TEST_F(EmImportRunTest, StoredRowsCarryTheFileTheLoopAndTheWindows) {
   ASSERT_EQ(row_count("Readings Data Table"), 2);
 
   const std::vector<std::pair<const char*, std::vector<double>>> expected = {
-      {"SurveyType", {4, 4}},         {"DataType", {1, 1}},
-      {"Merged", {0, 0}},             {"Gain", {8, 8}},
-      {"ReadingChannel", {3, 4}},     {"RampWidth", {0.25, 0.25}},
-      {"RepeatCount", {64, 64}},      {"TransmitterCurrent", {12.5, 12.5}},
-      {"NumSamples", {3, 3}},         {"SamplesPerSecond", {0, 0}},
-      {"TxXSide", {100, 100}},        {"TxYSide", {200, 200}},
-      {"TxXCentre", {10, 10}},        {"TxYCentre", {20, 20}},
-      {"TxTurns", {2, 2}},            {"TxFreq", {25, 25}},
-      {"TxDelay", {0.5, 0.5}},        {"PlotPoint", {100, 150}},
-      {"UseIP", {-1, 0}},             {"UseReading", {-1, -1}},
-      {"UseRes", {-1, -1}},           {"DownholeDataType", {0, 0}},
-      {"MxStart", {0, 0}},            {"C1Depth", {0, 0}},
+      {"SurveyType", {4, 4}},     {"DataType", {1, 1}},
+      {"Merged", {0, 0}},         {"Gain", {8, 8}},
+      {"ReadingChannel", {3, 4}}, {"RampWidth", {0.25, 0.25}},
+      {"RepeatCount", {64, 64}},  {"TransmitterCurrent", {12.5, 12.5}},
+      {"NumSamples", {3, 3}},     {"SamplesPerSecond", {0, 0}},
+      {"TxXSide", {100, 100}},    {"TxYSide", {200, 200}},
+      {"TxXCentre", {10, 10}},    {"TxYCentre", {20, 20}},
+      {"TxTurns", {2, 2}},        {"TxFreq", {25, 25}},
+      {"TxDelay", {0.5, 0.5}},    {"PlotPoint", {100, 150}},
+      {"UseIP", {-1, 0}},         {"UseReading", {-1, -1}},
+      {"UseRes", {-1, -1}},       {"DownholeDataType", {0, 0}},
+      {"MxStart", {0, 0}},        {"C1Depth", {0, 0}},
   };
   for (const auto& [name, values] : expected) {
     const std::vector<double> got = numbers_of(name);
@@ -210,9 +250,9 @@ TEST_F(EmImportRunTest, StoredRowsCarryTheFileTheLoopAndTheWindows) {
   const std::vector<double> windows = numbers_of("TimeWindows");
   ASSERT_EQ(windows[0], windows[1]);
   EXPECT_NE(windows[0], 1);
-  auto set = db().OpenRecordset(
-      "SELECT NumWindows, FirstDelay FROM [Output Time Windows] WHERE ID = ?",
-      {Value(static_cast<int32_t>(windows[0]))});
+  auto set =
+      db().OpenRecordset("SELECT NumWindows, FirstDelay FROM [Output Time Windows] WHERE ID = ?",
+                         {Value(static_cast<int32_t>(windows[0]))});
   ASSERT_FALSE(set.IsEOF());
   EXPECT_EQ(set.Fields(0).value().as_long(), 3);
   EXPECT_NEAR(set.Fields(1).value().as_double(), 0.5, 1e-6);
@@ -251,9 +291,9 @@ TEST_F(EmImportRunTest, AFileThatCannotBeRegisteredStoresNothing) {
   write_prc("a.prc", two_readings());
   write_prc("b.prc", two_readings());
   write_prc("c.prc", two_readings());
-  db::testing::run_on_file(
-      file_, "CREATE TRIGGER refuse_b BEFORE INSERT ON [Survey Data Files] WHEN "
-             "NEW.SurveyFile = 'b.prc' BEGIN SELECT RAISE(ABORT, 'refused'); END");
+  db::testing::run_on_file(file_,
+                           "CREATE TRIGGER refuse_b BEFORE INSERT ON [Survey Data Files] WHEN "
+                           "NEW.SurveyFile = 'b.prc' BEGIN SELECT RAISE(ABORT, 'refused'); END");
   dialog_.set_folder(path("prc"));
   prompt_->clear();
   dialog_.import_files(EmImportDialog::kImportAllFiles);
@@ -277,9 +317,9 @@ TEST_F(EmImportRunTest, AFileThatCannotBeRegisteredStoresNothing) {
 }
 
 TEST_F(EmImportRunTest, AllComponentsGoToTheirOwnNodes) {
-  write_prc("a.prc", em_file("LINE:100", "STATION COMPONENT CH1 CH2 CH3",
-                             {"10 Z 1 2 3", "10 X 1 2 3", "10 Y 1 2 3", "20 z 1 2 3",
-                              "20 x 1 2 3"}));
+  write_prc("a.prc",
+            em_file("LINE:100", "STATION COMPONENT CH1 CH2 CH3",
+                    {"10 Z 1 2 3", "10 X 1 2 3", "10 Y 1 2 3", "20 z 1 2 3", "20 x 1 2 3"}));
   preview("a.prc");
   EXPECT_EQ(dialog_.component_items, (std::vector<std::string>{"Z", "X", "Y"}));
   EXPECT_EQ(dialog_.known_component_count, 3);
@@ -300,16 +340,15 @@ TEST_F(EmImportRunTest, AllComponentsGoToTheirOwnNodes) {
   // Each reading sits on the line node under its component's node.
   const int32_t z_line = node_id("Line 100N", z_node), x_line = node_id("Line 100N", x_node),
                 y_line = node_id("Line 100N", y_node);
-  EXPECT_EQ(numbers_of("Owner"), (std::vector<double>{static_cast<double>(z_line), 
-                                                       static_cast<double>(x_line),
-                                                       static_cast<double>(y_line),
-                                                       static_cast<double>(z_line),
-                                                       static_cast<double>(x_line)}));
+  EXPECT_EQ(numbers_of("Owner"),
+            (std::vector<double>{static_cast<double>(z_line), static_cast<double>(x_line),
+                                 static_cast<double>(y_line), static_cast<double>(z_line),
+                                 static_cast<double>(x_line)}));
 }
 
 TEST_F(EmImportRunTest, OneComponentMakesNoNodes) {
-  write_prc("a.prc", em_file("LINE:100", "STATION COMPONENT CH1 CH2 CH3",
-                             {"10 Z 1 2 3", "20 z 1 2 3"}));
+  write_prc("a.prc",
+            em_file("LINE:100", "STATION COMPONENT CH1 CH2 CH3", {"10 Z 1 2 3", "20 z 1 2 3"}));
   preview("a.prc");
   const long nodes = row_count("Survey Structure");
   dialog_.import_files(EmImportDialog::kImportFile);
@@ -318,8 +357,8 @@ TEST_F(EmImportRunTest, OneComponentMakesNoNodes) {
 }
 
 TEST_F(EmImportRunTest, ASingleChosenComponentNamesEveryReading) {
-  write_prc("a.prc", em_file("LINE:100", "STATION COMPONENT CH1 CH2 CH3",
-                             {"10 Z 1 2 3", "20 X 1 2 3"}));
+  write_prc("a.prc",
+            em_file("LINE:100", "STATION COMPONENT CH1 CH2 CH3", {"10 Z 1 2 3", "20 X 1 2 3"}));
   preview("a.prc");
   dialog_.import_all_components = false;
   dialog_.component_choice = 1;
@@ -332,8 +371,8 @@ TEST_F(EmImportRunTest, ASingleChosenComponentNamesEveryReading) {
 
 TEST_F(EmImportRunTest, LoadChannelsListsTheComponentsOfEveryFile) {
   write_prc("a.prc", em_file("LINE:100", "STATION COMPONENT CH1 CH2 CH3", {"10 Z 1 2 3"}));
-  write_prc("b.prc", em_file("LINE:100", "STATION COMPONENT CH1 CH2 CH3",
-                             {"10 X 1 2 3", "10 z 1 2 3"}));
+  write_prc("b.prc",
+            em_file("LINE:100", "STATION COMPONENT CH1 CH2 CH3", {"10 X 1 2 3", "10 z 1 2 3"}));
   dialog_.set_folder(path("prc"));
   dialog_.line_direction = -1;  // not needed to count components
   prompt_->clear();

@@ -22,8 +22,9 @@ using kestrine::dao::Value;
 // A TEM file: title, header line, column names, then the body lines.
 inline std::string em_file(const std::string& header, const std::string& columns,
                            const std::vector<std::string>& rows,
-                           const std::string& windows = "/TIMESSTART= 0.04 0.09 0.19\n"
-                                                        "/TIMESEND= 0.06 0.11 0.21\n") {
+                           const std::string& windows =
+                               "/TIMESSTART= 0.04 0.09 0.19\n"
+                               "/TIMESEND= 0.06 0.11 0.21\n") {
   std::string text = "Gilvane processing file\r\n" + header + "\r\n" + columns + "\r\n" + windows;
   for (const std::string& r : rows) text += r + "\r\n";
   return text;
@@ -66,8 +67,8 @@ class EmImportTest : public db::testing::SurveyDbTest {
   // One column of every stored reading, in ReadingID order.
   std::vector<Value> column(const std::string& name) {
     std::vector<Value> values;
-    auto rs = db().OpenRecordset("SELECT [" + name +
-                                 "] FROM [Readings Data Table] ORDER BY ReadingID");
+    auto rs =
+        db().OpenRecordset("SELECT [" + name + "] FROM [Readings Data Table] ORDER BY ReadingID");
     for (; !rs.IsEOF(); rs.MoveNext()) values.push_back(rs.Fields(0).value());
     return values;
   }

@@ -40,9 +40,12 @@ const char* const kFlagColumns =
 std::string flagged_file(const std::string& first_flag, const std::string& second_flag) {
   return "Gilvane processing file\r\nUNITS:nT/s  \r\n" + std::string(kFlagColumns) +
          "\r\n/TIMESSTART= 0.04 0.09 0.19\r\n/TIMESEND= 0.06 0.11 0.21\r\n"
-         "1200N\t100 5000 700 Z 3 8 " + first_flag + " 10.5 5.25 *   \r\n"
+         "1200N\t100 5000 700 Z 3 8 " +
+         first_flag +
+         " 10.5 5.25 *   \r\n"
          "/ a comment 0001\r\n"
-         "1200N 150 5050 701 Z 4 8 &\r\n   \x01" + second_flag + "\t9.5 4.25 1.0\n";
+         "1200N 150 5050 701 Z 4 8 &\r\n   \x01" +
+         second_flag + "\t9.5 4.25 1.0\n";
 }
 
 ino_t inode_of(const std::string& file) {
@@ -134,8 +137,9 @@ TEST_F(EmUseFlagsTest, FilesThatCannotBeMatchedAreReportedAndLeftAlone) {
   const std::string a = flagged_file("0000", "0001");
   write_prc("a.prc", a);
   import_folder();
-  db().Execute("DELETE FROM [Readings Data Table] WHERE ReadingID = "
-               "(SELECT MAX(ReadingID) FROM [Readings Data Table])");
+  db().Execute(
+      "DELETE FROM [Readings Data Table] WHERE ReadingID = "
+      "(SELECT MAX(ReadingID) FROM [Readings Data Table])");
   const std::string unknown = flagged_file("0001", "0001");
   write_prc("new.PRC", unknown);
   write_prc("notes.txt", "x");
@@ -143,9 +147,9 @@ TEST_F(EmUseFlagsTest, FilesThatCannotBeMatchedAreReportedAndLeftAlone) {
 
   update_gilvane_use_flags();
 
-  EXPECT_EQ(texts(), (std::vector<std::string>{
-                         "The number of readings does not match for file a.prc",
-                         "The Gilvane flags have been updated. Total changed: 0"}));
+  EXPECT_EQ(texts(),
+            (std::vector<std::string>{"The number of readings does not match for file a.prc",
+                                      "The Gilvane flags have been updated. Total changed: 0"}));
   EXPECT_EQ(read_file("prc/a.prc"), a);
   EXPECT_EQ(read_file("prc/new.PRC"), unknown);
   EXPECT_EQ(read_file("prc/backup/new.PRC"), unknown);

@@ -35,8 +35,7 @@ class CellNavigationTest : public DisplayInteractionTest {
         bool skipped = false;
         for (const Cell& c : left_out) skipped = skipped || c == Cell{point, depth};
         if (!skipped)
-          display_reading(lines_[0],
-                          {{"PlotPoint", Value(point)}, {"PseudoDepth", Value(depth)}});
+          display_reading(lines_[0], {{"PlotPoint", Value(point)}, {"PseudoDepth", Value(depth)}});
       }
     click(3);
   }

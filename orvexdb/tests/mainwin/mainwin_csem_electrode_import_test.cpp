@@ -54,13 +54,14 @@ TEST(CsemLocationLine, DateTimeAndHundredthsMakeTheUnixTime) {
 }
 
 TEST(CsemLocationLine, MissingCoordinatesSkipAndBadTimesRefuse) {
-  for (const char* skipped : {"T1 2014 03 05 10 20 30 100 200 5 high",
-                              "T1 2014 03 05 10 20 30 100 200 5", "T1 2014 03 05 10 20 30 x 200 5 1"}) {
+  for (const char* skipped :
+       {"T1 2014 03 05 10 20 30 100 200 5 high", "T1 2014 03 05 10 20 30 100 200 5",
+        "T1 2014 03 05 10 20 30 x 200 5 1"}) {
     SCOPED_TRACE(skipped);
     EXPECT_FALSE(parse_csem_location_line(skipped).has_value());
   }
-  for (const char* refused : {"T1 2014 March 05 10 20 30 100 200 5 310",
-                              "T1 2014 03 05 10 20 30", "T1 2014 03 05 10 20 3x 1 2 3 4"}) {
+  for (const char* refused : {"T1 2014 March 05 10 20 30 100 200 5 310", "T1 2014 03 05 10 20 30",
+                              "T1 2014 03 05 10 20 3x 1 2 3 4"}) {
     SCOPED_TRACE(refused);
     EXPECT_THROW(parse_csem_location_line(refused), std::runtime_error);
   }

@@ -30,11 +30,10 @@ class DatabaseFixesTest : public ModifyFixture {
     d.display_data_type = 1;
   }
   int32_t pole(int32_t owner, Columns extra = {}) {
-    Columns columns{{"SurveyType", Value(2)},     {"TxLine", Value("100N")},
-                    {"TxLineNumber", Value(100.0)}, {"Tx2Line", Value("900N")},
-                    {"Tx2LineNumber", Value(900.0)}, {"C1", Value(-10.0)},
-                    {"C2", Value(5000.0)},        {"MapC1X", Value(1.0)},
-                    {"MapC2X", Value(2.0)}};
+    Columns columns{
+        {"SurveyType", Value(2)},   {"TxLine", Value("100N")},       {"TxLineNumber", Value(100.0)},
+        {"Tx2Line", Value("900N")}, {"Tx2LineNumber", Value(900.0)}, {"C1", Value(-10.0)},
+        {"C2", Value(5000.0)},      {"MapC1X", Value(1.0)},          {"MapC2X", Value(2.0)}};
     for (auto& c : extra) columns.push_back(c);
     return reading(owner, electrodes(columns));
   }
@@ -43,9 +42,12 @@ class DatabaseFixesTest : public ModifyFixture {
 };
 
 TEST_F(DatabaseFixesTest, ValueUsingSuffix) {
-  const int32_t r = reading(line, {{"TxLine", Value("100S")}, {"TxLineNumber", Value(100.0)},
-                                   {"RxLine", Value("100s")}, {"RxLineNumber", Value(-100.0)},
-                                   {"Tx2Line", Value("BASE")}, {"Tx2LineNumber", Value(7.0)}});
+  const int32_t r = reading(line, {{"TxLine", Value("100S")},
+                                   {"TxLineNumber", Value(100.0)},
+                                   {"RxLine", Value("100s")},
+                                   {"RxLineNumber", Value(-100.0)},
+                                   {"Tx2Line", Value("BASE")},
+                                   {"Tx2LineNumber", Value(7.0)}});
   menu_fix_line_numbers(1);
   EXPECT_EQ(text(r, "TxLine"), "100S");
   EXPECT_EQ(number(r, "TxLineNumber"), -100);
@@ -68,8 +70,10 @@ TEST_F(DatabaseFixesTest, SuffixUsingValueFollowsEachStoredNumber) {
                                    {"7W", 7.25, "7.25E"},  {"300", -300, "300"}};
   std::vector<int32_t> rows;
   for (const Case& c : cases)
-    rows.push_back(reading(line, {{"TxLine", Value(c.label)}, {"TxLineNumber", Value(c.number)},
-                                  {"RxLine", Value(c.label)}, {"RxLineNumber", Value(c.number)}}));
+    rows.push_back(reading(line, {{"TxLine", Value(c.label)},
+                                  {"TxLineNumber", Value(c.number)},
+                                  {"RxLine", Value(c.label)},
+                                  {"RxLineNumber", Value(c.number)}}));
   menu_fix_line_numbers(0);
   for (size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE(cases[i].label);
@@ -128,8 +132,8 @@ TEST_F(DatabaseFixesTest, FixedC2CoordinatesFollowTheLocalGrid) {
     SCOPED_TRACE(c.label);
     answer_dialog({c.label, c.station});
     menu_fix_c2(3);
-    EXPECT_EQ(text(pd, "Tx2Line"), std::string(c.label).substr(0, 3) +
-                                       static_cast<char>(std::toupper(c.label[3])));
+    EXPECT_EQ(text(pd, "Tx2Line"),
+              std::string(c.label).substr(0, 3) + static_cast<char>(std::toupper(c.label[3])));
     EXPECT_EQ(number(pd, "Tx2LineNumber"), c.number);
     EXPECT_EQ(number(pd, "C2"), std::stod(c.station)) << "the station keeps every digit";
     EXPECT_EQ(number(pd, "C2X"), c.c2x);
@@ -181,8 +185,8 @@ TEST_F(DatabaseFixesTest, RemoteFixesRecomputeUncheckedNodesToo) {
 TEST_F(DatabaseFixesTest, UnitConversionsFollowTheSelectionAcrossNodes) {
   const int32_t here = pole(line, {{"TransmitterCurrent", Value(0.5)}});
   const int32_t there = pole(other, {{"TransmitterCurrent", Value(0.5)}});
-  const int32_t other_type = pole(line, {{"SurveyType", Value(1)},
-                                         {"TransmitterCurrent", Value(0.5)}});
+  const int32_t other_type =
+      pole(line, {{"SurveyType", Value(1)}, {"TransmitterCurrent", Value(0.5)}});
   const int32_t marker = pole(other, {{"TransmitterCurrent", Value(-9999.0)}});
   menu_fix_TxI(0);
   EXPECT_EQ(number(here, "TransmitterCurrent"), 500);
@@ -190,7 +194,8 @@ TEST_F(DatabaseFixesTest, UnitConversionsFollowTheSelectionAcrossNodes) {
   EXPECT_EQ(number(other_type, "TransmitterCurrent"), 0.5);
   EXPECT_EQ(number(marker, "TransmitterCurrent"), -9999);
   EXPECT_FALSE(value(there, "ApparentResistivity").is_null()) << "unchecked node recomputed";
-  EXPECT_EQ(audit_actions(), std::vector<std::string>{"Convert Tx I from A to mA (multiply by 1000)"});
+  EXPECT_EQ(audit_actions(),
+            std::vector<std::string>{"Convert Tx I from A to mA (multiply by 1000)"});
   EXPECT_EQ(shown.back(), (std::pair<std::string, int32_t>{"redisplay", line}));
   EXPECT_EQ(prompt_->texts().back(), "Values have been updated");
 }
@@ -247,7 +252,8 @@ TEST_F(DatabaseFixesTest, AFailedRecomputationUndoesTheWholeFix) {
   tree.failing_node = other;
   menu_fix_c2(2);
   EXPECT_EQ(prompt_->texts().back().rfind("An error occurred while updating the remote "
-                                          "electrodes: ", 0),
+                                          "electrodes: ",
+                                          0),
             0u);
   EXPECT_EQ(text(pd, "TxLine"), "100N") << "no half-swapped electrodes are left";
   EXPECT_EQ(number(pd, "C1"), -10);

@@ -279,8 +279,8 @@ TEST_F(DatabaseMergeTest, TheTransformTestAsksOnlyWhenTheTransformsDisagree) {
     int32_t lookup_match;  // -1: no lookup row
     bool asked;
   };
-  const std::vector<Case> cases{{"0.1", 1, false}, {"0.11", 1, true}, {"0.11", 0, false},
-                                {"0.11", -1, false}};
+  const std::vector<Case> cases{
+      {"0.1", 1, false}, {"0.11", 1, true}, {"0.11", 0, false}, {"0.11", -1, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.rotation) + " " + std::to_string(c.lookup_match));
     if (!incoming_.IsOpen()) incoming_ = dao::Database::Open(incoming_path_);
@@ -316,7 +316,8 @@ TEST_F(DatabaseMergeTest, AShiftIntoAnEmptySurveyTakesTheIncomingTransform) {
   merge_file();
   EXPECT_EQ(last_message(), "The data has been imported");
   EXPECT_EQ(prompt_->shown().size(), 1u) << "no question";
-  auto rs = db().OpenRecordset("SELECT TransformName, MapXorigin, MapYorigin FROM [Transform Table]");
+  auto rs =
+      db().OpenRecordset("SELECT TransformName, MapXorigin, MapYorigin FROM [Transform Table]");
   EXPECT_EQ(rs.Fields(0).value().as_text(), "Current");
   EXPECT_DOUBLE_EQ(rs.Fields(1).value().as_double(), -0.2);
   EXPECT_DOUBLE_EQ(rs.Fields(2).value().as_double(), 7);
@@ -355,12 +356,11 @@ TEST_F(DatabaseMergeTest, AShiftIntoASurveyWithReadingsFollowsTheAnswer) {
       continue;
     }
     EXPECT_EQ(last_message(), "The data has been imported");
-    EXPECT_DOUBLE_EQ(number("SELECT MIN(C1X) FROM [Readings Data Table] WHERE Owner = ?",
-                            {Value(line)}),
-                     c.c1x);
+    EXPECT_DOUBLE_EQ(
+        number("SELECT MIN(C1X) FROM [Readings Data Table] WHERE Owner = ?", {Value(line)}), c.c1x);
     const std::vector<std::string> names = stages();
-    const bool reset = std::find(names.begin(), names.end(), "reset the location transform ") !=
-                       names.end();
+    const bool reset =
+        std::find(names.begin(), names.end(), "reset the location transform ") != names.end();
     EXPECT_EQ(reset, c.stations_from_readings);
     if (c.stations_from_readings) {
       EXPECT_DOUBLE_EQ(number("SELECT MapXorigin FROM [Transform Table]"), 0);
@@ -382,8 +382,8 @@ TEST_F(DatabaseMergeTest, StationsAreAddedOnlyWhereTheLineHasNoneWithin1) {
   };
   // In the order the rows become stations: the open lookup's interpolations first.
   const std::vector<Case> cases{
-      {true, 2, "300N", 5, true},     {true, 2, "100N", 100.5, false},
-      {true, 3, "400N", 5, false},    {false, 0, "100N", 100.4, false},
+      {true, 2, "300N", 5, true},      {true, 2, "100N", 100.5, false},
+      {true, 3, "400N", 5, false},     {false, 0, "100N", 100.4, false},
       {false, 2, "100n", 99.2, false}, {false, 0, "100N", 101, true},
       {false, 3, "200N", 100, true},
   };
@@ -401,9 +401,9 @@ TEST_F(DatabaseMergeTest, StationsAreAddedOnlyWhereTheLineHasNoneWithin1) {
   int32_t expected_id = 8;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.line) + " " + std::to_string(c.station));
-    const double found = number(
-        "SELECT ID FROM [Stations Table] WHERE SurveyLine = ? AND Station = ? AND ID <> 7",
-        {Value(c.line), Value(c.station)});
+    const double found =
+        number("SELECT ID FROM [Stations Table] WHERE SurveyLine = ? AND Station = ? AND ID <> 7",
+               {Value(c.line), Value(c.station)});
     if (c.added)
       EXPECT_EQ(found, expected_id++);
     else
@@ -449,8 +449,8 @@ TEST_F(DatabaseMergeTest, WindowSetsMapToEqualSetsOrAreAddedAndDescendingOnesToN
     if (c.stored_as.empty()) {
       EXPECT_EQ(set, -1);
     } else {
-      EXPECT_EQ(set, number("SELECT ID FROM [Output Time Windows] WHERE Name = ?",
-                            {Value(c.stored_as)}));
+      EXPECT_EQ(
+          set, number("SELECT ID FROM [Output Time Windows] WHERE Name = ?", {Value(c.stored_as)}));
     }
   }
   EXPECT_EQ(number("SELECT TimeWindows FROM [Readings Data Table] WHERE Mx = 9"), -1);
@@ -562,8 +562,9 @@ TEST_F(OlderDatabaseMergeTest, LinesGoUnderIPDatabaseWithTheirWindowSetAndStatio
   EXPECT_GT(open_node("250S", root), 0);
   EXPECT_GT(open_node("300N", root), 0);
 
-  auto set = db().OpenRecordset("SELECT ID, NumWindows, Windows FROM [Output Time Windows] "
-                                "WHERE Name = 'Corvel windows'");
+  auto set = db().OpenRecordset(
+      "SELECT ID, NumWindows, Windows FROM [Output Time Windows] "
+      "WHERE Name = 'Corvel windows'");
   ASSERT_FALSE(set.IsEOF());
   EXPECT_EQ(set.Fields(1).value().as_long(), 3);
   EXPECT_EQ(processing::decode_window_values(set.Fields(2).value().as_bytes(), 3, true),

@@ -29,10 +29,17 @@ class DefaultErrorsTest : public NodeCommandsTest {
     view::view_state().current_node = root;
   }
   Columns electrodes(double vp, double current, int32_t data_type = 1) {
-    return {{"C1X", Value(-10.0)}, {"C2X", Value(0.0)},  {"P1X", Value(10.0)},
-            {"P2X", Value(20.0)},  {"C1Y", Value(0.0)},  {"C2Y", Value(0.0)},
-            {"P1Y", Value(0.0)},   {"P2Y", Value(0.0)},  {"PrimaryVoltage", Value(vp)},
-            {"TransmitterCurrent", Value(current)},      {"DataType", Value(data_type)},
+    return {{"C1X", Value(-10.0)},
+            {"C2X", Value(0.0)},
+            {"P1X", Value(10.0)},
+            {"P2X", Value(20.0)},
+            {"C1Y", Value(0.0)},
+            {"C2Y", Value(0.0)},
+            {"P1Y", Value(0.0)},
+            {"P2Y", Value(0.0)},
+            {"PrimaryVoltage", Value(vp)},
+            {"TransmitterCurrent", Value(current)},
+            {"DataType", Value(data_type)},
             {"SurveyType", Value(1)}};
   }
   int32_t root = 0;
@@ -40,7 +47,8 @@ class DefaultErrorsTest : public NodeCommandsTest {
 
 TEST_F(DefaultErrorsTest, ResistivityMethodAndMissingValues) {
   const int32_t line = node(root, "Line 1", false);  // unchecked lines are handled too
-  const int32_t positive = reading(line, {{"ApparentResistivity", Value(200.0)}, {"Mx", Value(-20.0)}});
+  const int32_t positive =
+      reading(line, {{"ApparentResistivity", Value(200.0)}, {"Mx", Value(-20.0)}});
   const int32_t negative = reading(line, {{"ApparentResistivity", Value(-200.0)}});
   const int32_t missing = reading(line, {{"ApparentResistivity", Value(-9999.0)},
                                          {"Mx", Value(-9999.0)},
@@ -126,7 +134,8 @@ TEST_F(DefaultErrorsTest, AFailureChangesNothingAndIsReported) {
   EXPECT_EQ(number(r, "ApparentResistivityError"), -1.0e30);
   EXPECT_FALSE(revised(first));
   ASSERT_EQ(prompt_->texts().size(), 1u);
-  EXPECT_EQ(prompt_->texts()[0], "An error occurred while assigning the data errors: the tree failed");
+  EXPECT_EQ(prompt_->texts()[0],
+            "An error occurred while assigning the data errors: the tree failed");
   auto audit = db().OpenRecordset("SELECT Count(*) FROM [Audit Table]");
   EXPECT_EQ(audit.Fields(0).value().as_long(), 0);
 }

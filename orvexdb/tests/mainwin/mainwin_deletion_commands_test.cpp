@@ -50,7 +50,8 @@ TEST_F(DeletionCommandsTest, LocationEntriesDeleteAllOrTheUnplacedStations) {
     calls_.clear();
     prompt_->queue_answer(Answer::Yes);
     menu_database_delete(c.entry);
-    EXPECT_EQ(shown(), (std::vector<std::string>{c.question, "The location data has been deleted"}));
+    EXPECT_EQ(shown(),
+              (std::vector<std::string>{c.question, "The location data has been deleted"}));
     EXPECT_EQ(stored_stations(), c.kept);
     EXPECT_EQ(audit_rows(), (Audit{{"Stations Table", c.action}}));
     EXPECT_EQ(calls_, std::vector<std::string>{"plot points"});
@@ -97,9 +98,9 @@ TEST_F(DeletionCommandsTest, InversionDataResetsModelsAndDropsTablesOnYes) {
     prompt_->queue_answer(Answer::Yes);
     prompt_->queue_answer(lookup);
     menu_database_delete(3);
-    EXPECT_EQ(count_rows("Readings Data Table",
-                         "ApparentResistivityModel = -99999 AND MxModel = -99999"),
-              count_rows("Readings Data Table"));
+    EXPECT_EQ(
+        count_rows("Readings Data Table", "ApparentResistivityModel = -99999 AND MxModel = -99999"),
+        count_rows("Readings Data Table"));
     const bool kept = lookup == Answer::No;
     EXPECT_EQ(file_has_table("UBC3D Locations Table"), kept);
     EXPECT_EQ(file_has_table("RESINV3D Locations Table"), kept);

@@ -68,24 +68,41 @@ class DipoleSummingTest : public NodeCommandsTest {
       decay.at(3, w) = 7.0f;
       for (int c : {4, 5, 6}) decay.at(c, w) = d.decay;
     }
-    return reading(line, {{"DataType", Value(1)},         {"SurveyType", Value(1)},
-                          {"RxDipole", Value(10.0f)},      {"UseReading", Value(true)},
-                          {"UseRes", Value(true)},         {"UseIP", Value(d.use_ip)},
-                          {"SamplesPerSecond", Value(0.0f)}, {"ReadingSense", Value(d.sense)},
-                          {"C1", Value(-20.0)},            {"C2", Value(-10.0)},
-                          {"P1", Value(d.p1)},             {"P2", Value(d.p2)},
-                          {"C1X", Value(-20.0)},           {"C2X", Value(-10.0)},
-                          {"P1X", Value(d.p1)},            {"P2X", Value(d.p2)},
-                          {"C1Y", Value(0.0)},             {"C2Y", Value(0.0)},
-                          {"P1Y", Value(0.0)},             {"P2Y", Value(0.0)},
-                          {"C1Depth", Value(0.0)},         {"C2Depth", Value(0.0)},
-                          {"P1Depth", Value(0.0)},         {"P2Depth", Value(0.0)},
-                          {"TxLine", Value("100N")},       {"RxLine", Value("100N")},
+    return reading(line, {{"DataType", Value(1)},
+                          {"SurveyType", Value(1)},
+                          {"RxDipole", Value(10.0f)},
+                          {"UseReading", Value(true)},
+                          {"UseRes", Value(true)},
+                          {"UseIP", Value(d.use_ip)},
+                          {"SamplesPerSecond", Value(0.0f)},
+                          {"ReadingSense", Value(d.sense)},
+                          {"C1", Value(-20.0)},
+                          {"C2", Value(-10.0)},
+                          {"P1", Value(d.p1)},
+                          {"P2", Value(d.p2)},
+                          {"C1X", Value(-20.0)},
+                          {"C2X", Value(-10.0)},
+                          {"P1X", Value(d.p1)},
+                          {"P2X", Value(d.p2)},
+                          {"C1Y", Value(0.0)},
+                          {"C2Y", Value(0.0)},
+                          {"P1Y", Value(0.0)},
+                          {"P2Y", Value(0.0)},
+                          {"C1Depth", Value(0.0)},
+                          {"C2Depth", Value(0.0)},
+                          {"P1Depth", Value(0.0)},
+                          {"P2Depth", Value(0.0)},
+                          {"TxLine", Value("100N")},
+                          {"RxLine", Value("100N")},
                           {"TransmitterCurrent", Value(d.current)},
-                          {"PrimaryVoltage", Value(d.vp)}, {"SelfPotential", Value(d.vp / 10)},
-                          {"SD", Value(1.0)},              {"SurveyFileID", Value(d.file ? d.file : field_file)},
-                          {"NumSamples", Value(3)},        {"TimeWindows", Value(window_set)},
-                          {"MxStart", Value(100.0f)},      {"MxEnd", Value(400.0f)},
+                          {"PrimaryVoltage", Value(d.vp)},
+                          {"SelfPotential", Value(d.vp / 10)},
+                          {"SD", Value(1.0)},
+                          {"SurveyFileID", Value(d.file ? d.file : field_file)},
+                          {"NumSamples", Value(3)},
+                          {"TimeWindows", Value(window_set)},
+                          {"MxStart", Value(100.0f)},
+                          {"MxEnd", Value(400.0f)},
                           {"ReadingData", Value(processing::encode_decay(decay))}});
   }
   void four_adjacent() {
@@ -111,7 +128,8 @@ class DipoleSummingTest : public NodeCommandsTest {
     };
     for (; !rs.IsEOF(); rs.MoveNext())
       out.push_back({static_cast<int32_t>(at("ReadingID")), at("P1"), at("P2"),
-                     at("PrimaryVoltage"), at("RxDipole"), static_cast<int32_t>(at("RepeatCount"))});
+                     at("PrimaryVoltage"), at("RxDipole"),
+                     static_cast<int32_t>(at("RepeatCount"))});
     return out;
   }
   int32_t sum(float n, std::vector<int32_t> excluded = {}) {
@@ -204,7 +222,9 @@ TEST_F(DipoleSummingTest, ChainRules) {
        {{0, 30}, {10, 40}},
        "Summed Dipoles 2"},
       {"senses never mix",
-       {{0, 10, 10, 1000, 4, 1}, {10, 20, 10, 1000, 4, 1}, {20, 30, 10, 1000, 4, -1},
+       {{0, 10, 10, 1000, 4, 1},
+        {10, 20, 10, 1000, 4, 1},
+        {20, 30, 10, 1000, 4, -1},
         {30, 40, 10, 1000, 4, -1}},
        2,
        {{0, 20}, {20, 40}},
@@ -224,11 +244,7 @@ TEST_F(DipoleSummingTest, ChainRules) {
        2,
        {{0, 30}},
        "Summed Dipoles 2"},
-      {"a gap ends the chain",
-       {{0, 10}, {20, 30}},
-       2,
-       {},
-       "Summed Dipoles 2"},
+      {"a gap ends the chain", {{0, 10}, {20, 30}}, 2, {}, "Summed Dipoles 2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

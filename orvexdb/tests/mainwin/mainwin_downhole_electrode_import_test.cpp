@@ -22,11 +22,11 @@ TEST(DownholeElectrodeHeader, NeedsAHoleOrLineAStationAndADepth) {
     const char* header;
     bool accepted, coordinates;
   };
-  for (const Case& c : {Case{"Hole,Station,Depth", true, false},
-                        Case{"line station depth x y z", true, true},
-                        Case{"HOLE STATION DEPTH X Y", true, false},
-                        Case{"HOLE STATION X Y Z", false, true}, Case{"STATION DEPTH", false, false},
-                        Case{"HOLE DEPTH", false, false}, Case{"", false, false}}) {
+  for (const Case& c :
+       {Case{"Hole,Station,Depth", true, false}, Case{"line station depth x y z", true, true},
+        Case{"HOLE STATION DEPTH X Y", true, false}, Case{"HOLE STATION X Y Z", false, true},
+        Case{"STATION DEPTH", false, false}, Case{"HOLE DEPTH", false, false},
+        Case{"", false, false}}) {
     SCOPED_TRACE(c.header);
     EXPECT_EQ(is_downhole_electrode_header(c.header), c.accepted);
     EXPECT_EQ(downhole_header_has_coordinates(c.header), c.coordinates);
@@ -101,8 +101,7 @@ TEST_F(DownholeElectrodeImportTest, HoleNamesReachTheReadingsAsValues) {
   const int32_t quoted = surface_reading({{"TxLine", Value("O'Brien 1")}, {"C1", Value(2.0)}});
   const int32_t crafted = surface_reading({{"RxLine", Value("X' OR '1'='1")}, {"P1", Value(2.0)}});
   const int32_t bystander = surface_reading({{"TxLine", Value("DH5")}, {"C1", Value(2.0)}});
-  choose_file("names.csv",
-              "HOLE STATION DEPTH\n\"O'Brien 1\" 2 15\n\"X' OR '1'='1\" 2 25\n");
+  choose_file("names.csv", "HOLE STATION DEPTH\n\"O'Brien 1\" 2 15\n\"X' OR '1'='1\" 2 25\n");
   menu_import_downhole_electrodes();
   EXPECT_EQ(shown(), std::vector<std::string>{"Electrode import complete"});
   EXPECT_EQ(number(quoted, "C1Depth"), 15);
@@ -127,13 +126,14 @@ TEST_F(DownholeElectrodeImportTest, ARerunUpdatesTheRowsAndKeepsCoordinatesItLac
 
 TEST_F(DownholeElectrodeImportTest, TheNodeOnDisplayGetsItsCopyBackWithTheUpdates) {
   const int32_t node = add_node("Line 1");
-  const int32_t r = surface_reading({{"Owner", Value(node)}, {"TxLine", Value("DH1")}, {"C1", Value(3.0)}});
+  const int32_t r =
+      surface_reading({{"Owner", Value(node)}, {"TxLine", Value("DH1")}, {"C1", Value(3.0)}});
   processing::create_current_reading_table(node);
   choose_file("copy.csv", "HOLE STATION DEPTH\nDH1 3 33\n");
   menu_import_downhole_electrodes();
   EXPECT_EQ(db::current_reading_dataset().node_id, node);
-  auto copy = db().OpenRecordset("SELECT C1Depth FROM [CurReading] WHERE ReadingID = ?",
-                                 {Value(r)});
+  auto copy =
+      db().OpenRecordset("SELECT C1Depth FROM [CurReading] WHERE ReadingID = ?", {Value(r)});
   ASSERT_FALSE(copy.IsEOF());
   EXPECT_EQ(copy.Fields(0).value().as_double(), 33);
 }

@@ -33,8 +33,7 @@ TEST(DrillholeCollarLine, EachLayoutPlacesItsFields) {
        collar_row("H1", 100, 200, 300, 5000, 7000, 250, 0, 90)},
       {"plain_short", L::Plain, "H2, 100, 200", collar_row("H2", 100, 200, 0, 100, 200, 0, 0, 90)},
       {"plain_full", L::Plain, "H3 1 2 3 45 60 150", collar_row("H3", 1, 2, 3, 1, 2, 150, 45, 60)},
-      {"plain_stops_at_text", L::Plain, "H3 1 2 3 x 60",
-       collar_row("H3", 1, 2, 3, 1, 2, 0, 0, 90)},
+      {"plain_stops_at_text", L::Plain, "H3 1 2 3 x 60", collar_row("H3", 1, 2, 3, 1, 2, 0, 0, 90)},
       {"map_last_full", L::MapLast, "H5\t10\t20\t30\t40\t500\t600",
        collar_row("H5", 10, 20, 30, 500, 600, 40, 0, 90)},
       {"map_last_text_map_x", L::MapLast, "H4 10 20 30 40 x 600", std::nullopt},
@@ -100,13 +99,12 @@ class DrillholeCollarImportTest : public DrillholeImportTest {
 
 TEST_F(DrillholeCollarImportTest, StoresEachHoleOnceAndReplacesItsValues) {
   const std::filesystem::path before = start_elsewhere();
-  const std::string file = choose_file(
-      "collars.csv",
-      "HOLE-ID,MAPX,MAPY,RL,EOH,X,Y\r\n"
-      "H1, 5000, 7000, 300, 250, 100, 200\r\n"
-      "\r\n"
-      "12A, 1, 2\r\n"
-      "H1, 5100, 7100, 310, 260, 110, 210\r\n");
+  const std::string file = choose_file("collars.csv",
+                                       "HOLE-ID,MAPX,MAPY,RL,EOH,X,Y\r\n"
+                                       "H1, 5000, 7000, 300, 250, 100, 200\r\n"
+                                       "\r\n"
+                                       "12A, 1, 2\r\n"
+                                       "H1, 5100, 7100, 310, 260, 110, 210\r\n");
   menu_import_drillhole_collars();
 
   EXPECT_EQ(row_count("Drillhole Collars"), 2);
@@ -114,10 +112,10 @@ TEST_F(DrillholeCollarImportTest, StoresEachHoleOnceAndReplacesItsValues) {
     const char* column;
     double h1, h12a;
   };
-  for (const Expect& e : {Expect{"MapX", 5100, 1}, Expect{"MapY", 7100, 2}, Expect{"RL", 310, 0},
-                          Expect{"EOH", 260, 0}, Expect{"X", 110, 1}, Expect{"Y", 210, 2},
-                          Expect{"Azimuth", 0, 0}, Expect{"Dip", 90, 90},
-                          Expect{"HoleNumber", 0, 12}}) {
+  for (const Expect& e :
+       {Expect{"MapX", 5100, 1}, Expect{"MapY", 7100, 2}, Expect{"RL", 310, 0},
+        Expect{"EOH", 260, 0}, Expect{"X", 110, 1}, Expect{"Y", 210, 2}, Expect{"Azimuth", 0, 0},
+        Expect{"Dip", 90, 90}, Expect{"HoleNumber", 0, 12}}) {
     SCOPED_TRACE(e.column);
     EXPECT_EQ(collar_value("H1", e.column), e.h1);
     // The short row after a full one does not take that row's map position.

@@ -49,8 +49,7 @@ class EmProcessBatchTest : public db::testing::SurveyDbTest {
     lines.clear();
     for (const char* line : {"All", "T5", "100N", "200"}) lines.add(line);
     lines.on_click = [] {
-      view::view_state().selected_tx_lines[0] =
-          display::display_controls().Combo_Tx_line[0].text();
+      view::view_state().selected_tx_lines[0] = display::display_controls().Combo_Tx_line[0].text();
     };
   }
   void TearDown() override {

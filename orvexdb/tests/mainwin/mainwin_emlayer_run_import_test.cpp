@@ -65,7 +65,9 @@ TEST_F(EmlayerRunImportCommand, OnlyASuccessfulImportIsNotedInTheAuditTable) {
   };
   const Case cases[] = {
       {"a whole run", nullptr, true, {}},
-      {"no second receiver", "emlayer.Rx2", false,
+      {"no second receiver",
+       "emlayer.Rx2",
+       false,
        {"An error occurred while importing the EMLayer inversion data: The file emlayer.Rx2 "
         "does not exist"}},
   };

@@ -107,7 +107,8 @@ TEST_F(FraserFilterTest, TheMaximumLevelAnswerDecidesWhatRuns) {
     prompt_->clear();
     prompt_->queue_input(c.answer);
     EXPECT_EQ(run_fraser_filter(true), c.run) << c.answer.value_or("<cancel>");
-    EXPECT_EQ(prompt_->beeps(), c.run == FraserRun::not_a_number ? 1 : 0) << c.answer.value_or("<cancel>");
+    EXPECT_EQ(prompt_->beeps(), c.run == FraserRun::not_a_number ? 1 : 0)
+        << c.answer.value_or("<cancel>");
     std::vector<std::string> messages = shown();
     messages.erase(messages.begin());  // the question itself
     EXPECT_EQ(messages, c.messages);

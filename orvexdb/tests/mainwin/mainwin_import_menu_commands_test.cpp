@@ -36,8 +36,9 @@ class ImportMenuCommandsTest : public ImportMenuTest {
   void import_stores_something() {
     on_import_window_ = [] { import::import_options().import_nothing_stored = 0; };
   }
-  import::ImportOptions& options() { return import::import_options(); }
-};
+  import::ImportOptions& options() { return import::import_options();
+}
+};  // namespace
 
 TEST_F(ImportMenuCommandsTest, IpDataRefusesShortFilesAndBusyWindow) {
   import::import_state().import_file_type = 55;
@@ -79,15 +80,23 @@ TEST_F(ImportMenuCommandsTest, IpDataRecalculatesOnlyTriangulatedRipOrCsem) {
     int32_t survey_type;
     Calls calls;
   } cases[] = {
-      {"triangulated RIP", 5, kRip,
+      {"triangulated RIP",
+       5,
+       kRip,
        {"import window", "recalculate 0", "recalculate 1", "reset display",
         "refresh display with grid"}},
-      {"triangulated CSEM", 5, kCsem,
+      {"triangulated CSEM",
+       5,
+       kCsem,
        {"import window", "recalculate 0", "recalculate 1", "reset display",
         "refresh display with grid"}},
-      {"triangulated, other readings", 5, 1,
+      {"triangulated, other readings",
+       5,
+       1,
        {"import window", "reset display", "refresh display with grid"}},
-      {"not triangulated RIP", 0, kRip,
+      {"not triangulated RIP",
+       0,
+       kRip,
        {"import window", "reset display", "refresh display with grid"}},
   };
   const int32_t node = add_node("Line");
@@ -120,23 +129,22 @@ TEST_F(ImportMenuCommandsTest, LocationDataRecomputesRipResistivitiesOnly) {
     SCOPED_TRACE(c.name);
     db().Execute("DELETE * FROM [Readings Data Table]");
     for (int32_t t : c.survey_types) typed_reading(node, t);
-    import::location_import_services().show_dialog = [&] {
-      calls_.push_back("location dialog");
-      dbmaint::location_state().stored_location_count = c.stored_locations;
-    };
-    calls_.clear();
-    menu_import_locations();
-    Calls expected{"location dialog"};
-    expected.insert(expected.end(), c.calls.begin(), c.calls.end());
-    EXPECT_EQ(calls_, expected);
-    EXPECT_TRUE(survey().readings.open);
-  }
-  // Busy: the click is ignored.
-  util::util_state().program_busy = true;
+    import::location_import_services().show_dialog = [&] { calls_.push_back("location dialog");
+    dbmaint::location_state().stored_location_count = c.stored_locations;
+  };
   calls_.clear();
   menu_import_locations();
-  EXPECT_TRUE(calls_.empty());
+  Calls expected{"location dialog"};
+  expected.insert(expected.end(), c.calls.begin(), c.calls.end());
+  EXPECT_EQ(calls_, expected);
+  EXPECT_TRUE(survey().readings.open);
 }
+// Busy: the click is ignored.
+util::util_state().program_busy = true;
+calls_.clear();
+menu_import_locations();
+EXPECT_TRUE(calls_.empty());
+}  // namespace orvex::mainwin::testing
 
 TEST_F(ImportMenuCommandsTest, OutputRemovesOrphansThenShowsTheWindowEvenWhenBusy) {
   util::util_state().program_busy = true;
@@ -211,7 +219,9 @@ TEST_F(ImportMenuCommandsTest, InversionFilesRefusedBeforeTheDialog) {
   } cases[] = {
       {0, {std::nullopt, std::nullopt}, "No data files were selected"},
       {6, {std::nullopt}, "No data files were selected"},
-      {3, {sized_file("short.obs", 255), std::nullopt}, "The specified file does not contain any data"},
+      {3,
+       {sized_file("short.obs", 255), std::nullopt},
+       "The specified file does not contain any data"},
       {7, {sized_file("short.inv", 255)}, "The specified file does not contain any data"},
   };
   for (const auto& c : cases) {

@@ -15,7 +15,8 @@ namespace {
 
 using kestrine::prompt::Answer;
 
-const char* const kPlainHeader = "TxLine      RxLine      C1 C2 P1 P2 C1X C1Y C2X C2Y P1X P1Y P2X P2Y";
+const char* const kPlainHeader =
+    "TxLine      RxLine      C1 C2 P1 P2 C1X C1Y C2X C2Y P1X P1Y P2X P2Y";
 const char* const kMergeQuestion =
     "There is already an electrode location lookup table defined. Do you want to merge the "
     "locations with the existing data?";
@@ -28,8 +29,10 @@ TEST(LookupLayout, HeaderChoosesTheFieldsOfARecord) {
   } cases[] = {
       {kPlainHeader, false, false, false, 14},
       {"TxLine      RxLine      C1 C2 P1 P2 c1x c1y c1z", false, false, true, 18},
-      {"TxLine      RxLine      Tx2Line     Rx2Line     DownholeDataType C1", true, true, false, 17},
-      {"TxLine      RxLine      Tx2Line     Rx2Line     DownholeDataType c1z", true, true, true, 21},
+      {"TxLine      RxLine      Tx2Line     Rx2Line     DownholeDataType C1", true, true, false,
+       17},
+      {"TxLine      RxLine      Tx2Line     Rx2Line     DownholeDataType c1z", true, true, true,
+       21},
       {"TxLine      RxLine      DownholeDataType C1z", false, true, false, 15},
   };
   for (const auto& c : cases) {
@@ -63,12 +66,16 @@ TEST_F(LookupLoadTest, EachEntryFillsItsOwnTable) {
   load(10, file);
   EXPECT_EQ(count_rows("RESINV3D Locations Table"), 1);
   // Without second labels they repeat the first; no elevations in the file: 0.
-  EXPECT_EQ(value_where("RESINV3D Locations Table", "Tx2Line", "TxLine = ?", {Value("L1")}).as_text(),
-            "L1");
-  EXPECT_EQ(value_where("RESINV3D Locations Table", "Rx2Line", "TxLine = ?", {Value("L1")}).as_text(),
-            "L2");
-  EXPECT_EQ(value_where("RESINV3D Locations Table", "P2Y", "TxLine = ?", {Value("L1")}).as_double(), 8);
-  EXPECT_EQ(value_where("RESINV3D Locations Table", "P2Z", "TxLine = ?", {Value("L1")}).as_double(), 0);
+  EXPECT_EQ(
+      value_where("RESINV3D Locations Table", "Tx2Line", "TxLine = ?", {Value("L1")}).as_text(),
+      "L1");
+  EXPECT_EQ(
+      value_where("RESINV3D Locations Table", "Rx2Line", "TxLine = ?", {Value("L1")}).as_text(),
+      "L2");
+  EXPECT_EQ(value_where("RESINV3D Locations Table", "P2Y", "TxLine = ?", {Value("L1")}).as_double(),
+            8);
+  EXPECT_EQ(value_where("RESINV3D Locations Table", "P2Z", "TxLine = ?", {Value("L1")}).as_double(),
+            0);
 }
 
 TEST_F(LookupLoadTest, ShortRecordsAreSkippedByTheLayoutsCount) {
@@ -79,15 +86,16 @@ TEST_F(LookupLoadTest, ShortRecordsAreSkippedByTheLayoutsCount) {
   } cases[] = {
       {"13 fields", std::string(kPlainHeader) + "\nA B 1 2 3 4 1 2 3 4 5 6 7\n", 0},
       {"c1z, 17 fields", "TxLine      RxLine      c1z\nA B 1 2 3 4 1 2 3 4 5 6 7 8 9 10 11\n", 0},
-      {"c1z, 18 fields", "TxLine      RxLine      c1z\nA B 1 2 3 4 1 2 3 4 5 6 7 8 9 10 11 12\n", 1},
+      {"c1z, 18 fields", "TxLine      RxLine      c1z\nA B 1 2 3 4 1 2 3 4 5 6 7 8 9 10 11 12\n",
+       1},
       // A record without its downhole type or second labels lacks fields it must have.
       {"second labels and type, 16 fields",
        "TxLine      RxLine      Tx2Line     Rx2Line     DownholeDataType\n"
        "A B C D 2 1 2 3 4 1 2 3 4 5 6 7\n",
        0},
-      {"quoted record with a comma", std::string(kPlainHeader) +
-                                         "\n\"A B 1 2 3 4 1 2 3 4 5 6 7 8\"\nA B 5 6 7 8 1 2 3 4 5 "
-                                         "6 7 8, note\n",
+      {"quoted record with a comma",
+       std::string(kPlainHeader) + "\n\"A B 1 2 3 4 1 2 3 4 5 6 7 8\"\nA B 5 6 7 8 1 2 3 4 5 "
+                                   "6 7 8, note\n",
        2},
   };
   for (const auto& c : cases) {
@@ -119,8 +127,9 @@ TEST_F(LookupLoadTest, MergeAddsMissingColumnsAndOnlyNewRecords) {
       "DOUBLE, C2 DOUBLE, P1 DOUBLE, P2 DOUBLE, C1X DOUBLE, C1Y DOUBLE, C1Z DOUBLE, C2X DOUBLE, "
       "C2Y DOUBLE, C2Z DOUBLE, P1X DOUBLE, P1Y DOUBLE, P1Z DOUBLE, P2X DOUBLE, P2Y DOUBLE, P2Z "
       "DOUBLE)");
-  db().Execute("INSERT INTO [UBC3D Locations Table] (TxLine, RxLine, C1, C2, P1, P2) VALUES "
-               "('Old', 'OldR', 1, 2, 3, 4)");
+  db().Execute(
+      "INSERT INTO [UBC3D Locations Table] (TxLine, RxLine, C1, C2, P1, P2) VALUES "
+      "('Old', 'OldR', 1, 2, 3, 4)");
   const std::string file = std::string(kPlainHeader) +
                            "\nA B 10.25 20 30 40 1 2 3 4 5 6 7 8\n"
                            "A B 12.3456 20 30 40 1 2 3 4 5 6 7 8\n";
@@ -163,8 +172,10 @@ TEST_F(LookupLoadTest, RefusedAndFailingFilesAreReported) {
 
   // An unreadable number: the message names the file and line; nothing of the file stays.
   prompt_->queue_answer(Answer::Yes);
-  load(9, std::string(kPlainHeader) + "\nA B 1 2 3 4 1 2 3 4 5 6 7 8\nA B 5 x 3 4 1 2 3 4 5 6 7 8\n");
-  EXPECT_NE(last_message().find(path("lookup.dat") + ", line 3"), std::string::npos) << last_message();
+  load(9,
+       std::string(kPlainHeader) + "\nA B 1 2 3 4 1 2 3 4 5 6 7 8\nA B 5 x 3 4 1 2 3 4 5 6 7 8\n");
+  EXPECT_NE(last_message().find(path("lookup.dat") + ", line 3"), std::string::npos)
+      << last_message();
   EXPECT_NE(last_message().find("\"x\" is not a number"), std::string::npos);
   EXPECT_EQ(count_rows("UBC3D Locations Table"), 0);
 

@@ -23,9 +23,12 @@ class ModifyNodeTest : public ModifyFixture {
     ModifyFixture::SetUp();
     line = node(root, "Line 100N");
     view::view_state().current_node = line;
-    row = reading(line, electrodes({{"TxLine", Value("100N")}, {"RxLine", Value("100N")},
-                                    {"C1", Value(-10.0)}, {"C2", Value(0.0)},
-                                    {"P1", Value(10.0)}, {"P2", Value(20.0)}}));
+    row = reading(line, electrodes({{"TxLine", Value("100N")},
+                                    {"RxLine", Value("100N")},
+                                    {"C1", Value(-10.0)},
+                                    {"C2", Value(0.0)},
+                                    {"P1", Value(10.0)},
+                                    {"P2", Value(20.0)}}));
   }
   std::string owner() { return std::to_string(id_of(line)); }
   int32_t line = 0;
@@ -43,8 +46,8 @@ TEST_F(ModifyNodeTest, LineLabelsSetLineNumberAndTheCoordinateOfTheirAxis) {
   };
   // The number of an N or S line is a northing (y), of an E or W line an easting (x).
   const std::vector<Case> cases = {
-      {2, "250e", "TxLine", "250E", 250, "C1X"},  {2, "250w", "TxLine", "250W", -250, "C1X"},
-      {2, "250n", "TxLine", "250N", 250, "C1Y"},  {3, "75.5S", "Tx2Line", "75.5S", -75.5, "C2Y"},
+      {2, "250e", "TxLine", "250E", 250, "C1X"},   {2, "250w", "TxLine", "250W", -250, "C1X"},
+      {2, "250n", "TxLine", "250N", 250, "C1Y"},   {3, "75.5S", "Tx2Line", "75.5S", -75.5, "C2Y"},
       {5, " 300E ", "RxLine", "300E", 300, "P1X"}, {6, "12.25N", "Rx2Line", "12.25N", 12.25, "P2Y"},
   };
   for (const Case& c : cases) {
@@ -62,8 +65,10 @@ TEST_F(ModifyNodeTest, LineLabelsSetLineNumberAndTheCoordinateOfTheirAxis) {
   menu_modify_node(2);
   EXPECT_EQ(audit_actions().back(), "Tx1 Line Number");
   apply_modify_node_action(2, id_of(line), "250E", 250, 0, -1);
-  EXPECT_EQ(last_sql(), "UPDATE [Readings Data Table] SET TxLine ='250E', TxLineNumber = 250.0, "
-                        "c1x = 250.0 WHERE Owner = " + owner());
+  EXPECT_EQ(last_sql(),
+            "UPDATE [Readings Data Table] SET TxLine ='250E', TxLineNumber = 250.0, "
+            "c1x = 250.0 WHERE Owner = " +
+                owner());
 }
 
 TEST_F(ModifyNodeTest, TxRxLineWritesAllFourPairsInOrder) {
@@ -75,8 +80,10 @@ TEST_F(ModifyNodeTest, TxRxLineWritesAllFourPairsInOrder) {
   }
   for (const char* y : {"C1Y", "C2Y", "P1Y", "P2Y"}) EXPECT_EQ(number(row, y), -100) << y;
   apply_modify_node_action(1, id_of(line), "100S", -100, 0, -1);
-  EXPECT_EQ(last_sql(), "UPDATE [Readings Data Table] SET Rx2Line ='100S', Rx2LineNumber = "
-                        "-100.0, p2y = -100.0 WHERE Owner = " + owner())
+  EXPECT_EQ(last_sql(),
+            "UPDATE [Readings Data Table] SET Rx2Line ='100S', Rx2LineNumber = "
+            "-100.0, p2y = -100.0 WHERE Owner = " +
+                owner())
       << "Rx2 is the last of Tx, Tx2, Rx, Rx2";
 }
 
@@ -144,10 +151,10 @@ TEST_F(ModifyNodeTest, ShiftMovesEveryStationAndUndefinedElevationsKeepSurveyedO
 }
 
 TEST_F(ModifyNodeTest, FixedTxElectrodesByTypeHalfAndFile) {
-  const int32_t pole_dipole = reading(line, electrodes({{"SurveyType", Value(2)},
-                                                       {"SurveyFileID", Value(7)}}));
-  const int32_t other_file = reading(line, electrodes({{"SurveyType", Value(5)},
-                                                      {"SurveyFileID", Value(8)}}));
+  const int32_t pole_dipole =
+      reading(line, electrodes({{"SurveyType", Value(2)}, {"SurveyFileID", Value(7)}}));
+  const int32_t other_file =
+      reading(line, electrodes({{"SurveyType", Value(5)}, {"SurveyFileID", Value(8)}}));
   display::ListControl& files = display::display_controls().Combo_file_list;
   files.add("All Files", 0);
   files.add("a.dat", 7);
@@ -212,10 +219,10 @@ TEST_F(ModifyNodeTest, CurrentConversionsKeepMarkersAndDoNotRepeat) {
   EXPECT_EQ(number(at_limit, "TransmitterCurrent"), 1000);
   EXPECT_EQ(prompt_->texts().back(), "The TxI and AppRes values have been updated");
 
-  const int32_t volts = reading(line, electrodes({{"TransmitterCurrent", Value(0.5)},
-                                                 {"PrimaryVoltage", Value(0.2)}}));
-  const int32_t missing_vp = reading(line, electrodes({{"TransmitterCurrent", Value(0.5)},
-                                                      {"PrimaryVoltage", Value(-9999.0)}}));
+  const int32_t volts = reading(
+      line, electrodes({{"TransmitterCurrent", Value(0.5)}, {"PrimaryVoltage", Value(0.2)}}));
+  const int32_t missing_vp = reading(
+      line, electrodes({{"TransmitterCurrent", Value(0.5)}, {"PrimaryVoltage", Value(-9999.0)}}));
   menu_modify_node(13);
   EXPECT_EQ(number(volts, "TransmitterCurrent"), 500);
   EXPECT_NEAR(number(volts, "PrimaryVoltage"), 200, 1e-3);

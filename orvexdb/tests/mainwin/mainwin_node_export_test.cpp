@@ -34,8 +34,10 @@ class NodeExportTest : public db::testing::OpenSurveyDbTest {
     line_ = add_node("Line 100", dd_);
     repeats_ = add_node("Repeats", line_);
     const int32_t other = add_node("Line 200", dd_);
-    db().Execute("INSERT INTO [Survey Data Files] (SurveyFile, Instrument) VALUES ('a.txt', 'IPR')");
-    db().Execute("INSERT INTO [Survey Data Files] (SurveyFile, Instrument) VALUES ('b.txt', 'GDP')");
+    db().Execute(
+        "INSERT INTO [Survey Data Files] (SurveyFile, Instrument) VALUES ('a.txt', 'IPR')");
+    db().Execute(
+        "INSERT INTO [Survey Data Files] (SurveyFile, Instrument) VALUES ('b.txt', 'GDP')");
     db().Execute(
         "INSERT INTO [Output Time Windows] (ID, Name, MxStart, MxEnd, FirstDelay, NumWindows, "
         "Windows, Widths) VALUES (500, 'used set', 1, 2, 20, 2, ?, ?)",
@@ -45,14 +47,16 @@ class NodeExportTest : public db::testing::OpenSurveyDbTest {
     reading(line_, "b.txt", 500, "100N", 2);
     reading(repeats_, "a.txt", 0, "100n", 3);
     reading(other, "a.txt", 0, "200N", 4);
-    for (const auto& [id, line] : std::vector<std::pair<int, const char*>>{
-             {1, "100N"}, {2, "100n"}, {3, "200N"}}) {
-      db().Execute("INSERT INTO [Stations Table] (ID, SurveyLine, Station, LocalX, LocalY) VALUES "
-                   "(?, ?, 10, 10, 100)",
-                   {Value(id), Value(line)});
-      db().Execute("INSERT INTO [Location Lookup Table] (ID, MatchType, SurveyLine, Station) "
-                   "VALUES (?, 2, ?, 10)",
-                   {Value(id), Value(line)});
+    for (const auto& [id, line] :
+         std::vector<std::pair<int, const char*>>{{1, "100N"}, {2, "100n"}, {3, "200N"}}) {
+      db().Execute(
+          "INSERT INTO [Stations Table] (ID, SurveyLine, Station, LocalX, LocalY) VALUES "
+          "(?, ?, 10, 10, 100)",
+          {Value(id), Value(line)});
+      db().Execute(
+          "INSERT INTO [Location Lookup Table] (ID, MatchType, SurveyLine, Station) "
+          "VALUES (?, 2, ?, 10)",
+          {Value(id), Value(line)});
     }
     db().Execute("UPDATE [Transform Table] SET MapRotation = 12.5, MapXorigin = 1000");
     target_ = path("export.mdb");
@@ -103,10 +107,14 @@ TEST_F(NodeExportTest, TheNewDatabaseHoldsTheNodeWithWhatItsReadingsUse) {
   // The default tree with the node's path and subtree below it.
   EXPECT_EQ(count("SELECT COUNT(*) FROM [Survey Structure]"), 7 + 2);
   const int32_t dd = count("SELECT ID FROM [Survey Structure] WHERE Name = 'Dipole-Dipole Data'");
-  const int32_t line = count("SELECT ID FROM [Survey Structure] WHERE Name = 'Line 100' AND "
-                             "Owner = ?", {Value(dd)});
-  const int32_t repeats = count("SELECT ID FROM [Survey Structure] WHERE Name = 'Repeats' AND "
-                                "Owner = ?", {Value(line)});
+  const int32_t line = count(
+      "SELECT ID FROM [Survey Structure] WHERE Name = 'Line 100' AND "
+      "Owner = ?",
+      {Value(dd)});
+  const int32_t repeats = count(
+      "SELECT ID FROM [Survey Structure] WHERE Name = 'Repeats' AND "
+      "Owner = ?",
+      {Value(line)});
   ASSERT_GT(line, 0);
   ASSERT_GT(repeats, 0);
   EXPECT_EQ(count("SELECT NumData FROM [Survey Structure] WHERE ID = ?", {Value(line)}), 2);
@@ -157,9 +165,8 @@ TEST_F(NodeExportTest, TheOpenDatabaseAndAnExistingFileAreKeptUnlessTheUserAgree
        "The database " + file_ +
            " is the open survey database: the node cannot be exported into it. Choose another "
            "file."},
-      {"the open database by another name", dir_.string() + "/./" +
-                                                std::filesystem::path(file_).filename().string(),
-       Answer::Ok, ""},
+      {"the open database by another name",
+       dir_.string() + "/./" + std::filesystem::path(file_).filename().string(), Answer::Ok, ""},
       {"an existing file, No", path("kept.mdb"), Answer::No, "Database creation cancelled"},
   };
   for (const Case& c : cases) {

@@ -239,7 +239,8 @@ TEST_F(LineMergeTest, NothingToMergeIsSaidAndTheRootDoesNothing) {
     for (const auto& [name, number] : c.children) add_line(name, node, Value(number));
     load();
     on_display(node);
-    const size_t nodes_before = static_cast<size_t>(count("SELECT COUNT(*) FROM [Survey Structure]"));
+    const size_t nodes_before =
+        static_cast<size_t>(count("SELECT COUNT(*) FROM [Survey Structure]"));
     menu_merge_lines(tree_);
     if (c.message)
       EXPECT_EQ(shown(), (std::vector<std::string>{c.message}));
@@ -247,8 +248,7 @@ TEST_F(LineMergeTest, NothingToMergeIsSaidAndTheRootDoesNothing) {
       EXPECT_TRUE(shown().empty());
     EXPECT_EQ(static_cast<size_t>(count("SELECT COUNT(*) FROM [Survey Structure]")), nodes_before);
   }
-  EXPECT_TRUE(audit_rows().empty() ||
-              audit_rows().back().second != "Lines merged");
+  EXPECT_TRUE(audit_rows().empty() || audit_rows().back().second != "Lines merged");
 }
 
 }  // namespace

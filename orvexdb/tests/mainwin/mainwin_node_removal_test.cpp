@@ -54,8 +54,8 @@ TEST_F(NodeRemovalTest, DeletingASurveyTypeNodeRemovesItsLinesReadingsAndOrphanF
             (std::pair<std::string, std::string>{
                 "Readings Data Table",
                 "Node Data deleted " + std::to_string(index) + ": Dipole-Dipole Data"}));
-  EXPECT_EQ(shown(), (std::vector<std::string>{"Confirm deletion of the data for Dipole-Dipole Data",
-                                               kDeleted}));
+  EXPECT_EQ(shown(), (std::vector<std::string>{
+                         "Confirm deletion of the data for Dipole-Dipole Data", kDeleted}));
   EXPECT_EQ(view::view_state().current_node, handle(other_)) << "first node with data";
 }
 
@@ -213,8 +213,8 @@ TEST_F(NodeRemovalTest, DeletingAFileRemovesItsReadingsFromEveryNode) {
   EXPECT_EQ(readings_of(b_), 1);
   EXPECT_TRUE(node_exists(a_)) << "an emptied node stays";
   EXPECT_EQ(column(a_, "NumData").as_long(), 0);
-  EXPECT_EQ(audit_rows().back(), (std::pair<std::string, std::string>{"Survey Data Files",
-                                                                      "File deleted: b's.dat"}));
+  EXPECT_EQ(audit_rows().back(),
+            (std::pair<std::string, std::string>{"Survey Data Files", "File deleted: b's.dat"}));
   EXPECT_EQ(shown().back(), kDeleted);
 
   // A file that is not registered: nothing happens after the question.

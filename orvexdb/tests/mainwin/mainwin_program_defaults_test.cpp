@@ -34,7 +34,9 @@ class ProgramDefaultsTest : public db::testing::SurveyDbTest {
     ShellServices& s = shell_services();
     s.save_current_program_settings = [this] { calls_.push_back("save"); };
     main_window_services().set_check_box = [this](std::string_view box, int32_t value) {
-      box_call(box == "Check_show_all" ? "show all" : box == "Check_auto_scale" ? "scale" : box,
+      box_call(box == "Check_show_all"     ? "show all"
+               : box == "Check_auto_scale" ? "scale"
+                                           : box,
                value == 1);
     };
     s.set_decay_plot_limits = [this] { calls_.push_back("decay limits"); };

@@ -301,8 +301,9 @@ TEST_F(CurrentPseudosectionExportTest, CellsFollowTheColourSectionMaskAndWindow)
     EXPECT_TRUE(header_matches(lines[0], "Pseudosection locations for :", false));
     lines.erase(lines.begin());
     EXPECT_EQ(lines, c.lines) << c.mode << " " << c.code;
-    EXPECT_EQ(shown().back(), c.mode == 4 ? "The current pseudosection local coord locations have been exported"
-                                          : "The current pseudosection map coords locations have been exported");
+    EXPECT_EQ(shown().back(),
+              c.mode == 4 ? "The current pseudosection local coord locations have been exported"
+                          : "The current pseudosection map coords locations have been exported");
   }
 }
 

@@ -114,9 +114,9 @@ TEST_F(SiteMapPickTest, TheRadiusIs150OnlyForRipInMapCoordinates) {
 
 TEST_F(SiteMapPickTest, TheNearestUsedReadingIsPicked) {
   placed(lines_[0], 5000, 5000, 100, 10);
-  placed(lines_[1], 1040, 500, 100, 10);                // first in table order, 40 away
+  placed(lines_[1], 1040, 500, 100, 10);                  // first in table order, 40 away
   placed(lines_[1], 1005, 500, 200, 10, /*used=*/false);  // nearest, but not drawn
-  placed(lines_[1], 1000, 520, 300, 10);                // 20 away
+  placed(lines_[1], 1000, 520, 300, 10);                  // 20 away
   ready();
   show_line(3);
   pick_at(1000, 500);
@@ -206,8 +206,7 @@ TEST_F(SiteMapPickTest, NothingHappensWithoutAMapOrAMatchOrWhileANodeIsShown) {
     std::function<void()> arrange;
   } cases[] = {
       {"no match", [] {}},
-      {"no site map drawn yet",
-       [] { processing::processing_state().site_map.view.x_scale = 0; }},
+      {"no site map drawn yet", [] { processing::processing_state().site_map.view.x_scale = 0; }},
       {"a node being shown", [this] { s().node_display_busy = true; }},
       {"a site map without positions",
        [] { processing::processing_state().site_map.data.plot_point_count = 0; }},

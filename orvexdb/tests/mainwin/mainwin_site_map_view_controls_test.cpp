@@ -105,7 +105,7 @@ TEST_F(SiteMapViewControlsTest, DotSizeTakesNumbersOfFiveOrMore) {
     const char* text;
     float dot_size;
     bool redrawn;
-  } cases[] = {{"4", 10, false}, {"abc", 10, false}, {"", 10, false},
+  } cases[] = {{"4", 10, false}, {"abc", 10, false},    {"", 10, false},
                {"5", 5, true},   {"12.5", 12.5f, true}, {"-7", 12.5f, false}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.text);

@@ -246,8 +246,8 @@ TEST_F(TableViewerTest, AnEditOfAnEmTableMakesTheEmRecordsReadAgain) {
     const char* field;
     bool dropped;
   };
-  for (const Case c : {Case{"EM Receivers", "ErrorFloor", true},
-                       Case{"Field Kinds", "Amount", false}}) {
+  for (const Case c :
+       {Case{"EM Receivers", "ErrorFloor", true}, Case{"Field Kinds", "Amount", false}}) {
     SCOPED_TRACE(c.table);
     db::remember_em_control(file_, 1);
     TableViewer viewer(c.table);

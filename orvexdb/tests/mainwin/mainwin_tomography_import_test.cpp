@@ -43,8 +43,8 @@ TEST(TomographyWindowSection, WidthsAndDelayGiveCentresAndTheMxRange) {
   EXPECT_EQ(r.MxEnd, 70);
   EXPECT_EQ(r.NumSamples, 2);
   ASSERT_EQ(r.ReadingData.windows(), 2);
-  const float expected[6][2] = {{20, 50}, {20, 40}, {0, 0}, {-1e32f, -1e32f},
-                                {-1e32f, -1e32f}, {-1e32f, -1e32f}};
+  const float expected[6][2] = {{20, 50},         {20, 40},         {0, 0},
+                                {-1e32f, -1e32f}, {-1e32f, -1e32f}, {-1e32f, -1e32f}};
   for (int v = 1; v <= 6; ++v)
     for (int32_t i = 1; i <= 2; ++i) EXPECT_EQ(r.ReadingData.at(v, i), expected[v - 1][i - 1]);
   processing::TimeWindowSet set;
@@ -140,8 +140,8 @@ class TomographyImportTest : public DrillholeImportTest {
   // The stored readings' column, in ReadingID order.
   std::vector<Value> stored(const std::string& column) {
     std::vector<Value> values;
-    auto rs = db().OpenRecordset("SELECT " + column +
-                                 " FROM [Readings Data Table] ORDER BY ReadingID");
+    auto rs =
+        db().OpenRecordset("SELECT " + column + " FROM [Readings Data Table] ORDER BY ReadingID");
     for (; !rs.IsEOF(); rs.MoveNext()) values.push_back(rs.Fields(0).value());
     return values;
   }
@@ -193,17 +193,30 @@ TEST_F(TomographyImportTest, ResistivityLayoutStoresCrossholeReadingsWithTheirDe
     double value;
   };
   const double d = first_reading_term();
-  for (const Expect& e :
-       {Expect{"SurveyType", 1}, Expect{"DataType", 1}, Expect{"DownholeDataType", 3},
-        Expect{"SD", 0.7}, Expect{"Mx", 12.5}, Expect{"TotalChargeability", 12.5},
-        Expect{"PrimaryVoltage", 250}, Expect{"TransmitterCurrent", 500},
-        Expect{"SelfPotential", 0.01}, Expect{"ContactResistance", 1200},
-        Expect{"ReadingChannel", 3}, Expect{"Gain", 2.5}, Expect{"MxStart", 10},
-        Expect{"MxEnd", 70}, Expect{"NumSamples", 2}, Expect{"C1Depth", 5},
-        Expect{"C2Depth", 10}, Expect{"P1Depth", 5}, Expect{"P2Depth", 10},
-        Expect{"TxLineNumber", 1}, Expect{"RxLineNumber", 2},
-        Expect{"ApparentResistivity", std::fabs(150 / d)}, Expect{"ApparentResistivityModel", -99999},
-        Expect{"MxModel", -99999}}) {
+  for (const Expect& e : {Expect{"SurveyType", 1},
+                          Expect{"DataType", 1},
+                          Expect{"DownholeDataType", 3},
+                          Expect{"SD", 0.7},
+                          Expect{"Mx", 12.5},
+                          Expect{"TotalChargeability", 12.5},
+                          Expect{"PrimaryVoltage", 250},
+                          Expect{"TransmitterCurrent", 500},
+                          Expect{"SelfPotential", 0.01},
+                          Expect{"ContactResistance", 1200},
+                          Expect{"ReadingChannel", 3},
+                          Expect{"Gain", 2.5},
+                          Expect{"MxStart", 10},
+                          Expect{"MxEnd", 70},
+                          Expect{"NumSamples", 2},
+                          Expect{"C1Depth", 5},
+                          Expect{"C2Depth", 10},
+                          Expect{"P1Depth", 5},
+                          Expect{"P2Depth", 10},
+                          Expect{"TxLineNumber", 1},
+                          Expect{"RxLineNumber", 2},
+                          Expect{"ApparentResistivity", std::fabs(150 / d)},
+                          Expect{"ApparentResistivityModel", -99999},
+                          Expect{"MxModel", -99999}}) {
     SCOPED_TRACE(e.column);
     EXPECT_NEAR(first(e.column), e.value, 1e-6 * std::max(1.0, std::fabs(e.value)));
   }
@@ -216,10 +229,9 @@ TEST_F(TomographyImportTest, ResistivityLayoutStoresCrossholeReadingsWithTheirDe
   EXPECT_EQ(std::vector<int>({t.year, t.month, t.day, t.hour, t.minute, t.second}),
             (std::vector<int>{2011, 5, 25, 13, 45, 2}));
   // The decay: the file's centres and widths, then each window's value.
-  const db::DecayMatrix decay =
-      import::decode_decay_blob(stored("ReadingData")[0].as_bytes(), 2);
-  const float decay_expected[6][2] = {{20, 50}, {20, 40}, {0, 0}, {8.5f, 12.5f},
-                                      {8.5f, 12.5f}, {8.5f, 12.5f}};
+  const db::DecayMatrix decay = import::decode_decay_blob(stored("ReadingData")[0].as_bytes(), 2);
+  const float decay_expected[6][2] = {{20, 50},      {20, 40},      {0, 0},
+                                      {8.5f, 12.5f}, {8.5f, 12.5f}, {8.5f, 12.5f}};
   for (int v = 1; v <= 6; ++v)
     for (int32_t i = 1; i <= 2; ++i)
       EXPECT_EQ(decay.at(v, i), decay_expected[v - 1][i - 1]) << "value " << v << " window " << i;
@@ -288,8 +300,8 @@ TEST_F(TomographyImportTest, RefusedFilesTellWhyAndComeBackToTheFolder) {
   };
   const std::string good_windows = "Data File written by ERTLab DACQ\n#TStcks\n#TW01 10\n";
   const Case cases[] = {
-      {"lower_case_signature", "Data File written by ertlab DACQ\n#elec_start\n",
-       kTomographyFormat, 0},
+      {"lower_case_signature", "Data File written by ertlab DACQ\n#elec_start\n", kTomographyFormat,
+       0},
       {"empty_file", "", kTomographyFormat, 0},
       {"window_before_stacks", "ERTLab\n#TW01 10\n#TStcks\n#elec_start\n",
        "An error occurred while importing the downhole electrodes: ", 0},
@@ -299,7 +311,8 @@ TEST_F(TomographyImportTest, RefusedFilesTellWhyAndComeBackToTheFolder) {
        kTomographyFormat, 0},
       {"short_electrode_line", good_windows + "#elec_start\nCable El X Y Z V\n1 1 0 0 95 0\n2\n",
        kTomographyFormat, 1},
-      {"text_coordinate", good_windows + "#elec_start\nCable El X Y Z V\n1 1 0 0 95 0\n2 1 a 0 95 0\n",
+      {"text_coordinate",
+       good_windows + "#elec_start\nCable El X Y Z V\n1 1 0 0 95 0\n2 1 a 0 95 0\n",
        kTomographyFormat, 1},
       {"no_data_section", good_windows + "#elec_start\nCable El X Y Z V\n1 1 0 0 95 0\n#elec_end\n",
        "An error occurred while importing the downhole electrodes: ", 1},

@@ -101,9 +101,9 @@ TEST_F(TopoGridImportTest, GridsOfOtherWritersStoreTheirCellsNorthRowFirst) {
   auto rs = db().OpenRecordset("SELECT * FROM [Topography Grids]");
   std::vector<std::string> columns;
   for (int i = 0; i < rs.FieldCount(); ++i) columns.push_back(rs.Fields(i).name());
-  EXPECT_EQ(columns, (std::vector<std::string>{"ID", "Name", "CoordType", "XOrigin", "YOrigin",
-                                               "XCell", "YCell", "ZNull", "NumXCells",
-                                               "NumYCells", "CellValues"}));
+  EXPECT_EQ(columns,
+            (std::vector<std::string>{"ID", "Name", "CoordType", "XOrigin", "YOrigin", "XCell",
+                                      "YCell", "ZNull", "NumXCells", "NumYCells", "CellValues"}));
   EXPECT_EQ(dbmaint::topo_grid_list().stored_count, 4);
   EXPECT_EQ(dbmaint::topo_grid_list().loaded_count, 0);
   EXPECT_TRUE(survey().topography_grids.open);

@@ -46,16 +46,26 @@ class TransformCommandsTest : public ImportMenuTest {
   }
   // A reading with all four electrodes on one north-south line.
   int32_t line_reading(const std::string& line, double line_number, double c1) {
-    return reading({{"TxLine", Value(line)},        {"Tx2Line", Value(line)},
-                    {"RxLine", Value(line)},        {"Rx2Line", Value(line)},
-                    {"TxLineNumber", Value(line_number)}, {"Tx2LineNumber", Value(line_number)},
-                    {"RxLineNumber", Value(line_number)}, {"Rx2LineNumber", Value(line_number)},
-                    {"C1", Value(c1)},              {"C2", Value(c1 + 25)},
-                    {"P1", Value(c1 + 50)},         {"P2", Value(c1 + 75)},
-                    {"C1X", Value(c1)},             {"C1Y", Value(line_number)},
-                    {"C2X", Value(c1 + 25)},        {"C2Y", Value(line_number)},
-                    {"P1X", Value(c1 + 50)},        {"P1Y", Value(line_number)},
-                    {"P2X", Value(c1 + 75)},        {"P2Y", Value(line_number)}});
+    return reading({{"TxLine", Value(line)},
+                    {"Tx2Line", Value(line)},
+                    {"RxLine", Value(line)},
+                    {"Rx2Line", Value(line)},
+                    {"TxLineNumber", Value(line_number)},
+                    {"Tx2LineNumber", Value(line_number)},
+                    {"RxLineNumber", Value(line_number)},
+                    {"Rx2LineNumber", Value(line_number)},
+                    {"C1", Value(c1)},
+                    {"C2", Value(c1 + 25)},
+                    {"P1", Value(c1 + 50)},
+                    {"P2", Value(c1 + 75)},
+                    {"C1X", Value(c1)},
+                    {"C1Y", Value(line_number)},
+                    {"C2X", Value(c1 + 25)},
+                    {"C2Y", Value(line_number)},
+                    {"P1X", Value(c1 + 50)},
+                    {"P1Y", Value(line_number)},
+                    {"P2X", Value(c1 + 75)},
+                    {"P2Y", Value(line_number)}});
   }
   double number(int32_t id, const char* column) {
     return cell("Readings Data Table", "ReadingID", id, column).as_double();
@@ -99,7 +109,7 @@ TEST_F(TransformCommandsTest, PlotPointsAndCalculationRunTheClosingSequence) {
 TEST_F(TransformCommandsTest, DefineStoresTheDialogsTransformOnlyAfterDone) {
   transform(0, 1, 1);
   geometry::geometry_state().survey_transform.new_origin_x = 7;
-  import::import_window_services().show_point_transform = [] {};  // closed without Done
+  import::import_window_services().show_point_transform = []{};  // closed without Done
   menu_define_transform(1);
   EXPECT_TRUE(calls_.empty());
   EXPECT_TRUE(shown().empty());
@@ -107,22 +117,22 @@ TEST_F(TransformCommandsTest, DefineStoresTheDialogsTransformOnlyAfterDone) {
 
   import::import_window_services().show_point_transform = [] {
     geometry::GeometryState& g = geometry::geometry_state();
-    EXPECT_EQ(g.dialog_transform.new_origin_x, 7);  // handed in
-    g.dialog_transform.new_origin_x = 500000;
-    g.dialog_transform.elevation_shift = 12;
-    g.dialog_transform.elevation_scale = 2;
-    g.transform_dialog_cancelled = 0;
-  };
-  menu_define_transform(1);
-  EXPECT_EQ(geometry::geometry_state().survey_transform.new_origin_x, 500000);
-  EXPECT_EQ(transform_value("MapXorigin"), 500000);
-  EXPECT_EQ(transform_value("MapZshift"), 12);
-  EXPECT_EQ(transform_value("MapZscale"), 2);
-  EXPECT_EQ(cell("Transform Table", "ID", 1, "TransformName").as_text(), "Current");
-  EXPECT_EQ(calls_, kClosingCalls);
-  EXPECT_EQ(shown(), std::vector<std::string>{"Transform Defined"});
-  EXPECT_EQ(audit_rows(), (Audit{{"Transform Table", "Transform Defined"}}));
-}
+  EXPECT_EQ(g.dialog_transform.new_origin_x, 7);  // handed in
+  g.dialog_transform.new_origin_x = 500000;
+  g.dialog_transform.elevation_shift = 12;
+  g.dialog_transform.elevation_scale = 2;
+  g.transform_dialog_cancelled = 0;
+};
+menu_define_transform(1);
+EXPECT_EQ(geometry::geometry_state().survey_transform.new_origin_x, 500000);
+EXPECT_EQ(transform_value("MapXorigin"), 500000);
+EXPECT_EQ(transform_value("MapZshift"), 12);
+EXPECT_EQ(transform_value("MapZscale"), 2);
+EXPECT_EQ(cell("Transform Table", "ID", 1, "TransformName").as_text(), "Current");
+EXPECT_EQ(calls_, kClosingCalls);
+EXPECT_EQ(shown(), std::vector<std::string>{"Transform Defined"});
+EXPECT_EQ(audit_rows(), (Audit{{"Transform Table", "Transform Defined"}}));
+}  // namespace
 
 TEST_F(TransformCommandsTest, ShiftOfAllLinesMovesElectrodesStationsAndOrigin) {
   transform(0, 1, 1);
@@ -190,24 +200,32 @@ TEST_F(TransformCommandsTest, ZeroShiftOrCancelChangesNothing) {
 TEST_F(TransformCommandsTest, RemotesTakeLocalStationLineAndLabelFromTheirMapPosition) {
   transform(0, 1, 1);  // map = local
   // Pole-dipole on 100N whose C2 lies at (1250.4, -349.6).
-  const int32_t pole_dipole =
-      reading({{"SurveyType", Value(2)},     {"TxLine", Value("100N")},
-               {"RxLine", Value("100N")},    {"MapC2X", Value(1250.4)},
-               {"MapC2Y", Value(-349.6)},    {"C2X", Value(1250.0)},
-               {"MapP2X", Value(-1e32)},     {"MapP2Y", Value(-1e32)},
-               {"P2X", Value(7.0)},          {"Rx2Line", Value("keep")}});
+  const int32_t pole_dipole = reading({{"SurveyType", Value(2)},
+                                       {"TxLine", Value("100N")},
+                                       {"RxLine", Value("100N")},
+                                       {"MapC2X", Value(1250.4)},
+                                       {"MapC2Y", Value(-349.6)},
+                                       {"C2X", Value(1250.0)},
+                                       {"MapP2X", Value(-1e32)},
+                                       {"MapP2Y", Value(-1e32)},
+                                       {"P2X", Value(7.0)},
+                                       {"Rx2Line", Value("keep")}});
   // Pole-pole on the east-west-numbered line 20E with its remote west of the origin.
-  const int32_t pole_pole =
-      reading({{"SurveyType", Value(5)},     {"TxLine", Value("20E")},
-               {"RxLine", Value("20E")},     {"MapC2X", Value(-30.2)},
-               {"MapC2Y", Value(500.0)},     {"MapP2X", Value(-40.0)},
-               {"MapP2Y", Value(600.0)}});
+  const int32_t pole_pole = reading({{"SurveyType", Value(5)},
+                                     {"TxLine", Value("20E")},
+                                     {"RxLine", Value("20E")},
+                                     {"MapC2X", Value(-30.2)},
+                                     {"MapC2Y", Value(500.0)},
+                                     {"MapP2X", Value(-40.0)},
+                                     {"MapP2Y", Value(600.0)}});
   // Dipole-pole: only P2, its station searched on the receiver line (RxLine).
-  const int32_t dipole_pole =
-      reading({{"SurveyType", Value(8)},     {"TxLine", Value("100N")},
-               {"RxLine", Value("300N")},    {"MapP2X", Value(80.0)},
-               {"MapP2Y", Value(300.2)},     {"P2X", Value(79.5)},
-               {"C2", Value(3.0)}});
+  const int32_t dipole_pole = reading({{"SurveyType", Value(8)},
+                                       {"TxLine", Value("100N")},
+                                       {"RxLine", Value("300N")},
+                                       {"MapP2X", Value(80.0)},
+                                       {"MapP2Y", Value(300.2)},
+                                       {"P2X", Value(79.5)},
+                                       {"C2", Value(3.0)}});
   station("100N", 1250, 1000, 1000, 0, 0, 0);  // found by C2X 1250: moved to the remote
   station("300N", 80, 80.05, 300, 0, 0, 0);    // within 0.1 of the P2 remote: kept
   station("100N", 80, 5, 5, 0, 0, 0);          // on the transmitter line: not the P2 station
@@ -237,8 +255,7 @@ TEST_F(TransformCommandsTest, RemotesTakeLocalStationLineAndLabelFromTheirMapPos
 
   EXPECT_EQ(calls_, kClosingCalls);
   EXPECT_EQ(shown(), std::vector<std::string>{"Plotpoints have been updated"});
-  EXPECT_EQ(audit_rows(),
-            (Audit{{"Readings Data Table", "Local to map used to define remotes"}}));
+  EXPECT_EQ(audit_rows(), (Audit{{"Readings Data Table", "Local to map used to define remotes"}}));
 }
 
 TEST_F(TransformCommandsTest, RemotesWithoutPoleReadingsStillRecompute) {
@@ -248,5 +265,5 @@ TEST_F(TransformCommandsTest, RemotesWithoutPoleReadingsStillRecompute) {
   EXPECT_EQ(shown(), std::vector<std::string>{"Plotpoints have been updated"});
 }
 
-}  // namespace
+}  // namespace orvex::mainwin::testing
 }  // namespace orvex::mainwin::testing

@@ -82,10 +82,14 @@ class ModifyFixture : public NodeCommandsTest {
   // A four-electrode reading with a current and a voltage, so that the recomputation
   // gives it a geometric factor.
   Columns electrodes(Columns extra = {}) {
-    Columns all{{"C1X", kestrine::dao::Value(-10.0)}, {"C2X", kestrine::dao::Value(0.0)},
-                {"P1X", kestrine::dao::Value(10.0)},  {"P2X", kestrine::dao::Value(20.0)},
-                {"C1Y", kestrine::dao::Value(0.0)},   {"C2Y", kestrine::dao::Value(0.0)},
-                {"P1Y", kestrine::dao::Value(0.0)},   {"P2Y", kestrine::dao::Value(0.0)},
+    Columns all{{"C1X", kestrine::dao::Value(-10.0)},
+                {"C2X", kestrine::dao::Value(0.0)},
+                {"P1X", kestrine::dao::Value(10.0)},
+                {"P2X", kestrine::dao::Value(20.0)},
+                {"C1Y", kestrine::dao::Value(0.0)},
+                {"C2Y", kestrine::dao::Value(0.0)},
+                {"P1Y", kestrine::dao::Value(0.0)},
+                {"P2Y", kestrine::dao::Value(0.0)},
                 {"PrimaryVoltage", kestrine::dao::Value(50.0)},
                 {"TransmitterCurrent", kestrine::dao::Value(250.0)},
                 {"SurveyType", kestrine::dao::Value(1)},

@@ -192,8 +192,8 @@ TEST_F(DecayCommandsTest, FlipsAndRecalculationWorkOnTheChosenRepeats) {
     EXPECT_EQ(stored_values(ids_[0], 4), k.first);
     EXPECT_EQ(stored_values(ids_[1], 4), k.second);
     const int32_t first = k.k == recalc_button::FlipAll ? repeat_id(1) : repeat_id(2);
-    EXPECT_EQ(audit_actions().back(), "Mx edited to " + std::string(k.caption) + " for ID=" +
-                                          id_text(first));
+    EXPECT_EQ(audit_actions().back(),
+              "Mx edited to " + std::string(k.caption) + " for ID=" + id_text(first));
   }
 }
 
@@ -220,9 +220,9 @@ TEST_F(DecayCommandsTest, WithoutAnyValidWindowNothingChangesAndTheMessageShowsO
   scale_dialog("2");
   Command_recalc_Mx_Click(recalc_button::Scale);
   Command_fit_EM_Click();
-  EXPECT_EQ(prompt_->texts(),
-            (std::vector<std::string>{"The Mx start and end times have not been defined correctly",
-                                      "The Mx start and end times have not been defined correctly"}));
+  EXPECT_EQ(prompt_->texts(), (std::vector<std::string>{
+                                  "The Mx start and end times have not been defined correctly",
+                                  "The Mx start and end times have not been defined correctly"}));
   EXPECT_EQ(stored_values(ids_[0], 4), (std::vector<float>{10, 8}));
   EXPECT_EQ(stored(ids_[0], "MxStart").as_single(), 0.0f);
   EXPECT_EQ(memory_values(2, 4), (std::vector<float>{6, 4}));
@@ -288,7 +288,8 @@ TEST_F(DecayCommandsTest, ClearEditsEndsTheEditingStateWithTheLastPendingEdit) {
 
   Command_recalc_Mx_Click(recalc_button::ClearEdits);
   EXPECT_EQ(n.pending_decay_edits, 1);
-  EXPECT_EQ(c().decay_edit_buttons_visible, (std::array<bool, 6>{true, true, true, true, true, true}));
+  EXPECT_EQ(c().decay_edit_buttons_visible,
+            (std::array<bool, 6>{true, true, true, true, true, true}));
   EXPECT_EQ(c().repeat.decay_save_enabled, (std::array<bool, 4>{false, false, true, true}));
   EXPECT_FALSE(c().repeat.clear_edits_enabled);
   EXPECT_EQ(memory_values(1, 4), (std::vector<float>{1, 2, 3}));
@@ -459,7 +460,8 @@ TEST_F(DecayCommandsTest, NullForAllRepeatsKeepsToEachRepeatsWindows) {
   prompt_->clear();
   prompt_->queue_answer(Answer::Yes);
   Command_null_decay_data_Click(1);
-  EXPECT_EQ(memory_values(1, 4), (std::vector<float>{-1e32f, -1e32f, -1e32f, -1e32f, -9999, -9999}));
+  EXPECT_EQ(memory_values(1, 4),
+            (std::vector<float>{-1e32f, -1e32f, -1e32f, -1e32f, -9999, -9999}));
   EXPECT_EQ(prompt_->texts().back(), "Number of decays changed: 1");
 }
 
@@ -494,8 +496,9 @@ TEST_F(DecayCommandsTest, NullingNeedsAPickedWindowAndAnAnswer) {
 TEST_F(DecayCommandsTest, AFailedCommandPutsRowsAndReadingsBack) {
   repeats({{10, 8}, {6, 4}});
   // The node's row refuses the new Revised date after both decays were scaled.
-  add_trigger("CREATE TRIGGER refuse_node BEFORE UPDATE ON \"Survey Structure\" "
-               "BEGIN SELECT RAISE(ABORT, 'node is locked'); END");
+  add_trigger(
+      "CREATE TRIGGER refuse_node BEFORE UPDATE ON \"Survey Structure\" "
+      "BEGIN SELECT RAISE(ABORT, 'node is locked'); END");
   const size_t audits = audit_actions().size();
   scale_dialog("2");
   Command_recalc_Mx_Click(recalc_button::Scale);
@@ -512,7 +515,7 @@ TEST_F(DecayCommandsTest, AFailedCommandPutsRowsAndReadingsBack) {
 TEST_F(DecayCommandsTest, ARepeatTheEngineCouldNotStoreKeepsItsStoredDecay) {
   repeats({{10, 8}, {6, 4}});
   add_trigger("CREATE TRIGGER refuse_second BEFORE UPDATE ON CurReading WHEN OLD.ReadingID = " +
-               id_text(repeat_id(2)) + " BEGIN SELECT RAISE(ABORT, 'row is locked'); END");
+              id_text(repeat_id(2)) + " BEGIN SELECT RAISE(ABORT, 'row is locked'); END");
   Command_recalc_Mx_Click(recalc_button::FlipAll);
   EXPECT_EQ(memory_values(1, 4), (std::vector<float>{-10, -8}));
   EXPECT_EQ(stored_values(ids_[0], 4), (std::vector<float>{-10, -8}));

@@ -40,7 +40,8 @@ TEST_F(DecayFitTest, MisfitStartsLateInLongDecaysAndDividesByTheRowsUsed) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ndat);
     std::vector<double> times(static_cast<size_t>(c.ndat), 1000), observed;
-    for (int32_t i = 1; i <= c.ndat; ++i) observed.push_back(i < c.first ? 1000 : i == c.first ? 5 : 2);
+    for (int32_t i = 1; i <= c.ndat; ++i)
+      observed.push_back(i < c.first ? 1000 : i == c.first ? 5 : 2);
     fill(times, observed);
     const float rms = calc_decay_rms(c.ndat, 1.0f, 1.0f, 1.0f);
     EXPECT_FLOAT_EQ(rms, std::sqrt(9.0f / static_cast<float>(c.ndat - c.first + 1)));
@@ -89,8 +90,8 @@ TEST_F(DecayFitTest, TimesAtOrBelowZeroAndEmptyDecaysRaise) {
 
 // Rows 2..11 are fitted; row 5 is missing, row 1 and row 12 lie outside the fit.
 const std::vector<double> kTimes = {40, 80, 120, 160, 200, 240, 280, 320, 360, 400, 440, 480};
-const std::vector<double> kObserved = {99.0, 7.1,  6.2,  5.75, -99999.0, 5.2,
-                                       5.05, 4.9,  4.82, 4.71, 4.66,     -50.0};
+const std::vector<double> kObserved = {99.0, 7.1, 6.2,  5.75, -99999.0, 5.2,
+                                       5.05, 4.9, 4.82, 4.71, 4.66,     -50.0};
 
 TEST_F(DecayFitTest, TwoCoefficientFitMatchesNumpyPolyfit) {
   fill(kTimes, kObserved);

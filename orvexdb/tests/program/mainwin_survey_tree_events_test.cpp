@@ -44,7 +44,7 @@ TEST_F(SurveyTreeEventsTest, ClickShowsTheNodeOnceInOrderWithOnlyItHighlighted) 
 
   structure_node_click(tree_, h);
   EXPECT_EQ(steps_, (std::vector<std::string>{"save", "display " + std::to_string(h) + " deferred",
-                                               "restore", "refresh grid"}));
+                                              "restore", "refresh grid"}));
   for (int32_t i = 1; i <= view_.NodeCount(); ++i)
     EXPECT_EQ(view_.NodeHilited(i), i == h) << "node " << i;
 
@@ -176,7 +176,8 @@ class NodePanelTest : public SurveyTreeCommandTest {
   }
   std::string flags() {
     std::string f;
-    for (const char* c : {"UseData", "UseRes", "UseIP"}) f += column(line_, c).as_bool() ? '1' : '0';
+    for (const char* c : {"UseData", "UseRes", "UseIP"})
+      f += column(line_, c).as_bool() ? '1' : '0';
     return f;
   }
   std::string boxes() {

@@ -45,8 +45,8 @@ TEST_F(ProgramSectionGridHooks, TheStationFilesSectionIsWrittenAsTheSectionGridF
   ASSERT_EQ(lines.size(), 10u);
   // The numbered lines in the writer's print zones.
   using Values = std::vector<std::string>;
-  EXPECT_EQ(section_values(lines[1]),
-            (Values{"1", "1", "-99999", "-99999", "-99999", "-99999", "0", "0", "1", "2", "16777088"}));
+  EXPECT_EQ(section_values(lines[1]), (Values{"1", "1", "-99999", "-99999", "-99999", "-99999", "0",
+                                              "0", "1", "2", "16777088"}));
   EXPECT_EQ(lines[2], "Inverted resistivity for 100N");
   EXPECT_EQ(lines[3], "100N_ubc\\100Nrs_inv.grd");
   EXPECT_EQ(lines[4], "");

@@ -199,8 +199,8 @@ TEST(ProgramStateResetCoverage, EveryStateAccessorIsResetByItsAreasReset) {
 
 TEST(ProgramStateResetCoverage, TheProgramsResetRunsEveryAreasReset) {
   const fs::path root = fs::path(KESTRINE_SOURCE_DIR) / "orvexdb";
-  const std::string program = kestrine::testing::code_without_comments(
-      root / "program" / "program_state.cpp");
+  const std::string program =
+      kestrine::testing::code_without_comments(root / "program" / "program_state.cpp");
   int areas = 0;
   for (const auto& entry : fs::directory_iterator(root)) {
     const std::string area = entry.path().filename().string();

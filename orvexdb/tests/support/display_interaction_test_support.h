@@ -30,7 +30,9 @@ class InteractionTree final : public mainwin::SurveyTreeView {
   int32_t NodeCount() const override { return static_cast<int32_t>(nodes_.size()); }
   bool NodeChecked(int32_t) const override { return true; }
   int32_t NodeParent(int32_t node) const override { return at(node).parent; }
-  std::string GetNodeKey(int32_t node) const override { return "ID_" + std::to_string(at(node).id); }
+  std::string GetNodeKey(int32_t node) const override {
+    return "ID_" + std::to_string(at(node).id);
+  }
   std::string NodeText(int32_t node) const override { return "node " + std::to_string(node); }
   int32_t NodeChildren(int32_t node) const override {
     return static_cast<int32_t>(children(node).size());
@@ -106,7 +108,9 @@ class LoggingPanel final : public PanelApi {
   std::function<void()> on_set_range;
 
  private:
-  void write(const std::string& call) { log_.push_back("panel " + std::to_string(index_) + " " + call); }
+  void write(const std::string& call) {
+    log_.push_back("panel " + std::to_string(index_) + " " + call);
+  }
   int32_t index_;
   std::vector<std::string>& log_;
 };

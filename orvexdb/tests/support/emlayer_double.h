@@ -82,13 +82,13 @@ class EmLayerDouble : public kestrine::emlayer::EmLayerApi {
     int32_t counted = 0;
     for (int32_t p = 0; p < *a.number_pairs; ++p) {
       const int32_t rx = a.pair_table[static_cast<std::size_t>(2 * p + 1)];
-      int32_t channels = rx >= 1 && rx <= 4 ? a.channel_counts[static_cast<std::size_t>(rx - 1)]
-                                            : room;
+      int32_t channels =
+          rx >= 1 && rx <= 4 ? a.channel_counts[static_cast<std::size_t>(rx - 1)] : room;
       channels = std::clamp(channels, 0, room);
       for (int32_t c = 0; c < channels; ++c) {
-        float* e = a.station_data.data() + 8 * (static_cast<std::size_t>(c) +
-                                                static_cast<std::size_t>(room) *
-                                                    static_cast<std::size_t>(p));
+        float* e = a.station_data.data() +
+                   8 * (static_cast<std::size_t>(c) +
+                        static_cast<std::size_t>(room) * static_cast<std::size_t>(p));
         const double t = e[0];
         const double modelled = t > 0 ? scale * std::pow(t, -2.5) : 0.0;
         const double misfit = modelled != 0 ? (e[4] - modelled) / modelled : 0.0;

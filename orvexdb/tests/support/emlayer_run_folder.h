@@ -18,17 +18,20 @@ class EmlayerRunFolder {
   explicit EmlayerRunFolder(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
   static std::vector<std::string> one_transmitter_control() {
-    return {"L100", "Number of iterations", "10", "Smoothness constraint", "0.5", "Number of Tx",
-            "1",    "Number of Rx",         "2",  "Number of Tx/Rx Pairs", "2",  "Tx Rx",
+    return {"L100", "Number of iterations",
+            "10",   "Smoothness constraint",
+            "0.5",  "Number of Tx",
+            "1",    "Number of Rx",
+            "2",    "Number of Tx/Rx Pairs",
+            "2",    "Tx Rx",
             "1 1",  "1 2"};
   }
   void write() const {
     std::filesystem::create_directories(folder_);
     file("emlayer.ctl", one_transmitter_control());
     file("emlayer.mod", {"model", "2", "rho p4 thick", "-100 1 -20", "300 2"});
-    file("emlayer.Tx1", {"tx", "2", "t a", "0 0", "1 1", "f", "30", "type", "2", "orientation",
-                         "3", "size", "200 100", "turns", "2", "Offsets", "1 2 3", "pitch roll",
-                         "4 5"});
+    file("emlayer.Tx1", {"tx", "2", "t a", "0 0", "1 1", "f", "30", "type", "2", "orientation", "3",
+                         "size", "200 100", "turns", "2", "Offsets", "1 2 3", "pitch roll", "4 5"});
     receiver(1, 1, 3, {"0.5", "1.5"});
     receiver(2, 2, 1, {"0.5", "1.5", "2.5"});
     file("stations.lst", {"Station East North HeliZ DTM", "10 5000 7000 30 400", "",
@@ -46,10 +49,14 @@ class EmlayerRunFolder {
   }
   // Channel times as the file writes them, whatever the test's locale.
   void receiver(int n, int type, int orientation, const std::vector<std::string>& times) const {
-    std::vector<std::string> lines = {"domain", "1", "type", std::to_string(type), "orientation",
-                                      std::to_string(orientation), "area", "1", "offsets",
-                                      "7 8 9", "floor", "0.1", "channels",
-                                      std::to_string(times.size()), "t w u"};
+    std::vector<std::string> lines = {"domain",      "1",
+                                      "type",        std::to_string(type),
+                                      "orientation", std::to_string(orientation),
+                                      "area",        "1",
+                                      "offsets",     "7 8 9",
+                                      "floor",       "0.1",
+                                      "channels",    std::to_string(times.size()),
+                                      "t w u"};
     for (const std::string& t : times) lines.push_back(t + " 0.25 1");
     file("emlayer.Rx" + std::to_string(n), lines);
   }

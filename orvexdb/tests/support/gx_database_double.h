@@ -218,8 +218,7 @@ class GxDatabaseDouble : public kestrine::gx::NotInstalledGx {
   void Std_Destroy_VV(int32_t, int32_t handle) override {
     enter("Std_Destroy_VV");
     auto it = handles_.find(handle);
-    if (it == handles_.end() ||
-        (it->second.kind != Kind::vector && it->second.kind != Kind::array))
+    if (it == handles_.end() || (it->second.kind != Kind::vector && it->second.kind != Kind::array))
       throw kestrine::gx::GxError("not a vector");
     handles_.erase(it);
   }

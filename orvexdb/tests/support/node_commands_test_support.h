@@ -116,8 +116,9 @@ class NodeCommandsTest : public db::testing::SurveyDbTest {
     return rs.Fields("ReadingID").value().as_long();
   }
   kestrine::dao::Value value(int32_t reading_id, const std::string& column) {
-    auto rs = db().OpenRecordset("SELECT " + column + " FROM [Readings Data Table] WHERE "
-                                 "ReadingID = ?",
+    auto rs = db().OpenRecordset("SELECT " + column +
+                                     " FROM [Readings Data Table] WHERE "
+                                     "ReadingID = ?",
                                  {kestrine::dao::Value(reading_id)});
     return rs.Fields(0).value();
   }

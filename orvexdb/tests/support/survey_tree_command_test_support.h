@@ -140,8 +140,8 @@ class SurveyTreeCommandTest : public processing::testing::SiteMapTest {
     return rs.Fields(0).value().as_long();
   }
   Value column(int32_t id, const std::string& name) {
-    auto rs = db().OpenRecordset("SELECT " + name + " FROM [Survey Structure] WHERE ID = ?",
-                                 {Value(id)});
+    auto rs =
+        db().OpenRecordset("SELECT " + name + " FROM [Survey Structure] WHERE ID = ?", {Value(id)});
     return rs.Fields(0).value();
   }
   // (TableName, Action) of every audit row, oldest first.

@@ -83,9 +83,7 @@ class ReciprocalRuleTest : public ThresholdTest {
     apply_reciprocal_thresholds(index, tree, line_a, flag, thresh, test_only, n);
     return n;
   }
-  const db::ReadingRecord& shown(size_t k) {
-    return view::view_state().display_readings[k + 1];
-  }
+  const db::ReadingRecord& shown(size_t k) { return view::view_state().display_readings[k + 1]; }
   std::vector<int32_t> ids;
 };
 

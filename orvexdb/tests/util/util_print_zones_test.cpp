@@ -25,15 +25,17 @@ TEST(UtilPrintZones, ItemsStartAtTheNextZone) {
       {"a long item: the next starts at the following zone",
        [](PrintZoneLine& l) { l.number(123456789012.345).whole(5); },
        " 123456789012.345 " + std::string(10, ' ') + " 5 "},
-      {"empty items still take their zone",
-       [](PrintZoneLine& l) { l.text("").text("").whole(1); }, std::string(28, ' ') + " 1 "},
+      {"empty items still take their zone", [](PrintZoneLine& l) { l.text("").text("").whole(1); },
+       std::string(28, ' ') + " 1 "},
       {"an empty last item ends the line with blanks",
        [](PrintZoneLine& l) { l.whole(1).text(""); }, " 1 " + std::string(11, ' ')},
       {"singles keep seven digits, doubles fifteen",
        [](PrintZoneLine& l) { l.single(0.1f).number(1.0 / 3.0); },
        " .1 " + std::string(10, ' ') + " .333333333333333 "},
       {"exact singles take the digits a read back needs",
-       [](PrintZoneLine& l) { l.exact_single(0.1f).exact_single(16777215.0f).exact_single(-90.09f); },
+       [](PrintZoneLine& l) {
+         l.exact_single(0.1f).exact_single(16777215.0f).exact_single(-90.09f);
+       },
        " .1 " + std::string(10, ' ') + " 16777215 " + std::string(4, ' ') + "-90.09 "},
   };
   for (const Case& c : cases) {

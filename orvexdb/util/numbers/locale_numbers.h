@@ -1,6 +1,6 @@
 // The two readings of numbers in text that the instrument readers rely on: the
-// test of whether a text is a number (a point always, else the user's locale), and the leading-number reader that
-// always takes "." as the decimal point.
+// test of whether a text is a number (a point always, else the user's locale), and the
+// leading-number reader that always takes "." as the decimal point.
 #pragma once
 
 #include "base/numbers.h"

@@ -46,8 +46,6 @@ PrintZoneLine& PrintZoneLine::exact_single(float value) {
   return *this;
 }
 
-PrintZoneLine& PrintZoneLine::whole(int64_t value) {
-  return number(static_cast<double>(value));
-}
+PrintZoneLine& PrintZoneLine::whole(int64_t value) { return number(static_cast<double>(value)); }
 
 }  // namespace orvex::util

@@ -104,12 +104,12 @@ void GRDSUN2BMP(const char* gridfile, int32_t gridfile_len, const char* sunfile,
                 const float* c0, const float* c1, const float* sintab, const int32_t* ntab,
                 const float* table, int32_t* istat);
 void GRDSUN2BMPS(const char* gridfile, int32_t gridfile_len, const char* sunfile,
-                 int32_t sunfile_len, const char* bmpfile, int32_t bmpfile_len,
-                 const int32_t* ihdr, const float* shdr, const int32_t* nbits,
-                 const int32_t* iflip, const int32_t* ilevel, const int32_t* hist,
-                 const int32_t* npal, const int32_t* ipal, const float* sx, const float* sy,
-                 const float* sz, const float* c0, const float* c1, const float* sintab,
-                 const int32_t* ntab, const float* table, int32_t* istat);
+                 int32_t sunfile_len, const char* bmpfile, int32_t bmpfile_len, const int32_t* ihdr,
+                 const float* shdr, const int32_t* nbits, const int32_t* iflip,
+                 const int32_t* ilevel, const int32_t* hist, const int32_t* npal,
+                 const int32_t* ipal, const float* sx, const float* sy, const float* sz,
+                 const float* c0, const float* c1, const float* sintab, const int32_t* ntab,
+                 const float* table, int32_t* istat);
 
 /* A window of an 8-bit raster (ER Mapper, PCI, BIL, BIP) as a bitmap (IRAW 0) or raw
  * colour planes (IRAW 1). NCHAN 1 shows the red band through BANDLUT (0..256, 0..4);
@@ -180,38 +180,37 @@ void IMAGE_TO_BMP(const char* gridfiles, int32_t gridfiles_len, const char* sunf
                   const int32_t* invert, const int32_t* npal, const int32_t* ipal,
                   const int32_t* ncolt, const float* table, const int32_t* mode,
                   const int32_t* keep, const int32_t* style, const float* smin, const float* smax,
-                  const int32_t* mapmode, const float* zmin, const float* zmax,
-                  const int32_t* hist, const float* dz, const float* zoff, const float* sx,
-                  const float* sy, const float* sz, const float* c0, const float* c1,
-                  const float* tilt, const int32_t* bits, const int32_t* epsg,
-                  const int32_t* spare, int32_t* status);
+                  const int32_t* mapmode, const float* zmin, const float* zmax, const int32_t* hist,
+                  const float* dz, const float* zoff, const float* sx, const float* sy,
+                  const float* sz, const float* c0, const float* c1, const float* tilt,
+                  const int32_t* bits, const int32_t* epsg, const int32_t* spare, int32_t* status);
 /* The older composer: writes the pixel rows into an existing BMP from the pixel-data
  * offset in its header, with the grid headers (IHDR 17 x 4, DHDR 22 x 4) from the caller.
  * IMG2BMPS takes the headers in single precision. */
 void IMG2BMP(const int32_t* mode, const int32_t* keep, const int32_t* style, const void* unused4,
              const void* unused5, const int32_t* dummysel, const float* sx, const float* sy,
              const float* sz, const float* c0, const float* c1, const float* tilt,
-             const int32_t* bits, const int32_t* invert, const int32_t* npal,
-             const void* unused16, const int32_t* indexed, const int32_t* ncolt,
-             const float* table, const int32_t* slotuse, const char* gridfiles,
-             int32_t gridfiles_len, const char* sunfiles, int32_t sunfiles_len,
-             const int32_t* ihdr, const double* dhdr, const int32_t* ncols, const int32_t* nrows,
-             const int32_t* colstep, const int32_t* rowstep, const int32_t* coloff,
-             const int32_t* rowoff, const void* unused33, const int32_t* mapmode,
-             const int32_t* hist, const float* dz, const float* zmin, const float* zmax,
-             const float* zoff, const char* imagefile, int32_t imagefile_len, int32_t* status);
+             const int32_t* bits, const int32_t* invert, const int32_t* npal, const void* unused16,
+             const int32_t* indexed, const int32_t* ncolt, const float* table,
+             const int32_t* slotuse, const char* gridfiles, int32_t gridfiles_len,
+             const char* sunfiles, int32_t sunfiles_len, const int32_t* ihdr, const double* dhdr,
+             const int32_t* ncols, const int32_t* nrows, const int32_t* colstep,
+             const int32_t* rowstep, const int32_t* coloff, const int32_t* rowoff,
+             const void* unused33, const int32_t* mapmode, const int32_t* hist, const float* dz,
+             const float* zmin, const float* zmax, const float* zoff, const char* imagefile,
+             int32_t imagefile_len, int32_t* status);
 void IMG2BMPS(const int32_t* mode, const int32_t* keep, const int32_t* style, const void* unused4,
               const void* unused5, const int32_t* dummysel, const float* sx, const float* sy,
               const float* sz, const float* c0, const float* c1, const float* tilt,
-              const int32_t* bits, const int32_t* invert, const int32_t* npal,
-              const void* unused16, const int32_t* indexed, const int32_t* ncolt,
-              const float* table, const int32_t* slotuse, const char* gridfiles,
-              int32_t gridfiles_len, const char* sunfiles, int32_t sunfiles_len,
-              const int32_t* ihdr, const float* shdr, const int32_t* ncols, const int32_t* nrows,
-              const int32_t* colstep, const int32_t* rowstep, const int32_t* coloff,
-              const int32_t* rowoff, const void* unused33, const int32_t* mapmode,
-              const int32_t* hist, const float* dz, const float* zmin, const float* zmax,
-              const float* zoff, const char* imagefile, int32_t imagefile_len, int32_t* status);
+              const int32_t* bits, const int32_t* invert, const int32_t* npal, const void* unused16,
+              const int32_t* indexed, const int32_t* ncolt, const float* table,
+              const int32_t* slotuse, const char* gridfiles, int32_t gridfiles_len,
+              const char* sunfiles, int32_t sunfiles_len, const int32_t* ihdr, const float* shdr,
+              const int32_t* ncols, const int32_t* nrows, const int32_t* colstep,
+              const int32_t* rowstep, const int32_t* coloff, const int32_t* rowoff,
+              const void* unused33, const int32_t* mapmode, const int32_t* hist, const float* dz,
+              const float* zmin, const float* zmax, const float* zoff, const char* imagefile,
+              int32_t imagefile_len, int32_t* status);
 
 #ifdef __cplusplus
 }

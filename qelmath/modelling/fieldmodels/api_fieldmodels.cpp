@@ -47,10 +47,10 @@ QEL_EXPORT void IGRF_GEO(const double* r_re, const double* colat_rad, const doub
 
 namespace {
 
-void earth_tide_call(bool announce, const int32_t* iyear, const int32_t* imonth, const int32_t* iday,
-                     const int32_t* ihour, const double* minute, const double* zone, const double* lon,
-                     const double* lat, const double* elev, double* gtotal, double* gsun,
-                     double* gmoon) {
+void earth_tide_call(bool announce, const int32_t* iyear, const int32_t* imonth,
+                     const int32_t* iday, const int32_t* ihour, const double* minute,
+                     const double* zone, const double* lon, const double* lat, const double* elev,
+                     double* gtotal, double* gsun, double* gmoon) {
   qel::guarded_void([&] {
     const TideInstant when{*iyear, *imonth, *iday, *ihour, *minute, *zone};
     const EarthTide tide = earth_tide(when, TideStation{*lon, *lat, *elev});
@@ -59,8 +59,9 @@ void earth_tide_call(bool announce, const int32_t* iyear, const int32_t* imonth,
     *gtotal = tide.gtotal;
     if (announce && std::isfinite(tide.r)) {
       using qel::modelling::RecordValue;
-      qel::modelling::write_free_form(qel::modelling::kStandardOutput,
-                                      std::vector<RecordValue>{std::string(" etide "), tide.phi, tide.r});
+      qel::modelling::write_free_form(
+          qel::modelling::kStandardOutput,
+          std::vector<RecordValue>{std::string(" etide "), tide.phi, tide.r});
     }
   });
 }
@@ -71,16 +72,19 @@ QEL_EXPORT void ETIDE(const int32_t* iyear, const int32_t* imonth, const int32_t
                       const int32_t* ihour, const double* minute, const double* zone,
                       const double* lon, const double* lat, const double* elev, double* gtotal,
                       double* gsun, double* gmoon) {
-  earth_tide_call(true, iyear, imonth, iday, ihour, minute, zone, lon, lat, elev, gtotal, gsun, gmoon);
+  earth_tide_call(true, iyear, imonth, iday, ihour, minute, zone, lon, lat, elev, gtotal, gsun,
+                  gmoon);
 }
 
 QEL_EXPORT void ETIDE_SILENT(const int32_t* iyear, const int32_t* imonth, const int32_t* iday,
                              const int32_t* ihour, const double* minute, const double* zone,
                              const double* lon, const double* lat, const double* elev,
                              double* gtotal, double* gsun, double* gmoon) {
-  earth_tide_call(false, iyear, imonth, iday, ihour, minute, zone, lon, lat, elev, gtotal, gsun, gmoon);
+  earth_tide_call(false, iyear, imonth, iday, ihour, minute, zone, lon, lat, elev, gtotal, gsun,
+                  gmoon);
 }
 
-QEL_EXPORT void GSCAP(const double* radius, const double* caprad, const double* height, double* gcap) {
+QEL_EXPORT void GSCAP(const double* radius, const double* caprad, const double* height,
+                      double* gcap) {
   qel::guarded_void([&] { *gcap = spherical_cap_attraction(*radius, *caprad, *height); });
 }

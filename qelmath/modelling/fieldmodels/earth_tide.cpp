@@ -11,7 +11,8 @@ constexpr double kDeg = 0.0174532925199433;
 constexpr double kTwoPi = 6.28318530717958;
 
 // Days before each month of a common year.
-constexpr std::array<int32_t, 12> kDaysBefore{0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+constexpr std::array<int32_t, 12> kDaysBefore{0,   31,  59,  90,  120, 151,
+                                              181, 212, 243, 273, 304, 334};
 
 double frac(double x) { return x - std::trunc(x); }
 // Counts that are whole in exact arithmetic: the small addend keeps 0.9999999 from
@@ -57,7 +58,8 @@ EarthTide earth_tide(const TideInstant& when, const TideStation& where) {
 
   const double phi = where.lat * kDeg;
   const double c2 = std::cos(phi) * std::cos(phi);
-  const double r = where.elev * 1e-9 + 0.00637816 * (0.99664712 + c2 * (0.003381028 - 2.8152e-05 * c2));
+  const double r =
+      where.elev * 1e-9 + 0.00637816 * (0.99664712 + c2 * (0.003381028 - 2.8152e-05 * c2));
   out.phi = phi;
   out.r = r;
 
@@ -65,14 +67,16 @@ EarthTide earth_tide(const TideInstant& when, const TideStation& where) {
   const double tt = whole(t * 100.0) * 0.01;
   const double tf = (t - tt) * 100.0;
 
-  const double s = mod360(frac(1336.0 * tt) * 360.0 +
-                          t * (t * (t * 1.888888e-06 - 0.00113333) + 307.883141667) +
-                          270.43435833 + frac(tf * 13.36) * 360.0) * kDeg;
-  const double p = mod360(frac(11.0 * t) * 360.0 + t * (t * (-0.010325 - t * 1.25e-05) + 109.03403) +
-                          334.32965777) * kDeg;
+  const double s =
+      mod360(frac(1336.0 * tt) * 360.0 + t * (t * (t * 1.888888e-06 - 0.00113333) + 307.883141667) +
+             270.43435833 + frac(tf * 13.36) * 360.0) *
+      kDeg;
+  const double p = mod360(frac(11.0 * t) * 360.0 +
+                          t * (t * (-0.010325 - t * 1.25e-05) + 109.03403) + 334.32965777) *
+                   kDeg;
   const double h = mod360(tf * 360.0 + t * (t * 0.000303 + 0.768925) + 279.69668) * kDeg;
-  double node = mod360(t * (t * (t * 2e-06 + 0.00207777) - 134.14201) + 259.183275 -
-                       frac(5.0 * t) * 360.0);
+  double node =
+      mod360(t * (t * (t * 2e-06 + 0.00207777) - 134.14201) + 259.183275 - frac(5.0 * t) * 360.0);
   if (node < 0.0) node += 360.0;
   node *= kDeg;
 
@@ -82,11 +86,13 @@ EarthTide earth_tide(const TideInstant& when, const TideStation& where) {
   const double sin_nu = 0.08968 * std::sin(node) / sin_i;
   const double cos_nu = std::sqrt(1.0 - sin_nu * sin_nu);
   const double nu = std::atan2(sin_nu, cos_nu);
-  double alpha = 2.0 * std::atan((0.39798 * std::sin(node) / sin_i) /
-                                 (0.91739 * sin_nu * std::sin(node) + 1.0 + std::cos(node) * cos_nu));
+  double alpha =
+      2.0 * std::atan((0.39798 * std::sin(node) / sin_i) /
+                      (0.91739 * sin_nu * std::sin(node) + 1.0 + std::cos(node) * cos_nu));
   if (alpha < 0.0) alpha += kTwoPi;
   const double sigma = s - node + alpha;
-  const double l = sigma + 0.0154003 * std::sin(s - 2.0 * h + p) + 0.00975199 * std::sin(2.0 * (s - h)) +
+  const double l = sigma + 0.0154003 * std::sin(s - 2.0 * h + p) +
+                   0.00975199 * std::sin(2.0 * (s - h)) +
                    std::sin(s - p) * (0.1098 + 0.007535024 * std::cos(s - p));
 
   const double chi1 = h + kDeg * (where.lon + 15.0 * (th - 12.0));
@@ -94,19 +100,21 @@ EarthTide earth_tide(const TideInstant& when, const TideStation& where) {
   const double cos_theta =
       std::sin(l) * sin_i * std::sin(phi) +
       0.5 * std::cos(phi) * (std::cos(l - chi) * (1.0 + cos_i) + (1.0 - cos_i) * std::cos(l + chi));
-  const double q = 2.59356456 + 0.0200919 * std::cos(s - 2.0 * h + p) + 0.01859186 * std::cos(2.0 * (s - h)) +
+  const double q = 2.59356456 + 0.0200919 * std::cos(s - 2.0 * h + p) +
+                   0.01859186 * std::cos(2.0 * (s - h)) +
                    std::cos(s - p) * (0.14325025 + 0.01572888 * std::cos(s - p));
   const double ct2 = cos_theta * cos_theta;
-  out.gmoon = 0.49049 * q * q * q * r *
-              ((3.0 * ct2 - 1.0) + 1.5 * r * q * cos_theta * (5.0 * ct2 - 3.0));
+  out.gmoon =
+      0.49049 * q * q * q * r * ((3.0 * ct2 - 1.0) + 1.5 * r * q * cos_theta * (5.0 * ct2 - 3.0));
 
   const double e = 0.01675104 - t * (4.18e-05 + t * 1.26e-07);
   const double p1 = mod360(t * (t * (t * 3e-06 + 0.000453) + 1.71902) + 281.22083);
   const double anomaly = h - p1 * kDeg;
   const double big_l = h + 2.0 * e * std::sin(anomaly);
   const double q1 = 0.006684559 * (1.0 + e * std::cos(anomaly) / (1.0 - e * e));
-  const double cos_phis = std::cos(phi) * (0.95869 * std::cos(big_l - chi1) + 0.0413 * std::cos(big_l + chi1)) +
-                          0.39798 * std::sin(big_l) * std::sin(phi);
+  const double cos_phis =
+      std::cos(phi) * (0.95869 * std::cos(big_l - chi1) + 0.0413 * std::cos(big_l + chi1)) +
+      0.39798 * std::sin(big_l) * std::sin(phi);
   out.gsun = 1.32916e7 * q1 * q1 * q1 * (3.0 * cos_phis * cos_phis - 1.0) * r;
   out.gtotal = 1.2 * (out.gmoon + out.gsun);
   return out;

@@ -2,6 +2,8 @@
 #include "modelling/fieldmodels/igrf_tables.h"
 
 namespace qel::fieldmodels {
+// The tables keep their rows as laid out.
+// clang-format off
 
 const float kTwelfthGenerationTail[kProvisionalTailCount] = {
     // 2015.0 main field, positions 3061-3255
@@ -58,4 +60,5 @@ const float kTwelfthGenerationTail[kProvisionalTailCount] = {
     0.0f, 0.0f, 0.0f,
 };
 
+// clang-format on
 }  // namespace qel::fieldmodels

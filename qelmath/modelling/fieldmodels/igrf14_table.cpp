@@ -2,6 +2,8 @@
 #include "modelling/fieldmodels/igrf_tables.h"
 
 namespace qel::fieldmodels {
+// The tables keep their rows as laid out.
+// clang-format off
 
 const float IGRF_GH[kIgrf14Count] = {
     // 1900.0 main field, positions 1-120
@@ -518,4 +520,5 @@ const float IGRF_GH[kIgrf14Count] = {
     0.0f, 0.0f, 0.0f,
 };
 
+// clang-format on
 }  // namespace qel::fieldmodels

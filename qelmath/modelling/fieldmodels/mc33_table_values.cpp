@@ -2,6 +2,8 @@
 #include "modelling/fieldmodels/mc33_table_values.h"
 
 namespace qel::fieldmodels::mc33_values {
+// The tables keep their rows as laid out.
+// clang-format off
 
 const std::array<int8_t, 4096> cases_classic{
     -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 8, 3, -1, -1, -1, -1, -1, -1,
@@ -779,4 +781,5 @@ const std::array<int8_t, 64> subconfig13{
     -1, 34, -1, -1, 28, 42, -1, 31, -1, 41, 27, 40, 39, 45,
 };
 
+// clang-format on
 }  // namespace qel::fieldmodels::mc33_values

@@ -17,7 +17,8 @@ double spherical_cap_attraction(double radius, double caprad, double height) {
   const double f = std::cos(alpha);
   const double k = std::sin(alpha) * std::sin(alpha);
   const double d = std::sqrt((f - eta) * (f - eta) + k);
-  const double lambda = d * ((f + eta) * eta + 3.0 * f * f - 2.0) + t * (4.0 * t * t - 6.0 * f * f) -
+  const double lambda = d * ((f + eta) * eta + 3.0 * f * f - 2.0) +
+                        t * (4.0 * t * t - 6.0 * f * f) -
                         3.0 * k * f * std::log(2.0 * (t - t * t) / (f - eta + d));
   return kTwoPi * 6.673 * 2.67 * ((1.0 - eps + eps * eps / 3.0) * h - rh / 3.0 * lambda);
 }

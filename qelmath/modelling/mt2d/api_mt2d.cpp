@@ -4,9 +4,9 @@
 #include "qelmath/qel_mt2d.h"
 
 QEL_EXPORT void MT2DRESPONSE(const char* startup_file, int32_t startup_len,
-                             const char* response_file, int32_t response_len,
-                             int32_t* start_int1, float* start_real2, int32_t* start_int3,
-                             int32_t* start_int5, float* misfit, int32_t* status) {
+                             const char* response_file, int32_t response_len, int32_t* start_int1,
+                             float* start_real2, int32_t* start_int3, int32_t* start_int5,
+                             float* misfit, int32_t* status) {
   qel::guarded(status, {}, [&] {
     *status = 0;
     qel::mt2d::ResponseRun run;

@@ -116,7 +116,8 @@ int32_t truncated(float v) { return static_cast<int32_t>(v + 0.1F); }
 void mt2d_solve(MtStorage& s, SolverStorage& w) {
   prepare_solver_mesh(s, w);
   const int32_t entry_mode = s.MTMODE;
-  const bool known_mode = entry_mode == kBothModes || entry_mode == kTeOnly || entry_mode == kTmOnly;
+  const bool known_mode =
+      entry_mode == kBothModes || entry_mode == kTeOnly || entry_mode == kTmOnly;
   const int32_t passes = entry_mode == kBothModes ? 2 : 1;
   BandSystem& band = band_system();
   std::fill(band.matrix.begin(), band.matrix.end(), cfloat(0));

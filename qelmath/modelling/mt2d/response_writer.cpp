@@ -116,11 +116,14 @@ std::string avg_text(const MtStorage& s) {
   std::vector<float> table(static_cast<size_t>(nsite) * static_cast<size_t>(nfreq) * 8, 0.0F);
   auto at = [&](int32_t site, int32_t f, int32_t plane) -> float& {
     return table[((static_cast<size_t>(site - 1) * static_cast<size_t>(nfreq)) +
-                  static_cast<size_t>(f - 1)) * 8 + static_cast<size_t>(plane)];
+                  static_cast<size_t>(f - 1)) *
+                     8 +
+                 static_cast<size_t>(plane)];
   };
   for (int32_t site = 1; site <= nsite; ++site)
     for (int32_t f = 1; f <= nfreq; ++f) at(site, f, 0) = at(site, f, 4) = kAbsent;
-  std::vector<int32_t> site_count(static_cast<size_t>(nsite) + 1), freq_count(static_cast<size_t>(nfreq) + 1);
+  std::vector<int32_t> site_count(static_cast<size_t>(nsite) + 1),
+      freq_count(static_cast<size_t>(nfreq) + 1);
 
   // Only TM resistivity and phase are listed; other types and the static-shift data
   // (which name no station or frequency) stay out of the table.

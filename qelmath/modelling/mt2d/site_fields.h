@@ -23,8 +23,7 @@ float surface_angle(const MtStorage& s, const SolverStorage& w, int32_t j, int32
 
 // Fills SURFN(j) and SURFT(j) for node column j from the pass's secondary field fevec
 // (node n at fevec[n - 1]). MTMODE 2 is a TE pass, 3 a TM pass.
-void site_fields(const MtStorage& s, SolverStorage& w, int32_t j,
-                 const std::complex<float>* fevec);
+void site_fields(const MtStorage& s, SolverStorage& w, int32_t j, const std::complex<float>* fevec);
 
 // The same computation; a non-zero flag leaves SURFN and SURFT untouched.
 void site_fields_old(const MtStorage& s, SolverStorage& w, int32_t j, int32_t flag,

@@ -16,9 +16,9 @@ std::complex<float> complex_in(const float* z) { return {z[0], z[1]}; }
 
 }  // namespace
 
-QEL_EXPORT void MTCOMP(const float* freq, const float* angle, const float* ndf, const int32_t* ichan,
-                       const float* spec, float* zt, float* varz, float* rhoa, float* phase, float* drho,
-                       float* dphase, int32_t* status) {
+QEL_EXPORT void MTCOMP(const float* freq, const float* angle, const float* ndf,
+                       const int32_t* ichan, const float* spec, float* zt, float* varz, float* rhoa,
+                       float* phase, float* drho, float* dphase, int32_t* status) {
   qel::guarded(status, {}, [&] {
     const MtOutputs out{std::span<std::complex<float>, 6>(complex_at(zt), 6),
                         std::span<float, 6>(varz, 6),

@@ -23,7 +23,9 @@ float impedance_to_resistivity(std::complex<float> z, float period) {
   return modulus * modulus / (omega * kMtMu0);
 }
 
-float impedance_to_phase(std::complex<float> z) { return std::atan2(z.imag(), z.real()) * kDegPerRad; }
+float impedance_to_phase(std::complex<float> z) {
+  return std::atan2(z.imag(), z.real()) * kDegPerRad;
+}
 
 std::complex<float> resistivity_to_c_response(float rho, float phi, float period) {
   const float omega = kMtTwoPi / period;

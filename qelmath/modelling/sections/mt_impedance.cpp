@@ -11,7 +11,8 @@ using cd = std::complex<double>;
 constexpr float kDegPerRad = 180.0f / 3.141592f;
 
 // Slot of each channel code 0..7 (code 0 handled apart).
-constexpr std::array<int, 8> kSlotOfCode{0, kSlotHx, kSlotHy, kSlotHz, kSlotEx, kSlotEy, kSlotRx, kSlotRy};
+constexpr std::array<int, 8> kSlotOfCode{0,       kSlotHx, kSlotHy, kSlotHz,
+                                         kSlotEx, kSlotEy, kSlotRx, kSlotRy};
 
 // Products in single precision, the quotient in double, the result in single.
 cf quotient(cf num, cf den) { return cf(cd(num) / cd(den)); }
@@ -22,8 +23,10 @@ struct PairEstimate {
   cf y;  // against Hy
 };
 PairEstimate estimate(const SlotSpectra& p, int k, cf det) {
-  const cf num_x = p.at(kSlotRx, k) * p.at(kSlotRy, kSlotHy) - p.at(kSlotRx, kSlotHy) * p.at(kSlotRy, k);
-  const cf num_y = p.at(kSlotRy, k) * p.at(kSlotRx, kSlotHx) - p.at(kSlotRx, k) * p.at(kSlotRy, kSlotHx);
+  const cf num_x =
+      p.at(kSlotRx, k) * p.at(kSlotRy, kSlotHy) - p.at(kSlotRx, kSlotHy) * p.at(kSlotRy, k);
+  const cf num_y =
+      p.at(kSlotRy, k) * p.at(kSlotRx, kSlotHx) - p.at(kSlotRx, k) * p.at(kSlotRy, kSlotHx);
   return {quotient(num_x, det), quotient(num_y, det)};
 }
 
@@ -32,7 +35,8 @@ float residual(const SlotSpectra& p, int k, cf a, cf b) {
   const cf p66 = p.at(kSlotRx, kSlotRx);
   const float t1 = (p.at(k, k) / p66).real();
   const float t2 = (std::norm(a) * p.at(kSlotHx, kSlotHx) / p66).real();
-  const cf cross = p.at(k, kSlotHx) * a + p.at(k, kSlotHy) * b - std::conj(b) * a * p.at(kSlotHy, kSlotHx);
+  const cf cross =
+      p.at(k, kSlotHx) * a + p.at(k, kSlotHy) * b - std::conj(b) * a * p.at(kSlotHy, kSlotHx);
   const float t3 = (2.0f * cross / p66).real();
   const float t4 = (std::norm(b) * p.at(kSlotHy, kSlotHy) / p66).real();
   return std::fabs(t1 + t2 - t3 + t4);
@@ -86,9 +90,12 @@ void rotate_spectra(float angle, SlotSpectra& p) {
   const float c = std::cos(theta);
   const float s = std::sin(theta);
   std::array<float, kMtSlots * kMtSlots> r{};
-  auto rot = [&](int a, int b) -> float& { return r[static_cast<size_t>((a - 1) + (b - 1) * kMtSlots)]; };
+  auto rot = [&](int a, int b) -> float& {
+    return r[static_cast<size_t>((a - 1) + (b - 1) * kMtSlots)];
+  };
   rot(kSlotHz, kSlotHz) = 1.0f;
-  for (const auto& [x, y] : {std::pair{kSlotHx, kSlotHy}, std::pair{kSlotEx, kSlotEy}, std::pair{kSlotRx, kSlotRy}}) {
+  for (const auto& [x, y] :
+       {std::pair{kSlotHx, kSlotHy}, std::pair{kSlotEx, kSlotEy}, std::pair{kSlotRx, kSlotRy}}) {
     rot(x, x) = c;
     rot(x, y) = s;
     rot(y, x) = -s;
@@ -118,7 +125,8 @@ int32_t mtcomp(float freq, float angle, float ndf, std::span<const int32_t, kMtS
   SlotSpectra p = mt_slot_spectra(ichan, spec);
   if (std::fabs(angle) > 0.01f) rotate_spectra(angle, p);
 
-  const cf det = p.at(kSlotRx, kSlotHx) * p.at(kSlotRy, kSlotHy) - p.at(kSlotRx, kSlotHy) * p.at(kSlotRy, kSlotHx);
+  const cf det = p.at(kSlotRx, kSlotHx) * p.at(kSlotRy, kSlotHy) -
+                 p.at(kSlotRx, kSlotHy) * p.at(kSlotRy, kSlotHx);
   const cf p66 = p.at(kSlotRx, kSlotRx);
   // Nothing can be estimated without a determinant or a reference power.
   if (det == cf{} || p66 == cf{} || !finite(det) || !finite(p66)) return -1;

@@ -15,13 +15,15 @@ namespace qel::sections {
 
 inline constexpr int kMtSlots = 7;
 // 1-based slots of the working matrix.
-inline constexpr int kSlotHx = 1, kSlotHy = 2, kSlotEx = 3, kSlotEy = 4, kSlotHz = 5,
-                     kSlotRx = 6, kSlotRy = 7;
+inline constexpr int kSlotHx = 1, kSlotHy = 2, kSlotEx = 3, kSlotEy = 4, kSlotHz = 5, kSlotRx = 6,
+                     kSlotRy = 7;
 
 // The 7 x 7 working matrix in slot order; at(a, b) is 1-based.
 struct SlotSpectra {
   std::array<std::complex<float>, kMtSlots * kMtSlots> p{};
-  std::complex<float>& at(int a, int b) { return p[static_cast<size_t>((a - 1) + (b - 1) * kMtSlots)]; }
+  std::complex<float>& at(int a, int b) {
+    return p[static_cast<size_t>((a - 1) + (b - 1) * kMtSlots)];
+  }
   const std::complex<float>& at(int a, int b) const {
     return p[static_cast<size_t>((a - 1) + (b - 1) * kMtSlots)];
   }

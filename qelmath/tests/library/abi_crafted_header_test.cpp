@@ -31,7 +31,6 @@
 #include "support/scratch_folder.h"
 #include "support/test_data.h"
 
-
 namespace fs = std::filesystem;
 
 namespace {
@@ -94,17 +93,18 @@ struct Crafted {
     std::string s7 = kestrine::testing::file_bytes(gdal_folder() / "surfer7.grd");
     poke<int32_t>(s7, 20, kHugeColumns), poke<int32_t>(s7, 24, kHugeColumns);
     surfer7 = put("surfer7.grd", s7);
-    surfer_text =
-        put("surfer_ascii.grd", replaced(kestrine::testing::file_bytes(gdal_folder() / "surfer_ascii.grd"),
-                                         "7 5", "1000000000 1000000000"));
-    arcinfo = put("arcinfo.asc", replaced(replaced(kestrine::testing::file_bytes(gdal_folder() / "arcinfo.asc"),
-                                                   "ncols        7", "ncols        1000000000"),
-                                          "nrows        5", "nrows        1000000000"));
+    surfer_text = put("surfer_ascii.grd",
+                      replaced(kestrine::testing::file_bytes(gdal_folder() / "surfer_ascii.grd"),
+                               "7 5", "1000000000 1000000000"));
+    arcinfo = put("arcinfo.asc",
+                  replaced(replaced(kestrine::testing::file_bytes(gdal_folder() / "arcinfo.asc"),
+                                    "ncols        7", "ncols        1000000000"),
+                           "nrows        5", "nrows        1000000000"));
     put("ermapper", kestrine::testing::file_bytes(gdal_folder() / "ermapper"));
-    ermapper =
-        put("ermapper.ers", replaced(replaced(kestrine::testing::file_bytes(gdal_folder() / "ermapper.ers"),
-                                              "NrOfLines\t= 5", "NrOfLines\t= 1000000000"),
-                                     "NrOfCellsPerLine\t= 7", "NrOfCellsPerLine\t= 1000000000"));
+    ermapper = put("ermapper.ers",
+                   replaced(replaced(kestrine::testing::file_bytes(gdal_folder() / "ermapper.ers"),
+                                     "NrOfLines\t= 5", "NrOfLines\t= 1000000000"),
+                            "NrOfCellsPerLine\t= 7", "NrOfCellsPerLine\t= 1000000000"));
     bil = put("esri_int16.bil", kestrine::testing::file_bytes(gdal_folder() / "esri_int16.bil"));
     put("esri_int16.hdr",
         replaced(replaced(replaced(kestrine::testing::file_bytes(gdal_folder() / "esri_int16.hdr"),
@@ -114,7 +114,8 @@ struct Crafted {
     zmap = put("zmap.dat", replaced(kestrine::testing::file_bytes(gdal_folder() / "zmap.dat"),
                                     "         5,         7,", " 1000000000, 1000000000,"));
     // Binary-text grid fields read from the text of another format: 775042336 columns.
-    binary_text = put("binary.grd", "$$BGD" + kestrine::testing::file_bytes(gdal_folder() / "surfer_ascii.grd"));
+    binary_text = put("binary.grd",
+                      "$$BGD" + kestrine::testing::file_bytes(gdal_folder() / "surfer_ascii.grd"));
     // A SEG-Y file with its 3600-byte header and no traces.
     segy = put("traces.sgy", std::string(3600, '\0'));
     contours = put("contours.txt", "1\n2\n0 0 1\n1000000000 1 1\n");

@@ -61,16 +61,19 @@ TEST(EarthTideCalendar, DaysCountFromTheEndOf1899AndZoneGivesUniversalTime) {
     int32_t year, month, day;
     double days;
   };
-  for (const Case c : {Case{2015, 4, 23, 42115.5}, Case{1901, 1, 1, 365.5}, Case{2001, 1, 1, 36890.5},
-                       Case{2001, 3, 1, 36949.5}, Case{2100, 3, 1, 73108.5}, Case{2000, 3, 1, 36584.5}}) {
-    EXPECT_NEAR(qel::fieldmodels::tide_days_from_epoch({c.year, c.month, c.day, 0, 0.0, 0.0}), c.days, 1e-9)
+  for (const Case c :
+       {Case{2015, 4, 23, 42115.5}, Case{1901, 1, 1, 365.5}, Case{2001, 1, 1, 36890.5},
+        Case{2001, 3, 1, 36949.5}, Case{2100, 3, 1, 73108.5}, Case{2000, 3, 1, 36584.5}}) {
+    EXPECT_NEAR(qel::fieldmodels::tide_days_from_epoch({c.year, c.month, c.day, 0, 0.0, 0.0}),
+                c.days, 1e-9)
         << c.year << "-" << c.month << "-" << c.day;
   }
   EXPECT_NEAR(qel::fieldmodels::tide_universal_hours({2015, 4, 23, 10, 0.0, 10.0}), 0.0, 1e-12);
   EXPECT_NEAR(qel::fieldmodels::tide_universal_hours({2015, 4, 23, 10, 30.0, -1.5}), 12.0, 1e-9);
   // The same instant told in two zones gives the same tide.
   const EarthTide utc = qel::fieldmodels::earth_tide({2015, 4, 23, 0, 0.0, 0.0}, {10.0, 45.0, 0.0});
-  const EarthTide zoned = qel::fieldmodels::earth_tide({2015, 4, 23, 10, 0.0, 10.0}, {10.0, 45.0, 0.0});
+  const EarthTide zoned =
+      qel::fieldmodels::earth_tide({2015, 4, 23, 10, 0.0, 10.0}, {10.0, 45.0, 0.0});
   EXPECT_NEAR(zoned.gmoon, utc.gmoon, 1e-12);
   EXPECT_NEAR(zoned.gsun, utc.gsun, 1e-12);
 }
@@ -114,8 +117,8 @@ double newtonian_tide(double gm, double body_lon, double body_lat, double body_m
   const std::array<double, 3> b{body_m * std::cos(body_lat * k) * std::cos(body_lon * k),
                                 body_m * std::cos(body_lat * k) * std::sin(body_lon * k),
                                 body_m * std::sin(body_lat * k)};
-  const std::array<double, 3> up{std::cos(lat * k) * std::cos(lon * k), std::cos(lat * k) * std::sin(lon * k),
-                                 std::sin(lat * k)};
+  const std::array<double, 3> up{std::cos(lat * k) * std::cos(lon * k),
+                                 std::cos(lat * k) * std::sin(lon * k), std::sin(lat * k)};
   std::array<double, 3> d{};
   double dist2 = 0.0;
   for (size_t i = 0; i < 3; ++i) {
@@ -145,10 +148,11 @@ TEST(EarthTideValues, FollowsTheNewtonianTideOfAnIndependentEphemerisForAMonth) 
       const TideInstant when{2015, day <= 30 ? 4 : 5, day <= 30 ? day : 1, n % 24, 0.0, 0.0};
       const EarthTide tide = qel::fieldmodels::earth_tide(when, {site.lon, site.lat, site.elev});
       const double radius_m = tide.r * 1e9;  // the station's own geocentric distance
-      const double moon = newtonian_tide(kGmMoon, row.moon_lon, row.moon_lat,
-                                         (row.moon_km + kEarthRadiusKm) * 1e3, site.lon, site.lat, radius_m);
-      const double sun = newtonian_tide(kGmSun, row.sun_lon, row.sun_lat, row.sun_km * 1e3, site.lon,
-                                        site.lat, radius_m);
+      const double moon =
+          newtonian_tide(kGmMoon, row.moon_lon, row.moon_lat, (row.moon_km + kEarthRadiusKm) * 1e3,
+                         site.lon, site.lat, radius_m);
+      const double sun = newtonian_tide(kGmSun, row.sun_lon, row.sun_lat, row.sun_km * 1e3,
+                                        site.lon, site.lat, radius_m);
       worst_moon = std::max(worst_moon, std::fabs(tide.gmoon - moon));
       worst_sun = std::max(worst_sun, std::fabs(tide.gsun - sun));
       sum2 += (tide.gmoon - moon) * (tide.gmoon - moon);
@@ -156,9 +160,9 @@ TEST(EarthTideValues, FollowsTheNewtonianTideOfAnIndependentEphemerisForAMonth) 
     }
     ASSERT_EQ(n, 721);
     SCOPED_TRACE(site.lat);
-    EXPECT_LE(worst_moon, 3e-3);  // 3 uGal
+    EXPECT_LE(worst_moon, 3e-3);           // 3 uGal
     EXPECT_LE(std::sqrt(sum2 / n), 1e-3);  // 1 uGal rms
-    EXPECT_LE(worst_sun, 0.5e-3);  // 0.5 uGal
+    EXPECT_LE(worst_sun, 0.5e-3);          // 0.5 uGal
   }
 }
 

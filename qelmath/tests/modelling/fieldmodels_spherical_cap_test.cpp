@@ -42,7 +42,8 @@ TEST(SphericalCap, AgreesWithIndependentQuadrature) {
   };
   for (const Case c : {Case{6371, 166.7, 1.0}, Case{6371, 166.7, 0.1}, Case{6371, 50.0, 2.5},
                        Case{6371, 10007.0, 1.0}, Case{3390, 400.0, 4.0}}) {
-    EXPECT_NEAR(gscap(c.radius, c.caprad, c.height), cap_by_quadrature(c.radius, c.caprad, c.height), 1e-5)
+    EXPECT_NEAR(gscap(c.radius, c.caprad, c.height),
+                cap_by_quadrature(c.radius, c.caprad, c.height), 1e-5)
         << c.radius << " " << c.caprad << " " << c.height;
   }
 }
@@ -56,8 +57,10 @@ TEST(SphericalCap, DocumentedValues) {
 
 TEST(SphericalCap, OutOfRangeRadiusAndCapTakeTheDefaults) {
   const double reference = gscap(6371, 166.7, 1.0);
-  for (double radius : {0.0, -5.0, 0.001, 1e6}) EXPECT_EQ(gscap(radius, 166.7, 1.0), reference) << radius;
-  for (double caprad : {0.001, 0.0, -3.0, 10008.0}) EXPECT_EQ(gscap(6371, caprad, 1.0), reference) << caprad;
+  for (double radius : {0.0, -5.0, 0.001, 1e6})
+    EXPECT_EQ(gscap(radius, 166.7, 1.0), reference) << radius;
+  for (double caprad : {0.001, 0.0, -3.0, 10008.0})
+    EXPECT_EQ(gscap(6371, caprad, 1.0), reference) << caprad;
   // The quarter circumference follows the radius in use.
   EXPECT_EQ(gscap(1000, 1600.0, 1.0), gscap(1000, 166.7, 1.0));
   EXPECT_NE(gscap(1000, 1500.0, 1.0), gscap(1000, 166.7, 1.0));

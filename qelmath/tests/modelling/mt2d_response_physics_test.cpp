@@ -127,7 +127,6 @@ TEST_F(Mt2dResponsePhysics, UniformSectionGivesItsResistivityAndFortyFiveDegrees
       EXPECT_NEAR(st.PHSTE[site][f], 45.0, 0.02);
       EXPECT_NEAR(st.PHSTM[site][f], 45.0, 0.02);
     }
-
 }
 
 // A vertical contact and its mirror image: the responses mirror across the stations and

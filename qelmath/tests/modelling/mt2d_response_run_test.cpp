@@ -305,9 +305,8 @@ TEST_F(Mt2dResponseRun, OutputNamesThatClashAreRefused) {
   run.write();
   write_text("run.avg", "old avg\n");
   write_text("run.mde", "old mde\n");
-  const std::vector<std::string> clashes{"run.startup", "run.dat", "run.mod", "run.mesh",
-                                         "run.sta",     "./run.mod", "run.avg", "run.mde",
-                                         "runmde"};
+  const std::vector<std::string> clashes{"run.startup", "run.dat", "run.mod", "run.mesh", "run.sta",
+                                         "./run.mod",   "run.avg", "run.mde", "runmde"};
   for (const std::string& name : clashes) {
     SCOPED_TRACE(name);
     const std::string before = fs::exists(name) ? text_of(name) : "";

@@ -80,16 +80,17 @@ struct Result {
   }
 };
 
-Result mtcomp(float freq, float angle, const std::array<int32_t, 7>& codes, const std::array<float, 49>& spec,
-              float ndf = 10.0f) {
+Result mtcomp(float freq, float angle, const std::array<int32_t, 7>& codes,
+              const std::array<float, 49>& spec, float ndf = 10.0f) {
   Result r;
-  MTCOMP(&freq, &angle, &ndf, codes.data(), spec.data(), reinterpret_cast<float*>(r.zt.data()), r.varz.data(),
-         r.rhoa.data(), r.phase.data(), r.drho.data(), r.dphase.data(), &r.status);
+  MTCOMP(&freq, &angle, &ndf, codes.data(), spec.data(), reinterpret_cast<float*>(r.zt.data()),
+         r.varz.data(), r.rhoa.data(), r.phase.data(), r.drho.data(), r.dphase.data(), &r.status);
   return r;
 }
 
 void expect_close(cf got, cd want, double rel, const char* what) {
-  EXPECT_LE(std::abs(cd(got) - want), rel * std::abs(want)) << what << ": " << got << " vs " << want;
+  EXPECT_LE(std::abs(cd(got) - want), rel * std::abs(want))
+      << what << ": " << got << " vs " << want;
 }
 
 // Caller positions in an order unlike the slots, so the mapping is exercised.
@@ -214,7 +215,8 @@ TEST(MtImpedance, RotationOfTheAxes) {
 
 TEST(MtImpedance, RotatedSpectraAreExactlyHermitian) {
   const Truth t;
-  qel::sections::SlotSpectra p = qel::sections::mt_slot_spectra(kCodes, synthetic_spectra(t, kCodes));
+  qel::sections::SlotSpectra p =
+      qel::sections::mt_slot_spectra(kCodes, synthetic_spectra(t, kCodes));
   qel::sections::rotate_spectra(37.0f, p);
   for (int a = 1; a <= 7; ++a)
     for (int b = 1; b <= 7; ++b) EXPECT_EQ(p.at(a, b), std::conj(p.at(b, a))) << a << "," << b;
@@ -312,11 +314,12 @@ TEST(MtConversions, ResistivityAndPhaseRoundTrip) {
   struct Case {
     float rho, phi, period;
   };
-  for (const Case k : {Case{10.0f, 30.0f, 100.0f}, Case{1000.0f, 75.0f, 0.01f}, Case{3.0f, -120.0f, 8.0f},
-                       Case{50.0f, 180.0f, 2.0f}}) {
+  for (const Case k : {Case{10.0f, 30.0f, 100.0f}, Case{1000.0f, 75.0f, 0.01f},
+                       Case{3.0f, -120.0f, 8.0f}, Case{50.0f, 180.0f, 2.0f}}) {
     const cf z = r2z(k.rho, k.phi, k.period);
     float period = k.period;
-    EXPECT_NEAR(CONVZ2R(reinterpret_cast<const float*>(&z), &period), k.rho, 1e-5f * k.rho) << k.rho;
+    EXPECT_NEAR(CONVZ2R(reinterpret_cast<const float*>(&z), &period), k.rho, 1e-5f * k.rho)
+        << k.rho;
     EXPECT_NEAR(CONVZ2P(reinterpret_cast<const float*>(&z), &period), k.phi, 1e-3f) << k.phi;
   }
 }

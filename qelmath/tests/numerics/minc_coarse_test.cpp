@@ -13,7 +13,8 @@ using minc_test::Record;
 using qel::minc::MincWorkState;
 
 // A 40 x 40 grid of unit cells at the origin: one panel, h 4, a 17 x 17 coarse grid.
-void coarse_from(MincWorkState& w, const std::vector<Record>& recs, kestrine::testing::ScratchFolder& dir) {
+void coarse_from(MincWorkState& w, const std::vector<Record>& recs,
+                 kestrine::testing::ScratchFolder& dir) {
   minc_test::plan_state(w, 40, 40);
   ASSERT_EQ(w.h, 4);
   ASSERT_EQ(w.M, 17);

@@ -60,9 +60,14 @@ TEST(StitchMerge, RunningMeanHalfWidth) {
   // DX = 10: 2H/DX + 1.
   const Case cases[] = {
       {19.9f, 1000, 5},  // below 2 DX: 5 whatever the count
-      {19.9f, 4, 5},    {0.0f, 100, 5},  {-3.0f, 100, 5}, {20.0f, 100, 5},
-      {50.0f, 100, 11}, {50.0f, 22, 11}, {50.0f, 21, 5},  // half of 21 is 10 < 11: a quarter of the
-                                                          // points
+      {19.9f, 4, 5},
+      {0.0f, 100, 5},
+      {-3.0f, 100, 5},
+      {20.0f, 100, 5},
+      {50.0f, 100, 11},
+      {50.0f, 22, 11},
+      {50.0f, 21, 5},  // half of 21 is 10 < 11: a quarter of the
+                       // points
       {200.0f, 40, 10},
   };
   for (const Case& k : cases)

@@ -105,11 +105,24 @@ struct RunSet {
     for (const std::string& l : st_lines)
       if (l.back() == '1') params.push_back(0.0F);  // a free shift starts from 0
     const int np = startup_params >= 0 ? startup_params : static_cast<int>(params.size());
-    const char* labels[] = {"FORMAT", "DESCRIPTION", "MODEL FILE", "DATA FILE", "DATE/TIME",
-                            "ITERATIONS", "TARGET MISFIT", "ROUGHNESS", "DEBUG", "ITERATION",
-                            "LAGRANGE", "ROUGHNESS VAL", "MISFIT VAL", "MISC", "PARAM COUNT"};
-    const std::string values[] = {"OCCAMITER_FLEX", "test run", model_name, data_name, "today",
-                                  "7", "1.5", "3", "1", "4", "5.0", "0.0", "100.0", "0",
+    const char* labels[] = {"FORMAT",     "DESCRIPTION", "MODEL FILE",    "DATA FILE",
+                            "DATE/TIME",  "ITERATIONS",  "TARGET MISFIT", "ROUGHNESS",
+                            "DEBUG",      "ITERATION",   "LAGRANGE",      "ROUGHNESS VAL",
+                            "MISFIT VAL", "MISC",        "PARAM COUNT"};
+    const std::string values[] = {"OCCAMITER_FLEX",
+                                  "test run",
+                                  model_name,
+                                  data_name,
+                                  "today",
+                                  "7",
+                                  "1.5",
+                                  "3",
+                                  "1",
+                                  "4",
+                                  "5.0",
+                                  "0.0",
+                                  "100.0",
+                                  "0",
                                   std::to_string(np)};
     std::string t;
     for (int k = 0; k < 15; ++k) t += label(labels[k]) + values[k] + "\n";

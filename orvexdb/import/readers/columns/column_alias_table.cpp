@@ -3,6 +3,8 @@
 #include <unordered_map>
 
 namespace orvex::import {
+// The tables keep their rows as laid out.
+// clang-format off
 
 // The groups in the order they are tested, each with its aliases in upper case. The
 // window families list their members one by one, irregular ones included ("M1" and "M2"
@@ -421,4 +423,5 @@ int32_t find_alias_group(std::string_view key) {
   return found == index.end() ? -1 : found->second;
 }
 
+// clang-format on
 }  // namespace orvex::import

@@ -23,8 +23,8 @@ struct ColumnReadingSinks {
                      db::ReadingRecord& reading, int32_t& status)>
       store_reading;
   // store_station_location, mode 0 (by line and station).
-  std::function<void(std::string_view line, double station, double map_x, double map_y,
-                     double x, double y, double z, int32_t& running_count)>
+  std::function<void(std::string_view line, double station, double map_x, double map_y, double x,
+                     double y, double z, int32_t& running_count)>
       store_location;
   ReadingClock clock = util::now_date;
   // An import runs in one bulk-write scope of the survey database.

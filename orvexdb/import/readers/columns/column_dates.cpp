@@ -24,8 +24,8 @@ std::optional<double> date_in_text(std::string_view raw) {
   const auto blank = text.find(' ');
   double value = 0;
   if (blank != std::string::npos) {
-    value = util::parse_date_time(text.substr(0, blank), text.substr(blank + 1),
-                                  util::order_locale, "", ":", status);
+    value = util::parse_date_time(text.substr(0, blank), text.substr(blank + 1), util::order_locale,
+                                  "", ":", status);
   } else if (text.find(':') != std::string::npos) {
     value = util::parse_date_time("", text, util::order_locale, "", ":", status);
   } else {

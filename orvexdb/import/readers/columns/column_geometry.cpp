@@ -58,11 +58,19 @@ void place_from_plot_point() {
   const int32_t type = r.SurveyType;
   if (!code_mapped(11)) {
     switch (convention) {
-      case kGeosoft: e.c1.Station = p - a * n / 2; break;
+      case kGeosoft:
+        e.c1.Station = p - a * n / 2;
+        break;
       // The current electrodes one spacing beyond the potential ones, all equally spaced.
-      case kWenner: e.c1.Station = p - 1.5 * a * n; break;
-      case kSchlumberger: e.c1.Station = p - a * (n + 0.5); break;
-      default: e.c1.Station = n > 0 ? p - a * (n + 0.5) / 2 : p - a * (n - 0.5) / 2; break;
+      case kWenner:
+        e.c1.Station = p - 1.5 * a * n;
+        break;
+      case kSchlumberger:
+        e.c1.Station = p - a * (n + 0.5);
+        break;
+      default:
+        e.c1.Station = n > 0 ? p - a * (n + 0.5) / 2 : p - a * (n - 0.5) / 2;
+        break;
     }
   }
   if (!code_mapped(21)) {
@@ -106,8 +114,8 @@ bool map_electrode_to_local(const char* name, ImportElectrode& e, std::string& l
   kestrine::dao::Recordset& rs = db::survey_database().stations.rs;
   line = found.line;
   if (found.distance > kLookupTolerance) {
-    const std::string failed = std::string("Lookup failed for ") + name + " electrode: " +
-                               one_decimal(e.MapX) + " " + one_decimal(e.MapY);
+    const std::string failed = std::string("Lookup failed for ") + name +
+                               " electrode: " + one_decimal(e.MapX) + " " + one_decimal(e.MapY);
     if (action != kScan) {
       // Nobody is asked while importing: a far station is not taken, the reading is
       // passed over and counted.
@@ -117,9 +125,9 @@ bool map_electrode_to_local(const char* name, ImportElectrode& e, std::string& l
       return false;
     }
     const std::string question =
-        std::string("Use ") + name + " lookup distance of : " + one_decimal(found.distance) +
-        "\r" + util::pad_left(one_decimal(e.MapX), 10) + util::pad_left(one_decimal(e.MapY), 10) +
-        "\r" + util::pad_left(one_decimal(rs.Fields("MapX").value().as_double()), 10) +
+        std::string("Use ") + name + " lookup distance of : " + one_decimal(found.distance) + "\r" +
+        util::pad_left(one_decimal(e.MapX), 10) + util::pad_left(one_decimal(e.MapY), 10) + "\r" +
+        util::pad_left(one_decimal(rs.Fields("MapX").value().as_double()), 10) +
         util::pad_left(one_decimal(rs.Fields("MapY").value().as_double()), 10);
     if (prompt::message_box(question, {}, prompt::Buttons::YesNo) == prompt::Answer::No) {
       message = failed;
@@ -183,7 +191,8 @@ void coordinates_from_lines() {
     return;
   }
   if (import_options().import_map_to_local != 0) return;
-  const std::pair<int32_t, ImportElectrode*> all[] = {{10, &e.c1}, {20, &e.c2}, {30, &e.p1}, {40, &e.p2}};
+  const std::pair<int32_t, ImportElectrode*> all[] = {
+      {10, &e.c1}, {20, &e.c2}, {30, &e.p1}, {40, &e.p2}};
   for (const auto& [base, el] : all)
     if (!code_mapped(base + 5))
       set_electrode_xy_from_line(base, el->Line, el->LineNumber, el->Station, el->X, el->Y,
@@ -240,8 +249,7 @@ std::string invalid_location(const char* what, double station, int32_t line_numb
 
 // Stage 9: every electrode needs a station, coded stations are looked up, and a
 // normalised Vp is turned back into volts. False when the reading is refused.
-bool check_positions(int32_t action, int32_t line_number, std::string& message,
-                     int32_t& status) {
+bool check_positions(int32_t action, int32_t line_number, std::string& message, int32_t& status) {
   const ImportOptions& o = import_options();
   ImportElectrodes e = import_electrodes();
   if (o.import_oblique_line == 0) {
@@ -276,8 +284,8 @@ bool check_positions(int32_t action, int32_t line_number, std::string& message,
   }
   db::ReadingRecord& r = db::current_reading();
   if (r.PrimaryVoltage != db::kNullData && o.import_unnormalise_vp != 0)
-    r.PrimaryVoltage = r.PrimaryVoltage * double(r.TransmitterCurrent) /
-                       double(o.import_current_scale);
+    r.PrimaryVoltage =
+        r.PrimaryVoltage * double(r.TransmitterCurrent) / double(o.import_current_scale);
   return true;
 }
 

@@ -12,8 +12,7 @@ void install_column_mapping() {
   ImportReaders& readers = import_readers();
   readers.map_column_names = [](int32_t line_direction, int32_t range_from_columns,
                                 int16_t use_name_lookup, int32_t& status) {
-    return map_column_names(line_direction, range_from_columns != 0, use_name_lookup != 0,
-                            status);
+    return map_column_names(line_direction, range_from_columns != 0, use_name_lookup != 0, status);
   };
   readers.check_data_names = check_data_names;
   readers.check_required_columns = check_required_columns;

@@ -154,8 +154,8 @@ class ColumnMapper {
 
 }  // namespace
 
-std::string map_column_names(int32_t line_direction, bool range_from_columns,
-                             bool use_user_names, int32_t& status) {
+std::string map_column_names(int32_t line_direction, bool range_from_columns, bool use_user_names,
+                             int32_t& status) {
   ImportState& s = import_state();
   ColumnMapping& m = s.column_mapping;
   if (m.column_count < 5) {

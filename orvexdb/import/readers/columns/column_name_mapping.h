@@ -14,7 +14,7 @@ inline constexpr const char* kTooFewColumnsMessage =
 // Maps column_names(1..column_count) of import_state().column_mapping; with
 // `use_user_names` the names the user chose (user_database_name) instead. Returns the
 // message to show, empty on success; status 0, or -1 with the message.
-std::string map_column_names(int32_t line_direction, bool range_from_columns,
-                             bool use_user_names, int32_t& status);
+std::string map_column_names(int32_t line_direction, bool range_from_columns, bool use_user_names,
+                             int32_t& status);
 
 }  // namespace orvex::import

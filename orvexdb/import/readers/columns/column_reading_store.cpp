@@ -52,7 +52,8 @@ void smartem24_overlap_correction(db::ReadingRecord& r) {
     r.ReadingData.at(4, i) -= t / 2;
     r.ReadingData.at(4, i + 1) -= t / 2;
   }
-  for (int32_t i = 1; i <= n; ++i) r.ReadingData.at(5, i) = r.ReadingData.at(6, i) = r.ReadingData.at(4, i);
+  for (int32_t i = 1; i <= n; ++i)
+    r.ReadingData.at(5, i) = r.ReadingData.at(6, i) = r.ReadingData.at(4, i);
 }
 
 // Each field component a reading of its own, its phase and amplitude in the window of
@@ -93,17 +94,16 @@ void store_station_locations(const ColumnReadingSinks& sinks) {
     double station;
     const ImportElectrode& place;
   };
-  const std::array<Electrode, 4> electrodes = {Electrode{r.TxLine, r.C1, e.c1},
-                                               Electrode{r.Tx2Line, r.C2, e.c2},
-                                               Electrode{r.RxLine, r.P1, e.p1},
-                                               Electrode{r.Rx2Line, r.P2, e.p2}};
+  const std::array<Electrode, 4> electrodes = {
+      Electrode{r.TxLine, r.C1, e.c1}, Electrode{r.Tx2Line, r.C2, e.c2},
+      Electrode{r.RxLine, r.P1, e.p1}, Electrode{r.Rx2Line, r.P2, e.p2}};
   const bool all = import_state().column_header_flags.dip3d_file;
   int32_t& count = dbmaint::location_state().stored_location_count;
   for (size_t i = 0; i < electrodes.size(); ++i) {
     if (!all && !code_mapped(kElevationCodes[i])) continue;
     const Electrode& el = electrodes[i];
-    sinks.store_location(el.line, el.station, el.place.MapX, el.place.MapY, el.place.X,
-                         el.place.Y, el.place.Z, count);
+    sinks.store_location(el.line, el.station, el.place.MapX, el.place.MapY, el.place.X, el.place.Y,
+                         el.place.Z, count);
   }
 }
 

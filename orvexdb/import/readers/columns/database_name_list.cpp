@@ -57,7 +57,7 @@ std::vector<DatabaseNameEntry> database_name_entries(int32_t data_type) {
       list.push_back({electrode_text(kElectrodeFields[k], e.line_name, e.name),
                       e.line_code + static_cast<ColumnFieldCode>(k)});
   constexpr std::array<std::string_view, 14> kReadingFields = {
-      "Array type", "Dipole size", "Off-time", "Mx width", "Mx start", "Date",   "Reading Time",
+      "Array type", "Dipole size", "Off-time", "Mx width", "Mx start", "Date",  "Reading Time",
       "PlotPoint",  "N level",     "UseData",  "UseRes",   "UseIP",    "VpErr", "PhzErr"};
   for (size_t k = 0; k < kReadingFields.size(); ++k)
     list.push_back({std::string(kReadingFields[k]), 50 + static_cast<ColumnFieldCode>(k)});

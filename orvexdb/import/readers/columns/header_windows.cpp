@@ -77,8 +77,7 @@ void windows_from_times(std::vector<float> start, std::vector<float> end, bool r
   }
   values.window_start_times = start;
   values.window_end_times = end;
-  processing::set_windows(processing::current_window_set(), std::move(centres),
-                          std::move(widths));
+  processing::set_windows(processing::current_window_set(), std::move(centres), std::move(widths));
   set_window_numbers(static_cast<int32_t>(n));
 }
 

@@ -64,8 +64,8 @@ void decode_vulcan_header(HeaderScan& scan) {
   }
   values.base_frequency = 1;
   if (std::optional<std::string> token = first_token_after(m, "BASEFREQ"))
-    values.base_frequency = positive_number(*token, "The base frequency is invalid : ",
-                                            "The base frequency is not positive : ");
+    values.base_frequency = positive_number(
+        *token, "The base frequency is invalid : ", "The base frequency is not positive : ");
   int32_t n = kDefaultHarmonics;
   if (std::optional<std::string> token = first_token_after(m, "NUMFREQ"))
     n = kestrine::base::round_half_even_to_int32(

@@ -74,8 +74,7 @@ int32_t choose_array_type(int32_t file_type) {
 void read_set_up(BlockReader& in) {
   std::string line = in.fetch();
   util::next_token(line);
-  const auto window_type =
-      util::whole_long(util::leading_number(util::next_token(line)));
+  const auto window_type = util::whole_long(util::leading_number(util::next_token(line)));
   db::ReadingRecord& r = db::current_reading();
   const std::string on_time_text = get_value_after_equals(line);
   const double on_time = checked_number(on_time_text, "On-time value is invalid ");
@@ -165,8 +164,7 @@ void decode_block(ReaderCall& call, BlockReader& in) {
     throw RecordFailure("The file does not appear to have the correct format : " + header);
   std::string rest = header;
   util::next_token(rest);
-  s.import_block_number =
-      util::whole_long(util::leading_number(util::next_token(rest)));
+  s.import_block_number = util::whole_long(util::leading_number(util::next_token(rest)));
   for (int i = 0; i < 3; ++i) util::next_token(rest);
   const std::string dipole = util::next_token(rest);
   r.ReadingChannel = util::whole_long(checked_number(dipole, "Dipole Number is invalid "));

@@ -54,14 +54,12 @@ void decode_fields(Fields& f) {
   DumpReaderState& s = dump_reader_state();
   ImportState& st = import_state();
   db::ReadingRecord& r = db::current_reading();
-  r.ReadingChannel =
-      util::whole_long(f.number("Channel Number is invalid "));
+  r.ReadingChannel = util::whole_long(f.number("Channel Number is invalid "));
   const std::string id = kestrine::text::trim(f.text());
   if (id != kestrine::text::trim(s.elrec.elrec_transmitter_id))
     add_to_listing("Transmitter ID : " + id + "\r\n");
   s.elrec.elrec_transmitter_id = id;
-  const auto index =
-      util::whole_long(f.number("Array type index is invalid "));
+  const auto index = util::whole_long(f.number("Array type index is invalid "));
   if (r.ArrayTypeName.empty()) set_array_type(index);
   s.import_skip_reading = false;
   r.PrimaryVoltage = f.number("Primary Voltage is invalid ");

@@ -67,9 +67,8 @@ bool find_coded_station(dao::Recordset& rs, const char* line_column, double line
   const std::string head = std::string("ABS(") + line_column + " - ";
   const std::string tail = std::string(") <1 AND ABS(") + station_column + " - ";
   dao::layer_state().current_sql = head + l + tail + s + ") <1";
-  rs.FindFirst(head + "?" + tail + "?) <1",
-               {dao::Value(dao::parse_number(l).value()),
-                dao::Value(dao::parse_number(s).value())});
+  rs.FindFirst(head + "?" + tail + "?) <1", {dao::Value(dao::parse_number(l).value()),
+                                             dao::Value(dao::parse_number(s).value())});
   return !rs.NoMatch();
 }
 
@@ -97,8 +96,8 @@ double station_line_number(std::string_view label) {
 }
 
 StationLookup lookup_stations_by_map_position(const std::array<double, 4>& map_x,
-                                              const std::array<double, 4>& map_y,
-                                              int32_t action, std::string& message) {
+                                              const std::array<double, 4>& map_y, int32_t action,
+                                              std::string& message) {
   stations_recordset();
   for (int32_t i = 0; i < 4; ++i) {
     LookupElectrode e = electrode(i);
@@ -113,18 +112,17 @@ StationLookup lookup_stations_by_map_position(const std::array<double, 4>& map_x
     const double row_x = rs.Fields("MapX").value().as_double();
     const double row_y = rs.Fields("MapY").value().as_double();
     if (found.distance > kFarthestAccepted) {
-      const std::string where = util::pad_left(one_decimal(x), 10) +
-                                util::pad_left(one_decimal(y), 10);
+      const std::string where =
+          util::pad_left(one_decimal(x), 10) + util::pad_left(one_decimal(y), 10);
       if (action != kScan) {
         // Nobody is there to accept a distant station: the reading is kept out.
         write_status_line(std::string("Reading not stored: ") + kNames[i] + " at" + where +
-                          " lies " + one_decimal(found.distance) +
-                          " from the nearest station\r\n");
+                          " lies " + one_decimal(found.distance) + " from the nearest station\r\n");
         return StationLookup::kSkipped;
       }
-      const std::string question = std::string("Use ") + kNames[i] + " lookup distance of : " +
-                                   one_decimal(found.distance) + "\r" + where + "\r" +
-                                   util::pad_left(one_decimal(row_x), 10) +
+      const std::string question = std::string("Use ") + kNames[i] +
+                                   " lookup distance of : " + one_decimal(found.distance) + "\r" +
+                                   where + "\r" + util::pad_left(one_decimal(row_x), 10) +
                                    util::pad_left(one_decimal(row_y), 10);
       if (kestrine::prompt::message_box(question, {}, kestrine::prompt::Buttons::YesNo) !=
           kestrine::prompt::Answer::Yes) {
@@ -164,8 +162,8 @@ bool lookup_das_stations(const DasSplit& split, std::string& message) {
       }
     }
     if (!found) {
-      message = lookup_failed(i, util::format_pattern(line, "0") + " / " +
-                                     util::format_pattern(station, "0"));
+      message = lookup_failed(
+          i, util::format_pattern(line, "0") + " / " + util::format_pattern(station, "0"));
       return false;
     }
   }

@@ -27,8 +27,8 @@ double station_line_number(std::string_view label);
 // other action, skips the reading with a notice in the text pane, so that a bad position
 // never takes a distant station unseen.
 StationLookup lookup_stations_by_map_position(const std::array<double, 4>& map_x,
-                                              const std::array<double, 4>& map_y,
-                                              int32_t action, std::string& message);
+                                              const std::array<double, 4>& map_y, int32_t action,
+                                              std::string& message);
 
 // How DAS codes are split: the transmitter line keeps its place value (the quotient
 // times the divisor), the receiver line is the bare quotient. A re-split moves one

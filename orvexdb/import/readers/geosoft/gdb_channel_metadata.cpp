@@ -53,9 +53,7 @@ class MetadataReader {
   MetadataReader(gx::GxApi& api, int32_t session, const MetadataObject& meta, int32_t ip_class)
       : api_(api), session_(session), meta_(meta.handle()), class_(ip_class) {}
 
-  int32_t token(std::string_view name) {
-    return api_.Std_ResolveUMN_META(session_, meta_, name);
-  }
+  int32_t token(std::string_view name) { return api_.Std_ResolveUMN_META(session_, meta_, name); }
   // The attribute's value as text; none when the read does not return 0.
   std::optional<std::string> text(int32_t attribute) {
     std::string buffer(256, ' ');
@@ -132,8 +130,7 @@ void read_windows(gx::GxApi& api, int32_t session, int32_t database) {
   if (!value) return;
   const double n = kestrine::base::round_half_even(*value);
   if (!(n > 0)) return;
-  if (n > kMaxGdbWindows)
-    throw std::out_of_range("The database gives more than 128 windows");
+  if (n > kMaxGdbWindows) throw std::out_of_range("The database gives more than 128 windows");
   take_metadata_windows(reader, static_cast<int32_t>(n));
 }
 

@@ -105,9 +105,8 @@ void GdbChannelTable::fetch_array_row(const GdbChannel& c, int32_t k) const {
 void GdbChannelTable::release() {
   for (GdbChannel& c : channels_) {
     const int32_t symbol = c.symbol;
-    release_quietly("the session's end releases a lock left", c.symbol, [&] {
-      api().Std_UnLockSymb_DB(session(), database(), symbol);
-    });
+    release_quietly("the session's end releases a lock left", c.symbol,
+                    [&] { api().Std_UnLockSymb_DB(session(), database(), symbol); });
     const int32_t vector = c.vector, array = c.array;
     release_quietly("the session's end releases a vector left", c.vector,
                     [&] { api().Std_Destroy_VV(session(), vector); });

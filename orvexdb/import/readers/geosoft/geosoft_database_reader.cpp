@@ -127,9 +127,9 @@ void settle_line_direction() {
   ImportDipole& tx = s.import_tx_dipole;
   if (import_options().import_line_direction_given == 0) {
     std::string& label = tx.Line;
-    const char last = label.empty()
-                          ? '\0'
-                          : static_cast<char>(std::toupper(static_cast<unsigned char>(label.back())));
+    const char last =
+        label.empty() ? '\0'
+                      : static_cast<char>(std::toupper(static_cast<unsigned char>(label.back())));
     if (last != 'N' && last != 'S' && last != 'E' && last != 'W') {
       const auto add_letter = [&](char positive, char negative) {
         if (tx.LineNumber >= 0) {
@@ -198,7 +198,8 @@ class GdbRead {
     const int32_t count = lines.fill();
     for (int32_t item = 0; item < count; ++item) {
       const std::string name(gdb_line_label(lines.name(item)));
-      if (name.empty()) throw std::runtime_error("The name of line " + std::to_string(item + 1) + " is empty");
+      if (name.empty())
+        throw std::runtime_error("The name of line " + std::to_string(item + 1) + " is empty");
       const int32_t line_symbol = lines.symbol(item);
       take_line_label(name);
       const int32_t row_count = channels.read_line(line_symbol);
@@ -253,8 +254,8 @@ class GdbRead {
     complete_for_store(r);
     if (import_options().import_skip_bad_data != 0 && r.UseReading == 0) return true;
     int32_t store_status = 0;
-    store_data_record(owner_, db::current_survey_file_id(), import_state().import_file_type, -1,
-                      -1, 0, 0, 0, r, store_status);
+    store_data_record(owner_, db::current_survey_file_id(), import_state().import_file_type, -1, -1,
+                      0, 0, 0, r, store_status);
     if (store_status >= 0) return true;
     --rows_;
     status_ = store_status;
@@ -289,7 +290,8 @@ void read_geosoft_database(int32_t action, bool first_line_only, int32_t& row_co
   try {
     prepare_reading();
     list(kListingHeading);
-    error_text = GdbRead(action, first_line_only, row_counter, reading_counter, owner, status).run();
+    error_text =
+        GdbRead(action, first_line_only, row_counter, reading_counter, owner, status).run();
   } catch (const std::bad_alloc&) {
     flush_pending();
     throw;

@@ -90,7 +90,8 @@ void import_inversion_results(ReaderCall& call) {
     s.import_pane_buffer.clear();
     return;
   } catch (const std::exception& e) {
-    prompt::message_box(e.what(), "An error occurred decoding line " + std::to_string(call.line_counter),
+    prompt::message_box(e.what(),
+                        "An error occurred decoding line " + std::to_string(call.line_counter),
                         prompt::Buttons::OkCancel);
     call.status = -1;
   }

@@ -41,7 +41,8 @@ bool UbcFields::numeric(int32_t k) const {
 UbcFields ubc_fields(const std::string& line) {
   UbcFields f;
   std::string text = trim(line);
-  if (const auto bang = text.find('!'); bang != std::string::npos) text = trim(text.substr(0, bang));
+  if (const auto bang = text.find('!'); bang != std::string::npos)
+    text = trim(text.substr(0, bang));
   f.text = text;
   int32_t count = 0;
   std::string work = text;

@@ -56,7 +56,8 @@ std::string_view number_part(std::string_view text) {
 // the letter must be a number.
 double position_value(const std::string& field, std::string_view lead_in) {
   const std::string text = sign_to_direction_suffix(field);
-  if (text.empty() || !file_number(number_part(text))) throw ReaderStop(std::string(lead_in) + text);
+  if (text.empty() || !file_number(number_part(text)))
+    throw ReaderStop(std::string(lead_in) + text);
   return util::parse_coordinate_value(text);
 }
 
