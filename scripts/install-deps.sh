@@ -16,6 +16,7 @@ packages=(
   libgtest-dev libgmock-dev
   libbenchmark-dev
   clang libclang-rt-dev
+  clang-format-14
   dbus-daemon libglib2.0-bin
   locales
 )
