@@ -7,35 +7,18 @@
 #include "util/numbers/number_format.h"
 #include "util/parsing/text_fields.h"
 
-#include <algorithm>
 #include <limits>
 #include <stdexcept>
-#include <utility>
 
 namespace orvex::output {
 
-namespace {
-
-// The text right-aligned in width characters, as util::pad_left pads it; a number's
-// ASCII text shorter than its cell takes its spaces in place.
-std::string padded(std::string text, int32_t width) {
-  const bool ascii = std::all_of(text.begin(), text.end(),
-                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  if (!ascii || width < 0 || text.size() >= static_cast<std::size_t>(width))
-    return util::pad_left(text, width);
-  text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
-  return text;
-}
-
-}  // namespace
-
 std::string number_cell(double value, std::string_view pattern, int32_t width) {
-  return padded(number_text(value, pattern), width);
+  return util::pad_left(number_text(value, pattern), width);
 }
 
 std::string spaced_cell(std::string_view text, int32_t width) {
   if (static_cast<int64_t>(text.size()) >= width) return " " + std::string(text);
-  return padded(std::string(text), width);
+  return util::pad_left(text, width);
 }
 
 std::string spaced_number_cell(double value, std::string_view pattern, int32_t width) {
@@ -52,7 +35,7 @@ double round_to_step(double value, double step) {
 
 std::string whole_number_cell(double value, std::string_view pattern, int32_t width) {
   const std::string text = number_text(value, pattern);
-  return static_cast<int64_t>(text.size()) >= width ? text : padded(text, width);
+  return static_cast<int64_t>(text.size()) >= width ? text : util::pad_left(text, width);
 }
 
 std::string number_text(double value, std::string_view pattern) {
@@ -63,8 +46,8 @@ std::optional<std::string> shortened_number_cell(double value, std::string_view 
                                                  int32_t width) {
   std::string p(pattern);
   for (;;) {
-    std::string text = number_text(value, p);
-    if (static_cast<int64_t>(text.size()) <= width) return padded(std::move(text), width);
+    const std::string text = number_text(value, p);
+    if (static_cast<int64_t>(text.size()) <= width) return util::pad_left(text, width);
     // The decimal places are the digit placeholders after the point, before any exponent.
     const std::size_t point = p.find('.');
     if (point == std::string::npos) return std::nullopt;
@@ -87,7 +70,7 @@ std::string fitted_number_cell(double value, std::string_view pattern, int32_t w
   if (length > width || (follows_without_separator && length == width))
     throw OutputError("The value " + text + " does not fit its field of " + std::to_string(width) +
                       " characters");
-  return padded(text, width);
+  return util::pad_left(text, width);
 }
 
 }  // namespace orvex::output

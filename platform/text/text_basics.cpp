@@ -47,7 +47,12 @@ std::string pad_left(std::string_view text, int32_t width) {
   if (width < 0) throw std::invalid_argument("negative column width");
   const std::size_t chars = char_count(text);
   if (chars >= std::size_t(width)) return std::string(first_chars(text, std::size_t(width)));
-  return std::string(std::size_t(width) - chars, ' ') + std::string(text);
+  // One allocation: export cells pad every number of a file through here.
+  std::string padded;
+  padded.reserve(std::size_t(width) - chars + text.size());
+  padded.append(std::size_t(width) - chars, ' ');
+  padded.append(text);
+  return padded;
 }
 
 }  // namespace kestrine::text
