@@ -1,6 +1,7 @@
 // ArcInfo ASCII grid: six keyword lines, then the rows from north to south on lines of
 // up to five values. The format holds one cell size, so unequal sizes are refused.
 #include "qelgrid/export/grid_format_writer.h"
+#include "qelgrid/export/grid_output_formats.h"
 #include "qelgrid/export/grid_number_texts.h"
 #include "qelgrid/export/text_grid_rows.h"
 
@@ -37,13 +38,22 @@ void write_arcinfo_row(GridOutputFile& file, const OutputGrid& g, const GridRow&
 
 }  // namespace
 
-extern const GridFormatWriter arcinfo_grid_writer{
+const GridFormatWriter arcinfo_grid_writer{
     .row_order = RowOrder::NorthToSouth,
     .header_extension = {},
     .refusal = arcinfo_refusal,
     .prepare = nullptr,
     .write_header = write_arcinfo_header,
     .write_row = write_arcinfo_row,
+};
+
+extern const GridOutputFormatRecord arcinfo_output_format{
+    .code = kArcInfoFormat,
+    .menu_index = 6,
+    .menu_caption = "ArcInfo",
+    .extension = "asc",
+    .filter = "ASC files (*.asc)|*.asc|All files (*.*)|*.*",
+    .grid_writer = &arcinfo_grid_writer,
 };
 
 }  // namespace qelgrid::gridexport

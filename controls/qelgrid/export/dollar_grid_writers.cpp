@@ -4,6 +4,7 @@
 // $$BINARY$$: records in the framing of sequential unformatted files, rows from north
 // to south. Each reads back through the numerical library's own readers.
 #include "qelgrid/export/binary_values.h"
+#include "qelgrid/export/grid_output_formats.h"
 #include "qelgrid/export/grid_format_writer.h"
 #include "qelgrid/export/grid_number_texts.h"
 #include "qelgrid/viewer/base64_triplet.h"
@@ -121,7 +122,7 @@ void write_dollar_binary_header(GridOutputFile& file, OutputGrid& g, const GridH
 
 }  // namespace
 
-extern const GridFormatWriter dollar_grid_writer{
+const GridFormatWriter dollar_grid_writer{
     .row_order = RowOrder::SouthToNorth,
     .header_extension = {},
     .refusal = nullptr,
@@ -130,13 +131,27 @@ extern const GridFormatWriter dollar_grid_writer{
     .write_row = write_dollar_grid_row,
 };
 
-extern const GridFormatWriter dollar_binary_writer{
+const GridFormatWriter dollar_binary_writer{
     .row_order = RowOrder::NorthToSouth,
     .header_extension = {},
     .refusal = nullptr,
     .prepare = nullptr,
     .write_header = write_dollar_binary_header,
     .write_row = write_framed_singles,
+};
+
+extern const GridOutputFormatRecord dollar_grid_output_format{
+    .code = kDollarGridFormat,
+    .extension = "grd",
+    .filter = "$$grid$$ files (*.grd)|*.grd|All files (*.*)|*.*",
+    .grid_writer = &dollar_grid_writer,
+};
+
+extern const GridOutputFormatRecord dollar_binary_output_format{
+    .code = kDollarBinaryFormat,
+    .extension = "gdd",
+    .filter = "$$binary$$ files (*.gdd)|*.gdd|All files (*.*)|*.*",
+    .grid_writer = &dollar_binary_writer,
 };
 
 }  // namespace qelgrid::gridexport

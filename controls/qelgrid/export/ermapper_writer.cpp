@@ -2,6 +2,7 @@
 // north to south, each of nx little-endian 4-byte reals as sampled (-1.0E32 where a cell
 // has no value). The registration point is the grid's south-west corner, cell (0, ny).
 #include "qelgrid/export/binary_values.h"
+#include "qelgrid/export/grid_output_formats.h"
 #include "qelgrid/export/grid_format_writer.h"
 #include "qelgrid/export/grid_number_texts.h"
 
@@ -65,13 +66,23 @@ void write_ermapper_header(GridOutputFile& file, OutputGrid& g, const GridHeader
 
 }  // namespace
 
-extern const GridFormatWriter ermapper_grid_writer{
+const GridFormatWriter ermapper_grid_writer{
     .row_order = RowOrder::NorthToSouth,
     .header_extension = ".ers",
     .refusal = nullptr,
     .prepare = nullptr,
     .write_header = write_ermapper_header,
     .write_row = write_sampled_singles,
+};
+
+extern const GridOutputFormatRecord ermapper_output_format{
+    .code = kErMapperFormat,
+    .menu_index = 0,
+    .menu_caption = "ERMapper",
+    .extension = "ers",
+    .filter = "ERMapper files (*.ers)|*.ers|All files (*.*)|*.*",
+    .asks = FormatAsks::ErMapperTexts,
+    .grid_writer = &ermapper_grid_writer,
 };
 
 }  // namespace qelgrid::gridexport

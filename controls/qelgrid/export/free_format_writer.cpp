@@ -2,6 +2,7 @@
 // bytes between two 4-byte counts of them. One header record of the extents, cell
 // sizes and dummy, then one record per row from south to north.
 #include "qelgrid/export/binary_values.h"
+#include "qelgrid/export/grid_output_formats.h"
 #include "qelgrid/export/grid_format_writer.h"
 
 namespace qelgrid::gridexport {
@@ -29,13 +30,22 @@ std::optional<std::string> free_format_refusal(const OutputGrid& g, const GridHe
 
 }  // namespace
 
-extern const GridFormatWriter free_format_grid_writer{
+const GridFormatWriter free_format_grid_writer{
     .row_order = RowOrder::SouthToNorth,
     .header_extension = {},
     .refusal = free_format_refusal,
     .prepare = nullptr,
     .write_header = write_free_format_header,
     .write_row = write_framed_singles,
+};
+
+extern const GridOutputFormatRecord free_format_output_format{
+    .code = kFreeFormat,
+    .menu_index = 3,
+    .menu_caption = "Free Format",
+    .extension = "grd",
+    .filter = "Free format grid files (*.grd)|*.grd|All files (*.*)|*.*",
+    .grid_writer = &free_format_grid_writer,
 };
 
 }  // namespace qelgrid::gridexport

@@ -2,6 +2,7 @@
 // then the rows from south to north of nx 4-byte reals as sampled (-1.0E32, this
 // format's dummy, where a cell has no value).
 #include "qelgrid/export/binary_values.h"
+#include "qelgrid/export/grid_output_formats.h"
 #include "qelgrid/export/grid_format_writer.h"
 
 namespace qelgrid::gridexport {
@@ -37,13 +38,22 @@ void write_geosoft_header(GridOutputFile& file, OutputGrid& g, const GridHeaderC
 
 }  // namespace
 
-extern const GridFormatWriter geosoft_binary_grid_writer{
+const GridFormatWriter geosoft_binary_grid_writer{
     .row_order = RowOrder::SouthToNorth,
     .header_extension = {},
     .refusal = nullptr,
     .prepare = nullptr,
     .write_header = write_geosoft_header,
     .write_row = write_sampled_singles,
+};
+
+extern const GridOutputFormatRecord geosoft_binary_output_format{
+    .code = kGeosoftBinaryFormat,
+    .menu_index = 1,
+    .menu_caption = "Geosoft Binary",
+    .extension = "grd",
+    .filter = "Geosoft binary files (*.grd)|*.grd|All files (*.*)|*.*",
+    .grid_writer = &geosoft_binary_grid_writer,
 };
 
 }  // namespace qelgrid::gridexport

@@ -2,6 +2,7 @@
 // no-data tags, then the rows from north to south of nx Singles, -99999 where a cell
 // has no value.
 #include "qelgrid/export/geotiff_header.h"
+#include "qelgrid/export/grid_output_formats.h"
 #include "qelgrid/export/grid_format_writer.h"
 
 #include "base/byte_order.h"
@@ -45,13 +46,23 @@ void write_geotiff_float_row(GridOutputFile& file, const OutputGrid& g, const Gr
 
 }  // namespace
 
-extern const GridFormatWriter geotiff_float_grid_writer{
+const GridFormatWriter geotiff_float_grid_writer{
     .row_order = RowOrder::NorthToSouth,
     .header_extension = {},
     .refusal = geotiff_float_refusal,
     .prepare = set_geotiff_null,
     .write_header = write_geotiff_float_header,
     .write_row = write_geotiff_float_row,
+};
+
+extern const GridOutputFormatRecord geotiff_float_output_format{
+    .code = kGeoTiffFloat32Format,
+    .menu_index = 12,
+    .menu_caption = "GeoTIFF Float32",
+    .extension = "tif",
+    .filter = kTiffFilter,
+    .asks = FormatAsks::EpsgCode,
+    .grid_writer = &geotiff_float_grid_writer,
 };
 
 }  // namespace qelgrid::gridexport

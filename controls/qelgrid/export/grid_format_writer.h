@@ -1,8 +1,7 @@
 // The record of one grid format the grid writer writes: the order of its rows, whether
 // its header is a file of its own, the check that refuses a grid before anything is
-// asked or written, and its header and row writers. Each format defines its record in
-// its own file; the format table (grid_output_formats.cpp) is the one place that lists
-// them.
+// asked or written, and its header and row writers. Each format defines it in its own
+// file, beside the format's record (grid_output_formats.h).
 #pragma once
 
 #include "qelgrid/export/grid_output_file.h"
@@ -58,19 +57,5 @@ struct GridFormatWriter {
   // Throws on failure; the Save Grid command reports it.
   void (*write_row)(GridOutputFile& file, const OutputGrid& grid, const GridRow& row) = nullptr;
 };
-
-// The formats' records, each defined beside its writer.
-extern const GridFormatWriter ermapper_grid_writer;
-extern const GridFormatWriter gxf_grid_writer;
-extern const GridFormatWriter arcinfo_grid_writer;
-extern const GridFormatWriter xyz_grid_writer;
-extern const GridFormatWriter geosoft_binary_grid_writer;
-extern const GridFormatWriter free_format_grid_writer;
-extern const GridFormatWriter surfer6_grid_writer;
-extern const GridFormatWriter surfer7_grid_writer;
-extern const GridFormatWriter vulcan_grid_writer;
-extern const GridFormatWriter geotiff_float_grid_writer;
-extern const GridFormatWriter dollar_grid_writer;
-extern const GridFormatWriter dollar_binary_writer;
 
 }  // namespace qelgrid::gridexport

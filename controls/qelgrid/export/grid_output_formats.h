@@ -1,7 +1,5 @@
-// The viewer's export formats: the codes of GridOutputFormat (the viewer's own, apart
-// from the numerical library's grid format codes), the Save Grid submenu item of each,
-// its default extension and file filter, and what writes it. The table in
-// grid_output_formats.cpp is the one place that lists them.
+// The viewer's export formats: the code of each, its Save Grid submenu item, its default
+// extension and file filter, what the command asks for it and what writes it.
 #pragma once
 
 #include "qelgrid/export/grid_format_writer.h"
@@ -14,46 +12,76 @@
 
 namespace qelgrid::gridexport {
 
-enum GridOutputFormat : int32_t {
-  kErMapperFormat = 1,
-  kGeosoftBinaryFormat = 2,
-  kGeosoftGxfFormat = 3,
-  kFreeFormat = 4,
-  kBilRasterFormat = 5,
-  kGeoTiffRasterFormat = 6,
-  kDollarGridFormat = 7,
-  kDollarBinaryFormat = 8,
-  kArcInfoFormat = 9,
-  kXyzFormat = 10,
-  kBmpJpgRasterFormat = 11,
-  kSurferV6Format = 12,
-  kSurferV7Format = 13,
-  kVulcanMicromineFormat = 14,
-  kGeoTiffFloat32Format = 16,
+// The one list of the viewer's export formats: the name of each code, the code (the
+// viewer's own, apart from the numerical library's grid format codes; the host reads it
+// back as the command's output format, so it never changes) and the record that holds
+// everything else, defined beside the format's writer. The order is the table's. A new
+// format is its record and one line here.
+#define QEL_GRID_OUTPUT_FORMATS(X)                         \
+  X(kErMapperFormat, 1, ermapper_output_format)            \
+  X(kGeosoftBinaryFormat, 2, geosoft_binary_output_format) \
+  X(kGeosoftGxfFormat, 3, gxf_output_format)               \
+  X(kFreeFormat, 4, free_format_output_format)             \
+  X(kBilRasterFormat, 5, bil_raster_output_format)         \
+  X(kGeoTiffRasterFormat, 6, geotiff_raster_output_format) \
+  X(kDollarGridFormat, 7, dollar_grid_output_format)       \
+  X(kDollarBinaryFormat, 8, dollar_binary_output_format)   \
+  X(kArcInfoFormat, 9, arcinfo_output_format)              \
+  X(kXyzFormat, 10, xyz_output_format)                     \
+  X(kBmpJpgRasterFormat, 11, bmp_jpg_raster_output_format) \
+  X(kSurferV6Format, 12, surfer6_output_format)            \
+  X(kSurferV7Format, 13, surfer7_output_format)            \
+  X(kVulcanMicromineFormat, 14, vulcan_output_format)      \
+  X(kGeoTiffFloat32Format, 16, geotiff_float_output_format)
+
+#define QEL_GRID_OUTPUT_FORMAT_CODE(name, code, record) name = code,
+enum GridOutputFormat : int32_t { QEL_GRID_OUTPUT_FORMATS(QEL_GRID_OUTPUT_FORMAT_CODE) };
+#undef QEL_GRID_OUTPUT_FORMAT_CODE
+
+// What the command collects for the format before it asks for the file.
+enum class FormatAsks {
+  Nothing,
+  ErMapperTexts,    // the datum and projection of the details panel
+  EpsgCode,         // the code of the EPSG codes dialog
+  MapInfoCoordsys,  // the coordinate system of the MapInfo projection dialog
 };
 
 struct GridOutputFormatRecord {
-  GridOutputFormat code;
+  GridOutputFormat code{};
   // The item of the Save Grid submenu and its index in mnuSaveGrid; -1 and no caption
   // for the formats no item offers.
-  int16_t menu_index;
-  std::string_view menu_caption;
-  std::string_view extension;  // default extension, without the "."
-  std::string_view filter;     // description and pattern pairs joined by "|"
-  // The picture formats are written from the rendered bitmap by the raster export;
-  // the others from the grid's values by the grid writer.
-  bool raster;
-  const GridFormatWriter* grid_writer;  // grid formats
-  RasterExport raster_export;           // picture formats
+  int16_t menu_index = -1;
+  std::string_view menu_caption{};
+  std::string_view extension{};  // default extension, without the "."
+  std::string_view filter{};     // description and pattern pairs joined by "|"
+  FormatAsks asks = FormatAsks::Nothing;
+  // Exactly one of the two: the grid formats are written from the grid's values by the
+  // grid writer, the picture formats from the rendered bitmap by the raster export.
+  const GridFormatWriter* grid_writer = nullptr;
+  RasterExport raster_export = nullptr;
+
+  bool raster() const { return raster_export != nullptr; }
 };
 
-std::span<const GridOutputFormatRecord> grid_output_formats();
+#define QEL_GRID_OUTPUT_FORMAT_RECORD(name, code, record) \
+  extern const GridOutputFormatRecord record;
+QEL_GRID_OUTPUT_FORMATS(QEL_GRID_OUTPUT_FORMAT_RECORD)
+#undef QEL_GRID_OUTPUT_FORMAT_RECORD
+
+// The filter of both TIFF formats.
+inline constexpr std::string_view kTiffFilter =
+    "TIFF raster files (*.tif)|*.tif;*.tiff|All files (*.*)|*.*";
+
+std::span<const GridOutputFormatRecord* const> grid_output_formats();
 const GridOutputFormatRecord* find_grid_output_format(int32_t code);
 
-// The submenu's items: 14, of which "Newmont" (index 13) is never shown.
-inline constexpr int16_t kSaveGridMenuItems = 14;
+// "Newmont" (index 13) is an item of the submenu that is never shown and writes nothing.
 inline constexpr int16_t kNewmontMenuIndex = 13;
 inline constexpr std::string_view kNewmontCaption = "Newmont";
+
+// The number of the submenu's items: one past the highest index a record or Newmont
+// holds.
+int16_t save_grid_menu_items();
 
 // The code of the submenu item: index 0 to 5 give index + 1, 6 to 11 index + 3, 12
 // gives 16; 0 for any other index.

@@ -20,7 +20,7 @@ constexpr std::string_view kHeaderError = "An error occurred while writing the g
 
 const GridFormatWriter* writer_of(int32_t code) {
   const GridOutputFormatRecord* f = find_grid_output_format(code);
-  return f != nullptr && !f->raster ? f->grid_writer : nullptr;
+  return f != nullptr ? f->grid_writer : nullptr;
 }
 
 std::string folder_and_base(const std::string& path) {
@@ -31,7 +31,10 @@ std::string folder_and_base(const std::string& path) {
 
 std::string written_grid_path(const std::string& output_path, int32_t format_code) {
   std::string path = folder_and_base(output_path);
-  if (format_code == kErMapperFormat) return path;
+  // A header of its own takes the data file's name and its extension; the data file
+  // keeps the bare name.
+  if (const GridFormatWriter* w = writer_of(format_code); w && !w->header_extension.empty())
+    return path;
   std::string extension, filter;
   get_output_file_filter(path, format_code, extension, filter);
   return path;

@@ -1,6 +1,7 @@
 // Geosoft GXF: keyword lines, each followed by a line with its value, then the rows from
 // south to north on lines of up to five values.
 #include "qelgrid/export/grid_format_writer.h"
+#include "qelgrid/export/grid_output_formats.h"
 #include "qelgrid/export/grid_number_texts.h"
 #include "qelgrid/export/text_grid_rows.h"
 
@@ -34,13 +35,22 @@ void write_gxf_row(GridOutputFile& file, const OutputGrid& g, const GridRow& row
 
 }  // namespace
 
-extern const GridFormatWriter gxf_grid_writer{
+const GridFormatWriter gxf_grid_writer{
     .row_order = RowOrder::SouthToNorth,
     .header_extension = {},
     .refusal = nullptr,
     .prepare = nullptr,
     .write_header = write_gxf_header,
     .write_row = write_gxf_row,
+};
+
+extern const GridOutputFormatRecord gxf_output_format{
+    .code = kGeosoftGxfFormat,
+    .menu_index = 2,
+    .menu_caption = "Geosoft GXF",
+    .extension = "gxf",
+    .filter = "Geosoft exchange files (*.gxf)|*.gxf|All files (*.*)|*.*",
+    .grid_writer = &gxf_grid_writer,
 };
 
 }  // namespace qelgrid::gridexport

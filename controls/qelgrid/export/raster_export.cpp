@@ -203,4 +203,35 @@ int32_t write_raster_image_file(RasterExportRequest& request) {
   return -1;
 }
 
+extern const GridOutputFormatRecord bil_raster_output_format{
+    .code = kBilRasterFormat,
+    .menu_index = 4,
+    .menu_caption = "BIL (ArcView)",
+    .extension = "bil",
+    .filter = "BIL raster files (*.bil)|*.bil|All files (*.*)|*.*",
+    .raster_export = write_raster_image_file,
+};
+
+extern const GridOutputFormatRecord geotiff_raster_output_format{
+    .code = kGeoTiffRasterFormat,
+    .menu_index = 5,
+    .menu_caption = "GeoTIFF Raster",
+    .extension = "tif",
+    .filter = kTiffFilter,
+    .asks = FormatAsks::EpsgCode,
+    .raster_export = write_raster_image_file,
+};
+
+extern const GridOutputFormatRecord bmp_jpg_raster_output_format{
+    .code = kBmpJpgRasterFormat,
+    .menu_index = 8,
+    .menu_caption = "BMP/JPG for ArcView/MapInfo",
+    .extension = "bmp",
+    .filter =
+        "BMP raster files (*.bmp)|*.bmp|JPG raster files (*.jpg)|*.jpg|"
+        "JPEG2000 files (*.j2k)|*.j2k|All files (*.*)|*.*",
+    .asks = FormatAsks::MapInfoCoordsys,
+    .raster_export = write_raster_image_file,
+};
+
 }  // namespace qelgrid::gridexport

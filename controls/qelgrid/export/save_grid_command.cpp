@@ -144,10 +144,6 @@ bool may_write(const std::vector<fs::path>& targets) {
 int32_t write_grid(const GridOutputFormatRecord& format, const viewer::GridViewerState& v,
                    SaveGridState& state, const SaveGridServices& services,
                    const GridWriteProgress& progress) {
-  if (format.grid_writer == nullptr) {
-    message_box("This grid format is not available");
-    return -1;
-  }
   GridWriteRequest request;
   request.output_path = state.output_path;
   request.format_code = format.code;
@@ -172,10 +168,6 @@ int32_t write_grid(const GridOutputFormatRecord& format, const viewer::GridViewe
 
 int32_t export_raster(const GridOutputFormatRecord& format, const viewer::GridViewerState& v,
                       SaveGridState& state) {
-  if (format.raster_export == nullptr) {
-    message_box("The raster export is not available");
-    return -1;
-  }
   RasterExportRequest request;
   request.bitmap_path = v.bitmap_file;
   request.output_path = state.output_path;
@@ -186,13 +178,29 @@ int32_t export_raster(const GridOutputFormatRecord& format, const viewer::GridVi
   return format.raster_export(request);
 }
 
+// Step 8: what the format needs besides the grid; false when the user gave it not.
+bool take_what_the_format_asks(FormatAsks asks, const SaveGridServices& services,
+                               SaveGridState& state) {
+  switch (asks) {
+    case FormatAsks::Nothing:
+      return true;
+    case FormatAsks::ErMapperTexts:
+      return take_ermapper_texts(services);
+    case FormatAsks::EpsgCode:
+      return take_epsg_code(services, state);
+    case FormatAsks::MapInfoCoordsys:
+      return take_mapinfo_coordsys(services);
+  }
+  return true;
+}
+
 void save_grid_steps(int16_t menu_index, const viewer::GridViewerState& v, SaveGridState& state,
                      const SaveGridServices& services, const GridWriteProgress& progress) {
   state.output_path = folder_and_base(v.output_grid_name.empty() ? v.gridfile : v.output_grid_name);
   state.output_format = output_format_for_menu_index(menu_index);
   const GridOutputFormatRecord* format = find_grid_output_format(state.output_format);
   if (format == nullptr) return;
-  if (shows_raster_picture(v.IHDR) && !format->raster) {
+  if (shows_raster_picture(v.IHDR) && !format->raster()) {
     message_box(kRasterFormatRefused);
     return;
   }
@@ -203,19 +211,15 @@ void save_grid_steps(int16_t menu_index, const viewer::GridViewerState& v, SaveG
   // Where the MapInfo dialog's two-point transform starts from.
   const OutputGrid& g = state.output_grid;
   projections::projection_dialog_state().output_grid_extents = {g.xmin, g.xmax, g.ymin, g.ymax};
-  if (format->code == kErMapperFormat && !take_ermapper_texts(services)) return;
-  if ((format->code == kGeoTiffRasterFormat || format->code == kGeoTiffFloat32Format) &&
-      !take_epsg_code(services, state))
-    return;
-  if (format->code == kBmpJpgRasterFormat && !take_mapinfo_coordsys(services)) return;
+  if (!take_what_the_format_asks(format->asks, services, state)) return;
   // A grid the writer would refuse is refused now, before a file is asked for.
-  if (format->raster) {
+  if (format->raster()) {
     if (const auto refused =
             raster_grid_refusal(format->code, state.output_grid, state.output_epsg_code)) {
       message_box(*refused);
       return;
     }
-  } else if (format->grid_writer != nullptr && format->grid_writer->refusal) {
+  } else if (format->grid_writer->refusal) {
     GridWriteRequest probe;
     probe.output_path = state.output_path;
     probe.format_code = format->code;
@@ -231,7 +235,7 @@ void save_grid_steps(int16_t menu_index, const viewer::GridViewerState& v, SaveG
   kestrine::desktop::show_save_file_dialog(state.output_path, extension, filter, kDialogTitle,
                                            status);
   if (status != 0) return;
-  if (format->raster) {
+  if (format->raster()) {
     if (const auto refused = raster_name_refusal(state.output_path, format->code)) {
       message_box(*refused);
       return;
@@ -239,8 +243,8 @@ void save_grid_steps(int16_t menu_index, const viewer::GridViewerState& v, SaveG
   }
   if (!may_write(save_grid_targets(state.output_path, format->code))) return;
 
-  status = format->raster ? export_raster(*format, v, state)
-                          : write_grid(*format, v, state, services, progress);
+  status = format->raster() ? export_raster(*format, v, state)
+                            : write_grid(*format, v, state, services, progress);
   if (status == 0) message_box("Output complete");
 }
 
@@ -253,7 +257,7 @@ bool shows_raster_picture(const viewer::GridIntegerHeader& ihdr) {
 std::vector<fs::path> save_grid_targets(const std::string& output_path, int32_t format_code) {
   const GridOutputFormatRecord* format = find_grid_output_format(format_code);
   if (format == nullptr) return {};
-  if (format->raster) {
+  if (format->raster()) {
     const std::optional<RasterOutputFiles> files = raster_output_files(output_path, format_code);
     return files ? files->all() : std::vector<fs::path>{fs::path(output_path)};
   }

@@ -11,7 +11,7 @@ namespace qelgrid::gridexport {
 QMenu* build_save_grid_menu(viewer::GridViewer& viewer, QWidget* parent) {
   auto* menu = new QMenu(QStringLiteral("Save Grid"), parent);
   menu->setObjectName(QStringLiteral("mnuPopupSave"));
-  for (int16_t index = 0; index < kSaveGridMenuItems; ++index) {
+  for (int16_t index = 0; index < save_grid_menu_items(); ++index) {
     QString caption = QString::fromUtf8(kNewmontCaption.data(), qsizetype(kNewmontCaption.size()));
     if (const GridOutputFormatRecord* f =
             find_grid_output_format(output_format_for_menu_index(index)))

@@ -3,6 +3,7 @@
 // (Surfer 7); rows from south to north, a cell without a value written as Surfer's
 // blank 1.70141E38.
 #include "qelgrid/export/binary_values.h"
+#include "qelgrid/export/grid_output_formats.h"
 #include "qelgrid/export/grid_format_writer.h"
 
 #include <limits>
@@ -84,7 +85,7 @@ void write_surfer7_row(GridOutputFile& file, const OutputGrid&, const GridRow& r
 
 }  // namespace
 
-extern const GridFormatWriter surfer6_grid_writer{
+const GridFormatWriter surfer6_grid_writer{
     .row_order = RowOrder::SouthToNorth,
     .header_extension = {},
     .refusal = surfer6_refusal,
@@ -93,13 +94,31 @@ extern const GridFormatWriter surfer6_grid_writer{
     .write_row = write_surfer6_row,
 };
 
-extern const GridFormatWriter surfer7_grid_writer{
+const GridFormatWriter surfer7_grid_writer{
     .row_order = RowOrder::SouthToNorth,
     .header_extension = {},
     .refusal = surfer7_refusal,
     .prepare = nullptr,
     .write_header = write_surfer7_header,
     .write_row = write_surfer7_row,
+};
+
+extern const GridOutputFormatRecord surfer6_output_format{
+    .code = kSurferV6Format,
+    .menu_index = 9,
+    .menu_caption = "Surfer V6",
+    .extension = "grd",
+    .filter = "Surfer V6 files (*.grd)|*.grd|All files (*.*)|*.*",
+    .grid_writer = &surfer6_grid_writer,
+};
+
+extern const GridOutputFormatRecord surfer7_output_format{
+    .code = kSurferV7Format,
+    .menu_index = 10,
+    .menu_caption = "Surfer V7",
+    .extension = "grd",
+    .filter = "Surfer V7 files (*.grd)|*.grd|All files (*.*)|*.*",
+    .grid_writer = &surfer7_grid_writer,
 };
 
 }  // namespace qelgrid::gridexport

@@ -2,6 +2,7 @@
 // range, then 64 zeros) and the rows from south to north as Doubles, -1.0E8 (this
 // format's null) where a cell has no value.
 #include "qelgrid/export/binary_values.h"
+#include "qelgrid/export/grid_output_formats.h"
 #include "qelgrid/export/grid_format_writer.h"
 
 namespace qelgrid::gridexport {
@@ -30,13 +31,22 @@ void write_vulcan_row(GridOutputFile& file, const OutputGrid&, const GridRow& ro
 
 }  // namespace
 
-extern const GridFormatWriter vulcan_grid_writer{
+const GridFormatWriter vulcan_grid_writer{
     .row_order = RowOrder::SouthToNorth,
     .header_extension = {},
     .refusal = nullptr,
     .prepare = nullptr,
     .write_header = write_vulcan_header,
     .write_row = write_vulcan_row,
+};
+
+extern const GridOutputFormatRecord vulcan_output_format{
+    .code = kVulcanMicromineFormat,
+    .menu_index = 11,
+    .menu_caption = "Vulcan/Micromine",
+    .extension = "grd",
+    .filter = "Vulcan/Micromine files (*.grd)|*.grd|All files (*.*)|*.*",
+    .grid_writer = &vulcan_grid_writer,
 };
 
 }  // namespace qelgrid::gridexport

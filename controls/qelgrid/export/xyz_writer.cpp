@@ -1,6 +1,7 @@
 // XYZ: a heading line, then one line per point, rows from south to north and each row
 // from west to east; points without a value are written or left out as the user chose.
 #include "qelgrid/export/grid_format_writer.h"
+#include "qelgrid/export/grid_output_formats.h"
 #include "qelgrid/export/grid_number_texts.h"
 
 #include "prompt/prompt.h"
@@ -33,13 +34,22 @@ void write_xyz_row(GridOutputFile& file, const OutputGrid& g, const GridRow& row
 
 }  // namespace
 
-extern const GridFormatWriter xyz_grid_writer{
+const GridFormatWriter xyz_grid_writer{
     .row_order = RowOrder::SouthToNorth,
     .header_extension = {},
     .refusal = nullptr,
     .prepare = ask_about_null_points,
     .write_header = write_xyz_header,
     .write_row = write_xyz_row,
+};
+
+extern const GridOutputFormatRecord xyz_output_format{
+    .code = kXyzFormat,
+    .menu_index = 7,
+    .menu_caption = "XYZ",
+    .extension = "xyz",
+    .filter = "XYZ files (*.xyz)|*.xyz|All files (*.*)|*.*",
+    .grid_writer = &xyz_grid_writer,
 };
 
 }  // namespace qelgrid::gridexport

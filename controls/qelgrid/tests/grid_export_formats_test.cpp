@@ -70,7 +70,7 @@ TEST(GridExportFormats, FiltersExtensionsAndProposals) {
     EXPECT_EQ(extension, c.extension) << c.code;
     EXPECT_EQ(filter, c.filter) << c.code;
     EXPECT_EQ(path, std::string("/maps/area1.") + c.extension) << c.code;
-    EXPECT_EQ(find_grid_output_format(c.code)->raster, c.raster) << c.code;
+    EXPECT_EQ(find_grid_output_format(c.code)->raster(), c.raster) << c.code;
   }
   std::string path = "x", extension = "e", filter = "f";
   get_output_file_filter(path, 15, extension, filter);

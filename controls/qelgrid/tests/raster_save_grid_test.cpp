@@ -3,6 +3,8 @@
 // the projection dialogs the command shows (pressed as a user would), and what it asks
 // and refuses before anything is written.
 #include "qelgrid/export/grid_output_formats.h"
+#include "qelgrid/export/save_grid_command.h"
+#include "qelgrid/export/save_grid_menu.h"
 #include "qelgrid/projections/epsg_codes_form.h"
 #include "qelgrid/projections/epsg_definition_tables.h"
 #include "qelgrid/projections/mapinfo_projection_form.h"
@@ -24,6 +26,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QAction>
 #include <QPushButton>
 #include <QTimer>
 
@@ -31,6 +35,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -193,7 +198,8 @@ TEST_F(RasterSaveGridTest, TheEpsgCodesDialogGivesTheGeoTiffItsCode) {
   kestrine::paths::system_folders().program_data_folder = (home() / "data").string();
   projections::epsg_definitions() = qelgrid::testing::dialog_epsg_tables();
   viewer::viewer_wide_settings().current_epsg_code = 28354;
-  auto v = surfer6_grid();
+  // Square cells: the ArcInfo writer refuses others.
+  auto v = square_grid();
   // The details panel's box shows the code chosen.
   auto* box = v->findChild<QLineEdit*>(QStringLiteral("Text_EPSG_code"));
   ASSERT_NE(box, nullptr);
@@ -245,6 +251,63 @@ TEST_F(RasterSaveGridTest, EveryFileWrittenIsAskedAboutAndATiffNameIsRefused) {
                                   "The BMP/JPG format writes BMP, JPEG and JPEG 2000 images: use "
                                   "GeoTIFF Raster to write a TIFF file"});
   EXPECT_EQ(out_files(), std::vector<std::string>{});
+}
+
+// The format table: every format has one writer, one code and at most one item, and
+// every item of the submenu the user sees runs its format's writer to the end and
+// leaves the files the command said it would write.
+TEST_F(RasterSaveGridTest, EveryMenuItemReachesItsFormatsWriter) {
+  std::set<int32_t> codes;
+  std::set<int16_t> items;
+  for (const GridOutputFormatRecord* f : grid_output_formats()) {
+    EXPECT_TRUE(codes.insert(f->code).second) << f->code;
+    EXPECT_NE((f->grid_writer == nullptr), (f->raster_export == nullptr)) << f->code;
+    EXPECT_FALSE(f->extension.empty()) << f->code;
+    EXPECT_NE(f->filter.find(std::string("*.") + std::string(f->extension)), std::string::npos)
+        << f->code;
+    EXPECT_EQ(f->menu_index >= 0, !f->menu_caption.empty()) << f->code;
+    if (f->menu_index >= 0) {
+      EXPECT_NE(f->menu_index, kNewmontMenuIndex) << f->code;
+      EXPECT_TRUE(items.insert(f->menu_index).second) << f->code;
+    }
+  }
+
+  viewer::viewer_wide_settings().current_epsg_code = 28354;
+  // Square cells: the ArcInfo writer refuses others.
+  auto v = square_grid();
+  gridexport::SaveGridServices& services = v->save_grid_services();
+  services.datum_text = [] { return std::string("WGS84"); };
+  services.projection_text = [] { return std::string("GEODETIC"); };
+  services.choose_epsg_code = [] { return true; };
+  services.choose_mapinfo_coordsys = [] { return true; };
+  QMenu* menu = build_save_grid_menu(*v, v.get());
+  for (const GridOutputFormatRecord* f : grid_output_formats()) {
+    if (f->menu_index < 0) continue;
+    fs::remove_all(home() / "out");
+    fs::create_directories(home() / "out");
+    auto* item = menu->findChild<QAction*>(QStringLiteral("mnuSaveGrid_%1").arg(f->menu_index));
+    ASSERT_NE(item, nullptr) << f->code;
+    EXPECT_EQ(item->text().toStdString(), f->menu_caption);
+    EXPECT_TRUE(item->isVisible()) << f->code;
+    prompt_->clear();
+    const std::string chosen = out("each." + std::string(f->extension));
+    // The first MapInfo format asks for a projection file: cancelled, the built-in list.
+    if (f->asks == FormatAsks::MapInfoCoordsys &&
+        projections::mapinfo_projection_list().mapinfo_group_count < 1)
+      dialogs_->answer(std::nullopt);
+    dialogs_->answer(chosen);
+    item->trigger();
+    // Every answer was taken: the item asked for its file and nothing else.
+    EXPECT_TRUE(dialogs_->answers.empty()) << f->menu_caption;
+    dialogs_->answers.clear();
+    // The XYZ writer asks about null cells first.
+    ASSERT_FALSE(prompt_->texts().empty()) << f->menu_caption;
+    EXPECT_EQ(prompt_->texts().back(), "Output complete") << f->menu_caption;
+    EXPECT_EQ(v->save_grid_state().output_format, f->code);
+    const std::vector<fs::path> targets = save_grid_targets(chosen, f->code);
+    ASSERT_FALSE(targets.empty()) << f->menu_caption;
+    for (const fs::path& t : targets) EXPECT_TRUE(fs::exists(t)) << f->menu_caption << ": " << t;
+  }
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ TEST_F(SaveGridCommandTest, WithoutAGridTheItemsOnlyClosePanels) {
   GridViewer v;
   for (const char* name : {"Frame_details", "Frame_colour_table"})
     v.findChild<QFrame*>(QString::fromLatin1(name))->show();
-  for (int16_t item = 0; item < kSaveGridMenuItems; ++item) v.mnuSaveGrid_Click(item);
+  for (int16_t item = 0; item < save_grid_menu_items(); ++item) v.mnuSaveGrid_Click(item);
   for (const char* name : {"Frame_details", "Frame_colour_table"})
     EXPECT_TRUE(v.findChild<QFrame*>(QString::fromLatin1(name))->isHidden()) << name;
   EXPECT_TRUE(dialogs_->requests.empty());
@@ -540,8 +540,8 @@ TEST_F(SaveGridCommandTest, AGeosoftBinaryExportLeavesTheGridAndItsHistogram) {
   // The formats no item offers are the writer's all the same.
   for (const int32_t code : {kFreeFormat, kDollarGridFormat, kDollarBinaryFormat})
     EXPECT_NE(find_grid_output_format(code)->grid_writer, nullptr) << code;
-  for (const GridOutputFormatRecord& f : grid_output_formats())
-    EXPECT_EQ(f.raster, f.grid_writer == nullptr) << f.code;
+  for (const GridOutputFormatRecord* f : grid_output_formats())
+    EXPECT_EQ(f->raster(), f->grid_writer == nullptr) << f->code;
 }
 
 }  // namespace
