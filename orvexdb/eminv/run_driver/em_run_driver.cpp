@@ -227,33 +227,60 @@ bool load_control(int32_t id) {
   return false;
 }
 
+// One run: its parameters, what it calls outside itself and the values it carries from
+// station to station. Every run has its own; nothing of them outlives it.
+class EmRun {
+ public:
+  EmRun(EmRunParameters& run, const EmRunServices& services) : run_(run), services_(services) {}
+  void run_stations();
+
+ private:
+  void carry_previous_model(int32_t control_id, int32_t s);
+  void store_result(const StationOptions& o, int32_t s, Recordset& row, const StationCallResult& r,
+                    const LayerModel& used);
+  // Runs one station whose row exists; false when the run must end.
+  bool process_station(const StationOptions& o, int32_t s, double x, Recordset& row);
+  void draw_decay_graph(bool keep_curves);
+  void redraw_decay_graph(int32_t k);
+  // The run's answer to the panel's requests after station (or list entry) k; false
+  // ends the run.
+  bool continue_after_station(int32_t k);
+
+  EmRunParameters& run_;
+  const EmRunServices& services_;
+  // A progressive run's carried model and the misfit it was found with.
+  LayerModel previous_layer_model_;
+  float previous_station_misfit_ = 0;
+  // Asked once a run, before the first reading is rewritten with modelled values.
+  bool observed_confirmed_ = false;
+};
+
 // The previous plot point's stored final model, for a progressive run.
-void carry_previous_model(const EmRunParameters& run, int32_t control_id, int32_t s) {
+void EmRun::carry_previous_model(int32_t control_id, int32_t s) {
   const view::ViewState& view = view::view_state();
-  if (run.iPrev < 1 || run.prevMisfitThreshold < 0) return;
+  if (run_.iPrev < 1 || run_.prevMisfitThreshold < 0) return;
   // Without the test only the model found here may be taken, never an older station's.
-  if (run.prevMisfitThreshold == 0) em_run_state().previous_layer_model = LayerModel{};
+  if (run_.prevMisfitThreshold == 0) previous_layer_model_ = LayerModel{};
   if (s < 2) return;
   std::optional<Recordset> prev = station_row(
-      run.CurrentLine, control_id, view.display_plot_points[static_cast<std::size_t>(s - 1)]);
+      run_.CurrentLine, control_id, view.display_plot_points[static_cast<std::size_t>(s - 1)]);
   if (!prev) return;
   if (prev->Fields("NumIterations").value().as_long() > 0 &&
       prev->Fields("Misfit").value().as_single() > 0 &&
       prev->Fields("NumLayers").value().as_long() > 0)
-    em_run_state().previous_layer_model = stored_model(*prev);
+    previous_layer_model_ = stored_model(*prev);
 }
 
-void store_result(const EmRunParameters& run, const StationOptions& o, int32_t s, Recordset& row,
-                  const StationCallResult& r, const LayerModel& used) {
+void EmRun::store_result(const StationOptions& o, int32_t s, Recordset& row,
+                         const StationCallResult& r, const LayerModel& used) {
   EmInversionState& em = em_inversion_state();
-  EmRunState& state = em_run_state();
   const int32_t n = r.iterations_done;
   kestrine::dao::RowEdit edit = kestrine::dao::RowEdit::edit(row);
-  if (run.iFwd >= 0) {
+  if (run_.iFwd >= 0) {
     row.Fields("ControlID") = Value(o.control_id);
-    row.Fields("InitialModelID") = Value(run.InitialModelID);
+    row.Fields("InitialModelID") = Value(run_.InitialModelID);
     float misfit = 0;
-    if (n < 1 && run.iFwd == 0) {
+    if (n < 1 && run_.iFwd == 0) {
       row.Fields("NumIterations") = Value(int32_t{0});
       row.Fields("Misfit") = Value(0.0F);
       row.Fields("TotalTime") = Value(0.0F);
@@ -274,9 +301,9 @@ void store_result(const EmRunParameters& run, const StationOptions& o, int32_t s
     const LayerModel& model = used.NumLayers < 1 ? em.layer_model : used;
     row.Fields("NumLayers") = Value(model.NumLayers);
     row.Fields("LayerDefs") = singles_blob(model.LayerDefs);
-    if (run.iPrev >= 1 && run.prevMisfitThreshold > 0 && used.NumLayers >= 1) {
-      state.previous_layer_model = used;
-      if (n >= 1) state.previous_station_misfit = r.misfit(n);
+    if (run_.iPrev >= 1 && run_.prevMisfitThreshold > 0 && used.NumLayers >= 1) {
+      previous_layer_model_ = used;
+      if (n >= 1) previous_station_misfit_ = r.misfit(n);
     }
   }
   row.Fields("NumComponents") = Value(em.control.NumberTxRxPairs);
@@ -293,11 +320,8 @@ void remove_list_entry(const EmRunParameters& run, const StationOptions& o, doub
        Value(run.InitialModelID)});
 }
 
-// Runs one station whose row exists; false when the run must end.
-bool process_station(EmRunParameters& run, const StationOptions& o, int32_t s, double x,
-                     Recordset& row, bool& observed_confirmed) {
+bool EmRun::process_station(const StationOptions& o, int32_t s, double x, Recordset& row) {
   EmInversionState& em = em_inversion_state();
-  EmRunState& state = em_run_state();
   yield();
   append_run_log("Processing station " + fixed_text(x, 0));
   const int32_t stored_n = row.Fields("NumIterations").value().as_long();
@@ -306,13 +330,14 @@ bool process_station(EmRunParameters& run, const StationOptions& o, int32_t s, d
   if (stored_n > 0) {
     append_run_log(misfit_line("Initial Iterations: ", stored_n, stored_misfit, stored_time) +
                    "\r\n");
-    if (run.iOpt == 1 && stored_misfit > 0 && stored_time > 0) return true;
+    if (run_.iOpt == 1 && stored_misfit > 0 && stored_time > 0) return true;
   }
   yield();
-  run.InitialModelID = run.iOpt == 2 ? o.model_id : row.Fields("InitialModelID").value().as_long();
+  run_.InitialModelID =
+      run_.iOpt == 2 ? o.model_id : row.Fields("InitialModelID").value().as_long();
   std::string model_name;
   int32_t status = 0;
-  read_initial_model(run.InitialModelID, model_name, status);
+  read_initial_model(run_.InitialModelID, model_name, status);
   if (status != 0) append_run_log("The initial model parameters are not defined");
   yield();
   set_up_station(row);
@@ -323,21 +348,20 @@ bool process_station(EmRunParameters& run, const StationOptions& o, int32_t s, d
   // model in the final-model modes, otherwise the initial model.
   LayerModel working;
   bool accepted = false;
-  if (run.iFwd == kInvert && state.previous_layer_model.NumLayers >= 1) {
-    if (run.prevMisfitThreshold > 0) {
-      const StationCallResult test =
-          call_station(0, state.previous_layer_model, o.time_offset, o.scale);
+  if (run_.iFwd == kInvert && previous_layer_model_.NumLayers >= 1) {
+    if (run_.prevMisfitThreshold > 0) {
+      const StationCallResult test = call_station(0, previous_layer_model_, o.time_offset, o.scale);
       const float m = test.misfit(1);
       accepted =
-          test.status == 0 && m > 0 && state.previous_station_misfit * run.prevMisfitThreshold > m;
-    } else if (run.prevMisfitThreshold == 0) {
+          test.status == 0 && m > 0 && previous_station_misfit_ * run_.prevMisfitThreshold > m;
+    } else if (run_.prevMisfitThreshold == 0) {
       accepted = true;
     }
   }
   yield();
   if (accepted) {
-    working = state.previous_layer_model;
-  } else if (std::abs(run.iFwd) > 1) {
+    working = previous_layer_model_;
+  } else if (std::abs(run_.iFwd) > 1) {
     if (stored.NumLayers < 1) {
       append_run_log("There is no final model for station " + fixed_text(x, 0) + "; skipped");
       return true;
@@ -347,21 +371,22 @@ bool process_station(EmRunParameters& run, const StationOptions& o, int32_t s, d
     working = em.layer_model;
   }
 
-  const int32_t iterations = run.iFwd != kInvert ? 0 : em.control.Iterations;
+  const int32_t iterations = run_.iFwd != kInvert ? 0 : em.control.Iterations;
   yield();
   StationCallResult r = call_station(iterations, working, o.time_offset, o.scale);
   yield();
-  if (run.iFwd < 0 && r.status == 0) {
-    if (!observed_confirmed) {
+  if (run_.iFwd < 0 && r.status == 0) {
+    if (!observed_confirmed_) {
       if (!kestrine::prompt::ask_yes_no(kReplaceObservedQuestion)) {
         append_run_log("The observed data were left unchanged");
         return false;
       }
-      observed_confirmed = true;
+      observed_confirmed_ = true;
     }
-    write_modelled_readings([&](int32_t pair) { return station_reading(run.CurrentLine, x, pair); },
-                            run.iFwd < kInitialToObserved, s);
-    if (run.iFwd == kFinalToObservedThenInvert) {
+    write_modelled_readings(
+        [&](int32_t pair) { return station_reading(run_.CurrentLine, x, pair); },
+        run_.iFwd < kInitialToObserved, s);
+    if (run_.iFwd == kFinalToObservedThenInvert) {
       // The inversion of the synthetic data starts from the initial model.
       working = em.layer_model;
       r = call_station(em.control.Iterations, working, o.time_offset, o.scale);
@@ -369,17 +394,17 @@ bool process_station(EmRunParameters& run, const StationOptions& o, int32_t s, d
     }
   }
   const int32_t n = r.iterations_done;
-  const LayerModel& used = run.iFwd > 0 ? working : r.model;
+  const LayerModel& used = run_.iFwd > 0 ? working : r.model;
   if (r.status == 0) {
     if (o.reject == 1 && stored_misfit > 0 && n >= 1 && r.misfit(n) > stored_misfit) {
       append_run_log("Inversion rejected as misfit did not decrease\r\n");
       return true;
     }
-    store_result(run, o, s, row, r, used);
-    if (run.iOpt == 2) remove_list_entry(run, o, x);
+    store_result(o, s, row, r, used);
+    if (run_.iOpt == 2) remove_list_entry(run_, o, x);
   }
   yield();
-  if (run.iFwd != kInvert && run.iFwd != kFinalToObservedThenInvert)
+  if (run_.iFwd != kInvert && run_.iFwd != kFinalToObservedThenInvert)
     append_run_log(misfit_line("Iterations: ", n, r.misfit(1), r.elapsed_time) + "\r\n");
   else if (r.status != 0 || n == 0)
     append_run_log("The inversion failed: " + fixed_text(r.status, 0));
@@ -396,19 +421,16 @@ void set_progress(int32_t p) {
   kestrine::progress::current_progress().set_fraction(p / 100.0);
 }
 
-void draw_decay_graph(bool keep_curves) {
-  EmRunState& state = em_run_state();
-  state.repeat_graph_keep_curves = keep_curves;
-  if (state.redraw_decay_graph)
-    state.redraw_decay_graph();
+void EmRun::draw_decay_graph(bool keep_curves) {
+  if (services_.redraw_decay_graph)
+    services_.redraw_decay_graph(keep_curves);
   else
     display::display_repeat_graph();
-  state.repeat_graph_keep_curves = false;
 }
 
-void redraw_decay_graph(const EmRunParameters& run, int32_t k) {
-  if (run.iskip <= 0 || util::util_state().startup_command_line_running) return;
-  draw_decay_graph(run.iskip > 1 && k % run.iskip != 0);
+void EmRun::redraw_decay_graph(int32_t k) {
+  if (run_.iskip <= 0 || util::util_state().startup_command_line_running) return;
+  draw_decay_graph(run_.iskip > 1 && k % run_.iskip != 0);
 }
 
 void hide_run_buttons() {
@@ -417,9 +439,7 @@ void hide_run_buttons() {
   panel.skip_visible = false;
 }
 
-// The run's answer to the panel's requests after station (or list entry) k; false ends
-// the run.
-bool continue_after_station(const EmRunParameters& run, int32_t k) {
+bool EmRun::continue_after_station(int32_t k) {
   EmRunState& state = em_run_state();
   yield();
   if (state.em_run_state == -1) {
@@ -438,45 +458,44 @@ bool continue_after_station(const EmRunParameters& run, int32_t k) {
     state.em_resume_station = view::view_state().current_plot_point + 1;
     append_run_log("Inversion paused");
     state.panel.stop_caption[1] = "Resume";
-    state.paused_run = run;
-    state.paused_run->iStart = k + std::max(run.istep, 1);
+    state.paused_run = run_;
+    state.paused_run->iStart = k + std::max(run_.istep, 1);
     return false;
   }
   return true;
 }
 
-void run_stations(EmRunParameters& run) {
+void EmRun::run_stations() {
   view::ViewState& view = view::view_state();
   const ProcessControlList& list = process_control_list();
-  const bool list_mode = run.iOpt == 2;
+  const bool list_mode = run_.iOpt == 2;
   auto element = [](const auto& values, int32_t k) {
     if (k < 0 || static_cast<std::size_t>(k) >= values.size())
       throw std::runtime_error("The process control list has no entry " + std::to_string(k));
     return values[static_cast<std::size_t>(k)];
   };
   // The first station's decay, over what the graph shows.
-  view.current_plot_point = run.iStart;
+  view.current_plot_point = run_.iStart;
   draw_decay_graph(true);
   show_decay_graph_view();
-  if (list_mode) run.ControlID = element(list.process_list_control_ids, 1);
-  if (!load_control(run.ControlID)) return;
-  if (list_mode) run.InitialModelID = element(list.process_list_model_ids, 1);
+  if (list_mode) run_.ControlID = element(list.process_list_control_ids, 1);
+  if (!load_control(run_.ControlID)) return;
+  if (list_mode) run_.InitialModelID = element(list.process_list_model_ids, 1);
   std::string model_name;
   int32_t model_status = 0;
-  read_initial_model(run.InitialModelID, model_name, model_status);
+  read_initial_model(run_.InitialModelID, model_name, model_status);
   view.current_plot_point = -1;
-  const int32_t step = std::max(run.istep, 1);
-  bool observed_confirmed = false;
-  for (int32_t k = run.iStart; k <= run.iEnd; k += step) {
-    StationOptions o{run.ControlID, run.InitialModelID, run.timeOffset, run.AmplitudeScale,
-                     run.RejectMisfitIncrease};
+  const int32_t step = std::max(run_.istep, 1);
+  for (int32_t k = run_.iStart; k <= run_.iEnd; k += step) {
+    StationOptions o{run_.ControlID, run_.InitialModelID, run_.timeOffset, run_.AmplitudeScale,
+                     run_.RejectMisfitIncrease};
     if (list_mode) {
       o.control_id = element(list.process_list_control_ids, k);
       o.model_id = element(list.process_list_model_ids, k);
       o.time_offset = static_cast<float>(element(list.process_list_time_offsets, k));
       o.scale = static_cast<float>(element(list.process_list_amplitude_scales, k));
       o.reject = static_cast<int32_t>(std::lround(element(list.process_list_reject_flags, k)));
-      run.ControlID = o.control_id;
+      run_.ControlID = o.control_id;
     }
     if (!load_control(o.control_id)) return;
     yield();
@@ -493,20 +512,21 @@ void run_stations(EmRunParameters& run) {
     } else {
       x = view.display_plot_points[static_cast<std::size_t>(k)];
     }
-    carry_previous_model(run, o.control_id, s);
-    std::optional<Recordset> row = station_row(run.CurrentLine, o.control_id, x);
-    if (!row && create_station_row(run.CurrentLine, x, o.control_id, run.InitialModelID))
-      row = station_row(run.CurrentLine, o.control_id, x);
+    carry_previous_model(o.control_id, s);
+    std::optional<Recordset> row = station_row(run_.CurrentLine, o.control_id, x);
+    if (!row && create_station_row(run_.CurrentLine, x, o.control_id, run_.InitialModelID))
+      row = station_row(run_.CurrentLine, o.control_id, x);
     if (row) {
-      if (!process_station(run, o, s, x, *row, observed_confirmed)) return;
+      if (!process_station(o, s, x, *row)) return;
       view.current_plot_point = s;
-      redraw_decay_graph(run, k);
+      redraw_decay_graph(k);
       yield();
     }
-    const double done = list_mode ? double(k - run.iStart + 1) / double(run.iEnd - run.iStart + 1)
-                                  : double(k) / double(view.plot_point_count);
+    const double done = list_mode
+                            ? double(k - run_.iStart + 1) / double(run_.iEnd - run_.iStart + 1)
+                            : double(k) / double(view.plot_point_count);
     set_progress(static_cast<int32_t>(std::lround(done * 100.0)));
-    if (!continue_after_station(run, k)) return;
+    if (!continue_after_station(k)) return;
   }
   append_run_log("All stations inverted");
   hide_run_buttons();
@@ -520,7 +540,6 @@ class RunScope {
     EmRunState& state = em_run_state();
     state.run_active = false;
     state.panel.progress_visible = false;
-    state.repeat_graph_keep_curves = false;
   }
   RunScope(const RunScope&) = delete;
   RunScope& operator=(const RunScope&) = delete;
@@ -528,7 +547,7 @@ class RunScope {
 
 }  // namespace
 
-void run_emlayer_inversion(EmRunParameters& run) {
+void run_emlayer_inversion_with(EmRunParameters& run, const EmRunServices& services) {
   EmRunState& state = em_run_state();
   if (state.run_active) return;
   const view::ViewState& view = view::view_state();
@@ -541,8 +560,6 @@ void run_emlayer_inversion(EmRunParameters& run) {
   state.paused_run.reset();
   state.em_run_state = 0;
   state.em_resume_station = 0;
-  state.previous_layer_model = LayerModel{};
-  state.previous_station_misfit = 0;
   EmRunPanel& panel = state.panel;
   panel.progress_value = 0;
   panel.progress_visible = true;
@@ -563,10 +580,12 @@ void run_emlayer_inversion(EmRunParameters& run) {
     run.iEnd = view.plot_point_count;
   }
   try {
-    run_stations(run);
+    EmRun(run, services).run_stations();
   } catch (const std::exception& e) {
     append_run_log(std::string("An error occurred while running the inversions: ") + e.what());
   }
 }
+
+void run_emlayer_inversion(EmRunParameters& run) { run_emlayer_inversion_with(run, {}); }
 
 }  // namespace orvex::eminv

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace orvex::eminv {
@@ -42,8 +43,17 @@ struct EmRunParameters {
   int32_t iskip = 0;
 };
 
+// What a run calls outside itself; an empty member takes its default.
+struct EmRunServices {
+  // Redraws the decay graph after a station, over the curves shown when keep_curves.
+  // Default: the display's repeat graph.
+  std::function<void(bool keep_curves)> redraw_decay_graph;
+};
+
 // Runs the stations; changes iStart, iEnd, ControlID and InitialModelID in place. A
 // call made while another run is active returns at once and changes nothing.
 void run_emlayer_inversion(EmRunParameters& run);
+// The same run, calling the services given instead of their defaults.
+void run_emlayer_inversion_with(EmRunParameters& run, const EmRunServices& services);
 
 }  // namespace orvex::eminv

@@ -1,15 +1,14 @@
-// The run state of the EM inversion runs, shared by the run driver and the run panel:
-// the pause and stop requests the panel's buttons set while a run yields, the station a
-// paused run continues at, the flag that keeps a second run from starting inside a
-// running one, the carried model of a progressive run and what the run panel shows.
+// What the EM inversion runs share with the run panel while a survey is open: the pause
+// and stop requests the panel's buttons set while a run yields, the station a paused run
+// continues at, the flag that keeps a second run from starting inside a running one, and
+// what the run panel shows. A run's own values (its carried model, the question it asked)
+// are the run's, in the run driver.
 #pragma once
 
-#include "eminv/records/em_records.h"
 #include "eminv/run_driver/em_run_driver.h"
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,12 +44,6 @@ struct EmRunState {
   // The paused run with its own mode, options and list, to continue at its next station
   // or list entry; cleared when another run starts or the panel is closed or re-armed.
   std::optional<EmRunParameters> paused_run;
-  LayerModel previous_layer_model;
-  float previous_station_misfit = 0;
-  // Set for one redraw of the decay graph: overlay the curves instead of clearing.
-  bool repeat_graph_keep_curves = false;
-  // Redraws the decay graph after a station; empty draws the display's repeat graph.
-  std::function<void()> redraw_decay_graph;
   EmRunPanel panel;
 };
 

@@ -549,9 +549,9 @@ TEST_F(EmRunDriverTest, AListRunTakesEachEntrysOptionsAndRemovesTheEntriesDone) 
 
 TEST_F(EmRunDriverTest, TheDecayGraphIsClearedEveryNthStationUnlessInBatch) {
   std::vector<bool> kept;
-  em_run_state().redraw_decay_graph = [&] {
-    kept.push_back(em_run_state().repeat_graph_keep_curves);
-  };
+  EmRunServices services;
+  services.redraw_decay_graph = [&](bool keep_curves) { kept.push_back(keep_curves); };
+  const auto run = [&](EmRunParameters p) { run_emlayer_inversion_with(p, services); };
   EmRunParameters p = plain();
   p.iskip = 2;
   run(p);
@@ -573,6 +573,54 @@ TEST_F(EmRunDriverTest, TheDecayGraphIsClearedEveryNthStationUnlessInBatch) {
   run(p);
   util::util_state().startup_command_line_running = false;
   EXPECT_EQ(kept, std::vector<bool>{true});
+}
+
+// A run's values are its own: the same run made twice in one process, after runs of
+// other kinds, stores the same rows and logs the same lines.
+TEST_F(EmRunDriverTest, TwoRunsInOneProcessStoreTheSameRows) {
+  struct Case {
+    const char* name;
+    int32_t fwd;
+    int32_t prev;
+    float threshold;
+  };
+  const auto rows = [&] {
+    std::vector<std::vector<Value>> out;
+    auto r = db().OpenRecordset(
+        "SELECT Line, Station, ControlID, InitialModelID, NumIterations, Misfit, TotalTime, "
+        "IterationDefs, NumLayers, LayerDefs, NumComponents, Channels FROM [Station Inversions] "
+        "ORDER BY Station, ControlID");
+    for (; !r.IsEOF(); r.MoveNext()) {
+      std::vector<Value>& row = out.emplace_back();
+      for (int i = 0; i < r.FieldCount(); ++i) row.push_back(r.Fields(i).value());
+    }
+    return out;
+  };
+  for (const Case& c : {Case{"plain", kInvert, 0, 0}, Case{"progressive, tested", kInvert, 1, 5},
+                        Case{"progressive, untested", kInvert, 1, 0},
+                        Case{"forward from the initial model", kForwardInitial, 0, 0}}) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::vector<Value>> stored[2];
+    std::string logs[2];
+    std::size_t calls[2];
+    for (int i = 0; i < 2; ++i) {
+      db().Execute("DELETE FROM [Station Inversions]");
+      library_->calls.clear();
+      EmRunParameters p = plain();
+      p.iFwd = c.fwd;
+      p.iPrev = c.prev;
+      p.prevMisfitThreshold = c.threshold;
+      run(p);
+      stored[i] = rows();
+      logs[i] = log();
+      calls[i] = library_->calls.size();
+    }
+    ASSERT_EQ(stored[0].size(), 5U);
+    EXPECT_EQ(stored[1], stored[0]);
+    EXPECT_EQ(logs[1], logs[0]);
+    EXPECT_EQ(calls[1], calls[0]);
+    EXPECT_TRUE(logs[0].ends_with("\r\nAll stations inverted")) << logs[0];
+  }
 }
 
 TEST_F(EmRunDriverTest, EachPairIsBuiltFromItsOwnReading) {
