@@ -17,31 +17,37 @@
 namespace orvex::output {
 
 // The option groups of the output window that a format reads. The window shows the
-// controls of the groups the chosen format reads, and the dispatch checks only those.
+// controls of the groups the chosen format reads (and those it lists as shown only),
+// and the dispatch checks only the groups it reads.
 enum class OutputOption : uint8_t {
-  LineEntry,             // the line list's entry and a time-window set; with "All Lines",
-                         // "Create in folder" and "Output each line separately"
-  SpecificArrayType,     // an array type other than "All IP Data"
-  LocalCoordinatesOnly,  // "Local Grid" only, never "Map coordinates"
-  InversionErrors,       // "Inversion Errors": the error definitions
-  MeshDefinitions,       // "Mesh definitions" with the initial and reference models
-  LateralWeighting,      // "Lateral Weighting"
-  Rounding,              // the coordinate and elevation rounding of the mesh
-  MoveElectrodes,        // "Move Electrodes"
-  CellSplit,             // "Cell split"
-  NullChi,               // "Use NULL chi factor"
-  SwapElectrodes,        // "Swap Tx/Rx electrodes"
-  CrossholeInversion,    // "Set up crosshole inversion", with drillhole collars
-  OldRoutines,           // "Use old Brask/UBC 3D output routines"
-  InversionResults,      // "Output Inversion results"
-  FlagValues,            // "Output Flag Values"
-  Res2dinvOptions,       // "Res2dinv options"
-  Res3dinvParameters,    // "RES3DINV parameters"
-  Ubc3dOptions,          // the "UBC DCIP3D Options" tab
-  DownholeElectrodes,    // "Combine reciprocals" and "Use sub-surface electrode depths"
+  LineEntry,           // the line list's entry and a time-window set; with "All Lines",
+                       // "Create in folder" and "Output each line separately"
+  SpecificArrayType,   // an array type other than "All IP Data"
+  InversionErrors,     // "Inversion Errors": the error definitions; for a format with
+                       // "RES3DINV parameters" only while "Include Inversion Errors" is
+                       // checked
+  MeshDefinitions,     // "Mesh definitions" with the initial and reference models
+  LateralWeighting,    // "Lateral Weighting"
+  Rounding,            // the coordinate and elevation rounding of the mesh
+  MoveElectrodes,      // "Move Electrodes"
+  CellSplit,           // "Cell split"
+  NullChi,             // "Use NULL chi factor"
+  SwapElectrodes,      // "Swap Tx/Rx electrodes"
+  CrossholeInversion,  // "Set up crosshole inversion", when the survey has drillhole
+                       // collars
+  OldRoutines,         // "Use old Brask/UBC 3D output routines"
+  InversionResults,    // "Output Inversion results"
+  FlagValues,          // "Output Flag Values"
+  Res2dinvOptions,     // "Res2dinv options"
+  Res3dinvParameters,  // "RES3DINV parameters"
+  Ubc3dOptions,        // the "UBC DCIP3D Options" tab
+  DownholeElectrodes,  // "Combine reciprocals" and "Use sub-surface electrode depths"
 };
 
 // A set of option groups, written in a record as a braced list.
+// The filter of the formats whose data files are ".dat" files.
+inline constexpr std::string_view kDataFilesFilter = "Data Files (*.dat)|*.dat|All files (*.*)|*.*";
+
 class OutputOptionSet {
  public:
   constexpr OutputOptionSet() = default;
@@ -56,6 +62,7 @@ class OutputOptionSet {
 };
 
 class OutputWindow;
+struct ExchangeFormat;
 
 // The line pair behind an entry of the line list, kept with the entry: the names may
 // hold blanks or ":", so they are never read back from the entry's text.
@@ -104,8 +111,17 @@ struct OutputWriter {
   std::string_view refused_arrays_name = {};
   std::string_view map_coordinates_refusal = {};  // when map coordinates are chosen
   std::string_view all_lines_refusal = {};        // "All Lines" without "Create in folder"
+  // The groups the window shows for the format although its writer does not read them.
+  OutputOptionSet shown_only = {};
+  // The caption of the window's "Output Secondary Voltages" box for the format.
+  std::string_view secondary_caption = "Output Secondary Voltages";
+  // For a format of the exchange export (exchange_formats.h): what that export needs of
+  // it besides this record; none for the other formats.
+  const ExchangeFormat* exchange = nullptr;
 
   bool reads(OutputOption option) const { return options.contains(option); }
+  // Whether the window shows the group's controls for the format.
+  bool shows(OutputOption option) const { return reads(option) || shown_only.contains(option); }
 };
 
 }  // namespace orvex::output

@@ -1,11 +1,9 @@
-// The writers and helpers of other export areas that the "Output Data" press calls, one
-// slot each. A slot left empty is a writer this build does not have yet: its format
-// record reports that instead of writing (output_format_records.cpp). When a writer
-// lands, its area puts its function into the slot's default here, so the program's
-// reset keeps it; tests put recording doubles in.
+// The helpers of other export areas and of the output window's form that the "Output
+// Data" press and the writers call, one slot each. The writers themselves are called
+// by their records (output_writer.h). The export's own helpers stand here as defaults,
+// kept by the program's reset, so tests can put recording doubles in; a slot into the
+// form is filled by the form while it is open.
 #pragma once
-
-#include "export/output_writer.h"
 
 #include <cstdint>
 #include <functional>
@@ -15,17 +13,7 @@
 
 namespace orvex::output {
 
-// A writer's run; the per-line writers read the line entry of the request.
-using OutputWriterHook = std::function<OutputStatus(const OutputRequest& request)>;
-
 struct OutputWriterHooks {
-  OutputWriterHook output_geosoft;  // the exchange formats
-  OutputWriterHook output_davo2z;   // UBC IP2D
-  OutputWriterHook output_res2d;
-  OutputWriterHook output_ondrel;  // R2 and ResistivityImager2D
-  OutputWriterHook output_dcip3d, output_dcip3d_old;
-  OutputWriterHook output_res3dinv, output_res3dinv_old;
-
   // Reads the UBC controls of the window into their definitions; 0 means all parts.
   std::function<void(int16_t index)> unload_ubc_davo2z;
   std::function<void(int16_t index)> unload_ubc_dcip3d;

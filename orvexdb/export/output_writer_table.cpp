@@ -4,9 +4,8 @@
 #include <cstddef>
 
 // Every writer, one line each, in `OutputFormatCode` order: X(the record that the
-// writer's own file defines as `extern const OutputWriter name{...};`). The records of
-// output_format_records.cpp run the writers through their slots until each writer has
-// a file of its own.
+// writer's own file defines as `extern const OutputWriter name{...};`). A new format is
+// its record in its writer's file and one line here.
 #define ORVEX_OUTPUT_WRITERS(X) \
   X(geosoft_amira_writer)       \
   X(ubc_ip2d_writer)            \

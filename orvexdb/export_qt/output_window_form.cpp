@@ -167,7 +167,7 @@ OutputWindowForm::OutputWindowForm(const processing::NodeTree* main_tree,
   format_row->addWidget(new QLabel("Format"));
   format_ = new QComboBox;
   format_->setObjectName("Combo_output_format");
-  for (const output::FormatListItem& item : output::output_format_list())
+  for (const output::FormatListItem& item : output::output_format_list(window_->writers()))
     format_->addItem(q(item.text), output::code_number(item.code));
   format_->setCurrentIndex(-1);
   format_row->addWidget(format_, 1);

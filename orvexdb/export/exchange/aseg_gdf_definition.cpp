@@ -1,5 +1,7 @@
 #include "export/exchange/aseg_gdf_definition.h"
 
+#include "export/exchange/exchange_formats.h"
+#include "export/exchange/column_text_files.h"
 #include "export/output_numbers.h"
 
 #include "db/readings/survey_types.h"
@@ -209,5 +211,27 @@ void write_gdf_definition(OutputFile& file, const ExchangeLine& line) {
   int32_t fields = 0;
   output_dfn_file_header(file, line, fields);
 }
+
+// ---- The record of the format ----------------------------------------------------------
+
+namespace {
+const ExchangeFormat kAsegGdfExchange{.all_lines_ending = "_all.dat",
+                                      .asks_all_lines_name = false,
+                                      .null_text = kNumberNullText,
+                                      .definition_file = true,
+                                      .write_line = write_column_text_line,
+                                      .write_definition = write_gdf_definition};
+}  // namespace
+
+extern const OutputWriter aseg_gdf_writer{
+    .code = OutputFormatCode::AsegGdf,
+    .name = "ASEG GDF",
+    .filter = kDataFilesFilter,
+    .extension = "dat",
+    .options = {OutputOption::LineEntry, OutputOption::SpecificArrayType,
+                OutputOption::SwapElectrodes},
+    .write = write_exchange_format,
+    .refused_arrays_name = "ASEG-GDF",
+    .exchange = &kAsegGdfExchange};
 
 }  // namespace orvex::output

@@ -1,5 +1,6 @@
 #include "export/exchange/column_text_files.h"
 
+#include "export/exchange/exchange_formats.h"
 #include "export/exchange/column_list.h"
 #include "export/exchange/column_text_headers.h"
 #include "export/exchange/line_data_matrix.h"
@@ -75,5 +76,37 @@ void write_column_text_line(ExchangeLine& line) {
     write_to({ch.line, ch.all_lines}, data_line(columns, e));
   }
 }
+
+// ---- The records of the formats of these files -----------------------------------------
+
+namespace {
+const ExchangeFormat kGeosoftExchange{.all_lines_ending = "_all.dat",
+                                      .write_line = write_column_text_line};
+const ExchangeFormat kAsegEsfExchange{.all_lines_ending = "_all.esf",
+                                      .asks_all_lines_name = false,
+                                      .null_text = kNumberNullText,
+                                      .write_line = write_column_text_line};
+}  // namespace
+
+extern const OutputWriter geosoft_amira_writer{
+    .code = OutputFormatCode::GeosoftAmira,
+    .name = "Geosoft/AMIRA",
+    .filter = kDataFilesFilter,
+    .extension = "dat",
+    .options = {OutputOption::LineEntry, OutputOption::SpecificArrayType, OutputOption::FlagValues,
+                OutputOption::InversionResults, OutputOption::SwapElectrodes},
+    .write = write_exchange_format,
+    .exchange = &kGeosoftExchange};
+
+extern const OutputWriter aseg_esf_writer{
+    .code = OutputFormatCode::AsegEsf,
+    .name = "ASEG ESF",
+    .filter = "ASEG ESF Files (*.esf)|*.esf|All files (*.*)|*.*",
+    .extension = "esf",
+    .options = {OutputOption::LineEntry, OutputOption::SpecificArrayType,
+                OutputOption::SwapElectrodes},
+    .write = write_exchange_format,
+    .refused_arrays_name = "ASEG-ESF",
+    .exchange = &kAsegEsfExchange};
 
 }  // namespace orvex::output

@@ -1,5 +1,6 @@
 #include "export/exchange/e3d_csem_files.h"
 
+#include "export/exchange/exchange_formats.h"
 #include "export/exchange/column_cells.h"
 #include "export/exchange/column_list.h"
 #include "export/exchange/column_text_files.h"
@@ -279,5 +280,26 @@ void write_e3d_csem_line(ExchangeLine& line) {
     }
   }
 }
+
+// ---- The record of the format ----------------------------------------------------------
+
+namespace {
+const ExchangeFormat kE3dCsemExchange{.all_lines_ending = "_all.dat",
+                                      .own_file_set = true,
+                                      .write_line = write_e3d_csem_line,
+                                      .open_line_files = open_CSEM_files,
+                                      .close_line_files = close_e3d_line_files,
+                                      .refusal = e3d_refusal};
+}  // namespace
+
+// The list text ends in a blank, as the window has always shown it.
+extern const OutputWriter e3d_csem_writer{
+    .code = OutputFormatCode::E3dCsem,
+    .name = "E3D CSEM ",
+    .filter = kDataFilesFilter,
+    .extension = "dat",
+    .options = {OutputOption::LineEntry, OutputOption::SwapElectrodes},
+    .write = write_exchange_format,
+    .exchange = &kE3dCsemExchange};
 
 }  // namespace orvex::output

@@ -1,5 +1,6 @@
 #include "export/exchange/elrec_binary_files.h"
 
+#include "export/exchange/exchange_formats.h"
 #include "export/exchange/line_data_matrix.h"
 #include "export/output_window_state.h"
 
@@ -157,5 +158,26 @@ void write_elrec_line(ExchangeLine& line) {
     write_elrec_record(channels, e, values, windows);
   }
 }
+
+// ---- The record of the format ----------------------------------------------------------
+
+namespace {
+const ExchangeFormat kElrecExchange{.all_lines_ending = "_all.bin",
+                                    .binary = true,
+                                    .write_line = write_elrec_line,
+                                    .write_file_header = write_elrec_file_header,
+                                    .refusal = elrec_refusal};
+}  // namespace
+
+extern const OutputWriter elrec_binary_writer{
+    .code = OutputFormatCode::ElrecBinary,
+    .name = "Elrec binary",
+    .filter = "Elrec Binary Files (*.bin)|*.bin|All files (*.*)|*.*",
+    .extension = "bin",
+    .options = {OutputOption::LineEntry, OutputOption::SpecificArrayType,
+                OutputOption::SwapElectrodes},
+    .write = write_exchange_format,
+    .refused_arrays_name = "Elrec binary",
+    .exchange = &kElrecExchange};
 
 }  // namespace orvex::output

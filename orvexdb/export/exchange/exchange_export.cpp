@@ -591,9 +591,6 @@ OutputStatus run_exchange_export(const OutputRequest& request, const ExchangeWri
   if (format == nullptr)
     throw OutputError("the exchange export has no format of code " +
                       std::to_string(code_number(code)));
-  const std::string missing =
-      missing_exchange_writer(table, *format, view::view_state().display_survey_type);
-  if (!missing.empty()) throw OutputError("this build cannot write " + missing + " yet");
   const std::string refused = exchange_format_refusal(
       *format, view::view_state().display_survey_type, processing::current_window_set().NumWindows);
   if (!refused.empty()) throw OutputError(refused);

@@ -11,8 +11,7 @@
 
 namespace orvex::output {
 
-// The run for the request's line entry with the writers of this build. A format whose
-// writer this build lacks is refused (OutputError) before anything is written. A failure
+// The run for the request's line entry with the writers of this build. A failure
 // during the run is reported as "An error occurred while exporting the data at stage N: "
 // and its description; the files finished before it stay, the one being written is
 // removed, and no batch definition file is written.

@@ -1,12 +1,13 @@
-// The one table of the exchange formats: for each output format code of the exchange
-// export its file names, missing-value text and writers, and the writers of the two
-// kinds of readings that have lines of their own (TEM and RIP). A writer this build does
-// not have yet is an empty entry; the export then refuses the format before it writes
-// anything, naming what is missing.
+// The exchange part of the output format records: what the exchange export needs of a
+// format besides its record (output_writer.h), written in the writer's own file as
+// `.exchange` of its record, and the table the export runs from, built from those records
+// with the writers of the two kinds of readings that have lines of their own (TEM and
+// RIP).
 #pragma once
 
 #include "export/exchange/exchange_line.h"
 #include "export/output_format_code.h"
+#include "export/output_writer.h"
 
 #include <functional>
 #include <string>
@@ -26,9 +27,11 @@ using ExchangeDefinitionWriter = std::function<void(OutputFile& file, const Exch
 using ExchangeRefusal = std::function<std::string(int32_t survey_type, int32_t window_count)>;
 
 struct ExchangeFormat {
+  // The record's code, list name and extension (of a line's data file); the table fills
+  // them in from the record, so the exchange part leaves them out.
   OutputFormatCode code = OutputFormatCode::GeosoftAmira;
-  std::string_view name;              // the files, as a refusal names them
-  std::string_view extension;         // of a line's data file
+  std::string_view name = {};
+  std::string_view extension = {};
   std::string_view all_lines_ending;  // of the all-lines file, after the database name
   // The all-lines file's name is asked for ("Enter the output file name").
   bool asks_all_lines_name = true;
@@ -53,8 +56,13 @@ struct ExchangeWriterTable {
   ExchangeLineWriter rip_lines;  // RIP station lines (Geosoft/AMIRA only)
 };
 
-// The table of this build.
+// The table of this build: a format for every output format record with an exchange
+// part, in the order of the records.
 const ExchangeWriterTable& exchange_writer_table();
+
+// The write entry of the records of the exchange formats: the exchange export of this
+// build's table (output_geosoft).
+OutputStatus write_exchange_format(const OutputWriter& writer, const OutputRequest& request);
 
 // The format of the code; nullptr when the table has none.
 const ExchangeFormat* find_exchange_format(const ExchangeWriterTable& table, OutputFormatCode code);
@@ -62,11 +70,6 @@ const ExchangeFormat* find_exchange_format(const ExchangeWriterTable& table, Out
 // The writer of the line's readings: TEM and RIP readings have their own.
 const ExchangeLineWriter& line_writer_for(const ExchangeWriterTable& table,
                                           const ExchangeFormat& format, int32_t survey_type);
-
-// What the table lacks to write the format for the survey type ("Zonge files", "ASEG
-// GDF definition files"); empty when it has every writer the run needs.
-std::string missing_exchange_writer(const ExchangeWriterTable& table, const ExchangeFormat& format,
-                                    int32_t survey_type);
 
 // Why the format refuses the run's readings (its refusal), empty when it takes them. TEM
 // readings have their own writer, which every format takes.

@@ -1,5 +1,6 @@
 #include "export/exchange/gpx_files.h"
 
+#include "export/exchange/exchange_formats.h"
 #include "export/exchange/line_data_matrix.h"
 #include "export/output_numbers.h"
 
@@ -138,5 +139,22 @@ void write_gpx_line(ExchangeLine& line) {
     write_to({ch.line, ch.all_lines},
              gpx_reading_line(entry_at_position(p), line.run->survey_type, n, transmitters));
 }
+
+// ---- The record of the format ----------------------------------------------------------
+
+namespace {
+const ExchangeFormat kGpxExchange{
+    .all_lines_ending = "_all.dat", .write_line = write_gpx_line, .refusal = gpx_refusal};
+}  // namespace
+
+extern const OutputWriter gpx_writer{
+    .code = OutputFormatCode::Gpx,
+    .name = "GPX",
+    .filter = "GPX Files (*.tdi)|*.tdi|All files (*.*)|*.*",
+    .extension = "tdi",
+    .options = {OutputOption::LineEntry, OutputOption::SpecificArrayType,
+                OutputOption::InversionResults, OutputOption::SwapElectrodes},
+    .write = write_exchange_format,
+    .exchange = &kGpxExchange};
 
 }  // namespace orvex::output

@@ -1,5 +1,6 @@
 #include "export/exchange/zonge_avg_files.h"
 
+#include "export/exchange/exchange_formats.h"
 #include "export/exchange/column_cells.h"
 #include "export/exchange/column_text_files.h"
 #include "export/exchange/line_data_matrix.h"
@@ -175,5 +176,21 @@ void write_zonge_avg_line(ExchangeLine& line) {
     for (const std::string& l : lines) write_to({ch.line, ch.all_lines}, l);
   }
 }
+
+// ---- The record of the format ----------------------------------------------------------
+
+namespace {
+const ExchangeFormat kZongeExchange{.all_lines_ending = "_all.avg",
+                                    .write_line = write_zonge_avg_line};
+}  // namespace
+
+extern const OutputWriter zonge_writer{
+    .code = OutputFormatCode::Zonge,
+    .name = "Zonge",
+    .filter = "Zonge AVG Files (*.avg)|*.avg|All files (*.*)|*.*",
+    .extension = "avg",
+    .options = {OutputOption::LineEntry, OutputOption::SwapElectrodes},
+    .write = write_exchange_format,
+    .exchange = &kZongeExchange};
 
 }  // namespace orvex::output

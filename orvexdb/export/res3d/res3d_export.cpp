@@ -1,5 +1,6 @@
 #include "export/res3d/res3d_export.h"
 
+#include "export/res3d_old/old_res3d_export.h"
 #include "db/survey_database.h"
 #include "export/output_file.h"
 #include "export/output_progress.h"
@@ -30,11 +31,12 @@
 
 namespace orvex::output {
 
+// The format's record, at the end of this file: its save dialog shows the record's filter.
+extern const OutputWriter res3dinv_writer;
+
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr const char* kFilter = "Res3D Inversion output (*.dat)|*.dat|All files (*.*)|*.*";
 
 // The data file's path: the file name chosen, in the output folder.
 fs::path data_file_path(const std::string& chosen) {
@@ -45,7 +47,7 @@ OutputStatus write_res3dinv(const OutputRequest& request) {
   const fs::path remembered = fs::current_path();
   std::string chosen = kestrine::paths::file_base_name(db::survey_database().path) + "_res3d.dat";
   int32_t status = 1;
-  util::show_save_file_dialog(chosen, "dat", kFilter,
+  util::show_save_file_dialog(chosen, res3dinv_writer.extension, res3dinv_writer.filter,
                               "Select the res3d inversion output file to create", status);
   if (status != 0 || chosen.empty()) {
     kestrine::paths::change_to_folder(remembered.string());
@@ -175,5 +177,24 @@ OutputStatus output_res3dinv(const OutputRequest& request) {
   return reported_res3d_run("An error occurred while exporting the res3d data: ",
                             [&request] { return write_res3dinv(request); });
 }
+
+// ---- The record of the format ----------------------------------------------------------
+
+namespace {
+OutputStatus write_res3dinv_format(const OutputWriter& /*writer*/, const OutputRequest& request) {
+  return request.use_old_routines ? output_res3dinv_old(request) : output_res3dinv(request);
+}
+}  // namespace
+
+extern const OutputWriter res3dinv_writer{
+    .code = OutputFormatCode::Res3dinv,
+    .name = "Brask Res3dInv",
+    .filter = "Res3D Inversion output (*.dat)|*.dat|All files (*.*)|*.*",
+    .extension = "dat",
+    .options = {OutputOption::InversionErrors, OutputOption::Rounding, OutputOption::MoveElectrodes,
+                OutputOption::OldRoutines, OutputOption::Res3dinvParameters,
+                OutputOption::CrossholeInversion},
+    .write = write_res3dinv_format,
+    .secondary_caption = "Output Resistance"};
 
 }  // namespace orvex::output

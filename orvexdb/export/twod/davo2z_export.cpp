@@ -1,5 +1,7 @@
 #include "export/twod/davo2z_export.h"
 
+#include "export/output_writer_hooks.h"
+#include "export/twod/twod_export_frame.h"
 #include "export/output_file_names.h"
 #include "export/output_window_state.h"
 #include "export/selection/output_geometry_helpers.h"
@@ -79,5 +81,31 @@ TwoDWriterBody davo2z_writer_body() {
   body.write_pair = write_davo2z_pair;
   return body;
 }
+
+// ---- The record of the format ----------------------------------------------------------
+
+namespace {
+
+// The window's UBC controls are read into their definitions before the run.
+OutputStatus write_ubc_ip2d(const OutputWriter& /*writer*/, const OutputRequest& request) {
+  if (const auto& unload = output_writer_hooks().unload_ubc_davo2z) unload(0);
+  return output_davo2z(request);
+}
+
+}  // namespace
+
+extern const OutputWriter ubc_ip2d_writer{
+    .code = OutputFormatCode::UbcIp2d,
+    .name = "UBC IP2D",
+    .filter = kDataFilesFilter,
+    .extension = "dat",
+    .options = {OutputOption::LineEntry, OutputOption::SpecificArrayType,
+                OutputOption::InversionErrors, OutputOption::NullChi, OutputOption::MeshDefinitions,
+                OutputOption::LateralWeighting, OutputOption::Rounding,
+                OutputOption::MoveElectrodes, OutputOption::SwapElectrodes},
+    .write = write_ubc_ip2d,
+    .map_coordinates_refusal = "You can only export UBC 2D data using Local coordinates",
+    .all_lines_refusal =
+        "You can only export All Lines for UBC 2D data output when outputting to a directory"};
 
 }  // namespace orvex::output

@@ -1,5 +1,6 @@
 #include "export/twod/r2_export.h"
 
+#include "export/twod/twod_export_frame.h"
 #include "export/output_file.h"
 #include "export/output_format_code.h"
 #include "export/output_window_state.h"
@@ -54,5 +55,50 @@ TwoDWriterBody r2_writer_body() {
   body.write_pair = write_r2_pass;
   return body;
 }
+
+// ---- The records of the formats -------------------------------------------------------
+
+namespace {
+
+OutputStatus write_ondrel_format(const OutputWriter& /*writer*/, const OutputRequest& request) {
+  return output_ondrel(request);
+}
+
+constexpr std::string_view kOndrelMapRefusal =
+    "You can only export Local coordinates to Ondrel 2D/ResistivityImager2D";
+constexpr std::string_view kOndrelAllLinesRefusal =
+    "You can only export All Lines for Ondrel 2D data output when outputting to a directory";
+
+}  // namespace
+
+// The window shows "Lateral Weighting" for both formats, and "Mesh definitions" for
+// ResistivityImager2D too, although the writer reads neither.
+extern const OutputWriter ondrel_r2_writer{
+    .code = OutputFormatCode::OndrelR2,
+    .name = "Ondrel R2 inversion",
+    .filter = kDataFilesFilter,
+    .extension = "dat",
+    .options = {OutputOption::LineEntry, OutputOption::SpecificArrayType,
+                OutputOption::InversionErrors, OutputOption::NullChi, OutputOption::MeshDefinitions,
+                OutputOption::Rounding, OutputOption::CellSplit, OutputOption::CrossholeInversion,
+                OutputOption::SwapElectrodes},
+    .write = write_ondrel_format,
+    .map_coordinates_refusal = kOndrelMapRefusal,
+    .all_lines_refusal = kOndrelAllLinesRefusal,
+    .shown_only = {OutputOption::LateralWeighting}};
+
+extern const OutputWriter resistivity_imager_writer{
+    .code = OutputFormatCode::ResistivityImager2d,
+    .name = "ResistivityImager2D",
+    .filter = kDataFilesFilter,
+    .extension = "dat",
+    .options = {OutputOption::LineEntry, OutputOption::SpecificArrayType,
+                OutputOption::InversionErrors, OutputOption::NullChi, OutputOption::Rounding,
+                OutputOption::CellSplit, OutputOption::CrossholeInversion,
+                OutputOption::SwapElectrodes},
+    .write = write_ondrel_format,
+    .map_coordinates_refusal = kOndrelMapRefusal,
+    .all_lines_refusal = kOndrelAllLinesRefusal,
+    .shown_only = {OutputOption::MeshDefinitions, OutputOption::LateralWeighting}};
 
 }  // namespace orvex::output

@@ -1,5 +1,6 @@
 #include "export/twod/res2d_export.h"
 
+#include "export/twod/twod_export_frame.h"
 #include "export/output_file.h"
 #include "export/output_file_names.h"
 #include "export/output_window_state.h"
@@ -144,5 +145,26 @@ TwoDWriterBody res2d_writer_body() {
   body.end_run = end_res2d_run;
   return body;
 }
+
+// ---- The record of the format ----------------------------------------------------------
+
+namespace {
+OutputStatus write_res2dinv(const OutputWriter& /*writer*/, const OutputRequest& request) {
+  return output_res2d(request);
+}
+}  // namespace
+
+extern const OutputWriter res2dinv_writer{
+    .code = OutputFormatCode::Res2dinv,
+    .name = "Brask Res2dInv",
+    .filter = kDataFilesFilter,
+    .extension = "dat",
+    .options = {OutputOption::LineEntry, OutputOption::InversionErrors, OutputOption::Rounding,
+                OutputOption::CellSplit, OutputOption::Res2dinvOptions,
+                OutputOption::CrossholeInversion, OutputOption::SwapElectrodes},
+    .write = write_res2dinv,
+    .all_lines_refusal =
+        "You can only export All Lines for res2dInv data output when outputting to a directory",
+    .secondary_caption = "Output Resistance"};
 
 }  // namespace orvex::output

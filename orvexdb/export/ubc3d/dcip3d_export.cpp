@@ -1,5 +1,6 @@
 #include "export/ubc3d/dcip3d_export.h"
 
+#include "export/ubc3d/dcip3d_old_export.h"
 #include "db/survey_recordsets.h"
 #include "db/survey_database.h"
 #include "errors/error_report.h"
@@ -113,5 +114,28 @@ OutputStatus output_dcip3d(const OutputRequest& request) {
     return OutputStatus::Failed;
   }
 }
+
+// ---- The record of the format ----------------------------------------------------------
+
+namespace {
+
+// The window's UBC 3-D panel is read into its definitions before either routine runs.
+OutputStatus write_ubc_ip3d(const OutputWriter& /*writer*/, const OutputRequest& request) {
+  if (const auto& unload = output_writer_hooks().unload_ubc_dcip3d) unload(0);
+  return request.use_old_routines ? output_dcip3d_old(request) : output_dcip3d(request);
+}
+
+}  // namespace
+
+extern const OutputWriter ubc_ip3d_writer{
+    .code = OutputFormatCode::UbcIp3d,
+    .name = "UBC IP3D",
+    .filter = "UBC Observation Files (*.obs)|*.obs|All files (*.*)|*.*",
+    .extension = "obs",
+    .options = {OutputOption::InversionErrors, OutputOption::LateralWeighting,
+                OutputOption::Rounding, OutputOption::MoveElectrodes, OutputOption::OldRoutines,
+                OutputOption::Ubc3dOptions, OutputOption::CrossholeInversion,
+                OutputOption::SwapElectrodes, OutputOption::DownholeElectrodes},
+    .write = write_ubc_ip3d};
 
 }  // namespace orvex::output

@@ -160,7 +160,11 @@ MeshSetupStatus setup_dcip3d_mesh(bool use_existing_mesh_file, double& xmin, dou
 void output_UBC_mesh(int32_t& ierr) {
   ierr = 0;
   util::util_state().dialog_cancelled = -1;
-  if (const auto& show = output_writer_hooks().show_mesh_editor) show();
+  // The editor is the form's; without it the mesh cannot be confirmed, which is a fault
+  // of the program, never a silent cancel.
+  const auto& show = output_writer_hooks().show_mesh_editor;
+  if (!show) throw OutputError("the UBC 3-D mesh editor is not available");
+  show();
   if (util::util_state().dialog_cancelled != 0 || !mesh_defined()) {
     ierr = -1;
     return;

@@ -23,7 +23,8 @@ MeshSetupStatus setup_dcip3d_mesh(bool use_existing_mesh_file, double& xmin, dou
 // Shows the editor (output_writer_hooks().show_mesh_editor) and writes its mesh to the output
 // folder under the file-name part of the stored mesh name. ierr: 0 done, -1 cancelled, no mesh, or
 // a failed write
-// ("An error occurred while creating the mesh file: " shown).
+// ("An error occurred while creating the mesh file: " shown). Without the editor installed it
+// throws OutputError.
 void output_UBC_mesh(int32_t& ierr);
 
 }  // namespace orvex::output

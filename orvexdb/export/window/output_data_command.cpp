@@ -86,7 +86,7 @@ bool run_output_data(OutputWindow& window) {
   if (command.output_format.index < 0) return refuse("You have not selected the output format");
   options.format_code = command.output_format.chosen_data();
   const OutputWriter* found =
-      find_output_writer(static_cast<OutputFormatCode>(options.format_code));
+      find_output_writer(static_cast<OutputFormatCode>(options.format_code), window.writers());
   if (found == nullptr) return refuse("You have not selected the output format");
   const OutputWriter& writer = *found;
   const std::string format_text = command.output_format.text();
@@ -226,7 +226,7 @@ bool run_output_data(OutputWindow& window) {
   twod_export_state().window = selection_choices(window, window.site_map.tree);
   request.use_old_routines = command.use_old_versions == 1;
   request.window = &window;
-  return dispatch_output(writer.code, request) == OutputStatus::Written;
+  return dispatch_output(writer.code, request, window.writers()) == OutputStatus::Written;
 }
 
 }  // namespace

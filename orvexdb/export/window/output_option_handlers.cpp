@@ -8,17 +8,9 @@
 #include "geometry/geometry_state.h"
 #include "processing/processing_state.h"
 
-#include <initializer_list>
-
 namespace orvex::output {
 
 namespace {
-
-bool one_of(int32_t f, std::initializer_list<int32_t> codes) {
-  for (const int32_t c : codes)
-    if (c == f) return true;
-  return false;
-}
 
 int32_t format() { return output_options().format_code; }
 
@@ -47,43 +39,57 @@ void edit_point_transform(geometry::PointTransform& transform,
   geometry::initialise_point_transform(transform);
 }
 
+const OutputWriter* OutputWindow::chosen_writer() const {
+  return find_output_writer(static_cast<OutputFormatCode>(format()), services_.writers);
+}
+
+// The controls of each option group show as the chosen format's record says.
 void OutputWindow::output_format_click() {
   const ListControl& list = controls.command.output_format;
   if (list.index < 0 || list.index >= static_cast<int32_t>(list.items.size())) return;
   output_options().format_code = list.items[static_cast<size_t>(list.index)].data;
-  const int32_t f = format();
+  static const OutputWriter kNoFormat{};
+  const OutputWriter* chosen = chosen_writer();
+  const OutputWriter& w = chosen != nullptr ? *chosen : kNoFormat;
   OutputOptionVisibility& v = controls.visible;
-  v.inversion_errors =
-      one_of(f, {1, 2, 3, 7, 8}) || (f == 4 && controls.command.res3d_include_errors != 0);
-  v.res3d_parameters = f == 4;
-  if (one_of(f, {1, 7, 8}))
+  // "RES3DINV parameters" holds "Include Inversion Errors", which then decides.
+  const bool errors_always =
+      w.shows(OutputOption::InversionErrors) && !w.shows(OutputOption::Res3dinvParameters);
+  v.inversion_errors = errors_always || (w.shows(OutputOption::InversionErrors) &&
+                                         controls.command.res3d_include_errors != 0);
+  v.res3d_parameters = w.shows(OutputOption::Res3dinvParameters);
+  // The other formats leave the box as it was.
+  if (w.shows(OutputOption::NullChi))
     v.null_chi = true;
-  else if (one_of(f, {2, 3}))
+  else if (errors_always)
     v.null_chi = false;
-  v.mesh_definitions = one_of(f, {1, 7, 8});
-  v.lateral_weighting = one_of(f, {1, 2, 7, 8});
-  v.model_frames = one_of(f, {1, 7, 8});
-  v.res2d_options = f == 3;
-  v.output_inversion_results = one_of(f, {0, 6});
+  v.mesh_definitions = w.shows(OutputOption::MeshDefinitions);
+  v.lateral_weighting = w.shows(OutputOption::LateralWeighting);
+  v.model_frames = w.shows(OutputOption::MeshDefinitions);
+  v.res2d_options = w.shows(OutputOption::Res2dinvOptions);
+  v.output_inversion_results = w.shows(OutputOption::InversionResults);
   db::SurveyDatabase& survey = db::survey_database();
   controls.command.crosshole_inversion_visible =
-      one_of(f, {2, 3, 4, 7, 8}) && survey.database.IsOpen() &&
+      w.shows(OutputOption::CrossholeInversion) && survey.database.IsOpen() &&
       db::table_exists(survey.database, "Drillhole Collars") != 0;
-  v.cell_split = one_of(f, {3, 7, 8});
-  v.swap_electrodes = f != 4;
-  v.combine_reciprocals = f == 2;
-  v.move_electrodes = one_of(f, {1, 2, 4});
-  v.use_old_versions = one_of(f, {2, 4});
+  v.cell_split = w.shows(OutputOption::CellSplit);
+  v.swap_electrodes = w.shows(OutputOption::SwapElectrodes);
+  v.combine_reciprocals = w.shows(OutputOption::DownholeElectrodes);
+  v.move_electrodes = w.shows(OutputOption::MoveElectrodes);
+  v.use_old_versions = w.shows(OutputOption::OldRoutines);
   output_flag_values_click();
-  v.output_secondary_caption =
-      one_of(f, {3, 4}) ? "Output Resistance" : "Output Secondary Voltages";
-  if (f == 1 && controls.output_tab == kUbc3dTab) controls.output_tab = 0;
+  v.output_secondary_caption = std::string(w.secondary_caption);
+  // Only a UBC IP2D choice leaves the UBC 3-D tab; a tab chosen later follows
+  // output_tab_click.
+  if (w.code == OutputFormatCode::UbcIp2d && chosen != nullptr && controls.output_tab == kUbc3dTab)
+    controls.output_tab = 0;
   line_number_click();
 }
 
 void OutputWindow::line_number_click() {
-  const int32_t f = format();
-  controls.visible.line_options = controls.line_number.index <= 0 && f != 2 && f != 4;
+  const OutputWriter* w = chosen_writer();
+  controls.visible.line_options =
+      controls.line_number.index <= 0 && w != nullptr && w->shows(OutputOption::LineEntry);
 }
 
 void OutputWindow::data_type_click() {
@@ -94,14 +100,18 @@ void OutputWindow::data_type_click() {
 }
 
 void OutputWindow::output_flag_values_click() {
-  controls.visible.output_flag_values = format() == 0 && controls.command.output_average == 0 &&
+  const OutputWriter* w = chosen_writer();
+  controls.visible.output_flag_values = w != nullptr && w->shows(OutputOption::FlagValues) &&
+                                        controls.command.output_average == 0 &&
                                         controls.command.output_inversion_results == 0;
 }
 
 void OutputWindow::output_tab_click(int32_t previous_tab) {
   controls.dipole_list_visible = false;
   dipole_list_closed = 0;
-  if (controls.output_tab == kUbc3dTab && format() != 2) controls.output_tab = previous_tab;
+  const OutputWriter* w = chosen_writer();
+  if (controls.output_tab == kUbc3dTab && (w == nullptr || !w->shows(OutputOption::Ubc3dOptions)))
+    controls.output_tab = previous_tab;
   if (controls.output_tab == kAreaTab) display_output_limits();
 }
 

@@ -179,7 +179,7 @@ OutputWindow::~OutputWindow() {
 
 OutputWindow::OutputWindow(OutputWindowServices services) : services_(std::move(services)) {
   the_open_window = this;
-  for (const FormatListItem& item : output_format_list())
+  for (const FormatListItem& item : output_format_list(services_.writers))
     controls.command.output_format.add(item.text, code_number(item.code));
   if (!services_.update_em_averages)
     services_.update_em_averages = [](int32_t mode, int32_t owner) {

@@ -8,6 +8,7 @@
 #include "dbmaint/survey/survey_tree_control.h"
 #include "export/error_definitions.h"
 #include "export/output_writer.h"
+#include "export/output_writer_table.h"
 #include "export/ubc3d/ubc3d_panel.h"
 #include "export/window/list_control.h"
 #include "export/window/output_command_controls.h"
@@ -127,6 +128,8 @@ struct OutputWindowServices {
   std::function<void()> show_transform_dialog;
   // Tells the form that the picture changed (map or clip rectangle drawn).
   std::function<void()> site_map_shown;
+  // The formats the window lists and "Output Data" writes.
+  OutputWriterTable writers = output_writers();
 };
 
 // The point-transform dialog on a transform: unchanged when the user cancels, else the
@@ -147,6 +150,10 @@ class OutputWindow {
   // The window made last is the open output window (open_output_window) until it ends.
   explicit OutputWindow(OutputWindowServices services = {});
   ~OutputWindow();
+  // The formats of the window's list, and the record of the chosen one (none while no
+  // format is chosen).
+  OutputWriterTable writers() const { return services_.writers; }
+  const OutputWriter* chosen_writer() const;
   // A copy is a plain value: only a window made by the constructor above is open.
   OutputWindow(const OutputWindow&) = default;
   OutputWindow& operator=(const OutputWindow&) = default;

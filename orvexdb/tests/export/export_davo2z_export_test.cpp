@@ -298,6 +298,8 @@ class Davo2zPressTest : public press_testing::OutputDataTest {
  protected:
   void SetUp() override {
     OutputDataTest::SetUp();
+    // The program's writers, not the fixture's recording ones.
+    window = OutputWindow();
     reset_output_writer_hooks();
     output_writer_hooks().save_inversion_parameters = [](const std::string&) {};
     SectionGridHooks& hooks = section_grid_hooks();

@@ -6,6 +6,7 @@
 #include "exchange_test_support.h"
 
 #include "export/exchange/exchange_formats.h"
+#include "export/output_writer_table.h"
 #include "export/exchange/exchange_line_names.h"
 #include "export/exchange/ip_batch_file.h"
 #include "export/exchange/line_query.h"
@@ -986,53 +987,37 @@ TEST_F(ExchangeTest, ANullPositionNamesItsReadingInEveryFormat) {
   }
 }
 
-// ---- Formats without their writers ---------------------------------------------------
+// ---- The table of the exchange formats ------------------------------------------------
 
-TEST_F(ExchangeTest, EveryFormatOfTheTableHasItsWriters) {
+// The table holds a format for exactly the records with an exchange part, in their
+// order, with the record's code, name and extension; each has every writer its kind of
+// file needs, so no run can reach a format it cannot write.
+TEST_F(ExchangeTest, TheTableIsTheExchangePartOfTheRecords) {
   const ExchangeWriterTable& table = exchange_writer_table();
-  EXPECT_EQ(table.formats.size(), 7u);
-  for (const ExchangeFormat& f : table.formats)
-    for (int32_t type : {1, 3, 4, 9, 10})
-      EXPECT_EQ(missing_exchange_writer(table, f, type), "") << f.name << type;
-}
-
-TEST_F(ExchangeTest, AFormatWithoutItsWriterIsRefusedBeforeAnyFile) {
-  reading("100N", "100N", 0);
-  struct Case {
-    Code code;
-    int32_t survey_type;
-    std::function<void(ExchangeWriterTable&, ExchangeFormat&)> drop;
-    const char* message;
-  };
-  const Case cases[] = {
-      {Code::Zonge, 1, [](ExchangeWriterTable&, ExchangeFormat& f) { f.write_line = {}; },
-       "this build cannot write Zonge AVG files yet"},
-      {Code::ElrecBinary, 1,
-       [](ExchangeWriterTable&, ExchangeFormat& f) { f.write_file_header = {}; },
-       "this build cannot write Elrec binary file headers yet"},
-      {Code::AsegGdf, 1, [](ExchangeWriterTable&, ExchangeFormat& f) { f.write_definition = {}; },
-       "this build cannot write ASEG GDF definition files yet"},
-      {Code::E3dCsem, 10, [](ExchangeWriterTable&, ExchangeFormat& f) { f.open_line_files = {}; },
-       "this build cannot write E3D CSEM file sets yet"},
-      {Code::GeosoftAmira, 4, [](ExchangeWriterTable& t, ExchangeFormat&) { t.tem_lines = {}; },
-       "this build cannot write TEM text files yet"},
-      {Code::GeosoftAmira, 9, [](ExchangeWriterTable& t, ExchangeFormat&) { t.rip_lines = {}; },
-       "this build cannot write RIP station lines yet"},
-  };
-  for (const Case& c : cases) {
-    ExchangeWriterTable table = exchange_writer_table();
-    for (ExchangeFormat& f : table.formats)
-      if (f.code == c.code) c.drop(table, f);
-    output_options().format_code = code_number(c.code);
-    view::view_state().display_survey_type = c.survey_type;
-    try {
-      run_exchange_export(request_for(Pair{"100N", "100N"}), table);
-      ADD_FAILURE() << c.message;
-    } catch (const OutputError& e) {
-      EXPECT_EQ(std::string(e.what()), c.message);
-    }
-    EXPECT_TRUE(fs::is_empty(out));
+  std::vector<const OutputWriter*> records;
+  for (const OutputWriter* w : output_writers())
+    if (w->exchange != nullptr) records.push_back(w);
+  ASSERT_EQ(table.formats.size(), records.size());
+  EXPECT_EQ(records.size(), 7u);
+  for (size_t i = 0; i < records.size(); ++i) {
+    const ExchangeFormat& f = table.formats[i];
+    const OutputWriter& w = *records[i];
+    SCOPED_TRACE(std::string(w.name));
+    EXPECT_EQ(f.code, w.code);
+    EXPECT_EQ(f.name, w.name);
+    EXPECT_EQ(f.extension, w.extension);
+    EXPECT_EQ(w.write, write_exchange_format);
+    EXPECT_EQ(find_exchange_format(table, w.code), &f);
+    EXPECT_TRUE(static_cast<bool>(f.write_line));
+    EXPECT_EQ(static_cast<bool>(f.write_file_header), f.binary);
+    EXPECT_EQ(static_cast<bool>(f.write_definition), f.definition_file);
+    EXPECT_EQ(static_cast<bool>(f.open_line_files), f.own_file_set);
+    EXPECT_EQ(static_cast<bool>(f.close_line_files), f.own_file_set);
   }
+  EXPECT_TRUE(static_cast<bool>(table.tem_lines));
+  EXPECT_TRUE(static_cast<bool>(table.rip_lines));
+  // The formats of the other writers are not the exchange export's.
+  EXPECT_EQ(find_exchange_format(table, Code::Res2dinv), nullptr);
 }
 
 }  // namespace

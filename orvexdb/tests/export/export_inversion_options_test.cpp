@@ -222,8 +222,7 @@ TEST_F(OutputDataTest, ABadPaddingListIsReportedAndThePressGoesOn) {
   ready(Code::UbcIp2d);
   padding_report = "The padding definitions are not valid for padding cell 2";
   EXPECT_EQ(press(), (std::vector<std::string>{*padding_report, *padding_report}));
-  EXPECT_EQ(calls, (std::vector<std::string>{"unload_ubc_davo2z:0", std::string("output_davo2z:") +
-                                                                        press_testing::kOneLine}));
+  EXPECT_EQ(calls, (std::vector<std::string>{std::string("UBC IP2D:") + press_testing::kOneLine}));
 }
 
 TEST_F(OutputDataTest, Res3dinvMeshOptionsTakeTheirValuesForEmptyBoxes) {

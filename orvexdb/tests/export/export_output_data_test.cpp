@@ -244,21 +244,21 @@ TEST_F(OutputDataTest, EachFormatRunsItsOneWriterAfterWritingTheDefinitions) {
   };
   const std::string line = kOneLine;
   const Case cases[] = {
-      {Code::GeosoftAmira, 0, {"output_geosoft:" + line}},
-      {Code::UbcIp2d, 0, {"unload_ubc_davo2z:0", "output_davo2z:" + line}},
-      {Code::UbcIp3d, 0, {"unload_ubc_dcip3d:0", "output_dcip3d:" + line}},
-      {Code::UbcIp3d, 1, {"unload_ubc_dcip3d:0", "output_dcip3d_old:" + line}},
-      {Code::Res2dinv, 0, {"output_res2d:" + line}},
-      {Code::Res3dinv, 0, {"output_res3dinv:" + line}},
-      {Code::Res3dinv, 1, {"output_res3dinv_old:" + line}},
-      {Code::Zonge, 0, {"output_geosoft:" + line}},
-      {Code::Gpx, 0, {"output_geosoft:" + line}},
-      {Code::OndrelR2, 0, {"output_ondrel:" + line}},
-      {Code::ResistivityImager2d, 0, {"output_ondrel:" + line}},
-      {Code::ElrecBinary, 0, {"output_geosoft:" + line}},
-      {Code::AsegGdf, 0, {"output_geosoft:" + line}},
-      {Code::E3dCsem, 0, {"output_geosoft:" + line}},
-      {Code::AsegEsf, 0, {"output_geosoft:" + line}},
+      {Code::GeosoftAmira, 0, {"Geosoft/AMIRA:" + line}},
+      {Code::UbcIp2d, 0, {"UBC IP2D:" + line}},
+      {Code::UbcIp3d, 0, {"UBC IP3D:" + line}},
+      {Code::UbcIp3d, 1, {"UBC IP3D (old routines):" + line}},
+      {Code::Res2dinv, 0, {"Brask Res2dInv:" + line}},
+      {Code::Res3dinv, 0, {"Brask Res3dInv:" + line}},
+      {Code::Res3dinv, 1, {"Brask Res3dInv (old routines):" + line}},
+      {Code::Zonge, 0, {"Zonge:" + line}},
+      {Code::Gpx, 0, {"GPX:" + line}},
+      {Code::OndrelR2, 0, {"Ondrel R2 inversion:" + line}},
+      {Code::ResistivityImager2d, 0, {"ResistivityImager2D:" + line}},
+      {Code::ElrecBinary, 0, {"Elrec binary:" + line}},
+      {Code::AsegGdf, 0, {"ASEG GDF:" + line}},
+      {Code::E3dCsem, 0, {"E3D CSEM :" + line}},
+      {Code::AsegEsf, 0, {"ASEG ESF:" + line}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(code_number(c.code));
@@ -326,7 +326,7 @@ TEST_F(OutputDataTest, ThreeDimensionalFormatsNeedNoLineOrWindowChoice) {
     window.controls.time_windows.index = -1;
     window.controls.output_coordinates.index = 1;
     EXPECT_EQ(press(), std::vector<std::string>{});
-    EXPECT_EQ(calls.size(), code == Code::UbcIp3d ? 2u : 1u);
+    EXPECT_EQ(calls.size(), 1u);
   }
 }
 
@@ -353,10 +353,30 @@ TEST_F(OutputDataTest, AFailureOfTheWriterIsReportedOnce) {
   writer_failure = "the disk is full";
   EXPECT_EQ(press(), std::vector<std::string>{
                          "An error occurred while outputting the data: the disk is full"});
-  // A writer this build does not have is reported, never taken for written files.
-  output_writer_hooks().output_geosoft = nullptr;
-  EXPECT_EQ(press(), std::vector<std::string>{"An error occurred while outputting the data: this "
-                                              "build cannot write Geosoft/AMIRA files yet"});
+}
+
+// The UBC records read the window's UBC controls into their definitions before their
+// writer runs: a failure there stops the press before any file.
+TEST_F(OutputDataTest, TheUbcRecordsReadTheirControlsBeforeTheirWriter) {
+  for (const Code code : {Code::UbcIp2d, Code::UbcIp3d}) {
+    SCOPED_TRACE(code_number(code));
+    window = OutputWindow();
+    ready(code);
+    auto refuse = [this](const char* name) {
+      return [this, name](int16_t i) {
+        calls.push_back(name + std::to_string(i));
+        throw std::runtime_error("the controls could not be read");
+      };
+    };
+    output_writer_hooks().unload_ubc_davo2z = refuse("unload_ubc_davo2z:");
+    output_writer_hooks().unload_ubc_dcip3d = refuse("unload_ubc_dcip3d:");
+    EXPECT_EQ(press(), std::vector<std::string>{"An error occurred while outputting the data: "
+                                                "the controls could not be read"});
+    EXPECT_EQ(calls, std::vector<std::string>{code == Code::UbcIp2d ? "unload_ubc_davo2z:0"
+                                                                    : "unload_ubc_dcip3d:0"});
+    for (const auto& entry : fs::recursive_directory_iterator(out_))
+      EXPECT_TRUE(entry.is_directory()) << entry.path();
+  }
 }
 
 TEST_F(OutputDataTest, InversionErrorsAreCheckedForTheFormatsThatWriteThem) {
@@ -399,7 +419,7 @@ TEST_F(OutputDataTest, TheSubFolderIsMadeOneLevelDeep) {
   ready(Code::UbcIp3d);
   window.controls.command.directory_name = "run2";
   EXPECT_EQ(press(), std::vector<std::string>{});
-  EXPECT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls.size(), 1u);
   EXPECT_FALSE(fs::exists(fs::path(out_) / "run2"));
   fs::create_directories(fs::path(out_) / "run2");
   EXPECT_EQ(press(), std::vector<std::string>{});

@@ -6,6 +6,7 @@
 
 #include "db/survey_recordsets.h"
 #include "export/output_window_state.h"
+#include "export/output_writer_table.h"
 #include "export/window/output_window.h"
 #include "geometry/geometry_state.h"
 #include "processing/processing_state.h"
@@ -109,6 +110,102 @@ TEST_F(OptionHandlersTest, FormatShowsItsOwnOptions) {
   choose_format(3);
   choose_format(0);
   EXPECT_FALSE(w.controls.visible.null_chi);
+}
+
+// The option groups whose controls the window shows, as the window shows them for the
+// format chosen in it (with "Include Inversion Errors" checked, "All Lines" chosen and
+// neither "Output average" nor "Output Inversion results" checked).
+std::vector<OutputOption> shown_groups(OutputWindow& window, int32_t list_index) {
+  window.controls.command.res3d_include_errors = 1;
+  window.controls.command.output_average = 0;
+  window.controls.command.output_inversion_results = 0;
+  window.controls.line_number.index = 0;
+  window.controls.visible.null_chi = false;
+  window.controls.command.output_format.index = list_index;
+  window.output_format_click();
+  const OutputOptionVisibility& v = window.controls.visible;
+  const std::pair<bool, OutputOption> controls[] = {
+      {v.line_options, OutputOption::LineEntry},
+      {v.inversion_errors, OutputOption::InversionErrors},
+      {v.mesh_definitions, OutputOption::MeshDefinitions},
+      {v.model_frames, OutputOption::MeshDefinitions},
+      {v.lateral_weighting, OutputOption::LateralWeighting},
+      {v.move_electrodes, OutputOption::MoveElectrodes},
+      {v.cell_split, OutputOption::CellSplit},
+      {v.null_chi, OutputOption::NullChi},
+      {v.swap_electrodes, OutputOption::SwapElectrodes},
+      {window.controls.command.crosshole_inversion_visible, OutputOption::CrossholeInversion},
+      {v.use_old_versions, OutputOption::OldRoutines},
+      {v.output_inversion_results, OutputOption::InversionResults},
+      {v.output_flag_values, OutputOption::FlagValues},
+      {v.res2d_options, OutputOption::Res2dinvOptions},
+      {v.res3d_parameters, OutputOption::Res3dinvParameters},
+      {v.combine_reciprocals, OutputOption::DownholeElectrodes},
+  };
+  std::vector<OutputOption> shown;
+  for (const auto& [visible, group] : controls)
+    if (visible && (shown.empty() || shown.back() != group)) shown.push_back(group);
+  // The UBC 3-D tab stays chosen only for a format that reads its options.
+  window.controls.output_tab = 3;
+  window.output_tab_click(0);
+  if (window.controls.output_tab == 3) shown.push_back(OutputOption::Ubc3dOptions);
+  return shown;
+}
+
+// The groups of the record the window shows, in the order of shown_groups.
+std::vector<OutputOption> record_groups(const OutputWriter& w) {
+  const OutputOption order[] = {OutputOption::LineEntry,
+                                OutputOption::InversionErrors,
+                                OutputOption::MeshDefinitions,
+                                OutputOption::LateralWeighting,
+                                OutputOption::MoveElectrodes,
+                                OutputOption::CellSplit,
+                                OutputOption::NullChi,
+                                OutputOption::SwapElectrodes,
+                                OutputOption::CrossholeInversion,
+                                OutputOption::OldRoutines,
+                                OutputOption::InversionResults,
+                                OutputOption::FlagValues,
+                                OutputOption::Res2dinvOptions,
+                                OutputOption::Res3dinvParameters,
+                                OutputOption::DownholeElectrodes,
+                                OutputOption::Ubc3dOptions};
+  std::vector<OutputOption> groups;
+  for (const OutputOption o : order)
+    if (w.shows(o)) groups.push_back(o);
+  return groups;
+}
+
+// Every option group the window shows for a format is in that format's record, and
+// every group of the record the window has controls for is shown: the record alone
+// decides, for the program's formats and for a format of a table of its own.
+TEST_F(OptionHandlersTest, TheWindowShowsTheGroupsOfTheChosenRecord) {
+  db().Execute("CREATE TABLE [Drillhole Collars] (HoleID TEXT)");
+  const OutputWriterTable program = output_writers();
+  for (size_t i = 0; i < program.size(); ++i) {
+    SCOPED_TRACE(std::string(program[i]->name));
+    EXPECT_EQ(shown_groups(w, static_cast<int32_t>(i)), record_groups(*program[i]));
+    EXPECT_EQ(w.controls.visible.output_secondary_caption, program[i]->secondary_caption);
+  }
+
+  const OutputWriter listing{
+      .code = static_cast<OutputFormatCode>(90),
+      .name = "Line listing",
+      .filter = "Line listings (*.lst)|*.lst",
+      .extension = "lst",
+      .options = {OutputOption::LineEntry, OutputOption::CellSplit, OutputOption::Ubc3dOptions},
+      .shown_only = {OutputOption::MoveElectrodes},
+      .secondary_caption = "Output Resistance"};
+  const OutputWriter* const own[] = {&listing};
+  OutputWindowServices services;
+  services.writers = own;
+  OutputWindow window(std::move(services));
+  ASSERT_EQ(window.controls.command.output_format.items.size(), 1u);
+  EXPECT_EQ(window.controls.command.output_format.items[0].text, "Line listing");
+  EXPECT_EQ(shown_groups(window, 0),
+            (std::vector<OutputOption>{OutputOption::LineEntry, OutputOption::MoveElectrodes,
+                                       OutputOption::CellSplit, OutputOption::Ubc3dOptions}));
+  EXPECT_EQ(window.controls.visible.output_secondary_caption, "Output Resistance");
 }
 
 TEST_F(OptionHandlersTest, Res3dinvBoxesShowTheErrorFrameAndTheElectrodeRounding) {

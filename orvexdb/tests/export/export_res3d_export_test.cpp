@@ -11,6 +11,7 @@
 #include "export/output_dispatch.h"
 #include "export/output_window_state.h"
 #include "export/output_writer_hooks.h"
+#include "export/output_writer_table.h"
 #include "export/res3d/res3d_export_state.h"
 #include "export/selection/output_selection_state.h"
 #include "export/window/output_window.h"
@@ -22,6 +23,7 @@
 #include "view/view_state.h"
 
 #include "desktop/desktop.h"
+#include "desktop/file_requests.h"
 #include "paths/path_names.h"
 
 #include "res3d_test_files.h"
@@ -153,6 +155,15 @@ TEST_F(Res3dExportTest, WritesTheDataFileItsTopographyAndTheLocations) {
   EXPECT_EQ(r.file_name, kestrine::paths::file_base_name(survey().path) + "_res3d.dat");
   ASSERT_EQ(r.filters.size(), 2u);
   EXPECT_EQ(r.selected_filter, 0);
+  // The filter of the format's record, as the format list's record gives it.
+  const auto record_filters =
+      kestrine::desktop::parse_filter_list(find_output_writer(OutputFormatCode::Res3dinv)->filter);
+  ASSERT_EQ(record_filters.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(r.filters[i].description, record_filters[i].description);
+    EXPECT_EQ(r.filters[i].pattern, record_filters[i].pattern);
+  }
+  EXPECT_EQ(r.filters[0].description, "Res3D Inversion output (*.dat)");
   // The data file in the output folder, and its definitions beside it, wherever the
   // dialog left the current folder.
   EXPECT_EQ(written(), (std::set<std::string>{"field.dat", "field_topo.xyz"}));

@@ -214,7 +214,7 @@ TEST_F(TwoDFrameTest, AWriterWithoutItsBodyIsRefusedBeforeAnythingIsDone) {
   OutputRequest request;
   request.output_folder = out_;
   request.line_entry = "All Lines";
-  EXPECT_THROW(output_writer_hooks().output_davo2z(request), OutputError);
+  EXPECT_THROW(output_davo2z(request), OutputError);
   EXPECT_TRUE(prompt_->texts().empty());
   EXPECT_FALSE(util::util_state().program_busy);
 }

@@ -238,6 +238,13 @@ TEST_F(MeshSetupTest, CancelledEditorStopsWithoutTouchingTheMeshFile) {
   EXPECT_EQ(run(), MeshSetupStatus::Stopped);
   ASSERT_EQ(prompt_->texts().size(), 1u);
   EXPECT_EQ(prompt_->texts()[0].rfind("An error occurred while creating the mesh file: ", 0), 0u);
+
+  // Without the form's editor the run fails, never taken for a cancel; the mesh file
+  // stays as it was.
+  output_writer_hooks().show_mesh_editor = nullptr;
+  output_options().output_folder = path("out") + "/";
+  EXPECT_THROW(run(), OutputError);
+  EXPECT_EQ(read_file("out/old.mesh"), "earlier");
 }
 
 TEST_F(MeshSetupTest, ExistingFileIsCopiedBesideTheOutputButNeverOverItself) {

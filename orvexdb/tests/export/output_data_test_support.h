@@ -1,4 +1,5 @@
-// The output window with recording doubles in the writer slots, for the tests of
+// The output window with a table of recording writers (every format's record with a
+// recording write entry) and recording doubles in the helper slots, for the tests of
 // "Output Data": a window on which a press of any format passes, and what a press
 // showed, called and stored.
 #pragma once
@@ -8,6 +9,7 @@
 
 #include "export/output_window_state.h"
 #include "export/output_writer_hooks.h"
+#include "export/output_writer_table.h"
 #include "export/window/output_data_command.h"
 #include "export/window/output_window.h"
 #include "settings/settings_choice.h"
@@ -30,6 +32,31 @@ using Code = OutputFormatCode;
 
 constexpr const char* kOneLine = " Rx: 100N Tx: 100N";
 
+class OutputDataTest;
+
+// Every record of the program's table, writing through the fixture of the test.
+class RecordingWriters {
+ public:
+  RecordingWriters() {
+    for (const OutputWriter* w : output_writers()) {
+      OutputWriter copy = *w;
+      copy.write = record;
+      records_.push_back(copy);
+    }
+    for (const OutputWriter& w : records_) table_.push_back(&w);
+  }
+  RecordingWriters(const RecordingWriters&) = delete;
+  RecordingWriters& operator=(const RecordingWriters&) = delete;
+  OutputWriterTable table() const { return table_; }
+  // The fixture whose calls the writers record.
+  static inline OutputDataTest* fixture = nullptr;
+
+ private:
+  static OutputStatus record(const OutputWriter& writer, const OutputRequest& request);
+  std::vector<OutputWriter> records_;
+  std::vector<const OutputWriter*> table_;
+};
+
 class OutputDataTest : public db::testing::SurveyDbTest {
   // Public, so the cases of a table can change the window through the fixture.
  public:
@@ -38,22 +65,9 @@ class OutputDataTest : public db::testing::SurveyDbTest {
     config_.emplace(path("config"));
     db::open_audit_recordset(survey());
     util::util_state().user_name = "surveyor";
+    RecordingWriters::fixture = this;
+    window = recording_window();
     OutputWriterHooks& hooks = output_writer_hooks();
-    auto writer = [this](std::string name) {
-      return [this, name](const OutputRequest& request) {
-        calls.push_back(name + ":" + request.line_entry);
-        if (writer_failure) throw std::runtime_error(*writer_failure);
-        return OutputStatus::Written;
-      };
-    };
-    hooks.output_geosoft = writer("output_geosoft");
-    hooks.output_davo2z = writer("output_davo2z");
-    hooks.output_res2d = writer("output_res2d");
-    hooks.output_ondrel = writer("output_ondrel");
-    hooks.output_dcip3d = writer("output_dcip3d");
-    hooks.output_dcip3d_old = writer("output_dcip3d_old");
-    hooks.output_res3dinv = writer("output_res3dinv");
-    hooks.output_res3dinv_old = writer("output_res3dinv_old");
     hooks.unload_ubc_davo2z = [this](int16_t i) {
       calls.push_back("unload_ubc_davo2z:" + std::to_string(i));
     };
@@ -74,6 +88,7 @@ class OutputDataTest : public db::testing::SurveyDbTest {
     fs::create_directories(out_);
   }
   void TearDown() override {
+    RecordingWriters::fixture = nullptr;
     config_.reset();
     SurveyDbTest::TearDown();
   }
@@ -102,7 +117,7 @@ class OutputDataTest : public db::testing::SurveyDbTest {
   }
   // A new window and fresh options, ready for the format.
   OutputWindow& fresh(Code code) {
-    window = OutputWindow();
+    window = recording_window();
     reset_output_window_state();
     return ready(code);
   }
@@ -138,11 +153,31 @@ class OutputDataTest : public db::testing::SurveyDbTest {
   }
   std::string inp() const { return (fs::path(out_) / "Orvexdb_output.inp").string(); }
 
+  // A window whose formats write through the recording writers.
+  OutputWindow recording_window() {
+    OutputWindowServices services;
+    services.writers = writers_.table();
+    return OutputWindow(std::move(services));
+  }
+
+  RecordingWriters writers_;
   OutputWindow window;
   std::vector<std::string> calls, saved_definitions, paddings;
   std::optional<std::string> writer_failure, padding_report;
   std::string out_;
   std::optional<orvex::testing::ConfigFolderOverride> config_;
 };
+
+// A call names the record and, for a press with "Use old Brask/UBC 3D output routines"
+// on a format that has them, the old routines.
+inline OutputStatus RecordingWriters::record(const OutputWriter& writer,
+                                             const OutputRequest& request) {
+  OutputDataTest& test = *fixture;
+  const bool old = request.use_old_routines && writer.reads(OutputOption::OldRoutines);
+  test.calls.push_back(std::string(writer.name) + (old ? " (old routines)" : "") + ":" +
+                       request.line_entry);
+  if (test.writer_failure) throw std::runtime_error(*test.writer_failure);
+  return OutputStatus::Written;
+}
 
 }  // namespace orvex::output::press_testing
