@@ -13,12 +13,6 @@
 namespace orvex::import {
 
 struct ImportReaders {
-  // Column files: the header scan, then the data.
-  ReaderFunction scan_data_file_header;
-  ReaderFunction read_column_data_file;
-  // Geosoft databases, read through the database open in the GX session.
-  ReaderFunction read_gdb_channel_metadata;
-  ReaderFunction read_geosoft_database;
   // Completes the geometry of current_reading from the electrodes of both import dipoles
   // (stations, local X, Y and Z, depths); the dump readers do not look at the status.
   std::function<void(int32_t& status)> set_reading_geometry;

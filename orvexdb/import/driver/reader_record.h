@@ -61,10 +61,18 @@ struct ProbeMatch {
 
 using ContentProbe = std::function<std::optional<ProbeMatch>(const FileSample& sample)>;
 
+// The file dialogs a record's filter entries stand in.
+enum class FilterDialog {
+  Import,             // "Import Data" and the import window's file list
+  InversionCommands,  // the inversion-result commands ask for their own files
+};
+
 struct ReaderRecord {
-  std::string_view code;         // unique key of the record
-  std::string_view name;         // the name users see
-  std::string_view file_filter;  // its entries of the import window's file filter
+  std::string_view code;  // unique key of the record
+  std::string_view name;  // the name users see
+  // Pairs of a description and its patterns, joined by "|".
+  std::string_view file_filter;
+  FilterDialog filter_dialog = FilterDialog::Import;
   std::vector<FileTypeBand> file_types;
   std::vector<NamedExtension> extensions;
   // Extensions (upper case, without the dot) that only this reader's files carry: a file

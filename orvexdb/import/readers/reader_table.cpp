@@ -9,6 +9,11 @@
 #include "import/readers/scintrex/scintrex_readers.h"
 #include "import/readers/zonge/zonge_readers.h"
 
+#include "desktop/file_requests.h"
+#include "text/section_text.h"
+
+#include <algorithm>
+#include <array>
 #include <stdexcept>
 #include <string>
 
@@ -36,6 +41,25 @@ std::vector<ReaderRecord> make_reader_table() {
   };
 }
 
+// The patterns of the dialogs' first entry, in the order the dialogs have always shown;
+// a record's pattern that is not among them follows at the end.
+constexpr std::string_view kAllImportPatterns =
+    "*.raw;*.dat;*.asc;*.bin;*.wtx;*.dmp;*.raw;*.gdb;*.gdd;*.ip;*.binx";
+
+// The entries of the records, by description, in the order the dialogs list them; an
+// entry not named here follows in table order.
+constexpr std::array<std::string_view, 7> kImportDialogEntryOrder = {
+    "Geosoft Files (*.dat)",  "Geosoft Database Files (*.gdb)",
+    "Elrec Files (*.asc)",    "Elrec Binary (*.bin;*.wtx;*.binx)",
+    "Scintrex Files (*.dmp)", "GDD Files (*.gdd)",
+    "SMARTem Files (*.ip)"};
+
+size_t dialog_place(const kestrine::desktop::FileFilter& entry) {
+  return static_cast<size_t>(
+      std::find(kImportDialogEntryOrder.begin(), kImportDialogEntryOrder.end(), entry.description) -
+      kImportDialogEntryOrder.begin());
+}
+
 }  // namespace
 
 std::vector<ReaderRecord>& reader_table() {
@@ -47,6 +71,29 @@ ReaderRecord& find_reader(std::string_view code) {
   for (ReaderRecord& record : reader_table())
     if (record.code == code) return record;
   throw std::out_of_range("No reader record " + std::string(code));
+}
+
+std::string import_file_filter() {
+  std::vector<kestrine::desktop::FileFilter> entries;
+  for (const ReaderRecord& record : reader_table())
+    if (record.filter_dialog == FilterDialog::Import)
+      for (kestrine::desktop::FileFilter& entry :
+           kestrine::desktop::parse_filter_list(record.file_filter))
+        entries.push_back(std::move(entry));
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const auto& a, const auto& b) { return dialog_place(a) < dialog_place(b); });
+  std::string all(kAllImportPatterns);
+  std::vector<std::string> known = kestrine::text::split_list(all, ';');
+  for (const kestrine::desktop::FileFilter& entry : entries)
+    for (const std::string& pattern : kestrine::text::split_list(entry.pattern, ';'))
+      if (!pattern.empty() && std::find(known.begin(), known.end(), pattern) == known.end()) {
+        all.append(";").append(pattern);
+        known.push_back(pattern);
+      }
+  std::string filter = "IP Files|" + all;
+  for (const kestrine::desktop::FileFilter& entry : entries)
+    filter.append("|").append(entry.description).append("|").append(entry.pattern);
+  return filter + "|All Files|*.*";
 }
 
 }  // namespace orvex::import

@@ -6,6 +6,7 @@
 #include "db/survey_file_registration.h"
 #include "import/store/file_import_transaction.h"
 #include "import/driver/file_type_detection.h"
+#include "import/driver/import_file_types.h"
 #include "import/window/import_command_options.h"
 #include "import/driver/import_driver.h"
 #include "import/import_options.h"
@@ -305,7 +306,7 @@ bool files_of_run(int32_t index, int32_t& last) {
       last = o.import_file_count - 1;
     return true;
   }
-  last = s.import_file_type == 106 || s.import_file_type == 107 ? 0 : 1;
+  last = s.import_file_type == kFileTypeRes2dinv || s.import_file_type == kFileTypeRes3dinv ? 0 : 1;
   if (index == kCommandExportListing) {
     kestrine::prompt::message_box("This option has not been implemented for UBC files");
     return false;

@@ -5,6 +5,7 @@
 #include "db/readings/survey_types.h"
 #include "db/survey_database.h"
 #include "geometry/geometry_state.h"
+#include "import/driver/reader_table.h"
 #include "import/window/import_command.h"
 #include "import/window/import_command_options.h"
 #include "import/window/import_file_display.h"
@@ -18,17 +19,11 @@
 
 #include "desktop/desktop.h"
 #include "desktop/file_requests.h"
+#include "import/driver/reader_table.h"
 #include "paths/path_names.h"
 #include "prompt/prompt.h"
 
 namespace orvex::import {
-
-const char* const kImportFileFilter =
-    "IP Files|*.raw;*.dat;*.asc;*.bin;*.wtx;*.dmp;*.raw;*.gdb;*.gdd;*.ip;*.binx|"
-    "Geosoft Files (*.dat)|*.dat|Geosoft Database Files (*.gdb)|*.gdb|"
-    "Elrec Files (*.asc)|*.asc|Elrec Binary (*.bin;*.wtx;*.binx)|*.bin;*.wtx;*.binx|"
-    "Scintrex Files (*.dmp)|*.dmp|GDD Files (*.gdd)|*.gdd|SMARTem Files (*.ip)|*.ip|"
-    "All Files|*.*";
 
 namespace {
 
@@ -157,7 +152,7 @@ MarkerPlaces ImportWindow::coord_clicked() const {
 
 void ImportWindow::choose_files() {
   kestrine::desktop::FileDialogRequest request = kestrine::desktop::open_dialog_request(
-      "./", kImportFileFilter, "Specify the IP data files to import", true, 1);
+      "./", import_file_filter(), "Specify the IP data files to import", true, 1);
   const std::optional<std::vector<std::string>> chosen =
       kestrine::desktop::current_file_dialogs().run(request);
   if (!chosen || chosen->empty() || chosen->front().empty()) return;

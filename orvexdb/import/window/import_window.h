@@ -10,9 +10,6 @@
 
 namespace orvex::import {
 
-// The filter of the window's file dialog.
-extern const char* const kImportFileFilter;
-
 // The electrode labels of the two diagrams ("C < P", "C > P") a marker sits under.
 enum class DiagramElectrode { C1, C2, P1, P2 };
 

@@ -22,7 +22,6 @@ class ColumnDataStoreTest : public ReadingStoreTest {
     ReadingStoreTest::SetUp();
     saved_ = import_readers();
     install_column_mapping();
-    install_column_header_scan();
     install_reading_geometry();
   }
   void TearDown() override {

@@ -243,7 +243,6 @@ TEST_F(ColumnHeaderScanTest, DecodingFailure) {
 // Through the column file reader as the import calls it: a header it cannot decode is
 // said once, and a names-only read stops after the header.
 TEST_F(ColumnHeaderScanTest, ColumnFileReaderRunsTheScan) {
-  install_column_header_scan();
   const ReaderRecord& reader = find_reader("columns");
   std::istringstream bad("\\\\ TDIP\n$TWCFG(1).TWinStart=10\n$TWCFG(1).TWinEnd=90\n");
   ReaderCall call;

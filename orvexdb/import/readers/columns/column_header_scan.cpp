@@ -305,8 +305,4 @@ std::string read_next_noncomment_line(std::istream& file, int32_t& line_counter)
   return scan.next_noncomment_line();
 }
 
-void install_column_header_scan() {
-  import_readers().scan_data_file_header = scan_data_file_header;
-}
-
 }  // namespace orvex::import

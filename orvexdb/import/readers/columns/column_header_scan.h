@@ -28,7 +28,4 @@ void fix_tx_column_header(std::string& text);
 // every line read is counted. Empty at the end of the file.
 std::string read_next_noncomment_line(std::istream& file, int32_t& line_counter);
 
-// Puts the scan in the column file reader's slot.
-void install_column_header_scan();
-
 }  // namespace orvex::import

@@ -1,10 +1,11 @@
 #include "import/readers/columns/column_files.h"
 
 #include "db/survey_database.h"
-#include "import/driver/import_readers.h"
 #include "import/driver/read_failure.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
+#include "import/readers/columns/column_data_reader.h"
+#include "import/readers/columns/column_header_scan.h"
 #include "import/window/import_window_state.h"
 
 #include "base/text.h"
@@ -91,12 +92,11 @@ void rewind(std::istream* file) {
 }
 
 // The header scan, then (unless only the names are wanted) the data.
-void read_column_file(ReaderCall& call) {
-  ImportReaders& readers = import_readers();
+void read_column_file(const ColumnFileSteps& steps, ReaderCall& call) {
   rewind(call.file);
   call.current_line.clear();
   call.error_text.clear();
-  call_reader(readers.scan_data_file_header, "scan_data_file_header", call);
+  call_reader(steps.scan_header, "scan_data_file_header", call);
   if (!call.error_text.empty()) {
     report_read_failure(call.error_text);
     call.status = -1;
@@ -110,20 +110,27 @@ void read_column_file(ReaderCall& call) {
   }
   if (call.action == kReadNamesOnly) return;
   rewind(call.file);
-  call_reader(readers.read_column_data_file, "read_column_data_file", call);
+  call_reader(steps.read_data, "read_column_data_file", call);
+}
+
+}  // namespace
+
+ColumnFileSteps column_file_steps() {
+  return {.scan_header = [](ReaderCall& call) { scan_data_file_header(call); },
+          .read_data = [](ReaderCall& call) { read_column_data_file(call); }};
 }
 
 // An import writes the survey transform of a VULCAN header and the file's readings in
 // one bulk-write scope, which the data reader's own scope joins.
-void read_column_file_in_one_scope(ReaderCall& call) {
-  std::optional<kestrine::dao::BulkWrite> scope;
-  db::SurveyDatabase& survey = db::survey_database();
-  if (call.action == kImport && survey.open)
-    scope.emplace(survey.database, std::numeric_limits<int>::max());
-  read_column_file(call);
+ReaderFunction column_file_reader(ColumnFileSteps steps) {
+  return [steps = std::move(steps)](ReaderCall& call) {
+    std::optional<kestrine::dao::BulkWrite> scope;
+    db::SurveyDatabase& survey = db::survey_database();
+    if (call.action == kImport && survey.open)
+      scope.emplace(survey.database, std::numeric_limits<int>::max());
+    read_column_file(steps, call);
+  };
 }
-
-}  // namespace
 
 ReaderRecord column_file_reader_record() {
   return {
@@ -132,14 +139,32 @@ ReaderRecord column_file_reader_record() {
       .file_filter =
           "Geosoft Files (*.dat)|*.dat|GDD Files (*.gdd)|*.gdd|"
           "SMARTem Files (*.ip)|*.ip",
-      // Every code below 100 that no dump reader takes.
-      .file_types = {{0, 2, InputOpening::Text, "Geosoft File"},
-                     {4, 4, InputOpening::Text, "Geosoft File"},
-                     {9, 99, InputOpening::Text, "Geosoft File"}},
+      // Every code below 100 that no other reader takes; the window offers the data
+      // names of plain, keyword and ESF files.
+      .file_types = {{.first = kFileTypePlainColumns,
+                      .last = kFileTypePlainColumns,
+                      .opening = InputOpening::Text,
+                      .instrument = "Geosoft File",
+                      .window = {.data_names = true}},
+                     {.first = kFileTypeKeywordColumns,
+                      .last = kFileTypeKeywordColumns,
+                      .opening = InputOpening::Text,
+                      .instrument = "Geosoft File",
+                      .window = {.data_names = true}},
+                     {.first = kFileTypeEsf,
+                      .last = kFileTypeEsf,
+                      .opening = InputOpening::Text,
+                      .instrument = "Geosoft File",
+                      .window = {.data_names = true}},
+                     {.first = 0,
+                      .last = 99,
+                      .opening = InputOpening::Text,
+                      .instrument = "Geosoft File",
+                      .fills_gaps = true}},
       .extensions = {{"GDD", kFileTypeKeywordColumns, DataTypeFix::TimeDomain, {}},
                      {"ESF", kFileTypeEsf, DataTypeFix::TimeDomain, {}}},
       .identify = identify,
-      .read = read_column_file_in_one_scope,
+      .read = column_file_reader(column_file_steps()),
   };
 }
 
