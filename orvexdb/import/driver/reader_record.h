@@ -44,8 +44,10 @@ enum class ProbeStage : int32_t {
 // says its place and the earliest claim wins.
 struct ProbeRank {
   ProbeStage stage = ProbeStage::PlainLines;
-  int32_t line = 0;   // the following line the test looked at, from 1
-  int32_t order = 0;  // the test's place among the tests of its stage or line
+  int32_t line = 0;  // the following line the test looked at, from 1
+  // The test's place among the tests of its stage or line: probe_place() of its name in
+  // the table file's one list.
+  int32_t order = 0;
   auto operator<=>(const ProbeRank&) const = default;
 };
 

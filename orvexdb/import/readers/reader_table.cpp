@@ -41,6 +41,12 @@ std::vector<ReaderRecord> make_reader_table() {
   };
 }
 
+// The content tests of the first line, and of each following line, ask in this order
+// (each test's record says which stage it belongs to); the first that claims a file wins.
+constexpr std::array<std::string_view, 9> kProbeOrder = {
+    "scintrex-ipr12",   "columns-line",     "geoterrex", "scintrex-ip2", "columns-smartem",
+    "columns-headered", "columns-event-no", "zonge-avg", "columns-tdavg"};
+
 // The patterns of the dialogs' first entry, in the order the dialogs have always shown;
 // a record's pattern that is not among them follows at the end.
 constexpr std::string_view kAllImportPatterns =
@@ -71,6 +77,11 @@ ReaderRecord& find_reader(std::string_view code) {
   for (ReaderRecord& record : reader_table())
     if (record.code == code) return record;
   throw std::out_of_range("No reader record " + std::string(code));
+}
+
+int32_t probe_place(std::string_view test) {
+  return static_cast<int32_t>(std::find(kProbeOrder.begin(), kProbeOrder.end(), test) -
+                              kProbeOrder.begin());
 }
 
 std::string import_file_filter() {

@@ -103,6 +103,19 @@ TEST_F(ReaderTableTest, RoutesGoToTheRecordOfTheirFormat) {
   }
 }
 
+TEST_F(ReaderTableTest, ProbeOrderIsOneList) {
+  // The tests the records name, in the order the detection has always asked them.
+  const char* const order[] = {"scintrex-ipr12",   "geoterrex", "scintrex-ip2", "columns-headered",
+                               "columns-event-no", "zonge-avg", "columns-tdavg"};
+  for (size_t i = 1; i < std::size(order); ++i)
+    EXPECT_LT(probe_place(order[i - 1]), probe_place(order[i])) << order[i];
+  const char* const following[] = {"columns-line", "geoterrex", "columns-smartem"};
+  for (size_t i = 1; i < std::size(following); ++i)
+    EXPECT_LT(probe_place(following[i - 1]), probe_place(following[i])) << following[i];
+  EXPECT_GT(probe_place("no-such-test"), probe_place("columns-tdavg"));
+  EXPECT_EQ(probe_place("no-such-test"), probe_place("another-test"));
+}
+
 TEST_F(ReaderTableTest, ImportDialogFilterIsBuiltFromTheRecords) {
   // The text the dialogs have always shown.
   EXPECT_EQ(import_file_filter(),
@@ -171,6 +184,11 @@ TEST_F(ReaderProbeTest, EachProbeClaimsItsOwnFilesAheadOfEveryOtherRecord) {
     const std::optional<ProbeMatch> claim = own.identify(sample);
     ASSERT_TRUE(claim.has_value());
     EXPECT_EQ(claim->code, f.code);
+    // A first-line or following-line test stands in the table file's probe order.
+    if (claim->rank.stage == ProbeStage::FirstLine ||
+        claim->rank.stage == ProbeStage::FollowingLine) {
+      EXPECT_LT(claim->rank.order, probe_place("no-such-test"));
+    }
     // Another record refuses the file, or its claim stands later in the detection
     // order (the plain-column rule takes any long file no test named).
     for (const ReaderRecord& other : reader_table()) {

@@ -2,6 +2,7 @@
 
 #include "db/survey_database.h"
 #include "import/driver/read_failure.h"
+#include "import/driver/reader_table.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "import/readers/columns/column_data_reader.h"
@@ -46,8 +47,8 @@ int32_t count_window_markers(const std::string& path) {
   }
 }
 
-ProbeMatch first_line_match(int32_t order, int32_t code) {
-  return {code, {ProbeStage::FirstLine, 0, order}, DataTypeFix::TimeDomain};
+ProbeMatch first_line_match(std::string_view test, int32_t code) {
+  return {code, {ProbeStage::FirstLine, 0, probe_place(test)}, DataTypeFix::TimeDomain};
 }
 
 std::optional<ProbeMatch> identify(const FileSample& sample) {
@@ -57,7 +58,7 @@ std::optional<ProbeMatch> identify(const FileSample& sample) {
   if (l1.front() == '*' || l1.front() == '#') {
     // The range is set to ten windows before the markers are counted, and stays so
     // when the count fails.
-    ProbeMatch match = first_line_match(4, kFileTypeUnknown);
+    ProbeMatch match = first_line_match("columns-headered", kFileTypeUnknown);
     match.window_range_last = kDefaultWindows;
     const int32_t n = count_window_markers(sample.path());
     if (n < 0) return match;
@@ -65,17 +66,20 @@ std::optional<ProbeMatch> identify(const FileSample& sample) {
     match.window_range_last = match.window_count = n;
     return match;
   }
-  if (contains(l1, "Event No")) return first_line_match(5, kFileTypeKeywordColumns);
+  if (contains(l1, "Event No"))
+    return first_line_match("columns-event-no", kFileTypeKeywordColumns);
   if (contains(kestrine::base::ascii_upper(l1), "TDIP DATA FROM TDAVG"))
-    return first_line_match(7, kFileTypeKeywordColumns);
+    return first_line_match("columns-tdavg", kFileTypeKeywordColumns);
   const std::vector<std::string>& following = sample.following();
   for (size_t i = 0; i < following.size(); ++i) {
     const std::string u = kestrine::base::ascii_upper(following[i]);
     const int32_t line = static_cast<int32_t>(i) + 1;
     if (u.starts_with("LINE:") || u.starts_with("LINE "))
-      return ProbeMatch{kFileTypeKeywordColumns, {ProbeStage::FollowingLine, line, 1}};
+      return ProbeMatch{kFileTypeKeywordColumns,
+                        {ProbeStage::FollowingLine, line, probe_place("columns-line")}};
     if (contains(u, "SMARTEM24") || contains(u, "SJG"))
-      return ProbeMatch{kFileTypeKeywordColumns, {ProbeStage::FollowingLine, line, 3}};
+      return ProbeMatch{kFileTypeKeywordColumns,
+                        {ProbeStage::FollowingLine, line, probe_place("columns-smartem")}};
   }
   if (following.size() < FileSample::kFollowingLines) return std::nullopt;
   return ProbeMatch{kFileTypePlainColumns,
