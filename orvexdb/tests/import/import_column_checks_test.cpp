@@ -6,7 +6,6 @@
 
 #include "db/readings/reading_records_state.h"
 #include "db/readings/survey_types.h"
-#include "import/driver/import_readers.h"
 #include "import/import_options.h"
 #include "import/readers/columns/column_mapping_install.h"
 #include "import/readers/columns/column_name_mapping.h"
@@ -298,9 +297,9 @@ TEST_F(DipoleSpacingTest, TheCheckReadsTheImportsSpacing) {
   EXPECT_FLOAT_EQ(import_state().survey_a_spacing, 50);
 }
 
-TEST_F(ColumnChecksTest, TheMappingFillsTheImportSlots) {
+TEST_F(ColumnChecksTest, TheProgramsMappingCallsAndNameListServices) {
   install_column_mapping();
-  ImportReaders& readers = import_readers();
+  const ColumnMappingCalls readers = column_mapping_calls();
   ASSERT_TRUE(readers.map_column_names && readers.check_data_names &&
               readers.check_required_columns);
   set_survey_type(SurveyType::PolePole);

@@ -60,19 +60,27 @@ struct RecordingReaders {
     // The column-file and database records, by their steps.
     find_reader("columns").read =
         column_file_reader({recorder("scan_data_file_header"), recorder("read_column_data_file")});
-    find_reader("geosoft-database").read = geosoft_database_reader(
-        {recorder("read_gdb_channel_metadata"), recorder("read_geosoft_database")});
-    // The column mapping the database record calls first.
-    ImportReaders& r = import_readers();
-    r.map_column_names = [this](int32_t, int32_t, int16_t, int32_t&) {
-      calls.push_back("map_column_names");
-      return std::string();
-    };
-    r.check_data_names = [this](int32_t&) { calls.push_back("check_data_names"); };
-    r.check_required_columns = [this](int32_t&) {
-      calls.push_back("check_required_columns");
-      return std::string();
-    };
+    install_database_reader(mapping());
+  }
+  // The column mapping the database record calls first.
+  ColumnMappingCalls mapping() {
+    return {.map_column_names =
+                [this](int32_t, int32_t, int16_t, int32_t&) {
+                  calls.push_back("map_column_names");
+                  return std::string();
+                },
+            .check_data_names = [this](int32_t&) { calls.push_back("check_data_names"); },
+            .check_required_columns =
+                [this](int32_t&) {
+                  calls.push_back("check_required_columns");
+                  return std::string();
+                }};
+  }
+  // The database record with that mapping and recording steps.
+  void install_database_reader(ColumnMappingCalls with) {
+    find_reader("geosoft-database").read =
+        geosoft_database_reader({std::move(with), recorder("read_gdb_channel_metadata"),
+                                 recorder("read_geosoft_database")});
   }
 };
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "import/driver/reader_call.h"
+#include "import/readers/columns/column_mapping_install.h"
 
 #include <cstdint>
 #include <istream>
@@ -14,7 +15,8 @@ namespace orvex::import {
 // The reader entry: call.file positioned where the scan starts, call.current_line the
 // line to start with (empty: the file's next line; a header line met inside the data
 // otherwise). call.error_text is empty after a good scan, else the reason.
-void scan_data_file_header(ReaderCall& call);
+void scan_data_file_header(ReaderCall& call, const ColumnMappingCalls& mapping);
+void scan_data_file_header(ReaderCall& call);  // with the program's mapping
 
 // The Tx line label from the first token of the text (taken off it), unless the import
 // window gave the line; then decodes it and hands it to the Rx line.

@@ -4,7 +4,6 @@
 #include "db/readings/reading_records_state.h"
 #include "db/survey_database.h"
 #include "import/driver/geosoft_database_open.h"
-#include "import/driver/import_readers.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "import/readers/geosoft/gdb_channel_metadata.h"
@@ -31,7 +30,7 @@ std::string without_underscores(std::string name) {
 
 // The column mapping of a Geosoft database before it is read; false when it refused
 // (its message shown).
-bool map_database_columns(ReaderCall& call) {
+bool map_database_columns(const ColumnMappingCalls& readers, ReaderCall& call) {
   ImportOptions& o = import_options();
   if (o.import_survey_type == 0) {
     show("You have to specify the survey type");
@@ -48,7 +47,6 @@ bool map_database_columns(ReaderCall& call) {
     if (m.column_count >= kColumnSlots) break;
     m.column_names[++m.column_count] = without_underscores(f.name);
   }
-  ImportReaders& readers = import_readers();
   if (!readers.map_column_names || !readers.check_required_columns)
     throw std::runtime_error("The column mapping is not available");
   std::string error =
@@ -68,7 +66,7 @@ bool map_database_columns(ReaderCall& call) {
 }
 
 void read_geosoft_database_file(const GeosoftDatabaseSteps& steps, ReaderCall& call) {
-  if (call.action != kImport && !map_database_columns(call)) {
+  if (call.action != kImport && !map_database_columns(steps.mapping, call)) {
     call.status = -1;
     return;
   }
@@ -93,7 +91,8 @@ void read_geosoft_database_file(const GeosoftDatabaseSteps& steps, ReaderCall& c
 }  // namespace
 
 GeosoftDatabaseSteps geosoft_database_steps() {
-  return {.read_metadata = [](ReaderCall& call) { read_gdb_channel_metadata(call.status); },
+  return {.mapping = column_mapping_calls(),
+          .read_metadata = [](ReaderCall& call) { read_gdb_channel_metadata(call.status); },
           .read_lines =
               [](ReaderCall& call) {
                 read_geosoft_database(call.action, call.first_line_only != 0, call.line_counter,

@@ -4,15 +4,18 @@
 
 #include "import/driver/reader_call.h"
 #include "import/driver/reader_record.h"
+#include "import/readers/columns/column_mapping_install.h"
 
 namespace orvex::import {
 
 struct GeosoftDatabaseSteps {
+  ColumnMappingCalls mapping;    // the channels mapped and checked by name first
   ReaderFunction read_metadata;  // the windows and units of the channels
   ReaderFunction read_lines;     // the readings, line by line
 };
 
-// The steps the program reads with: read_gdb_channel_metadata and read_geosoft_database.
+// The steps the program reads with: the column mapping, read_gdb_channel_metadata and
+// read_geosoft_database.
 GeosoftDatabaseSteps geosoft_database_steps();
 
 // The record's reader over those steps.
