@@ -42,8 +42,6 @@ void install_program_hooks() {
   // its first call; without the file every call reports it not installed.
   kestrine::emlayer::install_emlayer(std::make_shared<eminv::EmLayerLibrary>());
   import::install_reading_geometry();
-  // Column files and Geosoft databases map their columns by name and check them.
-  import::install_column_mapping();
   // The fixed entries of the view and coordinate lists, the selection lists' handlers and
   // the display's redraw, which the main window's lists and boxes run.
   display::initialise_display_controls();

@@ -322,8 +322,7 @@ bool read_name_lookup(int32_t index) {
   if (index != kCommandImport && index != kCommandScan && index != kCommandImportWithoutScan)
     return true;
   if (!file_type_route(type).window.data_names) return true;
-  const ImportWindowServices& services = import_window_services();
-  const int32_t named = services.named_column_count ? services.named_column_count() : 0;
+  const int32_t named = named_column_count();
   if (!import_window_state().controls.override_geosoft_names || named < 1) return true;
   int32_t status = 0;
   check_data_names(status);

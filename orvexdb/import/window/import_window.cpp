@@ -86,7 +86,9 @@ MarkerPlaces marker_places(int32_t coord_position) {
   }
 }
 
-ImportWindow::ImportWindow() { reset_window_state(); }
+ImportWindow::ImportWindow(ColumnNameCalls names) : names_(std::move(names)) {
+  reset_window_state();
+}
 
 ImportWindow::~ImportWindow() { reset_window_state(); }
 
@@ -185,7 +187,7 @@ void ImportWindow::specify_elrec_coordinates() {
 
 void ImportWindow::specify_geosoft_names() {
   const ImportWindowServices& services = import_window_services();
-  auto named = [&] { return services.named_column_count ? services.named_column_count() : 0; };
+  auto named = [&] { return names_.named_column_count(); };
   if (named() <= 0) {
     run_import_command(kCommandReadNames);
     if (named() <= 0) {
@@ -194,7 +196,7 @@ void ImportWindow::specify_geosoft_names() {
       return;
     }
   }
-  if (services.seed_name_lookup) services.seed_name_lookup();
+  names_.seed_name_lookup();
   if (services.show_geosoft_definitions) services.show_geosoft_definitions();
 }
 

@@ -49,7 +49,6 @@ class ColumnDataReaderTest : public util::testing::UtilTest {
   void SetUp() override {
     UtilTest::SetUp();
     saved_readers_ = import_readers();
-    install_column_mapping();
     install_reading_geometry();
     previous_progress_ = kestrine::progress::install_progress(progress_);
     util::install_event_pump([this] { ++yields_; });

@@ -11,7 +11,7 @@
 #include "import/readers/columns/column_name_mapping.h"
 #include "import/readers/columns/required_columns_check.h"
 #include "import/readers/columns/user_column_definitions.h"
-#include "import/window/import_window_services.h"
+#include "import/window/import_window.h"
 
 #include <gtest/gtest.h>
 
@@ -297,8 +297,7 @@ TEST_F(DipoleSpacingTest, TheCheckReadsTheImportsSpacing) {
   EXPECT_FLOAT_EQ(import_state().survey_a_spacing, 50);
 }
 
-TEST_F(ColumnChecksTest, TheProgramsMappingCallsAndNameListServices) {
-  install_column_mapping();
+TEST_F(ColumnChecksTest, TheProgramsMappingAndNameListCalls) {
   const ColumnMappingCalls readers = column_mapping_calls();
   ASSERT_TRUE(readers.map_column_names && readers.check_data_names &&
               readers.check_required_columns);
@@ -310,10 +309,9 @@ TEST_F(ColumnChecksTest, TheProgramsMappingCallsAndNameListServices) {
   EXPECT_EQ(mapped_codes(), (std::vector<ColumnFieldCode>{11, 31, 3, 1, 0}));
   EXPECT_EQ(readers.check_required_columns(status), "");
   EXPECT_EQ(status, 0);
-  const ImportWindowServices& services = import_window_services();
-  ASSERT_TRUE(services.named_column_count && services.seed_name_lookup);
-  EXPECT_EQ(services.named_column_count(), 5);
-  services.seed_name_lookup();
+  const ColumnNameCalls names;
+  EXPECT_EQ(names.named_column_count(), 5);
+  names.seed_name_lookup();
   EXPECT_EQ(import_state().user_columns.user_field_code[2], 31);
   readers.check_data_names(status);
   EXPECT_EQ(status, 0);

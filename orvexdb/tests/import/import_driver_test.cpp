@@ -380,7 +380,6 @@ TEST_F(ImportDriverTest, DatabaseScanMapsColumnsWithoutUnderscores) {
 // The channels of a database mapped and checked by name: a refusal is shown and nothing
 // is opened; the dipole spacing asked for reaches the spacing the reader uses.
 TEST_F(ImportDriverTest, DatabaseChannelsAreMappedAndCheckedByName) {
-  install_column_mapping();
   readers_.install_database_reader(column_mapping_calls());
   import_options().import_survey_type = 1;
   auto set_fields = [](std::vector<const char*> names) {

@@ -454,13 +454,11 @@ TEST_F(ImportWindowTest, TransformsAreTakenBackOnlyAfterDone) {
 TEST_F(ImportWindowTest, GeosoftNamesAreReadFirstWhenNoneAreKnown) {
   int32_t named = 0;
   std::vector<std::string> steps;
-  ImportWindowServices& services = import_window_services();
-  services.named_column_count = [&] { return named; };
-  services.seed_name_lookup = [&] { steps.push_back("seed"); };
-  services.show_geosoft_definitions = [&] { steps.push_back("dialog"); };
+  import_window_services().show_geosoft_definitions = [&] { steps.push_back("dialog"); };
   write_file("cols.txt", "S C I N T R E X\nx\n");
   choose("cols.txt");
-  ImportWindow window;
+  ImportWindow window({.named_column_count = [&] { return named; },
+                       .seed_name_lookup = [&] { steps.push_back("seed"); }});
   controls().tx_current[0].select(0);
   controls().tx_current[1].select(1);
   window.specify_geosoft_names();

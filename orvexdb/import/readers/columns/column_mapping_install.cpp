@@ -3,7 +3,6 @@
 #include "import/readers/columns/column_name_mapping.h"
 #include "import/readers/columns/required_columns_check.h"
 #include "import/readers/columns/user_column_definitions.h"
-#include "import/window/import_window_services.h"
 
 namespace orvex::import {
 
@@ -16,12 +15,6 @@ ColumnMappingCalls column_mapping_calls() {
               },
           .check_data_names = check_data_names,
           .check_required_columns = check_required_columns};
-}
-
-void install_column_mapping() {
-  ImportWindowServices& services = import_window_services();
-  services.named_column_count = named_column_count;
-  services.seed_name_lookup = seed_user_definitions;
 }
 
 }  // namespace orvex::import

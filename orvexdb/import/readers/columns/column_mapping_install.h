@@ -1,6 +1,5 @@
 // The column mapping and its checks as a column file's header scan and a Geosoft
-// database's read call them, and the name-list preparation in the import window's
-// services.
+// database's read call them.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +19,5 @@ struct ColumnMappingCalls {
 
 // The program's: map_column_names, check_data_names and check_required_columns.
 ColumnMappingCalls column_mapping_calls();
-
-void install_column_mapping();
 
 }  // namespace orvex::import
