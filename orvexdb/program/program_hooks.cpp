@@ -19,7 +19,6 @@
 #include "export/twod/section_geometry.h"
 #include "import/window/import_window_services.h"
 #include "import/completion/reading_geometry.h"
-#include "import/readers/columns/column_mapping_install.h"
 #include "import/store/reading_store_state.h"
 #include "mainwin/dialogs/data_units_dialog.h"
 #include "mainwin/em_runs/batch_em_inversion.h"

@@ -28,9 +28,6 @@ std::vector<ReaderRecord> make_reader_table() {
       elrec_reader_record(),
       scintrex_reader_record(),
       geoterrex_reader_record(),
-      // The column-file and Geosoft-database records read through the pending slots
-      // of import_readers.h; when their readers land, each record names its reader and
-      // the slots go.
       column_file_reader_record(),
       zonge_avg_reader_record(),
       zonge_raw_reader_record(),

@@ -1,6 +1,5 @@
 // The checks after the mapping: the user's column definitions put in force, the electrode
-// columns an array needs, the dipole-spacing question, and the mapping in the import's
-// reader slots.
+// columns an array needs, the dipole-spacing question, and the program's mapping calls.
 #include "../support/util_test_support.h"
 #include "column_mapping_test_support.h"
 
