@@ -19,10 +19,6 @@
 #include "export/twod/section_geometry.h"
 #include "import/window/import_window_services.h"
 #include "import/completion/reading_geometry.h"
-#include "import/readers/columns/column_data_reader.h"
-#include "import/readers/columns/column_header_scan.h"
-#include "import/readers/columns/column_mapping_install.h"
-#include "import/readers/geosoft/geosoft_database_reader.h"
 #include "import/store/reading_store_state.h"
 #include "mainwin/dialogs/data_units_dialog.h"
 #include "mainwin/em_runs/batch_em_inversion.h"
@@ -45,13 +41,6 @@ void install_program_hooks() {
   // its first call; without the file every call reports it not installed.
   kestrine::emlayer::install_emlayer(std::make_shared<eminv::EmLayerLibrary>());
   import::install_reading_geometry();
-  // Column files and Geosoft databases map their columns by name and check them; a
-  // column file's header is scanned for its kind, windows and column names.
-  import::install_column_mapping();
-  import::install_column_header_scan();
-  import::install_column_data_reader();
-  // A Geosoft database gives its windows from its metadata and its readings line by line.
-  import::install_geosoft_database_reader();
   // The fixed entries of the view and coordinate lists, the selection lists' handlers and
   // the display's redraw, which the main window's lists and boxes run.
   display::initialise_display_controls();

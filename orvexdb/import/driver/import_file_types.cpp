@@ -6,13 +6,19 @@
 namespace orvex::import {
 
 FileTypeRoute file_type_route(int32_t code) {
-  for (const ReaderRecord& record : reader_table())
-    for (const FileTypeBand& band : record.file_types)
-      if (code >= band.first && code <= band.last)
-        return {&record, band.opening, band.instrument, band.names_lines, band.fixes_units};
+  for (const bool gap : {false, true})
+    for (const ReaderRecord& record : reader_table())
+      for (const FileTypeBand& band : record.file_types)
+        if (band.fills_gaps == gap && code >= band.first && code <= band.last)
+          return {&record,          band.opening,     band.instrument,
+                  band.names_lines, band.fixes_units, band.window};
   return {};
 }
 
-bool is_preset_inversion_type(int32_t code) { return code >= 100 && code <= 107; }
+bool is_preset_inversion_type(int32_t code) {
+  return code >= kFileTypeUbc2dObserved && code <= kFileTypeRes3dinv;
+}
+
+bool is_inversion_program_type(int32_t code) { return code >= 100 && code <= 199; }
 
 }  // namespace orvex::import

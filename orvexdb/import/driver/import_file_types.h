@@ -32,6 +32,13 @@ inline constexpr int32_t kFileTypeGeosoftDatabase = 300;
 
 enum class InputOpening { None, Text, Binary };
 
+// The import window's controls that only some formats show.
+struct WindowControls {
+  bool data_names = false;  // "Data Names", its box and button
+  // The ELREC coordinates button and the "Use DAS decode option" controls.
+  bool elrec_options = false;
+};
+
 // A band of codes one reader takes: how the driver opens such a file and the text the
 // file is registered with (the Instrument column of [Survey Data Files]).
 struct FileTypeBand {
@@ -45,6 +52,10 @@ struct FileTypeBand {
   // The format fixes its units (current in mA, Vp in mV): the data-units dialog is not
   // shown for it, and units chosen in the import window still apply.
   bool fixes_units = false;
+  WindowControls window = {};
+  // Takes the codes of its range that no other band takes, so that a reader with codes
+  // inside the range needs no cut in it.
+  bool fills_gaps = false;
 };
 
 struct FileTypeRoute {
@@ -53,13 +64,19 @@ struct FileTypeRoute {
   std::string_view instrument;
   bool names_lines = true;
   bool fixes_units = false;
+  WindowControls window = {};
 };
 
-// The reader record whose band holds the code, with the band's opening and text.
+// The reader record whose band holds the code, with the band's opening and text; a band
+// that fills gaps takes the code only when no other band does.
 FileTypeRoute file_type_route(int32_t code);
 
 // Codes 100 to 107, which the inversion-result commands preset and no detection
 // replaces.
 bool is_preset_inversion_type(int32_t code);
+
+// Codes 100 to 199, the files of the inversion programs (observed, predicted and result
+// data), whose readings keep the window set of the readings they match.
+bool is_inversion_program_type(int32_t code);
 
 }  // namespace orvex::import

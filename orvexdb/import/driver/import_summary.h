@@ -2,7 +2,7 @@
 // any records of the file the reader could not read.
 #pragma once
 
-#include "import/driver/import_readers.h"
+#include "import/driver/reader_call.h"
 #include "import/store/reading_store_state.h"
 
 #include <string>

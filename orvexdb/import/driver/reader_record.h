@@ -44,8 +44,10 @@ enum class ProbeStage : int32_t {
 // says its place and the earliest claim wins.
 struct ProbeRank {
   ProbeStage stage = ProbeStage::PlainLines;
-  int32_t line = 0;   // the following line the test looked at, from 1
-  int32_t order = 0;  // the test's place among the tests of its stage or line
+  int32_t line = 0;  // the following line the test looked at, from 1
+  // The test's place among the tests of its stage or line: probe_place() of its name in
+  // the table file's one list.
+  int32_t order = 0;
   auto operator<=>(const ProbeRank&) const = default;
 };
 
@@ -61,10 +63,18 @@ struct ProbeMatch {
 
 using ContentProbe = std::function<std::optional<ProbeMatch>(const FileSample& sample)>;
 
+// The file dialogs a record's filter entries stand in.
+enum class FilterDialog {
+  Import,             // "Import Data" and the import window's file list
+  InversionCommands,  // the inversion-result commands ask for their own files
+};
+
 struct ReaderRecord {
-  std::string_view code;         // unique key of the record
-  std::string_view name;         // the name users see
-  std::string_view file_filter;  // its entries of the import window's file filter
+  std::string_view code;  // unique key of the record
+  std::string_view name;  // the name users see
+  // Pairs of a description and its patterns, joined by "|".
+  std::string_view file_filter;
+  FilterDialog filter_dialog = FilterDialog::Import;
   std::vector<FileTypeBand> file_types;
   std::vector<NamedExtension> extensions;
   // Extensions (upper case, without the dot) that only this reader's files carry: a file

@@ -3,6 +3,7 @@
 
 #include "import/driver/reader_record.h"
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -14,5 +15,14 @@ std::vector<ReaderRecord>& reader_table();
 
 // The record of that code; throws when there is none.
 ReaderRecord& find_reader(std::string_view code);
+
+// The place of a named content test among the first-line and following-line tests of
+// every record, from the one list of the table file; a test not named there comes after
+// every named one.
+int32_t probe_place(std::string_view test);
+
+// The filter of the import dialogs: one entry of every pattern the records name, each
+// record's own entries, then "All Files".
+std::string import_file_filter();
 
 }  // namespace orvex::import

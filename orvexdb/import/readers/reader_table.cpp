@@ -9,6 +9,11 @@
 #include "import/readers/scintrex/scintrex_readers.h"
 #include "import/readers/zonge/zonge_readers.h"
 
+#include "desktop/file_requests.h"
+#include "text/section_text.h"
+
+#include <algorithm>
+#include <array>
 #include <stdexcept>
 #include <string>
 
@@ -23,9 +28,6 @@ std::vector<ReaderRecord> make_reader_table() {
       elrec_reader_record(),
       scintrex_reader_record(),
       geoterrex_reader_record(),
-      // The column-file and Geosoft-database records read through the pending slots
-      // of import_readers.h; when their readers land, each record names its reader and
-      // the slots go.
       column_file_reader_record(),
       zonge_avg_reader_record(),
       zonge_raw_reader_record(),
@@ -34,6 +36,31 @@ std::vector<ReaderRecord> make_reader_table() {
       inversion_result_reader_record(),
       geosoft_database_reader_record(),
   };
+}
+
+// The content tests of the first line, and of each following line, ask in this order
+// (each test's record says which stage it belongs to); the first that claims a file wins.
+constexpr std::array<std::string_view, 9> kProbeOrder = {
+    "scintrex-ipr12",   "columns-line",     "geoterrex", "scintrex-ip2", "columns-smartem",
+    "columns-headered", "columns-event-no", "zonge-avg", "columns-tdavg"};
+
+// The patterns of the dialogs' first entry, in the order the dialogs have always shown;
+// a record's pattern that is not among them follows at the end.
+constexpr std::string_view kAllImportPatterns =
+    "*.raw;*.dat;*.asc;*.bin;*.wtx;*.dmp;*.raw;*.gdb;*.gdd;*.ip;*.binx";
+
+// The entries of the records, by description, in the order the dialogs list them; an
+// entry not named here follows in table order.
+constexpr std::array<std::string_view, 7> kImportDialogEntryOrder = {
+    "Geosoft Files (*.dat)",  "Geosoft Database Files (*.gdb)",
+    "Elrec Files (*.asc)",    "Elrec Binary (*.bin;*.wtx;*.binx)",
+    "Scintrex Files (*.dmp)", "GDD Files (*.gdd)",
+    "SMARTem Files (*.ip)"};
+
+size_t dialog_place(const kestrine::desktop::FileFilter& entry) {
+  return static_cast<size_t>(
+      std::find(kImportDialogEntryOrder.begin(), kImportDialogEntryOrder.end(), entry.description) -
+      kImportDialogEntryOrder.begin());
 }
 
 }  // namespace
@@ -47,6 +74,34 @@ ReaderRecord& find_reader(std::string_view code) {
   for (ReaderRecord& record : reader_table())
     if (record.code == code) return record;
   throw std::out_of_range("No reader record " + std::string(code));
+}
+
+int32_t probe_place(std::string_view test) {
+  return static_cast<int32_t>(std::find(kProbeOrder.begin(), kProbeOrder.end(), test) -
+                              kProbeOrder.begin());
+}
+
+std::string import_file_filter() {
+  std::vector<kestrine::desktop::FileFilter> entries;
+  for (const ReaderRecord& record : reader_table())
+    if (record.filter_dialog == FilterDialog::Import)
+      for (kestrine::desktop::FileFilter& entry :
+           kestrine::desktop::parse_filter_list(record.file_filter))
+        entries.push_back(std::move(entry));
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const auto& a, const auto& b) { return dialog_place(a) < dialog_place(b); });
+  std::string all(kAllImportPatterns);
+  std::vector<std::string> known = kestrine::text::split_list(all, ';');
+  for (const kestrine::desktop::FileFilter& entry : entries)
+    for (const std::string& pattern : kestrine::text::split_list(entry.pattern, ';'))
+      if (!pattern.empty() && std::find(known.begin(), known.end(), pattern) == known.end()) {
+        all.append(";").append(pattern);
+        known.push_back(pattern);
+      }
+  std::string filter = "IP Files|" + all;
+  for (const kestrine::desktop::FileFilter& entry : entries)
+    filter.append("|").append(entry.description).append("|").append(entry.pattern);
+  return filter + "|All Files|*.*";
 }
 
 }  // namespace orvex::import

@@ -5,6 +5,7 @@
 #include "db/readings/reading_match.h"
 #include "db/null_values.h"
 #include "db/readings/survey_types.h"
+#include "import/driver/import_file_types.h"
 #include "import/import_state.h"
 #include "import/store/reading_store_rows.h"
 #include "import/store/reading_store_state.h"
@@ -131,10 +132,10 @@ InversionValues inversion_values(const InversionDatum& datum, const db::ReadingR
   v.mx_given = r.Mx != db::kNullData;
   v.default_resistivity_error = std::max(1.0, std::abs(r.ApparentResistivity) / 100);
   const int32_t t = datum.import_file_type;
-  if (t != 106 && t != 107) return v;
-  if (!(t == 106 && r.ApparentResistivityError > 0))
+  if (t != kFileTypeRes2dinv && t != kFileTypeRes3dinv) return v;
+  if (!(t == kFileTypeRes2dinv && r.ApparentResistivityError > 0))
     v.resistivity_error = v.default_resistivity_error;
-  if (t == 107 && datum.matched_downhole_type >= 1) {
+  if (t == kFileTypeRes3dinv && datum.matched_downhole_type >= 1) {
     const ImportState& s = import_state();
     auto at = [](const ImportElectrode& e) { return db::ElectrodePosition{e.X, e.Y, e.Z}; };
     const double g = db::calculate_geometric_factor(
@@ -144,7 +145,8 @@ InversionValues inversion_values(const InversionDatum& datum, const db::ReadingR
     if (g == 0) throw std::domain_error("Division by zero");
     v.resistivity_model /= g;
   }
-  if (v.mx_given && !(t == 106 && r.MxError > 0)) v.mx_error = std::max(1.0, std::abs(r.Mx) / 100);
+  if (v.mx_given && !(t == kFileTypeRes2dinv && r.MxError > 0))
+    v.mx_error = std::max(1.0, std::abs(r.Mx) / 100);
   return v;
 }
 
@@ -154,7 +156,7 @@ void write_inversion_result(kestrine::dao::Recordset& rs, const InversionDatum& 
   auto stored_null = [&rs](const char* column) { return rs.Fields(column).value().is_null(); };
   const int32_t t = datum.import_file_type;
   const int32_t m = datum.data_part;
-  if (t == 100 || t == 103) {
+  if (t == kFileTypeUbc2dObserved || t == kFileTypeUbc3dObserved) {
     if (m == 0) {
       if (is_new || stored_null("PrimaryVoltage")) {
         set("UseRes", Value(true));
@@ -171,18 +173,18 @@ void write_inversion_result(kestrine::dao::Recordset& rs, const InversionDatum& 
     }
     return;
   }
-  if (t == 101 || t == 104) {
+  if (t == kFileTypeUbc2dPredicted || t == kFileTypeUbc3dPredicted) {
     if (m == 0) set("ApparentResistivityModel", Value(v.resistivity_model));
     if (m == 1) set("MxModel", Value(v.mx_model));
     return;
   }
-  if (t != 106 && t != 107) return;
+  if (t != kFileTypeRes2dinv && t != kFileTypeRes3dinv) return;
   if (is_new) {
     set("UseRes", Value(true));
     set("PrimaryVoltage", Value(v.primary_voltage));
     set("ApparentResistivity", Value(v.resistivity));
   }
-  if (t == 107 && datum.matched_downhole_type >= 1) {
+  if (t == kFileTypeRes3dinv && datum.matched_downhole_type >= 1) {
     // A downhole datum keeps the error stored with it; only a missing one is given the
     // default (a new row has none).
     const Value stored = rs.Fields("ApparentResistivityError").value();

@@ -130,7 +130,9 @@ void count_suspect_reading() {
 }  // namespace
 
 bool is_inversion_result_type(int32_t t) {
-  return t == 100 || t == 101 || t == 103 || t == 104 || t == 106 || t == 107;
+  return t == kFileTypeUbc2dObserved || t == kFileTypeUbc2dPredicted ||
+         t == kFileTypeUbc3dObserved || t == kFileTypeUbc3dPredicted || t == kFileTypeRes2dinv ||
+         t == kFileTypeRes3dinv;
 }
 
 void store_data_record(int32_t& owner_id, int32_t survey_file_id, int32_t import_file_type,
@@ -190,9 +192,8 @@ void store_data_record(int32_t& owner_id, int32_t survey_file_id, int32_t import
 
     // F8: a reading that skips the matching keeps the window set it names.
     int32_t window_set_id = reading.TimeWindows;
-    const bool in_inversion_range = import_file_type >= 100 && import_file_type <= 199;
-    if (import_file_type > 0 && !in_inversion_range && !(reading.SamplesPerSecond > 0) &&
-        reading.NumSamples > 0) {
+    if (import_file_type > 0 && !is_inversion_program_type(import_file_type) &&
+        !(reading.SamplesPerSecond > 0) && reading.NumSamples > 0) {
       open_if_closed(survey, survey.time_windows, "SELECT * FROM [Output Time Windows]");
       int32_t match_status = 0;
       const int32_t id = reading_store_state().file_notes.window_matches.match(

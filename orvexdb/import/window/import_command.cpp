@@ -6,10 +6,11 @@
 #include "db/survey_file_registration.h"
 #include "import/store/file_import_transaction.h"
 #include "import/driver/file_type_detection.h"
+#include "import/driver/import_file_types.h"
+#include "import/readers/columns/user_column_definitions.h"
 #include "import/window/import_command_options.h"
 #include "import/driver/import_driver.h"
 #include "import/import_options.h"
-#include "import/driver/import_readers.h"
 #include "import/import_state.h"
 #include "import/window/import_window_services.h"
 #include "import/window/import_window_state.h"
@@ -305,7 +306,7 @@ bool files_of_run(int32_t index, int32_t& last) {
       last = o.import_file_count - 1;
     return true;
   }
-  last = s.import_file_type == 106 || s.import_file_type == 107 ? 0 : 1;
+  last = s.import_file_type == kFileTypeRes2dinv || s.import_file_type == kFileTypeRes3dinv ? 0 : 1;
   if (index == kCommandExportListing) {
     kestrine::prompt::message_box("This option has not been implemented for UBC files");
     return false;
@@ -320,14 +321,11 @@ bool read_name_lookup(int32_t index) {
   const int32_t type = import_state().import_file_type;
   if (index != kCommandImport && index != kCommandScan && index != kCommandImportWithoutScan)
     return true;
-  if (type != 1 && type != 4 && type != 9 && type != 300) return true;
-  const ImportWindowServices& services = import_window_services();
-  const int32_t named = services.named_column_count ? services.named_column_count() : 0;
+  if (!file_type_route(type).window.data_names) return true;
+  const int32_t named = named_column_count();
   if (!import_window_state().controls.override_geosoft_names || named < 1) return true;
-  ImportReaders& readers = import_readers();
-  if (!readers.check_data_names) throw std::runtime_error("The name list is not available");
   int32_t status = 0;
-  readers.check_data_names(status);
+  check_data_names(status);
   if (status < 0) return false;
   o.import_use_name_lookup = -1;
   return true;

@@ -148,7 +148,7 @@ bool read_lines(const ImportWindowControls& c) {
     if (!consistent_with_direction(tx.LineSuffix))
       return refuse("The Tx line number is not consistent with the specified line direction");
     tx.LineFixed = -1;
-  } else if (s.import_file_type == 106) {
+  } else if (s.import_file_type == kFileTypeRes2dinv) {
     return refuse("The Tx line number has to be specified for RES2D inversion import");
   }
   if (!read_second_line(c.tx_line_number[1], check_Tx_line_number, tx)) return false;
@@ -161,7 +161,7 @@ bool read_lines(const ImportWindowControls& c) {
     if (!consistent_with_direction(rx.LineSuffix))
       return refuse("The Rx line number is not consistent with the specified line direction");
     rx.LineFixed = -1;
-  } else if (s.import_file_type == 106 || tx_given) {
+  } else if (s.import_file_type == kFileTypeRes2dinv || tx_given) {
     rx.LineFixed = -1;
   }
   if (!read_second_line(c.rx_line_number[1], check_Rx_line_number, rx)) return false;

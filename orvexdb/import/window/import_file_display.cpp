@@ -107,11 +107,10 @@ void display_ip_file(const std::string& path) {
       if (code < 0) return;
       s.import_file_type = code;
     }
-    const int32_t type = s.import_file_type;
-    window.controls.geosoft_name_controls_visible =
-        type == 1 || type == 4 || type == 9 || type == kFileTypeGeosoftDatabase;
-    window.controls.elrec_coordinates_button_visible = type >= 205 && type <= 220;
-    window.controls.das_controls_visible = type >= 205 && type <= 220;
+    const WindowControls shown = file_type_route(s.import_file_type).window;
+    window.controls.geosoft_name_controls_visible = shown.data_names;
+    window.controls.elrec_coordinates_button_visible = shown.elrec_options;
+    window.controls.das_controls_visible = shown.elrec_options;
     if (code == kFileTypeGeosoftDatabase) {
       database_open = true;
       show_geosoft_table(path);

@@ -5,6 +5,7 @@
 #include "db/readings/survey_types.h"
 #include "db/survey_database.h"
 #include "geometry/geometry_state.h"
+#include "import/driver/reader_table.h"
 #include "import/window/import_command.h"
 #include "import/window/import_command_options.h"
 #include "import/window/import_file_display.h"
@@ -18,17 +19,11 @@
 
 #include "desktop/desktop.h"
 #include "desktop/file_requests.h"
+#include "import/driver/reader_table.h"
 #include "paths/path_names.h"
 #include "prompt/prompt.h"
 
 namespace orvex::import {
-
-const char* const kImportFileFilter =
-    "IP Files|*.raw;*.dat;*.asc;*.bin;*.wtx;*.dmp;*.raw;*.gdb;*.gdd;*.ip;*.binx|"
-    "Geosoft Files (*.dat)|*.dat|Geosoft Database Files (*.gdb)|*.gdb|"
-    "Elrec Files (*.asc)|*.asc|Elrec Binary (*.bin;*.wtx;*.binx)|*.bin;*.wtx;*.binx|"
-    "Scintrex Files (*.dmp)|*.dmp|GDD Files (*.gdd)|*.gdd|SMARTem Files (*.ip)|*.ip|"
-    "All Files|*.*";
 
 namespace {
 
@@ -91,7 +86,9 @@ MarkerPlaces marker_places(int32_t coord_position) {
   }
 }
 
-ImportWindow::ImportWindow() { reset_window_state(); }
+ImportWindow::ImportWindow(ColumnNameCalls names) : names_(std::move(names)) {
+  reset_window_state();
+}
 
 ImportWindow::~ImportWindow() { reset_window_state(); }
 
@@ -157,7 +154,7 @@ MarkerPlaces ImportWindow::coord_clicked() const {
 
 void ImportWindow::choose_files() {
   kestrine::desktop::FileDialogRequest request = kestrine::desktop::open_dialog_request(
-      "./", kImportFileFilter, "Specify the IP data files to import", true, 1);
+      "./", import_file_filter(), "Specify the IP data files to import", true, 1);
   const std::optional<std::vector<std::string>> chosen =
       kestrine::desktop::current_file_dialogs().run(request);
   if (!chosen || chosen->empty() || chosen->front().empty()) return;
@@ -190,7 +187,7 @@ void ImportWindow::specify_elrec_coordinates() {
 
 void ImportWindow::specify_geosoft_names() {
   const ImportWindowServices& services = import_window_services();
-  auto named = [&] { return services.named_column_count ? services.named_column_count() : 0; };
+  auto named = [&] { return names_.named_column_count(); };
   if (named() <= 0) {
     run_import_command(kCommandReadNames);
     if (named() <= 0) {
@@ -199,7 +196,7 @@ void ImportWindow::specify_geosoft_names() {
       return;
     }
   }
-  if (services.seed_name_lookup) services.seed_name_lookup();
+  names_.seed_name_lookup();
   if (services.show_geosoft_definitions) services.show_geosoft_definitions();
 }
 

@@ -4,14 +4,14 @@
 // long as this object, the import options outlive it.
 #pragma once
 
+#include "import/readers/columns/user_column_definitions.h"
+
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace orvex::import {
-
-// The filter of the window's file dialog.
-extern const char* const kImportFileFilter;
 
 // The electrode labels of the two diagrams ("C < P", "C > P") a marker sits under.
 enum class DiagramElectrode { C1, C2, P1, P2 };
@@ -31,9 +31,16 @@ struct MarkerPlaces {
 // Where the markers sit for a position of the coordinate-convention list.
 MarkerPlaces marker_places(int32_t coord_position);
 
+// The column names of the last names read: how many named columns it found, and seeding
+// the user's name list from them when that list is empty. Tests pass stand-ins.
+struct ColumnNameCalls {
+  std::function<int32_t()> named_column_count = import::named_column_count;
+  std::function<void()> seed_name_lookup = seed_user_definitions;
+};
+
 class ImportWindow {
  public:
-  ImportWindow();
+  explicit ImportWindow(ColumnNameCalls names = {});
   ~ImportWindow();
   ImportWindow(const ImportWindow&) = delete;
   ImportWindow& operator=(const ImportWindow&) = delete;
@@ -68,6 +75,7 @@ class ImportWindow {
   bool closed() const { return closed_; }
 
  private:
+  ColumnNameCalls names_;
   std::string caption_;
   bool closed_ = false;
 };

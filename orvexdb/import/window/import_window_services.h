@@ -1,7 +1,7 @@
 // What the import window asks of other areas and of its own form: the modal dialogs it
-// opens and the main window's caption. The main window and the column-file readers
-// install theirs at start-up; until then each dialog counts as cancelled and each
-// answer as empty, so nothing is ever taken as confirmed that nobody entered.
+// opens and the main window's caption. The main window installs them at start-up; until then each
+// dialog counts as cancelled and each answer as empty, so nothing is ever taken as confirmed that
+// nobody entered.
 #pragma once
 
 #include <cstdint>
@@ -14,10 +14,6 @@ struct ImportWindowServices {
   // The data-units dialog: the two list positions (current, Vp) come in as the
   // preselection and go out as the choice; false when it was cancelled.
   std::function<bool(int32_t& current_units, int32_t& vp_units)> ask_data_units;
-  // The column names of the last names read: how many named columns it found, and
-  // seeding the user's name list from them when that list is empty.
-  std::function<int32_t()> named_column_count;
-  std::function<void()> seed_name_lookup;
   // The Geosoft data-definitions and ELREC binary-coordinates dialogs.
   std::function<void()> show_geosoft_definitions;
   std::function<void()> show_elrec_coordinates;

@@ -9,6 +9,7 @@
 #include "display/node/node_display_state.h"
 #include "geometry/geometry_state.h"
 #include "import/driver/file_type_detection.h"
+#include "import/driver/reader_table.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "import/import_values.h"
@@ -30,12 +31,6 @@
 namespace orvex::mainwin {
 
 namespace {
-
-constexpr const char* kIpFileFilter =
-    "IP Files|*.raw;*.dat;*.asc;*.bin;*.wtx;*.dmp;*.raw;*.gdb;*.gdd;*.ip;*.binx|Geosoft Files "
-    "(*.dat)|*.dat|Geosoft Database Files (*.gdb)|*.gdb|Elrec Files (*.asc)|*.asc|Elrec Binary "
-    "(*.bin;*.wtx;*.binx)|*.bin;*.wtx;*.binx|Scintrex Files (*.dmp)|*.dmp|GDD Files "
-    "(*.gdd)|*.gdd|SMARTem Files (*.ip)|*.ip|All Files|*.*";
 
 // Whether a stored reading has one of the survey types.
 bool has_reading_of(std::initializer_list<db::SurveyType> types) {
@@ -91,7 +86,7 @@ void menu_import_data() {
   options.import_file_count = 1;
   std::string path;
   int32_t status = 1;
-  kestrine::desktop::show_open_file_dialog(path, kIpFileFilter,
+  kestrine::desktop::show_open_file_dialog(path, import::import_file_filter(),
                                            "Specify the IP data file to import", 0, status);
   if (status != 0) return;
   options.import_file_names[0] = path;

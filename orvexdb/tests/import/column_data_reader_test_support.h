@@ -49,10 +49,7 @@ class ColumnDataReaderTest : public util::testing::UtilTest {
   void SetUp() override {
     UtilTest::SetUp();
     saved_readers_ = import_readers();
-    install_column_mapping();
-    install_column_header_scan();
     install_reading_geometry();
-    install_column_data_reader();
     previous_progress_ = kestrine::progress::install_progress(progress_);
     util::install_event_pump([this] { ++yields_; });
     sinks_.bulk_write = false;

@@ -1,11 +1,10 @@
-// Header scans of column files given as text. The column mapping is another area's: a
-// small stand-in in its slot maps "VP" to field 7 and records the flag it was handed.
+// Header scans of column files given as text. The column mapping has tests of its own: a
+// small stand-in maps "VP" to field 7 and records the flag it was handed.
 #pragma once
 
 #include "../support/util_test_support.h"
 
 #include "db/readings/reading_records_state.h"
-#include "import/driver/import_readers.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "import/readers/columns/column_header_scan.h"
@@ -21,8 +20,8 @@
 namespace orvex::import::testing {
 
 // The column mapping's stand-in: "VP" supplies field 7; the flags it was handed are kept.
-inline void install_mapping_stand_in(std::vector<int32_t>& flags) {
-  ImportReaders& r = import_readers();
+inline ColumnMappingCalls mapping_stand_in(std::vector<int32_t>& flags) {
+  ColumnMappingCalls r;
   r.map_column_names = [&flags](int32_t, int32_t flag, int16_t, int32_t& status) {
     flags.push_back(flag);
     ColumnMapping& m = import_state().column_mapping;
@@ -36,36 +35,27 @@ inline void install_mapping_stand_in(std::vector<int32_t>& flags) {
   };
   r.check_required_columns = [](int32_t&) { return std::string(); };
   r.check_data_names = [](int32_t&) {};
+  return r;
 }
 
 // Scans the text as a file, from its first line or from the given header line.
 inline ReaderCall scan_text(std::istringstream& stream, const std::string& text, int32_t action,
-                            const std::string& current) {
+                            const std::string& current, const ColumnMappingCalls& mapping) {
   stream.clear();
   stream.str(text);
   ReaderCall call;
   call.action = action;
   call.file = &stream;
   call.current_line = current;
-  scan_data_file_header(call);
+  scan_data_file_header(call, mapping);
   return call;
 }
 
 class ColumnHeaderTest : public util::testing::UtilTest {
  protected:
-  void SetUp() override {
-    UtilTest::SetUp();
-    saved_ = import_readers();
-    install_mapping_stand_in(mapped_flags);
-  }
-  void TearDown() override {
-    import_readers() = saved_;
-    UtilTest::TearDown();
-  }
-
   ReaderCall scan(const std::string& text, int32_t action = kScan,
                   const std::string& current = {}) {
-    return scan_text(stream_, text, action, current);
+    return scan_text(stream_, text, action, current, mapping_);
   }
 
   static std::vector<std::string> names() {
@@ -80,10 +70,8 @@ class ColumnHeaderTest : public util::testing::UtilTest {
   static const std::string& pane() { return import_window_state().text_pane; }
 
   std::vector<int32_t> mapped_flags;
+  ColumnMappingCalls mapping_ = mapping_stand_in(mapped_flags);
   std::istringstream stream_;
-
- private:
-  ImportReaders saved_;
 };
 
 inline void expect_floats(const std::vector<float>& got, const std::vector<float>& want,

@@ -58,8 +58,6 @@ class GdbReaderTest : public db::testing::SurveyDbTest {
     ASSERT_EQ(status, 0);
     saved_readers_ = import_readers();
     install_reading_geometry();
-    install_column_mapping();
-    install_geosoft_database_reader();
     gx_ = std::make_shared<orvex::testing::GxDatabaseDouble>();
     kestrine::gx::install_gx(gx_);
     ImportOptions& o = import_options();

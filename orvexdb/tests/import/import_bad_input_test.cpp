@@ -45,6 +45,9 @@ class ImportBadInputTest : public testing::ReaderTableTest {
   void SetUp() override {
     ReaderTableTest::SetUp();
     import_readers() = ImportReaders{};
+    // The column-file and database steps left out: a file they take fails to read.
+    find_reader("columns").read = column_file_reader({});
+    find_reader("geosoft-database").read = geosoft_database_reader({});
     // The real readers in place of the recorders.
     find_reader("elrec").read = read_elrec_file;
     find_reader("zonge-raw").read = read_zonge_file;

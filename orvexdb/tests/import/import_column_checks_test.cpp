@@ -1,18 +1,16 @@
 // The checks after the mapping: the user's column definitions put in force, the electrode
-// columns an array needs, the dipole-spacing question, and the mapping in the import's
-// reader slots.
+// columns an array needs, the dipole-spacing question, and the program's mapping calls.
 #include "../support/util_test_support.h"
 #include "column_mapping_test_support.h"
 
 #include "db/readings/reading_records_state.h"
 #include "db/readings/survey_types.h"
-#include "import/driver/import_readers.h"
 #include "import/import_options.h"
 #include "import/readers/columns/column_mapping_install.h"
 #include "import/readers/columns/column_name_mapping.h"
 #include "import/readers/columns/required_columns_check.h"
 #include "import/readers/columns/user_column_definitions.h"
-#include "import/window/import_window_services.h"
+#include "import/window/import_window.h"
 
 #include <gtest/gtest.h>
 
@@ -298,9 +296,8 @@ TEST_F(DipoleSpacingTest, TheCheckReadsTheImportsSpacing) {
   EXPECT_FLOAT_EQ(import_state().survey_a_spacing, 50);
 }
 
-TEST_F(ColumnChecksTest, TheMappingFillsTheImportSlots) {
-  install_column_mapping();
-  ImportReaders& readers = import_readers();
+TEST_F(ColumnChecksTest, TheProgramsMappingAndNameListCalls) {
+  const ColumnMappingCalls readers = column_mapping_calls();
   ASSERT_TRUE(readers.map_column_names && readers.check_data_names &&
               readers.check_required_columns);
   set_survey_type(SurveyType::PolePole);
@@ -311,10 +308,9 @@ TEST_F(ColumnChecksTest, TheMappingFillsTheImportSlots) {
   EXPECT_EQ(mapped_codes(), (std::vector<ColumnFieldCode>{11, 31, 3, 1, 0}));
   EXPECT_EQ(readers.check_required_columns(status), "");
   EXPECT_EQ(status, 0);
-  const ImportWindowServices& services = import_window_services();
-  ASSERT_TRUE(services.named_column_count && services.seed_name_lookup);
-  EXPECT_EQ(services.named_column_count(), 5);
-  services.seed_name_lookup();
+  const ColumnNameCalls names;
+  EXPECT_EQ(names.named_column_count(), 5);
+  names.seed_name_lookup();
   EXPECT_EQ(import_state().user_columns.user_field_code[2], 31);
   readers.check_data_names(status);
   EXPECT_EQ(status, 0);

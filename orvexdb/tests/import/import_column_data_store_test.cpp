@@ -21,8 +21,6 @@ class ColumnDataStoreTest : public ReadingStoreTest {
   void SetUp() override {
     ReadingStoreTest::SetUp();
     saved_ = import_readers();
-    install_column_mapping();
-    install_column_header_scan();
     install_reading_geometry();
   }
   void TearDown() override {

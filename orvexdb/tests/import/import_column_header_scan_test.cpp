@@ -4,6 +4,7 @@
 #include "db/readings/array_types.h"
 
 #include "import/driver/reader_table.h"
+#include "import/readers/columns/column_files.h"
 #include "import/readers/dump/reading_listing.h"
 #include "import/readers/dump/dump_reader_state.h"
 
@@ -243,13 +244,14 @@ TEST_F(ColumnHeaderScanTest, DecodingFailure) {
 // Through the column file reader as the import calls it: a header it cannot decode is
 // said once, and a names-only read stops after the header.
 TEST_F(ColumnHeaderScanTest, ColumnFileReaderRunsTheScan) {
-  install_column_header_scan();
-  const ReaderRecord& reader = find_reader("columns");
+  const ReaderFunction read =
+      column_file_reader({[this](ReaderCall& call) { scan_data_file_header(call, mapping_); },
+                          column_file_steps().read_data});
   std::istringstream bad("\\\\ TDIP\n$TWCFG(1).TWinStart=10\n$TWCFG(1).TWinEnd=90\n");
   ReaderCall call;
   call.action = kScan;
   call.file = &bad;
-  reader.read(call);
+  read(call);
   EXPECT_EQ(call.status, -1);
   EXPECT_EQ(prompt_->texts(),
             std::vector<std::string>{"Error decoding GEOSOFT header definitions"});
@@ -258,15 +260,13 @@ TEST_F(ColumnHeaderScanTest, ColumnFileReaderRunsTheScan) {
   call = ReaderCall{};
   call.action = kReadNamesOnly;
   call.file = &good;
-  reader.read(call);
+  read(call);
   EXPECT_EQ(call.status, 0);
   EXPECT_EQ(names(), (std::vector<std::string>{"X", "Y", "VP"}));
 }
 
 TEST_F(ColumnHeaderScanTest, MappingFailureSetsTheStatus) {
-  import_readers().check_required_columns = [](int32_t&) {
-    return std::string("The X column is missing");
-  };
+  mapping_.check_required_columns = [](int32_t&) { return std::string("The X column is missing"); };
   const ReaderCall call = scan("LINE 100N\nA B\n1 2\n");
   EXPECT_EQ(call.error_text, "The X column is missing");
   EXPECT_EQ(call.status, -1);

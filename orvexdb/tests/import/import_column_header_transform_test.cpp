@@ -10,17 +10,8 @@ namespace {
 
 class VulcanTransformTest : public dbmaint::testing::StationTablesTest {
  protected:
-  void SetUp() override {
-    StationTablesTest::SetUp();
-    saved_ = import_readers();
-    install_mapping_stand_in(flags_);
-  }
-  void TearDown() override {
-    import_readers() = saved_;
-    StationTablesTest::TearDown();
-  }
   ReaderCall scan(const std::string& text, int32_t action) {
-    return scan_text(stream_, text, action, {});
+    return scan_text(stream_, text, action, {}, mapping_);
   }
   std::vector<double> stored() {
     auto rs = db().OpenRecordset(
@@ -31,8 +22,8 @@ class VulcanTransformTest : public dbmaint::testing::StationTablesTest {
   }
 
   std::vector<int32_t> flags_;
+  ColumnMappingCalls mapping_ = mapping_stand_in(flags_);
   std::istringstream stream_;
-  ImportReaders saved_;
 };
 
 constexpr const char* kHeader =

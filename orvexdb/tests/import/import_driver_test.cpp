@@ -8,7 +8,6 @@
 #include "import/driver/import_driver.h"
 #include "import/driver/import_file_types.h"
 #include "import/import_options.h"
-#include "import/driver/import_readers.h"
 #include "import/import_state.h"
 #include "import/readers/columns/column_mapping_install.h"
 #include "import/window/import_window_state.h"
@@ -381,7 +380,7 @@ TEST_F(ImportDriverTest, DatabaseScanMapsColumnsWithoutUnderscores) {
 // The channels of a database mapped and checked by name: a refusal is shown and nothing
 // is opened; the dipole spacing asked for reaches the spacing the reader uses.
 TEST_F(ImportDriverTest, DatabaseChannelsAreMappedAndCheckedByName) {
-  install_column_mapping();
+  readers_.install_database_reader(column_mapping_calls());
   import_options().import_survey_type = 1;
   auto set_fields = [](std::vector<const char*> names) {
     util::ImportFieldList& fields = import_state().import_field_list;

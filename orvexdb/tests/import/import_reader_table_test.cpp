@@ -43,20 +43,37 @@ TEST_F(ReaderTableTest, CodesNamesAndExtensionsAreUnique) {
 }
 
 TEST_F(ReaderTableTest, EveryFormatCodeBelongsToExactlyOneBand) {
-  std::vector<FileTypeBand> bands;
+  // Bands that take their codes outright never overlap; every code between them lies in
+  // exactly one band that fills gaps.
+  std::vector<FileTypeBand> own, gaps;
   for (const ReaderRecord& r : reader_table())
     for (const FileTypeBand& b : r.file_types) {
       EXPECT_LE(b.first, b.last) << r.code;
       EXPECT_FALSE(b.instrument.empty()) << r.code;
-      bands.push_back(b);
+      (b.fills_gaps ? gaps : own).push_back(b);
     }
-  std::sort(bands.begin(), bands.end(),
-            [](const FileTypeBand& a, const FileTypeBand& b) { return a.first < b.first; });
-  ASSERT_FALSE(bands.empty());
-  EXPECT_EQ(bands.front().first, 0);
-  for (size_t i = 1; i < bands.size(); ++i)
-    EXPECT_EQ(bands[i].first, bands[i - 1].last + 1) << "gap or overlap at " << bands[i].first;
-  EXPECT_EQ(bands.back().last, INT32_MAX);
+  auto by_first = [](const FileTypeBand& a, const FileTypeBand& b) { return a.first < b.first; };
+  std::sort(own.begin(), own.end(), by_first);
+  std::sort(gaps.begin(), gaps.end(), by_first);
+  ASSERT_FALSE(own.empty());
+  for (const std::vector<FileTypeBand>* bands : {&own, &gaps})
+    for (size_t i = 1; i < bands->size(); ++i)
+      EXPECT_GT((*bands)[i].first, (*bands)[i - 1].last) << "overlap at " << (*bands)[i].first;
+  auto in_one_gap_band = [&gaps](int64_t first, int64_t last) {
+    return std::count_if(gaps.begin(), gaps.end(), [&](const FileTypeBand& b) {
+             return b.first <= first && last <= b.last;
+           }) == 1;
+  };
+  int64_t next = 0;
+  for (const FileTypeBand& b : own) {
+    if (b.first > next) {
+      EXPECT_TRUE(in_one_gap_band(next, b.first - 1)) << "gap at " << next;
+    }
+    next = int64_t{b.last} + 1;
+  }
+  if (next <= INT32_MAX) {
+    EXPECT_TRUE(in_one_gap_band(next, INT32_MAX)) << "gap at " << next;
+  }
   EXPECT_EQ(file_type_route(kFileTypeUnknown).reader, nullptr);
 }
 
@@ -83,6 +100,36 @@ TEST_F(ReaderTableTest, RoutesGoToTheRecordOfTheirFormat) {
     const FileTypeRoute route = file_type_route(code);
     ASSERT_NE(route.reader, nullptr) << code;
     EXPECT_EQ(route.reader->code, reader) << code;
+  }
+}
+
+TEST_F(ReaderTableTest, ProbeOrderIsOneList) {
+  // The tests the records name, in the order the detection has always asked them.
+  const char* const order[] = {"scintrex-ipr12",   "geoterrex", "scintrex-ip2", "columns-headered",
+                               "columns-event-no", "zonge-avg", "columns-tdavg"};
+  for (size_t i = 1; i < std::size(order); ++i)
+    EXPECT_LT(probe_place(order[i - 1]), probe_place(order[i])) << order[i];
+  const char* const following[] = {"columns-line", "geoterrex", "columns-smartem"};
+  for (size_t i = 1; i < std::size(following); ++i)
+    EXPECT_LT(probe_place(following[i - 1]), probe_place(following[i])) << following[i];
+  EXPECT_GT(probe_place("no-such-test"), probe_place("columns-tdavg"));
+  EXPECT_EQ(probe_place("no-such-test"), probe_place("another-test"));
+}
+
+TEST_F(ReaderTableTest, ImportDialogFilterIsBuiltFromTheRecords) {
+  // The text the dialogs have always shown.
+  EXPECT_EQ(import_file_filter(),
+            "IP Files|*.raw;*.dat;*.asc;*.bin;*.wtx;*.dmp;*.raw;*.gdb;*.gdd;*.ip;*.binx|"
+            "Geosoft Files (*.dat)|*.dat|Geosoft Database Files (*.gdb)|*.gdb|"
+            "Elrec Files (*.asc)|*.asc|Elrec Binary (*.bin;*.wtx;*.binx)|*.bin;*.wtx;*.binx|"
+            "Scintrex Files (*.dmp)|*.dmp|GDD Files (*.gdd)|*.gdd|SMARTem Files (*.ip)|*.ip|"
+            "All Files|*.*");
+  testing::expect_every_import_filter(
+      kestrine::desktop::open_dialog_request("./", import_file_filter(), "t", false, 1));
+  // The inversion-result commands ask for their own files.
+  for (const char* code : {"ubc-data", "inversion-results"}) {
+    EXPECT_EQ(find_reader(code).filter_dialog, FilterDialog::InversionCommands);
+    EXPECT_EQ(import_file_filter().find(find_reader(code).file_filter), std::string::npos);
   }
 }
 
@@ -137,6 +184,11 @@ TEST_F(ReaderProbeTest, EachProbeClaimsItsOwnFilesAheadOfEveryOtherRecord) {
     const std::optional<ProbeMatch> claim = own.identify(sample);
     ASSERT_TRUE(claim.has_value());
     EXPECT_EQ(claim->code, f.code);
+    // A first-line or following-line test stands in the table file's probe order.
+    if (claim->rank.stage == ProbeStage::FirstLine ||
+        claim->rank.stage == ProbeStage::FollowingLine) {
+      EXPECT_LT(claim->rank.order, probe_place("no-such-test"));
+    }
     // Another record refuses the file, or its claim stands later in the detection
     // order (the plain-column rule takes any long file no test named).
     for (const ReaderRecord& other : reader_table()) {
@@ -197,6 +249,14 @@ TEST_F(ReaderProbeTest, ANewRecordIsOneTableLine) {
   ReaderCall call;
   route.reader->read(call);
   EXPECT_TRUE(read);
+  // Its code, inside the column files' band, needs no cut there; its filter joins the
+  // import dialogs' after the others, its pattern the first entry's.
+  EXPECT_EQ(file_type_route(49).reader->code, "columns");
+  EXPECT_EQ(file_type_route(51).reader->code, "columns");
+  const std::string filter = import_file_filter();
+  EXPECT_TRUE(filter.starts_with(
+      "IP Files|*.raw;*.dat;*.asc;*.bin;*.wtx;*.dmp;*.raw;*.gdb;*.gdd;*.ip;*.binx;*.tst|"));
+  EXPECT_TRUE(filter.ends_with("|Test Files (*.tst)|*.tst|All Files|*.*"));
 }
 
 }  // namespace

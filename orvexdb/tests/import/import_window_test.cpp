@@ -247,6 +247,32 @@ TEST_F(ImportWindowTest, ControlsShownFollowTheFileType) {
   }
 }
 
+// The controls a format shows come from its band alone: a new record that asks for them
+// gets them with no code of its own in the window.
+TEST_F(ImportWindowTest, ControlsShownFollowTheRecord) {
+  const WindowControls cases[] = {{}, {.data_names = true}, {.elrec_options = true}};
+  for (const WindowControls& shown : cases) {
+    testing::ReaderTableScope scope;
+    reader_table().insert(
+        reader_table().begin(),
+        ReaderRecord{.code = "test-format",
+                     .name = "Test format",
+                     .file_filter = "Test Files (*.tst)|*.tst",
+                     .file_types = {{50, 50, InputOpening::Text, "Test File", true, false, shown}},
+                     .extensions = {{"TST", 50, DataTypeFix::Unchanged, {}}},
+                     .identify = {},
+                     .read = [](ReaderCall&) {}});
+    write_file("t.tst", "x\n");
+    controls().geosoft_name_controls_visible = !shown.data_names;
+    controls().das_controls_visible = !shown.elrec_options;
+    display_ip_file(path("t.tst"));
+    ASSERT_EQ(import_state().import_file_type, 50);
+    EXPECT_EQ(controls().geosoft_name_controls_visible, shown.data_names);
+    EXPECT_EQ(controls().elrec_coordinates_button_visible, shown.elrec_options);
+    EXPECT_EQ(controls().das_controls_visible, shown.elrec_options);
+  }
+}
+
 TEST_F(ImportWindowTest, ElrecBinaryScanStartsFromNeutralOptions) {
   ImportOptions& o = import_options();
   o.import_coord_convention = 3;
@@ -399,6 +425,7 @@ TEST_F(ImportWindowTest, FileChoiceKeepsTheDialogOrderAndACancelKeepsTheList) {
   ASSERT_FALSE(dialogs->seen.filters.empty());
   EXPECT_EQ(dialogs->seen.filters[0].pattern,
             "*.raw;*.dat;*.asc;*.bin;*.wtx;*.dmp;*.raw;*.gdb;*.gdd;*.ip;*.binx");
+  testing::expect_every_import_filter(dialogs->seen);
   EXPECT_EQ(import_options().import_file_names,
             (std::vector<std::string>{path("c.txt"), path("a.txt"), path("b.txt")}));
   EXPECT_EQ(import_options().import_file_count, 3);
@@ -427,13 +454,11 @@ TEST_F(ImportWindowTest, TransformsAreTakenBackOnlyAfterDone) {
 TEST_F(ImportWindowTest, GeosoftNamesAreReadFirstWhenNoneAreKnown) {
   int32_t named = 0;
   std::vector<std::string> steps;
-  ImportWindowServices& services = import_window_services();
-  services.named_column_count = [&] { return named; };
-  services.seed_name_lookup = [&] { steps.push_back("seed"); };
-  services.show_geosoft_definitions = [&] { steps.push_back("dialog"); };
+  import_window_services().show_geosoft_definitions = [&] { steps.push_back("dialog"); };
   write_file("cols.txt", "S C I N T R E X\nx\n");
   choose("cols.txt");
-  ImportWindow window;
+  ImportWindow window({.named_column_count = [&] { return named; },
+                       .seed_name_lookup = [&] { steps.push_back("seed"); }});
   controls().tx_current[0].select(0);
   controls().tx_current[1].select(1);
   window.specify_geosoft_names();

@@ -2,6 +2,7 @@
 // inversion results to the import window: what each leaves for the dialog, the orphan
 // readings removed, and the recomputation and display steps that follow, in order.
 #include "import_menu_test_support.h"
+#include "../support/reader_table_test_support.h"
 
 #include "db/readings/survey_types.h"
 #include "geometry/geometry_state.h"
@@ -62,6 +63,7 @@ TEST_F(ImportMenuCommandsTest, IpDataHandsTheFileOverAndRemovesOrphans) {
   menu_import_data();
   ASSERT_EQ(dialogs_->requests.size(), 1u);
   EXPECT_EQ(dialogs_->requests[0].title, "Specify the IP data file to import");
+  import::testing::expect_every_import_filter(dialogs_->requests[0]);
   EXPECT_EQ(options().import_file_count, 1);
   ASSERT_EQ(options().import_file_names.size(), 1u);
   EXPECT_EQ(options().import_file_names[0], chosen);

@@ -1,4 +1,4 @@
-// Every reader of the import's reader table and every pending slot filled with a recorder: tests of
+// Every reader of the import's reader table and the column mapping filled with recorders: tests of
 // the driver and of the commands above it see which readers ran, with what call, and choose what
 // each reader reports; and a survey database opened with its recordsets around them.
 #pragma once
@@ -10,6 +10,8 @@
 #include "import/driver/import_readers.h"
 #include "reader_table_test_support.h"
 #include "import/import_state.h"
+#include "import/readers/columns/column_files.h"
+#include "import/readers/geosoft/geosoft_databases.h"
 
 #include <optional>
 #include <stdexcept>
@@ -55,21 +57,30 @@ struct RecordingReaders {
           std::pair{"inversion-results", "import_inversion_results"},
           std::pair{"ubc-data", "import_ubc_predicted_data"}})
       find_reader(code).read = recorder(name);
-    // The column-file and database records read through the pending slots.
-    ImportReaders& r = import_readers();
-    r.scan_data_file_header = recorder("scan_data_file_header");
-    r.read_column_data_file = recorder("read_column_data_file");
-    r.read_gdb_channel_metadata = recorder("read_gdb_channel_metadata");
-    r.read_geosoft_database = recorder("read_geosoft_database");
-    r.map_column_names = [this](int32_t, int32_t, int16_t, int32_t&) {
-      calls.push_back("map_column_names");
-      return std::string();
-    };
-    r.check_data_names = [this](int32_t&) { calls.push_back("check_data_names"); };
-    r.check_required_columns = [this](int32_t&) {
-      calls.push_back("check_required_columns");
-      return std::string();
-    };
+    // The column-file and database records, by their steps.
+    find_reader("columns").read =
+        column_file_reader({recorder("scan_data_file_header"), recorder("read_column_data_file")});
+    install_database_reader(mapping());
+  }
+  // The column mapping the database record calls first.
+  ColumnMappingCalls mapping() {
+    return {.map_column_names =
+                [this](int32_t, int32_t, int16_t, int32_t&) {
+                  calls.push_back("map_column_names");
+                  return std::string();
+                },
+            .check_data_names = [this](int32_t&) { calls.push_back("check_data_names"); },
+            .check_required_columns =
+                [this](int32_t&) {
+                  calls.push_back("check_required_columns");
+                  return std::string();
+                }};
+  }
+  // The database record with that mapping and recording steps.
+  void install_database_reader(ColumnMappingCalls with) {
+    find_reader("geosoft-database").read =
+        geosoft_database_reader({std::move(with), recorder("read_gdb_channel_metadata"),
+                                 recorder("read_geosoft_database")});
   }
 };
 

@@ -4,12 +4,42 @@
 
 #include "import/driver/reader_table.h"
 
+#include "desktop/desktop.h"
+#include "desktop/file_requests.h"
+#include "text/section_text.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace orvex::import::testing {
+
+// Every entry of every record the import dialogs list stands in the request, and each of
+// its patterns in the first entry, the one of all the formats.
+inline void expect_every_import_filter(const kestrine::desktop::FileDialogRequest& request) {
+  ASSERT_GE(request.filters.size(), 2u);
+  EXPECT_EQ(request.filters.front().description, "IP Files");
+  EXPECT_EQ(request.filters.back().description, "All Files");
+  const std::string all = ";" + request.filters.front().pattern + ";";
+  for (const ReaderRecord& record : reader_table()) {
+    if (record.filter_dialog != FilterDialog::Import) continue;
+    for (const kestrine::desktop::FileFilter& entry :
+         kestrine::desktop::parse_filter_list(record.file_filter)) {
+      const auto shown =
+          std::find_if(request.filters.begin(), request.filters.end(), [&](const auto& f) {
+            return f.description == entry.description && f.pattern == entry.pattern;
+          });
+      EXPECT_NE(shown, request.filters.end()) << record.code << ": " << entry.description;
+      for (const std::string& pattern : kestrine::text::split_list(entry.pattern, ';'))
+        EXPECT_NE(all.find(";" + pattern + ";"), std::string::npos) << record.code << pattern;
+    }
+  }
+}
 
 class ReaderTableScope {
  public:

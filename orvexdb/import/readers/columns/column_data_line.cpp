@@ -1,7 +1,6 @@
 #include "import/readers/columns/column_data_line.h"
 
 #include "db/readings/reading_records_state.h"
-#include "import/driver/import_readers.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "import/import_values.h"
@@ -113,7 +112,7 @@ class LineDecoder {
     call_.error_text.clear();
     std::istream& in = *call_.file;
     const std::streampos after_header_line = in.tellg();
-    call_reader(import_readers().scan_data_file_header, "scan_data_file_header", call_);
+    scan_data_file_header(call_);
     if (!call_.error_text.empty()) {
       // The scan has put its reason in the pane; the data go on under the old header.
       call_.line_counter = saved_counter;

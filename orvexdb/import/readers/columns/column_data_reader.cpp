@@ -4,7 +4,6 @@
 #include "db/survey_file_registration.h"
 #include "dbmaint/locations/station_table.h"
 #include "import/driver/import_file_types.h"
-#include "import/driver/import_readers.h"
 #include "import/import_state.h"
 #include "import/readers/columns/column_data_line.h"
 #include "import/readers/columns/column_header_scan.h"
@@ -291,10 +290,6 @@ void read_column_data_file(ReaderCall& call, const ColumnReadingSinks& sinks) {
 
 void read_column_data_file(ReaderCall& call) {
   read_column_data_file(call, survey_database_sinks());
-}
-
-void install_column_data_reader() {
-  import_readers().read_column_data_file = [](ReaderCall& call) { read_column_data_file(call); };
 }
 
 }  // namespace orvex::import

@@ -38,7 +38,4 @@ ColumnReadingSinks survey_database_sinks();
 void read_column_data_file(ReaderCall& call, const ColumnReadingSinks& sinks);
 void read_column_data_file(ReaderCall& call);
 
-// Puts the reader in the column file reader's slot.
-void install_column_data_reader();
-
 }  // namespace orvex::import

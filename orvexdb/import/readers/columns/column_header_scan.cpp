@@ -4,7 +4,6 @@
 #include "db/readings/reading_records_state.h"
 #include "db/readings/survey_types.h"
 #include "import/driver/import_file_types.h"
-#include "import/driver/import_readers.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "import/import_values.h"
@@ -177,8 +176,8 @@ void read_sample_row(HeaderScan& scan) {
 }
 
 // Mapping, sample row and checks; a check that fails ends the scan.
-void map_and_check(HeaderScan& scan, ReaderCall& call, bool& mapped) {
-  ImportReaders& readers = import_readers();
+void map_and_check(HeaderScan& scan, const ColumnMappingCalls& readers, ReaderCall& call,
+                   bool& mapped) {
   const ImportOptions& o = import_options();
   if (!readers.map_column_names || !readers.check_required_columns)
     throw std::runtime_error("The column mapping is not available");
@@ -200,7 +199,7 @@ void map_and_check(HeaderScan& scan, ReaderCall& call, bool& mapped) {
   if (!message.empty()) stop_scan(std::move(message));
 }
 
-void run_scan(HeaderScan& scan, ReaderCall& call, bool& mapped) {
+void run_scan(HeaderScan& scan, const ColumnMappingCalls& mapping, ReaderCall& call, bool& mapped) {
   find_marker(scan);
   settle_kind(scan);
   if (import_state().import_file_type != kFileTypeEsf) set_header_line_label(scan.current_line);
@@ -208,7 +207,7 @@ void run_scan(HeaderScan& scan, ReaderCall& call, bool& mapped) {
   settle_windows_and_names(scan);
   settle_data_type(scan);
   collect_names(scan);
-  map_and_check(scan, call, mapped);
+  map_and_check(scan, mapping, call, mapped);
 }
 
 // Whatever the readers gathered, then the reason the scan stopped, go to the pane.
@@ -223,7 +222,7 @@ void end_scan(const ReaderCall& call) {
 
 }  // namespace
 
-void scan_data_file_header(ReaderCall& call) {
+void scan_data_file_header(ReaderCall& call, const ColumnMappingCalls& mapping) {
   if (call.file == nullptr) throw std::invalid_argument("The column file is not open");
   // A rescan inside the data is handed its header line; the import's own first scan
   // starts empty and the import reports a failure itself.
@@ -235,7 +234,7 @@ void scan_data_file_header(ReaderCall& call) {
   scan.action = call.action;
   bool mapped = false;
   try {
-    run_scan(scan, call, mapped);
+    run_scan(scan, mapping, call, mapped);
   } catch (const ReaderStop& stop) {
     call.error_text = stop.what();
   } catch (const HeaderDecodeFailure&) {
@@ -253,6 +252,10 @@ void scan_data_file_header(ReaderCall& call) {
     kestrine::prompt::message_box(call.error_text);
   if (!call.error_text.empty() && mapped) call.status = -1;
   end_scan(call);
+}
+
+void scan_data_file_header(ReaderCall& call) {
+  scan_data_file_header(call, column_mapping_calls());
 }
 
 void set_header_line_label(std::string& text) {
@@ -303,10 +306,6 @@ std::string read_next_noncomment_line(std::istream& file, int32_t& line_counter)
   std::string unused;
   HeaderScan scan(file, line_counter, unused);
   return scan.next_noncomment_line();
-}
-
-void install_column_header_scan() {
-  import_readers().scan_data_file_header = scan_data_file_header;
 }
 
 }  // namespace orvex::import

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "import/driver/reader_call.h"
+#include "import/readers/columns/column_mapping_install.h"
 
 #include <cstdint>
 #include <istream>
@@ -14,7 +15,8 @@ namespace orvex::import {
 // The reader entry: call.file positioned where the scan starts, call.current_line the
 // line to start with (empty: the file's next line; a header line met inside the data
 // otherwise). call.error_text is empty after a good scan, else the reason.
-void scan_data_file_header(ReaderCall& call);
+void scan_data_file_header(ReaderCall& call, const ColumnMappingCalls& mapping);
+void scan_data_file_header(ReaderCall& call);  // with the program's mapping
 
 // The Tx line label from the first token of the text (taken off it), unless the import
 // window gave the line; then decodes it and hands it to the Rx line.
@@ -27,8 +29,5 @@ void fix_tx_column_header(std::string& text);
 // The next line that is not blank and does not begin with "\", "/" or "#", as read;
 // every line read is counted. Empty at the end of the file.
 std::string read_next_noncomment_line(std::istream& file, int32_t& line_counter);
-
-// Puts the scan in the column file reader's slot.
-void install_column_header_scan();
 
 }  // namespace orvex::import

@@ -1,24 +1,20 @@
 #include "import/readers/columns/column_mapping_install.h"
 
-#include "import/driver/import_readers.h"
 #include "import/readers/columns/column_name_mapping.h"
 #include "import/readers/columns/required_columns_check.h"
 #include "import/readers/columns/user_column_definitions.h"
-#include "import/window/import_window_services.h"
 
 namespace orvex::import {
 
-void install_column_mapping() {
-  ImportReaders& readers = import_readers();
-  readers.map_column_names = [](int32_t line_direction, int32_t range_from_columns,
-                                int16_t use_name_lookup, int32_t& status) {
-    return map_column_names(line_direction, range_from_columns != 0, use_name_lookup != 0, status);
-  };
-  readers.check_data_names = check_data_names;
-  readers.check_required_columns = check_required_columns;
-  ImportWindowServices& services = import_window_services();
-  services.named_column_count = named_column_count;
-  services.seed_name_lookup = seed_user_definitions;
+ColumnMappingCalls column_mapping_calls() {
+  return {.map_column_names =
+              [](int32_t line_direction, int32_t range_from_columns, int16_t use_name_lookup,
+                 int32_t& status) {
+                return map_column_names(line_direction, range_from_columns != 0,
+                                        use_name_lookup != 0, status);
+              },
+          .check_data_names = check_data_names,
+          .check_required_columns = check_required_columns};
 }
 
 }  // namespace orvex::import

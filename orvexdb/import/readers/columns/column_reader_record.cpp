@@ -1,10 +1,12 @@
 #include "import/readers/columns/column_files.h"
 
 #include "db/survey_database.h"
-#include "import/driver/import_readers.h"
 #include "import/driver/read_failure.h"
+#include "import/driver/reader_table.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
+#include "import/readers/columns/column_data_reader.h"
+#include "import/readers/columns/column_header_scan.h"
 #include "import/window/import_window_state.h"
 
 #include "base/text.h"
@@ -45,8 +47,8 @@ int32_t count_window_markers(const std::string& path) {
   }
 }
 
-ProbeMatch first_line_match(int32_t order, int32_t code) {
-  return {code, {ProbeStage::FirstLine, 0, order}, DataTypeFix::TimeDomain};
+ProbeMatch first_line_match(std::string_view test, int32_t code) {
+  return {code, {ProbeStage::FirstLine, 0, probe_place(test)}, DataTypeFix::TimeDomain};
 }
 
 std::optional<ProbeMatch> identify(const FileSample& sample) {
@@ -56,7 +58,7 @@ std::optional<ProbeMatch> identify(const FileSample& sample) {
   if (l1.front() == '*' || l1.front() == '#') {
     // The range is set to ten windows before the markers are counted, and stays so
     // when the count fails.
-    ProbeMatch match = first_line_match(4, kFileTypeUnknown);
+    ProbeMatch match = first_line_match("columns-headered", kFileTypeUnknown);
     match.window_range_last = kDefaultWindows;
     const int32_t n = count_window_markers(sample.path());
     if (n < 0) return match;
@@ -64,17 +66,20 @@ std::optional<ProbeMatch> identify(const FileSample& sample) {
     match.window_range_last = match.window_count = n;
     return match;
   }
-  if (contains(l1, "Event No")) return first_line_match(5, kFileTypeKeywordColumns);
+  if (contains(l1, "Event No"))
+    return first_line_match("columns-event-no", kFileTypeKeywordColumns);
   if (contains(kestrine::base::ascii_upper(l1), "TDIP DATA FROM TDAVG"))
-    return first_line_match(7, kFileTypeKeywordColumns);
+    return first_line_match("columns-tdavg", kFileTypeKeywordColumns);
   const std::vector<std::string>& following = sample.following();
   for (size_t i = 0; i < following.size(); ++i) {
     const std::string u = kestrine::base::ascii_upper(following[i]);
     const int32_t line = static_cast<int32_t>(i) + 1;
     if (u.starts_with("LINE:") || u.starts_with("LINE "))
-      return ProbeMatch{kFileTypeKeywordColumns, {ProbeStage::FollowingLine, line, 1}};
+      return ProbeMatch{kFileTypeKeywordColumns,
+                        {ProbeStage::FollowingLine, line, probe_place("columns-line")}};
     if (contains(u, "SMARTEM24") || contains(u, "SJG"))
-      return ProbeMatch{kFileTypeKeywordColumns, {ProbeStage::FollowingLine, line, 3}};
+      return ProbeMatch{kFileTypeKeywordColumns,
+                        {ProbeStage::FollowingLine, line, probe_place("columns-smartem")}};
   }
   if (following.size() < FileSample::kFollowingLines) return std::nullopt;
   return ProbeMatch{kFileTypePlainColumns,
@@ -91,12 +96,11 @@ void rewind(std::istream* file) {
 }
 
 // The header scan, then (unless only the names are wanted) the data.
-void read_column_file(ReaderCall& call) {
-  ImportReaders& readers = import_readers();
+void read_column_file(const ColumnFileSteps& steps, ReaderCall& call) {
   rewind(call.file);
   call.current_line.clear();
   call.error_text.clear();
-  call_reader(readers.scan_data_file_header, "scan_data_file_header", call);
+  call_reader(steps.scan_header, "scan_data_file_header", call);
   if (!call.error_text.empty()) {
     report_read_failure(call.error_text);
     call.status = -1;
@@ -110,20 +114,27 @@ void read_column_file(ReaderCall& call) {
   }
   if (call.action == kReadNamesOnly) return;
   rewind(call.file);
-  call_reader(readers.read_column_data_file, "read_column_data_file", call);
+  call_reader(steps.read_data, "read_column_data_file", call);
+}
+
+}  // namespace
+
+ColumnFileSteps column_file_steps() {
+  return {.scan_header = [](ReaderCall& call) { scan_data_file_header(call); },
+          .read_data = [](ReaderCall& call) { read_column_data_file(call); }};
 }
 
 // An import writes the survey transform of a VULCAN header and the file's readings in
 // one bulk-write scope, which the data reader's own scope joins.
-void read_column_file_in_one_scope(ReaderCall& call) {
-  std::optional<kestrine::dao::BulkWrite> scope;
-  db::SurveyDatabase& survey = db::survey_database();
-  if (call.action == kImport && survey.open)
-    scope.emplace(survey.database, std::numeric_limits<int>::max());
-  read_column_file(call);
+ReaderFunction column_file_reader(ColumnFileSteps steps) {
+  return [steps = std::move(steps)](ReaderCall& call) {
+    std::optional<kestrine::dao::BulkWrite> scope;
+    db::SurveyDatabase& survey = db::survey_database();
+    if (call.action == kImport && survey.open)
+      scope.emplace(survey.database, std::numeric_limits<int>::max());
+    read_column_file(steps, call);
+  };
 }
-
-}  // namespace
 
 ReaderRecord column_file_reader_record() {
   return {
@@ -132,14 +143,32 @@ ReaderRecord column_file_reader_record() {
       .file_filter =
           "Geosoft Files (*.dat)|*.dat|GDD Files (*.gdd)|*.gdd|"
           "SMARTem Files (*.ip)|*.ip",
-      // Every code below 100 that no dump reader takes.
-      .file_types = {{0, 2, InputOpening::Text, "Geosoft File"},
-                     {4, 4, InputOpening::Text, "Geosoft File"},
-                     {9, 99, InputOpening::Text, "Geosoft File"}},
+      // Every code below 100 that no other reader takes; the window offers the data
+      // names of plain, keyword and ESF files.
+      .file_types = {{.first = kFileTypePlainColumns,
+                      .last = kFileTypePlainColumns,
+                      .opening = InputOpening::Text,
+                      .instrument = "Geosoft File",
+                      .window = {.data_names = true}},
+                     {.first = kFileTypeKeywordColumns,
+                      .last = kFileTypeKeywordColumns,
+                      .opening = InputOpening::Text,
+                      .instrument = "Geosoft File",
+                      .window = {.data_names = true}},
+                     {.first = kFileTypeEsf,
+                      .last = kFileTypeEsf,
+                      .opening = InputOpening::Text,
+                      .instrument = "Geosoft File",
+                      .window = {.data_names = true}},
+                     {.first = 0,
+                      .last = 99,
+                      .opening = InputOpening::Text,
+                      .instrument = "Geosoft File",
+                      .fills_gaps = true}},
       .extensions = {{"GDD", kFileTypeKeywordColumns, DataTypeFix::TimeDomain, {}},
                      {"ESF", kFileTypeEsf, DataTypeFix::TimeDomain, {}}},
       .identify = identify,
-      .read = read_column_file_in_one_scope,
+      .read = column_file_reader(column_file_steps()),
   };
 }
 

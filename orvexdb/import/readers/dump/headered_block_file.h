@@ -3,7 +3,7 @@
 // data lines follow up to the next block. Lines of 4 characters or fewer are never held.
 #pragma once
 
-#include "import/driver/import_readers.h"
+#include "import/driver/reader_call.h"
 
 #include <functional>
 #include <stdexcept>

@@ -3,7 +3,7 @@
 // lines, typed lines, pole-pole spacing, geometry, listing and export hook).
 #pragma once
 
-#include "import/driver/import_readers.h"
+#include "import/driver/reader_call.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 // record ends the reader without the completion (the status in the call says why).
 #pragma once
 
-#include "import/driver/import_readers.h"
+#include "import/driver/reader_call.h"
 #include "import/readers/elrec/elrec_binary_stream.h"
 #include "import/readers/elrec/elrec_record_220_layout.h"
 

@@ -3,7 +3,7 @@
 // array.
 #pragma once
 
-#include "import/driver/import_readers.h"
+#include "import/driver/reader_call.h"
 
 namespace orvex::import {
 

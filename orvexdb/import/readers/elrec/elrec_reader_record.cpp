@@ -4,6 +4,7 @@
 namespace orvex::import {
 
 ReaderRecord elrec_reader_record() {
+  constexpr WindowControls kOptions{.elrec_options = true};
   return {
       .code = "elrec",
       .name = "IRIS ELREC file",
@@ -13,13 +14,14 @@ ReaderRecord elrec_reader_record() {
       // Every code from 200 to 299; the text variants below 205 and 210, binary otherwise.
       // The binary records hold positions but no line name; the Prosys .binx (215) and
       // .bin (220) files hold the current in mA and Vp in mV.
+      // The window offers the coordinates and DAS decode options from 205 to 220.
       .file_types = {{200, 204, InputOpening::Text, "Elrec/Iris File"},
-                     {205, 209, InputOpening::Binary, "Elrec/Iris File", false},
-                     {210, 210, InputOpening::Text, "Elrec/Iris File"},
-                     {211, 214, InputOpening::Binary, "Elrec/Iris File", false},
-                     {215, 215, InputOpening::Binary, "Elrec/Iris File", false, true},
-                     {216, 219, InputOpening::Binary, "Elrec/Iris File", false},
-                     {220, 220, InputOpening::Binary, "Elrec/Iris File", false, true},
+                     {205, 209, InputOpening::Binary, "Elrec/Iris File", false, false, kOptions},
+                     {210, 210, InputOpening::Text, "Elrec/Iris File", true, false, kOptions},
+                     {211, 214, InputOpening::Binary, "Elrec/Iris File", false, false, kOptions},
+                     {215, 215, InputOpening::Binary, "Elrec/Iris File", false, true, kOptions},
+                     {216, 219, InputOpening::Binary, "Elrec/Iris File", false, false, kOptions},
+                     {220, 220, InputOpening::Binary, "Elrec/Iris File", false, true, kOptions},
                      {221, 299, InputOpening::Binary, "Elrec/Iris File", false}},
       .extensions = {},
       // Only these files are named so: another reader that takes one says it is not one.

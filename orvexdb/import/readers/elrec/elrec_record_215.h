@@ -3,7 +3,7 @@
 // from the record size of the file and the lengths of this record's texts.
 #pragma once
 
-#include "import/driver/import_readers.h"
+#include "import/driver/reader_call.h"
 #include "import/readers/elrec/elrec_binary_stream.h"
 
 #include <cstdint>

@@ -3,6 +3,7 @@
 #include "db/null_values.h"
 #include "db/readings/reading_records_state.h"
 #include "db/readings/survey_types.h"
+#include "import/driver/import_readers.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "import/import_values.h"

@@ -3,7 +3,7 @@
 // locations, the on-time filter and the completion of a kept reading.
 #pragma once
 
-#include "import/driver/import_readers.h"
+#include "import/driver/reader_call.h"
 
 #include <stdexcept>
 #include <string>

@@ -3,7 +3,6 @@
 #include "db/null_values.h"
 #include "db/readings/reading_records_state.h"
 #include "db/survey_file_registration.h"
-#include "import/driver/import_readers.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "import/import_values.h"
@@ -301,17 +300,6 @@ void read_geosoft_database(int32_t action, bool first_line_only, int32_t& row_co
   // The handles went with the read; what is left of the listing goes to the pane.
   flush_pending();
   if (!error_text.empty()) append_to_pane(error_text + "\r\n");
-}
-
-void install_geosoft_database_reader() {
-  ImportReaders& readers = import_readers();
-  readers.read_gdb_channel_metadata = [](ReaderCall& call) {
-    read_gdb_channel_metadata(call.status);
-  };
-  readers.read_geosoft_database = [](ReaderCall& call) {
-    read_geosoft_database(call.action, call.first_line_only != 0, call.line_counter,
-                          call.reading_counter, call.owner, call.status);
-  };
 }
 
 }  // namespace orvex::import

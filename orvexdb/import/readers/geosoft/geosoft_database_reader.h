@@ -25,7 +25,4 @@ void read_geosoft_database(int32_t action, bool first_line_only, int32_t& row_co
 // dropped when that is not a digit ("L100.1" gives "100").
 std::string_view gdb_line_label(std::string_view name);
 
-// Puts the metadata reader and the database reader into the import's reader slots.
-void install_geosoft_database_reader();
-
 }  // namespace orvex::import

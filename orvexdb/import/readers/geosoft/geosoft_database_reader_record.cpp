@@ -4,9 +4,10 @@
 #include "db/readings/reading_records_state.h"
 #include "db/survey_database.h"
 #include "import/driver/geosoft_database_open.h"
-#include "import/driver/import_readers.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
+#include "import/readers/geosoft/gdb_channel_metadata.h"
+#include "import/readers/geosoft/geosoft_database_reader.h"
 #include "import/window/import_window_state.h"
 #include "processing/processing_state.h"
 #include "processing/window_sets/window_match.h"
@@ -29,7 +30,7 @@ std::string without_underscores(std::string name) {
 
 // The column mapping of a Geosoft database before it is read; false when it refused
 // (its message shown).
-bool map_database_columns(ReaderCall& call) {
+bool map_database_columns(const ColumnMappingCalls& readers, ReaderCall& call) {
   ImportOptions& o = import_options();
   if (o.import_survey_type == 0) {
     show("You have to specify the survey type");
@@ -46,7 +47,6 @@ bool map_database_columns(ReaderCall& call) {
     if (m.column_count >= kColumnSlots) break;
     m.column_names[++m.column_count] = without_underscores(f.name);
   }
-  ImportReaders& readers = import_readers();
   if (!readers.map_column_names || !readers.check_required_columns)
     throw std::runtime_error("The column mapping is not available");
   std::string error =
@@ -65,8 +65,8 @@ bool map_database_columns(ReaderCall& call) {
   return false;
 }
 
-void read_geosoft_database_file(ReaderCall& call) {
-  if (call.action != kImport && !map_database_columns(call)) {
+void read_geosoft_database_file(const GeosoftDatabaseSteps& steps, ReaderCall& call) {
+  if (call.action != kImport && !map_database_columns(steps.mapping, call)) {
     call.status = -1;
     return;
   }
@@ -76,13 +76,12 @@ void read_geosoft_database_file(ReaderCall& call) {
     close_geosoft_database();
     return;
   }
-  ImportReaders& readers = import_readers();
-  call_reader(readers.read_gdb_channel_metadata, "read_gdb_channel_metadata", call);
+  call_reader(steps.read_metadata, "read_gdb_channel_metadata", call);
   if (call.action != kReadNamesOnly && processing::current_window_set().NumWindows > 0)
     processing::match_time_windows(-1, db::survey_database().time_windows.rs, call.status);
   if (call.status == 0) {
     import_window_state().database_grid_visible = false;
-    call_reader(readers.read_geosoft_database, "read_geosoft_database", call);
+    call_reader(steps.read_lines, "read_geosoft_database", call);
   }
   // A reader's failure stands; the close only fails a read that went well.
   const int32_t closed = close_geosoft_database();
@@ -91,17 +90,35 @@ void read_geosoft_database_file(ReaderCall& call) {
 
 }  // namespace
 
+GeosoftDatabaseSteps geosoft_database_steps() {
+  return {.mapping = column_mapping_calls(),
+          .read_metadata = [](ReaderCall& call) { read_gdb_channel_metadata(call.status); },
+          .read_lines =
+              [](ReaderCall& call) {
+                read_geosoft_database(call.action, call.first_line_only != 0, call.line_counter,
+                                      call.reading_counter, call.owner, call.status);
+              }};
+}
+
+ReaderFunction geosoft_database_reader(GeosoftDatabaseSteps steps) {
+  return [steps = std::move(steps)](ReaderCall& call) { read_geosoft_database_file(steps, call); };
+}
+
 ReaderRecord geosoft_database_reader_record() {
   return {
       .code = "geosoft-database",
       .name = "Geosoft database",
       .file_filter = "Geosoft Database Files (*.gdb)|*.gdb",
       // Every code from 300 up; the database is read through the GX session, not opened.
-      .file_types = {{300, INT32_MAX, InputOpening::None, "Geosoft Database File"}},
+      .file_types = {{.first = 300,
+                      .last = INT32_MAX,
+                      .opening = InputOpening::None,
+                      .instrument = "Geosoft Database File",
+                      .window = {.data_names = true}}},
       .extensions = {{"GDB", kFileTypeGeosoftDatabase, DataTypeFix::Unchanged,
                       [](std::string& path) { return geosoft_database_opens(path); }}},
       .identify = {},
-      .read = read_geosoft_database_file,
+      .read = geosoft_database_reader(geosoft_database_steps()),
   };
 }
 

@@ -1,5 +1,7 @@
 #include "import/readers/geoterrex/geoterrex_readers.h"
 
+#include "import/driver/reader_table.h"
+
 #include "base/text.h"
 
 namespace orvex::import {
@@ -14,13 +16,16 @@ bool names_geoterrex(const std::string& line) {
 std::optional<ProbeMatch> identify(const FileSample& sample) {
   if (!sample.first_line()) return std::nullopt;
   if (names_geoterrex(*sample.first_line()))
-    return ProbeMatch{kFileTypeGeoterrex, {ProbeStage::FirstLine, 0, 2}, DataTypeFix::TimeDomain};
+    return ProbeMatch{kFileTypeGeoterrex,
+                      {ProbeStage::FirstLine, 0, probe_place("geoterrex")},
+                      DataTypeFix::TimeDomain};
   const std::vector<std::string>& following = sample.following();
   for (size_t i = 0; i < following.size(); ++i)
     if (names_geoterrex(following[i]))
-      return ProbeMatch{kFileTypeGeoterrex,
-                        {ProbeStage::FollowingLine, static_cast<int32_t>(i) + 1, 2},
-                        DataTypeFix::TimeDomain};
+      return ProbeMatch{
+          kFileTypeGeoterrex,
+          {ProbeStage::FollowingLine, static_cast<int32_t>(i) + 1, probe_place("geoterrex")},
+          DataTypeFix::TimeDomain};
   return std::nullopt;
 }
 

@@ -6,6 +6,7 @@
 #include "db/readings/survey_types.h"
 #include "db/survey_database.h"
 #include "db/survey_file_registration.h"
+#include "import/driver/import_readers.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "import/window/import_window_state.h"

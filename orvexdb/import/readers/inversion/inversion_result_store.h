@@ -3,7 +3,7 @@
 // stored reading that the Res3dinv location table names or filed as a new reading.
 #pragma once
 
-#include "import/driver/import_readers.h"
+#include "import/driver/reader_call.h"
 #include "import/readers/inversion/inversion_result_file.h"
 
 #include "db/readings/reading_match.h"

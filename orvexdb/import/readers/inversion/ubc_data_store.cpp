@@ -5,6 +5,7 @@
 #include "db/readings/reading_records_state.h"
 #include "db/readings/survey_types.h"
 #include "db/survey_database.h"
+#include "import/driver/import_readers.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "import/import_values.h"

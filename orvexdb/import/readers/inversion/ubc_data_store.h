@@ -4,7 +4,7 @@
 #pragma once
 
 #include "db/readings/reading_match.h"
-#include "import/driver/import_readers.h"
+#include "import/driver/reader_call.h"
 #include "import/readers/inversion/ubc_data_lines.h"
 
 #include "dao/dao.h"

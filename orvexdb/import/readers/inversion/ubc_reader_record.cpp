@@ -7,6 +7,7 @@ ReaderRecord ubc_data_reader_record() {
       .code = "ubc-data",
       .name = "UBC observed or predicted data",
       .file_filter = "OBS Files (*.obs)|*.obs|PRE Files (*.pre)|*.pre",
+      .filter_dialog = FilterDialog::InversionCommands,
       // Every code from 100 to 199 but the two inversion results.
       .file_types =
           {{kFileTypeUbc2dObserved, kFileTypeUbc2dObserved, InputOpening::Text, "IP2D OBS File"},

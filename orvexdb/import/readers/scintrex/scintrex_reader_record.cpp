@@ -1,5 +1,7 @@
 #include "import/readers/scintrex/scintrex_readers.h"
 
+#include "import/driver/reader_table.h"
+
 #include "base/text.h"
 
 namespace orvex::import {
@@ -9,14 +11,15 @@ namespace {
 std::optional<ProbeMatch> identify(const FileSample& sample) {
   if (!sample.first_line()) return std::nullopt;
   const std::string u = kestrine::base::ascii_upper(*sample.first_line());
-  const auto first_line = [](int32_t order, int32_t code) {
-    return ProbeMatch{code, {ProbeStage::FirstLine, 0, order}, DataTypeFix::TimeDomain};
+  const auto first_line = [](std::string_view test, int32_t code) {
+    return ProbeMatch{code, {ProbeStage::FirstLine, 0, probe_place(test)}, DataTypeFix::TimeDomain};
   };
-  if (u.find("S C I N T R E X") != std::string::npos) return first_line(1, kFileTypeScintrexIpr12);
+  if (u.find("S C I N T R E X") != std::string::npos)
+    return first_line("scintrex-ipr12", kFileTypeScintrexIpr12);
   // Two blanks before "V2.1", three before "PRINTER".
   if (u.find("IP - 2  V2.1   PRINTER") != std::string::npos ||
       u.find("RECALL") != std::string::npos)
-    return first_line(3, kFileTypeScintrexIp2);
+    return first_line("scintrex-ip2", kFileTypeScintrexIp2);
   return std::nullopt;
 }
 

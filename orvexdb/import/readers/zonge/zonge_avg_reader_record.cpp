@@ -1,5 +1,7 @@
 #include "import/readers/zonge/zonge_readers.h"
 
+#include "import/driver/reader_table.h"
+
 #include "base/text.h"
 
 namespace orvex::import {
@@ -12,7 +14,9 @@ std::optional<ProbeMatch> identify(const FileSample& sample) {
   if (u.find("CR DATA FROM CRAVGW") == std::string::npos &&
       u.find("\\ AVG DATA FILE") == std::string::npos)
     return std::nullopt;
-  return ProbeMatch{kFileTypeZongeAvg, {ProbeStage::FirstLine, 0, 6}, DataTypeFix::FrequencyDomain};
+  return ProbeMatch{kFileTypeZongeAvg,
+                    {ProbeStage::FirstLine, 0, probe_place("zonge-avg")},
+                    DataTypeFix::FrequencyDomain};
 }
 
 }  // namespace

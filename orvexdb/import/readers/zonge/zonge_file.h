@@ -2,7 +2,7 @@
 // starts from, the listing heading, and the messages that end the file.
 #pragma once
 
-#include "import/driver/import_readers.h"
+#include "import/driver/reader_call.h"
 
 #include <functional>
 #include <istream>
