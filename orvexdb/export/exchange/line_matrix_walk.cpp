@@ -102,7 +102,7 @@ class LineWalk {
     if (o_.clip_to_limits && !inside_clip()) return;
     if (tem() && cols_.number(C::NumSamples) > window_count()) {
       // The reading does not fit the output windows; the run reports how many.
-      ++exchange_state().tem_readings_left_out;
+      if (ctx_.tem_readings_left_out != nullptr) ++*ctx_.tem_readings_left_out;
       return;
     }
     LineEntry& e = entry_for_row();

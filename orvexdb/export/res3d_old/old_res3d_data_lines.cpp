@@ -31,11 +31,11 @@ db::ElectrodePosition at(const ElectrodePoint& p, bool with_depth) {
 
 class OldDataLines {
  public:
-  OldDataLines()
+  explicit OldDataLines(OldRes3dRun& run)
       : o_(output_options()),
         state_(res3d_export_state()),
-        table_(old_res3d_state().table),
-        holes_(old_res3d_state().drillholes_loaded) {}
+        table_(run.table),
+        holes_(run.drillholes_loaded) {}
 
   void write(OutputFile& out) {
     if (!state_.resistivity_only) write_res3d_ip_block(out, state_.mx_start, state_.mx_end);
@@ -193,6 +193,6 @@ class OldDataLines {
 
 }  // namespace
 
-void write_old_res3d_data(OutputFile& out) { OldDataLines().write(out); }
+void write_old_res3d_data(OutputFile& out, OldRes3dRun& run) { OldDataLines(run).write(out); }
 
 }  // namespace orvex::output

@@ -25,18 +25,6 @@ namespace orvex::output {
 
 namespace {
 
-// What a run carries from pair to pair: the data files for the batch, and the
-// electrodes of a datum as the last array lines set them.
-struct Res2dRun {
-  std::vector<Res2dBatchEntry> batch;
-  int32_t electrodes_per_datum = 0;
-};
-
-Res2dRun& res2d_run() {
-  static Res2dRun run;
-  return run;
-}
-
 bool lines_differ(int32_t survey_type, const LinePair& pair) {
   using db::SurveyType;
   return (survey_type == SurveyType::PoleDipole || survey_type == SurveyType::GradientArray ||
@@ -46,8 +34,8 @@ bool lines_differ(int32_t survey_type, const LinePair& pair) {
 
 void end_res2d_run(TwoDRunContext& run) {
   const OutputOptions& o = output_options();
-  if (o.res2d_batch != 0 && !res2d_run().batch.empty())
-    write_res2d_batch_files(run.output_folder, res2d_run().batch, o.res2d_parameter_file);
+  if (o.res2d_batch != 0 && !run.res2d_batch.empty())
+    write_res2d_batch_files(run.output_folder, run.res2d_batch, o.res2d_parameter_file);
 }
 
 }  // namespace
@@ -129,17 +117,16 @@ void write_res2d_pair(TwoDPairContext& p) {
   if (output_selection_state().sorted_electrodes.count <= 0 ||
       !output_electrode_station_file(0, p.folder, p.base_file_name, p.pair.rx_file_form))
     p.folders->drop_at_finish(stations);
-  write_res2d_data_file(pair, res2d_run().electrodes_per_datum);
+  write_res2d_data_file(pair, p.run->res2d_electrodes_per_datum);
   p.wrote = true;
   if (o.res2d_batch != 0)
-    res2d_run().batch.push_back(res2d_batch_entry(pair.data_file, p.pair.rx_file_form,
-                                                  p.pair.rx_line_number,
-                                                  output_record(line.output_order.at(1))));
+    p.run->res2d_batch.push_back(res2d_batch_entry(pair.data_file, p.pair.rx_file_form,
+                                                   p.pair.rx_line_number,
+                                                   output_record(line.output_order.at(1))));
 }
 
 TwoDWriterBody res2d_writer_body() {
   TwoDWriterBody body;
-  body.start_run = [](TwoDRunContext&) { res2d_run() = Res2dRun{}; };
   body.write_pair = write_res2d_pair;
   body.end_run = end_res2d_run;
   return body;

@@ -657,9 +657,11 @@ TEST_F(LineMatrixTest, TemReadingsBeyondTheOutputWindowsAreLeftOutAndCounted) {
   row(series);
   row(too_long);
   row(decay);
+  int32_t left_out = 0;
+  ctx.tem_readings_left_out = &left_out;
   const LineMatrixWalkResult r = walk();
   EXPECT_EQ(r.ndata, 2);
-  EXPECT_EQ(exchange_state().tem_readings_left_out, 1);
+  EXPECT_EQ(left_out, 1);
   ASSERT_EQ(order(), (std::vector<int32_t>{1, 2}));
   EXPECT_FLOAT_EQ(entry(1).window_table(3, 1), 3.5f);
   EXPECT_EQ(entry(1).CurrentCount, 1);

@@ -63,7 +63,6 @@ class TwoDExportTest : public db::testing::SurveyDbTest {
     reset_error_definitions();
     reset_output_selection_state();
     reset_twod_export_state();
-    reset_twod_writer_bodies();
     reset_output_writer_hooks();
     util::reset_program_preferences();
     util::reset_event_pump();
