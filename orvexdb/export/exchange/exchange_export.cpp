@@ -139,7 +139,6 @@ class ExchangeRun {
     if (early) return *early;
 
     stage_ = 3;
-    exchange_state().n_levels = NLevelList{};
     for (;;) {
       const std::optional<OutputStatus> stop = write_pass();
       if (stop) return *stop;
@@ -208,6 +207,7 @@ class ExchangeRun {
     ctx_.data_type = run_.data_type;
     ctx_.ignore_fixed_electrodes = s.ignore_fixed_electrodes;
     ctx_.tem_readings_left_out = &tem_readings_left_out_;
+    ctx_.n_levels = &n_levels_;
     ctx_.use_output_transform = s.use_output_transform;
     ctx_.resistivity_only = s.resistivity_only;
     ctx_.output_transform = s.output_transform;
@@ -365,6 +365,7 @@ class ExchangeRun {
     ExchangeLine line;
     line.run = &run_;
     line.stage = &stage_;
+    line.n_levels = &n_levels_;
     take_labels(line);
 
     stage_ = 5;
@@ -587,6 +588,8 @@ class ExchangeRun {
   std::string current_rx_line_, current_tx_line_;
   // The run's TEM readings left out for having more samples than the output windows.
   int32_t tem_readings_left_out_ = 0;
+  // The N-levels of the run's accepted readings.
+  NLevelList n_levels_;
 };
 
 }  // namespace

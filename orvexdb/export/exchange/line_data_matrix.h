@@ -33,7 +33,6 @@ struct NLevelList {
 
 struct ExchangeState {
   LineDataMatrix matrix;
-  NLevelList n_levels;
 };
 
 ExchangeState& exchange_state();

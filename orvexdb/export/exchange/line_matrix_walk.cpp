@@ -347,9 +347,9 @@ class LineWalk {
     e.DataType = cols_.required(C::DataType).as_long();
     e.SurveyType = static_cast<int32_t>(cols_.number_or(C::SurveyType, 0));
     ind_data_type_ = e.DataType;
-    NLevelList& levels = exchange_state().n_levels;
-    util::add_unique_sorted_value(false, levels.n_level_count, levels.n_level_values,
-                                  levels.n_level_occurrences, e.NLevel);
+    if (NLevelList* levels = ctx_.n_levels)
+      util::add_unique_sorted_value(false, levels->n_level_count, levels->n_level_values,
+                                    levels->n_level_occurrences, e.NLevel);
   }
 
   void copy_tem(LineEntry& e) {

@@ -34,6 +34,8 @@ struct LineMatrixContext {
   // The run's count of TEM readings left out for having more samples than the output
   // windows; none counts nothing.
   int32_t* tem_readings_left_out = nullptr;
+  // The run's N-levels, which every accepted reading's joins; none keeps no list.
+  NLevelList* n_levels = nullptr;
 };
 
 // The clip box of the limits (min, max) of both axes.
