@@ -22,7 +22,6 @@ void reset_export_layer() {
   output::reset_exchange_state();
   output::reset_twod_export_state();
   output::reset_section_grid_hooks();
-  output::reset_res3d_export_state();
 }
 
 }  // namespace orvex

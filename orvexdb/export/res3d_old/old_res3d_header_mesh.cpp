@@ -50,7 +50,7 @@ ElectrodePoints loaded_positions(const db::ReadingRecord& r) {
 std::string count_item(int32_t value) { return util::PrintZoneLine().whole(value).str(); }
 
 void write_trapezoidal_form(OutputFile& out, OldRes3dRun& run) {
-  const ElectrodeNodeLists& nodes = res3d_export_state().nodes;
+  const ElectrodeNodeLists& nodes = run.res3d.nodes;
   // Lines run along y with the orientation -1, so their count comes first.
   const bool along_y = run.table.line_orientation == -1;
   out.write_line(count_item(along_y ? nodes.y_nodes.count : nodes.x_nodes.count));
@@ -101,20 +101,20 @@ std::vector<OutputReadingRecord> point_records(const std::vector<const OldRes3dS
   return records;
 }
 
-void write_point_electrodes(OutputFile& out, const std::vector<const OldRes3dSlot*>& used,
-                            bool drillholes_loaded) {
+void write_point_electrodes(OutputFile& out, const OldRes3dRun& run,
+                            const std::vector<const OldRes3dSlot*>& used) {
   const OutputOptions& o = output_options();
   const bool points = o.res3d_point_electrodes != 0;
   build_sorted_electrode_list(o.coordinate_mode == 1 && points ? 2 : 1, point_records(used));
   // With drillholes the mesh section has listed the point electrodes already; a second
   // block would stand where the number of data belongs.
   const geometry::SortedElectrodeList& list = output_selection_state().sorted_electrodes;
-  if (!points || list.count < 1 || drillholes_loaded) return;
+  if (!points || list.count < 1 || run.drillholes_loaded) return;
   std::vector<PointElectrodeLine> lines;
   for (int32_t p = 1; p <= list.count; ++p) {
     const auto& row = list.rows.at(static_cast<std::size_t>(p));
     ElectrodePoint e{row[3], row[4], row[2]};
-    carry_output_transform(e);
+    carry_output_transform(run.res3d, e);
     lines.push_back(o.res3d_swap_xy != 0 ? PointElectrodeLine{e.y, e.x, e.z}
                                          : PointElectrodeLine{e.x, e.y, e.z});
   }
@@ -136,16 +136,16 @@ ElectrodePoints old_res3d_positions(const db::ReadingRecord& r) {
            {r.MapP2X, r.MapP2Y, r.P2Z}}};
 }
 
-void carry_output_transform(ElectrodePoint& p) {
-  const Res3dExportState& state = res3d_export_state();
+void carry_output_transform(const Res3dRun& state, ElectrodePoint& p) {
   if (state.use_output_transform != 0 && old_res3d_uses_map_columns())
     geometry::apply_point_transform(state.output_transform, geometry::transform_forward, p.x, p.y,
                                     p.z);
 }
 
-void build_old_res3d_mesh_nodes(const OldRes3dReadingTable& table) {
+void build_old_res3d_mesh_nodes(OldRes3dRun& run) {
   const OutputOptions& o = output_options();
-  ElectrodeNodeLists& nodes = res3d_export_state().nodes;
+  const OldRes3dReadingTable& table = run.table;
+  ElectrodeNodeLists& nodes = run.res3d.nodes;
   nodes.x_nodes.clear();
   nodes.y_nodes.clear();
   nodes.elevations.clear();
@@ -181,12 +181,12 @@ void write_old_res3d_header_and_mesh(OutputFile& out, OldRes3dRun& run, int32_t 
   else if (o.res3d_trapezoidal_mesh != 0)
     write_trapezoidal_form(out, run);
   else
-    write_nonuniform_mesh(out, 1, 1);
+    write_nonuniform_mesh(out, run.res3d, 1, 1);
   if (!holes) write_res3d_measurement_lines(out);
 
   const std::vector<const OldRes3dSlot*> used = used_slots(run.table);
   fill_locations_table(used);
-  write_point_electrodes(out, used, holes);
+  write_point_electrodes(out, run, used);
   out.write_line(number_text(data_count, "0"));
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "db/readings/reading_record.h"
+#include "export/res3d/res3d_export_state.h"
 
 #include "dao/dao.h"
 
@@ -78,6 +79,8 @@ struct OldRes3dRun {
   bool drillholes_loaded = false;
   // The rows of the readings query, in its order.
   kestrine::dao::Recordset readings;
+  // What the sections it shares with the Res3dinv writer read.
+  Res3dRun res3d;
 };
 
 }  // namespace orvex::output

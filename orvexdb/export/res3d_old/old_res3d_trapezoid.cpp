@@ -33,7 +33,7 @@ std::vector<RowElectrodes> query_row_electrodes(kestrine::dao::Recordset& rs) {
 
 void write_old_res3d_trapezoid_locations(OutputFile& out, OldRes3dRun& run) {
   const OutputOptions& o = output_options();
-  const Res3dExportState& state = res3d_export_state();
+  const Res3dRun& state = run.res3d;
   const bool map_mode = o.coordinate_mode == 1;
   // The nodes are local positions; the triangulation is held locally for "Local Grid".
   const TrapezoidLocator locator(query_row_electrodes(run.readings), false, map_mode);
@@ -51,7 +51,7 @@ void write_old_res3d_trapezoid_locations(OutputFile& out, OldRes3dRun& run) {
     double out_x = node_x, out_y = node_y;
     if (map_mode) {
       ElectrodePoint p{found.map_x, found.map_y, 0};
-      carry_output_transform(p);
+      carry_output_transform(state, p);
       out_x = p.x, out_y = p.y;
     }
     out.write_line(along_y ? trapezoid_location_line(out_y, out_x, found.elevation)

@@ -13,14 +13,14 @@
 
 namespace orvex::output {
 
-// Pairs the used readings of the table in file order into the export state's vector
-// pairs (slot numbers): same transmitter points in either order and a shared receiver
-// point, compared by line label and station on lines of one direction and by line
-// number and station exchanged on crossing lines. Returns the pair count.
-int32_t pair_old_res3d_vector_readings(const OldRes3dReadingTable& table);
+// Pairs the used readings of the run's table in file order into its vector pairs (slot numbers):
+// same transmitter points in either order and a shared receiver point, compared by line label and
+// station on lines of one direction and by line number and station exchanged on crossing lines.
+// Returns the pair count.
+int32_t pair_old_res3d_vector_readings(OldRes3dRun& run);
 
 // The mesh nodes of the used readings as loaded, refined unless the mesh is trapezoidal.
-void build_old_res3d_mesh_nodes(const OldRes3dReadingTable& table);
+void build_old_res3d_mesh_nodes(OldRes3dRun& run);
 
 // The electrodes of a slot as the older writer writes them: the map columns (with the
 // loaded elevations) for "Map coordinates" with the trapezoidal mesh or point electrodes,
@@ -28,7 +28,7 @@ void build_old_res3d_mesh_nodes(const OldRes3dReadingTable& table);
 // the output transform when it is active; loaded positions carry it already.
 bool old_res3d_uses_map_columns();
 ElectrodePoints old_res3d_positions(const db::ReadingRecord& r);
-void carry_output_transform(ElectrodePoint& p);
+void carry_output_transform(const Res3dRun& run, ElectrodePoint& p);
 
 // After the title: the grid sizes and mesh (with "Local Grid" the triangulation rebuilt
 // in local coordinates first), the measurement lines, the locations table, the point

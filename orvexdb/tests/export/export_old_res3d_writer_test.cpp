@@ -97,8 +97,8 @@ class OldRes3dWriterTest : public Res3dGroundTest {
     o.elevation_rounding = 0.1f;
     o.output_folder = path("out") + "/";
     fs::create_directories(path("out"));
-    res3d_export_state().mx_start = 450;
-    res3d_export_state().mx_end = 1100;
+    run_.res3d.mx_start = 450;
+    run_.res3d.mx_end = 1100;
   }
   void TearDown() override {
     reset_res3d_run_state();
@@ -125,16 +125,16 @@ class OldRes3dWriterTest : public Res3dGroundTest {
     return res3d_file_lines(read_file("stage.dat"));
   }
   std::vector<std::string> header_and_mesh(int32_t count = 1) {
-    build_old_res3d_mesh_nodes(run_.table);
+    build_old_res3d_mesh_nodes(run_);
     return written(
         [this, count](OutputFile& out) { write_old_res3d_header_and_mesh(out, run_, count); });
   }
   std::vector<std::string> data_lines() {
     return written([this](OutputFile& out) { write_old_res3d_data(out, run_); });
   }
-  static std::vector<std::array<int32_t, 5>> pair_rows() {
+  std::vector<std::array<int32_t, 5>> pair_rows() const {
     std::vector<std::array<int32_t, 5>> rows;
-    for (const VectorPair& p : res3d_export_state().vector_pairs.pairs())
+    for (const VectorPair& p : run_.res3d.vector_pairs.pairs())
       rows.push_back({p.kind, p.first, p.transmitter_order, p.second, p.common});
     return rows;
   }
@@ -195,7 +195,7 @@ TEST_F(OldRes3dWriterTest, VectorPairsByLabelsNumbersAndStations) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     place_slots(c.table_slots);
-    EXPECT_EQ(pair_old_res3d_vector_readings(run_.table), static_cast<int32_t>(c.rows.size()));
+    EXPECT_EQ(pair_old_res3d_vector_readings(run_), static_cast<int32_t>(c.rows.size()));
     EXPECT_EQ(pair_rows(), c.rows);
   }
 }
@@ -224,6 +224,7 @@ TEST_F(OldRes3dWriterTest, NonuniformMeshPadsEachAxisWithOneLine) {
   };
   for (const Case& c : {Case{25, 5, {11, 11, 5}}, Case{22, 0, {11, 11, 0}}}) {
     reset_res3d_run_state();
+    run_.res3d = Res3dRun{};
     output_options().x_rounding = output_options().y_rounding = 10;
     output_options().res3d_x_padding = c.padding;
     // Four nodes a slot, the last slot repeating its last node.
@@ -235,8 +236,8 @@ TEST_F(OldRes3dWriterTest, NonuniformMeshPadsEachAxisWithOneLine) {
       list.push_back(old_slot(layout));
     }
     place_slots(list);
-    build_old_res3d_mesh_nodes(run_.table);
-    ASSERT_EQ(res3d_export_state().nodes.x_nodes.count, c.nodes);
+    build_old_res3d_mesh_nodes(run_);
+    ASSERT_EQ(run_.res3d.nodes.x_nodes.count, c.nodes);
     const std::vector<std::string> m = header_and_mesh();
     ASSERT_GE(m.size(), 4 + c.fields.size());
     for (std::size_t k = 0; k < c.fields.size(); ++k)
@@ -405,7 +406,7 @@ TEST_F(OldRes3dWriterTest, DataLinesRecomputeTheirValues) {
 }
 
 TEST_F(OldRes3dWriterTest, ResistancesDrillholesAndTrapezoidalForms) {
-  res3d_export_state().resistivity_only = true;
+  run_.res3d.resistivity_only = true;
   output_options().res3d_include_errors = -1;
   struct Case {
     const char* name;
@@ -470,7 +471,7 @@ TEST_F(OldRes3dWriterTest, VectorLinesHaveTenCoordinatesTwoValuesAndNoErrors) {
   partner.reading.P2 = 45, partner.reading.P2Y = 60;
   partner.reading.TransmitterCurrent = 0;
   place_slots({a, b, no_current, partner});
-  ASSERT_EQ(pair_old_res3d_vector_readings(run_.table), 2);
+  ASSERT_EQ(pair_old_res3d_vector_readings(run_), 2);
   const std::vector<std::string> l = data_lines();
   ASSERT_EQ(l.size(), 7u + 2);
   // C1, C2, the shared P1, the first's P2 and the second's other receiver.
@@ -492,7 +493,7 @@ class OldRes3dExportTest : public OldRes3dWriterTest {
  protected:
   void SetUp() override {
     OldRes3dWriterTest::SetUp();
-    res3d_export_state() = {};
+    run_.res3d = {};
     view::view_state().display_data_type = 1;
     view::view_state().display_survey_type = 0;
     processing::current_window_set().MxStart = 15;
