@@ -69,7 +69,7 @@ std::optional<std::filesystem::path> ask_res2d_data_file(const std::filesystem::
 void write_res2d_pair(TwoDPairContext& p) {
   const SelectionChoices& window = twod_export_state().window;
   const OutputOptions& o = output_options();
-  TwoDLineState& line = twod_line_state();
+  TwoDLineState& line = p.run->line;
   Res2dPair pair;
   pair.crosshole = line.downhole_electrodes_in_use;
   pair.lines_differ = !pair.crosshole && lines_differ(window.condition.current_survey_type, p.pair);
@@ -95,9 +95,9 @@ void write_res2d_pair(TwoDPairContext& p) {
   const std::filesystem::path topo = p.folder / (p.base_file_name + "_topo.dat");
   const std::filesystem::path stations = p.folder / (p.base_file_name + ".stn");
 
-  collect_line_readings(*p.readings, p.pair.tx_line, p.pair.rx_line, p.pair.rx_line_number,
+  collect_line_readings(line, *p.readings, p.pair.tx_line, p.pair.rx_line, p.pair.rx_line_number,
                         res2d_collection);
-  if (!line_has_data(window.resistivity_only) ||
+  if (!line_has_data(line, window.resistivity_only) ||
       (pair.crosshole && dbmaint::location_state().drillholes.UsedHoleCount < 2)) {
     // An older file of the pair must not pass for this run's; it goes once the run has
     // finished, so a failure later in the run keeps it.
@@ -106,18 +106,19 @@ void write_res2d_pair(TwoDPairContext& p) {
     if (definitions) p.folders->drop_at_finish(*definitions);
     return;
   }
-  average_line_records(res2d_collection);
-  build_electrode_nodes();
+  average_line_records(line, res2d_collection);
+  build_electrode_nodes(p.run->geometry);
   build_sorted_electrode_list(0);
 
   if (definitions)
     if (const auto& save = output_writer_hooks().save_inversion_parameters)
       save(definitions->string());
-  if (!output_electrode_topo(topo)) p.folders->drop_at_finish(topo);
+  if (!output_electrode_topo(p.run->geometry, topo)) p.folders->drop_at_finish(topo);
   if (output_selection_state().sorted_electrodes.count <= 0 ||
-      !output_electrode_station_file(0, p.folder, p.base_file_name, p.pair.rx_file_form))
+      !output_electrode_station_file(p.run->geometry, 0, p.folder, p.base_file_name,
+                                     p.pair.rx_file_form))
     p.folders->drop_at_finish(stations);
-  write_res2d_data_file(pair, p.run->res2d_electrodes_per_datum);
+  write_res2d_data_file(line, pair, p.run->res2d_electrodes_per_datum);
   p.wrote = true;
   if (o.res2d_batch != 0)
     p.run->res2d_batch.push_back(res2d_batch_entry(pair.data_file, p.pair.rx_file_form,

@@ -88,7 +88,8 @@ class TwoDRun {
       pair.run = &run;
       pair.pair = all_lines_ ? pair_from_row(lines) : pair_from_request();
       pair.pair.clause = twod_selection_clause(clause_, pair.pair.tx_line, pair.pair.rx_line);
-      if (writer_ == TwoDWriterKind::Res2d && !crosshole_check()) return OutputStatus::Stopped;
+      if (writer_ == TwoDWriterKind::Res2d && !crosshole_check(run.line))
+        return OutputStatus::Stopped;
       const BoundCondition query = twod_reading_query(
           writer_, pair.pair.clause, pair.pair.tx_line, pair.pair.rx_line,
           window_.condition.current_survey_type, error_definitions().ubc_swap_electrodes != 0);
@@ -101,9 +102,9 @@ class TwoDRun {
           return OutputStatus::Stopped;
         }
       } else {
-        twod_line_state().min_dipole =
-            starting_min_dipole(readings, window_.condition.current_survey_type);
-        if (writer_ != TwoDWriterKind::Res2d && !crosshole_check()) return OutputStatus::Stopped;
+        run.line.min_dipole = starting_min_dipole(readings, window_.condition.current_survey_type);
+        if (writer_ != TwoDWriterKind::Res2d && !crosshole_check(run.line))
+          return OutputStatus::Stopped;
         if (writer_ != TwoDWriterKind::Ondrel) {
           pair.base_file_name = setup_line_file_name(
               pair.pair.tx_line, pair.pair.rx_line, pair.pair.tx_file_form, pair.pair.rx_file_form);
@@ -150,8 +151,7 @@ class TwoDRun {
   }
 
   // False when the crosshole set-up has no drillhole (the message was shown).
-  bool crosshole_check() {
-    TwoDLineState& line = twod_line_state();
+  bool crosshole_check(TwoDLineState& line) {
     line.downhole_electrodes_in_use = false;
     if (o_.crosshole_inversion != 1 || !collars_open()) return true;
     dbmaint::load_drillhole_list(0);

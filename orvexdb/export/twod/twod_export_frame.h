@@ -27,6 +27,9 @@ struct TwoDRunContext {
   std::filesystem::path output_folder;
   bool all_lines = false;
   OutputFile* run_all_batch = nullptr;
+  // What the collection leaves for the pair in hand, and its electrodes and mesh.
+  TwoDLineState line;
+  TwoDLineGeometry geometry;
   // Res2dinv: the data files for the batch, and the electrodes of a datum as the last
   // array lines set them.
   std::vector<Res2dBatchEntry> res2d_batch;
