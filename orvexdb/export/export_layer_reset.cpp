@@ -8,7 +8,6 @@
 #include "export/res3d/res3d_export_state.h"
 #include "export/selection/output_selection_state.h"
 #include "export/twod/section_geometry.h"
-#include "export/twod/twod_export_frame.h"
 #include "export/twod/twod_export_state.h"
 
 namespace orvex {
@@ -20,12 +19,9 @@ void reset_export_layer() {
   output::reset_output_window_state();
   output::reset_output_writer_hooks();
   output::reset_output_selection_state();
-  output::reset_old_res3d_state();
   output::reset_exchange_state();
   output::reset_twod_export_state();
-  output::reset_twod_writer_bodies();
   output::reset_section_grid_hooks();
-  output::reset_res3d_export_state();
 }
 
 }  // namespace orvex

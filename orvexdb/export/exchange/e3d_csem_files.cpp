@@ -38,13 +38,18 @@ struct CsemFiles {
   std::size_t receiver_count = 0;
 };
 
-std::size_t receiver_count() {
-  return static_cast<std::size_t>(exchange_state().n_levels.n_level_count);
+NLevelList& run_levels(const ExchangeLine& line) {
+  if (line.n_levels == nullptr) throw std::logic_error("the E3D CSEM line has no N-levels");
+  return *line.n_levels;
+}
+
+std::size_t receiver_count(const ExchangeLine& line) {
+  return static_cast<std::size_t>(run_levels(line).n_level_count);
 }
 
 CsemFiles csem_files(ExchangeLine& line) {
   CsemFiles f;
-  f.receiver_count = receiver_count();
+  f.receiver_count = receiver_count(line);
   const std::size_t k = line.run->csem_components.size();
   const std::size_t v = f.receiver_count;
   if (line.file_set.size() != k * (1 + v) + v)
@@ -86,8 +91,8 @@ std::size_t component_index(const ExchangeLine& line, const LineEntry& e) {
 }
 
 // The receiver of the reading: the position of its N-level among the export's.
-std::size_t receiver_index(const LineEntry& e) {
-  NLevelList& levels = exchange_state().n_levels;
+std::size_t receiver_index(const ExchangeLine& line, const LineEntry& e) {
+  NLevelList& levels = run_levels(line);
   const int32_t at = util::add_unique_sorted_value(
       true, levels.n_level_count, levels.n_level_values, levels.n_level_occurrences, e.NLevel);
   if (at < 0)
@@ -154,7 +159,7 @@ std::vector<std::string> e3d_transmitter_block(const LineEntry& r, float frequen
 void open_CSEM_files(ExchangeLine& line) {
   line.file_set.clear();
   const std::vector<std::string>& components = line.run->csem_components;
-  const std::size_t v = receiver_count();
+  const std::size_t v = receiver_count(line);
   if (v > kMaxFilesOfAKind || components.size() * v > kMaxFilesOfAKind)
     throw OutputError("The E3D CSEM files of the line would need " +
                       std::to_string(components.size() * v) + " component receiver files for " +
@@ -267,7 +272,7 @@ void write_e3d_csem_line(ExchangeLine& line) {
         OutputFile* component =
             files.components.empty() ? nullptr : files.components[component_index(line, e)];
         write_to({ch.all_lines, component}, data_line(columns, e));
-        const std::size_t r = receiver_index(e);
+        const std::size_t r = receiver_index(line, e);
         OutputFile* receiver_file = r < files.receivers.size() ? files.receivers[r] : nullptr;
         OutputFile* pair_file =
             files.components.empty()

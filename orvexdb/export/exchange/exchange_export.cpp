@@ -92,8 +92,9 @@ using Channel = std::optional<OutputFile>;
 class ExchangeRun {
  public:
   ExchangeRun(const OutputRequest& request, const ExchangeWriterTable& table,
-              const ExchangeFormat& format)
-      : request_(request),
+              const ExchangeFormat& format, std::string* progress_log)
+      : progress_log_(progress_log),
+        request_(request),
         table_(table),
         format_(format),
         o_(output_options()),
@@ -120,7 +121,8 @@ class ExchangeRun {
 
   // The progress log keeps the Geosoft/AMIRA runs only.
   void log(const std::string& entry) const {
-    if (run_.code == OutputFormatCode::GeosoftAmira) exchange_state().progress_log += "\r" + entry;
+    if (progress_log_ != nullptr && run_.code == OutputFormatCode::GeosoftAmira)
+      *progress_log_ += "\r" + entry;
   }
 
   // The files not yet finished are dropped: what was written of them goes with them.
@@ -137,7 +139,6 @@ class ExchangeRun {
     if (early) return *early;
 
     stage_ = 3;
-    exchange_state().n_levels = NLevelList{};
     for (;;) {
       const std::optional<OutputStatus> stop = write_pass();
       if (stop) return *stop;
@@ -155,7 +156,7 @@ class ExchangeRun {
     }
 
     stage_ = 16;
-    const int32_t left_out = exchange_state().tem_readings_left_out;
+    const int32_t left_out = tem_readings_left_out_;
     if (run_.lines_written == 0) {
       // No line had a reading to write: no file, not even an empty or header-only one.
       drop_channels();
@@ -200,12 +201,13 @@ class ExchangeRun {
     run_.data_sense_text = choices_.data_sense_text;
     run_.array_type_text = choices_.array_type_text;
     run_.output_folder = request_.output_folder;
-    exchange_state().tem_readings_left_out = 0;
 
     const SelectionChoices& s = choices_.selection;
     ctx_.survey_type = run_.survey_type;
     ctx_.data_type = run_.data_type;
     ctx_.ignore_fixed_electrodes = s.ignore_fixed_electrodes;
+    ctx_.tem_readings_left_out = &tem_readings_left_out_;
+    ctx_.n_levels = &n_levels_;
     ctx_.use_output_transform = s.use_output_transform;
     ctx_.resistivity_only = s.resistivity_only;
     ctx_.output_transform = s.output_transform;
@@ -363,6 +365,7 @@ class ExchangeRun {
     ExchangeLine line;
     line.run = &run_;
     line.stage = &stage_;
+    line.n_levels = &n_levels_;
     take_labels(line);
 
     stage_ = 5;
@@ -558,6 +561,8 @@ class ExchangeRun {
     if (own_file_set()) format_.open_line_files(line);
   }
 
+  // The progress log of a Geosoft/AMIRA run, each entry after a CR; none keeps no log.
+  std::string* const progress_log_;
   const OutputRequest& request_;
   const ExchangeWriterTable& table_;
   const ExchangeFormat& format_;
@@ -581,11 +586,16 @@ class ExchangeRun {
   // and the line files it wrote.
   std::vector<fs::path> stale_files_, written_files_;
   std::string current_rx_line_, current_tx_line_;
+  // The run's TEM readings left out for having more samples than the output windows.
+  int32_t tem_readings_left_out_ = 0;
+  // The N-levels of the run's accepted readings.
+  NLevelList n_levels_;
 };
 
 }  // namespace
 
-OutputStatus run_exchange_export(const OutputRequest& request, const ExchangeWriterTable& table) {
+OutputStatus run_exchange_export(const OutputRequest& request, const ExchangeWriterTable& table,
+                                 std::string* progress_log) {
   const auto code = static_cast<OutputFormatCode>(output_options().format_code);
   const ExchangeFormat* format = find_exchange_format(table, code);
   if (format == nullptr)
@@ -596,7 +606,7 @@ OutputStatus run_exchange_export(const OutputRequest& request, const ExchangeWri
   if (!refused.empty()) throw OutputError(refused);
   // The run yields to window events: the windows' commands stay out until it ends.
   const kestrine::base::ScopedFlag busy(util::util_state().program_busy);
-  return ExchangeRun(request, table, *format).run();
+  return ExchangeRun(request, table, *format, progress_log).run();
 }
 
 OutputStatus output_geosoft(const OutputRequest& request) {

@@ -17,7 +17,9 @@ namespace orvex::output {
 // removed, and no batch definition file is written.
 OutputStatus output_geosoft(const OutputRequest& request);
 
-// The same run with the writers of the table.
-OutputStatus run_exchange_export(const OutputRequest& request, const ExchangeWriterTable& table);
+// The same run with the writers of the table. A Geosoft/AMIRA run adds its progress
+// log to `progress_log` when one is given, each entry after a CR.
+OutputStatus run_exchange_export(const OutputRequest& request, const ExchangeWriterTable& table,
+                                 std::string* progress_log = nullptr);
 
 }  // namespace orvex::output

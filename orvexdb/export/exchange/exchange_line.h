@@ -18,6 +18,8 @@
 
 namespace orvex::output {
 
+struct NLevelList;
+
 // The missing-value texts of the column text files, 11 characters each.
 inline constexpr const char* kStarNullText = "          *";
 inline constexpr const char* kNumberNullText = "     -99999";
@@ -98,6 +100,8 @@ struct ExchangeLine {
   // The stage a failure reports; the writers move it from the header block (12) to
   // the data lines (13).
   int32_t* stage = nullptr;
+  // The run's N-levels, which the E3D CSEM receivers are.
+  NLevelList* n_levels = nullptr;
   void at_stage(int32_t s) const {
     if (stage != nullptr) *stage = s;
   }

@@ -33,11 +33,6 @@ struct NLevelList {
 
 struct ExchangeState {
   LineDataMatrix matrix;
-  NLevelList n_levels;
-  // TEM readings of the run that had more samples than the output windows.
-  int32_t tem_readings_left_out = 0;
-  // The output window's progress log of the Geosoft/AMIRA runs: each entry after a CR.
-  std::string progress_log;
 };
 
 ExchangeState& exchange_state();

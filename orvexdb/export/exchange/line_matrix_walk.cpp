@@ -102,7 +102,7 @@ class LineWalk {
     if (o_.clip_to_limits && !inside_clip()) return;
     if (tem() && cols_.number(C::NumSamples) > window_count()) {
       // The reading does not fit the output windows; the run reports how many.
-      ++exchange_state().tem_readings_left_out;
+      if (ctx_.tem_readings_left_out != nullptr) ++*ctx_.tem_readings_left_out;
       return;
     }
     LineEntry& e = entry_for_row();
@@ -347,9 +347,9 @@ class LineWalk {
     e.DataType = cols_.required(C::DataType).as_long();
     e.SurveyType = static_cast<int32_t>(cols_.number_or(C::SurveyType, 0));
     ind_data_type_ = e.DataType;
-    NLevelList& levels = exchange_state().n_levels;
-    util::add_unique_sorted_value(false, levels.n_level_count, levels.n_level_values,
-                                  levels.n_level_occurrences, e.NLevel);
+    if (NLevelList* levels = ctx_.n_levels)
+      util::add_unique_sorted_value(false, levels->n_level_count, levels->n_level_values,
+                                    levels->n_level_occurrences, e.NLevel);
   }
 
   void copy_tem(LineEntry& e) {

@@ -31,6 +31,11 @@ struct LineMatrixContext {
   geometry::PointTransform output_transform{};
   // Shows the count of accepted rows while the walk runs.
   std::function<void(int32_t ndata)> show_count;
+  // The run's count of TEM readings left out for having more samples than the output
+  // windows; none counts nothing.
+  int32_t* tem_readings_left_out = nullptr;
+  // The run's N-levels, which every accepted reading's joins; none keeps no list.
+  NLevelList* n_levels = nullptr;
 };
 
 // The clip box of the limits (min, max) of both axes.
@@ -42,7 +47,7 @@ void set_clip_box(LineMatrixContext& ctx, double min_x, double max_x, double min
 // or 3); output_data the decay engine's window array (frequency rows 0..3 for
 // frequency-domain output). ndata counts accepted rows, nTxLoc transmitter positions;
 // indDataType takes the DataType of the last accepted row. A TEM reading with more
-// samples than the output windows is left out and counted in the exchange state.
+// samples than the output windows is left out and counted in the context's counter.
 // A column without a Null rule that holds Null raises a message naming the reading and
 // the column; any other failure is raised as it comes.
 void get_geosoft_output_data(kestrine::dao::Recordset& selection, const LineMatrixContext& ctx,

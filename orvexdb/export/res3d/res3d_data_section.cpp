@@ -66,10 +66,10 @@ void add_location_row(const OutputReadingRecord& r, const ElectrodePoints& e) {
 
 class DataSection {
  public:
-  explicit DataSection(OutputFile& out)
+  DataSection(OutputFile& out, const Res3dRun& run)
       : out_(out),
         o_(output_options()),
-        state_(res3d_export_state()),
+        state_(run),
         holes_(res3d_drillholes_loaded()),
         count_(output_selection_state().output_reading_count) {}
 
@@ -78,7 +78,7 @@ class DataSection {
     const int32_t readings = fill_locations_table();
     write_point_electrodes();
     const bool vector = o_.res3d_vector_data != 0;
-    out_.write_line(number_text(vector ? res3d_written_pair_count() : readings, "0"));
+    out_.write_line(number_text(vector ? res3d_written_pair_count(state_) : readings, "0"));
     if (!state_.resistivity_only) write_res3d_ip_block(out_, state_.mx_start, state_.mx_end);
     if (errors()) write_res3d_error_block(out_);
     if (vector)
@@ -245,7 +245,7 @@ class DataSection {
 
   OutputFile& out_;
   const OutputOptions& o_;
-  const Res3dExportState& state_;
+  const Res3dRun& state_;
   const bool holes_;
   const int32_t count_;
 };
@@ -259,8 +259,8 @@ double res3d_geometric_term(const ElectrodePoints& e, bool with_depth) {
   return db::calculate_geometric_factor(at(0), at(1), at(2), at(3));
 }
 
-int32_t res3d_data_count() {
-  if (output_options().res3d_vector_data != 0) return res3d_written_pair_count();
+int32_t res3d_data_count(const Res3dRun& run) {
+  if (output_options().res3d_vector_data != 0) return res3d_written_pair_count(run);
   const bool holes = res3d_drillholes_loaded();
   int32_t n = 0;
   const int32_t count = output_selection_state().output_reading_count;
@@ -268,9 +268,9 @@ int32_t res3d_data_count() {
   return n;
 }
 
-int32_t res3d_written_pair_count() {
+int32_t res3d_written_pair_count(const Res3dRun& run) {
   int32_t written = 0;
-  for (const VectorPair& p : res3d_export_state().vector_pairs.pairs()) {
+  for (const VectorPair& p : run.vector_pairs.pairs()) {
     const OutputReadingRecord& a = output_record(p.first);
     const OutputReadingRecord& b = output_record(p.second);
     if (a.UseReading != 0 && b.UseReading != 0 && a.VpCount > 0) ++written;
@@ -278,10 +278,10 @@ int32_t res3d_written_pair_count() {
   return written;
 }
 
-void output_res3d_data(OutputFile& out, int32_t& status) {
+void output_res3d_data(OutputFile& out, const Res3dRun& run, int32_t& status) {
   status = 0;
   try {
-    DataSection(out).write();
+    DataSection(out, run).write();
   } catch (const std::exception& e) {
     kestrine::errors::show_error("An error occurred while writing the res3d data: ", e);
     status = -1;

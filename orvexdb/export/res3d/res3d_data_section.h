@@ -6,6 +6,7 @@
 
 #include "export/output_file.h"
 #include "export/res3d/res3d_electrode_nodes.h"
+#include "export/res3d/res3d_export_state.h"
 
 #include <cstdint>
 
@@ -16,20 +17,20 @@ namespace orvex::output {
 // `with_depth`, else 0.
 double res3d_geometric_term(const ElectrodePoints& e, bool with_depth);
 
-// Writes the section from the selected records and the export state (its vector pairs
+// Writes the section from the selected records and the run (its vector pairs
 // with "Output Vector Data"). Records whose
 // geometric term is 0 lose their output flag. [RESINV3D Locations Table] is made again
 // and left open in the output window's locations recordset, for the driver to close.
 // Status 0, or -1 after "An error occurred while writing the res3d data: " (a value that
 // does not fit its field is such a failure).
-void output_res3d_data(OutputFile& out, int32_t& status);
+void output_res3d_data(OutputFile& out, const Res3dRun& run, int32_t& status);
 
-// The data lines the section would write from the selected records and the export
-// state: the records flagged for output with a geometric term, or the vector pairs.
-int32_t res3d_data_count();
+// The data lines the section would write from the selected records and the run: the records flagged
+// for output with a geometric term, or the vector pairs.
+int32_t res3d_data_count(const Res3dRun& run);
 
 // The vector pairs that give a line: both readings still to be written and a primary
 // voltage on the first; the number of data of a vector file.
-int32_t res3d_written_pair_count();
+int32_t res3d_written_pair_count(const Res3dRun& run);
 
 }  // namespace orvex::output

@@ -76,9 +76,8 @@ void add_electrode(const ElectrodePoint& p, bool use_elevations, ElectrodeNodeLi
   }
 }
 
-void build_nodes() {
+void build_nodes(ElectrodeNodeLists& nodes) {
   const OutputOptions& o = output_options();
-  ElectrodeNodeLists& nodes = res3d_export_state().nodes;
   nodes.x_nodes.clear();
   nodes.y_nodes.clear();
   nodes.elevations.clear();
@@ -106,10 +105,10 @@ void build_nodes() {
 
 }  // namespace
 
-void build_res3d_electrode_nodes(int32_t& status) {
+void build_res3d_electrode_nodes(Res3dRun& run, int32_t& status) {
   status = 0;
   try {
-    build_nodes();
+    build_nodes(run.nodes);
   } catch (const std::exception& e) {
     kestrine::errors::show_error("An error occurred while generating the inversion mesh: ", e);
     status = -1;

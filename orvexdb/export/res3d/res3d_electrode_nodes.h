@@ -3,6 +3,7 @@
 // gaps wider than the largest cell filled, or each axis made uniform.
 #pragma once
 
+#include "export/res3d/res3d_export_state.h"
 #include "export/res3d/sorted_value_list.h"
 #include "export/selection/output_reading_record.h"
 
@@ -34,8 +35,8 @@ void apply_rounding_to_electrodes(int32_t mode, ElectrodePoints& points);
 // nodes, or with `uniform` replaces the list by first + k × max_cell.
 void refine_node_list(SortedValueList& list, float max_cell, bool uniform);
 
-// Rebuilds the node lists of the export state from the selected readings. Status 0, or
-// -1 after "An error occurred while generating the inversion mesh: ".
-void build_res3d_electrode_nodes(int32_t& status);
+// Rebuilds the run's node lists from the selected readings. Status 0, or -1 after "An
+// error occurred while generating the inversion mesh: ".
+void build_res3d_electrode_nodes(Res3dRun& run, int32_t& status);
 
 }  // namespace orvex::output

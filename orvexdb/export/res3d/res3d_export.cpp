@@ -68,23 +68,24 @@ OutputStatus write_res3dinv(const OutputRequest& request) {
   SelectionResult selection;
   select_output_dataset(choices, selection);
   if (selection.numOutputData == 0) return OutputStatus::Stopped;
-  prepare_res3d_export_state(choices, output_selection_state().downhole_electrodes_in_use);
+  Res3dRun run;
+  prepare_res3d_run(run, choices, output_selection_state().downhole_electrodes_in_use);
 
   const OutputOptions& o = output_options();
   if (o.res3d_vector_data != 0) {
     int32_t pairs = 0;
-    setup_vector_data(pairs);
+    setup_vector_data(run, pairs);
     if (pairs == 0) {
       kestrine::prompt::message_box(
           "There is no valid vector data satisfying your selection criteria");
       return OutputStatus::Stopped;
     }
   }
-  build_res3d_electrode_nodes(status);
+  build_res3d_electrode_nodes(run, status);
   if (status < 0) return OutputStatus::Failed;
   // Records the file would drop (no null IP asked for, no geometric term) may leave it
   // without a datum: no file then, and no definitions.
-  if (res3d_data_count() == 0) {
+  if (res3d_data_count(run) == 0) {
     kestrine::prompt::message_box("There is no data to output");
     return OutputStatus::Stopped;
   }
@@ -99,15 +100,15 @@ OutputStatus write_res3dinv(const OutputRequest& request) {
   Res3dExportScope scope;
   OutputFile file(target);
   file.write_line(res3d_title_line());
-  output_res3d_mesh(file, status);
+  output_res3d_mesh(file, run, status);
   if (status < 0) return OutputStatus::Failed;
-  output_res3d_data(file, status);
+  output_res3d_data(file, run, status);
   if (status < 0) return OutputStatus::Failed;
-  const bool topography = res3d_export_state().nodes.elevations.count > 1 &&
-                          o.res3d_trapezoidal_mesh == 0 && !res3d_drillholes_loaded();
+  const bool topography =
+      run.nodes.elevations.count > 1 && o.res3d_trapezoidal_mesh == 0 && !res3d_drillholes_loaded();
   const fs::path topo_path = res3d_topography_path(target);
   if (topography) {
-    output_res3d_topo(topo_path, file, status);
+    output_res3d_topo(topo_path, file, run, status);
     if (status < 0) return OutputStatus::Failed;
   }
   finish_res3d_data_file(file, topography ? &topo_path : nullptr);
@@ -128,8 +129,7 @@ SelectionChoices res3d_selection_choices(const OutputRequest& request) {
   return choices;
 }
 
-void prepare_res3d_export_state(const SelectionChoices& choices, bool drillholes) {
-  Res3dExportState& state = res3d_export_state();
+void prepare_res3d_run(Res3dRun& state, const SelectionChoices& choices, bool drillholes) {
   state.resistivity_only = choices.resistivity_only;
   state.mx_start = choices.mx_start;
   state.mx_end = choices.mx_end;

@@ -5,6 +5,7 @@
 
 #include "export/output_file.h"
 #include "export/output_writer.h"
+#include "export/res3d/res3d_export_state.h"
 #include "export/selection/select_output_dataset.h"
 
 #include <filesystem>
@@ -24,10 +25,10 @@ namespace orvex::output {
 OutputStatus output_res3dinv(const OutputRequest& request);
 
 // What both Res3dinv writers share: the window's choices for their selections (with the
-// clip limits of its "Area Selection" tab), the export state the sections read from
+// clip limits of its "Area Selection" tab), the run's values the sections read from
 // them and the drillhole mode, and the title line for the open survey database.
 SelectionChoices res3d_selection_choices(const OutputRequest& request);
-void prepare_res3d_export_state(const SelectionChoices& choices, bool drillholes);
+void prepare_res3d_run(Res3dRun& run, const SelectionChoices& choices, bool drillholes);
 std::string res3d_title_line();
 
 // The topography side file of a data file: its folder and base name + "_topo.xyz".

@@ -1,7 +1,7 @@
-// The program-wide values of a Res3dinv export: the mesh node lists built from the
-// selection, which the mesh, data and topography sections of the same export read, the
-// vector pairs, the window's choices the sections read, and the output window's
-// transform, which the sections undo before their look-ups.
+// One run of a Res3dinv writer: the mesh node lists built from the selection, which the
+// mesh, data and topography sections of the run read, the vector pairs, the window's
+// choices the sections read, and the output window's transform, which the sections undo
+// before their look-ups. Each run has its own, passed down its sections.
 #pragma once
 
 #include "export/res3d/sorted_value_list.h"
@@ -19,7 +19,7 @@ struct ElectrodeNodeLists {
   SortedValueList elevations;
 };
 
-struct Res3dExportState {
+struct Res3dRun {
   ElectrodeNodeLists nodes;
   // -1 while the output window's transform is in force for the export.
   int16_t use_output_transform = 0;
@@ -36,8 +36,5 @@ struct Res3dExportState {
 // with drillholes loaded); the driver settles it after the selection.
 bool res3d_drillholes_loaded();
 void set_res3d_drillholes_loaded(bool loaded);
-
-Res3dExportState& res3d_export_state();
-void reset_res3d_export_state();
 
 }  // namespace orvex::output

@@ -22,9 +22,10 @@ int32_t padded_count(int32_t nodes, float padding, int32_t count) {
 
 }  // namespace
 
-void write_nonuniform_mesh(OutputFile& out, int32_t x_padding_count, int32_t y_padding_count) {
+void write_nonuniform_mesh(OutputFile& out, const Res3dRun& run, int32_t x_padding_count,
+                           int32_t y_padding_count) {
   const OutputOptions& o = output_options();
-  const ElectrodeNodeLists& nodes = res3d_export_state().nodes;
+  const ElectrodeNodeLists& nodes = run.nodes;
   struct Axis {
     const std::vector<double>* values;
     float padding;
@@ -44,7 +45,7 @@ void write_nonuniform_mesh(OutputFile& out, int32_t x_padding_count, int32_t y_p
   write_grid_line_block(out, *second.values, second.padding, second.count);
 }
 
-void output_res3d_mesh(OutputFile& out, int32_t& status) {
+void output_res3d_mesh(OutputFile& out, const Res3dRun& run, int32_t& status) {
   status = 0;
   try {
     const OutputOptions& o = output_options();
@@ -54,12 +55,12 @@ void output_res3d_mesh(OutputFile& out, int32_t& status) {
     if (res3d_drillholes_loaded()) {
       write_drillhole_mesh(out);
     } else if (o.res3d_trapezoidal_mesh != 0) {
-      const ElectrodeNodeLists& nodes = res3d_export_state().nodes;
+      const ElectrodeNodeLists& nodes = run.nodes;
       out.write_line(number_item(nodes.x_nodes.count));
       out.write_line(number_item(nodes.y_nodes.count));
-      write_trapezoidal_mesh(out);
+      write_trapezoidal_mesh(out, run);
     } else {
-      write_nonuniform_mesh(out, o.res3d_x_padding_cells, o.res3d_y_padding_cells);
+      write_nonuniform_mesh(out, run, o.res3d_x_padding_cells, o.res3d_y_padding_cells);
     }
   } catch (const std::exception& e) {
     kestrine::errors::show_error("An error occurred while creating the red3d mesh: ", e);

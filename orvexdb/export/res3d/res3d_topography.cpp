@@ -18,9 +18,9 @@
 namespace orvex::output {
 
 void write_res3d_topography(const std::filesystem::path& topo_path, OutputFile& out,
-                            int32_t x_padding_count, int32_t y_padding_count) {
+                            const Res3dRun& state, int32_t x_padding_count,
+                            int32_t y_padding_count) {
   const OutputOptions& o = output_options();
-  const Res3dExportState& state = res3d_export_state();
   const std::vector<double> xs =
       padded_axis(state.nodes.x_nodes.values, o.res3d_x_padding, x_padding_count);
   const std::vector<double> ys =
@@ -67,11 +67,12 @@ void write_res3d_topography(const std::filesystem::path& topo_path, OutputFile& 
   }
 }
 
-void output_res3d_topo(const std::filesystem::path& topo_path, OutputFile& out, int32_t& status) {
+void output_res3d_topo(const std::filesystem::path& topo_path, OutputFile& out, const Res3dRun& run,
+                       int32_t& status) {
   status = 0;
   try {
     const OutputOptions& o = output_options();
-    write_res3d_topography(topo_path, out, o.res3d_x_padding_cells, o.res3d_y_padding_cells);
+    write_res3d_topography(topo_path, out, run, o.res3d_x_padding_cells, o.res3d_y_padding_cells);
   } catch (const std::exception& e) {
     kestrine::errors::show_error("An error occurred while creating the red3d topo: ", e);
     status = -1;

@@ -58,9 +58,8 @@ std::vector<RowElectrodes> selected_row_electrodes() {
 
 }  // namespace
 
-void write_trapezoidal_mesh(OutputFile& out) {
+void write_trapezoidal_mesh(OutputFile& out, const Res3dRun& state) {
   const OutputOptions& o = output_options();
-  const Res3dExportState& state = res3d_export_state();
   // The nodes, the selection and the triangulation are all in the output coordinates.
   const bool map_mode = o.coordinate_mode == 1;
   const TrapezoidLocator locator(selected_row_electrodes(), map_mode, map_mode);

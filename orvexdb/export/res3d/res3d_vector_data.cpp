@@ -45,10 +45,9 @@ std::optional<VectorPair> labelled_pair(int32_t j, int32_t i) {
   return VectorPair{kind, j, order, i, code};
 }
 
-void pair_readings(int32_t& count,
+void pair_readings(VectorPairTable& table, int32_t& count,
                    const std::function<std::optional<VectorPair>(int32_t, int32_t)>& match) {
   count = 0;
-  VectorPairTable& table = res3d_export_state().vector_pairs;
   try {
     const int32_t n = output_selection_state().output_reading_count;
     table.reset(n);
@@ -73,8 +72,12 @@ void pair_readings(int32_t& count,
 
 }  // namespace
 
-void setup_vector_data(int32_t& count) { pair_readings(count, coordinate_pair); }
+void setup_vector_data(Res3dRun& run, int32_t& count) {
+  pair_readings(run.vector_pairs, count, coordinate_pair);
+}
 
-void setup_vector_data_DAS(int32_t& count) { pair_readings(count, labelled_pair); }
+void setup_vector_data_DAS(Res3dRun& run, int32_t& count) {
+  pair_readings(run.vector_pairs, count, labelled_pair);
+}
 
 }  // namespace orvex::output

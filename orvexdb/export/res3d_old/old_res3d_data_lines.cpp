@@ -31,11 +31,8 @@ db::ElectrodePosition at(const ElectrodePoint& p, bool with_depth) {
 
 class OldDataLines {
  public:
-  OldDataLines()
-      : o_(output_options()),
-        state_(res3d_export_state()),
-        table_(old_res3d_state().table),
-        holes_(old_res3d_state().drillholes_loaded) {}
+  explicit OldDataLines(OldRes3dRun& run)
+      : o_(output_options()), state_(run.res3d), table_(run.table), holes_(run.drillholes_loaded) {}
 
   void write(OutputFile& out) {
     if (!state_.resistivity_only) write_res3d_ip_block(out, state_.mx_start, state_.mx_end);
@@ -75,7 +72,7 @@ class OldDataLines {
       std::swap(e[2], e[3]);
       g = -g;
     }
-    for (ElectrodePoint& p : e) carry_output_transform(p);
+    for (ElectrodePoint& p : e) carry_output_transform(state_, p);
     Res3dDataLine line = electrode_part(e);
     const double f = factor(g, r);
     double value = r.ApparentResistivity;
@@ -173,7 +170,7 @@ class OldDataLines {
         db::calculate_geometric_factor(at(b, false), at(a, false), at(c1, false), at(c2, false));
     const double g2 =
         db::calculate_geometric_factor(at(d, false), at(a, false), at(c1, false), at(c2, false));
-    for (ElectrodePoint* e : {&c1, &c2, &a, &b, &d}) carry_output_transform(*e);
+    for (ElectrodePoint* e : {&c1, &c2, &a, &b, &d}) carry_output_transform(state_, *e);
     Res3dDataLine line("4 ");
     for (const ElectrodePoint* e : {&c1, &c2, &a, &b, &d}) line.point(*e, y_first());
     line.value(vector_value(r1, factor(g1, r1)));
@@ -186,13 +183,13 @@ class OldDataLines {
   }
 
   const OutputOptions& o_;
-  const Res3dExportState& state_;
+  const Res3dRun& state_;
   OldRes3dReadingTable& table_;
   const bool holes_;
 };
 
 }  // namespace
 
-void write_old_res3d_data(OutputFile& out) { OldDataLines().write(out); }
+void write_old_res3d_data(OutputFile& out, OldRes3dRun& run) { OldDataLines(run).write(out); }
 
 }  // namespace orvex::output

@@ -25,8 +25,7 @@ struct OldErrorEdit {
 
 }  // namespace
 
-int32_t write_back_old_res3d_errors() {
-  OldRes3dReadingTable& table = old_res3d_state().table;
+int32_t write_back_old_res3d_errors(OldRes3dReadingTable& table) {
   kestrine::dao::Database& db = db::survey_database().database;
   const bool ignore_stored = error_definitions().ignore_database_errors != 0;
   std::vector<std::vector<const OldRes3dLoadedReading*>> readings_of(

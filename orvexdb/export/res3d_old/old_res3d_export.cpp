@@ -27,19 +27,20 @@ namespace fs = std::filesystem;
 
 OutputStatus write_old_res3dinv(const OutputRequest& request) {
   const SelectionChoices choices = res3d_selection_choices(request);
-  if (select_old_res3d_readings(choices) == OldRes3dSelection::Ended) return OutputStatus::Stopped;
-  OldRes3dState& old = old_res3d_state();
-  prepare_res3d_export_state(choices, old.drillholes_loaded);
+  OldRes3dRun run;
+  if (select_old_res3d_readings(run, choices) == OldRes3dSelection::Ended)
+    return OutputStatus::Stopped;
+  prepare_res3d_run(run.res3d, choices, run.drillholes_loaded);
 
   const OutputOptions& o = output_options();
   const bool vector = o.res3d_vector_data != 0;
   const int32_t data_count =
-      vector ? pair_old_res3d_vector_readings() : old.table.resistivity_count;
+      vector ? pair_old_res3d_vector_readings(run) : run.table.resistivity_count;
   if (data_count == 0) {
     kestrine::prompt::message_box("There is no valid data satisfying your selection criteria");
     return OutputStatus::Stopped;
   }
-  build_old_res3d_mesh_nodes();
+  build_old_res3d_mesh_nodes(run);
 
   const std::optional<std::string> answer = kestrine::prompt::input_box(
       "Enter the name for the output file", "Output File Name", "*.dat");
@@ -57,16 +58,16 @@ OutputStatus write_old_res3dinv(const OutputRequest& request) {
   Res3dExportScope scope;
   OutputFile file(target);
   file.write_line(res3d_title_line());
-  write_old_res3d_header_and_mesh(file, data_count);
-  write_old_res3d_data(file);
-  const bool topography = res3d_export_state().nodes.elevations.count > 1 &&
-                          o.res3d_trapezoidal_mesh == 0 && !old.drillholes_loaded;
+  write_old_res3d_header_and_mesh(file, run, data_count);
+  write_old_res3d_data(file, run);
+  const bool topography = run.res3d.nodes.elevations.count > 1 && o.res3d_trapezoidal_mesh == 0 &&
+                          !run.drillholes_loaded;
   const fs::path topo_path = res3d_topography_path(target);
-  if (topography) write_res3d_topography(topo_path, file, 1, 1);
+  if (topography) write_res3d_topography(topo_path, file, run.res3d, 1, 1);
   finish_res3d_data_file(file, topography ? &topo_path : nullptr);
   scope.finish();
   // The readings' missing errors are stored only for a file that is complete.
-  write_back_old_res3d_errors();
+  write_back_old_res3d_errors(run.table);
   kestrine::prompt::message_box("Processing complete");
   return OutputStatus::Written;
 }

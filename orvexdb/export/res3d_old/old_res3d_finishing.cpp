@@ -51,8 +51,7 @@ void finish_chargeability(OldRes3dSlot& slot, bool ignore_stored) {
 
 }  // namespace
 
-void finish_old_res3d_slots(bool resistivity_only) {
-  OldRes3dReadingTable& table = old_res3d_state().table;
+void finish_old_res3d_slots(OldRes3dReadingTable& table, bool resistivity_only) {
   const OutputOptions& o = output_options();
   const bool ignore_stored = error_definitions().ignore_database_errors != 0;
   table.resistivity_count = 0;

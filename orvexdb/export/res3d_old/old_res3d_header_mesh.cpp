@@ -34,8 +34,7 @@ constexpr const char* kLocationsQuery =
     "SELECT * FROM [RESINV3D Locations Table] ORDER BY TxLine,RxLine";
 
 // The used slots in file order.
-std::vector<const OldRes3dSlot*> used_slots() {
-  const OldRes3dReadingTable& table = old_res3d_state().table;
+std::vector<const OldRes3dSlot*> used_slots(const OldRes3dReadingTable& table) {
   std::vector<const OldRes3dSlot*> used;
   for (int32_t p = 1; p <= table.slot_count(); ++p)
     if (table.slot_at_position(p).reading.UseReading != 0)
@@ -50,15 +49,15 @@ ElectrodePoints loaded_positions(const db::ReadingRecord& r) {
 
 std::string count_item(int32_t value) { return util::PrintZoneLine().whole(value).str(); }
 
-void write_trapezoidal_form(OutputFile& out) {
-  const ElectrodeNodeLists& nodes = res3d_export_state().nodes;
+void write_trapezoidal_form(OutputFile& out, OldRes3dRun& run) {
+  const ElectrodeNodeLists& nodes = run.res3d.nodes;
   // Lines run along y with the orientation -1, so their count comes first.
-  const bool along_y = old_res3d_state().table.line_orientation == -1;
+  const bool along_y = run.table.line_orientation == -1;
   out.write_line(count_item(along_y ? nodes.y_nodes.count : nodes.x_nodes.count));
   out.write_line(count_item(along_y ? nodes.x_nodes.count : nodes.y_nodes.count));
   out.write_line("Trapezoidal Grid used");
   out.write_line("Location of electrodes given by line");
-  write_old_res3d_trapezoid_locations(out);
+  write_old_res3d_trapezoid_locations(out, run);
   out.write_line(
       "Type of geometric factor (0=horizontal distance, 1=linear distance, 2=user defined)");
   out.write_line("0");
@@ -102,19 +101,20 @@ std::vector<OutputReadingRecord> point_records(const std::vector<const OldRes3dS
   return records;
 }
 
-void write_point_electrodes(OutputFile& out, const std::vector<const OldRes3dSlot*>& used) {
+void write_point_electrodes(OutputFile& out, const OldRes3dRun& run,
+                            const std::vector<const OldRes3dSlot*>& used) {
   const OutputOptions& o = output_options();
   const bool points = o.res3d_point_electrodes != 0;
   build_sorted_electrode_list(o.coordinate_mode == 1 && points ? 2 : 1, point_records(used));
   // With drillholes the mesh section has listed the point electrodes already; a second
   // block would stand where the number of data belongs.
   const geometry::SortedElectrodeList& list = output_selection_state().sorted_electrodes;
-  if (!points || list.count < 1 || old_res3d_state().drillholes_loaded) return;
+  if (!points || list.count < 1 || run.drillholes_loaded) return;
   std::vector<PointElectrodeLine> lines;
   for (int32_t p = 1; p <= list.count; ++p) {
     const auto& row = list.rows.at(static_cast<std::size_t>(p));
     ElectrodePoint e{row[3], row[4], row[2]};
-    carry_output_transform(e);
+    carry_output_transform(run.res3d, e);
     lines.push_back(o.res3d_swap_xy != 0 ? PointElectrodeLine{e.y, e.x, e.z}
                                          : PointElectrodeLine{e.x, e.y, e.z});
   }
@@ -136,20 +136,20 @@ ElectrodePoints old_res3d_positions(const db::ReadingRecord& r) {
            {r.MapP2X, r.MapP2Y, r.P2Z}}};
 }
 
-void carry_output_transform(ElectrodePoint& p) {
-  const Res3dExportState& state = res3d_export_state();
+void carry_output_transform(const Res3dRun& state, ElectrodePoint& p) {
   if (state.use_output_transform != 0 && old_res3d_uses_map_columns())
     geometry::apply_point_transform(state.output_transform, geometry::transform_forward, p.x, p.y,
                                     p.z);
 }
 
-void build_old_res3d_mesh_nodes() {
+void build_old_res3d_mesh_nodes(OldRes3dRun& run) {
   const OutputOptions& o = output_options();
-  ElectrodeNodeLists& nodes = res3d_export_state().nodes;
+  const OldRes3dReadingTable& table = run.table;
+  ElectrodeNodeLists& nodes = run.res3d.nodes;
   nodes.x_nodes.clear();
   nodes.y_nodes.clear();
   nodes.elevations.clear();
-  for (const OldRes3dSlot* slot : used_slots()) {
+  for (const OldRes3dSlot* slot : used_slots(table)) {
     const ElectrodePoints e = loaded_positions(slot->reading);
     for (std::size_t k = 0; k < e.size(); ++k) {
       if (k == 1 && o.res3d_exclude_c2 != 0) continue;
@@ -161,7 +161,7 @@ void build_old_res3d_mesh_nodes() {
   }
   if (nodes.elevations.count == 0) {
     nodes.elevations.add(0);
-    nodes.elevations.occurrences[0] = static_cast<int32_t>(old_res3d_state().table.loaded.size());
+    nodes.elevations.occurrences[0] = static_cast<int32_t>(table.loaded.size());
   }
   if (o.res3d_trapezoidal_mesh != 0) return;
   const bool uniform =
@@ -170,23 +170,23 @@ void build_old_res3d_mesh_nodes() {
   refine_node_list(nodes.y_nodes, o.res3d_max_y_cell, uniform);
 }
 
-void write_old_res3d_header_and_mesh(OutputFile& out, int32_t data_count) {
+void write_old_res3d_header_and_mesh(OutputFile& out, OldRes3dRun& run, int32_t data_count) {
   const OutputOptions& o = output_options();
-  const bool holes = old_res3d_state().drillholes_loaded;
+  const bool holes = run.drillholes_loaded;
   geometry::GeometryState& g = geometry::geometry_state();
   if (o.coordinate_mode == 0 && g.elevation.point_count > 0)
     geometry::create_elevation_triangulation(0, g.elevation, g.survey_transform);
   if (holes)
     write_drillhole_mesh(out);
   else if (o.res3d_trapezoidal_mesh != 0)
-    write_trapezoidal_form(out);
+    write_trapezoidal_form(out, run);
   else
-    write_nonuniform_mesh(out, 1, 1);
+    write_nonuniform_mesh(out, run.res3d, 1, 1);
   if (!holes) write_res3d_measurement_lines(out);
 
-  const std::vector<const OldRes3dSlot*> used = used_slots();
+  const std::vector<const OldRes3dSlot*> used = used_slots(run.table);
   fill_locations_table(used);
-  write_point_electrodes(out, used);
+  write_point_electrodes(out, run, used);
   out.write_line(number_text(data_count, "0"));
 }
 

@@ -37,11 +37,4 @@ int32_t OldRes3dReadingTable::insert_slot(int32_t position) {
   return k;
 }
 
-OldRes3dState& old_res3d_state() {
-  static OldRes3dState state;
-  return state;
-}
-
-void reset_old_res3d_state() { old_res3d_state() = OldRes3dState{}; }
-
 }  // namespace orvex::output

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "db/readings/reading_record.h"
+#include "export/res3d/res3d_export_state.h"
 
 #include "dao/dao.h"
 
@@ -71,16 +72,15 @@ class OldRes3dReadingTable {
   int32_t slot_count_ = 0;
 };
 
-// What the reading selection hands to the header, data and topography stages, kept
-// until the next run of the older writer.
-struct OldRes3dState {
+// One run of the older writer: what its reading selection hands to the header, data
+// and topography stages. Each run has its own, passed down its stages.
+struct OldRes3dRun {
   OldRes3dReadingTable table;
   bool drillholes_loaded = false;
   // The rows of the readings query, in its order.
   kestrine::dao::Recordset readings;
+  // What the sections it shares with the Res3dinv writer read.
+  Res3dRun res3d;
 };
-
-OldRes3dState& old_res3d_state();
-void reset_old_res3d_state();
 
 }  // namespace orvex::output

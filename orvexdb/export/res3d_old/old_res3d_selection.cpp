@@ -132,10 +132,10 @@ bool pole_receiver(int32_t type) {
 
 class OldRes3dLoader {
  public:
-  explicit OldRes3dLoader(const SelectionChoices& choices)
+  OldRes3dLoader(OldRes3dRun& run, const SelectionChoices& choices)
       : c_(choices),
         o_(output_options()),
-        state_(old_res3d_state()),
+        state_(run),
         table_(state_.table),
         db_(db::survey_database().database),
         tree_flags_(db_) {
@@ -452,7 +452,7 @@ class OldRes3dLoader {
 
   const SelectionChoices& c_;
   const OutputOptions& o_;
-  OldRes3dState& state_;
+  OldRes3dRun& state_;
   OldRes3dReadingTable& table_;
   kestrine::dao::Database& db_;
   NodeUseFlags tree_flags_;
@@ -480,22 +480,21 @@ const char* loaded_table_problem(const OldRes3dReadingTable& table, bool resisti
 
 }  // namespace
 
-OldRes3dSelection select_old_res3d_readings(const SelectionChoices& choices) {
-  OldRes3dLoader loader(choices);
+OldRes3dSelection select_old_res3d_readings(OldRes3dRun& run, const SelectionChoices& choices) {
+  OldRes3dLoader loader(run, choices);
   const int32_t count = loader.count_plot_points();
   if (count == 0) {
     kestrine::prompt::message_box("There is no data satisfying your selection criteria");
     return OldRes3dSelection::Ended;
   }
-  old_res3d_state().table.prepare(count);
+  run.table.prepare(count);
   loader.open_readings();
   loader.load_rows();
-  if (const char* problem =
-          loaded_table_problem(old_res3d_state().table, choices.resistivity_only)) {
+  if (const char* problem = loaded_table_problem(run.table, choices.resistivity_only)) {
     kestrine::prompt::message_box(problem);
     return OldRes3dSelection::Ended;
   }
-  finish_old_res3d_slots(choices.resistivity_only);
+  finish_old_res3d_slots(run.table, choices.resistivity_only);
   return OldRes3dSelection::Loaded;
 }
 

@@ -3,6 +3,7 @@
 // averaging is asked for) and the pass that forms means, use flags and error estimates.
 #pragma once
 
+#include "export/res3d_old/old_res3d_reading_table.h"
 #include "export/selection/select_output_dataset.h"
 
 namespace orvex::output {
@@ -12,15 +13,15 @@ enum class OldRes3dSelection {
   Ended,   // the message saying why was shown; nothing may be written
 };
 
-// Fills old_res3d_state() from the survey database. Readings with a missing value the
+// Fills the run's table from the survey database. Readings with a missing value the
 // writer needs are passed over; database failures and a downhole electrode whose line
 // names no drillhole are raised for the writer's error report. Nothing is written to
 // the database: the error estimates are stored by write_back_old_res3d_errors once the
 // file is complete.
-OldRes3dSelection select_old_res3d_readings(const SelectionChoices& choices);
+OldRes3dSelection select_old_res3d_readings(OldRes3dRun& run, const SelectionChoices& choices);
 
 // The finishing pass over the loaded slots (means, use flags, errors, Mx 999 where no
 // chargeability is taken); sets the table's resistivity count.
-void finish_old_res3d_slots(bool resistivity_only);
+void finish_old_res3d_slots(OldRes3dReadingTable& table, bool resistivity_only);
 
 }  // namespace orvex::output

@@ -20,8 +20,7 @@ namespace orvex::output {
 namespace {
 
 // Every row of the writer's readings query in its order, loaded or not.
-std::vector<RowElectrodes> query_row_electrodes() {
-  kestrine::dao::Recordset& rs = old_res3d_state().readings;
+std::vector<RowElectrodes> query_row_electrodes(kestrine::dao::Recordset& rs) {
   std::vector<RowElectrodes> rows;
   if (!rs.IsOpen() || (rs.IsBOF() && rs.IsEOF())) return rows;
   for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) {
@@ -32,15 +31,15 @@ std::vector<RowElectrodes> query_row_electrodes() {
 
 }  // namespace
 
-void write_old_res3d_trapezoid_locations(OutputFile& out) {
+void write_old_res3d_trapezoid_locations(OutputFile& out, OldRes3dRun& run) {
   const OutputOptions& o = output_options();
-  const Res3dExportState& state = res3d_export_state();
+  const Res3dRun& state = run.res3d;
   const bool map_mode = o.coordinate_mode == 1;
   // The nodes are local positions; the triangulation is held locally for "Local Grid".
-  const TrapezoidLocator locator(query_row_electrodes(), false, map_mode);
+  const TrapezoidLocator locator(query_row_electrodes(run.readings), false, map_mode);
   const std::vector<double>& xs = state.nodes.x_nodes.values;
   const std::vector<double>& ys = state.nodes.y_nodes.values;
-  const bool along_y = old_res3d_state().table.line_orientation == -1;
+  const bool along_y = run.table.line_orientation == -1;
 
   const auto write_node = [&](double node_x, double node_y) {
     double x = node_x, y = node_y, unused = db::kNullCoord;
@@ -52,7 +51,7 @@ void write_old_res3d_trapezoid_locations(OutputFile& out) {
     double out_x = node_x, out_y = node_y;
     if (map_mode) {
       ElectrodePoint p{found.map_x, found.map_y, 0};
-      carry_output_transform(p);
+      carry_output_transform(state, p);
       out_x = p.x, out_y = p.y;
     }
     out.write_line(along_y ? trapezoid_location_line(out_y, out_x, found.elevation)

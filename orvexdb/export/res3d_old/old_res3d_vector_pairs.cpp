@@ -30,9 +30,9 @@ std::optional<VectorPair> old_pair(const db::ReadingRecord& m, int32_t slot_m,
 
 }  // namespace
 
-int32_t pair_old_res3d_vector_readings() {
-  const OldRes3dReadingTable& table = old_res3d_state().table;
-  VectorPairTable& pairs = res3d_export_state().vector_pairs;
+int32_t pair_old_res3d_vector_readings(OldRes3dRun& run) {
+  const OldRes3dReadingTable& table = run.table;
+  VectorPairTable& pairs = run.res3d.vector_pairs;
   pairs.reset(static_cast<int32_t>(table.loaded.size()));
   const int32_t count = table.slot_count();
   // Only used readings pair, so that every pair counted gives a line; a used reading

@@ -31,10 +31,11 @@ void write_davo2z_pair(TwoDPairContext& pair) {
   const OutputOptions& options = output_options();
   // The section titles name the receiver line as the readings do.
   const std::string rx_name = line_file_form(pair.pair.rx_line);
-  collect_line_readings(*pair.readings, pair.pair.tx_line, pair.pair.rx_line,
+  TwoDRunContext& run = *pair.run;
+  collect_line_readings(run.line, *pair.readings, pair.pair.tx_line, pair.pair.rx_line,
                         pair.pair.rx_line_number);
-  if (!line_has_data(window.resistivity_only)) return;
-  average_line_records();
+  if (!line_has_data(run.line, window.resistivity_only)) return;
+  average_line_records(run.line);
 
   Davo2zLine line;
   line.folder = pair.folder;
@@ -42,23 +43,25 @@ void write_davo2z_pair(TwoDPairContext& pair) {
   line.rx_form = pair.pair.rx_file_form;
   line.version = davo2z_version(options.ubc2d_version);
   line.resistivity_only = window.resistivity_only;
+  line.tx_dipoles = run.line.tx_dipole_count > 0;
+  line.geometry = &run.geometry;
   OutputFile* run_all = options.line_folders == 1 ? pair.run_all_batch : nullptr;
 
-  build_electrode_nodes();
+  build_electrode_nodes(run.geometry);
   if (run_all) start_run_all_entry(*run_all, line.base);
   build_sorted_electrode_list(0);
   // An older file a line no longer has goes once the run has finished.
-  if (!output_electrode_topo(line.file("_topo.dat")))
+  if (!output_electrode_topo(run.geometry, line.file("_topo.dat")))
     pair.folders->drop_at_finish(line.file("_topo.dat"));
-  line.topography = options.use_elevations == 1 && twod_line_geometry().elevation_node_count > 1;
+  line.topography = options.use_elevations == 1 && run.geometry.elevation_node_count > 1;
 
   float core_depth = 0;
   // A mesh that could not be written was reported; the line's other files follow.
-  const bool mesh = output_UBC2D_mesh(static_cast<float>(twod_line_state().min_dipole),
+  const bool mesh = output_UBC2D_mesh(run.geometry, static_cast<float>(run.line.min_dipole),
                                       line.folder / line.base, line.nx, line.nz, core_depth);
   const bool electrodes = output_selection_state().sorted_electrodes.count > 0;
-  if (!electrodes ||
-      !output_electrode_station_file(core_depth, line.folder, line.base, line.rx_form))
+  if (!electrodes || !output_electrode_station_file(run.geometry, core_depth, line.folder,
+                                                    line.base, line.rx_form))
     pair.folders->drop_at_finish(line.file(".stn"));
   if (electrodes) {
     const std::string& R = line.rx_form;

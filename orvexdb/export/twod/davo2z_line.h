@@ -3,6 +3,8 @@
 // the earlier steps of the line left (topography, mesh size, weighting files).
 #pragma once
 
+#include "export/twod/twod_export_state.h"
+
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -32,6 +34,10 @@ struct Davo2zLine {
   // The mesh's node counts along x and z; the mesh has (nx - 1) by (nz - 1) cells.
   int32_t nx = 0, nz = 0;
   Davo2zWeightingFiles weighting;
+  // Some taken reading of the line has a transmitter dipole (its C1 and C2 differ).
+  bool tx_dipoles = false;
+  // The line's electrodes and mesh, which the weights of a line with electrodes read.
+  const TwoDLineGeometry* geometry = nullptr;
 
   // The line's file of that suffix ("_vp.obs") in its folder.
   std::filesystem::path file(const std::string& suffix) const { return folder / (base + suffix); }

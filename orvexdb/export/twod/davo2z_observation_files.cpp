@@ -148,7 +148,7 @@ class Davo2zObservations {
   void write_file(OutputFile& file, const std::string& header, const ObservationBody& body,
                   bool ip) const {
     file.write_line(header);
-    const bool tx_dipoles = twod_line_state().tx_dipole_count > 0;
+    const bool tx_dipoles = line_.tx_dipoles;
     if (line_.version == Davo2zVersion::V2)
       file.write_line(davo2z_v2_array_line(body.transmitters, survey_type_, tx_dipoles));
     else if (line_.version == Davo2zVersion::V3)

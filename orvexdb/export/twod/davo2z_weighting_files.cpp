@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <stdexcept>
 
 namespace orvex::output {
 
@@ -65,7 +66,10 @@ void write_davo2z_weighting_files(Davo2zLine& line, bool has_electrodes) {
   if (state.res_weight_count == 0 && state.chg_weight_count == 0) return;
 
   std::vector<int32_t> above(static_cast<std::size_t>(std::max(line.nx, 1)), 0);
-  if (has_electrodes) mktopo(line.nx, line.nz, above);
+  if (has_electrodes) {
+    if (line.geometry == nullptr) throw std::logic_error("the line's weights need its geometry");
+    mktopo(*line.geometry, line.nx, line.nz, above);
+  }
 
   struct Kind {
     const std::vector<std::string>& weights;

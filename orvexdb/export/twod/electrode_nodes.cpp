@@ -37,8 +37,7 @@ void add_node(int32_t& count, std::vector<double>& values, std::vector<int32_t>&
 
 }  // namespace
 
-void build_electrode_nodes() {
-  TwoDLineGeometry& g = twod_line_geometry();
+void build_electrode_nodes(TwoDLineGeometry& g) {
   g.station_node_count = g.elevation_node_count = 0;
   g.station_nodes.clear();
   g.station_node_uses.clear();
@@ -61,8 +60,7 @@ void build_electrode_nodes() {
     add_node(g.elevation_node_count, g.elevation_nodes, g.elevation_node_uses, 0.0);
 }
 
-bool output_electrode_topo(const std::filesystem::path& path) {
-  const TwoDLineGeometry& g = twod_line_geometry();
+bool output_electrode_topo(const TwoDLineGeometry& g, const std::filesystem::path& path) {
   if (output_options().use_elevations != 1 || g.elevation_node_count <= 1) return false;
   const geometry::SortedElectrodeList& electrodes = output_selection_state().sorted_electrodes;
   OutputFile file(path);
@@ -76,9 +74,9 @@ bool output_electrode_topo(const std::filesystem::path& path) {
   return true;
 }
 
-bool output_electrode_station_file(float core_depth, const std::filesystem::path& folder,
+bool output_electrode_station_file(const TwoDLineGeometry& g, float core_depth,
+                                   const std::filesystem::path& folder,
                                    std::string_view base_file_name, std::string_view) {
-  const TwoDLineGeometry& g = twod_line_geometry();
   const geometry::SortedElectrodeList& electrodes = output_selection_state().sorted_electrodes;
   const std::string name = std::string(base_file_name) + ".stn";
   const std::filesystem::path path = folder / name;

@@ -91,8 +91,8 @@ double collar_distance(int32_t a, int32_t b) {
 
 class LineCollector {
  public:
-  LineCollector(Recordset& rs, std::string& tx_line, std::string& rx_line, double rx_number,
-                const LineCollectionVariant& v)
+  LineCollector(TwoDLineState& line, Recordset& rs, std::string& tx_line, std::string& rx_line,
+                double rx_number, const LineCollectionVariant& v)
       : rs_(rs),
         cols_(rs),
         tx_line_(tx_line),
@@ -101,7 +101,7 @@ class LineCollector {
         v_(v),
         o_(output_options()),
         window_(twod_export_state().window),
-        line_(twod_line_state()),
+        line_(line),
         records_(output_selection_state()),
         tree_flags_(db::survey_database().database),
         survey_type_(window_.condition.current_survey_type),
@@ -576,13 +576,13 @@ double starting_min_dipole(Recordset& first_row, int32_t survey_type) {
   return required(first_row, t == SurveyType::DipolePole ? "TxDipole" : "RxDipole");
 }
 
-void collect_line_readings(Recordset& selection, std::string& tx_line, std::string& rx_line,
-                           double rx_line_number, const LineCollectionVariant& variant) {
-  LineCollector(selection, tx_line, rx_line, rx_line_number, variant).run();
+void collect_line_readings(TwoDLineState& line, Recordset& selection, std::string& tx_line,
+                           std::string& rx_line, double rx_line_number,
+                           const LineCollectionVariant& variant) {
+  LineCollector(line, selection, tx_line, rx_line, rx_line_number, variant).run();
 }
 
-bool line_has_data(bool resistivity_only) {
-  TwoDLineState& line = twod_line_state();
+bool line_has_data(TwoDLineState& line, bool resistivity_only) {
   const int32_t count = output_selection_state().output_reading_count;
   line.res_record_count = line.ip_record_count = 0;
   for (int32_t p = 1; p <= count; ++p) {
@@ -620,8 +620,7 @@ void values_from_geometric_term(OutputReadingRecord& r, bool crosshole) {
 
 }  // namespace
 
-void average_line_records(const LineCollectionVariant& variant) {
-  const TwoDLineState& line = twod_line_state();
+void average_line_records(const TwoDLineState& line, const LineCollectionVariant& variant) {
   const OutputOptions& o = output_options();
   const util::ProgramPreferences& p = util::program_preferences();
   const bool ignore_stored = error_definitions().ignore_database_errors != 0;

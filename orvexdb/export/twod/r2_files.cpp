@@ -67,9 +67,8 @@ std::string r2_title_line(std::string_view kind) {
 
 std::string r2_resistance_text(double value) { return number_text(value, "0.0000E+"); }
 
-void write_r2_input(const std::filesystem::path& folder, const R2Section& s,
-                    std::string_view initial_resistivity) {
-  const TwoDLineGeometry& g = twod_line_geometry();
+void write_r2_input(const TwoDLineGeometry& g, const std::filesystem::path& folder,
+                    const R2Section& s, std::string_view initial_resistivity) {
   OutputFile file(folder / "R2.in");
   file.write_line(r2_title_line("R2 data file: "));
   file.write_line();

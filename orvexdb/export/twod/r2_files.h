@@ -22,8 +22,8 @@ std::string r2_resistance_text(double value);
 
 // "R2.in" in the folder; `initial_resistivity` is the initial model's box as the user
 // typed it (outer blanks are removed). The mesh nodes come from the line geometry.
-void write_r2_input(const std::filesystem::path& folder, const R2Section& section,
-                    std::string_view initial_resistivity);
+void write_r2_input(const TwoDLineGeometry& geometry, const std::filesystem::path& folder,
+                    const R2Section& section, std::string_view initial_resistivity);
 
 // "protocol.dat" in the folder: the written records in record order, each with its
 // index, P1, P2, C1 and C2 electrode numbers and transfer resistance.

@@ -74,8 +74,7 @@ float deepest_electrode(float step) {
 int32_t made_even(int32_t cells) { return cells % 2 != 0 ? cells + 1 : cells; }
 
 // The records written and the range of their mean resistivities.
-void written_records(R2Section& s) {
-  const TwoDLineState& line = twod_line_state();
+void written_records(const TwoDLineState& line, R2Section& s) {
   const int32_t count = output_selection_state().output_reading_count;
   for (int32_t p = 1; p <= count; ++p) {
     const OutputReadingRecord& r = output_record(line.output_order[static_cast<std::size_t>(p)]);
@@ -136,14 +135,13 @@ void r2_resistivity_bounds(float smallest, float largest, float& rho_min, float&
   for (int32_t i = 0; i < kMostBoundSteps && rho_max < twice; ++i) rho_max *= 10;
 }
 
-void fill_r2_mesh_nodes(int32_t n, int32_t nz, float x_step, float z_step) {
+void fill_r2_mesh_nodes(TwoDLineGeometry& g, int32_t n, int32_t nz, float x_step, float z_step) {
   const int64_t x_count = static_cast<int64_t>(n) + 2 * kPaddingCells + 1;
   const int64_t z_count = static_cast<int64_t>(nz) + kPaddingCells + 1;
   if (x_count > max_line_nodes || z_count > max_line_nodes)
     throw OutputError("The crosshole mesh would need " + std::to_string(x_count) + " x nodes and " +
                       std::to_string(z_count) + " depth nodes; at most " +
                       std::to_string(max_line_nodes) + " each are possible");
-  TwoDLineGeometry& g = twod_line_geometry();
   g.mesh_x.assign(static_cast<std::size_t>(x_count) + 1, 0.0f);
   g.mesh_x_count = static_cast<int32_t>(x_count);
   const std::size_t first = kPaddingCells + 1;
@@ -168,8 +166,8 @@ void fill_r2_mesh_nodes(int32_t n, int32_t nz, float x_step, float z_step) {
     g.mesh_z[bottom + i] = g.mesh_z[bottom + i - 1] + step;
 }
 
-std::optional<R2Section> plan_r2_section(bool resistivity_only) {
-  TwoDLineState& line = twod_line_state();
+std::optional<R2Section> plan_r2_section(TwoDLineState& line, TwoDLineGeometry& geometry,
+                                         bool resistivity_only) {
   if (line.accepted_count <= 0 || output_selection_state().output_reading_count <= 0)
     return std::nullopt;
   check_holes(line);
@@ -186,9 +184,9 @@ std::optional<R2Section> plan_r2_section(bool resistivity_only) {
   s.hole_separation = r2_hole_separation(std::hypot(a.X - b.X, a.Y - b.Y), o.x_rounding);
   line.HoleSeparation = s.hole_separation;
 
-  if (!line_has_data(resistivity_only)) return std::nullopt;
-  average_line_records(r2_collection);
-  written_records(s);
+  if (!line_has_data(line, resistivity_only)) return std::nullopt;
+  average_line_records(line, r2_collection);
+  written_records(line, s);
   s.deepest = deepest_electrode(o.elevation_rounding);
 
   s.name = "Crosshole_" + s.first_name + "_" + s.second_name;
@@ -201,7 +199,7 @@ std::optional<R2Section> plan_r2_section(bool resistivity_only) {
   s.ns = steps_of(s.hole_separation, o.x_rounding);
   s.n = made_even(s.ns);
   s.nz = made_even(steps_of(s.deepest, o.elevation_rounding));
-  fill_r2_mesh_nodes(s.n, s.nz, o.x_rounding, o.elevation_rounding);
+  fill_r2_mesh_nodes(geometry, s.n, s.nz, o.x_rounding, o.elevation_rounding);
   const int64_t cells = (static_cast<int64_t>(s.n) + 2 * kPaddingCells) *
                         (static_cast<int64_t>(s.nz) + kPaddingCells);
   if (cells > std::numeric_limits<int32_t>::max())

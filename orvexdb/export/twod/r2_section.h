@@ -71,7 +71,8 @@ void r2_resistivity_bounds(float smallest, float largest, float& rho_min, float&
 // The section's nodes into the 2-D line geometry: n + 17 x nodes (the first hole on
 // node 9, eight padding cells each side doubling outwards) and nz + 9 depth nodes from
 // 0 down (eight padding cells below). Throws when either list would exceed the limit.
-void fill_r2_mesh_nodes(int32_t n, int32_t nz, float x_step, float z_step);
+void fill_r2_mesh_nodes(TwoDLineGeometry& geometry, int32_t n, int32_t nz, float x_step,
+                        float z_step);
 
 // Settles the section of the pass from its collected records, or nothing when the pass
 // has nothing to write (no reading taken, or no resistivity or IP value, or no
@@ -79,6 +80,7 @@ void fill_r2_mesh_nodes(int32_t n, int32_t nz, float x_step, float z_step);
 // (kept in each record's C1Node .. P2Node) and fills the mesh nodes. Throws, before any
 // file is written, for a pass without drillhole collars, with a single hole, or whose
 // written records name a third hole.
-std::optional<R2Section> plan_r2_section(bool resistivity_only);
+std::optional<R2Section> plan_r2_section(TwoDLineState& line, TwoDLineGeometry& geometry,
+                                         bool resistivity_only);
 
 }  // namespace orvex::output

@@ -71,11 +71,12 @@ bool some_dipole(double OutputReadingRecord::*a, double OutputReadingRecord::*b)
 
 class Res2dFile {
  public:
-  Res2dFile(const Res2dPair& pair, int32_t& electrodes_per_datum)
+  Res2dFile(const TwoDLineState& line, const Res2dPair& pair, int32_t& electrodes_per_datum)
       : pair_(pair),
         epd_(electrodes_per_datum),
         o_(output_options()),
-        order_(twod_line_state().output_order),
+        line_(line),
+        order_(line.output_order),
         count_(output_selection_state().output_reading_count) {}
 
   void write() {
@@ -132,7 +133,7 @@ class Res2dFile {
   double unit_spacing() const {
     const double split = kestrine::base::leading_number(output_window_state().cell_split);
     if (!(split > 0)) throw OutputError("The specified the dipole cell split value is not valid");
-    return twod_line_state().min_dipole / split;
+    return line_.min_dipole / split;
   }
 
   std::vector<std::string> array_lines() {
@@ -246,6 +247,7 @@ class Res2dFile {
   const Res2dPair& pair_;
   int32_t& epd_;
   const OutputOptions& o_;
+  const TwoDLineState& line_;
   const std::vector<int32_t>& order_;
   const int32_t count_;
   std::vector<int32_t> holes_;  // the used holes by hole number
@@ -366,8 +368,9 @@ std::vector<std::string> res2d_borehole_depth_lines(double separation,
   return lines;
 }
 
-void write_res2d_data_file(const Res2dPair& pair, int32_t& electrodes_per_datum) {
-  Res2dFile(pair, electrodes_per_datum).write();
+void write_res2d_data_file(const TwoDLineState& line, const Res2dPair& pair,
+                           int32_t& electrodes_per_datum) {
+  Res2dFile(line, pair, electrodes_per_datum).write();
 }
 
 }  // namespace orvex::output

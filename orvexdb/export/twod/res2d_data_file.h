@@ -4,6 +4,7 @@
 #pragma once
 
 #include "export/selection/output_reading_record.h"
+#include "export/twod/twod_export_state.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -44,6 +45,7 @@ std::vector<std::string> res2d_borehole_depth_lines(double separation,
 // Writes the file from the records of the output selection in electrode order: only
 // records with a resistivity to write (the header's count is theirs).
 // electrodes_per_datum is kept from pair to pair and changed by the array lines.
-void write_res2d_data_file(const Res2dPair& pair, int32_t& electrodes_per_datum);
+void write_res2d_data_file(const TwoDLineState& line, const Res2dPair& pair,
+                           int32_t& electrodes_per_datum);
 
 }  // namespace orvex::output

@@ -26,18 +26,6 @@ namespace orvex::output {
 
 namespace {
 
-// What a run carries from pair to pair: the data files for the batch, and the
-// electrodes of a datum as the last array lines set them.
-struct Res2dRun {
-  std::vector<Res2dBatchEntry> batch;
-  int32_t electrodes_per_datum = 0;
-};
-
-Res2dRun& res2d_run() {
-  static Res2dRun run;
-  return run;
-}
-
 bool lines_differ(int32_t survey_type, const LinePair& pair) {
   using db::SurveyType;
   return (survey_type == SurveyType::PoleDipole || survey_type == SurveyType::GradientArray ||
@@ -47,8 +35,8 @@ bool lines_differ(int32_t survey_type, const LinePair& pair) {
 
 void end_res2d_run(TwoDRunContext& run) {
   const OutputOptions& o = output_options();
-  if (o.res2d_batch != 0 && !res2d_run().batch.empty())
-    write_res2d_batch_files(run.output_folder, res2d_run().batch, o.res2d_parameter_file);
+  if (o.res2d_batch != 0 && !run.res2d_batch.empty())
+    write_res2d_batch_files(run.output_folder, run.res2d_batch, o.res2d_parameter_file);
 }
 
 }  // namespace
@@ -82,7 +70,7 @@ std::optional<std::filesystem::path> ask_res2d_data_file(const std::filesystem::
 void write_res2d_pair(TwoDPairContext& p) {
   const SelectionChoices& window = twod_export_state().window;
   const OutputOptions& o = output_options();
-  TwoDLineState& line = twod_line_state();
+  TwoDLineState& line = p.run->line;
   Res2dPair pair;
   pair.crosshole = line.downhole_electrodes_in_use;
   pair.lines_differ = !pair.crosshole && lines_differ(window.condition.current_survey_type, p.pair);
@@ -108,9 +96,9 @@ void write_res2d_pair(TwoDPairContext& p) {
   const std::filesystem::path topo = p.folder / (p.base_file_name + "_topo.dat");
   const std::filesystem::path stations = p.folder / (p.base_file_name + ".stn");
 
-  collect_line_readings(*p.readings, p.pair.tx_line, p.pair.rx_line, p.pair.rx_line_number,
+  collect_line_readings(line, *p.readings, p.pair.tx_line, p.pair.rx_line, p.pair.rx_line_number,
                         res2d_collection);
-  if (!line_has_data(window.resistivity_only) ||
+  if (!line_has_data(line, window.resistivity_only) ||
       (pair.crosshole && dbmaint::location_state().drillholes.UsedHoleCount < 2)) {
     // An older file of the pair must not pass for this run's; it goes once the run has
     // finished, so a failure later in the run keeps it.
@@ -119,28 +107,28 @@ void write_res2d_pair(TwoDPairContext& p) {
     if (definitions) p.folders->drop_at_finish(*definitions);
     return;
   }
-  average_line_records(res2d_collection);
-  build_electrode_nodes();
+  average_line_records(line, res2d_collection);
+  build_electrode_nodes(p.run->geometry);
   build_sorted_electrode_list(0);
 
   if (definitions)
     if (const auto& save = output_writer_hooks().save_inversion_parameters)
       save(definitions->string());
-  if (!output_electrode_topo(topo)) p.folders->drop_at_finish(topo);
+  if (!output_electrode_topo(p.run->geometry, topo)) p.folders->drop_at_finish(topo);
   if (output_selection_state().sorted_electrodes.count <= 0 ||
-      !output_electrode_station_file(0, p.folder, p.base_file_name, p.pair.rx_file_form))
+      !output_electrode_station_file(p.run->geometry, 0, p.folder, p.base_file_name,
+                                     p.pair.rx_file_form))
     p.folders->drop_at_finish(stations);
-  write_res2d_data_file(pair, res2d_run().electrodes_per_datum);
+  write_res2d_data_file(line, pair, p.run->res2d_electrodes_per_datum);
   p.wrote = true;
   if (o.res2d_batch != 0)
-    res2d_run().batch.push_back(res2d_batch_entry(pair.data_file, p.pair.rx_file_form,
-                                                  p.pair.rx_line_number,
-                                                  output_record(line.output_order.at(1))));
+    p.run->res2d_batch.push_back(res2d_batch_entry(pair.data_file, p.pair.rx_file_form,
+                                                   p.pair.rx_line_number,
+                                                   output_record(line.output_order.at(1))));
 }
 
 TwoDWriterBody res2d_writer_body() {
   TwoDWriterBody body;
-  body.start_run = [](TwoDRunContext&) { res2d_run() = Res2dRun{}; };
   body.write_pair = write_res2d_pair;
   body.end_run = end_res2d_run;
   return body;

@@ -36,37 +36,12 @@ constexpr const char* kNoDrillholes =
     "There are not enough drillholes defines to generate the required output";
 constexpr const char* kComplete = "Data output complete";
 
-const char* writer_name(TwoDWriterKind writer) {
-  switch (writer) {
-    case TwoDWriterKind::Davo2z:
-      return "UBC IP2D";
-    case TwoDWriterKind::Res2d:
-      return "Res2dinv";
-    case TwoDWriterKind::Ondrel:
-      break;
-  }
-  return "R2 and ResistivityImager2D";
-}
-
-TwoDWriterBody& body_of(TwoDWriterKind writer) {
-  TwoDWriterBodies& b = twod_writer_bodies();
-  switch (writer) {
-    case TwoDWriterKind::Davo2z:
-      return b.davo2z;
-    case TwoDWriterKind::Res2d:
-      return b.res2d;
-    case TwoDWriterKind::Ondrel:
-      break;
-  }
-  return b.ondrel;
-}
-
 class TwoDRun {
  public:
-  TwoDRun(TwoDWriterKind writer, const OutputRequest& request)
+  TwoDRun(TwoDWriterKind writer, const TwoDWriterBody& body, const OutputRequest& request)
       : writer_(writer),
         request_(request),
-        body_(body_of(writer)),
+        body_(body),
         o_(output_options()),
         window_(twod_export_state().window) {}
 
@@ -96,8 +71,11 @@ class TwoDRun {
     std::optional<OutputFile> run_all;
     if (writer_ == TwoDWriterKind::Davo2z && all_lines_)
       run_all.emplace(request_.output_folder / "run_all.bat");
-    TwoDRunContext run{writer_, request_.output_folder, all_lines_, run_all ? &*run_all : nullptr};
-    if (body_.start_run) body_.start_run(run);
+    TwoDRunContext run;
+    run.writer = writer_;
+    run.output_folder = request_.output_folder;
+    run.all_lines = all_lines_;
+    run.run_all_batch = run_all ? &*run_all : nullptr;
 
     for (;;) {
       TwoDPairContext pair;
@@ -107,9 +85,11 @@ class TwoDRun {
       pair.run_all_batch = run_all ? &*run_all : nullptr;
       pair.window = request_.window;
       pair.folders = &folders_;
+      pair.run = &run;
       pair.pair = all_lines_ ? pair_from_row(lines) : pair_from_request();
       pair.pair.clause = twod_selection_clause(clause_, pair.pair.tx_line, pair.pair.rx_line);
-      if (writer_ == TwoDWriterKind::Res2d && !crosshole_check()) return OutputStatus::Stopped;
+      if (writer_ == TwoDWriterKind::Res2d && !crosshole_check(run.line))
+        return OutputStatus::Stopped;
       const BoundCondition query = twod_reading_query(
           writer_, pair.pair.clause, pair.pair.tx_line, pair.pair.rx_line,
           window_.condition.current_survey_type, error_definitions().ubc_swap_electrodes != 0);
@@ -122,9 +102,9 @@ class TwoDRun {
           return OutputStatus::Stopped;
         }
       } else {
-        twod_line_state().min_dipole =
-            starting_min_dipole(readings, window_.condition.current_survey_type);
-        if (writer_ != TwoDWriterKind::Res2d && !crosshole_check()) return OutputStatus::Stopped;
+        run.line.min_dipole = starting_min_dipole(readings, window_.condition.current_survey_type);
+        if (writer_ != TwoDWriterKind::Res2d && !crosshole_check(run.line))
+          return OutputStatus::Stopped;
         if (writer_ != TwoDWriterKind::Ondrel) {
           pair.base_file_name = setup_line_file_name(
               pair.pair.tx_line, pair.pair.rx_line, pair.pair.tx_file_form, pair.pair.rx_file_form);
@@ -171,8 +151,7 @@ class TwoDRun {
   }
 
   // False when the crosshole set-up has no drillhole (the message was shown).
-  bool crosshole_check() {
-    TwoDLineState& line = twod_line_state();
+  bool crosshole_check(TwoDLineState& line) {
     line.downhole_electrodes_in_use = false;
     if (o_.crosshole_inversion != 1 || !collars_open()) return true;
     dbmaint::load_drillhole_list(0);
@@ -214,7 +193,7 @@ class TwoDRun {
 
   const TwoDWriterKind writer_;
   const OutputRequest& request_;
-  TwoDWriterBody& body_;
+  const TwoDWriterBody& body_;
   OutputOptions& o_;
   const SelectionChoices& window_;
   TwoDClauseInputs clause_;
@@ -225,33 +204,12 @@ class TwoDRun {
 
 }  // namespace
 
-namespace {
-
-// The bodies this build has, kept by every reset.
-TwoDWriterBodies default_bodies() {
-  TwoDWriterBodies bodies;
-  bodies.davo2z = davo2z_writer_body();
-  bodies.res2d = res2d_writer_body();
-  bodies.ondrel = r2_writer_body();
-  return bodies;
-}
-
-}  // namespace
-
-TwoDWriterBodies& twod_writer_bodies() {
-  static TwoDWriterBodies bodies = default_bodies();
-  return bodies;
-}
-
-void reset_twod_writer_bodies() { twod_writer_bodies() = default_bodies(); }
-
-OutputStatus run_twod_export(TwoDWriterKind writer, const OutputRequest& request) {
-  if (!body_of(writer).write_pair)
-    throw OutputError(std::string("this build cannot write ") + writer_name(writer) + " files yet");
+OutputStatus run_twod_export(TwoDWriterKind writer, const TwoDWriterBody& body,
+                             const OutputRequest& request) {
   // Put back on every way out, so the windows take commands again after a failure.
   const kestrine::base::ScopedFlag busy(util::util_state().program_busy);
   try {
-    return TwoDRun(writer, request).run();
+    return TwoDRun(writer, body, request).run();
   } catch (const std::exception& e) {
     kestrine::errors::show_error("An error occurred while exporting the data: ", e);
     return OutputStatus::Failed;
@@ -259,13 +217,13 @@ OutputStatus run_twod_export(TwoDWriterKind writer, const OutputRequest& request
 }
 
 OutputStatus output_davo2z(const OutputRequest& request) {
-  return run_twod_export(TwoDWriterKind::Davo2z, request);
+  return run_twod_export(TwoDWriterKind::Davo2z, davo2z_writer_body(), request);
 }
 OutputStatus output_res2d(const OutputRequest& request) {
-  return run_twod_export(TwoDWriterKind::Res2d, request);
+  return run_twod_export(TwoDWriterKind::Res2d, res2d_writer_body(), request);
 }
 OutputStatus output_ondrel(const OutputRequest& request) {
-  return run_twod_export(TwoDWriterKind::Ondrel, request);
+  return run_twod_export(TwoDWriterKind::Ondrel, r2_writer_body(), request);
 }
 
 }  // namespace orvex::output

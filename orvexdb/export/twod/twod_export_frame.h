@@ -1,7 +1,7 @@
 // The line loop that the three 2-D writers share: the line pairs of the run, each pair's
 // reading query, its starting dipole, the crosshole check, its base file name and folder,
 // and the run's one closing message. What a writer does with a pair's readings is its
-// body, installed in twod_writer_bodies(); the collection (line_collection.h) is there
+// body, handed to the loop with the run; the collection (line_collection.h) is there
 // for the bodies to call.
 #pragma once
 
@@ -9,6 +9,7 @@
 #include "export/output_file_names.h"
 #include "export/output_writer.h"
 #include "export/twod/line_pair_names.h"
+#include "export/twod/res2d_batch_files.h"
 #include "export/twod/twod_export_state.h"
 
 #include "dao/dao.h"
@@ -18,6 +19,22 @@
 #include <string>
 
 namespace orvex::output {
+
+// The run as its bodies see it: what it was asked for, and what a writer carries from
+// pair to pair. A run starts with it empty, so nothing of an earlier run reaches it.
+struct TwoDRunContext {
+  TwoDWriterKind writer = TwoDWriterKind::Davo2z;
+  std::filesystem::path output_folder;
+  bool all_lines = false;
+  OutputFile* run_all_batch = nullptr;
+  // What the collection leaves for the pair in hand, and its electrodes and mesh.
+  TwoDLineState line;
+  TwoDLineGeometry geometry;
+  // Res2dinv: the data files for the batch, and the electrodes of a datum as the last
+  // array lines set them.
+  std::vector<Res2dBatchEntry> res2d_batch;
+  int32_t res2d_electrodes_per_datum = 0;
+};
 
 // One line pair as the frame hands it to a writer's body.
 struct TwoDPairContext {
@@ -47,19 +64,12 @@ struct TwoDPairContext {
   // Set by a body that wrote the pair's files; a run in which no pair did ends with
   // "There is no data to output".
   bool wrote = false;
+  // The run the pair belongs to.
+  TwoDRunContext* run = nullptr;
 };
 
-// The run as its end-of-run work sees it.
-struct TwoDRunContext {
-  TwoDWriterKind writer = TwoDWriterKind::Davo2z;
-  std::filesystem::path output_folder;
-  bool all_lines = false;
-  OutputFile* run_all_batch = nullptr;
-};
-
+// What a writer does in the line loop.
 struct TwoDWriterBody {
-  // The run's start, before the first pair; may be empty.
-  std::function<void(TwoDRunContext& run)> start_run;
   // Collects and writes one pair; a pair without data writes nothing and returns.
   std::function<void(TwoDPairContext& pair)> write_pair;
   // The end-of-run work before "Data output complete", after a run that wrote a pair;
@@ -67,19 +77,11 @@ struct TwoDWriterBody {
   std::function<void(TwoDRunContext& run)> end_run;
 };
 
-struct TwoDWriterBodies {
-  TwoDWriterBody davo2z, res2d, ondrel;
-};
-
-// The writers' bodies; a reset puts back the ones this build has.
-TwoDWriterBodies& twod_writer_bodies();
-void reset_twod_writer_bodies();
-
-// The run of one 2-D writer for the request's line entry ("All Lines" or one pair). It
-// ends with one message; the program is busy for its whole length, so the windows'
-// commands stay out while it yields to window events. A writer without a body is
-// refused with OutputError before anything is done.
-OutputStatus run_twod_export(TwoDWriterKind writer, const OutputRequest& request);
+// The run of one 2-D writer, with its body, for the request's line entry ("All Lines"
+// or one pair). It ends with one message; the program is busy for its whole length, so
+// the windows' commands stay out while it yields to window events.
+OutputStatus run_twod_export(TwoDWriterKind writer, const TwoDWriterBody& body,
+                             const OutputRequest& request);
 
 OutputStatus output_davo2z(const OutputRequest& request);
 OutputStatus output_res2d(const OutputRequest& request);

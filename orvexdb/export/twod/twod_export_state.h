@@ -1,6 +1,7 @@
-// The program-wide values of a 2-D export run: the window's choices as the "Output Data"
-// press found them, and what the collection leaves for the line pair in hand (the
-// records themselves stay in the output selection state, which every writer reads).
+// The program-wide values of the 2-D exports: the window's choices as the "Output Data"
+// press found them. What the collection leaves for the line pair in hand is the run's
+// (TwoDRunContext); the records themselves stay in the output selection state, which
+// every writer reads.
 #pragma once
 
 #include "export/selection/select_output_dataset.h"
@@ -58,13 +59,9 @@ inline constexpr int32_t max_line_nodes = 64384;
 struct TwoDExportState {
   // The window's lists, tree, data and array types, clip limits and Mx window.
   SelectionChoices window;
-  TwoDLineState line;
-  TwoDLineGeometry geometry;
 };
 
 TwoDExportState& twod_export_state();
-inline TwoDLineState& twod_line_state() { return twod_export_state().line; }
-inline TwoDLineGeometry& twod_line_geometry() { return twod_export_state().geometry; }
 void reset_twod_export_state();
 
 }  // namespace orvex::output

@@ -243,9 +243,9 @@ void write_mesh_drawing(const std::filesystem::path& path, const std::vector<flo
 
 }  // namespace
 
-bool output_UBC2D_mesh(float min_dipole, const std::filesystem::path& path_base,
-                       int32_t& mesh_x_count, int32_t& mesh_z_count, float& core_depth) {
-  TwoDLineGeometry& g = twod_line_geometry();
+bool output_UBC2D_mesh(TwoDLineGeometry& g, float min_dipole,
+                       const std::filesystem::path& path_base, int32_t& mesh_x_count,
+                       int32_t& mesh_z_count, float& core_depth) {
   g.mesh_x_count = g.mesh_z_count = 0;
   g.mesh_x.assign(1, 0.0f);
   g.mesh_z.assign(1, 0.0f);
@@ -309,8 +309,8 @@ bool output_UBC2D_mesh(float min_dipole, const std::filesystem::path& path_base,
   }
 }
 
-void mktopo(int32_t mesh_x_count, int32_t mesh_z_count, std::vector<int32_t>& topo_index) {
-  const TwoDLineGeometry& g = twod_line_geometry();
+void mktopo(const TwoDLineGeometry& g, int32_t mesh_x_count, int32_t mesh_z_count,
+            std::vector<int32_t>& topo_index) {
   const geometry::SortedElectrodeList& electrodes = output_selection_state().sorted_electrodes;
   topo_index.assign(static_cast<std::size_t>(std::max(mesh_x_count, 1)), 0);
   if (electrodes.count < 1 || mesh_x_count < 2 || mesh_z_count < 1) return;

@@ -3,6 +3,8 @@
 // index of every mesh column.
 #pragma once
 
+#include "export/twod/twod_export_state.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -38,14 +40,16 @@ MeshDepthLines mesh_z_axis(float cell_height, float low, float high, int32_t cor
                            float factor, const std::vector<double>& padding);
 
 // Builds and writes the mesh of the collected line at path_base + ".msh" and its
-// drawing beside it, leaving the node arrays in twod_line_geometry(). A failure is shown
+// drawing beside it, leaving the node arrays in the line's geometry. A failure is shown
 // as "An error occurred while writing the mesh file: " and its description and returns
 // false; the writer goes on with the line's other files.
-bool output_UBC2D_mesh(float min_dipole, const std::filesystem::path& path_base,
-                       int32_t& mesh_x_count, int32_t& mesh_z_count, float& core_depth);
+bool output_UBC2D_mesh(TwoDLineGeometry& geometry, float min_dipole,
+                       const std::filesystem::path& path_base, int32_t& mesh_x_count,
+                       int32_t& mesh_z_count, float& core_depth);
 
 // The number of cells at the top of each mesh column (entries 1 to mesh_x_count - 1)
 // that lie above the line's topography: the z node nearest the column's mean ground.
-void mktopo(int32_t mesh_x_count, int32_t mesh_z_count, std::vector<int32_t>& topo_index);
+void mktopo(const TwoDLineGeometry& geometry, int32_t mesh_x_count, int32_t mesh_z_count,
+            std::vector<int32_t>& topo_index);
 
 }  // namespace orvex::output

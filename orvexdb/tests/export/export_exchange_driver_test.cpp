@@ -80,13 +80,14 @@ class ExchangeDriverTest : public ExchangeTest {
   OutputStatus run(Code code, const std::optional<Pair>& pair = Pair{"100N", "100N"}) {
     output_options().format_code = code_number(code);
     seen.clear();
-    return run_exchange_export(request_for(pair), table);
+    return run_exchange_export(request_for(pair), table, &progress_log);
   }
   std::vector<std::string> shown() const { return prompt_->texts(); }
   void answer(std::optional<std::string> entry) { prompt_->queue_input(std::move(entry)); }
   std::string all_lines_default() const { return (out / (database_base() + "_all.dat")).string(); }
 
   ExchangeWriterTable table;
+  std::string progress_log;
   std::vector<DriverSeenLine> seen;
   std::vector<std::string> file_sets;
   bool fail_writer = false;
@@ -751,7 +752,7 @@ TEST_F(ExchangeDriverTest, TheProgressLogOfAGeosoftRun) {
   const std::string selection =
       kExchangeQueryHead + " AND SurveyType = 1" + kExchangeQueryLine + " ORDER BY C1";
   const std::string all = all_lines_default();
-  EXPECT_EQ(exchange_state().progress_log,
+  EXPECT_EQ(progress_log,
             "\rsetup_selected_nodes: 1,5\rdata selection: " + query + "\routput data file: " + all +
                 "\ruser speciified output data file: " + all +
                 "\routput data file opened\rTx/Rx 100N 100N" + "\rSelection string " + selection +
@@ -760,9 +761,9 @@ TEST_F(ExchangeDriverTest, TheProgressLogOfAGeosoftRun) {
                 "\rClose the data file\rOutput the topo file " +
                 (out / "Line_100N_topo.xyz").string() + "\rData output complete");
   // Other codes keep no log.
-  exchange_state().progress_log.clear();
+  progress_log.clear();
   run(Code::AsegEsf, std::nullopt);
-  EXPECT_EQ(exchange_state().progress_log, "");
+  EXPECT_EQ(progress_log, "");
 }
 
 TEST_F(ExchangeDriverTest, CheckedNodesNarrowTheLinesAndContactResistancesCountOverTheTable) {

@@ -68,6 +68,7 @@ class ExchangeE3dTest : public ExchangeCsemTest {
     run.lines_written = 1;
     run.csem_components = {"Ex", "Ey"};
     line.run = &run;
+    line.n_levels = &levels;
     line.Rxch = line.Txch = line.RxLine = line.TxLine = "100N";
     line.line_dipole = 100;
     line.fpath = out / "Line_100N";
@@ -92,7 +93,6 @@ class ExchangeE3dTest : public ExchangeCsemTest {
       e.window_table(i, 2) = -static_cast<float>(i) / 100;
       e.window_table(i, 3) = 50.0f * static_cast<float>(i);
     }
-    NLevelList& levels = exchange_state().n_levels;
     util::add_unique_sorted_value(false, levels.n_level_count, levels.n_level_values,
                                   levels.n_level_occurrences, level);
     return e;
@@ -111,6 +111,7 @@ class ExchangeE3dTest : public ExchangeCsemTest {
   }
 
   ExchangeRunValues run;
+  NLevelList levels;
   ExchangeLine line;
 };
 

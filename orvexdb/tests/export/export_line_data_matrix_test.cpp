@@ -37,6 +37,7 @@ class LineMatrixTest : public db::testing::SurveyDbTest {
  protected:
   void SetUp() override {
     SurveyDbTest::SetUp();
+    ctx.n_levels = &levels;
     reset_output_window_state();
     reset_output_selection_state();
     reset_exchange_state();
@@ -143,6 +144,8 @@ class LineMatrixTest : public db::testing::SurveyDbTest {
     return line_data_matrix().line_entries.at(static_cast<std::size_t>(k));
   }
 
+  // The run's N-levels, which the walk adds to.
+  NLevelList levels;
   LineMatrixContext ctx;
   int32_t set_id = 0;
 };
@@ -453,7 +456,6 @@ TEST_P(LineMatrixRounding, RoundsHalvesToEven) {
   const double got =
       std::string(c.column) == "PseudoDepth" ? entry(1).PseudoDepth : entry(1).NLevel;
   EXPECT_DOUBLE_EQ(got, c.rounded);
-  const NLevelList& levels = exchange_state().n_levels;
   ASSERT_EQ(levels.n_level_count, 1);
   EXPECT_DOUBLE_EQ(levels.n_level_values[0], entry(1).NLevel);
 }
@@ -657,9 +659,11 @@ TEST_F(LineMatrixTest, TemReadingsBeyondTheOutputWindowsAreLeftOutAndCounted) {
   row(series);
   row(too_long);
   row(decay);
+  int32_t left_out = 0;
+  ctx.tem_readings_left_out = &left_out;
   const LineMatrixWalkResult r = walk();
   EXPECT_EQ(r.ndata, 2);
-  EXPECT_EQ(exchange_state().tem_readings_left_out, 1);
+  EXPECT_EQ(left_out, 1);
   ASSERT_EQ(order(), (std::vector<int32_t>{1, 2}));
   EXPECT_FLOAT_EQ(entry(1).window_table(3, 1), 3.5f);
   EXPECT_EQ(entry(1).CurrentCount, 1);

@@ -57,7 +57,6 @@ class OldRes3dSelectionTest : public db::testing::SurveyDbTest {
   static void reset_all() {
     reset_output_window_state();
     reset_error_definitions();
-    reset_old_res3d_state();
     util::reset_program_preferences();
     dbmaint::reset_location_state();
   }
@@ -65,12 +64,14 @@ class OldRes3dSelectionTest : public db::testing::SurveyDbTest {
   int32_t reading(const OldRes3dColumns& changes = {}) {
     return output::testing::insert_reading_row(db(), changes);
   }
+  // A fresh run, as every press of "Output Data" has.
   OldRes3dSelection run() {
     prompt_->clear();
-    return select_old_res3d_readings(choices);
+    run_ = OldRes3dRun{};
+    return select_old_res3d_readings(run_, choices);
   }
   std::vector<std::string> shown() const { return prompt_->texts(); }
-  const OldRes3dReadingTable& table() const { return old_res3d_state().table; }
+  const OldRes3dReadingTable& table() const { return run_.table; }
   const OldRes3dSlot& at(int32_t position) const { return table().slot_at_position(position); }
   double stored(int32_t id, const char* column) {
     auto rs = db().OpenRecordset(
@@ -79,6 +80,8 @@ class OldRes3dSelectionTest : public db::testing::SurveyDbTest {
     return rs.Fields(0).value().is_null() ? -1 : rs.Fields(0).value().as_double();
   }
   std::string last_sql() const { return kestrine::dao::layer_state().current_sql; }
+
+  OldRes3dRun run_;
 
  public:
   SelectionChoices choices;
@@ -456,7 +459,7 @@ TEST_F(OldRes3dSelectionTest, ErrorsAreStoredOnlyWhenAskedAfterTheFileInOneAudit
   EXPECT_EQ(stored(empty_first, "ApparentResistivityError"), -1) << "nothing before the file";
   EXPECT_TRUE(audit_rows().empty());
 
-  EXPECT_EQ(write_back_old_res3d_errors(), 1);
+  EXPECT_EQ(write_back_old_res3d_errors(run_.table), 1);
   EXPECT_EQ(stored(empty_first, "ApparentResistivityError"), 2);
   EXPECT_EQ(stored(measured, "ApparentResistivityError"), 2);
   EXPECT_EQ(stored(empty_after, "ApparentResistivityError"), -1)
@@ -472,7 +475,7 @@ TEST_F(OldRes3dSelectionTest, ErrorsAreStoredOnlyWhenAskedAfterTheFileInOneAudit
   error_definitions().ignore_database_errors = -1;
   ASSERT_EQ(run(), OldRes3dSelection::Loaded);
   EXPECT_FLOAT_EQ(static_cast<float>(at(1).reading.ApparentResistivityError), 6);
-  EXPECT_EQ(write_back_old_res3d_errors(), 2);
+  EXPECT_EQ(write_back_old_res3d_errors(run_.table), 2);
   EXPECT_EQ(stored(measured, "ApparentResistivityError"), 2);
   EXPECT_FLOAT_EQ(static_cast<float>(stored(empty_first, "ApparentResistivityError")), 6);
   EXPECT_FLOAT_EQ(static_cast<float>(stored(empty_after, "ApparentResistivityError")), 6);
@@ -482,7 +485,7 @@ TEST_F(OldRes3dSelectionTest, ErrorsAreStoredOnlyWhenAskedAfterTheFileInOneAudit
   db().Execute("UPDATE [Readings Data Table] SET ApparentResistivityError = Null");
   util::program_preferences().res_error_method = 0;
   ASSERT_EQ(run(), OldRes3dSelection::Loaded);
-  EXPECT_EQ(write_back_old_res3d_errors(), 0);
+  EXPECT_EQ(write_back_old_res3d_errors(run_.table), 0);
   EXPECT_EQ(stored(empty_first, "ApparentResistivityError"), -1);
   EXPECT_EQ(audit_rows().size(), 2u);
 }
@@ -563,7 +566,7 @@ TEST_F(OldRes3dSelectionTest, DownholeElectrodesTakeTheirHoleAndRoundedDepth) {
   hole["UseIP"] = Value(false);
   reading(hole);
   ASSERT_EQ(run(), OldRes3dSelection::Loaded) << ::testing::PrintToString(shown());
-  EXPECT_TRUE(old_res3d_state().drillholes_loaded);
+  EXPECT_TRUE(run_.drillholes_loaded);
   const db::ReadingRecord& r = at(1).reading;
   EXPECT_EQ(r.C1X, 500);
   EXPECT_EQ(r.C1Y, 600);

@@ -97,16 +97,16 @@ class OldRes3dWriterTest : public Res3dGroundTest {
     o.elevation_rounding = 0.1f;
     o.output_folder = path("out") + "/";
     fs::create_directories(path("out"));
-    res3d_export_state().mx_start = 450;
-    res3d_export_state().mx_end = 1100;
+    run_.res3d.mx_start = 450;
+    run_.res3d.mx_end = 1100;
   }
   void TearDown() override {
     reset_res3d_run_state();
     Res3dGroundTest::TearDown();
   }
   // The slots, in file order.
-  static void place_slots(const std::vector<OldRes3dSlot>& list, int32_t orientation = 1) {
-    OldRes3dReadingTable& table = old_res3d_state().table;
+  void place_slots(const std::vector<OldRes3dSlot>& list, int32_t orientation = 1) {
+    OldRes3dReadingTable& table = run_.table;
     table.prepare(0);
     table.line_orientation = orientation;
     table.resistivity_count = 0;
@@ -125,18 +125,22 @@ class OldRes3dWriterTest : public Res3dGroundTest {
     return res3d_file_lines(read_file("stage.dat"));
   }
   std::vector<std::string> header_and_mesh(int32_t count = 1) {
-    build_old_res3d_mesh_nodes();
-    return written([count](OutputFile& out) { write_old_res3d_header_and_mesh(out, count); });
+    build_old_res3d_mesh_nodes(run_);
+    return written(
+        [this, count](OutputFile& out) { write_old_res3d_header_and_mesh(out, run_, count); });
   }
   std::vector<std::string> data_lines() {
-    return written([](OutputFile& out) { write_old_res3d_data(out); });
+    return written([this](OutputFile& out) { write_old_res3d_data(out, run_); });
   }
-  static std::vector<std::array<int32_t, 5>> pair_rows() {
+  std::vector<std::array<int32_t, 5>> pair_rows() const {
     std::vector<std::array<int32_t, 5>> rows;
-    for (const VectorPair& p : res3d_export_state().vector_pairs.pairs())
+    for (const VectorPair& p : run_.res3d.vector_pairs.pairs())
       rows.push_back({p.kind, p.first, p.transmitter_order, p.second, p.common});
     return rows;
   }
+
+  // The run the stages are handed.
+  OldRes3dRun run_;
 };
 
 // ---- Vector pairs by labels ---------------------------------------------------------------
@@ -191,7 +195,7 @@ TEST_F(OldRes3dWriterTest, VectorPairsByLabelsNumbersAndStations) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     place_slots(c.table_slots);
-    EXPECT_EQ(pair_old_res3d_vector_readings(), static_cast<int32_t>(c.rows.size()));
+    EXPECT_EQ(pair_old_res3d_vector_readings(run_), static_cast<int32_t>(c.rows.size()));
     EXPECT_EQ(pair_rows(), c.rows);
   }
 }
@@ -220,6 +224,7 @@ TEST_F(OldRes3dWriterTest, NonuniformMeshPadsEachAxisWithOneLine) {
   };
   for (const Case& c : {Case{25, 5, {11, 11, 5}}, Case{22, 0, {11, 11, 0}}}) {
     reset_res3d_run_state();
+    run_.res3d = Res3dRun{};
     output_options().x_rounding = output_options().y_rounding = 10;
     output_options().res3d_x_padding = c.padding;
     // Four nodes a slot, the last slot repeating its last node.
@@ -231,8 +236,8 @@ TEST_F(OldRes3dWriterTest, NonuniformMeshPadsEachAxisWithOneLine) {
       list.push_back(old_slot(layout));
     }
     place_slots(list);
-    build_old_res3d_mesh_nodes();
-    ASSERT_EQ(res3d_export_state().nodes.x_nodes.count, c.nodes);
+    build_old_res3d_mesh_nodes(run_);
+    ASSERT_EQ(run_.res3d.nodes.x_nodes.count, c.nodes);
     const std::vector<std::string> m = header_and_mesh();
     ASSERT_GE(m.size(), 4 + c.fields.size());
     for (std::size_t k = 0; k < c.fields.size(); ++k)
@@ -336,7 +341,7 @@ TEST_F(OldRes3dWriterTest, DrillholesListTheirPointElectrodesOnce) {
                  {Value(id), Value(x)});
   }
   holes.Count = 2;
-  old_res3d_state().drillholes_loaded = true;
+  run_.drillholes_loaded = true;
   output_options().res3d_point_electrodes = -1;
   place_slots({old_slot({{{0, 0, 10}, {0, 0, 30}, {20, 0, 10}, {20, 0, 30}}})});
   const std::vector<std::string> l = header_and_mesh();
@@ -397,11 +402,11 @@ TEST_F(OldRes3dWriterTest, DataLinesRecomputeTheirValues) {
     EXPECT_EQ(l[7], c.line);
   }
   // The table keeps the value written.
-  EXPECT_NEAR(old_res3d_state().table.slot(1).reading.ApparentResistivity, 6283.19, 0.01);
+  EXPECT_NEAR(run_.table.slot(1).reading.ApparentResistivity, 6283.19, 0.01);
 }
 
 TEST_F(OldRes3dWriterTest, ResistancesDrillholesAndTrapezoidalForms) {
-  res3d_export_state().resistivity_only = true;
+  run_.res3d.resistivity_only = true;
   output_options().res3d_include_errors = -1;
   struct Case {
     const char* name;
@@ -418,8 +423,8 @@ TEST_F(OldRes3dWriterTest, ResistancesDrillholesAndTrapezoidalForms) {
        [](auto& s) { s.voltage_count = 0; }, kOldDdFields + "   2.6526E-1   1.3263E-2"},
       // In drillhole mode a factor of 0 gives the missing value too, and swap has no effect.
       {"drillhole without a factor",
-       [] {
-         old_res3d_state().drillholes_loaded = true;
+       [this] {
+         run_.drillholes_loaded = true;
          output_options().res3d_swap_xy = -1;
        },
        [](auto& s) {
@@ -443,7 +448,7 @@ TEST_F(OldRes3dWriterTest, ResistancesDrillholesAndTrapezoidalForms) {
     output_options().output_secondary = 0;
     output_options().res3d_swap_xy = 0;
     output_options().res3d_trapezoidal_mesh = 0;
-    old_res3d_state().drillholes_loaded = false;
+    run_.drillholes_loaded = false;
     c.options();
     OldRes3dSlot s = old_slot();
     c.change(s);
@@ -466,7 +471,7 @@ TEST_F(OldRes3dWriterTest, VectorLinesHaveTenCoordinatesTwoValuesAndNoErrors) {
   partner.reading.P2 = 45, partner.reading.P2Y = 60;
   partner.reading.TransmitterCurrent = 0;
   place_slots({a, b, no_current, partner});
-  ASSERT_EQ(pair_old_res3d_vector_readings(), 2);
+  ASSERT_EQ(pair_old_res3d_vector_readings(run_), 2);
   const std::vector<std::string> l = data_lines();
   ASSERT_EQ(l.size(), 7u + 2);
   // C1, C2, the shared P1, the first's P2 and the second's other receiver.
@@ -488,7 +493,7 @@ class OldRes3dExportTest : public OldRes3dWriterTest {
  protected:
   void SetUp() override {
     OldRes3dWriterTest::SetUp();
-    res3d_export_state() = {};
+    run_.res3d = {};
     view::view_state().display_data_type = 1;
     view::view_state().display_survey_type = 0;
     processing::current_window_set().MxStart = 15;

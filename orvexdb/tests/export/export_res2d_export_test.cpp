@@ -331,10 +331,10 @@ TEST_F(Res2dExportTest, RepeatsAndThePolePoleDipole) {
   reading(0, {{"SurveyType", Value(5)}, {"P1", Value(25.0)}, {"C2", Value(25.0)}});
   auto rs = db().OpenRecordset("SELECT * FROM [Readings Data Table]");
   EXPECT_EQ(starting_min_dipole(rs, 5), 5000);
-  twod_line_state().min_dipole = 5000;
+  line_.min_dipole = 5000;
   std::string tx = "100N", rx = "100N";
-  collect_line_readings(rs, tx, rx, 100, res2d_collection);
-  EXPECT_EQ(twod_line_state().min_dipole, 0);
+  collect_line_readings(line_, rs, tx, rx, 100, res2d_collection);
+  EXPECT_EQ(line_.min_dipole, 0);
 }
 
 // ---- Pole electrodes, read back -------------------------------------------------------
@@ -541,7 +541,9 @@ TEST_F(Res2dCrossholeTest, TheBoreholeFormListsTheSurfaceAndEveryHolesDepths) {
 
   // The resistivity comes from the voltage and current over the geometric term, in
   // ohm-m with the voltage in mV and the current in mA; so does the voltage-rule error.
-  const OutputReadingRecord& r = output_record(twod_line_state().output_order.at(1));
+  // The one record is the first in electrode order.
+  ASSERT_EQ(output_selection_state().output_reading_count, 1);
+  const OutputReadingRecord& r = output_record(1);
   const double t = db::stored_geometric_factor(1.0 / 25, false);
   EXPECT_NEAR(r.Resistivity, 0.1 / t, 1e-9);
   EXPECT_NEAR(r.ResError, 0.006 / t, 1e-9);

@@ -68,8 +68,8 @@ class Res3dDataTest : public db::testing::SurveyDbTest {
     o.x_rounding = o.y_rounding = 1;
     o.elevation_rounding = 0.1f;
     o.use_elevations = 1;
-    res3d_export_state().mx_start = 120;
-    res3d_export_state().mx_end = 1000;
+    run_.mx_start = 120;
+    run_.mx_end = 1000;
   }
   void TearDown() override {
     reset_all();
@@ -78,7 +78,6 @@ class Res3dDataTest : public db::testing::SurveyDbTest {
   static void reset_all() {
     reset_output_window_state();
     reset_output_selection_state();
-    reset_res3d_export_state();
     reset_error_definitions();
     dbmaint::reset_location_state();
   }
@@ -90,7 +89,7 @@ class Res3dDataTest : public db::testing::SurveyDbTest {
   std::vector<std::string> data(int32_t& status) {
     prompt_->clear();
     OutputFile out(path("data.dat"));
-    output_res3d_data(out, status);
+    output_res3d_data(out, run_, status);
     out.finish();
     db::close_table_recordset(output_window_state().locations_recordset);
     return res3d_file_lines(read_file("data.dat"));
@@ -111,17 +110,20 @@ class Res3dDataTest : public db::testing::SurveyDbTest {
   int32_t pairs(bool by_labels = false) {
     int32_t count = -1;
     if (by_labels)
-      setup_vector_data_DAS(count);
+      setup_vector_data_DAS(run_, count);
     else
-      setup_vector_data(count);
+      setup_vector_data(run_, count);
     return count;
   }
-  static std::vector<std::array<int32_t, 5>> pair_rows() {
+  std::vector<std::array<int32_t, 5>> pair_rows() const {
     std::vector<std::array<int32_t, 5>> rows;
-    for (const VectorPair& p : res3d_export_state().vector_pairs.pairs())
+    for (const VectorPair& p : run_.vector_pairs.pairs())
       rows.push_back({p.kind, p.first, p.transmitter_order, p.second, p.common});
     return rows;
   }
+
+  // The run the sections are handed.
+  Res3dRun run_;
 };
 
 // ---- Header and blocks ------------------------------------------------------------------
@@ -139,7 +141,7 @@ TEST_F(Res3dDataTest, HeaderAndBlocksFollowTheOptions) {
        {"11", "0", "Type of data (0=apparent resistivity,1=resistance)", "0", "1", "IP present",
         "Chargeability", "mV/V", ip_window}},
       {"resistivity only",
-       [] { res3d_export_state().resistivity_only = true; },
+       [this] { run_.resistivity_only = true; },
        {"11", "0", "Type of data (0=apparent resistivity,1=resistance)", "0", "1"}},
       {"resistances and errors",
        [] {
@@ -153,14 +155,15 @@ TEST_F(Res3dDataTest, HeaderAndBlocksFollowTheOptions) {
        [] { set_res3d_drillholes_loaded(true); },
        {"1", "IP present", "Chargeability", "mV/V", ip_window}},
       {"another window",
-       [] { res3d_export_state().mx_start = 450, res3d_export_state().mx_end = 1100; },
+       [this] { run_.mx_start = 450, run_.mx_end = 1100; },
        {"11", "0", "Type of data (0=apparent resistivity,1=resistance)", "0", "1", "IP present",
         "Chargeability", "mV/V", "0.450, 0.650"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     reset_all();
-    res3d_export_state().mx_start = 120, res3d_export_state().mx_end = 1000;
+    run_ = Res3dRun{};
+    run_.mx_start = 120, run_.mx_end = 1000;
     output_options().x_rounding = output_options().y_rounding = 1;
     c.change();
     select({res3d_record()});
@@ -174,7 +177,7 @@ TEST_F(Res3dDataTest, HeaderAndBlocksFollowTheOptions) {
 
 TEST_F(Res3dDataTest, EachElectrodeLayoutHasItsPrefixAndFields) {
   output_options().res3d_include_errors = 0;
-  res3d_export_state().resistivity_only = true;
+  run_.resistivity_only = true;
   struct Case {
     const char* name;
     Res3dLayout layout;
@@ -215,7 +218,7 @@ TEST_F(Res3dDataTest, EachElectrodeLayoutHasItsPrefixAndFields) {
 }
 
 TEST_F(Res3dDataTest, ZeroTermReadingsAreNeitherCountedNorWrittenNorListed) {
-  res3d_export_state().resistivity_only = true;
+  run_.resistivity_only = true;
   OutputReadingRecord reversed = res3d_record({{{0.4, 0, 0}, {10, 0, 0}, {30, 0, 0}, {20, 0, 0}}});
   reversed.TxLine = "  200N ";
   // P1 and P2 on the symmetry line of the transmitter: no geometric term.
@@ -302,7 +305,7 @@ TEST_F(Res3dDataTest, ValuesErrorsAndChargeabilities) {
 
 TEST_F(Res3dDataTest, DrillholeLinesCarryTwelveCoordinatesAndTheComputedResistivity) {
   set_res3d_drillholes_loaded(true);
-  res3d_export_state().resistivity_only = true;
+  run_.resistivity_only = true;
   // Electrodes down two holes 20 apart.
   const Res3dLayout layout{{{0, 0, 10}, {0, 0, 30}, {20, 0, 10}, {20, 0, 30}}};
   OutputReadingRecord r = res3d_record(layout);
@@ -322,7 +325,7 @@ TEST_F(Res3dDataTest, DrillholeLinesCarryTwelveCoordinatesAndTheComputedResistiv
 }
 
 TEST_F(Res3dDataTest, FieldsAreNeverCutOrJoined) {
-  res3d_export_state().resistivity_only = true;
+  run_.resistivity_only = true;
   OutputReadingRecord r = res3d_record();
   r.C1Y = 12345678.90;
   select({r});
@@ -344,7 +347,7 @@ TEST_F(Res3dDataTest, FieldsAreNeverCutOrJoined) {
 // ---- Point electrodes ---------------------------------------------------------------------
 
 TEST_F(Res3dDataTest, PointElectrodesAreListedOnceEachInTheirOrder) {
-  res3d_export_state().resistivity_only = true;
+  run_.resistivity_only = true;
   output_options().res3d_point_electrodes = -1;
   const Res3dLayout layout{{{100, 200, 50.5}, {110, 200, 51}, {120, 200, 52}, {130, 200, 53}}};
   struct Case {

@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <regex>
@@ -312,6 +313,45 @@ TEST_F(Res3dExportTest, VectorDataNeedsPairsBeforeTheFileIsWritten) {
   ASSERT_LT(data + 1, l.end());
   EXPECT_EQ((data + 1)->substr(0, 2), "4 ");
   EXPECT_EQ(*(data + 2), "Topography");
+}
+
+// Both Res3dinv writers run twice in one process write the same files: the selection,
+// nodes and pairs of a run are its own. The title line carries the time of the run.
+TEST_F(Res3dExportTest, ASecondRunOfEitherWriterWritesTheSameFiles) {
+  res3d_reading(0);
+  res3d_reading(10);
+  res3d_reading(30, {{"P2", Value(70.0)}, {"P2X", Value(70.0)}});
+  const auto take_files = [this] {
+    std::map<std::string, std::vector<std::string>> files;
+    for (const std::string& name : written()) {
+      std::vector<std::string> lines = out_lines(name);
+      if (!lines.empty() && lines[0].rfind("!IP data 3D inversion data file", 0) == 0)
+        lines.erase(lines.begin());
+      files[name] = lines;
+      fs::remove(fs::path(path("out")) / name);
+    }
+    return files;
+  };
+  for (const bool old_routines : {false, true}) {
+    SCOPED_TRACE(old_routines ? "older writer" : "writer");
+    std::map<std::string, std::vector<std::string>> runs[2];
+    for (auto& files : runs) {
+      prompt_->clear();
+      OutputRequest request;
+      request.output_folder = output_options().output_folder;
+      request.window = &window;
+      request.use_old_routines = old_routines;
+      if (old_routines)
+        prompt_->queue_input("field.dat");
+      else
+        dialogs_->answer(path("out/field.dat"));
+      ASSERT_EQ(dispatch_output(OutputFormatCode::Res3dinv, request), OutputStatus::Written)
+          << ::testing::PrintToString(prompt_->texts());
+      files = take_files();
+    }
+    ASSERT_FALSE(runs[0].empty());
+    EXPECT_EQ(runs[1], runs[0]);
+  }
 }
 
 }  // namespace

@@ -55,8 +55,8 @@ class Res3dMeshFormsTest : public dbmaint::testing::LocationTest {
     auto& g = geometry::geometry_state();
     ASSERT_TRUE(geometry::create_elevation_triangulation(frame, g.elevation, g.survey_transform));
   }
-  static void nodes(const std::vector<double>& xs, const std::vector<double>& ys) {
-    auto& n = res3d_export_state().nodes;
+  void nodes(const std::vector<double>& xs, const std::vector<double>& ys) {
+    auto& n = run_.nodes;
     n.x_nodes.clear();
     n.y_nodes.clear();
     for (double x : xs) n.x_nodes.add(x);
@@ -87,20 +87,22 @@ class Res3dMeshFormsTest : public dbmaint::testing::LocationTest {
   }
   std::vector<std::string> mesh(int32_t& status) {
     OutputFile out(path("mesh.dat"));
-    output_res3d_mesh(out, status);
+    output_res3d_mesh(out, run_, status);
     out.finish();
     return lines_of("mesh.dat");
   }
   // The topography: the side file's lines, then (in `block`) the data file's.
   std::vector<std::string> topo(std::vector<std::string>& block, int32_t& status) {
     OutputFile out(path("data.dat"));
-    output_res3d_topo(path("data_topo.xyz"), out, status);
+    output_res3d_topo(path("data_topo.xyz"), out, run_, status);
     out.finish();
     block = lines_of("data.dat");
     return lines_of("data_topo.xyz");
   }
 
   int32_t records_ = 0;
+  // The run the sections are handed.
+  Res3dRun run_;
 };
 
 // ---- Drillhole form --------------------------------------------------------------------
@@ -273,7 +275,7 @@ TEST_F(Res3dTrapezoidTest, NodesTakeAStationAnElectrodeOrTheGround) {
     OutputOptions& o = output_options();
     o.coordinate_mode = c.coordinates;
     o.use_elevations = c.use_elevations;
-    Res3dExportState& state = res3d_export_state();
+    Res3dRun& state = run_;
     state.use_output_transform = c.transformed;
     geometry::reset_point_transform(state.output_transform);
     state.output_transform.new_origin_x = 500;
@@ -373,7 +375,7 @@ TEST_F(Res3dMeshFormsTest, TopographyListsEveryNodeAndWritesTheBlock) {
     o.res3d_swap_xy = c.swapped;
     o.res3d_point_electrodes = c.point_electrodes;
     triangulate(c.coordinates == 1 ? geometry::frame_map : 0);
-    Res3dExportState& state = res3d_export_state();
+    Res3dRun& state = run_;
     state.use_output_transform = c.transformed;
     geometry::reset_point_transform(state.output_transform);
     state.output_transform.new_origin_x = 500;
@@ -424,7 +426,7 @@ TEST_F(Res3dMeshFormsTest, TopographyFileThatCannotBeWrittenFailsTheSection) {
   nodes({1010}, {2010});
   OutputFile out(path("data.dat"));
   int32_t status = 0;
-  output_res3d_topo(path("no such folder/data_topo.xyz"), out, status);
+  output_res3d_topo(path("no such folder/data_topo.xyz"), out, run_, status);
   EXPECT_EQ(status, -1);
   ASSERT_EQ(prompt_->texts().size(), 1u);
   EXPECT_EQ(prompt_->texts()[0].rfind("An error occurred while creating the red3d topo: ", 0), 0u);

@@ -47,10 +47,10 @@ class Res3dNodesTest : public util::testing::UtilTest {
   }
   int32_t build() {
     int32_t status = 1;
-    build_res3d_electrode_nodes(status);
+    build_res3d_electrode_nodes(run_, status);
     return status;
   }
-  static const SortedValueList& xs() { return res3d_export_state().nodes.x_nodes; }
+  const SortedValueList& xs() const { return run_.nodes.x_nodes; }
   // The file's lines, without their CR LF ends.
   std::vector<std::string> lines_of(const std::string& name) {
     return res3d_file_lines(read_file(name));
@@ -58,7 +58,7 @@ class Res3dNodesTest : public util::testing::UtilTest {
   // The mesh section written to a file of its own.
   std::vector<std::string> mesh_lines(int32_t& status) {
     OutputFile out(path("mesh.dat"));
-    output_res3d_mesh(out, status);
+    output_res3d_mesh(out, run_, status);
     out.finish();
     return lines_of("mesh.dat");
   }
@@ -69,6 +69,9 @@ class Res3dNodesTest : public util::testing::UtilTest {
     out.finish();
     return lines_of("block.dat");
   }
+
+  // The run the nodes are built into.
+  Res3dRun run_;
 };
 
 TEST_F(Res3dNodesTest, RoundsToTheStepWithHalvesToEven) {
@@ -114,8 +117,8 @@ TEST_F(Res3dNodesTest, ElectrodesRoundingToOneMultipleGiveOneNodeWithTheirCount)
   ASSERT_EQ(build(), 0);
   EXPECT_EQ(xs().values, (std::vector<double>{0, 10, 20, 30}));
   EXPECT_EQ(xs().occurrences, (std::vector<int32_t>{2, 2, 2, 2}));
-  EXPECT_EQ(res3d_export_state().nodes.y_nodes.values, std::vector<double>{0});
-  EXPECT_EQ(res3d_export_state().nodes.y_nodes.occurrences, std::vector<int32_t>{8});
+  EXPECT_EQ(run_.nodes.y_nodes.values, std::vector<double>{0});
+  EXPECT_EQ(run_.nodes.y_nodes.occurrences, std::vector<int32_t>{8});
 }
 
 TEST_F(Res3dNodesTest, DrillholeGeometryKeepsPositionsUnrounded) {
@@ -134,7 +137,7 @@ TEST_F(Res3dNodesTest, ExcludedC2NeverBecomesANode) {
   select({r});
   ASSERT_EQ(build(), 0);
   EXPECT_EQ(xs().values, (std::vector<double>{0, 20, 30}));
-  const SortedValueList& z = res3d_export_state().nodes.elevations;
+  const SortedValueList& z = run_.nodes.elevations;
   ASSERT_EQ(z.count, 1);
   EXPECT_NEAR(z.values[0], 50, 1e-5);
   EXPECT_EQ(z.occurrences[0], 3);
@@ -150,7 +153,7 @@ TEST_F(Res3dNodesTest, WithoutUsableElevationsTheListHoldsZeroCountedPerReading)
     output_options().use_elevations = c.use_elevations;
     select({res3d_nodes_reading(0, c.z), res3d_nodes_reading(5, c.z), res3d_nodes_reading(9, c.z)});
     ASSERT_EQ(build(), 0);
-    const SortedValueList& z = res3d_export_state().nodes.elevations;
+    const SortedValueList& z = run_.nodes.elevations;
     EXPECT_EQ(z.values, std::vector<double>{0});
     EXPECT_EQ(z.occurrences, std::vector<int32_t>{3});
   }
@@ -161,8 +164,8 @@ TEST_F(Res3dNodesTest, ElevationsAreRoundedToATenth) {
   r.P2Z = 50.06;
   select({r});
   ASSERT_EQ(build(), 0);
-  EXPECT_EQ(res3d_export_state().nodes.elevations.count, 2);
-  EXPECT_NEAR(res3d_export_state().nodes.elevations.values[1], 50.1, 1e-5);
+  EXPECT_EQ(run_.nodes.elevations.count, 2);
+  EXPECT_NEAR(run_.nodes.elevations.values[1], 50.1, 1e-5);
 }
 
 TEST_F(Res3dNodesTest, AQuotientBeyondThirtyTwoBitsFailsTheBuild) {
@@ -252,7 +255,7 @@ TEST_F(Res3dNodesTest, AGridLineValueNeverRunsIntoTheOneBefore) {
 
 TEST_F(Res3dNodesTest, NonUniformMeshListsBothAxesWithTheirPadding) {
   OutputOptions& o = output_options();
-  auto& nodes = res3d_export_state().nodes;
+  auto& nodes = run_.nodes;
   for (double x : {0.0, 10.0, 20.0}) nodes.x_nodes.add(x);
   for (double y : {100.0, 150.0}) nodes.y_nodes.add(y);
   struct Case {
@@ -298,7 +301,7 @@ TEST_F(Res3dNodesTest, NonUniformMeshListsBothAxesWithTheirPadding) {
 }
 
 TEST_F(Res3dNodesTest, ANodeTooWideForItsFieldFailsTheMesh) {
-  auto& nodes = res3d_export_state().nodes;
+  auto& nodes = run_.nodes;
   nodes.x_nodes.add(0);
   nodes.x_nodes.add(1234567890.0);
   nodes.y_nodes.add(0);

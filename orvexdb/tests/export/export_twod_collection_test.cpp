@@ -32,8 +32,8 @@ TEST_F(TwoDCollectionTest, RepeatsMergeWhenAveragingAndStandInOrderOtherwise) {
   reading(0, {{"PrimaryVoltage", Value(-300.0)}, {"TransmitterCurrent", Value(500.0)}});
   collect();
   ASSERT_EQ(record_count(), 1);
-  EXPECT_EQ(twod_line_state().accepted_count, 2);
-  average_line_records();
+  EXPECT_EQ(line_.accepted_count, 2);
+  average_line_records(line_);
   EXPECT_EQ(placed(1).VpCount, 2);
   EXPECT_DOUBLE_EQ(placed(1).Vp, 200);
   EXPECT_FLOAT_EQ(placed(1).Current, 750);
@@ -149,7 +149,7 @@ TEST_F(TwoDCollectionTest, RowsFailingTheirTestsAreNotTaken) {
     db().Execute("DELETE FROM [Readings Data Table]");
     reading(0, c.columns);
     collect();
-    EXPECT_EQ(twod_line_state().accepted_count, c.accepted);
+    EXPECT_EQ(line_.accepted_count, c.accepted);
     EXPECT_EQ(record_count(), c.accepted);
   }
 }
@@ -237,7 +237,7 @@ TEST_F(TwoDCollectionTest, PositionsFollowThePoleRulesTheLineAndTheMoveMode) {
     reading(0, c.columns);
     auto rs = db().OpenRecordset("SELECT * FROM [Readings Data Table]");
     tx_line = rx_line = c.line;
-    collect_line_readings(rs, tx_line, rx_line, c.line_number);
+    collect_line_readings(line_, rs, tx_line, rx_line, c.line_number);
     ASSERT_EQ(record_count(), 1);
     const OutputReadingRecord& r = placed(1);
     EXPECT_EQ(r.C1, c.expected.c1);
@@ -298,11 +298,11 @@ TEST_F(TwoDCollectionTest, TheSmallestDipoleStartsAtTheFirstRowAndFalls) {
     reading(0, c.first);
     reading(100, c.second);
     auto rs = db().OpenRecordset("SELECT * FROM [Readings Data Table] ORDER BY ReadingID");
-    twod_line_state().min_dipole = starting_min_dipole(rs, c.survey_type);
-    EXPECT_EQ(twod_line_state().min_dipole, c.start);
+    line_.min_dipole = starting_min_dipole(rs, c.survey_type);
+    EXPECT_EQ(line_.min_dipole, c.start);
     tx_line = rx_line = "100N";
-    collect_line_readings(rs, tx_line, rx_line, 100);
-    EXPECT_EQ(twod_line_state().min_dipole, c.collected);
+    collect_line_readings(line_, rs, tx_line, rx_line, 100);
+    EXPECT_EQ(line_.min_dipole, c.collected);
   }
 }
 
@@ -390,7 +390,7 @@ TEST_F(TwoDCollectionTest, MeansErrorsAndUseFlags) {
     c.options();
     for (const TwoDColumns& columns : c.readings) reading(0, columns);
     collect();
-    average_line_records();
+    average_line_records(line_);
     ASSERT_EQ(record_count(), 1);
     const OutputReadingRecord& r = placed(1);
     EXPECT_EQ(r.UseReading, c.use_reading);
@@ -419,7 +419,7 @@ TEST_F(TwoDCollectionTest, AnUnsetResistivityAddsNothingToAMean) {
     reading(0, {{"ApparentResistivity", Value(-9999.0)}});
     reading(25, {{"ApparentResistivity", Value(-9999.0)}});
     collect(*c.variant);
-    average_line_records(*c.variant);
+    average_line_records(line_, *c.variant);
     ASSERT_EQ(record_count(), 2);
     EXPECT_EQ(placed(1).ResCount, 1);
     EXPECT_DOUBLE_EQ(placed(1).Resistivity, 120);
@@ -449,10 +449,10 @@ TEST_F(TwoDCollectionTest, LineDataTestAndTheFinalCountShown) {
   kestrine::progress::install_progress(previous);
   ASSERT_FALSE(progress->texts().empty());
   EXPECT_EQ(progress->texts().back(), "2");
-  EXPECT_TRUE(line_has_data(false));
-  EXPECT_EQ(twod_line_state().ip_record_count, 2);
-  EXPECT_EQ(twod_line_state().res_record_count, 0);
-  EXPECT_FALSE(line_has_data(true)) << "Resistivity Only without a resistivity";
+  EXPECT_TRUE(line_has_data(line_, false));
+  EXPECT_EQ(line_.ip_record_count, 2);
+  EXPECT_EQ(line_.res_record_count, 0);
+  EXPECT_FALSE(line_has_data(line_, true)) << "Resistivity Only without a resistivity";
 }
 
 TEST_F(TwoDCollectionTest, ElevationsOfTheElectrodesAreGatheredOnRequest) {
@@ -501,7 +501,7 @@ class TwoDCrossholeTest : public TwoDExportTest {
                    row);
     db::open_table_recordset(survey(), survey().drillhole_collars,
                              "SELECT * FROM [Drillhole Collars]");
-    twod_line_state().downhole_electrodes_in_use = true;
+    line_.downhole_electrodes_in_use = true;
   }
   void load() { dbmaint::load_drillhole_list(0); }
   TwoDColumns hole_row(const char* tx, const char* rx, TwoDColumns more = {}) {

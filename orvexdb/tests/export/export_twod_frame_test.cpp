@@ -40,13 +40,11 @@ class TwoDFrameTest : public TwoDExportTest {
     TwoDExportTest::SetUp();
     out_ = path("out");
     std::filesystem::create_directories(out_);
-    TwoDWriterBody body;
-    body.write_pair = [this](TwoDPairContext& p) { write_pair(p); };
-    body.end_run = [this](TwoDRunContext& run) {
+    body_.write_pair = [this](TwoDPairContext& p) { write_pair(p); };
+    body_.end_run = [this](TwoDRunContext& run) {
       ends.push_back(run.all_lines);
       if (run.run_all_batch) run.run_all_batch->write_line("rem all lines");
     };
-    twod_writer_bodies().davo2z = twod_writer_bodies().res2d = twod_writer_bodies().ondrel = body;
   }
 
   // The body as the writers will have it: the collection, then one file listing the
@@ -54,22 +52,22 @@ class TwoDFrameTest : public TwoDExportTest {
   void write_pair(TwoDPairContext& p) {
     TwoDSeenPair seen;
     seen.sql = kestrine::dao::layer_state().current_sql;
-    seen.min_dipole = twod_line_state().min_dipole;
+    TwoDLineState& line = p.run->line;
+    seen.min_dipole = line.min_dipole;
     seen.base = p.base_file_name;
     seen.folder = std::filesystem::relative(p.folder, out_).string();
     seen.rx_number = p.pair.rx_line_number;
-    collect_line_readings(*p.readings, p.pair.tx_line, p.pair.rx_line, p.pair.rx_line_number);
+    collect_line_readings(line, *p.readings, p.pair.tx_line, p.pair.rx_line, p.pair.rx_line_number);
     seen.tx = p.pair.tx_line;
     seen.rx = p.pair.rx_line;
     seen.records = output_selection_state().output_reading_count;
     pairs.push_back(seen);
-    if (!line_has_data(false)) return;
-    average_line_records();
+    if (!line_has_data(line, false)) return;
+    average_line_records(line);
     OutputFile file(p.folder /
                     ((p.base_file_name.empty() ? "section" : p.base_file_name) + ".txt"));
     for (int32_t i = 1; i <= output_selection_state().output_reading_count; ++i)
-      file.write_line(
-          kestrine::base::fixed_text(output_record(twod_line_state().output_order[i]).C1, 3));
+      file.write_line(kestrine::base::fixed_text(output_record(line.output_order[i]).C1, 3));
     file.finish();
     p.wrote = true;
   }
@@ -82,7 +80,7 @@ class TwoDFrameTest : public TwoDExportTest {
     request.output_folder = out_;
     request.line_entry = entry;
     request.line_pair = std::move(pair);
-    last_status = run_twod_export(writer, request);
+    last_status = run_twod_export(writer, body_, request);
     return prompt_->texts();
   }
   std::string file_text(const std::filesystem::path& p) const {
@@ -92,6 +90,8 @@ class TwoDFrameTest : public TwoDExportTest {
     return s.str();
   }
 
+  // The body every writer of the run is handed.
+  TwoDWriterBody body_;
   std::filesystem::path out_;
   std::vector<TwoDSeenPair> pairs;
   std::vector<bool> ends;
@@ -135,7 +135,7 @@ TEST_F(TwoDFrameTest, ARunEndsWithOneMessage) {
   EXPECT_EQ(file_text(out_ / "run_all.bat"), "rem all lines\r\n");
 
   // A failure: the description, files already made stay, the partial one is removed.
-  twod_writer_bodies().davo2z.write_pair = [](TwoDPairContext& p) {
+  body_.write_pair = [](TwoDPairContext& p) {
     OutputFile partial(p.folder / "partial.txt");
     partial.write_line("half");
     throw std::runtime_error("disk full");
@@ -206,17 +206,6 @@ TEST_F(TwoDFrameTest, PolePoleStartsTheDipoleAt5000WhenP1IsC2) {
   run(TwoDWriterKind::Davo2z, " Rx: 100N Tx: 100N");
   ASSERT_EQ(pairs.size(), 1u);
   EXPECT_EQ(pairs[0].min_dipole, 5000);
-}
-
-TEST_F(TwoDFrameTest, AWriterWithoutItsBodyIsRefusedBeforeAnythingIsDone) {
-  twod_writer_bodies().davo2z = {};
-  reading(0);
-  OutputRequest request;
-  request.output_folder = out_;
-  request.line_entry = "All Lines";
-  EXPECT_THROW(output_davo2z(request), OutputError);
-  EXPECT_TRUE(prompt_->texts().empty());
-  EXPECT_FALSE(util::util_state().program_busy);
 }
 
 // ---- Crosshole runs ---------------------------------------------------------------------
@@ -294,9 +283,7 @@ TEST_F(TwoDFrameTest, OutputDataPressedMidRunStartsNothing) {
   EXPECT_FALSE(util::util_state().program_busy);
 
   // A failing run puts the flag back too.
-  twod_writer_bodies().davo2z.write_pair = [](TwoDPairContext&) {
-    throw std::runtime_error("stop");
-  };
+  body_.write_pair = [](TwoDPairContext&) { throw std::runtime_error("stop"); };
   run(TwoDWriterKind::Davo2z, " Rx: 100N Tx: 100N");
   EXPECT_FALSE(util::util_state().program_busy);
 }

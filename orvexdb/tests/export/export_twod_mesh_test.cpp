@@ -210,19 +210,21 @@ class TwoDMeshFileTest : public util::testing::UtilTest {
     reset_twod_export_state();
   }
   // Electrodes at the stations with the elevations.
-  static void electrodes(const std::vector<double>& stations, const std::vector<double>& z) {
+  void electrodes(const std::vector<double>& stations, const std::vector<double>& z) {
     std::vector<twod_testing::LineElectrode> line;
     for (std::size_t i = 0; i < stations.size(); ++i) line.push_back({stations[i], z[i], 0, 0});
-    twod_testing::collected_line(line);
+    twod_testing::collected_line(geometry_, line);
   }
   std::string text(const std::string& name) const { return twod_testing::written_text(path(name)); }
+  // The line's nodes and mesh, as a run's context holds them.
+  TwoDLineGeometry geometry_;
 };
 
 TEST_F(TwoDMeshFileTest, MeshFileHoldsBothAxesAndTheDrawingEveryLine) {
   electrodes(mesh_stations(0, 500, 25), std::vector<double>(21, 0));
   int32_t nx = 0, nz = 0;
   float core = 0;
-  ASSERT_TRUE(output_UBC2D_mesh(25, path("Line_100N"), nx, nz, core));
+  ASSERT_TRUE(output_UBC2D_mesh(geometry_, 25, path("Line_100N"), nx, nz, core));
   EXPECT_TRUE(prompt_->texts().empty());
   EXPECT_EQ(nx, 97);
   EXPECT_EQ(nz, 33);
@@ -233,8 +235,8 @@ TEST_F(TwoDMeshFileTest, MeshFileHoldsBothAxesAndTheDrawingEveryLine) {
       mesh.find(mesh_line("950.000", "   1") + "\r\n\r\n   17\r\n       0.000      50.000  16\r\n"),
       std::string::npos);
   EXPECT_EQ(mesh.substr(mesh.size() - 30), depth_line("200.000") + "\r\n");
-  EXPECT_EQ(twod_line_geometry().mesh_x_count, 97);
-  EXPECT_EQ(twod_line_geometry().mesh_z[2], -3.125f);
+  EXPECT_EQ(geometry_.mesh_x_count, 97);
+  EXPECT_EQ(geometry_.mesh_z[2], -3.125f);
 
   const std::string dxf = text("Line_100Nmesh.dxf");
   EXPECT_EQ(
@@ -266,12 +268,12 @@ TEST_F(TwoDMeshFileTest, EmptyCellBoxTakesTheDefaultAndTooManyNodesAreReported) 
   output_window_state().cells_per_dipole = -99999;
   int32_t nx = 0, nz = 0;
   float core = 0;
-  ASSERT_TRUE(output_UBC2D_mesh(25, path("Default"), nx, nz, core));
+  ASSERT_TRUE(output_UBC2D_mesh(geometry_, 25, path("Default"), nx, nz, core));
   EXPECT_EQ(nx, 97);
 
   // 40 km at 1 m with 4 cells a dipole: more nodes than an axis may hold.
   electrodes(mesh_stations(0, 40000, 1), std::vector<double>(40001, 0));
-  EXPECT_FALSE(output_UBC2D_mesh(1, path("Long"), nx, nz, core));
+  EXPECT_FALSE(output_UBC2D_mesh(geometry_, 1, path("Long"), nx, nz, core));
   ASSERT_EQ(prompt_->texts().size(), 1u);
   EXPECT_EQ(prompt_->texts()[0].rfind("An error occurred while writing the mesh file: ", 0), 0u);
   EXPECT_FALSE(std::filesystem::exists(path("Long.msh")));
@@ -280,16 +282,16 @@ TEST_F(TwoDMeshFileTest, EmptyCellBoxTakesTheDefaultAndTooManyNodesAreReported) 
 TEST_F(TwoDMeshFileTest, TopographyIndexIsTheNodeNearestEachColumnsMeanGround) {
   output_options().use_elevations = 1;
   electrodes({0, 50, 100}, {100, 96, 92});
-  TwoDLineGeometry& g = twod_line_geometry();
+  TwoDLineGeometry& g = geometry_;
   g.mesh_x = {0, 0, 25, 50, 75, 100};
   g.mesh_z = {0, 0, -5, -10, -15, -20, -25};
   std::vector<int32_t> index;
-  mktopo(5, 6, index);
+  mktopo(geometry_, 5, 6, index);
   // Mean ground 99, 97, 95 and 93 under a top of 100; nodes 100, 95, 90, ...
   EXPECT_EQ(index, (std::vector<int32_t>{0, 0, 1, 1, 1}));
 
   electrodes({0, 50, 100}, {100, 100, 100});
-  mktopo(5, 6, index);
+  mktopo(geometry_, 5, 6, index);
   EXPECT_EQ(index, (std::vector<int32_t>{0, 0, 0, 0, 0}));
 }
 

@@ -300,7 +300,8 @@ TEST_F(R2FilesTest, HoleNamesWithPathPartsStayInsideTheOutputFolder) {
   }
   list.Count = 2;
   list.UsedHoles.assign(33, 0);
-  twod_line_state().downhole_electrodes_in_use = true;
+  TwoDRunContext run;
+  run.line.downhole_electrodes_in_use = true;
   output_options().line_folders = 1;
   hole_reading("BH1", "../BH:2", {10, 20, 10, 20});
   auto rs = db().OpenRecordset("SELECT * FROM [Readings Data Table]");
@@ -308,6 +309,7 @@ TEST_F(R2FilesTest, HoleNamesWithPathPartsStayInsideTheOutputFolder) {
   TwoDPairContext pair;
   pair.folders = &folders;
   pair.writer = TwoDWriterKind::Ondrel;
+  pair.run = &run;
   pair.readings = &rs;
   pair.folder = out_;
   write_r2_pass(pair);

@@ -20,12 +20,12 @@ class R2SectionTest : public R2ExportTest {
   // The pass as the frame starts it: the holes the readings name, then the collection.
   void collect_pass() {
     dbmaint::load_drillhole_list(0);
-    twod_line_state().downhole_electrodes_in_use = true;
+    line_.downhole_electrodes_in_use = true;
     collect(r2_collection, " ORDER BY C1, P1");
   }
   std::optional<R2Section> plan() {
     collect_pass();
-    return plan_r2_section(false);
+    return plan_r2_section(line_, geometry_, false);
   }
   static const dbmaint::DrillholeList& holes() { return dbmaint::location_state().drillholes; }
   static std::string hole_name(int32_t k) {
@@ -99,8 +99,8 @@ TEST_F(R2SectionTest, RepeatsAlwaysMergeAndSumTheirValuesAsStored) {
     for (const TwoDColumns& columns : c.readings) hole_reading("1", "2", {10, 20, 10, 20}, columns);
     collect_pass();
     ASSERT_EQ(record_count(), 1);
-    EXPECT_EQ(twod_line_state().accepted_count, static_cast<int32_t>(c.readings.size()));
-    average_line_records(r2_collection);
+    EXPECT_EQ(line_.accepted_count, static_cast<int32_t>(c.readings.size()));
+    average_line_records(line_, r2_collection);
     const OutputReadingRecord& r = placed(1);
     EXPECT_EQ(r.VpCount, c.vp_count);
     EXPECT_EQ(r.ResCount, c.res_count);
@@ -145,7 +145,7 @@ TEST_F(R2SectionTest, SurfacePairsFillUnsetPositionsWhateverTheDirectionLettersC
                 {"RxLine", Value(line)}});
     auto rs = db().OpenRecordset("SELECT * FROM [Readings Data Table]");
     tx_line = rx_line = line;
-    collect_line_readings(rs, tx_line, rx_line, 100, r2_collection);
+    collect_line_readings(line_, rs, tx_line, rx_line, 100, r2_collection);
     ASSERT_EQ(record_count(), 1);
     EXPECT_EQ(placed(1).C1X, 10);
     EXPECT_EQ(placed(1).C1Y, 100);
@@ -181,20 +181,20 @@ TEST_F(R2SectionTest, SeparationAndDepthRoundToWholeEvenCellCounts) {
     const std::optional<R2Section> s = plan();
     ASSERT_TRUE(s);
     EXPECT_DOUBLE_EQ(s->hole_separation, c.separation);
-    EXPECT_DOUBLE_EQ(twod_line_state().HoleSeparation, c.separation);
+    EXPECT_DOUBLE_EQ(line_.HoleSeparation, c.separation);
     EXPECT_EQ(s->ns, c.ns);
     EXPECT_EQ(s->n, c.n);
     EXPECT_EQ(s->deepest, c.deepest);
     EXPECT_EQ(s->nz, c.nz);
     EXPECT_EQ(s->element_count, (c.n + 16) * (c.nz + 8));
-    EXPECT_EQ(twod_line_geometry().mesh_x_count, c.n + 17);
-    EXPECT_EQ(twod_line_geometry().mesh_z_count, c.nz + 9);
+    EXPECT_EQ(geometry_.mesh_x_count, c.n + 17);
+    EXPECT_EQ(geometry_.mesh_z_count, c.nz + 9);
   }
 }
 
 TEST_F(R2SectionTest, MeshNodesPadTheCoreWithDoublingCells) {
-  fill_r2_mesh_nodes(10, 8, 10, 5);
-  const TwoDLineGeometry& g = twod_line_geometry();
+  fill_r2_mesh_nodes(geometry_, 10, 8, 10, 5);
+  const TwoDLineGeometry& g = geometry_;
   ASSERT_EQ(g.mesh_x_count, 27);
   const std::vector<float> x(g.mesh_x.begin() + 1, g.mesh_x.end());
   EXPECT_EQ(x, (std::vector<float>{-2550, -1270, -630, -310, -150, -70, -30, -10,  0,
@@ -204,9 +204,9 @@ TEST_F(R2SectionTest, MeshNodesPadTheCoreWithDoublingCells) {
   const std::vector<float> z(g.mesh_z.begin() + 1, g.mesh_z.end());
   EXPECT_EQ(z, (std::vector<float>{0, 5, 10, 15, 20, 25, 30, 35, 40, 45, 55, 75, 115, 195, 355, 675,
                                    1315}));
-  EXPECT_THROW(fill_r2_mesh_nodes(max_line_nodes - 16, 8, 10, 5), OutputError);
-  EXPECT_THROW(fill_r2_mesh_nodes(10, max_line_nodes - 8, 10, 5), OutputError);
-  EXPECT_NO_THROW(fill_r2_mesh_nodes(max_line_nodes - 17, max_line_nodes - 9, 10, 5));
+  EXPECT_THROW(fill_r2_mesh_nodes(geometry_, max_line_nodes - 16, 8, 10, 5), OutputError);
+  EXPECT_THROW(fill_r2_mesh_nodes(geometry_, 10, max_line_nodes - 8, 10, 5), OutputError);
+  EXPECT_NO_THROW(fill_r2_mesh_nodes(geometry_, max_line_nodes - 17, max_line_nodes - 9, 10, 5));
 }
 
 TEST_F(R2SectionTest, ResistivityBoundsArePowersOfTenAroundTheRange) {
@@ -300,11 +300,11 @@ TEST_F(R2SectionTest, PassesThatCannotMakeOneSectionAreRefused) {
     // Without collars the frame leaves the pass on the surface.
     if (c.with_collars) {
       dbmaint::load_drillhole_list(0);
-      twod_line_state().downhole_electrodes_in_use = true;
+      line_.downhole_electrodes_in_use = true;
     }
     collect(r2_collection, " ORDER BY C1, P1");
     try {
-      plan_r2_section(false);
+      plan_r2_section(line_, geometry_, false);
       ADD_FAILURE() << "not refused";
     } catch (const OutputError& e) {
       EXPECT_NE(std::string(e.what()).find(c.message_part), std::string::npos) << e.what();
@@ -316,11 +316,11 @@ TEST_F(R2SectionTest, APassWithNothingToWriteGivesNoSection) {
   collars({{1, 0, 0}, {2, 95, 0}});
   hole_reading("1", "2", {10, 20, 10, 20}, with_ip(10, {{"UseRes", Value(false)}}));
   collect_pass();
-  EXPECT_FALSE(plan_r2_section(true)) << "Resistivity Only without a resistivity";
+  EXPECT_FALSE(plan_r2_section(line_, geometry_, true)) << "Resistivity Only without a resistivity";
   db().Execute("DELETE FROM [Readings Data Table]");
   hole_reading("1", "2", {10, 20, 10, 20}, {{"TransmitterCurrent", Value(0.0)}});
   collect_pass();
-  EXPECT_FALSE(plan_r2_section(false)) << "no reading taken";
+  EXPECT_FALSE(plan_r2_section(line_, geometry_, false)) << "no reading taken";
 }
 
 }  // namespace

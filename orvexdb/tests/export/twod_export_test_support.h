@@ -63,7 +63,6 @@ class TwoDExportTest : public db::testing::SurveyDbTest {
     reset_error_definitions();
     reset_output_selection_state();
     reset_twod_export_state();
-    reset_twod_writer_bodies();
     reset_output_writer_hooks();
     util::reset_program_preferences();
     util::reset_event_pump();
@@ -118,16 +117,19 @@ class TwoDExportTest : public db::testing::SurveyDbTest {
                const std::string& order = " ORDER BY ReadingID") {
     auto rs = db().OpenRecordset("SELECT * FROM [Readings Data Table]" + order);
     tx_line = rx_line = "100N";
-    twod_line_state().min_dipole = 5000;
-    collect_line_readings(rs, tx_line, rx_line, 100, variant);
+    line_.min_dipole = 5000;
+    collect_line_readings(line_, rs, tx_line, rx_line, 100, variant);
   }
   static int32_t record_count() { return output_selection_state().output_reading_count; }
   // The record at place i of the electrode order.
-  static const OutputReadingRecord& placed(int32_t i) {
-    return output_record(twod_line_state().output_order.at(static_cast<std::size_t>(i)));
+  const OutputReadingRecord& placed(int32_t i) const {
+    return output_record(line_.output_order.at(static_cast<std::size_t>(i)));
   }
 
   std::string tx_line, rx_line;
+  // The line the collection fills, as a run's context holds it.
+  TwoDLineState line_;
+  TwoDLineGeometry geometry_;
 };
 
 }  // namespace orvex::output::twod_testing

@@ -20,7 +20,10 @@ struct LineElectrode {
   double station = 0, z = 0, map_x = 0, map_y = 0;
 };
 
-inline void collected_line(const std::vector<LineElectrode>& electrodes) {
+// The records of the line into the output selection, and the line's nodes into
+// `geometry`.
+inline void collected_line(TwoDLineGeometry& geometry,
+                           const std::vector<LineElectrode>& electrodes) {
   OutputSelectionState& s = output_selection_state();
   s.output_readings.clear();
   for (std::size_t i = 0; i + 1 < electrodes.size(); ++i) {
@@ -38,7 +41,7 @@ inline void collected_line(const std::vector<LineElectrode>& electrodes) {
     s.output_readings.push_back(r);
   }
   s.output_reading_count = static_cast<int32_t>(s.output_readings.size());
-  build_electrode_nodes();
+  build_electrode_nodes(geometry);
   build_sorted_electrode_list(0);
 }
 
