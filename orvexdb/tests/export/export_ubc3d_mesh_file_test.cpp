@@ -3,6 +3,7 @@
 // where the mesh comes from (the user's file, copied beside the output, or the editor).
 #include "../support/util_test_support.h"
 
+#include "export/output_file.h"
 #include "export/output_window_state.h"
 #include "export/output_writer_hooks.h"
 #include "export/selection/output_selection_state.h"
