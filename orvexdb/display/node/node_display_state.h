@@ -26,10 +26,6 @@ class DistinctColumnValues;
 struct NodeDisplayServices {
   // Redraws the window's display (update_grid: the panels rebuild their gridded images).
   std::function<void(bool update_grid)> refresh_database_display;
-  // Puts the selections saved before a node change back on the lists.
-  std::function<void()> restore_current_display_selections;
-  // Builds the display grid from the loaded readings.
-  std::function<void()> generate_display_data;
   // Merges the repeat TEM readings of the node into averaged rows.
   std::function<void(int32_t mode, int32_t node_id)> update_em_averages;
   // Merges again the TEM readings of the node's lines at plot points first..last of
