@@ -120,4 +120,17 @@ function(kestrine_include_layers_test)
                    -DPROBE_LAYER=orvexdb_util -P ${_script})
   set_tests_properties(Layering.UndeclaredIncludeIsRefused PROPERTIES
     PASS_REGULAR_EXPRESSION "util_includes_display.h:[0-9]+: display/")
+  # An install function fills only slots of the layers below its own; what its own layer
+  # does it calls directly.
+  set(_slots ${PROJECT_SOURCE_DIR}/cmake/InstallSlotsCheck.cmake)
+  add_test(NAME Layering.InstallsFillOnlyLowerLayersSlots
+           COMMAND ${CMAKE_COMMAND} -DTABLE=${CMAKE_BINARY_DIR}/include-layers.cmake
+                   -P ${_slots})
+  add_test(NAME Layering.InstallOfItsOwnLayersSlotIsRefused
+           COMMAND ${CMAKE_COMMAND} -DTABLE=${CMAKE_BINARY_DIR}/include-layers.cmake
+                   -DPROBE=${PROJECT_SOURCE_DIR}/cmake/probes/display_installs_display_slot.cpp
+                   -DPROBE_LAYER=orvexdb_display -P ${_slots})
+  set_tests_properties(Layering.InstallOfItsOwnLayersSlotIsRefused PROPERTIES
+    PASS_REGULAR_EXPRESSION
+    "display_installs_display_slot.cpp:[0-9]+: install_probe_redraw fills a slot of node_display_state\\(\\)")
 endfunction()
