@@ -10,6 +10,7 @@ cmake_minimum_required(VERSION 3.20)
 # through a reference taken from the accessor in the function (`S& s = name().services;`
 # then `s.x = ...`).
 include(${TABLE})
+include(${CMAKE_CURRENT_LIST_DIR}/LayeringReport.cmake)
 # The fills that stand until their slots go, one "<function> <accessor>" a line; an entry
 # that matches nothing any more is ignored.
 if(EXISTS "${CMAKE_CURRENT_LIST_DIR}/install-slots-kept.txt")
@@ -146,12 +147,6 @@ if(PROBE)
   _check_file(${PROBE_LAYER} ${PROBE})
 endif()
 
-if(_violations)
-  list(LENGTH _violations _count)
-  foreach(v IN LISTS _violations)
-    message("${v}")
-  endforeach()
-  message(FATAL_ERROR "${_count} slot fill(s) of a layer not below the installer (above)")
-endif()
+kestrine_report_violations(_violations "slot fill(s) of a layer not below the installer")
 message(STATUS "${_functions} install functions fill only slots of lower layers "
                "(${_kept_fills} listed fills of their own layer's slots stand)")
