@@ -316,8 +316,8 @@ void load_display_data() {
     for (int32_t p = 0; p < s.panel_count && p < static_cast<int32_t>(panels.size()); ++p)
       panels[static_cast<size_t>(p)]->set_pseudosection_display_scale();
     c.Text_data_count = std::to_string(v.display_reading_count);
-    if (v.display_survey_type == db::SurveyType::Tem && n.services.update_em_averages)
-      n.services.update_em_averages(0, copy.node_id);
+    if (v.display_survey_type == db::SurveyType::Tem)
+      installed(n.services.update_em_averages, "The TEM averaging")(0, copy.node_id);
     generate_display_data();
     // A colour range taken from the data follows the data just loaded.
     for (int32_t p = 0; p < s.panel_count && p < static_cast<int32_t>(panels.size()); ++p) {
