@@ -5,6 +5,7 @@ cmake_minimum_required(VERSION 3.20)
 # root must name a layer below. With -DPROBE=<file> -DPROBE_LAYER=<layer> one more file
 # is checked as if it were that layer's.
 include(${TABLE})
+include(${CMAKE_CURRENT_LIST_DIR}/LayeringReport.cmake)
 
 # Folder of an include root -> its layer.
 foreach(l IN LISTS LAYERS)
@@ -51,11 +52,5 @@ if(PROBE)
   _check_file(${PROBE_LAYER} ${PROBE})
 endif()
 
-if(_violations)
-  list(LENGTH _violations _count)
-  foreach(v IN LISTS _violations)
-    message("${v}")
-  endforeach()
-  message(FATAL_ERROR "${_count} include(s) against the declared layers (above)")
-endif()
+kestrine_report_violations(_violations "include(s) against the declared layers")
 message(STATUS "${_files} files include only their own and lower layers")

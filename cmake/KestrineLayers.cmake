@@ -110,14 +110,26 @@ function(kestrine_include_layers_test)
     string(APPEND _table "set(LAYER_${l}_ALLOWED ${_allowed})\n")
   endforeach()
   file(WRITE ${CMAKE_BINARY_DIR}/include-layers.cmake "${_table}")
-  set(_script ${PROJECT_SOURCE_DIR}/cmake/IncludeLayersCheck.cmake)
-  add_test(NAME Layering.IncludesFollowDeclaredLayers
+  _kestrine_layering_script_tests(IncludeLayersCheck IncludesFollowDeclaredLayers
+    UndeclaredIncludeIsRefused util_includes_display.h orvexdb_util
+    "util_includes_display.h:[0-9]+: display/")
+  # An install function fills only slots of the layers below its own; what its own layer
+  # does it calls directly.
+  _kestrine_layering_script_tests(InstallSlotsCheck InstallsFillOnlyLowerLayersSlots
+    InstallOfItsOwnLayersSlotIsRefused display_installs_display_slot.cpp orvexdb_display
+    "display_installs_display_slot.cpp:[0-9]+: install_probe_redraw fills a slot of node_display_state\\(\\)")
+endfunction()
+
+# The two tests of a layering script over the table: the tree passes it, and the planted
+# file (cmake/probes/<probe>, checked as <layer>'s) fails it with output matching <refusal>.
+function(_kestrine_layering_script_tests script check refused probe layer refusal)
+  set(_script ${PROJECT_SOURCE_DIR}/cmake/${script}.cmake)
+  add_test(NAME Layering.${check}
            COMMAND ${CMAKE_COMMAND} -DTABLE=${CMAKE_BINARY_DIR}/include-layers.cmake
                    -P ${_script})
-  add_test(NAME Layering.UndeclaredIncludeIsRefused
+  add_test(NAME Layering.${refused}
            COMMAND ${CMAKE_COMMAND} -DTABLE=${CMAKE_BINARY_DIR}/include-layers.cmake
-                   -DPROBE=${PROJECT_SOURCE_DIR}/cmake/probes/util_includes_display.h
-                   -DPROBE_LAYER=orvexdb_util -P ${_script})
-  set_tests_properties(Layering.UndeclaredIncludeIsRefused PROPERTIES
-    PASS_REGULAR_EXPRESSION "util_includes_display.h:[0-9]+: display/")
+                   -DPROBE=${PROJECT_SOURCE_DIR}/cmake/probes/${probe}
+                   -DPROBE_LAYER=${layer} -P ${_script})
+  set_tests_properties(Layering.${refused} PROPERTIES PASS_REGULAR_EXPRESSION "${refusal}")
 endfunction()

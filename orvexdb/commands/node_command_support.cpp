@@ -5,6 +5,7 @@
 #include "db/survey_database.h"
 #include "db/survey_recordsets.h"
 #include "dbmaint/survey/survey_tree_load.h"
+#include "display/display_refresh.h"
 #include "display/display_state.h"
 #include "display/node/node_display_state.h"
 #include "util/util_state.h"
@@ -88,7 +89,8 @@ void reload_survey_tree(int32_t show) {
   }
   view::ViewState& s = view::view_state();
   s.current_node = -1;
-  const int32_t node = show > 0 ? show : find_node_with_data();
+  const int32_t node =
+      show > 0 ? show : display::find_node_with_data(display::NodeSearchFailure::GivesMinusOne);
   if (node < 1) return;
   if (services.display_node) services.display_node(node, false, status);
   auto& highlight = display::node_display_state().services.highlight_node;

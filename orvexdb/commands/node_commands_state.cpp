@@ -1,9 +1,9 @@
 #include "commands/node_commands_state.h"
 
 #include "commands/plot_point_upkeep.h"
-#include "commands/shell_services.h"
 #include "dbmaint/survey/survey_tree_load.h"
 #include "display/display_refresh.h"
+#include "display/node/node_display.h"
 #include "display/selection/saved_selections.h"
 #include "view/view_state.h"
 
@@ -16,8 +16,7 @@ void show_node_again(int32_t node, bool keep_selections) {
   if (keep_selections) display::save_current_display_selections();
   display.current_node = -1;
   int32_t status = 0;
-  if (auto& show = shell_services().display_data_for_node_on_form)
-    show(node, keep_selections, status);
+  display::display_data_for_node_on_form(node, keep_selections, status);
   if (keep_selections) {
     display::restore_current_display_selections();
     display::refresh_database_display(true);

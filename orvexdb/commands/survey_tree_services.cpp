@@ -6,8 +6,6 @@
 #include "geometry/geometry_state.h"
 #include "processing/site_map/site_map_data.h"
 
-#include <exception>
-
 namespace orvex::mainwin {
 
 namespace {
@@ -35,13 +33,5 @@ SurveyTreeServices& services_instance() {
 
 SurveyTreeServices& survey_tree_services() { return services_instance(); }
 void reset_survey_tree_services() { services_instance() = default_services(); }
-
-int32_t find_node_with_data() {
-  try {
-    return display::find_node_with_data();
-  } catch (const std::exception&) {
-    return -1;
-  }
-}
 
 }  // namespace orvex::mainwin

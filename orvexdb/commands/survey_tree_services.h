@@ -28,7 +28,4 @@ struct SurveyTreeServices {
 SurveyTreeServices& survey_tree_services();
 void reset_survey_tree_services();
 
-// The lowest tree node whose row holds readings, -1 when none or on any error.
-int32_t find_node_with_data();
-
 }  // namespace orvex::mainwin

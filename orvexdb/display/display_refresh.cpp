@@ -148,17 +148,21 @@ void update_display() {
   c.repeat.VScroll_repeat = scroll;
 }
 
-int32_t find_node_with_data() {
+int32_t find_node_with_data(NodeSearchFailure failure) {
   const processing::NodeTree* tree = node_display_state().tree;
   if (!tree) return -1;
-  for (int32_t node = 1; node <= tree->NodeCount(); ++node) {
-    const int32_t id = processing::node_id_of_key(tree->GetNodeKey(node));
-    auto rs = db::survey_database().database.OpenRecordset(
-        "SELECT NumData FROM [Survey Structure] WHERE ID = ?",
-        kestrine::dao::RecordsetType::Snapshot, {kestrine::dao::Value(id)});
-    if (rs.IsEOF()) continue;
-    const kestrine::dao::Value count = rs.Fields("NumData").value();
-    if (!count.is_null() && count.as_long() > 0) return node;
+  try {
+    for (int32_t node = 1; node <= tree->NodeCount(); ++node) {
+      const int32_t id = processing::node_id_of_key(tree->GetNodeKey(node));
+      auto rs = db::survey_database().database.OpenRecordset(
+          "SELECT NumData FROM [Survey Structure] WHERE ID = ?",
+          kestrine::dao::RecordsetType::Snapshot, {kestrine::dao::Value(id)});
+      if (rs.IsEOF()) continue;
+      const kestrine::dao::Value count = rs.Fields("NumData").value();
+      if (!count.is_null() && count.as_long() > 0) return node;
+    }
+  } catch (const std::exception&) {
+    if (failure == NodeSearchFailure::Throws) throw;
   }
   return -1;
 }
@@ -189,8 +193,6 @@ void apply_mask_clicked() {
 void install_display_services() {
   NodeDisplayServices& services = node_display_state().services;
   services.refresh_database_display = refresh_database_display;
-  services.generate_display_data = generate_display_data;
-  services.restore_current_display_selections = restore_current_display_selections;
 }
 
 }  // namespace orvex::display

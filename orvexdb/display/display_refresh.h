@@ -28,8 +28,12 @@ void reset_database_display(int32_t& status);
 // The click of "Apply data mask to display": regenerates the grid and redraws.
 void apply_mask_clicked();
 
+// What find_node_with_data does when the tree's rows cannot be read: throw, or give -1
+// without a message (the open and the node commands, which then show nothing).
+enum class NodeSearchFailure { Throws, GivesMinusOne };
+
 // The lowest tree node (from 1) whose row holds data, or -1.
-int32_t find_node_with_data();
+int32_t find_node_with_data(NodeSearchFailure failure = NodeSearchFailure::Throws);
 
 // Installs the display's own routines into the window's services.
 void install_display_services();

@@ -5,7 +5,6 @@
 #include "eminv/process_control_list.h"
 #include "eminv/result_display/em_result_display_state.h"
 #include "eminv/run_commands/em_run_commands.h"
-#include "eminv/run_commands/station_decimation.h"
 #include "eminv/run_driver/em_run_state.h"
 
 namespace orvex {
@@ -18,7 +17,6 @@ void reset_eminv_layer() {
   eminv::reset_em_result_display_state();
   eminv::reset_em_run_state();
   eminv::reset_em_run_command_services();
-  eminv::reset_station_decimation_services();
   eminv::reset_em_flag_services();
 }
 

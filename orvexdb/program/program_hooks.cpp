@@ -4,6 +4,7 @@
 #include "dbmaint/locations/node_locations.h"
 #include "display/decay/decay_commands.h"
 #include "display/decay/decay_edit_saving.h"
+#include "display/display_refresh.h"
 #include "display/node/node_display.h"
 #include "display/editor/reading_editor_commands.h"
 #include "display/repeats/repeat_graph.h"
@@ -26,7 +27,6 @@
 #include "mainwin/panels/panel_events.h"
 #include "mainwin/panels/survey_tree_events.h"
 #include "processing/window_sets/default_window_sets.h"
-#include "processing/nodes/node_creation.h"
 #include "processing/processing_state.h"
 #include "program/edit_data_prompt_bridge.h"
 #include "program/em_average_hooks.h"
@@ -65,12 +65,12 @@ void install_program_hooks() {
   mainwin::install_batch_em_inversion();
   // "EMPROCESS" runs every line's process control list.
   mainwin::install_em_process_batch();
-  // The reading store lets the user pick or create the node of a datum without one.
-  import::reading_store_state().select_or_create_node = processing::select_or_create_node;
   // The import asks for missing data units in the "Edit Data" dialog.
   import::import_window_services().ask_data_units = mainwin::ask_data_units;
   // After an open the shell shows the first node that holds readings.
-  mainwin::shell_services().find_node_with_data = mainwin::find_node_with_data;
+  mainwin::shell_services().find_node_with_data = [] {
+    return display::find_node_with_data(display::NodeSearchFailure::GivesMinusOne);
+  };
   mainwin::shell_services().display_data_for_node_on_form = display::display_data_for_node_on_form;
   // The panels' limits, the decay graph's limits and the "Display value" box for the
   // defaults and Recalculate commands.

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -26,10 +27,8 @@ class DistinctColumnValues;
 struct NodeDisplayServices {
   // Redraws the window's display (update_grid: the panels rebuild their gridded images).
   std::function<void(bool update_grid)> refresh_database_display;
-  // Puts the selections saved before a node change back on the lists.
-  std::function<void()> restore_current_display_selections;
-  // Builds the display grid from the loaded readings.
-  std::function<void()> generate_display_data;
+  // The TEM averaging of the import area, which the program installs at start-up: the
+  // display load, a TEM cell's merge and the node recomputation fail without it.
   // Merges the repeat TEM readings of the node into averaged rows.
   std::function<void(int32_t mode, int32_t node_id)> update_em_averages;
   // Merges again the TEM readings of the node's lines at plot points first..last of
@@ -52,6 +51,14 @@ struct NodeDisplayServices {
   std::function<void(int32_t& status)> load_survey_tree;
   std::function<void(int32_t node_index)> highlight_node;
 };
+
+// A service another area installs at start-up: a call without it is a fault of the
+// program's wiring, thrown to the caller's error report, never skipped in silence.
+template <typename Service>
+const Service& installed(const Service& service, const char* what) {
+  if (!service) throw std::logic_error(std::string(what) + " is not installed");
+  return service;
+}
 
 struct NodeDisplayState {
   DisplayControls controls;

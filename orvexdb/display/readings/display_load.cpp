@@ -3,6 +3,7 @@
 #include "db/readings/current_reading_dataset.h"
 #include "db/readings/survey_types.h"
 #include "db/survey_database.h"
+#include "display/readings/display_grid.h"
 #include "display/readings/display_query.h"
 #include "display/readings/display_reading_row.h"
 #include "display/display_state.h"
@@ -315,9 +316,9 @@ void load_display_data() {
     for (int32_t p = 0; p < s.panel_count && p < static_cast<int32_t>(panels.size()); ++p)
       panels[static_cast<size_t>(p)]->set_pseudosection_display_scale();
     c.Text_data_count = std::to_string(v.display_reading_count);
-    if (v.display_survey_type == db::SurveyType::Tem && n.services.update_em_averages)
-      n.services.update_em_averages(0, copy.node_id);
-    if (n.services.generate_display_data) n.services.generate_display_data();
+    if (v.display_survey_type == db::SurveyType::Tem)
+      installed(n.services.update_em_averages, "The TEM averaging")(0, copy.node_id);
+    generate_display_data();
     // A colour range taken from the data follows the data just loaded.
     for (int32_t p = 0; p < s.panel_count && p < static_cast<int32_t>(panels.size()); ++p) {
       PanelApi* panel = panels[static_cast<size_t>(p)];

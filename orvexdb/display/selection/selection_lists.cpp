@@ -210,8 +210,8 @@ void fill_window_count_and_select(bool caller_refreshes, DistinctColumnValues& c
          {&c.Combo_Rx_line[0], &c.Combo_Rx_line[1], &c.Combo_Tx_line[0], &c.Combo_Tx_line[1],
           &c.Combo_Rx_dipole, &c.Combo_component, &c.Combo_file_list})
       list->select(0);
-  } else if (auto& restore = node_display_state().services.restore_current_display_selections) {
-    restore();
+  } else {
+    restore_current_display_selections();
   }
 }
 

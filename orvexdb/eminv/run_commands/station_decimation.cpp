@@ -32,7 +32,9 @@ namespace {
 
 using kestrine::dao::Value;
 
-StationDecimationServices default_services() {
+}  // namespace
+
+StationDecimationServices program_station_decimation_services() {
   StationDecimationServices s;
   s.update_plot_points = [] { import::update_database_plotpoints(); };
   s.redisplay_node = [](int32_t node) {
@@ -42,6 +44,8 @@ StationDecimationServices default_services() {
   };
   return s;
 }
+
+namespace {
 
 void show_progress(int32_t percent) {
   EmRunPanel& panel = em_run_state().panel;
@@ -62,14 +66,7 @@ void delete_plot_point(kestrine::dao::Database& db, const std::string& line, dou
 
 }  // namespace
 
-StationDecimationServices& station_decimation_services() {
-  static StationDecimationServices services = default_services();
-  return services;
-}
-
-void reset_station_decimation_services() { station_decimation_services() = default_services(); }
-
-void menu_emlayer_decimate() {
+void menu_emlayer_decimate(const StationDecimationServices& services) {
   if (em_run_state().run_active) return;
   const view::ViewState& view = view::view_state();
   if (view.current_node <= 0) return;
@@ -86,10 +83,11 @@ void menu_emlayer_decimate() {
     kestrine::prompt::message_box("The station decimation must be greater than 1");
     return;
   }
-  remove_emlayer_data(line, kestrine::base::round_half_even_to_int32(*step));
+  remove_emlayer_data(line, kestrine::base::round_half_even_to_int32(*step), services);
 }
 
-void remove_emlayer_data(const std::string& line, int32_t step) {
+void remove_emlayer_data(const std::string& line, int32_t step,
+                         const StationDecimationServices& services) {
   if (display::node_deletion_in_progress()) return;
   EmRunState& state = em_run_state();
   // No run may start while the deletions yield.
@@ -144,7 +142,6 @@ void remove_emlayer_data(const std::string& line, int32_t step) {
       return;
     }
   }
-  StationDecimationServices& services = station_decimation_services();
   if (services.update_plot_points) services.update_plot_points();
   if (services.redisplay_node) services.redisplay_node(node);
   append_run_log("The data has been decimated");

@@ -8,7 +8,7 @@
 #include "import/driver/import_file_types.h"
 #include "import/import_state.h"
 #include "import/store/reading_store_rows.h"
-#include "import/store/reading_store_state.h"
+#include "processing/nodes/node_creation.h"
 #include "util/runtime/event_pump.h"
 
 #include "dao/layer_state.h"
@@ -104,8 +104,7 @@ InversionPosition position_by_location_table(db::SurveyDatabase& survey, int32_t
   }
   if (!on_row(rs)) {
     if (owner_id == 0) {
-      const auto& choose = reading_store_state().select_or_create_node;
-      owner_id = choose ? choose(0) : -1;
+      owner_id = processing::select_or_create_node(0);
       if (owner_id < 0) {
         position.outcome = InversionPosition::Outcome::cancelled;
         return position;

@@ -9,7 +9,6 @@
 #include "dao/dao.h"
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -45,9 +44,6 @@ struct ReadingStoreState {
   int32_t station_update_count = 0;
   kestrine::dao::Bytes decay_buffer;
   kestrine::dao::Bytes comment_buffer;
-  // Shows the node choice and returns the chosen node's ID, -1 when the user cancels.
-  // The node-selection command installs it; without it no node can be chosen (-1).
-  std::function<int32_t(int32_t mode)> select_or_create_node;
   // The file being imported; the driver starts it afresh with each file.
   StoredFileNotes file_notes;
 };

@@ -103,6 +103,16 @@ TEST_F(DisplayGridTest, DiagonalOrdersSortByPointMinusAndPlusDepth) {
   EXPECT_DOUBLE_EQ(sum.keys[3][2], 30);
 }
 
+// The TEM averaging is installed by the program at start-up: a TEM display without it
+// says so rather than showing readings that were never averaged.
+TEST_F(DisplayGridTest, ATemDisplayWithoutTheAveragingIsReportedNotSkipped) {
+  node_display_state().services.update_em_averages = nullptr;
+  show_readings({{10, 1}, {20, 1}}, 4);
+  ASSERT_FALSE(shown().empty());
+  EXPECT_EQ(shown().back(),
+            "An error occurred while loading the data: The TEM averaging is not installed");
+}
+
 TEST_F(DisplayGridTest, TemCellsTakeTheMergedReadingsValue) {
   v().em_plot_point_values = {{}, {12.5}, {-1e32}};
   show_readings({{10, 1}, {20, 1}}, 4);

@@ -29,11 +29,9 @@ class StationDecimationTest : public EmRecordsTest {
     EmRecordsTest::SetUp();
     db::open_audit_recordset(survey());
     reset_em_run_state();
-    reset_station_decimation_services();
     view::reset_view_state();
-    StationDecimationServices& services = station_decimation_services();
-    services.update_plot_points = [this] { ++plot_point_updates_; };
-    services.redisplay_node = [this](int32_t node) { redisplayed_.push_back(node); };
+    services_.update_plot_points = [this] { ++plot_point_updates_; };
+    services_.redisplay_node = [this](int32_t node) { redisplayed_.push_back(node); };
     prompt_ = std::make_shared<ScriptedPrompt>(ScriptedPrompt::Mode::Strict);
     previous_prompt_ = kestrine::prompt::install_prompt(prompt_);
     node_ = add_node("L1");
@@ -48,7 +46,6 @@ class StationDecimationTest : public EmRecordsTest {
   }
   void TearDown() override {
     kestrine::prompt::install_prompt(previous_prompt_);
-    reset_station_decimation_services();
     reset_em_run_state();
     view::reset_view_state();
     display::node_deletion_in_progress() = false;
@@ -120,6 +117,7 @@ class StationDecimationTest : public EmRecordsTest {
   int32_t node_ = 0, other_node_ = 0;
   int plot_point_updates_ = 0;
   std::vector<int32_t> redisplayed_;
+  StationDecimationServices services_;
   std::shared_ptr<ScriptedPrompt> prompt_;
   std::shared_ptr<kestrine::prompt::Prompt> previous_prompt_;
 };
@@ -134,7 +132,7 @@ TEST_F(StationDecimationTest, EveryStepthPlotPointKeepsItsTemReadingsAndResults)
     store_line();
     redisplayed_.clear();
     plot_point_updates_ = 0;
-    remove_emlayer_data("L1", c.step);
+    remove_emlayer_data("L1", c.step, services_);
     EXPECT_EQ(tem_l1_points(), tem_left(c.kept));
     EXPECT_EQ(l1_results(), results_left(c.kept));
     // The IP reading of the same label and line L2 stay.
@@ -183,7 +181,7 @@ TEST_F(StationDecimationTest, TheTypedStepIsCheckedAndRounded) {
     em_run_state().panel.log.clear();
     plot_point_updates_ = 0;
     prompt_->queue_input(c.answer);
-    menu_emlayer_decimate();
+    menu_emlayer_decimate(services_);
     ASSERT_FALSE(prompt_->shown().empty());
     const auto& asked = prompt_->shown().front();
     EXPECT_EQ(asked.text, "Enter the station increment to use");
@@ -201,13 +199,13 @@ TEST_F(StationDecimationTest, TheTypedStepIsCheckedAndRounded) {
 
 TEST_F(StationDecimationTest, NothingIsRemovedWithoutStationsOrWhileANodeIsDeleted) {
   display::node_deletion_in_progress() = true;
-  remove_emlayer_data("L1", 2);
+  remove_emlayer_data("L1", 2, services_);
   EXPECT_TRUE(log().empty());
   EXPECT_FALSE(em_run_state().panel.frame_visible);
   display::node_deletion_in_progress() = false;
 
   view::view_state().plot_point_count = 0;
-  remove_emlayer_data("L1", 2);
+  remove_emlayer_data("L1", 2, services_);
   EXPECT_EQ(log(), "\r\nThere are no stations to remove for this line");
   // The bar stays as the removal left it.
   EXPECT_TRUE(em_run_state().panel.progress_visible);
@@ -216,7 +214,7 @@ TEST_F(StationDecimationTest, NothingIsRemovedWithoutStationsOrWhileANodeIsDelet
 
   // No node shown: the menu item asks nothing.
   view::view_state().current_node = -1;
-  menu_emlayer_decimate();
+  menu_emlayer_decimate(services_);
   EXPECT_TRUE(prompt_->shown().empty());
 }
 
@@ -225,7 +223,7 @@ TEST_F(StationDecimationTest, AFailurePartWayKeepsEveryRow) {
                            "CREATE TRIGGER refuse_decimation BEFORE DELETE ON [Readings Data "
                            "Table] WHEN OLD.PlotPoint > 650 BEGIN SELECT RAISE(ABORT, 'the "
                            "disk refused'); END");
-  remove_emlayer_data("L1", 2);
+  remove_emlayer_data("L1", 2, services_);
   EXPECT_EQ(tem_l1_points().size(), 12U);
   EXPECT_EQ(l1_results().size(), 11U);
   EXPECT_NE(log().find("\r\nAn error occurred while deleting the stations: "), std::string::npos)

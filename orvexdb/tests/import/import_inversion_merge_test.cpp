@@ -2,6 +2,9 @@
 #include "reading_store_test_support.h"
 
 #include "import/store/inversion_merge.h"
+#include "db/survey_recordsets.h"
+#include "processing/processing_state.h"
+#include "util/util_state.h"
 #include "util/runtime/event_pump.h"
 
 namespace orvex::import::testing {
@@ -215,11 +218,10 @@ TEST_F(InversionMergeTest, ANodeChoiceCancelledWritesNothing) {
   import_state().listed_reading_count = 1;
   import_state().listed_reading_ids[1] = "12345";
   survey().readings.rs.FindFirst("ReadingID = ?", {Value(12345)});
+  // The node-selection dialog, cancelled first.
   int asked = 0;
-  reading_store_state().select_or_create_node = [&](int32_t) {
-    ++asked;
-    return -1;
-  };
+  processing::NodeSelection& dialog = processing::processing_state().node_selection;
+  dialog.show_dialog = [&] { ++asked; };
   int32_t status = 7;
   int32_t owner = 0;
   ReadingRecord r = datum(0, 1, 0, 1);
@@ -228,12 +230,18 @@ TEST_F(InversionMergeTest, ANodeChoiceCancelledWritesNothing) {
   EXPECT_EQ(status, 7);
   EXPECT_EQ(row_count("Readings Data Table"), 0);
   // A chosen node takes the datum as a new reading under its line node.
-  reading_store_state().select_or_create_node = [&](int32_t) { return node_; };
+  dialog.show_dialog = [&] {
+    dialog.selected_parent_key = "ID_" + std::to_string(node_);
+    dialog.new_node_name.clear();
+    util::util_state().dialog_cancelled = 0;
+  };
+  db::open_table_recordset(survey(), survey().structure, "SELECT * FROM [Survey Structure]");
   owner = 0;
   store_data_record(owner, 1, 106, 0, -1, -1, 0, 0, r, status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(owner, node_);
   EXPECT_EQ(row_count("Readings Data Table"), 1);
+  dialog.show_dialog = nullptr;
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ class ModifyFixture : public NodeCommandsTest {
     display::reset_display_state();
     view::reset_view_state();
     display::reset_node_display_state();
+    stand_in_tem_averaging();
     display::initialise_display_controls();
     root = node(0, "Root");
     display::node_display_state().tree = &tree;

@@ -2,6 +2,7 @@
 // the node row, and the search for the first node holding readings.
 #include "../support/survey_tree_command_test_support.h"
 
+#include "display/display_refresh.h"
 #include "display/node/node_display_state.h"
 #include "display/node/node_subtree.h"
 #include "display/editor/reading_editor_commands.h"
@@ -125,22 +126,25 @@ TEST_F(SurveyTreeEventsTest, SubtreeIdsAreListedNodeFirstInTreeOrder) {
 }
 
 TEST_F(SurveyTreeEventsTest, FirstNodeWithDataIsTheLowestIndexAndMinusOneWithoutAny) {
+  constexpr auto kOrMinusOne = display::NodeSearchFailure::GivesMinusOne;
   load();
-  EXPECT_EQ(find_node_with_data(), -1);
+  EXPECT_EQ(display::find_node_with_data(kOrMinusOne), -1);
   const int32_t a = add_line("A", kPoleDipoleId), b = add_line("B", kDipoleDipoleId);
   add_data(b);
   add_data(a);
   load();
-  EXPECT_EQ(find_node_with_data(), std::min(handle(a), handle(b)));
+  EXPECT_EQ(display::find_node_with_data(kOrMinusOne), std::min(handle(a), handle(b)));
   const int32_t first = handle(a) < handle(b) ? a : b;
   db().Execute("UPDATE [Survey Structure] SET NumData = 0 WHERE ID = ?", {Value(first)});
   db::close_table_recordset(survey().structure);
-  EXPECT_EQ(find_node_with_data(), std::max(handle(a), handle(b)));
+  EXPECT_EQ(display::find_node_with_data(kOrMinusOne), std::max(handle(a), handle(b)));
 
   // Any failure gives -1 without a message.
   survey().database.Close();
-  EXPECT_EQ(find_node_with_data(), -1);
+  EXPECT_EQ(display::find_node_with_data(kOrMinusOne), -1);
   EXPECT_TRUE(shown().empty());
+  // Asked to throw, the failure reaches the caller.
+  EXPECT_THROW(display::find_node_with_data(), std::exception);
 }
 
 TEST_F(SurveyTreeEventsTest, TheOpenFindsTheNodeThroughTheInstalledHook) {

@@ -5,8 +5,6 @@
 #include "processing/nodes/checked_nodes.h"
 #include "processing/nodes/node_creation.h"
 #include "processing/processing_state.h"
-#include "import/store/reading_store_state.h"
-#include "program/program_hooks.h"
 #include "util/util_state.h"
 #include "view/view_state.h"
 
@@ -156,14 +154,6 @@ TEST_F(NodeCreationTest, NewChildIsAddedWithItsLineNumberAndFlags) {
     // Asked again, the node is found, not added twice.
     EXPECT_EQ(select_or_create_node(1), id);
   }
-}
-
-TEST_F(NodeCreationTest, ReadingStoreReachesTheNodeChoiceOnceTheHooksAreInstalled) {
-  install_program_hooks();
-  dialog(true, "Line 7");
-  const int32_t id = import::reading_store_state().select_or_create_node(0);
-  EXPECT_GT(id, existing_);
-  EXPECT_EQ(node_line_number("Line 7"), 7.0f);
 }
 
 }  // namespace

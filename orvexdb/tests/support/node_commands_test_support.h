@@ -8,6 +8,7 @@
 #include "commands/node_commands_state.h"
 #include "commands/node_tree_walk.h"
 #include "db/survey_recordsets.h"
+#include "display/node/node_display_state.h"
 
 #include "dao/dao.h"
 
@@ -97,6 +98,20 @@ class NodeCommandsTest : public db::testing::SurveyDbTest {
     s.update_plot_points = [this] { shown.push_back({"plot points", 0}); };
     s.update_node_data_counts = [this] { shown.push_back({"counts", 0}); };
     node_commands_state().tree = &tree;
+    stand_in_tem_averaging();
+  }
+  // The TEM averaging the program installs, doing nothing; a test of it records its own.
+  static void stand_in_tem_averaging() {
+    display::NodeDisplayServices& d = display::node_display_state().services;
+    d.update_em_averages = [](int32_t, int32_t) {};
+    d.average_em_data = [](int32_t, int32_t, const std::string&, const std::string&, int32_t,
+                           int32_t) {};
+  }
+  void TearDown() override {
+    display::NodeDisplayServices& d = display::node_display_state().services;
+    d.update_em_averages = nullptr;
+    d.average_em_data = nullptr;
+    SurveyDbTest::TearDown();
   }
   // A node row and its tree node; returns the tree handle.
   int32_t node(int32_t parent_handle, const std::string& name, bool checked = true) {

@@ -47,6 +47,10 @@ class NodeDisplayTest : public processing::testing::SiteMapTest {
     node_display_state().services.refresh_database_display = [this](bool grid) {
       if (!s().node_display_busy && !s().display_updating) refreshes_.push_back(grid);
     };
+    // The TEM averaging the program installs; a test of it records its own.
+    node_display_state().services.update_em_averages = [](int32_t, int32_t) {};
+    node_display_state().services.average_em_data = [](int32_t, int32_t, const std::string&,
+                                                       const std::string&, int32_t, int32_t) {};
     db::reopen_readings_recordset();
   }
   void TearDown() override {
