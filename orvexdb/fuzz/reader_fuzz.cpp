@@ -9,7 +9,6 @@
 #include "dbmaint/survey/survey_open_close.h"
 #include "import/driver/file_type_detection.h"
 #include "import/driver/import_driver.h"
-#include "import/driver/import_readers.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "import/readers/dump/dump_reader_state.h"
@@ -34,7 +33,6 @@ namespace {
 
 // What the program's start installs, kept to be put back before each input.
 struct InstalledHooks {
-  import::ImportReaders readers;
   import::ImportWindowServices services;
 };
 
@@ -42,7 +40,7 @@ const InstalledHooks& installed_hooks() {
   static const InstalledHooks hooks = [] {
     kestrine::fuzz::install_silent_prompt();
     install_program_hooks();
-    return InstalledHooks{import::import_readers(), import::import_window_services()};
+    return InstalledHooks{import::import_window_services()};
   }();
   return hooks;
 }
@@ -63,7 +61,6 @@ void start_input() {
   import::reset_tem_import_state();
   db::reset_reading_records();
   processing::reset_processing_state();
-  import::import_readers() = hooks.readers;
   import::import_window_services() = hooks.services;
 }
 

@@ -19,7 +19,6 @@
 #include "eminv/sections/section_grid_file.h"
 #include "export/twod/section_geometry.h"
 #include "import/window/import_window_services.h"
-#include "import/completion/reading_geometry.h"
 #include "import/store/reading_store_state.h"
 #include "mainwin/dialogs/data_units_dialog.h"
 #include "mainwin/em_runs/batch_em_inversion.h"
@@ -40,7 +39,6 @@ void install_program_hooks() {
   // The EM inversion library is bound from its file in the program's library folders at
   // its first call; without the file every call reports it not installed.
   kestrine::emlayer::install_emlayer(std::make_shared<eminv::EmLayerLibrary>());
-  import::install_reading_geometry();
   // The fixed entries of the view and coordinate lists, the selection lists' handlers and
   // the display's redraw, which the main window's lists and boxes run.
   display::initialise_display_controls();

@@ -2,7 +2,6 @@
 
 #include "db/readings/reading_records_state.h"
 #include "import/import_options.h"
-#include "import/driver/import_readers.h"
 #include "import/import_state.h"
 #include "import/completion/oblique_line_stations.h"
 #include "import/completion/reading_electrodes.h"
@@ -56,12 +55,6 @@ void set_reading_geometry(const ReadingPlaces& places, int32_t& status) {
   complete_values(r, places);
   map_positions_into_reading(places);
   status = 0;
-}
-
-void install_reading_geometry() {
-  import_readers().set_reading_geometry = [](int32_t& status) {
-    set_reading_geometry(import_dipole_places(), status);
-  };
 }
 
 }  // namespace orvex::import

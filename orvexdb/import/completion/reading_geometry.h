@@ -30,7 +30,4 @@ ReadingPlaces import_dipole_places();
 // rejected the reading (the changes made before that stay).
 void set_reading_geometry(const ReadingPlaces& places, int32_t& status);
 
-// Installs the set-up in the readers' slot, working on the import dipoles.
-void install_reading_geometry();
-
 }  // namespace orvex::import

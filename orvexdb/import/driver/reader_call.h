@@ -37,6 +37,10 @@ struct ReaderCall {
   // The header scan of a column file: the line it stopped at, and why it refused.
   std::string current_line;
   std::string error_text;
+  // The geometry set-up each decoded reading goes through (status: 0 complete, 1 the
+  // receiver dipole selection rejected it). Empty, as the driver leaves it: the set-up on
+  // the import dipoles. A test hands its own to see what a reader placed.
+  std::function<void(int32_t& status)> reading_geometry;
 };
 
 using ReaderFunction = std::function<void(ReaderCall&)>;

@@ -25,4 +25,9 @@ int32_t probe_place(std::string_view test);
 // record's own entries, then "All Files".
 std::string import_file_filter();
 
+// The filter of an inversion-result command's dialog: the entry of the records those
+// commands read whose pattern is the one given, its description after the prefix, then
+// "All Files". Throws when no such record entry exists.
+std::string inversion_file_filter(std::string_view pattern, std::string_view prefix = {});
+
 }  // namespace orvex::import

@@ -2,6 +2,7 @@
 
 #include "db/readings/current_reading_dataset.h"
 #include "dbmaint/locations/location_state.h"
+#include "import/window/import_window_services.h"
 
 namespace orvex::import {
 
@@ -15,7 +16,7 @@ void reset_location_import_services() { location_import_services() = LocationImp
 int32_t show_location_import_dialog() {
   db::close_current_reading_dataset();
   dbmaint::location_state().stored_location_count = 0;
-  if (location_import_services().show_dialog) location_import_services().show_dialog();
+  installed(location_import_services().show_dialog, "station-location dialog")();
   return dbmaint::location_state().stored_location_count;
 }
 

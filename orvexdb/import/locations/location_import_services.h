@@ -9,7 +9,7 @@
 namespace orvex::import {
 
 struct LocationImportServices {
-  // Shows Form_import_xyz modally; without one nothing is shown and nothing is stored.
+  // Shows Form_import_xyz modally; without one the opener throws.
   std::function<void()> show_dialog;
 };
 

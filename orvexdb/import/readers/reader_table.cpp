@@ -104,4 +104,15 @@ std::string import_file_filter() {
   return filter + "|All Files|*.*";
 }
 
+std::string inversion_file_filter(std::string_view pattern, std::string_view prefix) {
+  for (const ReaderRecord& record : reader_table()) {
+    if (record.filter_dialog != FilterDialog::InversionCommands) continue;
+    for (const kestrine::desktop::FileFilter& entry :
+         kestrine::desktop::parse_filter_list(record.file_filter))
+      if (entry.pattern == pattern)
+        return std::string(prefix) + entry.description + "|" + entry.pattern + "|All Files|*.*";
+  }
+  throw std::logic_error("No inversion reader lists " + std::string(pattern) + " files");
+}
+
 }  // namespace orvex::import

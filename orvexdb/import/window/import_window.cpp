@@ -56,8 +56,7 @@ void edit_transform(geometry::PointTransform& transform) {
   geometry::GeometryState& g = geometry::geometry_state();
   g.dialog_transform = transform;
   g.transform_dialog_cancelled = -1;
-  if (import_window_services().show_point_transform)
-    import_window_services().show_point_transform();
+  installed(import_window_services().show_point_transform, "point-transform dialog")();
   if (g.transform_dialog_cancelled == -1) return;
   transform = g.dialog_transform;
   geometry::initialise_point_transform(transform);
@@ -181,8 +180,7 @@ void ImportWindow::define_local_transform() {
 }
 
 void ImportWindow::specify_elrec_coordinates() {
-  if (import_window_services().show_elrec_coordinates)
-    import_window_services().show_elrec_coordinates();
+  installed(import_window_services().show_elrec_coordinates, "ELREC coordinates dialog")();
 }
 
 void ImportWindow::specify_geosoft_names() {
@@ -197,14 +195,13 @@ void ImportWindow::specify_geosoft_names() {
     }
   }
   names_.seed_name_lookup();
-  if (services.show_geosoft_definitions) services.show_geosoft_definitions();
+  installed(services.show_geosoft_definitions, "Geosoft data-definitions dialog")();
 }
 
 void ImportWindow::done() {
   const ImportWindowServices& services = import_window_services();
-  if (services.set_main_caption)
-    services.set_main_caption("IP DATABASE " +
-                              kestrine::paths::file_name_of_path(db::survey_database().path));
+  installed(services.set_main_caption, "main window caption")(
+      "IP DATABASE " + kestrine::paths::file_name_of_path(db::survey_database().path));
   if (import_window_state().import_reading_total > 0) import_options().import_nothing_stored = 0;
   util::yield_to_events();
   closed_ = true;

@@ -1,12 +1,14 @@
 // What the import window asks of other areas and of its own form: the modal dialogs it
-// opens and the main window's caption. The main window installs them at start-up; until then each
-// dialog counts as cancelled and each answer as empty, so nothing is ever taken as confirmed that
-// nobody entered.
+// opens and the main window's caption. The main window installs them at start-up; a call
+// that finds its slot empty throws (installed()), so a missing form is never taken for a
+// cancelled dialog or an empty answer.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace orvex::import {
 
@@ -24,6 +26,14 @@ struct ImportWindowServices {
 };
 
 ImportWindowServices& import_window_services();
+
+// The slot, which must be filled: a call up to the forms that nobody installed is a fault
+// of the program's set-up, reported as such rather than skipped.
+template <class Slot>
+const Slot& installed(const Slot& slot, std::string_view name) {
+  if (!slot) throw std::logic_error("The " + std::string(name) + " is not installed");
+  return slot;
+}
 void reset_import_window_services();
 
 }  // namespace orvex::import

@@ -1,6 +1,7 @@
 #include "mainwin/import_menu/inversion_data_menu.h"
 
 #include "db/readings/current_reading_dataset.h"
+#include "import/driver/reader_table.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "mainwin/import_menu/import_menu_services.h"
@@ -44,8 +45,7 @@ void select_resinv_file(int32_t Index) {
   options.import_file_count = 1;
   std::string path;
   int32_t status = 1;
-  kestrine::desktop::show_open_file_dialog(path,
-                                           "Brask Inversion Files (*.inv)|*.inv|All Files|*.*",
+  kestrine::desktop::show_open_file_dialog(path, import::inversion_file_filter("*.inv"),
                                            "Brask Inversion Files", 0, status);
   if (status == 0) options.import_file_names[0] = path;
   options.res3d_swap_xy = 0;
@@ -98,8 +98,7 @@ void select_ubc_inversion_files(int32_t Index) {
     std::string path;
     int32_t status = 1;
     const std::string filter =
-        std::string(kinds[k]) + (observed ? "OBS Files (*.obs)|*.obs|All Files|*.*"
-                                          : "PRE Files (*.pre)|*.pre|All Files|*.*");
+        import::inversion_file_filter(observed ? "*.obs" : "*.pre", kinds[k]);
     kestrine::desktop::show_open_file_dialog(
         path, filter, std::string("Specify the ") + kinds[k] + " File", 0, status);
     if (status != 0) path.clear();

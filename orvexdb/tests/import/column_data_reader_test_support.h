@@ -9,7 +9,6 @@
 #include "db/readings/reading_records_state.h"
 #include "dbmaint/locations/location_state.h"
 #include "import/completion/reading_geometry.h"
-#include "import/driver/import_readers.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "import/readers/columns/column_data_reader.h"
@@ -48,8 +47,6 @@ class ColumnDataReaderTest : public util::testing::UtilTest {
  protected:
   void SetUp() override {
     UtilTest::SetUp();
-    saved_readers_ = import_readers();
-    install_reading_geometry();
     previous_progress_ = kestrine::progress::install_progress(progress_);
     util::install_event_pump([this] { ++yields_; });
     sinks_.bulk_write = false;
@@ -68,7 +65,6 @@ class ColumnDataReaderTest : public util::testing::UtilTest {
   void TearDown() override {
     util::install_event_pump({});
     kestrine::progress::install_progress(previous_progress_);
-    import_readers() = saved_readers_;
     UtilTest::TearDown();
   }
 
@@ -131,7 +127,6 @@ class ColumnDataReaderTest : public util::testing::UtilTest {
 
  private:
   std::istringstream stream_;
-  ImportReaders saved_readers_;
   std::shared_ptr<kestrine::progress::Progress> previous_progress_;
 };
 

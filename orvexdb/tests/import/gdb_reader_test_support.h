@@ -12,7 +12,6 @@
 #include "dbmaint/survey/survey_open_close.h"
 #include "import/completion/reading_geometry.h"
 #include "import/driver/geosoft_database_open.h"
-#include "import/driver/import_readers.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "import/readers/columns/column_mapping_install.h"
@@ -56,8 +55,6 @@ class GdbReaderTest : public db::testing::SurveyDbTest {
     int32_t status = 0;
     dbmaint::open_db_tables(survey(), status);
     ASSERT_EQ(status, 0);
-    saved_readers_ = import_readers();
-    install_reading_geometry();
     gx_ = std::make_shared<orvex::testing::GxDatabaseDouble>();
     kestrine::gx::install_gx(gx_);
     ImportOptions& o = import_options();
@@ -72,7 +69,6 @@ class GdbReaderTest : public db::testing::SurveyDbTest {
   void TearDown() override {
     kestrine::gx::install_gx(nullptr);
     kestrine::gx::reset_gx_state();
-    import_readers() = saved_readers_;
     if (old_config_)
       ::setenv("XDG_CONFIG_HOME", old_config_->c_str(), 1);
     else
@@ -141,10 +137,14 @@ class GdbReaderTest : public db::testing::SurveyDbTest {
   }
 
   GdbReadResult read(int32_t action, bool first_line_only = false, int32_t status = 0) {
-    GdbReadResult r;
-    r.status = status;
-    read_geosoft_database(action, first_line_only, r.rows, r.readings, node_, r.status);
-    return r;
+    ReaderCall call;
+    call.action = action;
+    call.first_line_only = first_line_only ? -1 : 0;
+    call.owner = node_;
+    call.status = status;
+    call.reading_geometry = geometry_;
+    read_geosoft_database(call);
+    return {.rows = call.line_counter, .readings = call.reading_counter, .status = call.status};
   }
 
   // The listing lines written to the text pane, heading and all, without line ends.
@@ -172,9 +172,10 @@ class GdbReaderTest : public db::testing::SurveyDbTest {
 
   std::shared_ptr<orvex::testing::GxDatabaseDouble> gx_;
   int32_t node_ = 0;
+  // The geometry set-up each read hands the reader; empty, the real one.
+  std::function<void(int32_t&)> geometry_;
 
  private:
-  ImportReaders saved_readers_;
   std::optional<std::string> old_config_;
 };
 

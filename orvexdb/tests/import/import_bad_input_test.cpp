@@ -44,7 +44,6 @@ class ImportBadInputTest : public testing::ReaderTableTest {
  protected:
   void SetUp() override {
     ReaderTableTest::SetUp();
-    import_readers() = ImportReaders{};
     // The column-file and database steps left out: a file they take fails to read.
     find_reader("columns").read = column_file_reader({});
     find_reader("geosoft-database").read = geosoft_database_reader({});
@@ -54,7 +53,6 @@ class ImportBadInputTest : public testing::ReaderTableTest {
     find_reader("zonge-avg").read = read_zonge_avg_file;
     find_reader("scintrex").read = read_scintrex_file;
     find_reader("geoterrex").read = read_geoterrex_file;
-    install_reading_geometry();
     util::util_state().user_name = "tester";
     node_ = add_node("Line 1");
     processing::NodeSelection& dialog = processing::processing_state().node_selection;

@@ -6,7 +6,6 @@
 #include "dbmaint/locations/location_state.h"
 #include "import/completion/reading_geometry.h"
 #include "import/driver/import_file_types.h"
-#include "import/driver/import_readers.h"
 #include "import/readers/columns/column_data_reader.h"
 #include "import/readers/columns/column_header_scan.h"
 #include "import/readers/columns/column_mapping_install.h"
@@ -16,19 +15,7 @@
 namespace orvex::import::testing {
 namespace {
 
-class ColumnDataStoreTest : public ReadingStoreTest {
- protected:
-  void SetUp() override {
-    ReadingStoreTest::SetUp();
-    saved_ = import_readers();
-    install_reading_geometry();
-  }
-  void TearDown() override {
-    import_readers() = saved_;
-    ReadingStoreTest::TearDown();
-  }
-  ImportReaders saved_;
-};
+using ColumnDataStoreTest = ReadingStoreTest;
 
 TEST_F(ColumnDataStoreTest, ReadingsAndStationPositionsStored) {
   import_state().import_file_type = kFileTypeKeywordColumns;

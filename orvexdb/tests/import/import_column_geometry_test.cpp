@@ -300,7 +300,7 @@ TEST_F(ColumnGeometryTest, FinalUseFlags) {
     give_lines("100N", 100);
     set_array(c.array, c.array_name);
     const int16_t use_res = c.geometry_use_res;
-    import_readers().set_reading_geometry = [use_res](int32_t& status) {
+    geometry_ = [use_res](int32_t& status) {
       copy_dipole_lines(db::current_reading());
       db::current_reading().UseRes = use_res;
       status = 0;
@@ -353,7 +353,7 @@ TEST_F(ColumnGeometryTest, GradientTransmitterAndNormalisedVp) {
 // With the program's own geometry set-up, a dipole-dipole row ends as a placed reading.
 TEST_F(ColumnGeometryTest, ARowCompletedByTheGeometrySetUp) {
   fresh_import();
-  install_reading_geometry();
+  geometry_ = nullptr;
   set_array(1, "Dipole-Dipole");
   const RowResult out = build_row({{10, "100N"},
                                    {11, "0"},

@@ -22,27 +22,17 @@ class ColumnMapLookupTest : public dbmaint::testing::StationTablesTest {
  protected:
   void SetUp() override {
     StationTablesTest::SetUp();
-    // A stand-in for the geometry set-up that only hands the lines on, so that the
-    // lookup's own result is what the test sees.
-    saved_ = import_readers().set_reading_geometry;
-    import_readers().set_reading_geometry = [](int32_t& status) {
-      copy_dipole_lines(db::current_reading());
-      status = 0;
-    };
     fresh_import();
     import_options().import_map_to_local = -1;
     db::current_reading().SurveyType = 1;
     db::current_reading().ArrayTypeName = "Dipole-Dipole";
   }
-  void TearDown() override {
-    import_readers().set_reading_geometry = saved_;
-    StationTablesTest::TearDown();
-  }
   void survey_line() {
     for (int k = 0; k < 4; ++k)
       add_station(k + 1, "100N", 50 * k, 50 * k, 100, 1000 + 50 * k, 2000, 0);
   }
-  // C1 at (x, 2000); C2, P1 and P2 on their stations.
+  // C1 at (x, 2000); C2, P1 and P2 on their stations. The geometry set-up is a stand-in
+  // that only hands the lines on, so that the lookup's own result is what the test sees.
   RowResult row(const std::string& c1_x, int32_t action) {
     return build_row({{15, c1_x},
                       {16, "2000"},
@@ -52,11 +42,11 @@ class ColumnMapLookupTest : public dbmaint::testing::StationTablesTest {
                       {36, "2000"},
                       {45, "1150"},
                       {46, "2000"}},
-                     action, 5);
+                     action, 5, [](int32_t& status) {
+                       copy_dipole_lines(db::current_reading());
+                       status = 0;
+                     });
   }
-
- private:
-  std::function<void(int32_t&)> saved_;
 };
 
 TEST_F(ColumnMapLookupTest, WithinTenMetresNothingIsAsked) {

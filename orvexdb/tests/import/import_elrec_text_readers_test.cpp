@@ -7,7 +7,6 @@
 
 #include "db/readings/reading_records_state.h"
 #include "import/import_options.h"
-#include "import/driver/import_readers.h"
 #include "import/import_state.h"
 #include "import/window/import_window_state.h"
 #include "import/readers/dump/dump_reader_state.h"
@@ -19,6 +18,7 @@
 
 #include <functional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -42,18 +42,11 @@ class ElrecTextReaderTest : public util::testing::UtilTest {
  protected:
   void SetUp() override {
     UtilTest::SetUp();
-    previous_geometry_ = import_readers().set_reading_geometry;
-    import_readers().set_reading_geometry = copy_stations;
     import_state().window_range_first = 1;
     import_state().window_range_last = 10;
     import_options().import_line_direction_given = -1;
     import_options().import_line_direction = 1;
   }
-  void TearDown() override {
-    import_readers().set_reading_geometry = previous_geometry_;
-    UtilTest::TearDown();
-  }
-
   // Reads the text as a file of the format code; the call as the reader left it.
   ReaderCall read(int32_t code, const std::string& text, int32_t action = kScan) {
     import_state().import_file_type = code;
@@ -62,6 +55,7 @@ class ElrecTextReaderTest : public util::testing::UtilTest {
     ReaderCall call;
     call.action = action;
     call.file = &file;
+    call.reading_geometry = geometry_;
     read_elrec_file(call);
     return call;
   }
@@ -72,8 +66,8 @@ class ElrecTextReaderTest : public util::testing::UtilTest {
     return {r.C1, r.C2, r.P1, r.P2};
   }
 
- private:
-  std::function<void(int32_t&)> previous_geometry_;
+  // The set-up the reads hand the reader.
+  std::function<void(int32_t&)> geometry_ = copy_stations;
 };
 
 // A text data record; the named lines may be replaced.
@@ -206,11 +200,11 @@ TEST_F(ElrecTextReaderTest, TextDataEndingsAndFailures) {
 }
 
 TEST_F(ElrecTextReaderTest, RunTimeErrorIsShown) {
-  import_readers().set_reading_geometry = nullptr;
+  geometry_ = [](int32_t&) { throw std::runtime_error("no geometry"); };
   const ReaderCall call = read(204, TextRecord{}.text());
   EXPECT_EQ(call.status, -1);
   ASSERT_EQ(prompt_->shown().size(), 1u);
-  EXPECT_TRUE(prompt_->shown()[0].text.starts_with("An error occurred reading the Elrec data: "));
+  EXPECT_EQ(prompt_->shown()[0].text, "An error occurred reading the Elrec data: no geometry");
 }
 
 // A block of the listing; the named lines may be replaced.
@@ -362,8 +356,6 @@ TEST_F(ElrecTextReaderTest, EmptyFileHoldsNoReading) {
 using ElrecImportStoreTest = testing::ReadingStoreTest;
 
 TEST_F(ElrecImportStoreTest, ImportStoresTheKeptReadings) {
-  const auto previous = import_readers().set_reading_geometry;
-  import_readers().set_reading_geometry = copy_stations;
   import_state().import_file_type = 202;
   import_state().window_range_first = 1;
   import_state().window_range_last = 10;
@@ -379,8 +371,8 @@ TEST_F(ElrecImportStoreTest, ImportStoresTheKeptReadings) {
   call.action = kImport;
   call.owner = add_node("Survey");
   call.file = &file;
+  call.reading_geometry = copy_stations;
   read_elrec_file(call);
-  import_readers().set_reading_geometry = previous;
   EXPECT_EQ(call.status, 0);
   // Both are counted; the one of another on-time is not stored.
   EXPECT_EQ(call.reading_counter, 2);

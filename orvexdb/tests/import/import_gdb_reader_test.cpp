@@ -3,6 +3,7 @@
 // rows, and every handle of the read released on each way out.
 #include "gdb_reader_test_support.h"
 
+#include "import/completion/reading_geometry.h"
 #include "import/readers/dump/reading_listing.h"
 
 #include <gtest/gtest.h>
@@ -20,12 +21,11 @@ class GdbDatabaseReaderTest : public GdbReaderTest {
  protected:
   // Keeps the column samples of every row the builder hands to the geometry set-up.
   void record_rows() {
-    auto real = import_readers().set_reading_geometry;
-    import_readers().set_reading_geometry = [this, real](int32_t& status) {
+    geometry_ = [this](int32_t& status) {
       const ColumnMapping& m = import_state().column_mapping;
       rows_seen_.emplace_back(m.column_samples.begin() + 1,
                               m.column_samples.begin() + 1 + m.column_count);
-      real(status);
+      real_geometry(status);
     };
   }
   std::vector<std::string> column_names() const {
@@ -36,18 +36,20 @@ class GdbDatabaseReaderTest : public GdbReaderTest {
     auto rs = db().OpenRecordset("SELECT COUNT(*) AS N FROM [Readings Data Table] WHERE " + where);
     return rs.Fields("N").value().as_long();
   }
+  static void real_geometry(int32_t& status) {
+    set_reading_geometry(import_dipole_places(), status);
+  }
   // Without second lines given, the reading leaves the set-up with both unset, and the
-  // labels it had are to go unused. Returns the set-up in place before.
-  std::function<void(int32_t&)> install_reading_geometry_for_case(bool given) {
-    auto real = import_readers().set_reading_geometry;
+  // labels it had are to go unused.
+  void geometry_for_case(bool given) {
+    geometry_ = nullptr;
     if (!given)
-      import_readers().set_reading_geometry = [real](int32_t& status) {
-        real(status);
+      geometry_ = [](int32_t& status) {
+        real_geometry(status);
         db::ReadingRecord& r = db::current_reading();
         r.Tx2Line = r.Rx2Line = "999N";
         r.Tx2LineNumber = r.Rx2LineNumber = db::kNullValue;
       };
-    return real;
   }
   std::vector<std::vector<std::string>> rows_seen_;
 };
@@ -294,9 +296,9 @@ TEST_F(GdbDatabaseReaderTest, SecondLinesAreStoredOrRepeatTheFirst) {
     }
     kestrine::gx::reset_gx_state();
     ASSERT_TRUE(open_and_map());
-    auto real = install_reading_geometry_for_case(c.given);
+    geometry_for_case(c.given);
     ASSERT_EQ(read(kImport).readings, 1);
-    import_readers().set_reading_geometry = real;
+    geometry_ = nullptr;
     auto rs = db().OpenRecordset(
         "SELECT TxLine, Tx2Line, Tx2LineNumber, Rx2Line, Rx2LineNumber FROM [Readings Data "
         "Table]");

@@ -213,7 +213,7 @@ TEST_F(Geoterrex, DateOfLastDayButOneOfTheCenturyIsADate) {
 TEST_F(Geoterrex, StoreThatFailsEndsTheFile) {
   import_state().import_file_type = kFileTypeGeoterrex;
   std::istringstream in(geoterrex_header() + record({}) + record({.number = "2"}));
-  ReaderCall call;
+  ReaderCall call = reader_call();
   call.action = kImport;
   call.owner = 1;
   call.file = &in;

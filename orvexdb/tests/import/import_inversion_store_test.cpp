@@ -44,15 +44,16 @@ class InversionDatumTest : public InversionReaderTest {
  protected:
   void SetUp() override {
     InversionReaderTest::SetUp();
-    import_readers().set_reading_geometry = [](int32_t& status) { status = 0; };
+    call_.reading_geometry = [](int32_t& status) { status = 0; };
     reset_inversion_store_values();
   }
   const db::ReadingRecord& prepare(const InversionResultDatum& d, int32_t file_type,
                                    InversionResultHeader h = {}) {
     import_state().import_file_type = file_type;
-    prepare_inversion_reading(d, h);
+    prepare_inversion_reading(d, h, call_);
     return db::current_reading();
   }
+  ReaderCall call_;
 };
 
 TEST_F(InversionDatumTest, StationsAndLineLabelsFromCoordinates) {
@@ -171,12 +172,7 @@ class InversionStoreTest : public ReadingStoreTest {
  protected:
   void SetUp() override {
     ReadingStoreTest::SetUp();
-    install_reading_geometry();
     node_ = add_node("Line data");
-  }
-  void TearDown() override {
-    import_readers() = ImportReaders{};
-    ReadingStoreTest::TearDown();
   }
   ReaderCall import(int32_t file_type, const std::string& text, int32_t owner) {
     import_state().import_file_type = file_type;
@@ -323,7 +319,7 @@ TEST_F(InversionMergeRunTest, PositionsThatAreNotFiniteMatchNoLocation) {
     d.X = {1000, 1050, 1150, 1200};
     d.Y = {5000, 5000, bad, 5000};
     d.Value = 480;
-    EXPECT_FALSE(prepare_inversion_reading(d, InversionResultHeader{})) << bad;
+    EXPECT_FALSE(prepare_inversion_reading(d, InversionResultHeader{}, ReaderCall{})) << bad;
   }
   EXPECT_EQ(stored_model(), model_before);
 }

@@ -103,7 +103,7 @@ namespace {
 TEST_F(ScintrexIp2, StoreThatFailsEndsTheFile) {
   import_state().import_file_type = kFileTypeScintrexIp2;
   std::istringstream in(group({}) + group({.rx = "175"}));
-  ReaderCall call;
+  ReaderCall call = reader_call();
   call.action = kImport;
   call.owner = 1;
   call.file = &in;

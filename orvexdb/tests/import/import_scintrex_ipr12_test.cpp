@@ -365,7 +365,7 @@ TEST_F(ScintrexIpr12, StoreThatFailsEndsTheFile) {
   // No survey database is open, so the store refuses the first reading.
   import_state().import_file_type = kFileTypeScintrexIpr12;
   std::istringstream in(header() + ipr12_group({}, {{}, {}, {}}));
-  ReaderCall call;
+  ReaderCall call = reader_call();
   call.action = kImport;
   call.owner = 1;
   call.file = &in;
@@ -402,7 +402,7 @@ TEST_F(ScintrexIpr12Limits, OperatorSkippedReadingIsListedButNotStored) {
   import_options().import_skip_bad_data = -1;
   import_state().import_file_type = kFileTypeScintrexIpr12;
   std::istringstream in(header() + ipr12_group({}, {{.label = "3X"}}));
-  ReaderCall call;
+  ReaderCall call = reader_call();
   call.action = kImport;
   call.owner = 1;
   call.file = &in;
@@ -497,7 +497,7 @@ TEST_F(ScintrexIpr12Limits, ReadErrorAfterAGoodBlockIsAFailure) {
   std::istream in(&buffer);
   in.exceptions(std::ios::badbit);
   import_state().import_file_type = kFileTypeScintrexIpr12;
-  ReaderCall call;
+  ReaderCall call = reader_call();
   call.action = kScan;
   call.file = &in;
   read_scintrex_file(call);

@@ -5,7 +5,6 @@
 
 #include "db/db_helpers.h"
 #include "db/readings/reading_records_state.h"
-#include "import/driver/import_readers.h"
 #include "import/window/import_window_state.h"
 #include "import/readers/inversion/ubc_readers.h"
 #include "import/completion/reading_geometry.h"
@@ -28,12 +27,7 @@ class UbcReaderTest : public ReadingStoreTest {
  protected:
   void SetUp() override {
     ReadingStoreTest::SetUp();
-    install_reading_geometry();
     node_ = add_node("Survey");
-  }
-  void TearDown() override {
-    import_readers() = ImportReaders{};
-    ReadingStoreTest::TearDown();
   }
   ReaderCall read(int32_t type, const std::string& text, int32_t action = kImport,
                   int32_t file_index = 0) {

@@ -21,8 +21,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -176,6 +178,7 @@ TEST_F(ImportWindowTest, WindowStateEndsWithTheWindowButOptionsStay) {
     controls().tx_line_number[0] = "100N";
     import_window_state().import_reading_total = 4;
     import_options().import_pole_spacing = 25;
+    import_window_services().set_main_caption = [](const std::string&) {};
     window.done();
   }
   EXPECT_TRUE(controls().tx_line_number[0].empty());
@@ -449,6 +452,33 @@ TEST_F(ImportWindowTest, TransformsAreTakenBackOnlyAfterDone) {
   import_window_services().show_point_transform = [] {};  // closed without Done
   window.define_data_transform();
   EXPECT_EQ(import_options().import_data_to_local_transform.active, 0);
+}
+
+// A dialog or caption nobody installed is a fault of the program's set-up: the window
+// says so instead of going on as if the dialog had been cancelled.
+TEST_F(ImportWindowTest, FormCallsNobodyInstalledFailLoudly) {
+  reset_import_window_services();
+  ImportWindow window({.named_column_count = [] { return 6; }, .seed_name_lookup = [] {}});
+  const struct {
+    const char* slot;
+    std::function<void()> act;
+  } cases[] = {
+      {"point-transform dialog", [&] { window.define_local_transform(); }},
+      {"ELREC coordinates dialog", [&] { window.specify_elrec_coordinates(); }},
+      {"Geosoft data-definitions dialog", [&] { window.specify_geosoft_names(); }},
+      {"main window caption", [&] { window.done(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.slot);
+    try {
+      c.act();
+      ADD_FAILURE() << "went on without the form";
+    } catch (const std::logic_error& e) {
+      EXPECT_EQ(e.what(), "The " + std::string(c.slot) + " is not installed");
+    }
+  }
+  EXPECT_FALSE(window.closed());
+  EXPECT_EQ(import_options().import_local_to_map_transform.active, 0);
 }
 
 TEST_F(ImportWindowTest, GeosoftNamesAreReadFirstWhenNoneAreKnown) {

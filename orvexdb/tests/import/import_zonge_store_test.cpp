@@ -29,7 +29,7 @@ class ZongeStoreTest : public ReadingStoreTest {
   }
   ReaderCall import_gdp(const std::string& text) {
     import_state().import_file_type = 5;
-    return read_text(read_zonge_file, text, kImport, owner_);
+    return read_text(read_zonge_file, text, kImport, owner_, geometry_);
   }
 
   GeometryRecorder geometry_;
@@ -79,7 +79,7 @@ TEST_F(ZongeStoreTest, ReadingTheStoreRefusesEndsTheFile) {
       "1 0 75 0 1 0.125 0 1.5 120 15 0 0 0.5\r\n"
       "1 0 75 0 1 0.125 0 1.5 10M 15 0 0 0.5\r\n";
   import_state().import_file_type = 8;
-  const ReaderCall avg_call = read_text(read_zonge_avg_file, avg, kImport, owner_);
+  const ReaderCall avg_call = read_text(read_zonge_avg_file, avg, kImport, owner_, geometry_);
   EXPECT_LT(avg_call.status, 0);
   EXPECT_EQ(stored_readings(), 0);
   EXPECT_EQ(geometry_.placed.size(), 2u);

@@ -7,7 +7,6 @@
 
 #include "db/readings/reading_records_state.h"
 #include "import/import_options.h"
-#include "import/driver/import_readers.h"
 #include "import/import_state.h"
 #include "import/window/import_window_state.h"
 #include "import/readers/inversion/inversion_readers.h"
@@ -40,10 +39,6 @@ inline std::string res3d_general(const std::vector<std::string>& data, bool ip,
 
 class InversionReaderTest : public util::testing::UtilTest {
  protected:
-  void TearDown() override {
-    import_readers() = ImportReaders{};
-    UtilTest::TearDown();
-  }
   ReaderCall read(int32_t file_type, const std::string& text, int32_t action = kScan) {
     import_state().import_file_type = file_type;
     std::istringstream in(text);

@@ -8,7 +8,6 @@
 #include "db/readings/reading_records_state.h"
 #include "import/driver/import_file_types.h"
 #include "import/import_options.h"
-#include "import/driver/import_readers.h"
 #include "import/import_state.h"
 #include "import/window/import_window_state.h"
 #include "import/readers/geoterrex/geoterrex_readers.h"
@@ -24,9 +23,11 @@ namespace orvex::import::testing {
 
 class ScintrexReaderTest : public util::testing::UtilTest {
  protected:
-  void SetUp() override {
-    UtilTest::SetUp();
-    import_readers().set_reading_geometry = [this](int32_t& status) {
+  // A call whose geometry set-up keeps each reading it is handed, with the dipoles'
+  // stations and lines as its own.
+  ReaderCall reader_call() {
+    ReaderCall call;
+    call.reading_geometry = [this](int32_t& status) {
       ImportState& s = import_state();
       db::ReadingRecord& r = db::current_reading();
       r.C1 = s.import_tx_dipole.ElectrodeA.Station;
@@ -41,16 +42,13 @@ class ScintrexReaderTest : public util::testing::UtilTest {
       readings.push_back(r);
       status = 0;
     };
-  }
-  void TearDown() override {
-    import_readers() = ImportReaders{};
-    UtilTest::TearDown();
+    return call;
   }
 
   ReaderCall read(int32_t file_type, const std::string& text, int32_t action = kScan) {
     import_state().import_file_type = file_type;
     std::istringstream in(text);
-    ReaderCall call;
+    ReaderCall call = reader_call();
     call.action = action;
     call.file = &in;
     readings.clear();

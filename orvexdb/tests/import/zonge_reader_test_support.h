@@ -7,12 +7,12 @@
 
 #include "db/readings/reading_records_state.h"
 #include "import/import_options.h"
-#include "import/driver/import_readers.h"
 #include "import/import_state.h"
 #include "import/window/import_window_state.h"
 #include "import/readers/dump/dump_reader_state.h"
 #include "import/readers/zonge/zonge_readers.h"
 
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,11 +27,15 @@ struct PlacedReading {
   double n_level;
 };
 
-// A geometry set-up double for the life of a test.
+// A geometry set-up double, handed to the reader in its call.
 class GeometryRecorder {
  public:
-  GeometryRecorder() {
-    import_readers().set_reading_geometry = [this](int32_t& status) {
+  GeometryRecorder() = default;
+  GeometryRecorder(const GeometryRecorder&) = delete;
+  GeometryRecorder& operator=(const GeometryRecorder&) = delete;
+
+  std::function<void(int32_t&)> set_up() {
+    return [this](int32_t& status) {
       ImportState& s = import_state();
       db::ReadingRecord& r = db::current_reading();
       ImportDipole& tx = s.import_tx_dipole;
@@ -50,21 +54,19 @@ class GeometryRecorder {
       status = 0;
     };
   }
-  ~GeometryRecorder() { import_readers() = ImportReaders{}; }
-  GeometryRecorder(const GeometryRecorder&) = delete;
-  GeometryRecorder& operator=(const GeometryRecorder&) = delete;
 
   std::vector<PlacedReading> placed;
 };
 
 // Reads the text as one file; returns the call as the reader left it.
-inline ReaderCall read_text(const ReaderFunction& reader, const std::string& text,
-                            int32_t action = 0, int32_t owner = 0) {
+inline ReaderCall read_text(const ReaderFunction& reader, const std::string& text, int32_t action,
+                            int32_t owner, GeometryRecorder& geometry) {
   std::istringstream in(text);
   ReaderCall call;
   call.action = action;
   call.owner = owner;
   call.file = &in;
+  call.reading_geometry = geometry.set_up();
   reader(call);
   return call;
 }
@@ -72,7 +74,7 @@ inline ReaderCall read_text(const ReaderFunction& reader, const std::string& tex
 class ZongeReaderTest : public util::testing::UtilTest {
  protected:
   ReaderCall read(const ReaderFunction& reader, const std::string& text, int32_t action = 0) {
-    return read_text(reader, text, action);
+    return read_text(reader, text, action, 0, geometry_);
   }
   ReaderCall read_gdp(const std::string& text, int32_t action = 0) {
     return read(read_zonge_file, text, action);

@@ -7,6 +7,7 @@
 #include "commands/edit_field_table.h"
 #include "commands/shell_services.h"
 #include "db/readings/electrode_location_index.h"
+#include "import/driver/import_file_types.h"
 #include "import/window/import_command.h"
 #include "import/window/import_command_options.h"
 #include "import/import_options.h"
@@ -206,6 +207,16 @@ TEST_F(ImportCommandTest, MissingUnitsAreAskedOnceTheFileHasReadAndACancelStops)
   EXPECT_EQ(unit_dialogs_, 2);
   EXPECT_FLOAT_EQ(import_options().import_current_scale, 1);
   EXPECT_FLOAT_EQ(import_options().import_vp_scale, 1);
+}
+
+// Units to be asked with no dialog installed: a fault of the set-up, not a cancel.
+TEST_F(ImportCommandTest, UnitsAskedWithoutTheDialogFailLoudly) {
+  import_window_services().ask_data_units = nullptr;
+  import_state().import_file_type = kFileTypeKeywordColumns;
+  controls().tx_current[0].select(-1);
+  EXPECT_THROW(ask_missing_units(), std::logic_error);
+  EXPECT_EQ(unit_dialogs_, 0);
+  EXPECT_TRUE(texts().empty());
 }
 
 TEST_F(ImportCommandTest, UnitsAreAskedInTheEditDataDialog) {

@@ -148,6 +148,19 @@ menu_import_locations();
 EXPECT_TRUE(calls_.empty());
 }  // namespace orvex::mainwin::testing
 
+// The station-location dialog nobody installed: the menu fails instead of reporting that
+// nothing was stored.
+TEST_F(ImportMenuCommandsTest, LocationDataWithoutTheDialogFailsLoudly) {
+  import::location_import_services().show_dialog = nullptr;
+  try {
+    menu_import_locations();
+    ADD_FAILURE() << "went on without the dialog";
+  } catch (const std::logic_error& e) {
+    EXPECT_STREQ(e.what(), "The station-location dialog is not installed");
+  }
+  EXPECT_TRUE(calls_.empty());
+}
+
 TEST_F(ImportMenuCommandsTest, OutputRemovesOrphansThenShowsTheWindowEvenWhenBusy) {
   util::util_state().program_busy = true;
   const int32_t orphan = add_reading(999, 1);
@@ -211,6 +224,35 @@ TEST_F(ImportMenuCommandsTest, UbcDialogsBothAskAndFindCompanionFiles) {
   EXPECT_EQ(options().import_companion_files[1], path("VS_data_import.dat"));
   // The second file's length was the one tested; the import stored data: display reset.
   EXPECT_EQ(calls_, (Calls{"import window", "reset display"}));
+}
+
+// The dialogs' filters come from the inversion records, in the texts they always had.
+TEST_F(ImportMenuCommandsTest, InversionDialogsListTheRecordsFiles) {
+  const std::string data = sized_file("result.obs", 256);
+  for (int32_t entry : {0, 1, 3, 4, 6, 7}) {
+    prompt_->clear();
+    prompt_->queue_answer(Answer::No);
+    prompt_->queue_answer(Answer::No);
+    dialogs_->answer(data);
+    if (entry < 6) dialogs_->answer(data);
+    menu_import_inversion(entry);
+  }
+  const auto& requests = dialogs_->requests;
+  ASSERT_EQ(requests.size(), 10u);
+  const auto filter_text = [](const kestrine::desktop::FileDialogRequest& r) {
+    std::string text;
+    for (const auto& f : r.filters) text += f.description + "|" + f.pattern + "|";
+    return text;
+  };
+  EXPECT_EQ(filter_text(requests[0]),
+            "Resistivity/Potential OBS Files (*.obs)|*.obs|All Files|*.*|");
+  EXPECT_EQ(filter_text(requests[1]), "Chargeability/Phase OBS Files (*.obs)|*.obs|All Files|*.*|");
+  EXPECT_EQ(filter_text(requests[2]),
+            "Resistivity/Potential PRE Files (*.pre)|*.pre|All Files|*.*|");
+  EXPECT_EQ(filter_text(requests[3]), "Chargeability/Phase PRE Files (*.pre)|*.pre|All Files|*.*|");
+  EXPECT_EQ(filter_text(requests[8]), "Brask Inversion Files (*.inv)|*.inv|All Files|*.*|");
+  EXPECT_EQ(filter_text(requests[9]), filter_text(requests[8]));
+  import::testing::expect_every_inversion_filter(requests);
 }
 
 TEST_F(ImportMenuCommandsTest, InversionFilesRefusedBeforeTheDialog) {

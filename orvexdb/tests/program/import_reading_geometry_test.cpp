@@ -1,15 +1,14 @@
-// The geometry set-up as the readers call it: through the readers' slot or with
-// positions of the caller's own, its status, the reading it leaves for the store, the
-// map positions of a local-to-map transform and the run's tally of readings whose
-// chargeability could not be converted.
+// The geometry set-up as the readers call it: on the import dipoles, as the call's own
+// stand-in, or with positions of the caller's own, its status, the reading it leaves for the store,
+// the map positions of a local-to-map transform and the run's tally of readings whose chargeability
+// could not be converted.
 #include "../support/reading_geometry_test_support.h"
 #include "../support/util_test_support.h"
 
 #include "import/import_options.h"
-#include "import/driver/import_readers.h"
+#include "import/readers/dump/reading_completion.h"
 #include "import/import_values.h"
 #include "processing/processing_state.h"
-#include "program/program_hooks.h"
 
 #include <gtest/gtest.h>
 
@@ -22,11 +21,6 @@ using namespace testing;
 
 class ReadingGeometryTest : public util::testing::UtilTest {
  protected:
-  void TearDown() override {
-    import_readers() = ImportReaders{};
-    UtilTest::TearDown();
-  }
-
   // A dipole-dipole on line 100N, C1 above C2 as some files give it.
   static void reversed_dipole_dipole() {
     set_array("Dipole-Dipole", 1);
@@ -35,17 +29,14 @@ class ReadingGeometryTest : public util::testing::UtilTest {
   }
 };
 
-TEST_F(ReadingGeometryTest, ProgramHooksInstallTheSetUpForTheReaders) {
-  install_program_hooks();
-  ASSERT_TRUE(import_readers().set_reading_geometry);
+// A reader's call with no set-up of its own runs the real one, with nothing installed.
+TEST_F(ReadingGeometryTest, ReadersRunTheSetUpWithoutAnyInstall) {
   reversed_dipole_dipole();
   db::ReadingRecord& r = db::current_reading();
   r.DataType = 1;
   r.PrimaryVoltage = 35;
   r.TransmitterCurrent = 1000;
-  int32_t status = -5;
-  import_readers().set_reading_geometry(status);
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(complete_reading_geometry(ReaderCall{}), 0);
   EXPECT_EQ(r.C1, 0);
   EXPECT_EQ(r.C2, 20);
   EXPECT_EQ(r.PrimaryVoltage, -35);
@@ -55,6 +46,21 @@ TEST_F(ReadingGeometryTest, ProgramHooksInstallTheSetUpForTheReaders) {
   EXPECT_EQ(r.TxLine, "100N");
   EXPECT_EQ(r.MapC2X, 20);
   EXPECT_EQ(r.MapC2Y, 100);
+}
+
+// A call that hands its own set-up has it run instead, and its status returned.
+TEST_F(ReadingGeometryTest, TheCallsOwnSetUpReplacesTheRealOne) {
+  reversed_dipole_dipole();
+  ReaderCall call;
+  int32_t calls = 0;
+  call.reading_geometry = [&calls](int32_t& status) {
+    ++calls;
+    status = 1;
+  };
+  EXPECT_EQ(complete_reading_geometry(call), 1);
+  EXPECT_EQ(calls, 1);
+  // The real set-up would have put C1 below C2.
+  EXPECT_EQ(import_state().import_tx_dipole.ElectrodeA.Station, 20);
 }
 
 TEST_F(ReadingGeometryTest, RejectedReceiverDipoleEndsWithStatusOne) {

@@ -51,8 +51,6 @@ const std::map<std::string, Coverage>& reset_list() {
       {"tem_import_state", {"import::reset_tem_import_state();"}},
       {"location_import_services", {"import::reset_location_import_services();"}},
       {"em_average_state", {"import::reset_em_average_state();"}},
-      {"import_readers",
-       {"", "the pending reader slots are filled once at start-up and hold no survey's data"}},
       {"reader_table",
        {"",
         "the reader records are built once from the reader families and hold no "

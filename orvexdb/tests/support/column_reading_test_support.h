@@ -5,7 +5,6 @@
 #include "util_test_support.h"
 
 #include "db/readings/reading_records_state.h"
-#include "import/driver/import_readers.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "import/import_values.h"
@@ -53,10 +52,17 @@ inline void lay_out_row(const std::vector<Col>& cols) {
   m.plotpoint_geometry = m.field_code_column[57] > 0 && m.field_code_column[58] > 0;
 }
 
+// The geometry set-up a row is built with; empty, the real one.
+using GeometrySetUp = std::function<void(int32_t& status)>;
+
 // Builds the reading from the row laid out.
-inline RowResult run_builder(int32_t action = kImport, int32_t line_number = 1) {
+inline RowResult run_builder(int32_t action = kImport, int32_t line_number = 1,
+                             const GeometrySetUp& geometry = {}) {
   RowResult out;
-  build_reading_from_columns(action, line_number, out.message, out.geometry_status, out.status,
+  ReaderCall call;
+  call.action = action;
+  call.reading_geometry = geometry;
+  build_reading_from_columns(call, line_number, out.message, out.geometry_status, out.status,
                              [] { return kNow; });
   return out;
 }
@@ -64,10 +70,10 @@ inline RowResult run_builder(int32_t action = kImport, int32_t line_number = 1) 
 // Resets the reading as the column reader does before each row, lays out the row and
 // builds the reading.
 inline RowResult build_row(const std::vector<Col>& cols, int32_t action = kImport,
-                           int32_t line_number = 1) {
+                           int32_t line_number = 1, const GeometrySetUp& geometry = {}) {
   reset_reading_record(processing::current_window_set().NumWindows);
   lay_out_row(cols);
-  return run_builder(action, line_number);
+  return run_builder(action, line_number, geometry);
 }
 
 // Every state the builder reads back to new between the cases of a table.
@@ -101,35 +107,31 @@ inline void set_array(int32_t code, const std::string& name) {
   db::current_reading().ArrayTypeName = name;
 }
 
-// The geometry set-up slot holds, for the duration of a test, a stand-in that only
-// hands the dipoles' lines to the reading (as the real one does last) and keeps the
-// four electrodes it was given, so that a test sees the builder's own work; or the
-// real set-up.
+// The rows are built with a stand-in for the geometry set-up that only hands the
+// dipoles' lines to the reading (as the real one does last) and keeps the four
+// electrodes it was given, so that a test sees the builder's own work; a test may set
+// geometry_ to its own, or to empty for the real set-up.
 class ColumnReadingTest : public util::testing::UtilTest {
  protected:
-  void SetUp() override {
-    UtilTest::SetUp();
-    saved_ = import_readers().set_reading_geometry;
-    import_readers().set_reading_geometry = [this](int32_t& status) {
-      copy_dipole_lines(db::current_reading());
-      const ImportState& s = import_state();
-      seen_ = {s.import_tx_dipole.ElectrodeA, s.import_tx_dipole.ElectrodeB,
-               s.import_rx_dipole.ElectrodeA, s.import_rx_dipole.ElectrodeB};
-      ++geometry_calls_;
-      status = geometry_answer_;
-    };
+  RowResult run_builder(int32_t action = kImport, int32_t line_number = 1) {
+    return testing::run_builder(action, line_number, geometry_);
   }
-  void TearDown() override {
-    import_readers().set_reading_geometry = saved_;
-    UtilTest::TearDown();
+  RowResult build_row(const std::vector<Col>& cols, int32_t action = kImport,
+                      int32_t line_number = 1) {
+    return testing::build_row(cols, action, line_number, geometry_);
   }
 
   std::vector<ImportElectrode> seen_;
   int32_t geometry_calls_ = 0;
   int32_t geometry_answer_ = 0;
-
- private:
-  std::function<void(int32_t&)> saved_;
+  GeometrySetUp geometry_ = [this](int32_t& status) {
+    copy_dipole_lines(db::current_reading());
+    const ImportState& s = import_state();
+    seen_ = {s.import_tx_dipole.ElectrodeA, s.import_tx_dipole.ElectrodeB,
+             s.import_rx_dipole.ElectrodeA, s.import_rx_dipole.ElectrodeB};
+    ++geometry_calls_;
+    status = geometry_answer_;
+  };
 };
 
 }  // namespace orvex::import::testing

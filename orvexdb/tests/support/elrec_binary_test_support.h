@@ -6,7 +6,6 @@
 #include "util_test_support.h"
 
 #include "db/readings/reading_records_state.h"
-#include "import/driver/import_readers.h"
 #include "import/import_state.h"
 #include "import/window/import_window_state.h"
 #include "import/readers/dump/dump_reader_state.h"
@@ -137,12 +136,6 @@ class ElrecBinaryTestOn : public Base {
   void SetUp() override {
     Base::SetUp();
     handed().clear();
-    previous_geometry_ = import_readers().set_reading_geometry;
-    import_readers().set_reading_geometry = keep_reading;
-  }
-  void TearDown() override {
-    import_readers().set_reading_geometry = previous_geometry_;
-    Base::TearDown();
   }
 
   static std::vector<HandedReading>& handed() {
@@ -157,6 +150,7 @@ class ElrecBinaryTestOn : public Base {
     ReaderCall call;
     call.action = action;
     call.file = &file;
+    call.reading_geometry = keep_reading;
     read_elrec_file(call);
     return call;
   }
@@ -193,8 +187,6 @@ class ElrecBinaryTestOn : public Base {
     handed().push_back(h);
     status = 0;
   }
-
-  std::function<void(int32_t&)> previous_geometry_;
 };
 
 using ElrecBinaryTest = ElrecBinaryTestOn<util::testing::UtilTest>;

@@ -7,7 +7,6 @@
 
 #include "dbmaint/survey/survey_open_close.h"
 #include "gx/gx_api.h"
-#include "import/driver/import_readers.h"
 #include "reader_table_test_support.h"
 #include "import/import_state.h"
 #include "import/readers/columns/column_files.h"
@@ -103,12 +102,10 @@ class ReaderTableTest : public db::testing::OpenSurveyDbTest {
  protected:
   void SetUp() override {
     OpenSurveyDbTest::SetUp();
-    saved_readers_ = import_readers();
     saved_table_.emplace();
     readers_.install();
   }
   void TearDown() override {
-    import_readers() = saved_readers_;
     saved_table_.reset();
     SurveyDbTest::TearDown();
   }
@@ -116,7 +113,6 @@ class ReaderTableTest : public db::testing::OpenSurveyDbTest {
   RecordingReaders readers_;
 
  private:
-  ImportReaders saved_readers_;
   std::optional<ReaderTableScope> saved_table_;
 };
 

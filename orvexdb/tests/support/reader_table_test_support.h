@@ -41,6 +41,24 @@ inline void expect_every_import_filter(const kestrine::desktop::FileDialogReques
   }
 }
 
+// Every entry of every record the inversion-result commands read stands in one of their
+// dialogs' requests, after the dialog's own prefix and before "All Files".
+inline void expect_every_inversion_filter(
+    const std::vector<kestrine::desktop::FileDialogRequest>& requests) {
+  for (const ReaderRecord& record : reader_table()) {
+    if (record.filter_dialog != FilterDialog::InversionCommands) continue;
+    for (const kestrine::desktop::FileFilter& entry :
+         kestrine::desktop::parse_filter_list(record.file_filter)) {
+      const auto shown = std::find_if(requests.begin(), requests.end(), [&](const auto& r) {
+        return r.filters.size() == 2 && r.filters.back().description == "All Files" &&
+               r.filters.front().pattern == entry.pattern &&
+               r.filters.front().description.ends_with(entry.description);
+      });
+      EXPECT_NE(shown, requests.end()) << record.code << ": " << entry.description;
+    }
+  }
+}
+
 class ReaderTableScope {
  public:
   ReaderTableScope() : saved_(reader_table()) {}

@@ -130,8 +130,8 @@ class LineDecoder {
     reset_reading_record(processing::current_window_set().NumWindows);
     int32_t geometry_status = 0;
     kestrine::debuglog::start_timer(2);
-    build_reading_from_columns(call_.action, call_.line_counter, message_, geometry_status,
-                               call_.status, run_.sinks.clock);
+    build_reading_from_columns(call_, call_.line_counter, message_, geometry_status, call_.status,
+                               run_.sinks.clock);
     kestrine::debuglog::stop_timer(2);
     after_build(geometry_status, false);
   }
@@ -188,8 +188,8 @@ class LineDecoder {
     if (!row_passes_checks(values)) return;
     stage_ = kStageBuild;
     int32_t geometry_status = 0;
-    build_reading_from_columns(call_.action, call_.line_counter, message_, geometry_status,
-                               call_.status, run_.sinks.clock);
+    build_reading_from_columns(call_, call_.line_counter, message_, geometry_status, call_.status,
+                               run_.sinks.clock);
     if (geometry_status == 1) {
       gdd_log("GDD line rejected: " + std::to_string(call_.line_counter));
       call_.status = 0;

@@ -290,8 +290,8 @@ bool check_positions(int32_t action, int32_t line_number, std::string& message, 
 }
 
 // Stage 10: the geometry set-up; false when it rejected the reading.
-bool settle_geometry(int32_t& geometry_status) {
-  geometry_status = complete_reading_geometry();
+bool settle_geometry(const ReaderCall& call, int32_t& geometry_status) {
+  geometry_status = complete_reading_geometry(call);
   if (geometry_status != 0) return false;
   db::ReadingRecord& r = db::current_reading();
   ImportElectrodes e = import_electrodes();
@@ -330,8 +330,9 @@ void final_use_flags(const ColumnRowState& row) {
 
 }  // namespace
 
-void complete_column_geometry(int32_t action, int32_t line_number, std::string& message,
+void complete_column_geometry(const ReaderCall& call, int32_t line_number, std::string& message,
                               int32_t& geometry_status, int32_t& status, ColumnRowState& row) {
+  const int32_t action = call.action;
   ElectrodeDirections dir{};
   ImportElectrodes e = import_electrodes();
   const std::string& name = db::current_reading().ArrayTypeName;
@@ -361,7 +362,7 @@ void complete_column_geometry(int32_t action, int32_t line_number, std::string& 
   row.stage = 9;
   if (!check_positions(action, line_number, message, status)) return;
   row.stage = 10;
-  if (!settle_geometry(geometry_status)) return;
+  if (!settle_geometry(call, geometry_status)) return;
 
   row.stage = 11;
   const ImportDipole& tx = import_state().import_tx_dipole;

@@ -54,7 +54,7 @@ std::string error_text(const ColumnRowState& row) {
 
 }  // namespace
 
-void build_reading_from_columns(int32_t action, int32_t line_number, std::string& message,
+void build_reading_from_columns(const ReaderCall& call, int32_t line_number, std::string& message,
                                 int32_t& geometry_status, int32_t& status,
                                 const ReadingClock& now) {
   ColumnRowState row;
@@ -66,7 +66,7 @@ void build_reading_from_columns(int32_t action, int32_t line_number, std::string
     decode_column_row(row, status, now);
     row.stage = 1;
     if (row.windows_given) recompute_window_centres();
-    complete_column_geometry(action, line_number, message, geometry_status, status, row);
+    complete_column_geometry(call, line_number, message, geometry_status, status, row);
   } catch (const RowRefused& refused) {
     // Said in every action: a row is never dropped without a word.
     message = "Line " + std::to_string(line_number) + " refused: " + refused.reason;

@@ -2,6 +2,7 @@
 // import dipoles: the mapped values decoded, then the electrode geometry completed.
 #pragma once
 
+#include "import/driver/reader_call.h"
 #include "util/dates/day_count.h"
 
 #include <cstdint>
@@ -23,8 +24,8 @@ using ReadingClock = std::function<double()>;
 // refused a lookup, a lookup failed or the row could not be decoded (message says
 // which). A SMARTem24 date that does not convert also leaves -1 with the reading made.
 // geometry_status, set to 0 by the caller: 1 when the geometry set-up rejected the
-// reading (no message).
-void build_reading_from_columns(int32_t action, int32_t line_number, std::string& message,
+// reading (no message). The call gives the action and the geometry set-up.
+void build_reading_from_columns(const ReaderCall& call, int32_t line_number, std::string& message,
                                 int32_t& geometry_status, int32_t& status,
                                 const ReadingClock& now = util::now_date);
 

@@ -43,7 +43,7 @@ bool code_mapped(int32_t code);
 void decode_column_row(ColumnRowState& row, int32_t& status, const ReadingClock& now);
 
 // Stages 2 to 12: positions, line labels, checks and the geometry set-up.
-void complete_column_geometry(int32_t action, int32_t line_number, std::string& message,
+void complete_column_geometry(const ReaderCall& call, int32_t line_number, std::string& message,
                               int32_t& geometry_status, int32_t& status, ColumnRowState& row);
 
 }  // namespace orvex::import

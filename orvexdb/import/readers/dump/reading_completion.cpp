@@ -3,12 +3,10 @@
 #include "db/readings/reading_records_state.h"
 #include "db/survey_file_registration.h"
 #include "import/import_options.h"
-#include "import/driver/import_readers.h"
+#include "import/completion/reading_geometry.h"
 #include "import/import_state.h"
 #include "import/import_values.h"
 #include "import/store/reading_store.h"
-
-#include <stdexcept>
 
 namespace orvex::import {
 
@@ -20,11 +18,12 @@ void set_electrode_stations(double c1, double c2, double p1, double p2) {
   s.import_rx_dipole.ElectrodeB.Station = p2;
 }
 
-int32_t complete_reading_geometry() {
-  const auto& geometry = import_readers().set_reading_geometry;
-  if (!geometry) throw std::runtime_error("The reading geometry set-up is not available");
+int32_t complete_reading_geometry(const ReaderCall& call) {
   int32_t status = 0;
-  geometry(status);
+  if (call.reading_geometry)
+    call.reading_geometry(status);
+  else
+    set_reading_geometry(import_dipole_places(), status);
   return status;
 }
 

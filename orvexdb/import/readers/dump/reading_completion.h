@@ -2,6 +2,8 @@
 // reading store, the export listing or nothing, by the action of the import.
 #pragma once
 
+#include "import/driver/reader_call.h"
+
 #include <cstdint>
 
 namespace orvex::import {
@@ -10,9 +12,9 @@ namespace orvex::import {
 // dipoles.
 void set_electrode_stations(double c1, double c2, double p1, double p2);
 
-// Runs the geometry set-up installed in the reader table on current_reading and the
-// import dipoles; throws when none is installed. Returns its status.
-int32_t complete_reading_geometry();
+// Runs the geometry set-up on current_reading and the import dipoles: the call's own
+// when it hands one, else set_reading_geometry on the import dipoles. Returns its status.
+int32_t complete_reading_geometry(const ReaderCall& call);
 
 // The storing rule of the dump readers: with action 1 the reading goes to the store
 // (unless the operator skipped it and such readings are to be ignored), with action 2

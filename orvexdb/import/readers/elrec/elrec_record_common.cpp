@@ -3,11 +3,11 @@
 #include "db/null_values.h"
 #include "db/readings/reading_records_state.h"
 #include "db/readings/survey_types.h"
-#include "import/driver/import_readers.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "import/import_values.h"
 #include "import/readers/dump/dump_reader_state.h"
+#include "import/readers/dump/reading_completion.h"
 #include "import/readers/dump/reading_listing.h"
 #include "processing/processing_state.h"
 #include "text/text_basics.h"
@@ -116,10 +116,7 @@ bool rejected_by_on_time(float on_time) {
 }
 
 void complete_elrec_reading(const ReaderCall& call, bool listed) {
-  const auto& geometry = import_readers().set_reading_geometry;
-  if (!geometry) throw std::runtime_error("The reading geometry cannot be completed");
-  int32_t status = 0;
-  geometry(status);
+  complete_reading_geometry(call);
   if (listed && lists_reading()) add_to_listing(listing_line(db::current_reading()));
   if (call.action == kExportListing && call.owner > 0 &&
       (import_options().import_skip_bad_data == 0 || db::current_reading().UseReading != 0))

@@ -180,14 +180,14 @@ void complete_for_store(db::ReadingRecord& r) {
 // One read of the database; the counters and the status are the caller's.
 class GdbRead {
  public:
-  GdbRead(int32_t action, bool first_line_only, int32_t& row_counter, int32_t& reading_counter,
-          int32_t owner, int32_t& status)
-      : action_(action),
-        first_line_only_(first_line_only),
-        rows_(row_counter),
-        readings_(reading_counter),
-        owner_(owner),
-        status_(status) {}
+  explicit GdbRead(ReaderCall& call)
+      : call_(call),
+        action_(call.action),
+        first_line_only_(call.first_line_only != 0),
+        rows_(call.line_counter),
+        readings_(call.reading_counter),
+        owner_(call.owner),
+        status_(call.status) {}
 
   // Reads until the end, a row that ends it or a failure; the error text of a row that
   // ended it, if any.
@@ -219,7 +219,7 @@ class GdbRead {
     if (k == 1) settle_line_direction();
     std::string message;
     int32_t geometry_status = 0, row_status = 0;
-    build_reading_from_columns(action_, rows_, message, geometry_status, row_status);
+    build_reading_from_columns(call_, rows_, message, geometry_status, row_status);
     if (row_status == -2) {
       status_ = row_status;
       error_text_ = message;
@@ -261,6 +261,7 @@ class GdbRead {
     return false;
   }
 
+  const ReaderCall& call_;
   int32_t action_;
   bool first_line_only_;
   int32_t& rows_;
@@ -279,18 +280,16 @@ std::string_view gdb_line_label(std::string_view name) {
   return name;
 }
 
-void read_geosoft_database(int32_t action, bool first_line_only, int32_t& row_counter,
-                           int32_t& reading_counter, int32_t owner, int32_t& status) {
+void read_geosoft_database(ReaderCall& call) {
   util::yield_to_events();
-  row_counter = 0;
-  reading_counter = 0;
+  call.line_counter = 0;
+  call.reading_counter = 0;
   dump_reader_state().import_listing_text.clear();
   std::string error_text;
   try {
     prepare_reading();
     list(kListingHeading);
-    error_text =
-        GdbRead(action, first_line_only, row_counter, reading_counter, owner, status).run();
+    error_text = GdbRead(call).run();
   } catch (const std::bad_alloc&) {
     flush_pending();
     throw;

@@ -93,11 +93,7 @@ void read_geosoft_database_file(const GeosoftDatabaseSteps& steps, ReaderCall& c
 GeosoftDatabaseSteps geosoft_database_steps() {
   return {.mapping = column_mapping_calls(),
           .read_metadata = [](ReaderCall& call) { read_gdb_channel_metadata(call.status); },
-          .read_lines =
-              [](ReaderCall& call) {
-                read_geosoft_database(call.action, call.first_line_only != 0, call.line_counter,
-                                      call.reading_counter, call.owner, call.status);
-              }};
+          .read_lines = [](ReaderCall& call) { read_geosoft_database(call); }};
 }
 
 ReaderFunction geosoft_database_reader(GeosoftDatabaseSteps steps) {

@@ -157,7 +157,7 @@ int32_t decode_geoterrex_record(const ReaderCall& call, int32_t& reading_counter
   line_index = 2;
   decode_line_two(lines.at(1));
   const bool storable = r.PrimaryVoltage != kFileNull && r.TotalChargeability != kFileNull;
-  return finish_dump_reading(call.action, call.owner, reading_counter, storable) == 0 ? 0 : -1;
+  return finish_dump_reading(call, reading_counter, storable) == 0 ? 0 : -1;
 }
 
 }  // namespace orvex::import

@@ -6,9 +6,9 @@
 #include "db/readings/survey_types.h"
 #include "db/survey_database.h"
 #include "db/survey_file_registration.h"
-#include "import/driver/import_readers.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
+#include "import/readers/dump/reading_completion.h"
 #include "import/window/import_window_state.h"
 #include "import/store/reading_store.h"
 #include "util/runtime/event_pump.h"
@@ -243,7 +243,8 @@ db::BoundCriteria inversion_location_criteria(const InversionResultDatum& d, boo
   return c;
 }
 
-bool prepare_inversion_reading(const InversionResultDatum& d, const InversionResultHeader& h) {
+bool prepare_inversion_reading(const InversionResultDatum& d, const InversionResultHeader& h,
+                               const ReaderCall& call) {
   const ImportOptions& o = import_options();
   ImportState& s = import_state();
   db::ReadingRecord& r = db::current_reading();
@@ -263,11 +264,8 @@ bool prepare_inversion_reading(const InversionResultDatum& d, const InversionRes
   if (!matched) label_from_coordinates(e);
   set_values(d, h, e);
   if (!merge) {
-    const auto& geometry = import_readers().set_reading_geometry;
-    if (!geometry) throw std::runtime_error("The reading geometry set-up is not available");
     // A reading the dipole selection rejects is stored all the same.
-    int32_t status = 0;
-    geometry(status);
+    complete_reading_geometry(call);
   }
   copy_into_reading(e);
   return matched;
@@ -281,7 +279,7 @@ void store_inversion_results(const InversionResult& result, ReaderCall& call) {
   int32_t d = 0;
   for (const InversionResultDatum& datum : result.data) {
     ++d;
-    prepare_inversion_reading(datum, result.header);
+    prepare_inversion_reading(datum, result.header, call);
     ++call.reading_counter;
     int32_t status = 0;
     store_data_record(call.owner, db::current_survey_file_id(), import_state().import_file_type, 0,

@@ -25,7 +25,7 @@ db::BoundCriteria inversion_location_criteria(const InversionResultDatum& datum,
 // Turns one datum into current_reading and the import dipoles, as the store hands it
 // on; true when it matched a row of the location table.
 bool prepare_inversion_reading(const InversionResultDatum& datum,
-                               const InversionResultHeader& header);
+                               const InversionResultHeader& header, const ReaderCall& call);
 
 // The store pass over the table: advances the reading counter once per datum and, on
 // the merge road, sets the stored counter to the data that found their reading.

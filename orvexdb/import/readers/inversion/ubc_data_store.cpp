@@ -5,10 +5,10 @@
 #include "db/readings/reading_records_state.h"
 #include "db/readings/survey_types.h"
 #include "db/survey_database.h"
-#include "import/driver/import_readers.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "import/import_values.h"
+#include "import/readers/dump/reading_completion.h"
 #include "import/readers/inversion/inversion_pane.h"
 #include "import/store/reading_store.h"
 #include "util/numbers/number_format.h"
@@ -509,10 +509,7 @@ UbcDatumOutcome store_ubc_datum(const UbcFields& receiver, UbcDatumContext& cont
     }
   }
   if (!table && context.coordinate_mode == -1) {
-    const auto& geometry = import_readers().set_reading_geometry;
-    if (!geometry) throw std::runtime_error("The reading geometry set-up is not available");
-    int32_t status = 0;
-    geometry(status);
+    complete_reading_geometry(call);
   }
   look_up_drillhole_electrodes(context);
   const double f = set_values(receiver, context);

@@ -245,7 +245,7 @@ int32_t decode_scintrex_data_block(Ipr12Layout layout, const ReaderCall& call,
     FixedWidthFields rest = decode_dipole_values(held(line_index), three_lines);
     place_dipole(setup, three_lines);
     line_index = take_windows(three_lines, rest, line_index);
-    if (finish_dump_reading(call.action, call.owner, reading_counter) != 0) return -1;
+    if (finish_dump_reading(call, reading_counter) != 0) return -1;
   }
   return 0;
 }

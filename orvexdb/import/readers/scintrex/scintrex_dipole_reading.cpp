@@ -86,19 +86,18 @@ FixedWidthFields decode_dipole_values(const std::string& line, bool three_lines)
   return f;
 }
 
-int32_t finish_dump_reading(int32_t action, int32_t owner, int32_t& reading_counter,
-                            bool storable) {
+int32_t finish_dump_reading(const ReaderCall& call, int32_t& reading_counter, bool storable) {
   ImportState& st = import_state();
   ImportDipole& tx = st.import_tx_dipole;
   tx.Line2 = tx.Line;
   tx.Line2Number = tx.LineNumber;
   set_electrode_lines(tx);
   set_electrode_lines(st.import_rx_dipole);
-  complete_reading_geometry();
+  complete_reading_geometry(call);
   show_reading_count(++reading_counter);
   add_to_listing(listing_line(db::current_reading()));
-  if (!storable && action == kImport) return 0;
-  return hand_over_reading(action, owner, true);
+  if (!storable && call.action == kImport) return 0;
+  return hand_over_reading(call.action, call.owner, true);
 }
 
 }  // namespace orvex::import

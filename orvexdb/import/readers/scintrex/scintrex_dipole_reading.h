@@ -2,6 +2,8 @@
 // the completion every reading of these files goes through.
 #pragma once
 
+#include "import/driver/reader_call.h"
+
 #include "import/readers/dump/fixed_width_fields.h"
 
 #include <cstdint>
@@ -16,7 +18,6 @@ FixedWidthFields decode_dipole_values(const std::string& line, bool three_lines)
 // Electrode lines and unset coordinates, the geometry set-up, the count, the listing
 // line, then the store (only when `storable`) or the export listing. Returns the
 // store's status.
-int32_t finish_dump_reading(int32_t action, int32_t owner, int32_t& reading_counter,
-                            bool storable = true);
+int32_t finish_dump_reading(const ReaderCall& call, int32_t& reading_counter, bool storable = true);
 
 }  // namespace orvex::import

@@ -158,7 +158,7 @@ int32_t decode_ip2_line(const ReaderCall& call, int32_t& reading_counter, int32_
   set_array_electrode_positions(s.import_tx_station, s.import_rx_station,
                                 import_state().survey_a_spacing);
   take_line(items.next());
-  return finish_dump_reading(call.action, call.owner, reading_counter) == 0 ? 0 : -1;
+  return finish_dump_reading(call, reading_counter) == 0 ? 0 : -1;
 }
 
 }  // namespace orvex::import

@@ -170,7 +170,7 @@ void read_map_positions(const AvgFields& f) {
     }
 }
 
-int32_t decode_block(int32_t action, int32_t owner, int32_t layout, float line_azimuth,
+int32_t decode_block(const ReaderCall& call, int32_t layout, float line_azimuth,
                      int32_t& reading_counter, size_t& line_number) {
   db::ReadingRecord& r = db::current_reading();
   ImportState& st = import_state();
@@ -209,22 +209,20 @@ int32_t decode_block(int32_t action, int32_t owner, int32_t layout, float line_a
     rx.LineNumber = st.import_tx_dipole.LineNumber;
   }
   if (layout == kAvgGdpStations) read_map_positions(AvgFields(lines.front()));
-  complete_avg_geometry(layout);
+  complete_avg_geometry(call, layout);
   show_reading_count(++reading_counter);
   add_to_listing(listing_line(r));
   // A reading the store refused ends the file, so that it is not counted as imported.
-  return hand_over_reading(action, owner, false);
+  return hand_over_reading(call.action, call.owner, false);
 }
 
 }  // namespace
 
-void decode_zonge_avg_block(int32_t action, int32_t owner, std::string& message, int32_t layout,
+void decode_zonge_avg_block(const ReaderCall& call, std::string& message, int32_t layout,
                             float line_azimuth, int32_t& reading_counter, int32_t& status) {
   size_t line_number = 0;
   run_block_decoder(
-      [&] {
-        return decode_block(action, owner, layout, line_azimuth, reading_counter, line_number);
-      },
+      [&] { return decode_block(call, layout, line_azimuth, reading_counter, line_number); },
       dump_reader_state().import_zonge_block_count,
       [&] { return static_cast<double>(line_number); }, message, status);
 }

@@ -2,6 +2,8 @@
 // place, its summary line followed by one line per odd harmonic.
 #pragma once
 
+#include "import/driver/reader_call.h"
+
 #include <cstdint>
 #include <string>
 
@@ -13,7 +15,7 @@ enum AvgLayout : int32_t { kAvgPlain = 0, kAvgStationIncrement = 1, kAvgGdpStati
 // Decodes the block held in dump_reader_state().import_block_lines. status: 0 decoded;
 // -1 stopped (the message, already shown, is returned, or is empty after the error
 // path's message box); the store's negative status when the reading was not stored.
-void decode_zonge_avg_block(int32_t action, int32_t owner, std::string& message, int32_t layout,
+void decode_zonge_avg_block(const ReaderCall& call, std::string& message, int32_t layout,
                             float line_azimuth, int32_t& reading_counter, int32_t& status);
 
 }  // namespace orvex::import

@@ -162,7 +162,7 @@ void set_avg_stations(int32_t layout) {
   if (station_layout(layout)) set_receiver(n > 0 ? rx + (n - 1) * a : rx + n * a, a);
 }
 
-void complete_avg_geometry(int32_t layout) {
+void complete_avg_geometry(const ReaderCall& call, int32_t layout) {
   db::ReadingRecord& r = db::current_reading();
   ImportState& st = import_state();
   for (ImportDipole* dipole : {&st.import_tx_dipole, &st.import_rx_dipole})
@@ -172,7 +172,7 @@ void complete_avg_geometry(int32_t layout) {
       e->Depth = 0;
     }
   r.PrimaryVoltage = db::kNullData;
-  complete_reading_geometry();
+  complete_reading_geometry(call);
   const ImportElectrode& c1 = st.import_tx_dipole.ElectrodeA;
   const ImportElectrode& c2 = st.import_tx_dipole.ElectrodeB;
   const ImportElectrode& p1 = st.import_rx_dipole.ElectrodeA;

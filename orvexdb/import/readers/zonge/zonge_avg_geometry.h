@@ -3,6 +3,8 @@
 // the four stations, and the geometry with the primary voltage it implies.
 #pragma once
 
+#include "import/driver/reader_call.h"
+
 #include <cstdint>
 #include <string>
 
@@ -17,6 +19,6 @@ void check_avg_n_level(int32_t layout);
 // G4: the stations of C1, C2, P1 and P2.
 void set_avg_stations(int32_t layout);
 // G5: completes the geometry and sets the primary voltage from the resistivity.
-void complete_avg_geometry(int32_t layout);
+void complete_avg_geometry(const ReaderCall& call, int32_t layout);
 
 }  // namespace orvex::import

@@ -216,7 +216,7 @@ std::string AvgFileReader::collect_blocks(std::string line) {
     if (s.import_block_lines.empty()) return {};
     call_.status = 0;
     std::string message;
-    decode_zonge_avg_block(call_.action, call_.owner, message, header_.layout, header_.line_azimuth,
+    decode_zonge_avg_block(call_, message, header_.layout, header_.line_azimuth,
                            call_.reading_counter, call_.status);
     if (call_.status < 0)
       return "Error decoding block : " + message_number(s.import_zonge_block_count) +

@@ -174,7 +174,7 @@ BlockKind block_kind(const std::string& line3) {
   return BlockKind::Data;
 }
 
-int32_t decode_block(GdpDataBlock& block, int32_t action, int32_t owner, int32_t& reading_counter) {
+int32_t decode_block(GdpDataBlock& block, const ReaderCall& call, int32_t& reading_counter) {
   db::ReadingRecord& r = db::current_reading();
   DumpReaderState& s = dump_reader_state();
   const std::vector<std::string>& lines = block.lines;
@@ -218,16 +218,16 @@ int32_t decode_block(GdpDataBlock& block, int32_t action, int32_t owner, int32_t
   s.gdp_channels.clear();
   read_gdp_channels(block);
   if (!read_gdp_sections(block)) return 0;
-  return make_gdp_readings(block, action, owner, reading_counter);
+  return make_gdp_readings(block, call, reading_counter);
 }
 
 }  // namespace
 
-void decode_zonge_block(int32_t action, int32_t owner, std::string& message,
-                        int32_t& reading_counter, int32_t& status) {
+void decode_zonge_block(const ReaderCall& call, std::string& message, int32_t& reading_counter,
+                        int32_t& status) {
   DumpReaderState& s = dump_reader_state();
   GdpDataBlock block{s.import_block_lines};
-  run_block_decoder([&] { return decode_block(block, action, owner, reading_counter); },
+  run_block_decoder([&] { return decode_block(block, call, reading_counter); },
                     s.import_zonge_block_count,
                     [&] { return static_cast<double>(block.current + 1); }, message, status);
 }

@@ -3,6 +3,8 @@
 // become readings.
 #pragma once
 
+#include "import/driver/reader_call.h"
+
 #include <cstdint>
 #include <string>
 
@@ -12,7 +14,7 @@ namespace orvex::import {
 // or passed over; -1 stopped (the message, already shown, is returned in `message`, or
 // it is empty after the error path's message box); the store's negative status when a
 // reading could not be stored.
-void decode_zonge_block(int32_t action, int32_t owner, std::string& message,
-                        int32_t& reading_counter, int32_t& status);
+void decode_zonge_block(const ReaderCall& call, std::string& message, int32_t& reading_counter,
+                        int32_t& status);
 
 }  // namespace orvex::import

@@ -4,6 +4,8 @@
 // with the message for the status box.
 #pragma once
 
+#include "import/driver/reader_call.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,7 +28,7 @@ void read_gdp_channels(GdpDataBlock& block);
 bool read_gdp_sections(GdpDataBlock& block);
 // Lists, and by the action stores, one reading per channel in use; the store's
 // negative status ends the block.
-int32_t make_gdp_readings(const GdpDataBlock& block, int32_t action, int32_t owner,
+int32_t make_gdp_readings(const GdpDataBlock& block, const ReaderCall& call,
                           int32_t& reading_counter);
 
 }  // namespace orvex::import

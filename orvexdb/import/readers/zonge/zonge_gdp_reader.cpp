@@ -100,7 +100,7 @@ std::string read_blocks(ReaderCall& call, std::istream& in) {
     if (s.import_block_lines.empty()) return {};
     call.status = 0;
     std::string message;
-    decode_zonge_block(call.action, call.owner, message, call.reading_counter, call.status);
+    decode_zonge_block(call, message, call.reading_counter, call.status);
     if (call.status < 0)
       return "Error decoding block : " + message_number(s.import_zonge_block_count) +
              " at block ID : " + util::format_pattern(s.import_block_number, "0000") +

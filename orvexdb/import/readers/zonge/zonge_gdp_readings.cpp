@@ -116,7 +116,7 @@ void prepare_electrodes() {
 
 }  // namespace
 
-int32_t make_gdp_readings(const GdpDataBlock& block, int32_t action, int32_t owner,
+int32_t make_gdp_readings(const GdpDataBlock& block, const ReaderCall& call,
                           int32_t& reading_counter) {
   const DumpReaderState& s = dump_reader_state();
   if (s.import_skip_reading) return 0;
@@ -125,11 +125,11 @@ int32_t make_gdp_readings(const GdpDataBlock& block, int32_t action, int32_t own
     place_electrodes(channel, block.separation);
     copy_channel_values(channel);
     prepare_electrodes();
-    complete_reading_geometry();
+    complete_reading_geometry(call);
     show_reading_count(++reading_counter);
     add_to_listing(listing_line(db::current_reading()));
     const int32_t status = hand_over_reading(
-        action, owner, db::current_reading().DataType != db::DataType::FrequencyDomain);
+        call.action, call.owner, db::current_reading().DataType != db::DataType::FrequencyDomain);
     if (status < 0) return status;
   }
   return 0;
