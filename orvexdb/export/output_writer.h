@@ -6,6 +6,7 @@
 #pragma once
 
 #include "export/output_format_code.h"
+#include "export/output_writer_hooks.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -82,6 +83,8 @@ struct OutputRequest {
   // The window pressed, for writers that select readings by its choices themselves;
   // none when a writer runs without one.
   const OutputWindow* window = nullptr;
+  // The helpers the writer calls; a test passes its doubles here.
+  OutputHelpers helpers = {};
 };
 
 // How a writer's run ended.

@@ -8,31 +8,20 @@
 
 namespace orvex::output {
 
-namespace {
-
-// The helpers this build has, kept by every reset.
-OutputWriterHooks default_hooks() {
-  OutputWriterHooks hooks;
-  hooks.unload_ubc_davo2z = unload_ubc_davo2z;
-  hooks.load_ubc_davo2z = [](int16_t index) {
-    if (OutputWindow* window = open_output_window()) load_ubc_davo2z(index, *window);
-  };
-  hooks.decode_padding = decode_padding;
-  hooks.save_inversion_parameters = save_inversion_parameters_of_open_window;
-  hooks.unload_ubc_dcip3d = [](int16_t index) {
-    if (const OutputWindow* window = open_output_window())
-      unload_ubc_dcip3d(index, window->ubc3d_panel.state);
-  };
-  return hooks;
-}
-
-}  // namespace
+OutputHelpers::OutputHelpers()
+    : unload_ubc_davo2z(output::unload_ubc_davo2z),
+      unload_ubc_dcip3d([](int16_t index) {
+        if (const OutputWindow* window = open_output_window())
+          output::unload_ubc_dcip3d(index, window->ubc3d_panel.state);
+      }),
+      save_inversion_parameters(save_inversion_parameters_of_open_window),
+      decode_padding(output::decode_padding) {}
 
 OutputWriterHooks& output_writer_hooks() {
-  static OutputWriterHooks hooks = default_hooks();
+  static OutputWriterHooks hooks;
   return hooks;
 }
 
-void reset_output_writer_hooks() { output_writer_hooks() = default_hooks(); }
+void reset_output_writer_hooks() { output_writer_hooks() = {}; }
 
 }  // namespace orvex::output

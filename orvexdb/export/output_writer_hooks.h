@@ -1,8 +1,7 @@
-// The helpers of other export areas and of the output window's form that the "Output
-// Data" press and the writers call, one slot each. The writers themselves are called
-// by their records (output_writer.h). The export's own helpers stand here as defaults,
-// kept by the program's reset, so tests can put recording doubles in; a slot into the
-// form is filled by the form while it is open.
+// The helpers the "Output Data" press and the writers call, and the one call they make up
+// into the output window's form. The helpers are the export's own functions, reached
+// through the window's services and the request, so a test hands its doubles to the run
+// it drives; the form fills its slot while it is open.
 #pragma once
 
 #include <cstdint>
@@ -13,16 +12,13 @@
 
 namespace orvex::output {
 
-struct OutputWriterHooks {
+struct OutputHelpers {
+  // The export's own functions.
+  OutputHelpers();
+
   // Reads the UBC controls of the window into their definitions; 0 means all parts.
   std::function<void(int16_t index)> unload_ubc_davo2z;
   std::function<void(int16_t index)> unload_ubc_dcip3d;
-  // Shows the stored UBC 2-D version in the open window's list after a definition file
-  // was read (the argument is the menu entry read); empty does nothing.
-  std::function<void(int16_t index)> load_ubc_davo2z;
-  // Shows the UBC 3-D mesh editor modally; the output window's form installs it. The
-  // editor leaves dialog_cancelled at 0 when the user pressed Continue.
-  std::function<void()> show_mesh_editor;
   // Writes the inversion definition file at the path from the open output window.
   std::function<void(const std::string& path)> save_inversion_parameters;
   // Splits a padding list into its parts and stores it under the setting name when
@@ -31,6 +27,12 @@ struct OutputWriterHooks {
   std::function<void(std::string_view text, int32_t& count, std::vector<std::string>& parts,
                      std::string_view setting)>
       decode_padding;
+};
+
+struct OutputWriterHooks {
+  // Shows the UBC 3-D mesh editor modally; the output window's form installs it. The
+  // editor leaves dialog_cancelled at 0 when the user pressed Continue.
+  std::function<void()> show_mesh_editor;
 };
 
 OutputWriterHooks& output_writer_hooks();

@@ -557,7 +557,7 @@ std::string data_line(const ExchangeColumnList& columns, const LineEntry& readin
 }
 
 ColumnVariant column_variant(std::string_view Rxch, bool hasCRx, bool doFlagValues,
-                             std::string_view null_text) {
+                             std::string_view null_text, const OutputElevationList& elevations) {
   const OutputOptions& o = output_options();
   const util::ProgramPreferences& p = util::program_preferences();
   ColumnVariant v;
@@ -565,7 +565,7 @@ ColumnVariant column_variant(std::string_view Rxch, bool hasCRx, bool doFlagValu
   v.survey_type = view::view_state().display_survey_type;
   v.data_type = view::view_state().display_data_type;
   v.map = o.coordinate_mode == 1;
-  v.elevations = output_selection_state().output_elevations.count > 1 && o.use_elevations == 1;
+  v.elevations = elevations.count > 1 && o.use_elevations == 1;
   v.inversion = o.output_inversion_results != 0;
   v.flag_values = doFlagValues;
   v.emc = o.output_emc != 0;
@@ -583,8 +583,9 @@ ColumnVariant column_variant(std::string_view Rxch, bool hasCRx, bool doFlagValu
 }
 
 ColumnVariant column_variant(const ExchangeLine& line) {
-  ColumnVariant v = column_variant(line.Rxch, line.run->hasCRx != 0,
-                                   output_options().output_flag_values != 0, line.run->null_text);
+  ColumnVariant v = column_variant(
+      line.Rxch, line.run->hasCRx != 0, output_options().output_flag_values != 0,
+      line.run->null_text, line.elevations != nullptr ? *line.elevations : OutputElevationList{});
   v.format_code = code_number(line.run->code);
   v.survey_type = line.run->survey_type;
   v.data_type = line.run->data_type;
@@ -593,16 +594,16 @@ ColumnVariant column_variant(const ExchangeLine& line) {
 }
 
 void setup_geosoft_name_line(const std::string& Rxch, int16_t hasCRx, int16_t doFlagValues,
-                             std::string& chline) {
-  chline = name_line(
-      exchange_columns(column_variant(Rxch, hasCRx != 0, doFlagValues != 0, kStarNullText)));
+                             const OutputElevationList& elevations, std::string& chline) {
+  chline = name_line(exchange_columns(
+      column_variant(Rxch, hasCRx != 0, doFlagValues != 0, kStarNullText, elevations)));
 }
 
 void format_electrode_columns(const LineEntry& reading, const std::string& null_text,
-                              std::string& columns) {
+                              const OutputElevationList& elevations, std::string& columns) {
   // The block's cells do not depend on the receiver label; only its headings do.
   const ColumnVariant v =
-      column_variant("", false, output_options().output_flag_values != 0, null_text);
+      column_variant("", false, output_options().output_flag_values != 0, null_text, elevations);
   columns = electrode_block(exchange_columns(v), reading);
 }
 

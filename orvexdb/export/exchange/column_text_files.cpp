@@ -69,9 +69,9 @@ void write_column_text_line(ExchangeLine& line) {
   write_column_text_header(line, columns);
 
   line.at_stage(13);
-  const LineDataMatrix& m = line_data_matrix();
+  const LineDataMatrix& m = line.data();
   for (int32_t p = 1; p <= m.line_entry_count; ++p) {
-    const LineEntry& e = entry_at_position(p);
+    const LineEntry& e = entry_at_position(m, p);
     if (o.output_average != 0 && e.UseReading == 0) continue;
     write_to({ch.line, ch.all_lines}, data_line(columns, e));
   }

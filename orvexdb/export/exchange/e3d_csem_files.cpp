@@ -125,16 +125,16 @@ std::string e3d_receiver_line(std::string_view position, const std::array<std::s
          std::string(kE3dMagneticFields);
 }
 
-std::vector<E3dTransmitterGroup> e3d_transmitter_groups() {
+std::vector<E3dTransmitterGroup> e3d_transmitter_groups(const LineDataMatrix& m) {
   std::vector<E3dTransmitterGroup> groups;
-  const int32_t count = line_data_matrix().line_entry_count;
+  const int32_t count = m.line_entry_count;
   for (int32_t p = 1; p <= count;) {
     E3dTransmitterGroup g{p, p, 1};
-    const LineEntry& head = entry_at_position(p);
+    const LineEntry& head = entry_at_position(m, p);
     while (g.last + 1 <= count) {
-      const LineEntry& next = entry_at_position(g.last + 1);
+      const LineEntry& next = entry_at_position(m, g.last + 1);
       if (next.C1 != head.C1 || next.C2 != head.C2) break;
-      if (!same_receiver(next, entry_at_position(g.last))) ++g.receivers;
+      if (!same_receiver(next, entry_at_position(m, g.last))) ++g.receivers;
       ++g.last;
     }
     groups.push_back(g);
@@ -214,7 +214,8 @@ void write_e3d_csem_line(ExchangeLine& line) {
   const CsemFiles files = csem_files(line);
   const ExchangeColumnList columns = exchange_columns(column_variant(line));
   const int32_t n = windows.NumWindows;
-  const std::vector<E3dTransmitterGroup> groups = e3d_transmitter_groups();
+  const LineDataMatrix& m = line.data();
+  const std::vector<E3dTransmitterGroup> groups = e3d_transmitter_groups(m);
 
   std::vector<OutputFile*> avg_files = files.receivers;
   avg_files.insert(avg_files.end(), files.component_receivers.begin(),
@@ -246,7 +247,7 @@ void write_e3d_csem_line(ExchangeLine& line) {
   const std::string null_field(kE3dNullField);
   for (const E3dTransmitterGroup& g : groups) {
     for (int32_t j = 1; j + 1 <= n; ++j) {
-      const LineEntry& head = entry_at_position(g.first);
+      const LineEntry& head = entry_at_position(m, g.first);
       for (const std::string& l : e3d_transmitter_block(
                head, windows.Windows.at(static_cast<std::size_t>(j)), g.receivers))
         write_to({ch.line}, l);
@@ -254,7 +255,7 @@ void write_e3d_csem_line(ExchangeLine& line) {
       std::string position = e3d_position_text(head.P1X, head.P1Y, head.P1Z);
       std::array<std::string, 3> fields{null_field, null_field, null_field};
       for (int32_t p = g.first; p <= g.last; ++p) {
-        const LineEntry& e = entry_at_position(p);
+        const LineEntry& e = entry_at_position(m, p);
         if (!same_receiver(e, *receiver)) {
           write_to({ch.line}, e3d_receiver_line(position, fields));
           receiver = &e;

@@ -36,7 +36,7 @@ std::string e3d_receiver_line(std::string_view position, const std::array<std::s
 struct E3dTransmitterGroup {
   int32_t first = 0, last = 0, receivers = 0;
 };
-std::vector<E3dTransmitterGroup> e3d_transmitter_groups();
+std::vector<E3dTransmitterGroup> e3d_transmitter_groups(const LineDataMatrix& m);
 
 // The block of one transmitter and frequency, from the reading at hand.
 std::vector<std::string> e3d_transmitter_block(const LineEntry& reading, float frequency,

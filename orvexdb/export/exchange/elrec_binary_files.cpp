@@ -150,9 +150,9 @@ void write_elrec_line(ExchangeLine& line) {
   const processing::TimeWindowSet& windows = processing::current_window_set();
   ElrecRecordValues values;
   values.map = output_options().coordinate_mode == 1;
-  const LineDataMatrix& m = line_data_matrix();
+  const LineDataMatrix& m = line.data();
   for (int32_t p = 1; p <= m.line_entry_count; ++p) {
-    const LineEntry& e = entry_at_position(p);
+    const LineEntry& e = entry_at_position(m, p);
     // The reading's own array; the readings of all IP data carry theirs.
     values.survey_type = e.SurveyType > 0 ? e.SurveyType : line.run->survey_type;
     write_elrec_record(channels, e, values, windows);

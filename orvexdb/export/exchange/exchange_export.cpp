@@ -208,6 +208,8 @@ class ExchangeRun {
     ctx_.ignore_fixed_electrodes = s.ignore_fixed_electrodes;
     ctx_.tem_readings_left_out = &tem_readings_left_out_;
     ctx_.n_levels = &n_levels_;
+    ctx_.matrix = &matrix_;
+    ctx_.elevations = &elevations_;
     ctx_.use_output_transform = s.use_output_transform;
     ctx_.resistivity_only = s.resistivity_only;
     ctx_.output_transform = s.output_transform;
@@ -366,6 +368,8 @@ class ExchangeRun {
     line.run = &run_;
     line.stage = &stage_;
     line.n_levels = &n_levels_;
+    line.matrix = &matrix_;
+    line.elevations = &elevations_;
     take_labels(line);
 
     stage_ = 5;
@@ -400,7 +404,7 @@ class ExchangeRun {
     selection.MoveFirst();
     util::yield_to_events();
     stage_ = 83;
-    OutputElevationList& elevations = output_selection_state().output_elevations;
+    OutputElevationList& elevations = elevations_;
     elevations.clear();
     elevations.rows.reserve(static_cast<std::size_t>(maxdata));
     if (run_.data_type == db::DataType::FrequencyDomain && !rip()) {
@@ -410,7 +414,7 @@ class ExchangeRun {
     }
     stage_ = 81;
     const int32_t n = processing::current_window_set().NumWindows;
-    prepare_line_matrix(maxdata, n);
+    prepare_line_matrix(matrix_, maxdata, n);
     stage_ = 82;
 
     stage_ = 9;
@@ -424,7 +428,7 @@ class ExchangeRun {
 
     stage_ = 10;
     log("Number of data selected " + std::to_string(line.ndata));
-    if (line.ndata == 0 || line_data_matrix().line_entry_count == 0) return std::nullopt;
+    if (line.ndata == 0 || matrix_.line_entry_count == 0) return std::nullopt;
     log("File name " + line.data_file.string());
     if (!tem()) {
       LineFinishInputs finish;
@@ -432,7 +436,7 @@ class ExchangeRun {
       finish.data_type = run_.data_type;
       finish.indDataType = line.indDataType;
       finish.resistivity_only = choices_.selection.resistivity_only;
-      if (!finish_line_records(finish)) {
+      if (!finish_line_records(matrix_, finish)) {
         // A line with data but nothing worth writing: its older file of its own is not
         // this run's output. (Into the all-lines file, no file of its name is written.)
         if (!rip() && line.own_files) stale_files_.push_back(line.data_file);
@@ -590,6 +594,9 @@ class ExchangeRun {
   int32_t tem_readings_left_out_ = 0;
   // The N-levels of the run's accepted readings.
   NLevelList n_levels_;
+  // The line in hand: its entries and its output elevation points.
+  LineDataMatrix matrix_;
+  OutputElevationList elevations_;
 };
 
 }  // namespace

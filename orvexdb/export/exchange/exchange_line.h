@@ -6,12 +6,14 @@
 #include "export/exchange/line_record_finishing.h"
 #include "export/output_file.h"
 #include "export/output_format_code.h"
+#include "export/selection/output_selection_state.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -102,6 +104,13 @@ struct ExchangeLine {
   int32_t* stage = nullptr;
   // The run's N-levels, which the E3D CSEM receivers are.
   NLevelList* n_levels = nullptr;
+  // The line's entries and its output elevation points, which the run keeps.
+  const LineDataMatrix* matrix = nullptr;
+  const OutputElevationList* elevations = nullptr;
+  const LineDataMatrix& data() const {
+    if (matrix == nullptr) throw std::logic_error("the line has no data matrix");
+    return *matrix;
+  }
   void at_stage(int32_t s) const {
     if (stage != nullptr) *stage = s;
   }

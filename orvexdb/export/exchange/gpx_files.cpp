@@ -134,10 +134,10 @@ void write_gpx_line(ExchangeLine& line) {
   line.at_stage(13);
   const int32_t n = processing::current_window_set().NumWindows;
   GpxTransmitters transmitters;
-  const LineDataMatrix& m = line_data_matrix();
+  const LineDataMatrix& m = line.data();
   for (int32_t p = 1; p <= m.line_entry_count; ++p)
     write_to({ch.line, ch.all_lines},
-             gpx_reading_line(entry_at_position(p), line.run->survey_type, n, transmitters));
+             gpx_reading_line(entry_at_position(m, p), line.run->survey_type, n, transmitters));
 }
 
 // ---- The record of the format ----------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "export/exchange/line_data_matrix.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace orvex::output {
 
@@ -8,15 +9,7 @@ namespace {
 constexpr int32_t kMatrixGrowth = 32;
 }
 
-ExchangeState& exchange_state() {
-  static ExchangeState state;
-  return state;
-}
-
-void reset_exchange_state() { exchange_state() = ExchangeState{}; }
-
-void prepare_line_matrix(int32_t rows, int32_t window_count) {
-  LineDataMatrix& m = line_data_matrix();
+void prepare_line_matrix(LineDataMatrix& m, int32_t rows, int32_t window_count) {
   m.maxdata = rows < 1 ? 1 : rows;
   m.window_count = window_count < 0 ? 0 : window_count;
   m.line_entry_count = 0;
@@ -25,12 +18,15 @@ void prepare_line_matrix(int32_t rows, int32_t window_count) {
   m.line_order.assign(static_cast<std::size_t>(m.maxdata) + 1, 0);
 }
 
-LineEntry& entry_at_position(int32_t position) {
-  LineDataMatrix& m = line_data_matrix();
+const LineEntry& entry_at_position(const LineDataMatrix& m, int32_t position) {
   if (position < 1 || position > m.line_entry_count)
     throw std::out_of_range("line position out of range");
   return m.line_entries.at(
       static_cast<std::size_t>(m.line_order[static_cast<std::size_t>(position)]));
+}
+
+LineEntry& entry_at_position(LineDataMatrix& m, int32_t position) {
+  return const_cast<LineEntry&>(entry_at_position(std::as_const(m), position));
 }
 
 namespace {
@@ -51,8 +47,7 @@ LineEntry& start_entry(LineDataMatrix& m, int32_t n) {
 
 }  // namespace
 
-LineEntry& insert_line_entry(int32_t position) {
-  LineDataMatrix& m = line_data_matrix();
+LineEntry& insert_line_entry(LineDataMatrix& m, int32_t position) {
   const int32_t n = m.line_entry_count + 1;
   if (position < 1 || position > n) throw std::out_of_range("line position out of range");
   LineEntry& e = start_entry(m, n);
@@ -62,20 +57,17 @@ LineEntry& insert_line_entry(int32_t position) {
   return e;
 }
 
-int32_t add_line_entry() {
-  LineDataMatrix& m = line_data_matrix();
+int32_t add_line_entry(LineDataMatrix& m) {
   start_entry(m, m.line_entry_count + 1);
   return m.line_entry_count;
 }
 
-LineEntry& line_entry(int32_t entry) {
-  LineDataMatrix& m = line_data_matrix();
+LineEntry& line_entry(LineDataMatrix& m, int32_t entry) {
   if (entry < 1 || entry > m.line_entry_count) throw std::out_of_range("line entry out of range");
   return m.line_entries[static_cast<std::size_t>(entry)];
 }
 
-void set_line_order(const std::vector<int32_t>& entries) {
-  LineDataMatrix& m = line_data_matrix();
+void set_line_order(LineDataMatrix& m, const std::vector<int32_t>& entries) {
   if (static_cast<int32_t>(entries.size()) != m.line_entry_count)
     throw std::logic_error("the line order does not hold every entry");
   for (std::size_t i = 0; i < entries.size(); ++i) m.line_order[i + 1] = entries[i];

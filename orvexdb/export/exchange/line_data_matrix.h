@@ -1,6 +1,5 @@
-// The data matrix of the exchange export's current line: its entries, their order, the
-// N-level list of the export, the count of TEM readings the export left out and the
-// progress log of its runs.
+// The data matrix of the exchange export's current line (its entries and their order),
+// which the run keeps, and the N-level list of a run.
 #pragma once
 
 #include "export/exchange/line_entry.h"
@@ -31,32 +30,25 @@ struct NLevelList {
   std::vector<int32_t> n_level_occurrences;
 };
 
-struct ExchangeState {
-  LineDataMatrix matrix;
-};
-
-ExchangeState& exchange_state();
-void reset_exchange_state();
-inline LineDataMatrix& line_data_matrix() { return exchange_state().matrix; }
-
 // Empties the matrix for a new line of `rows` selected rows, whose entries take window
 // tables of `window_count` rows.
-void prepare_line_matrix(int32_t rows, int32_t window_count);
+void prepare_line_matrix(LineDataMatrix& m, int32_t rows, int32_t window_count);
 
 // The entry at position 1 .. line_entry_count of the line order.
-LineEntry& entry_at_position(int32_t position);
+LineEntry& entry_at_position(LineDataMatrix& m, int32_t position);
+const LineEntry& entry_at_position(const LineDataMatrix& m, int32_t position);
 
 // Starts an entry (cleared, with a window table of zeros) at position p of the order,
 // moving the later positions up; the arrays grow by 32 when full. Returns the entry.
-LineEntry& insert_line_entry(int32_t position);
+LineEntry& insert_line_entry(LineDataMatrix& m, int32_t position);
 
 // Starts an entry as insert_line_entry does, without a position: the order is set once
 // for all of them (set_line_order). Returns its number.
-int32_t add_line_entry();
+int32_t add_line_entry(LineDataMatrix& m);
 // The entry of that number.
-LineEntry& line_entry(int32_t entry);
+LineEntry& line_entry(LineDataMatrix& m, int32_t entry);
 // Positions 1 to line_entry_count take these entry numbers, in order.
-void set_line_order(const std::vector<int32_t>& entries);
+void set_line_order(LineDataMatrix& m, const std::vector<int32_t>& entries);
 
 // The message that reports TEM readings left out for having more samples than the
 // output windows.

@@ -51,6 +51,11 @@ double rounded_at(double value, double scale) {
 
 bool is(int32_t stored, db::SurveyType type) { return stored == db::code(type); }
 
+LineDataMatrix& matrix_of(const LineMatrixContext& ctx) {
+  if (ctx.matrix == nullptr) throw std::logic_error("the line walk has no data matrix");
+  return *ctx.matrix;
+}
+
 class LineWalk {
  public:
   LineWalk(Recordset& rs, const LineMatrixContext& ctx, const std::string& Rxch, int32_t numWin,
@@ -59,6 +64,7 @@ class LineWalk {
       : rs_(rs),
         cols_(rs),
         ctx_(ctx),
+        m_(matrix_of(ctx)),
         o_(output_options()),
         rxch_(Rxch),
         num_win_(numWin),
@@ -81,7 +87,7 @@ class LineWalk {
       util::yield_to_events();
     }
     reading.commit();
-    if (by_stations_) set_line_order(stations_.order());
+    if (by_stations_) set_line_order(m_, stations_.order());
   }
 
  private:
@@ -91,7 +97,7 @@ class LineWalk {
   bool frequency_output() const {
     return ctx_.data_type == db::code(db::DataType::FrequencyDomain);
   }
-  int32_t window_count() const { return line_data_matrix().window_count; }
+  int32_t window_count() const { return m_.window_count; }
 
   void read_row() {
     int16_t use_data = 0, use_res = 0, use_ip = 0;
@@ -213,12 +219,12 @@ class LineWalk {
                                    electrodes_[2].station, electrodes_[3].station}};
       if (stations_.exact_for(key)) return entry_by_stations(key);
       // From here on the walk keeps the order.
-      set_line_order(stations_.order());
+      set_line_order(m_, stations_.order());
       by_stations_ = false;
     }
     bool is_new = false;
     const int32_t p = place(is_new);
-    return is_new ? insert_line_entry(p) : entry_at_position(p);
+    return is_new ? insert_line_entry(m_, p) : entry_at_position(m_, p);
   }
 
   // The walk's result from the station order (see place()).
@@ -227,22 +233,22 @@ class LineWalk {
     bool before_same = false;
     if (at.same != 0) {
       const bool other_component =
-          csem() && cols_.text_or_empty(C::Component) != line_entry(at.same).Component;
+          csem() && cols_.text_or_empty(C::Component) != line_entry(m_, at.same).Component;
       if (!other_component) {
-        if (o_.output_average != 0) return line_entry(at.same);
+        if (o_.output_average != 0) return line_entry(m_, at.same);
         before_same = true;
       }
     } else if (at.new_first_station) {
       ++ntxloc_;
     }
-    const int32_t entry = add_line_entry();
+    const int32_t entry = add_line_entry(m_);
     stations_.insert(key, entry, before_same);
-    return line_entry(entry);
+    return line_entry(m_, entry);
   }
 
   // The position in the line order and whether the row starts an entry there.
   int32_t place(bool& is_new) {
-    LineDataMatrix& m = line_data_matrix();
+    const LineDataMatrix& m = m_;
     is_new = true;
     if (ndata_ == 0 || m.line_entry_count == 0) return 1;
     if (tem()) return m.line_entry_count + 1;
@@ -250,7 +256,7 @@ class LineWalk {
     const std::string component = cols_.text_or_empty(C::Component);
     // Only the entry's key lies within the tolerance of a row's key, from below.
     for (int32_t q = m.line_entry_count; q >= 1; --q) {
-      const LineEntry& e = entry_at_position(q);
+      const LineEntry& e = entry_at_position(m, q);
       const std::vector<double> keys = keys_of_entry(e, rip());
       bool below = false;
       for (std::size_t k = 0; k < keys.size(); ++k) {
@@ -546,14 +552,14 @@ class LineWalk {
   }
 
   void add_elevations(const LineEntry& e) {
-    if (o_.use_elevations != 1) return;
+    if (o_.use_elevations != 1 || ctx_.elevations == nullptr) return;
     const char last = rxch_.empty() ? '\0' : rxch_.back();
     const bool east_west = last == 'E' || last == 'W';
     const std::array<std::array<double, 3>, 4> points{{{e.C1X, e.C1Y, e.C1Z},
                                                        {e.C2X, e.C2Y, e.C2Z},
                                                        {e.P1X, e.P1Y, e.P1Z},
                                                        {e.P2X, e.P2Y, e.P2Z}}};
-    OutputElevationList& list = output_selection_state().output_elevations;
+    OutputElevationList& list = *ctx_.elevations;
     for (const auto& [x, y, z] : points) {
       if (z <= unset_value_limit) continue;
       if (east_west) {
@@ -567,6 +573,7 @@ class LineWalk {
   Recordset& rs_;
   ReadingColumns cols_;
   const LineMatrixContext& ctx_;
+  LineDataMatrix& m_;
   const OutputOptions& o_;
   const std::string& rxch_;
   int32_t num_win_;

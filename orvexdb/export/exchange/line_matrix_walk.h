@@ -4,6 +4,7 @@
 #pragma once
 
 #include "export/exchange/line_data_matrix.h"
+#include "export/selection/output_selection_state.h"
 
 #include "dao/dao.h"
 #include "geometry/transforms/point_transform.h"
@@ -36,16 +37,20 @@ struct LineMatrixContext {
   int32_t* tem_readings_left_out = nullptr;
   // The run's N-levels, which every accepted reading's joins; none keeps no list.
   NLevelList* n_levels = nullptr;
+  // The line's data matrix, which the walk fills (prepare_line_matrix emptied it), and
+  // its output elevation points, which it adds to when elevations are used; none keeps
+  // no points.
+  LineDataMatrix* matrix = nullptr;
+  OutputElevationList* elevations = nullptr;
 };
 
 // The clip box of the limits (min, max) of both axes.
 void set_clip_box(LineMatrixContext& ctx, double min_x, double max_x, double min_y, double max_y);
 
-// Walks `selection` from its first row to its end into the line data matrix, which
-// prepare_line_matrix emptied. Rxch is the line's receiver label (its last letter
-// orders the elevation points); numWin the number of merged frequency window sets (0
-// or 3); output_data the decay engine's window array (frequency rows 0..3 for
-// frequency-domain output). ndata counts accepted rows, nTxLoc transmitter positions;
+// Walks `selection` from its first row to its end into the context's line data matrix. Rxch is the
+// line's receiver label (its last letter orders the elevation points); numWin the number of merged
+// frequency window sets (0 or 3); output_data the decay engine's window array (frequency rows 0..3
+// for frequency-domain output). ndata counts accepted rows, nTxLoc transmitter positions;
 // indDataType takes the DataType of the last accepted row. A TEM reading with more
 // samples than the output windows is left out and counted in the context's counter.
 // A column without a Null rule that holds Null raises a message naming the reading and

@@ -184,8 +184,7 @@ void finish_time_windows(LineEntry& r) {
   for (int32_t i = 1; i <= n; ++i) w(i, 1) = w(i, 0) > 0 ? w(i, 1) / w(i, 0) : kMissing;
 }
 
-bool worth_writing(const LineFinishInputs& in) {
-  const LineDataMatrix& m = line_data_matrix();
+bool worth_writing(const LineDataMatrix& m, const LineFinishInputs& in) {
   int32_t with_res = 0, with_ip = 0;
   for (int32_t k = 1; k <= m.line_entry_count; ++k) {
     const LineEntry& r = m.line_entries[static_cast<std::size_t>(k)];
@@ -227,10 +226,9 @@ LineWindowSets prepare_line_window_sets(kestrine::dao::Recordset& selection,
   return s;
 }
 
-bool finish_line_records(const LineFinishInputs& in) {
+bool finish_line_records(LineDataMatrix& m, const LineFinishInputs& in) {
   const OutputOptions& o = output_options();
-  if (!o.output_flag_values && !worth_writing(in)) return false;
-  LineDataMatrix& m = line_data_matrix();
+  if (!o.output_flag_values && !worth_writing(m, in)) return false;
   for (int32_t k = 1; k <= m.line_entry_count; ++k) {
     LineEntry& r = m.line_entries[static_cast<std::size_t>(k)];
     if (o.output_average == 1) r.UseReading = r.UseRes = r.UseIP = 0;

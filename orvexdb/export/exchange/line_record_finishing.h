@@ -12,6 +12,8 @@
 namespace orvex::output {
 
 // The decoupling rows of a line and the number of merged frequency sets.
+struct LineDataMatrix;
+
 struct LineWindowSets {
   int32_t numWin = 0;  // 3 when three window sets were merged, else 0
   int32_t r1 = 2, r2 = 3, r3 = 4;
@@ -31,9 +33,9 @@ struct LineFinishInputs {
   bool resistivity_only = false;  // the Output Data list on "Resistivity Only"
 };
 
-// Finishes entries 1 to line_entry_count in place; false (nothing changed) when the
-// line has nothing worth writing.
-bool finish_line_records(const LineFinishInputs& in);
+// Finishes entries 1 to line_entry_count of the line's matrix in place; false (nothing
+// changed) when the line has nothing worth writing.
+bool finish_line_records(LineDataMatrix& m, const LineFinishInputs& in);
 
 // The rule of the decoupled first frequency row: of the three merged base frequencies
 // when numWin is 3, else of the decoupling method.

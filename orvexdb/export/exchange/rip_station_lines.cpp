@@ -48,17 +48,18 @@ class RipStationWriter {
   void write() {
     write_column_text_header(line_, columns_);
     line_.at_stage(13);
-    const int32_t count = line_data_matrix().line_entry_count;
+    const LineDataMatrix& m = line_.data();
+    const int32_t count = m.line_entry_count;
     if (o_.output_inversion_results != 0) {
       // Model values have no station sums: each reading's own line.
       for (int32_t p = 1; p <= count; ++p)
-        write_to({ch_.xy, ch_.all_lines}, data_line(columns_, entry_at_position(p)));
+        write_to({ch_.xy, ch_.all_lines}, data_line(columns_, entry_at_position(m, p)));
       return;
     }
     for (int32_t p = 1; p <= count; ++p) {
-      const LineEntry& e = entry_at_position(p);
+      const LineEntry& e = entry_at_position(m, p);
       component_pass(e);
-      if (rip_station_ends(p)) total_pass(e);
+      if (rip_station_ends(m, p)) total_pass(e);
     }
   }
 
@@ -240,10 +241,10 @@ RipPrimaryField rip_primary_field(const LineEntry& r) {
                            r.TransmitterCurrent);
 }
 
-bool rip_station_ends(int32_t position) {
-  if (position >= line_data_matrix().line_entry_count) return true;
-  const LineEntry& e = entry_at_position(position);
-  const LineEntry& next = entry_at_position(position + 1);
+bool rip_station_ends(const LineDataMatrix& m, int32_t position) {
+  if (position >= m.line_entry_count) return true;
+  const LineEntry& e = entry_at_position(m, position);
+  const LineEntry& next = entry_at_position(m, position + 1);
   return next.TxLine != e.TxLine || next.RxLineNumber > e.RxLineNumber;
 }
 

@@ -23,7 +23,7 @@ RipPrimaryField rip_primary_field(const LineEntry& reading);
 
 // Whether the reading at `position` (1-based in the line order) ends its station: it is
 // the line's last, or the next has another transmitter line or a greater receiver line.
-bool rip_station_ends(int32_t position);
+bool rip_station_ends(const LineDataMatrix& m, int32_t position);
 
 // The writer of RIP readings: the header block of the line to the XY, Tot and all-lines
 // files, then the lines of each station. With inversion results each reading's data

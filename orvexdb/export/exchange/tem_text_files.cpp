@@ -112,10 +112,10 @@ void write_tem_line(ExchangeLine& line) {
   write_to({ch.all_lines}, "LINE:" + line.RxLine);
 
   line.at_stage(13);
-  const LineDataMatrix& m = line_data_matrix();
+  const LineDataMatrix& m = line.data();
   for (int32_t p = 1; p <= m.line_entry_count; ++p)
     write_to({ch.line, ch.all_lines},
-             tem_data_line(entry_at_position(p), line.RxLine, channels, run.null_text));
+             tem_data_line(entry_at_position(m, p), line.RxLine, channels, run.null_text));
 }
 
 }  // namespace orvex::output

@@ -167,9 +167,9 @@ void write_zonge_avg_line(ExchangeLine& line) {
 
   line.at_stage(13);
   const bool frequency = run.data_type == db::DataType::FrequencyDomain;
-  const LineDataMatrix& m = line_data_matrix();
+  const LineDataMatrix& m = line.data();
   for (int32_t p = 1; p <= m.line_entry_count; ++p) {
-    const LineEntry& e = entry_at_position(p);
+    const LineEntry& e = entry_at_position(m, p);
     const std::vector<std::string> lines =
         frequency ? avg_frequency_lines(e, windows, 1, type == SurveyType::Csem)
                   : avg_time_lines(e, windows);

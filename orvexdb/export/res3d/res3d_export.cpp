@@ -91,10 +91,10 @@ OutputStatus write_res3dinv(const OutputRequest& request) {
   }
 
   // The definitions beside the data file, never in whatever folder is current.
-  if (const auto& save = output_writer_hooks().save_inversion_parameters)
-    save((target.parent_path() /
-          (kestrine::paths::file_base_name(target.filename().string()) + "_output.inp"))
-             .string());
+  request.helpers.save_inversion_parameters(
+      (target.parent_path() /
+       (kestrine::paths::file_base_name(target.filename().string()) + "_output.inp"))
+          .string());
 
   OutputProgress busy;
   Res3dExportScope scope;

@@ -91,7 +91,7 @@ namespace {
 
 // The window's UBC controls are read into their definitions before the run.
 OutputStatus write_ubc_ip2d(const OutputWriter& /*writer*/, const OutputRequest& request) {
-  if (const auto& unload = output_writer_hooks().unload_ubc_davo2z) unload(0);
+  request.helpers.unload_ubc_davo2z(0);
   return output_davo2z(request);
 }
 

@@ -111,9 +111,7 @@ void write_res2d_pair(TwoDPairContext& p) {
   build_electrode_nodes(p.run->geometry);
   build_sorted_electrode_list(0);
 
-  if (definitions)
-    if (const auto& save = output_writer_hooks().save_inversion_parameters)
-      save(definitions->string());
+  if (definitions) p.run->helpers.save_inversion_parameters(definitions->string());
   if (!output_electrode_topo(p.run->geometry, topo)) p.folders->drop_at_finish(topo);
   if (output_selection_state().sorted_electrodes.count <= 0 ||
       !output_electrode_station_file(p.run->geometry, 0, p.folder, p.base_file_name,

@@ -76,6 +76,7 @@ class TwoDRun {
     run.output_folder = request_.output_folder;
     run.all_lines = all_lines_;
     run.run_all_batch = run_all ? &*run_all : nullptr;
+    run.helpers = request_.helpers;
 
     for (;;) {
       TwoDPairContext pair;

@@ -34,6 +34,8 @@ struct TwoDRunContext {
   // array lines set them.
   std::vector<Res2dBatchEntry> res2d_batch;
   int32_t res2d_electrodes_per_datum = 0;
+  // The helpers the request brought.
+  OutputHelpers helpers;
 };
 
 // One line pair as the frame hands it to a writer's body.

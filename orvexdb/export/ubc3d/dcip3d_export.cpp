@@ -50,8 +50,7 @@ OutputStatus write_stages(const OutputRequest& request, const SelectionChoices& 
   setup_dcip3d_weighting_matrices();
 
   const std::string folder = output_options().output_folder;
-  if (const auto& save = output_writer_hooks().save_inversion_parameters)
-    save(folder + "Orvexdb_output.inp");
+  request.helpers.save_inversion_parameters(folder + "Orvexdb_output.inp");
 
   Dcip3dControlInputs control;
   if (request.window != nullptr)
@@ -121,7 +120,7 @@ namespace {
 
 // The window's UBC 3-D panel is read into its definitions before either routine runs.
 OutputStatus write_ubc_ip3d(const OutputWriter& /*writer*/, const OutputRequest& request) {
-  if (const auto& unload = output_writer_hooks().unload_ubc_dcip3d) unload(0);
+  request.helpers.unload_ubc_dcip3d(0);
   return request.use_old_routines ? output_dcip3d_old(request) : output_dcip3d(request);
 }
 

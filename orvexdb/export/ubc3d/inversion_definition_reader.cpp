@@ -5,7 +5,7 @@
 #include "errors/error_report.h"
 #include "export/error_definitions.h"
 #include "export/output_window_state.h"
-#include "export/output_writer_hooks.h"
+#include "export/twod/davo2z_window_members.h"
 #include "export/ubc3d/inversion_definition_format.h"
 #include "export/ubc3d/ubc3d_definitions_load.h"
 #include "export/window/output_window.h"
@@ -576,7 +576,7 @@ void read_inversion_definition_file(const std::string& path, OutputWindow& windo
     kestrine::errors::show_error("An error occurred while reading the inversion definitions: ", e);
   }
   in.close();
-  if (const auto& load_2d = output_writer_hooks().load_ubc_davo2z) load_2d(part);
+  load_ubc_davo2z(part, window);
   load_ubc_dcip3d(part, window.ubc3d_panel.state);
   if (part == kReadAllDefinitions || part == kReadTransform) window.output_coordinates_click();
 }

@@ -163,10 +163,9 @@ bool check_ubc2d_mesh_options(const OutputWindow& window, const OutputWriter& wr
   save_ubc2d_setting("DepthMesh", c.depth_mesh[0] + "|" + c.depth_mesh[1] + "|" + c.depth_mesh[2]);
 
   // A bad padding list is reported by the helper and does not stop the press.
-  if (const auto& decode = output_writer_hooks().decode_padding) {
-    decode(c.depth_padding, state.depth_padding_count, state.depth_padding, "ZPadding");
-    decode(c.lateral_padding, state.lateral_padding_count, state.lateral_padding, "XPadding");
-  }
+  const auto& decode = window.helpers().decode_padding;
+  decode(c.depth_padding, state.depth_padding_count, state.depth_padding, "ZPadding");
+  decode(c.lateral_padding, state.lateral_padding_count, state.lateral_padding, "XPadding");
 
   UBC3DInversionDefinitions& models = state.ubc3d_definitions;
   models.ubc_res_ini[1] = model_value(c.res_ini, 100);

@@ -192,8 +192,7 @@ bool run_output_data(OutputWindow& window) {
   // whatever the export then does; once: the UBC 3-D writers write the file themselves,
   // in the same place, when the mesh they set up is known.
   if (writer.code != OutputFormatCode::UbcIp3d)
-    if (const auto& save = output_writer_hooks().save_inversion_parameters)
-      save(options.output_folder + "Orvexdb_output.inp");
+    window.helpers().save_inversion_parameters(options.output_folder + "Orvexdb_output.inp");
 
   if (writer.reads(OutputOption::Rounding) && !check_mesh_rounding(window, writer)) return false;
 
@@ -226,6 +225,7 @@ bool run_output_data(OutputWindow& window) {
   twod_export_state().window = selection_choices(window, window.site_map.tree);
   request.use_old_routines = command.use_old_versions == 1;
   request.window = &window;
+  request.helpers = window.helpers();
   return dispatch_output(writer.code, request, window.writers()) == OutputStatus::Written;
 }
 

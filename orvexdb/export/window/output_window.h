@@ -130,6 +130,8 @@ struct OutputWindowServices {
   std::function<void()> site_map_shown;
   // The formats the window lists and "Output Data" writes.
   OutputWriterTable writers = output_writers();
+  // The helpers the press and its writers call.
+  OutputHelpers helpers = {};
 };
 
 // The point-transform dialog on a transform: unchanged when the user cancels, else the
@@ -153,6 +155,7 @@ class OutputWindow {
   // The formats of the window's list, and the record of the chosen one (none while no
   // format is chosen).
   OutputWriterTable writers() const { return services_.writers; }
+  const OutputHelpers& helpers() const { return services_.helpers; }
   const OutputWriter* chosen_writer() const;
   // A copy is a plain value: only a window made by the constructor above is open.
   OutputWindow(const OutputWindow&) = default;

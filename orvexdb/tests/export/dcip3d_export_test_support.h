@@ -60,11 +60,9 @@ class Dcip3dExportFixture : public db::testing::SurveyDbTest {
     view::view_state().display_survey_type = 1;
     processing::current_window_set().MxStart = 15;
     processing::current_window_set().MxEnd = 25;
-    output_writer_hooks().save_inversion_parameters = [this](const std::string& p) {
-      saved.push_back(p);
-    };
+    helpers.save_inversion_parameters = [this](const std::string& p) { saved.push_back(p); };
     // The definitions are set here as the panel would leave them.
-    output_writer_hooks().unload_ubc_dcip3d = nullptr;
+    helpers.unload_ubc_dcip3d = [](int16_t) {};
     output_writer_hooks().show_mesh_editor = [this] {
       ++editor_shown;
       if (cancel_editor) return;
@@ -141,6 +139,7 @@ class Dcip3dExportFixture : public db::testing::SurveyDbTest {
     request.output_folder = output_options().output_folder;
     request.use_old_routines = old_routines;
     request.window = &window;
+    request.helpers = helpers;
     return dispatch_output(OutputFormatCode::UbcIp3d, request);
   }
   std::set<std::string> written() const {
@@ -162,6 +161,7 @@ class Dcip3dExportFixture : public db::testing::SurveyDbTest {
  public:
   OutputWindow window;
   std::vector<std::string> saved;
+  OutputHelpers helpers;
   int editor_shown = 0;
   bool cancel_editor = false;
 };

@@ -74,6 +74,30 @@ inline std::vector<std::map<std::string, std::string>> rows_by_name(
   return rows;
 }
 
+// The entries of a line in their order.
+inline std::vector<LineEntry> entries_in_order(const LineDataMatrix& m) {
+  std::vector<LineEntry> out;
+  for (int32_t p = 1; p <= m.line_entry_count; ++p) out.push_back(entry_at_position(m, p));
+  return out;
+}
+
+// The table whose line writers first keep the entries of the line they write in `kept`:
+// after a run, those of its last line written.
+inline ExchangeWriterTable keeping_line_entries(ExchangeWriterTable table,
+                                                std::vector<LineEntry>& kept) {
+  const auto keep = [&kept](ExchangeLineWriter real) -> ExchangeLineWriter {
+    if (!real) return real;
+    return [&kept, real](ExchangeLine& line) {
+      kept = entries_in_order(line.data());
+      real(line);
+    };
+  };
+  for (ExchangeFormat& f : table.formats) f.write_line = keep(f.write_line);
+  table.tem_lines = keep(table.tem_lines);
+  table.rip_lines = keep(table.rip_lines);
+  return table;
+}
+
 class ExchangeTest : public db::testing::SurveyDbTest {
  public:
   using SchemaTest::db;
@@ -110,7 +134,6 @@ class ExchangeTest : public db::testing::SurveyDbTest {
   static void reset_all() {
     reset_output_window_state();
     reset_output_selection_state();
-    reset_exchange_state();
     reset_error_definitions();
     reset_output_writer_hooks();
     util::reset_program_preferences();

@@ -299,9 +299,9 @@ class Davo2zPressTest : public press_testing::OutputDataTest {
   void SetUp() override {
     OutputDataTest::SetUp();
     // The program's writers, not the fixture's recording ones.
-    window = OutputWindow();
-    reset_output_writer_hooks();
-    output_writer_hooks().save_inversion_parameters = [](const std::string&) {};
+    OutputWindowServices services;
+    services.helpers.save_inversion_parameters = [](const std::string&) {};
+    window = OutputWindow(std::move(services));
     SectionGridHooks& hooks = section_grid_hooks();
     hooks.set_line_section = [](const LineSectionGeometry&) {};
     hooks.name_section_grid = [](const std::string&, const std::string&) {};
@@ -309,7 +309,6 @@ class Davo2zPressTest : public press_testing::OutputDataTest {
   }
   void TearDown() override {
     reset_section_grid_hooks();
-    reset_output_writer_hooks();
     OutputDataTest::TearDown();
   }
 };

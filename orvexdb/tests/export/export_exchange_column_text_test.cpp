@@ -540,17 +540,17 @@ TEST_F(ExchangeCellsTest, TheCurrentLinesNameLineAndElectrodeBlock) {
   util::program_preferences().geosoft_current_prefix = "Tx";
   util::program_preferences().geosoft_potential_prefix = "Rx";
   output_options().use_elevations = 1;
-  OutputElevationList& points = output_selection_state().output_elevations;
+  OutputElevationList points;
   points.rows = {{0, 0, 1}, {1, 0, 2}};
   points.count = 2;
   std::string chline;
-  setup_geosoft_name_line("1200E", -1, 0, chline);
+  setup_geosoft_name_line("1200E", -1, 0, points, chline);
   EXPECT_EQ(chline, ColN("Tx", "Y") + " " + ColN("Rx", "Y") + " " + ColN("Tx", "X") +
                         ColN("Rx", "X") + " " + ColN("Tx", "Z") + " " + ColN("Rx", "Z") +
                         kColLocalBody + "         Mx        CRx" + "         SD   Nstack" +
                         ColWindows(3));
   std::string block;
-  format_electrode_columns(col_reading(), kNumberNullText, block);
+  format_electrode_columns(col_reading(), kNumberNullText, points, block);
   EXPECT_EQ(block.substr(0, 43), "     100.0       75.0      125.0      150.0");
   EXPECT_EQ(block.size(), 10u + 11u * 14u);
 }
@@ -575,13 +575,14 @@ TEST_F(ExchangeCellsTest, TheResistivityMisfitOfTheVoltageErrorMethod) {
   p.vp_error_percent = 5;
   p.vp_error_floor = 1;
   output_options().output_inversion_results = 1;
-  prepare_line_matrix(1, 3);
-  LineEntry& e = insert_line_entry(1);
+  LineDataMatrix matrix;
+  prepare_line_matrix(matrix, 1, 3);
+  LineEntry& e = insert_line_entry(matrix, 1);
   e.CurrentCount = 1, e.TransmitterCurrent = 1000;
   e.VpCount = 1, e.PrimaryVoltage = 100;
   e.ResCount = 1, e.ApparentResistivity = 100;
   e.ResModelCount = 1, e.ApparentResistivityModel = 112;
-  ASSERT_TRUE(finish_line_records({}));
+  ASSERT_TRUE(finish_line_records(matrix, {}));
   EXPECT_DOUBLE_EQ(e.ApparentResistivityError, 6);
   const ColumnVariant v = col_variant([](ColumnVariant& c) { c.inversion = true; });
   const auto cells = col_cells(exchange_columns(v), e);
@@ -633,15 +634,13 @@ class ExchangeFilesTest : public ExchangeTest {
                             const std::optional<std::pair<std::string, std::string>>& pair,
                             const ExchangeWriterTable& table = exchange_writer_table()) {
     output_options().format_code = code_number(code);
-    return run_exchange_export(request_for(pair), table);
+    return run_exchange_export(request_for(pair), keeping_line_entries(table, last_line_));
   }
-  // The entries of the last line in their order.
-  static std::vector<LineEntry> entries() {
-    std::vector<LineEntry> out;
-    for (int32_t p = 1; p <= line_data_matrix().line_entry_count; ++p)
-      out.push_back(entry_at_position(p));
-    return out;
-  }
+  // The entries of the last line written, in their order.
+  std::vector<LineEntry> entries() const { return last_line_; }
+
+ private:
+  std::vector<LineEntry> last_line_;
 };
 
 // A reader of ESF files from the format's keywords: the header keywords, the window

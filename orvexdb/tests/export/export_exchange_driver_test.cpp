@@ -50,7 +50,7 @@ class ExchangeDriverTest : public ExchangeTest {
     table = exchange_writer_table();
     auto recording = [this](std::string name) {
       return [this, name](ExchangeLine& line) {
-        const LineDataMatrix& m = line_data_matrix();
+        const LineDataMatrix& m = line.data();
         seen.push_back({name, line.Rxch, line.Txch, line.line_name, line.line_dipole,
                         m.line_entry_count, line.run->lines_written, line.run->hasCRx,
                         line.run->csem_components, line.channels.line != nullptr,

@@ -69,18 +69,19 @@ class ExchangeE3dTest : public ExchangeCsemTest {
     run.csem_components = {"Ex", "Ey"};
     line.run = &run;
     line.n_levels = &levels;
+    line.matrix = &matrix;
     line.Rxch = line.Txch = line.RxLine = line.TxLine = "100N";
     line.line_dipole = 100;
     line.fpath = out / "Line_100N";
     line.fbasename = "Line_100N";
     fs::create_directories(line.fpath);
-    prepare_line_matrix(8, 4);
+    prepare_line_matrix(matrix, 8, 4);
   }
 
   // An entry of transmitter (c1, c2) at receiver (p1, p1 + 10) of N-level `level`;
   // frequency i holds the parts i / 10 and -i / 100.
   LineEntry& entry(double c1, double c2, double p1, double level, const std::string& component) {
-    LineEntry& e = insert_line_entry(line_data_matrix().line_entry_count + 1);
+    LineEntry& e = insert_line_entry(matrix, matrix.line_entry_count + 1);
     e.C1 = c1, e.C2 = c2, e.P1 = p1, e.P2 = p1 + 10;
     e.C1X = c1, e.C2X = c2, e.P1X = p1, e.P2X = p1 + 10;
     e.C1Y = e.C2Y = e.P1Y = e.P2Y = 100;
@@ -112,6 +113,7 @@ class ExchangeE3dTest : public ExchangeCsemTest {
 
   ExchangeRunValues run;
   NLevelList levels;
+  LineDataMatrix matrix;
   ExchangeLine line;
 };
 

@@ -246,8 +246,7 @@ class ExchangeElrecFilesTest : public import::testing::ElrecBinaryTestOn<Exchang
       // Keeps the entries each line writes, in their order.
       f.write_line = [this, real = f.write_line](ExchangeLine& line) {
         std::vector<LineEntry>& kept = written_lines[line.Rxch];
-        for (int32_t p = 1; p <= line_data_matrix().line_entry_count; ++p)
-          kept.push_back(entry_at_position(p));
+        for (const LineEntry& e : entries_in_order(line.data())) kept.push_back(e);
         real(line);
       };
     }

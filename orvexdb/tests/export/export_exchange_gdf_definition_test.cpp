@@ -331,14 +331,14 @@ class ExchangeGdfFilesTest : public ExchangeTest {
  protected:
   OutputStatus export_gdf(const std::optional<std::pair<std::string, std::string>>& pair) {
     output_options().format_code = code_number(Code::AsegGdf);
-    return run_exchange_export(request_for(pair), exchange_writer_table());
+    return run_exchange_export(request_for(pair),
+                               keeping_line_entries(exchange_writer_table(), last_line_));
   }
-  static std::vector<LineEntry> line_entries_in_order() {
-    std::vector<LineEntry> out;
-    for (int32_t p = 1; p <= line_data_matrix().line_entry_count; ++p)
-      out.push_back(entry_at_position(p));
-    return out;
-  }
+  // The entries of the last line written, in their order.
+  std::vector<LineEntry> line_entries_in_order() const { return last_line_; }
+
+ private:
+  std::vector<LineEntry> last_line_;
 };
 
 TEST_F(ExchangeGdfFilesTest, ALineNotAveragedReadsBackWithItsFlags) {

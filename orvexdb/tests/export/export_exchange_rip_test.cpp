@@ -48,16 +48,17 @@ class ExchangeRipTest : public ExchangeTest {
     run.today = util::now_date();
     run.lines_written = 1;
     line.run = &run;
+    line.matrix = &matrix;
     line.Rxch = line.Txch = line.RxLine = line.TxLine = "T1";
     line.line_dipole = 0;
-    prepare_line_matrix(8, 3);
+    prepare_line_matrix(matrix, 8, 3);
   }
 
   // A reading of the component at the receiver P1 (p1x, 100) of the transmitter C1
   // (0, 0), C2 (1000, 0) with 1 mA; windows 1, 2, 3 times `scale`.
   LineEntry& rip(const std::string& component, double vp, double p1x = 500, double rx_line = 100,
                  const std::string& tx_line = "T1") {
-    LineEntry& e = insert_line_entry(line_data_matrix().line_entry_count + 1);
+    LineEntry& e = insert_line_entry(matrix, matrix.line_entry_count + 1);
     e.Component = component;
     e.TxLine = tx_line, e.RxLine = "R";
     e.RxLineNumber = rx_line;
@@ -107,6 +108,7 @@ class ExchangeRipTest : public ExchangeTest {
   }
 
   ExchangeRunValues run;
+  LineDataMatrix matrix;
   ExchangeLine line;
 };
 
@@ -207,7 +209,7 @@ TEST_F(ExchangeRipTest, AComponentWhoseIpAloneIsRejected) {
   for (int i = 1; i <= 3; ++i)
     EXPECT_NEAR(number_in_file(tot.rows[0].at("IP" + std::to_string(i))), i * share, 5e-6) << i;
 
-  line_data_matrix().line_entry_count = 0;
+  matrix.line_entry_count = 0;
   rip("Ex", 8).UseIP = 0;
   rip("Ey", 6).UseIP = 0;
   write_line();
@@ -239,7 +241,7 @@ TEST_F(ExchangeRipTest, WhereAStationEnds) {
   rip("Ey", 1, 500, 150);  // a smaller receiver line: the station goes on
   rip("Ex", 1, 500, 150, "T2");
   std::vector<bool> ends;
-  for (int32_t p = 1; p <= 5; ++p) ends.push_back(rip_station_ends(p));
+  for (int32_t p = 1; p <= 5; ++p) ends.push_back(rip_station_ends(matrix, p));
   EXPECT_EQ(ends, (std::vector<bool>{false, true, false, true, true}));
   write_line();
   EXPECT_EQ(read_rip("tot.dat").rows.size(), 3u);
@@ -260,14 +262,16 @@ TEST_F(ExchangeTest, ARipExportWritesItsThreeFiles) {
     c["Component"] = Value(component);
     reading("100N", "T1", 0, c);
   }
-  ASSERT_EQ(run_exchange_export(request_for(std::nullopt), exchange_writer_table()),
+  std::vector<LineEntry> entries;
+  ASSERT_EQ(run_exchange_export(request_for(std::nullopt),
+                                keeping_line_entries(exchange_writer_table(), entries)),
             OutputStatus::Written);
   const std::string base = database_base();
   EXPECT_EQ(written(), sorted({base + "_all.dat", base + "_XY.dat", base + "_Tot.dat"}));
   // The two Ex repeats are one entry, the Ey reading another: one station.
-  ASSERT_EQ(line_data_matrix().line_entry_count, 2);
-  EXPECT_EQ(entry_at_position(1).Component, "Ex");
-  EXPECT_EQ(entry_at_position(2).Component, "Ey");
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].Component, "Ex");
+  EXPECT_EQ(entries[1].Component, "Ey");
   EXPECT_EQ(file_lines(out / (base + "_XY.dat")).size(), 3u + 2u);
   EXPECT_EQ(file_lines(out / (base + "_Tot.dat")).size(), 3u + 1u);
   EXPECT_EQ(file_lines(out / (base + "_all.dat")).size(), 3u + 3u);

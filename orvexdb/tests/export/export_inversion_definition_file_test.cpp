@@ -138,7 +138,6 @@ class InversionDefinitionTest : public db::testing::SurveyDbTest {
     for (const int sense : {-1, 1})
       db().Execute("INSERT INTO [Readings Data Table] (Owner, ReadingSense) VALUES (1, ?)",
                    {kestrine::dao::Value(sense)});
-    output_writer_hooks().load_ubc_davo2z = [this](int16_t part) { davo2z_loads.push_back(part); };
     fill(window);
   }
   void TearDown() override {
@@ -253,7 +252,12 @@ class InversionDefinitionTest : public db::testing::SurveyDbTest {
   }
 
   OutputWindow window;
-  std::vector<int16_t> davo2z_loads;
+  // A read shows the stored UBC 2-D version in the window's list; nothing is chosen
+  // there before.
+  bool ubc2d_version_shown() const {
+    return window.controls.ubc2d_version.index >= 0 &&
+           window.controls.ubc2d_version.index == output_options().ubc2d_version;
+  }
   std::shared_ptr<util::testing::ScriptedDialogs> dialogs_ =
       std::make_shared<util::testing::ScriptedDialogs>();
   std::shared_ptr<kestrine::desktop::FileDialogs> previous_dialogs_;
@@ -362,15 +366,16 @@ TEST_F(InversionDefinitionTest, SaveWritesThePanelsDefinitionsAndTheControlsAsTy
   EXPECT_EQ(output_window_state().ubc3d_definitions.ubc_res_maxit, 15);
 }
 
-TEST_F(InversionDefinitionTest, TheWritersSlotSavesFromTheOpenWindow) {
-  output_writer_hooks().save_inversion_parameters(path("slot.inp"));
+TEST_F(InversionDefinitionTest, TheWritersHelperSavesFromTheOpenWindow) {
+  const OutputHelpers helpers;
+  helpers.save_inversion_parameters(path("slot.inp"));
   EXPECT_EQ(text_lines(read_file("slot.inp")).size(), 101u);
   {
     const OutputWindow other;
     EXPECT_EQ(open_output_window(), &other);
   }
   EXPECT_EQ(open_output_window(), nullptr);
-  output_writer_hooks().save_inversion_parameters(path("none.inp"));
+  helpers.save_inversion_parameters(path("none.inp"));
   EXPECT_FALSE(fs::exists(path("none.inp")));
 }
 
@@ -453,6 +458,8 @@ TEST_F(InversionDefinitionTest, AllDefinitionsComeBackAsSaved) {
   window.controls = {};
   fill(window);
   error_definitions().fix_vp_sign = 0;
+  // The version the window showed is the stored one, which the reading shows again.
+  output_options().ubc2d_version = 2;
   read("all.inp", kReadAllDefinitions);
 
   EXPECT_TRUE(prompt_->texts().empty());
@@ -464,7 +471,7 @@ TEST_F(InversionDefinitionTest, AllDefinitionsComeBackAsSaved) {
   EXPECT_EQ(output_options().res3d_include_null_ip, 1);
   EXPECT_EQ(output_options().output_average, 0);
   EXPECT_TRUE(window.controls.visible.transform_button_red);
-  EXPECT_EQ(davo2z_loads, std::vector<int16_t>{0});
+  EXPECT_TRUE(ubc2d_version_shown());
   // The panel shows what was read.
   EXPECT_EQ(window.ubc3d_panel.state.text("Text_ubc_res_maxit"), "22");
   EXPECT_EQ(window.ubc3d_panel.state.text("Text_ubc_obs", 14), "file14.dat");
@@ -513,7 +520,6 @@ TEST_F(InversionDefinitionTest, EachMenuEntryReadsOnlyItsOwnSections) {
     window.output_transform = {};
     window.controls = {};
     fill(window);
-    davo2z_loads.clear();
     s.output_options.clip_limits_valid = -1;
     read("file.inp", c.part);
     const UBC3DInversionDefinitions& d = s.ubc3d_definitions;
@@ -526,7 +532,7 @@ TEST_F(InversionDefinitionTest, EachMenuEntryReadsOnlyItsOwnSections) {
     EXPECT_EQ(window.controls.visible.transform_button_red, c.transform);
     EXPECT_EQ(d.ubc_res_nvectors == 12, c.version);
     EXPECT_EQ(s.mesh_axes[0].start_padding_count == 3, c.padding);
-    EXPECT_EQ(davo2z_loads, std::vector<int16_t>{c.part});
+    EXPECT_TRUE(ubc2d_version_shown());
     // The coordinates' handler runs after the reading for the whole file and the
     // transform only; it puts the clip limits back to the map.
     EXPECT_EQ(s.output_options.clip_limits_valid == 0, c.part == 0 || c.part == 5);
@@ -548,21 +554,21 @@ TEST_F(InversionDefinitionTest, MissingAndForeignFilesAreRefusedWithNothingChang
     read(c.file, kReadAllDefinitions);
     EXPECT_EQ(prompt_->texts(), std::vector<std::string>{c.message});
     EXPECT_EQ(output_window_state().ubc3d_definitions.ubc_files[0], "");
-    EXPECT_TRUE(davo2z_loads.empty());
+    EXPECT_FALSE(ubc2d_version_shown());
     EXPECT_EQ(window.ubc3d_panel.state.text("Text_ubc_res_maxit"), "15");
   }
   prompt_->clear();
   read("bare.inp", kReadAllDefinitions);
   EXPECT_TRUE(prompt_->texts().empty());
   EXPECT_EQ(output_window_state().ubc3d_definitions.ubc_files[0], "bare.obs");
-  EXPECT_EQ(davo2z_loads, std::vector<int16_t>{0});
+  EXPECT_TRUE(ubc2d_version_shown());
 }
 
 TEST_F(InversionDefinitionTest, MenuReadAsksForAnInpFile) {
   write("menu.inp", "UBC3DIP Version 1.0\r\n[Resistivity Inversion]\r\nmenu.obs\r\n");
   dialogs_->answer(std::nullopt);
   menu_read_file_click(window, kReadAllDefinitions);
-  EXPECT_TRUE(davo2z_loads.empty());
+  EXPECT_FALSE(ubc2d_version_shown());
   dialogs_->answer(path("menu.inp"));
   menu_read_file_click(window, kReadResistivity);
   const kestrine::desktop::FileDialogRequest& r = dialogs_->requests.back();

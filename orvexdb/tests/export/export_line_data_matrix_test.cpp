@@ -38,9 +38,10 @@ class LineMatrixTest : public db::testing::SurveyDbTest {
   void SetUp() override {
     SurveyDbTest::SetUp();
     ctx.n_levels = &levels;
+    ctx.matrix = &matrix;
+    ctx.elevations = &elevations;
     reset_output_window_state();
     reset_output_selection_state();
-    reset_exchange_state();
     util::reset_program_preferences();
     processing::reset_processing_state();
     set_id = testing::add_stored_window_set(db(), "three", 10, 15, 25, {15, 25, 35}, {10, 10, 10});
@@ -55,7 +56,6 @@ class LineMatrixTest : public db::testing::SurveyDbTest {
     ctx.data_type = 1;
   }
   void TearDown() override {
-    reset_exchange_state();
     reset_output_selection_state();
     reset_output_window_state();
     processing::reset_processing_state();
@@ -128,7 +128,7 @@ class LineMatrixTest : public db::testing::SurveyDbTest {
       rows = rs.RecordCount();
     }
     const int32_t n = processing::current_window_set().NumWindows;
-    prepare_line_matrix(static_cast<int32_t>(rows), n);
+    prepare_line_matrix(matrix, static_cast<int32_t>(rows), n);
     processing::DecayOutputs work = ctx.data_type == 2
                                         ? processing::DecayOutputs::frequency_rows(3, n)
                                         : processing::DecayOutputs::windows(n);
@@ -137,15 +137,18 @@ class LineMatrixTest : public db::testing::SurveyDbTest {
     return r;
   }
   std::vector<int32_t> order() const {
-    const LineDataMatrix& m = line_data_matrix();
+    const LineDataMatrix& m = matrix;
     return {m.line_order.begin() + 1, m.line_order.begin() + 1 + m.line_entry_count};
   }
   const LineEntry& entry(int32_t k) const {
-    return line_data_matrix().line_entries.at(static_cast<std::size_t>(k));
+    return matrix.line_entries.at(static_cast<std::size_t>(k));
   }
 
-  // The run's N-levels, which the walk adds to.
+  // The run's N-levels, the line's matrix and its elevation points, which the walk
+  // fills.
   NLevelList levels;
+  LineDataMatrix matrix;
+  OutputElevationList elevations;
   LineMatrixContext ctx;
   int32_t set_id = 0;
 };
@@ -270,10 +273,10 @@ TEST_F(LineMatrixTest, AMissingVoltageGivesAMissingResistivity) {
     const LineEntry& first = entry(1);
     const LineEntry& with_voltage = entry(average ? 1 : 2);
     const LineEntry& without = entry(average ? 2 : 3);
-    ASSERT_EQ(line_data_matrix().line_entry_count, average ? 2 : 3);
+    ASSERT_EQ(matrix.line_entry_count, average ? 2 : 3);
     EXPECT_EQ(first.ResNoVoltageCount, 1);
     EXPECT_EQ(without.ResCount, 0);
-    ASSERT_TRUE(finish_line_records({LineWindowSets{}, 1, 1, false}));
+    ASSERT_TRUE(finish_line_records(matrix, {LineWindowSets{}, 1, 1, false}));
     EXPECT_EQ(without.ApparentResistivity, -99999) << average;
     EXPECT_EQ(without.UseRes, 0);
     if (average) {
@@ -298,7 +301,7 @@ TEST_F(LineMatrixTest, AveragedRepeatsSumTheirCurrentsAndStartClearedOnEveryLine
        {"ApparentResistivityError", Value(0.0)}});
   for (int line = 0; line < 2; ++line) {
     walk();
-    ASSERT_EQ(line_data_matrix().line_entry_count, 1);
+    ASSERT_EQ(matrix.line_entry_count, 1);
     EXPECT_EQ(entry(1).CurrentCount, 2);
     EXPECT_FLOAT_EQ(entry(1).TransmitterCurrent, 1500.0f);
     // A Null Tau still counts the row among the voltages.
@@ -607,7 +610,7 @@ TEST_P(LineMatrixElevations, OrdersPointsByTheLineDirection) {
   output_options().use_elevations = 1;
   row({{"C1Y", Value(500.0)}});
   walk(c.rxch);
-  const OutputElevationList& list = output_selection_state().output_elevations;
+  const OutputElevationList& list = elevations;
   ASSERT_EQ(list.count, 4);
   EXPECT_DOUBLE_EQ(list.rows[0][0], c.first_x);
   EXPECT_DOUBLE_EQ(list.rows[0][1], c.first_y);

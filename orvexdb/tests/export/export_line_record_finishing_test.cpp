@@ -26,24 +26,22 @@ class LineFinishTest : public ::testing::Test {
  protected:
   void SetUp() override {
     reset_output_window_state();
-    reset_exchange_state();
     util::reset_program_preferences();
     processing::reset_processing_state();
     windows(4);
   }
   void TearDown() override {
-    reset_exchange_state();
     reset_output_window_state();
     util::reset_program_preferences();
     processing::reset_processing_state();
   }
-  static void windows(int32_t n) {
+  void windows(int32_t n) {
     processing::current_window_set().NumWindows = n;
-    prepare_line_matrix(4, n);
+    prepare_line_matrix(matrix, 4, n);
   }
   // An entry of one reading with resistivity 100 at Vp 100 mV and 1 A.
-  static LineEntry& resistivity_entry() {
-    LineEntry& e = insert_line_entry(line_data_matrix().line_entry_count + 1);
+  LineEntry& resistivity_entry() {
+    LineEntry& e = insert_line_entry(matrix, matrix.line_entry_count + 1);
     e.CurrentCount = 1;
     e.TransmitterCurrent = 1;
     e.VpCount = 1;
@@ -53,6 +51,8 @@ class LineFinishTest : public ::testing::Test {
     return e;
   }
   static util::ProgramPreferences& prefs() { return util::program_preferences(); }
+
+  LineDataMatrix matrix;
 };
 
 // ---- Errors and model differences -----------------------------------------------------
@@ -80,7 +80,7 @@ TEST_P(LineFinishErrors, SettlesTheResistivityError) {
   e.ResModelCount = 1;
   e.ApparentResistivityModel = 112;
   c.setup(e);
-  ASSERT_TRUE(finish_line_records({}));
+  ASSERT_TRUE(finish_line_records(matrix, {}));
   EXPECT_NEAR(e.ApparentResistivityError, c.error, 1e-9);
   EXPECT_EQ(e.ResErrorCount, c.error_count);
   EXPECT_NEAR(e.ResDiff, 12, 1e-9);
@@ -109,7 +109,7 @@ TEST_F(LineFinishTest, WithoutModelsTheDifferencesAreUnset) {
   e.IPCount = 1;
   e.Mx = 8;
   LineEntry& no_ip = resistivity_entry();
-  ASSERT_TRUE(finish_line_records({}));
+  ASSERT_TRUE(finish_line_records(matrix, {}));
   for (double v : {e.ApparentResistivityModel, e.ApparentResistivityError, e.ResZ, e.ResDiff,
                    e.MxModel, e.MxError, e.MxZ, e.MxDiff})
     EXPECT_EQ(v, -99999);
@@ -135,7 +135,7 @@ TEST_F(LineFinishTest, MeansAndIpErrorsOfAveragedRepeats) {
   e.Mx = 20;
   e.MxModelCount = 1;
   e.MxModel = 13;
-  ASSERT_TRUE(finish_line_records({}));
+  ASSERT_TRUE(finish_line_records(matrix, {}));
   EXPECT_FLOAT_EQ(e.TransmitterCurrent, 1.5f);
   EXPECT_DOUBLE_EQ(e.PrimaryVoltage, 150);
   EXPECT_DOUBLE_EQ(e.ContactResistance, 4);
@@ -159,7 +159,7 @@ TEST_F(LineFinishTest, MissingResistivityFromTheVoltageWithFlagValues) {
   none.ResCount = 0;
   none.TransmitterCurrent = 0;
   none.CurrentCount = 0;
-  ASSERT_TRUE(finish_line_records({LineWindowSets{}, 1, 1, false}));
+  ASSERT_TRUE(finish_line_records(matrix, {LineWindowSets{}, 1, 1, false}));
   EXPECT_NEAR(e.ApparentResistivity, 75.398, 5e-4);
   EXPECT_EQ(none.ApparentResistivity, -99999);
   EXPECT_EQ(none.UseRes, 0);
@@ -185,7 +185,7 @@ TEST_P(LineFinishKeep, SkipsLinesWithNothingToWrite) {
   e.Mx = 5;
   LineFinishInputs in;
   in.resistivity_only = c.resistivity_only;
-  EXPECT_EQ(finish_line_records(in), c.kept);
+  EXPECT_EQ(finish_line_records(matrix, in), c.kept);
   // A skipped line is left as the walk made it.
   if (!c.kept) {
     EXPECT_DOUBLE_EQ(e.PrimaryVoltage, 100);
@@ -226,7 +226,7 @@ TEST_P(LineFinishDecoupling, DecouplesTheFirstRow) {
     w(i, 2) = 0;
     w(i, 3) = 2;
   }
-  ASSERT_TRUE(finish_line_records({LineWindowSets{}, 2, 2, false}));
+  ASSERT_TRUE(finish_line_records(matrix, {LineWindowSets{}, 2, 2, false}));
   EXPECT_FLOAT_EQ(w(1, 0), 1);
   EXPECT_FLOAT_EQ(w(1, 1), c.row1);
   EXPECT_FLOAT_EQ(w(2, 1), 10);
@@ -249,7 +249,7 @@ TEST_F(LineFinishTest, AmplitudeAndPhaseBecomeComponents) {
   WindowTable& w = e.window_table;
   w(2, 0) = 1, w(2, 1) = 2, w(2, 2) = 0;
   w(3, 0) = 1, w(3, 1) = 2, w(3, 2) = 100;
-  ASSERT_TRUE(finish_line_records({LineWindowSets{}, 2, 2, false}));
+  ASSERT_TRUE(finish_line_records(matrix, {LineWindowSets{}, 2, 2, false}));
   EXPECT_FLOAT_EQ(w(2, 1), 2);
   EXPECT_FLOAT_EQ(w(2, 2), 0);
   EXPECT_NEAR(w(3, 1), 2 * std::cos(0.1), 1e-6);
@@ -277,7 +277,7 @@ TEST_F(LineFinishTest, TimeWindowsAreAveraged) {
   e.UseIP = -1;
   e.window_table(1, 0) = 2;
   e.window_table(1, 1) = 9;
-  ASSERT_TRUE(finish_line_records({}));
+  ASSERT_TRUE(finish_line_records(matrix, {}));
   EXPECT_FLOAT_EQ(e.window_table(1, 1), 4.5f);
   EXPECT_FLOAT_EQ(e.window_table(2, 1), -9999);
   EXPECT_EQ(e.UseIP, 0);

@@ -360,16 +360,16 @@ TEST_F(OutputDataTest, AFailureOfTheWriterIsReportedOnce) {
 TEST_F(OutputDataTest, TheUbcRecordsReadTheirControlsBeforeTheirWriter) {
   for (const Code code : {Code::UbcIp2d, Code::UbcIp3d}) {
     SCOPED_TRACE(code_number(code));
-    window = OutputWindow();
-    ready(code);
     auto refuse = [this](const char* name) {
       return [this, name](int16_t i) {
         calls.push_back(name + std::to_string(i));
         throw std::runtime_error("the controls could not be read");
       };
     };
-    output_writer_hooks().unload_ubc_davo2z = refuse("unload_ubc_davo2z:");
-    output_writer_hooks().unload_ubc_dcip3d = refuse("unload_ubc_dcip3d:");
+    helpers_.unload_ubc_davo2z = refuse("unload_ubc_davo2z:");
+    helpers_.unload_ubc_dcip3d = refuse("unload_ubc_dcip3d:");
+    window = program_window();
+    ready(code);
     EXPECT_EQ(press(), std::vector<std::string>{"An error occurred while outputting the data: "
                                                 "the controls could not be read"});
     EXPECT_EQ(calls, std::vector<std::string>{code == Code::UbcIp2d ? "unload_ubc_davo2z:0"
@@ -404,12 +404,13 @@ TEST_F(OutputDataTest, InversionErrorsAreCheckedForTheFormatsThatWriteThem) {
 // ---- The output folder and the database copy ------------------------------------------
 
 TEST_F(OutputDataTest, TheSubFolderIsMadeOneLevelDeep) {
-  ready(Code::Zonge);
-  window.controls.command.directory_name = " run1 ";
-  output_writer_hooks().save_inversion_parameters = [this](const std::string& p) {
+  helpers_.save_inversion_parameters = [this](const std::string& p) {
     saved_definitions.push_back(p);
     std::ofstream(p) << "definitions";
   };
+  window = recording_window();
+  ready(Code::Zonge);
+  window.controls.command.directory_name = " run1 ";
   EXPECT_EQ(press(), std::vector<std::string>{});
   EXPECT_TRUE(fs::is_directory(fs::path(out_) / "run1"));
   EXPECT_EQ(saved_definitions, std::vector<std::string>{out_ + "/run1/Orvexdb_output.inp"});

@@ -45,9 +45,7 @@ class Res2dExportTest : public twod_testing::TwoDFileExportTest {
   void SetUp() override {
     TwoDFileExportTest::SetUp();
     writer = TwoDWriterKind::Res2d;
-    output_writer_hooks().save_inversion_parameters = [this](const std::string& p) {
-      saved.push_back(p);
-    };
+    helpers.save_inversion_parameters = [this](const std::string& p) { saved.push_back(p); };
   }
   // One line, answering the name question with `answer` (the offered name when none).
   Res2dLines run_one(std::optional<std::optional<std::string>> answer = std::nullopt) {
@@ -109,6 +107,7 @@ TEST_F(Res2dExportTest, ATypedNameStaysAFileOfTheOutputFolder) {
   request.output_folder = fs::path(database).parent_path();
   request.line_entry = kRes2dEntry;
   request.line_pair = pair;
+  request.helpers = helpers;
   EXPECT_EQ(output_res2d(request), OutputStatus::Stopped);
   ASSERT_EQ(prompt_->texts().size(), 3u);
   EXPECT_EQ(prompt_->texts()[1].rfind("The file ", 0), 0u);

@@ -72,7 +72,7 @@ class Res3dExportTest : public Res3dGroundTest {
     processing::current_window_set().MxStart = 15;
     processing::current_window_set().MxEnd = 25;
     window.controls.output_data.index = 0;
-    output_writer_hooks().save_inversion_parameters = [this](const std::string& p) {
+    helpers.save_inversion_parameters = [this](const std::string& p) {
       saved.push_back(p);
       saved_in.push_back(fs::current_path());
     };
@@ -113,6 +113,7 @@ class Res3dExportTest : public Res3dGroundTest {
     OutputRequest request;
     request.output_folder = output_options().output_folder;
     request.window = &window;
+    request.helpers = helpers;
     return dispatch_output(OutputFormatCode::Res3dinv, request);
   }
   std::set<std::string> written() const {
@@ -137,6 +138,7 @@ class Res3dExportTest : public Res3dGroundTest {
   OutputWindow window;
   std::vector<std::string> saved;
   std::vector<fs::path> saved_in;
+  OutputHelpers helpers;
   std::shared_ptr<kestrine::testing::ScriptedFileDialogs> dialogs_;
   std::shared_ptr<kestrine::desktop::FileDialogs> previous_dialogs_;
   fs::path start_folder_;
@@ -340,6 +342,7 @@ TEST_F(Res3dExportTest, ASecondRunOfEitherWriterWritesTheSameFiles) {
       OutputRequest request;
       request.output_folder = output_options().output_folder;
       request.window = &window;
+      request.helpers = helpers;
       request.use_old_routines = old_routines;
       if (old_routines)
         prompt_->queue_input("field.dat");

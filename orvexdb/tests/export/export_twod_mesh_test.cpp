@@ -173,11 +173,10 @@ TEST_F(TwoDPaddingTest, ListsAreCheckedAndOnlyValidOnesStored) {
     EXPECT_EQ(prompt_->texts(), c.messages);
     EXPECT_EQ(stored(c.setting), c.stored);
   }
-  // "Output Data" reaches it through its slot.
-  reset_output_writer_hooks();
+  // "Output Data" reaches it through the window's helpers.
   int32_t count = 0;
   std::vector<std::string> parts;
-  output_writer_hooks().decode_padding("2,4", count, parts, "XPadding");
+  OutputHelpers().decode_padding("2,4", count, parts, "XPadding");
   EXPECT_EQ(count, 2);
   EXPECT_EQ(stored("XPadding"), "2,4");
 }

@@ -29,6 +29,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orvex::output {
@@ -109,7 +110,9 @@ TEST_F(Dcip3dExportTest, OutputDataWithTheWindowsDefaultRoundingsWritesTheFileSe
     std::filesystem::create_directories(path("out"));
     output_options() = OutputOptions{};
     saved.clear();
-    window = OutputWindow();
+    OutputWindowServices services;
+    services.helpers = helpers;
+    window = OutputWindow(std::move(services));
     OutputWindowControls& c = window.controls;
     c.command.output_format.index = code_number(OutputFormatCode::UbcIp3d);
     c.command.use_old_versions = old_routines ? 1 : 0;
@@ -236,6 +239,35 @@ TEST_F(Dcip3dExportTest, StationTriangulationGivesTheSurfaceAndDepthIndexOfEvery
   EXPECT_EQ(index[2], " 1  2  " + std::to_string(k) + " ");
   EXPECT_EQ(lines("dcinv3d.inp")[4], "topo.dat");
   EXPECT_EQ(g.elevation.x_max, 300);  // in map coordinates again
+}
+
+// A run keeps nothing of the run before it: a second run of either writer in the same
+// process writes the same files. The title lines carry the time and are left out.
+TEST_F(Dcip3dExportTest, ASecondRunOfEitherWriterWritesTheSameFiles) {
+  survey_lines();
+  const auto take_files = [this] {
+    std::map<std::string, std::vector<std::string>> files;
+    for (const std::string& name : written()) {
+      std::vector<std::string> text = lines(name);
+      if (!text.empty() && (text[0].starts_with("!IP data 3D inversion data file") ||
+                            text[0].starts_with("Electrode locations for : ")))
+        text.erase(text.begin());
+      files[name] = text;
+      std::filesystem::remove(std::filesystem::path(path("out")) / name);
+    }
+    return files;
+  };
+  for (const bool old_routines : {false, true}) {
+    SCOPED_TRACE(old_routines ? "older writer" : "writer");
+    std::map<std::string, std::vector<std::string>> runs[2];
+    for (auto& files : runs) {
+      ASSERT_EQ(run(old_routines), OutputStatus::Written)
+          << ::testing::PrintToString(prompt_->texts());
+      files = take_files();
+    }
+    ASSERT_FALSE(runs[0].empty());
+    EXPECT_EQ(runs[1], runs[0]);
+  }
 }
 
 }  // namespace

@@ -66,8 +66,7 @@ class OutputDataTest : public db::testing::SurveyDbTest {
     db::open_audit_recordset(survey());
     util::util_state().user_name = "surveyor";
     RecordingWriters::fixture = this;
-    window = recording_window();
-    OutputWriterHooks& hooks = output_writer_hooks();
+    OutputHelpers& hooks = helpers_;
     hooks.unload_ubc_davo2z = [this](int16_t i) {
       calls.push_back("unload_ubc_davo2z:" + std::to_string(i));
     };
@@ -84,6 +83,7 @@ class OutputDataTest : public db::testing::SurveyDbTest {
       count = 1;
       parts = {std::string(text)};
     };
+    window = recording_window();
     out_ = path("out");
     fs::create_directories(out_);
   }
@@ -153,14 +153,23 @@ class OutputDataTest : public db::testing::SurveyDbTest {
   }
   std::string inp() const { return (fs::path(out_) / "Orvexdb_output.inp").string(); }
 
-  // A window whose formats write through the recording writers.
+  // A window whose formats write through the recording writers; both windows call the
+  // fixture's helpers.
   OutputWindow recording_window() {
     OutputWindowServices services;
     services.writers = writers_.table();
+    services.helpers = helpers_;
+    return OutputWindow(std::move(services));
+  }
+  // A window whose formats are the program's writers.
+  OutputWindow program_window() {
+    OutputWindowServices services;
+    services.helpers = helpers_;
     return OutputWindow(std::move(services));
   }
 
   RecordingWriters writers_;
+  OutputHelpers helpers_;
   OutputWindow window;
   std::vector<std::string> calls, saved_definitions, paddings;
   std::optional<std::string> writer_failure, padding_report;

@@ -77,6 +77,7 @@ class TwoDFileExportTest : public TwoDExportTest {
     request.output_folder = out_;
     request.line_entry = entry;
     request.line_pair = std::move(pair);
+    request.helpers = helpers;
     status = writer == TwoDWriterKind::Res2d ? output_res2d(request) : output_davo2z(request);
     return prompt_->texts();
   }
@@ -113,6 +114,8 @@ class TwoDFileExportTest : public TwoDExportTest {
   OutputStatus status = OutputStatus::Stopped;
   LineSectionGeometry section;
   std::string grid_title, grid_file;
+  // The helpers the run calls; the program's own unless a test puts its doubles in.
+  OutputHelpers helpers;
 };
 
 }  // namespace orvex::output::twod_testing

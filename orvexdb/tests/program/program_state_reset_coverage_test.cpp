@@ -99,7 +99,6 @@ const std::map<std::string, Coverage>& reset_list() {
       {"output_window_state", {"output::reset_output_window_state();"}},
       {"output_writer_hooks", {"output::reset_output_writer_hooks();"}},
       {"output_selection_state", {"output::reset_output_selection_state();"}},
-      {"exchange_state", {"output::reset_exchange_state();"}},
       {"twod_export_state", {"output::reset_twod_export_state();"}},
       {"section_grid_hooks", {"output::reset_section_grid_hooks();"}},
       {"debug_log_state", {"kestrine::debuglog::reset_debug_log_state();"}},
