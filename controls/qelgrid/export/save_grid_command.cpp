@@ -10,8 +10,8 @@
 #include "qelgrid/projections/mapinfo_projection_list.h"
 #include "qelgrid/projections/projection_data_files.h"
 #include "qelgrid/projections/projection_dialog_state.h"
-#include "qelgrid/viewer/grid_file_kind.h"
-#include "qelgrid/viewer/viewer_histogram_file.h"
+#include "qelgrid/viewer/display/grid_file_kind.h"
+#include "qelgrid/viewer/histogram/viewer_histogram_file.h"
 #include "qelgrid/viewer/viewer_state.h"
 #include "qelgrid/viewer/viewer_wide_settings.h"
 

@@ -6,7 +6,7 @@
 #include "viewer_test_support.h"
 
 #include "desktop/desktop.h"
-#include "qelgrid/viewer/view_geometry.h"
+#include "qelgrid/viewer/display/view_geometry.h"
 
 #include <QCoreApplication>
 #include <QImage>

@@ -3,7 +3,7 @@
 // into the user's colour-table folder, and the colour bar.
 #include "qelgrid/viewer/grid_viewer.h"
 
-#include "qelgrid/viewer/colour_table_selection.h"
+#include "qelgrid/viewer/histogram/colour_table_selection.h"
 #include "qelgrid/viewer/viewer_wide_settings.h"
 #include "viewer_library_fixture.h"
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "qelgrid/viewer/grid_viewer.h"
-#include "qelgrid/viewer/view_geometry.h"
+#include "qelgrid/viewer/display/view_geometry.h"
 
 #include <QImage>
 #include <QString>

@@ -3,7 +3,7 @@
 // files; and the clearing members.
 #include "qelgrid/viewer/grid_viewer.h"
 
-#include "qelgrid/viewer/grid_file_kind.h"
+#include "qelgrid/viewer/display/grid_file_kind.h"
 #include "viewer_library_fixture.h"
 
 #include "support/test_data.h"

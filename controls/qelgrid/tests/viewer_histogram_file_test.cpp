@@ -3,7 +3,7 @@
 // the values of the shown grid at points.
 #include "qelgrid/viewer/grid_viewer.h"
 
-#include "qelgrid/viewer/viewer_histogram_file.h"
+#include "qelgrid/viewer/histogram/viewer_histogram_file.h"
 #include "viewer_library_fixture.h"
 
 #include "desktop/desktop.h"

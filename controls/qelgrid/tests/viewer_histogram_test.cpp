@@ -3,8 +3,8 @@
 // histogram to hosts or read it from a file the user picks.
 #include "qelgrid/viewer/grid_viewer.h"
 
-#include "qelgrid/viewer/histogram_model.h"
-#include "qelgrid/viewer/viewer_histogram_file.h"
+#include "qelgrid/viewer/histogram/histogram_model.h"
+#include "qelgrid/viewer/histogram/viewer_histogram_file.h"
 #include "viewer_library_fixture.h"
 
 #include "desktop/desktop.h"

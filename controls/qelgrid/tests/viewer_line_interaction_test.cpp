@@ -5,7 +5,7 @@
 // drawn at its new place after a zoom or pan that kept the profile.
 #include "qelgrid/viewer/grid_viewer.h"
 
-#include "qelgrid/viewer/profile_views.h"
+#include "qelgrid/viewer/profile/profile_views.h"
 #include "qelplot/grapher.h"
 #include "viewer_mouse_steps_fixture.h"
 

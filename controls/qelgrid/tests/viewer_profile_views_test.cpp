@@ -5,7 +5,7 @@
 #include "qelgrid/viewer/grid_viewer.h"
 
 #include "qelgrid/viewer/geometry_routines.h"
-#include "qelgrid/viewer/profile_views.h"
+#include "qelgrid/viewer/profile/profile_views.h"
 #include "viewer_cursor_double.h"
 #include "viewer_picture_fixture.h"
 #include "viewer_test_support.h"

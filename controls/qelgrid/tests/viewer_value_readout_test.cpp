@@ -3,7 +3,7 @@
 // grid GDAL wrote, loaded through the numerical library.
 #include "qelgrid/viewer/grid_viewer.h"
 
-#include "qelgrid/viewer/work_grid_value.h"
+#include "qelgrid/viewer/cursor/work_grid_value.h"
 #include "viewer_cursor_double.h"
 #include "viewer_library_fixture.h"
 #include "viewer_picture_fixture.h"

@@ -3,7 +3,7 @@
 // its end, and the overview pan with the middle button; plus their arithmetic alone.
 #include "qelgrid/viewer/grid_viewer.h"
 
-#include "qelgrid/viewer/zoom_pan_steps.h"
+#include "qelgrid/viewer/cursor/zoom_pan_steps.h"
 #include "viewer_mouse_steps_fixture.h"
 
 #include <gtest/gtest.h>

@@ -3,14 +3,14 @@
 // work on this one record.
 #pragma once
 
-#include "qelgrid/viewer/colour_tables.h"
-#include "qelgrid/viewer/coord_display_transform.h"
-#include "qelgrid/viewer/cursor_state.h"
-#include "qelgrid/viewer/grid_details.h"
-#include "qelgrid/viewer/overlay_display_list.h"
-#include "qelgrid/viewer/profile_line.h"
-#include "qelgrid/viewer/read_increment.h"
-#include "qelgrid/viewer/shading_tables.h"
+#include "qelgrid/viewer/histogram/colour_tables.h"
+#include "qelgrid/viewer/cursor/coord_display_transform.h"
+#include "qelgrid/viewer/cursor/cursor_state.h"
+#include "qelgrid/viewer/display/grid_details.h"
+#include "qelgrid/viewer/overlay/overlay_display_list.h"
+#include "qelgrid/viewer/profile/profile_line.h"
+#include "qelgrid/viewer/display/read_increment.h"
+#include "qelgrid/viewer/display/shading_tables.h"
 #include "qelgrid/viewer/viewer_types.h"
 
 #include <array>
