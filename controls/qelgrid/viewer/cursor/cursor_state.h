@@ -1,11 +1,12 @@
-// What the cursor logic keeps between mouse events beside the display state and the
-// drag, line and pen it shares with the profile: the button of a select-mode drag, the
-// last pixel of a profile-line drag, the overview pan, where the profile picture's
-// position marker stands, the line being drawn and what is drawn of the pan and the
-// profile line. Pixels count from the picture's top-left corner.
+// What the cursor modes keep of one viewer between mouse events: the mode, the cursor's
+// position and the value under it, the not-XOR rubber band, the drag or line being drawn
+// (which the profile reads), the select-mode drag, the overview pan, where the profile
+// picture's position marker stands and what is drawn of the pan and the profile line.
+// Pixels count from the picture's top-left corner.
 #pragma once
 
 #include "qelgrid/viewer/profile/profile_line.h"
+#include "qelgrid/viewer/viewer_types.h"
 
 #include <array>
 #include <cstdint>
@@ -13,6 +14,22 @@
 namespace qelgrid::viewer {
 
 struct CursorState {
+  enmCursorMode mode = CursorModeSelect;
+  std::array<double, 2> position{};
+  float value = 0;
+  // The rubber band in picture pixels (kind 0 a cross, 1 a line, 2 a box); -99999 in an
+  // x entry marks an unset point.
+  int32_t rubber_band_kind = 0;
+  std::array<double, 4> rubber_band{};
+  bool select_drag = false;
+  bool line_in_progress = false;
+  // A drag or drawn line in picture pixels (x1, x2, y1, y2: where it started, the last
+  // pixel reached) and the same points in grid units; whether the drag has moved; the
+  // width of the picture's not-XOR pen.
+  std::array<float, 4> drag_box_px{};
+  LineEnds drag_box_grid{};
+  bool drag_moved = false;
+  int32_t picture_pen_width = 1;
   // The button that went down in select mode (1 or 2).
   int32_t select_drag_button = 0;
   // The last pixel while the profile line is dragged.
@@ -28,8 +45,8 @@ struct CursorState {
   LineGeometry drawn_line;
   // A pan moved the window without drawing the view for it yet (its first move).
   bool pan_view_stale = false;
-  // The picture's drawing (ViewBuffers::picture_generation) on which the line of
-  // profile_line was last drawn; -1 when it is not drawn. A repaint wipes the line, so it
+  // The picture's drawing (ViewBuffers::picture_generation) on which the profile
+  // line was last drawn; -1 when it is not drawn. A repaint wipes the line, so it
   // is drawn over again, not erased, once the picture has been replaced.
   int64_t profile_line_drawn_at = -1;
 };

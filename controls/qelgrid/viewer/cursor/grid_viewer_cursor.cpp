@@ -47,8 +47,8 @@ void GridViewer::picture_mouse_down(qint16 button, qint16 shift, float x, float 
     button = static_cast<qint16>(button + 10);
   cursor_mouse_down(true, button, round_half_even_to_int32(x), round_half_even_to_int32(y));
   const DisplayLimits& w = state_.display_window;
-  emit ViewerEventActionD(MouseDown, button, state_.zoom_scale, state_.cursor_position[0],
-                          state_.cursor_position[1], state_.cursor_value, w[0], w[1], w[2], w[3]);
+  emit ViewerEventActionD(MouseDown, button, state_.zoom_scale, cursor_.position[0],
+                          cursor_.position[1], cursor_.value, w[0], w[1], w[2], w[3]);
 }
 
 void GridViewer::picture_mouse_move(qint16 button, qint16 /*shift*/, float x, float y) {
@@ -56,8 +56,8 @@ void GridViewer::picture_mouse_move(qint16 button, qint16 /*shift*/, float x, fl
   const kestrine::base::ScopedFlag guard(handler_busy_);
   cursor_mouse_move(true, button, round_half_even_to_int32(x), round_half_even_to_int32(y));
   const DisplayLimits& w = state_.display_window;
-  emit ViewerEventActionD(MouseMove, button, state_.zoom_scale, state_.cursor_position[0],
-                          state_.cursor_position[1], 0.0f, w[0], w[1], w[2], w[3]);
+  emit ViewerEventActionD(MouseMove, button, state_.zoom_scale, cursor_.position[0],
+                          cursor_.position[1], 0.0f, w[0], w[1], w[2], w[3]);
 }
 
 void GridViewer::picture_mouse_up(qint16 button, qint16 /*shift*/, float x, float y) {
@@ -65,16 +65,16 @@ void GridViewer::picture_mouse_up(qint16 button, qint16 /*shift*/, float x, floa
   const kestrine::base::ScopedFlag guard(handler_busy_);
   cursor_mouse_up(true, button, round_half_even_to_int32(x), round_half_even_to_int32(y));
   const DisplayLimits& w = state_.display_window;
-  emit ViewerEventActionD(MouseUp, button, state_.zoom_scale, state_.cursor_position[0],
-                          state_.cursor_position[1], 0.0f, w[0], w[1], w[2], w[3]);
+  emit ViewerEventActionD(MouseUp, button, state_.zoom_scale, cursor_.position[0],
+                          cursor_.position[1], 0.0f, w[0], w[1], w[2], w[3]);
   // A select-mode drag or an overview pan ends with this release, a profile shown or not.
-  if (state_.select_drag || state_.cursor_mode == CursorOverViewPan) {
-    state_.cursor_mode = CursorModeSelect;
-    state_.select_drag = false;
+  if (cursor_.select_drag || cursor_.mode == CursorOverViewPan) {
+    cursor_.mode = CursorModeSelect;
+    cursor_.select_drag = false;
     Picture_grid->setCursor(Qt::CrossCursor);
   }
-  state_.drag_moved = false;
-  if (!state_.line_in_progress) state_.picture_pen_width = 1;
+  cursor_.drag_moved = false;
+  if (!cursor_.line_in_progress) cursor_.picture_pen_width = 1;
 }
 
 // ---- Mode change ----
@@ -82,34 +82,33 @@ void GridViewer::picture_mouse_up(qint16 button, qint16 /*shift*/, float x, floa
 void GridViewer::set_cursor_mode(bool from_user, int32_t code) {
   const bool done =
       kestrine::debuglog::ignore_failure("a mode change that fails stops where it got", [&] {
-        GridViewerState& s = state_;
         int32_t b = code;
         // Zooming, panning and a new profile keep a profile on view.
-        const bool keeps_profile = s.profile_shown && (b == 4 || b == 5 || b == 6 || b == 8);
+        const bool keeps_profile = profile_.shown && (b == 4 || b == 5 || b == 6 || b == 8);
         if (!keeps_profile) {
-          if (b == 7 || b == 8) erase_rubber_band(s.rubber_band_kind, s.rubber_band, 0);
-          if (b == 8 && s.cursor_mode == CursorModeMeasure) {
-            erase_rubber_band(0, s.profile_line, 0);
-            erase_rubber_band(0, s.profile_line, 2);
-            erase_rubber_band(1, s.profile_line, 0);
+          if (b == 7 || b == 8) erase_rubber_band(cursor_.rubber_band_kind, cursor_.rubber_band, 0);
+          if (b == 8 && cursor_.mode == CursorModeMeasure) {
+            erase_rubber_band(0, profile_.line_px, 0);
+            erase_rubber_band(0, profile_.line_px, 2);
+            erase_rubber_band(1, profile_.line_px, 0);
           }
           // A line still being drawn is dropped, not finished: its rubber band goes and
           // no profile is made of it.
-          if (s.line_in_progress) {
-            erase_rubber_band(1, s.rubber_band, 0);
-            s.line_in_progress = false;
+          if (cursor_.line_in_progress) {
+            erase_rubber_band(1, cursor_.rubber_band, 0);
+            cursor_.line_in_progress = false;
           }
-          s.cursor_mode = CursorModeSelect;
-          s.drag_moved = false;
-          s.select_drag = false;
-          s.profile_shown = false;
-          s.profile_drag_end = 0;
+          cursor_.mode = CursorModeSelect;
+          cursor_.drag_moved = false;
+          cursor_.select_drag = false;
+          profile_.shown = false;
+          profile_.drag_end = 0;
           Graph_profile->hide();
           Picture_profile->hide();
-          s.profile_line[0] = s.profile_line[2] = kUnset;
+          profile_.line_px[0] = profile_.line_px[2] = kUnset;
         }
-        s.select_drag = false;
-        s.drag_moved = false;
+        cursor_.select_drag = false;
+        cursor_.drag_moved = false;
         switch (b) {
           case 1:
             if (from_user) {
@@ -122,25 +121,25 @@ void GridViewer::set_cursor_mode(bool from_user, int32_t code) {
             b = 3;
             break;
           case 3:
-            s.cursor_mode = CursorModeSelect;
+            cursor_.mode = CursorModeSelect;
             break;
           case 4:
-            s.cursor_mode = CursorModeZoomin;
+            cursor_.mode = CursorModeZoomin;
             break;
           case 5:
-            s.cursor_mode = CursorModeZoomout;
+            cursor_.mode = CursorModeZoomout;
             break;
           case 6:
-            s.cursor_mode = CursorModepan;
+            cursor_.mode = CursorModepan;
             break;
           case 7:
-            s.cursor_mode = CursorModeMeasure;
+            cursor_.mode = CursorModeMeasure;
             break;
           case 8:
-            s.cursor_mode = CursorModeProfile;
+            cursor_.mode = CursorModeProfile;
             break;
           case 9:
-            s.cursor_mode = CursorModeDigitise;
+            cursor_.mode = CursorModeDigitise;
             break;
           default:
             break;
@@ -152,8 +151,8 @@ void GridViewer::set_cursor_mode(bool from_user, int32_t code) {
 }
 
 void GridViewer::apply_mode_pointer() {
-  if (state_.cursor_mode == CursorOverViewPan) return;
-  const std::string_view name = pointer_name_for_mode(state_.cursor_mode);
+  if (cursor_.mode == CursorOverViewPan) return;
+  const std::string_view name = pointer_name_for_mode(cursor_.mode);
   Picture_grid->setCursor(name.empty() ? QCursor(Qt::CrossCursor) : named_pointer(name));
 }
 
@@ -180,7 +179,7 @@ void GridViewer::run_cursor_operation(const std::function<void()>& operation) {
 
 void GridViewer::cursor_from_pixel(int32_t x, int32_t y) {
   const double upp = state_.units_per_pixel;
-  state_.cursor_position = {x * upp + state_.display_window[0], state_.display_window[3] - y * upp};
+  cursor_.position = {x * upp + state_.display_window[0], state_.display_window[3] - y * upp};
 }
 
 void GridViewer::cursor_mouse_down(bool from_mouse, int32_t button, int32_t x, int32_t y) {
@@ -188,10 +187,10 @@ void GridViewer::cursor_mouse_down(bool from_mouse, int32_t button, int32_t x, i
   run_cursor_operation([&] {
     cursor_from_pixel(x, y);
     show_value_under_cursor();
-    const enmCursorMode mode = state_.cursor_mode;
+    const enmCursorMode mode = cursor_.mode;
     // Only the user's own clicks pick overlay points; a replay never does.
     if (from_mouse && mode == CursorModeSelect && (button == 1 || button == 2) &&
-        state_.overlay.overlay_item_count() > 0 && select_nearest_overlay_point(button, x, y))
+        overlay_.list.overlay_item_count() > 0 && select_nearest_overlay_point(button, x, y))
       return;
     if (line_mode(mode)) {
       if (button == 1) line_mouse_down(x, y);
@@ -212,20 +211,20 @@ void GridViewer::cursor_mouse_move(bool /*from_mouse*/, int32_t button, int32_t 
     GridViewerState& s = state_;
     cursor_from_pixel(x, y);
     if (s.coord_display_transform.active) {
-      double mx = s.cursor_position[0], my = s.cursor_position[1];
+      double mx = cursor_.position[0], my = cursor_.position[1];
       int32_t direction = 1;
       TransformCoordPointD(direction, mx, my);
       set_status_panel(4, format_pattern(mx, "0.0"));
       set_status_panel(5, format_pattern(my, "0.0"));
     }
-    const enmCursorMode mode = s.cursor_mode;
+    const enmCursorMode mode = cursor_.mode;
     // While the profile line is dragged the cross does not follow the mouse.
-    const bool profile_drag = line_mode(mode) && s.line_in_progress && s.profile_drag_end > 0;
+    const bool profile_drag = line_mode(mode) && cursor_.line_in_progress && profile_.drag_end > 0;
     if (line_mode(mode)) {
       line_mouse_move(button, x, y);
     } else if (mode == CursorOverViewPan) {
       overview_rectangle_move(x, y);
-    } else if (s.select_drag ||
+    } else if (cursor_.select_drag ||
                ((button == 1 || button == 2) &&
                 (mode == CursorModeZoomin || mode == CursorModeZoomout || mode == CursorModepan))) {
       drag_move(button, x, y);
@@ -233,38 +232,37 @@ void GridViewer::cursor_mouse_move(bool /*from_mouse*/, int32_t button, int32_t 
     if (!profile_drag && button == 0 && x >= 0 && x <= Picture_grid->width() && y >= 0 &&
         y <= Picture_grid->height())
       move_rubber_band(x, y);
-    if (!line_mode(s.cursor_mode)) {
+    if (!line_mode(cursor_.mode)) {
       set_status_panel(6, "");
       set_status_panel(7, "");
     }
-    const int first = s.line_in_progress ? 4 : 1;
-    set_status_panel(first, format_pattern(s.cursor_position[0], "0.0"));
-    set_status_panel(first + 1, format_pattern(s.cursor_position[1], "0.0"));
+    const int first = cursor_.line_in_progress ? 4 : 1;
+    set_status_panel(first, format_pattern(cursor_.position[0], "0.0"));
+    set_status_panel(first + 1, format_pattern(cursor_.position[1], "0.0"));
   });
 }
 
 void GridViewer::cursor_mouse_up(bool /*from_mouse*/, int32_t button, int32_t x, int32_t y) {
   if (!state_.grid_loaded || state_.action_in_progress) return;
   run_cursor_operation([&] {
-    GridViewerState& s = state_;
-    const enmCursorMode mode = s.cursor_mode;
-    const bool left_start = x != s.drag_box_px[0] || y != s.drag_box_px[2];
+    const enmCursorMode mode = cursor_.mode;
+    const bool left_start = x != cursor_.drag_box_px[0] || y != cursor_.drag_box_px[2];
     // A pan that moved away and came back has drawn the view without its overlay.
-    if ((left_start || s.drag_moved) &&
+    if ((left_start || cursor_.drag_moved) &&
         ((mode == CursorModeSelect && button == 2) || mode == CursorModepan))
       pan_end(x, y);
     else if (mode == CursorOverViewPan)
       overview_pan_end(x, y);
     else if (mode == CursorModeZoomin || mode == CursorModeZoomout)
       zoom_end(x, y);
-    s.drag_moved = false;
-    if (s.profile_shown)
+    cursor_.drag_moved = false;
+    if (profile_.shown)
       profile_mouse_up(x, y);
-    else if (!line_mode(s.cursor_mode))
-      s.rubber_band[2] = s.rubber_band[3] = kUnset;
-    if (!s.profile_shown && (s.select_drag || s.cursor_mode == CursorOverViewPan)) {
-      s.cursor_mode = CursorModeSelect;
-      s.select_drag = false;
+    else if (!line_mode(cursor_.mode))
+      cursor_.rubber_band[2] = cursor_.rubber_band[3] = kUnset;
+    if (!profile_.shown && (cursor_.select_drag || cursor_.mode == CursorOverViewPan)) {
+      cursor_.mode = CursorModeSelect;
+      cursor_.select_drag = false;
       Picture_grid->setCursor(Qt::CrossCursor);
     }
   });
@@ -273,12 +271,12 @@ void GridViewer::cursor_mouse_up(bool /*from_mouse*/, int32_t button, int32_t x,
 // ---- Rubber band ----
 
 void GridViewer::paint_rubber_band() {
-  const std::array<double, 4>& r = state_.rubber_band;
-  const int32_t kind = state_.rubber_band_kind;
-  QImage& picture = buffers_.picture();
+  const std::array<double, 4>& r = cursor_.rubber_band;
+  const int32_t kind = cursor_.rubber_band_kind;
+  QImage& picture = display_.buffers.picture();
   if (picture.isNull() || r[0] == kUnset) return;
   if ((kind == 1 || kind == 2) && r[2] == kUnset) return;
-  const int width = state_.picture_pen_width;
+  const int width = cursor_.picture_pen_width;
   draw_cursor_shape(picture, [&](QPainter& p) {
     p.setPen(QPen(Qt::black, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
     p.setBrush(Qt::NoBrush);
@@ -302,29 +300,29 @@ void GridViewer::paint_rubber_band() {
 }
 
 void GridViewer::draw_rubber_band(int32_t kind, std::array<double, 4> source, int index) {
-  std::array<double, 4>& r = state_.rubber_band;
-  state_.rubber_band_kind = kind;
+  std::array<double, 4>& r = cursor_.rubber_band;
+  cursor_.rubber_band_kind = kind;
   r[0] = source[static_cast<size_t>(index)];
   r[1] = source[static_cast<size_t>(index + 1)];
   if (kind == 1 || kind == 2) {
     r[2] = source[2];
     r[3] = source[3];
   }
-  state_.picture_pen_width = kRubberBandPenWidth;
+  cursor_.picture_pen_width = kRubberBandPenWidth;
   paint_rubber_band();
 }
 
 void GridViewer::erase_rubber_band(int32_t kind, std::array<double, 4> source, int index) {
   // Drawn over its own drawing, the shape disappears.
   draw_rubber_band(kind, source, index);
-  state_.rubber_band[0] = state_.rubber_band[2] = kUnset;
+  cursor_.rubber_band[0] = cursor_.rubber_band[2] = kUnset;
 }
 
 void GridViewer::move_rubber_band(int32_t x, int32_t y) {
-  state_.picture_pen_width = kRubberBandPenWidth;
-  if (state_.rubber_band[0] != kUnset) paint_rubber_band();
-  state_.rubber_band[0] = x;
-  state_.rubber_band[1] = y;
+  cursor_.picture_pen_width = kRubberBandPenWidth;
+  if (cursor_.rubber_band[0] != kUnset) paint_rubber_band();
+  cursor_.rubber_band[0] = x;
+  cursor_.rubber_band[1] = y;
   paint_rubber_band();
 }
 
@@ -340,9 +338,9 @@ void GridViewer::set_sun_from_click(int32_t x, int32_t y) {
   const float scale = height < width ? 4 / height : 4 / width;
   dx *= scale;
   dy *= scale;
-  sun_direction_from_point(dx, dy, state_.sun_azimuth, state_.sun_inclination);
-  set_status_panel(4, format_pattern(state_.sun_azimuth, "0.0"));
-  set_status_panel(5, format_pattern(state_.sun_inclination, "0.0"));
+  sun_direction_from_point(dx, dy, display_.sun_azimuth, display_.sun_inclination);
+  set_status_panel(4, format_pattern(display_.sun_azimuth, "0.0"));
+  set_status_panel(5, format_pattern(display_.sun_inclination, "0.0"));
   set_status_panel(6, "");
   set_status_panel(7, "");
   bool reload = false;

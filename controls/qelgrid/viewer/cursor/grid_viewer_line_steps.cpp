@@ -40,14 +40,13 @@ void draw_marker_square(QImage& strip, const std::array<float, 2>& centre) {
 }  // namespace
 
 void GridViewer::start_line(int32_t x, int32_t y) {
-  GridViewerState& s = state_;
   const auto fx = static_cast<float>(x), fy = static_cast<float>(y);
-  s.drag_box_px = {fx, fx, fy, fy};
+  cursor_.drag_box_px = {fx, fx, fy, fy};
   cursor_from_pixel(x, y);
-  const double cx = s.cursor_position[0], cy = s.cursor_position[1];
-  s.drag_box_grid = {cx, cx, cy, cy};
-  s.line_in_progress = true;
-  s.cursor.drawn_line = {};
+  const double cx = cursor_.position[0], cy = cursor_.position[1];
+  cursor_.drag_box_grid = {cx, cx, cy, cy};
+  cursor_.line_in_progress = true;
+  cursor_.drawn_line = {};
   set_status_panel(4, format_pattern(cx, "0.0"));
   set_status_panel(5, format_pattern(cy, "0.0"));
   set_status_panel(6, "0");
@@ -55,79 +54,78 @@ void GridViewer::start_line(int32_t x, int32_t y) {
 }
 
 void GridViewer::draw_profile_line_mark() {
-  draw_rubber_band(1, state_.profile_line, 0);
-  state_.cursor.profile_line_drawn_at = buffers_.picture_generation();
+  draw_rubber_band(1, profile_.line_px, 0);
+  cursor_.profile_line_drawn_at = display_.buffers.picture_generation();
 }
 
 void GridViewer::erase_profile_line_mark() {
-  GridViewerState& s = state_;
-  if (s.cursor.profile_line_drawn_at == buffers_.picture_generation()) {
-    erase_rubber_band(1, s.profile_line, 0);
+  if (cursor_.profile_line_drawn_at == display_.buffers.picture_generation()) {
+    erase_rubber_band(1, profile_.line_px, 0);
   } else {
     // The picture was drawn again since: drawing the line now would put it back.
-    s.rubber_band_kind = 1;
-    s.rubber_band[0] = s.rubber_band[2] = kUnset;
+    cursor_.rubber_band_kind = 1;
+    cursor_.rubber_band[0] = cursor_.rubber_band[2] = kUnset;
   }
-  s.cursor.profile_line_drawn_at = -1;
+  cursor_.profile_line_drawn_at = -1;
 }
 
 void GridViewer::line_mouse_down(int32_t x, int32_t y) {
   GridViewerState& s = state_;
   // The second click ends the line.
-  if (s.line_in_progress) {
-    finish_line_drag(s.cursor_mode, x, y);
-    s.profile_line = s.rubber_band;
-    s.cursor.profile_line_drawn_at = buffers_.picture_generation();
-    s.rubber_band_kind = 0;
-    s.rubber_band[0] = x;
-    s.rubber_band[1] = y;
+  if (cursor_.line_in_progress) {
+    finish_line_drag(cursor_.mode, x, y);
+    profile_.line_px = cursor_.rubber_band;
+    cursor_.profile_line_drawn_at = display_.buffers.picture_generation();
+    cursor_.rubber_band_kind = 0;
+    cursor_.rubber_band[0] = x;
+    cursor_.rubber_band[1] = y;
     return;
   }
-  if (s.profile_shown && s.cursor_mode == CursorModeProfile) {
-    const ProfileLineHit hit = hit_test_profile_line(s.line, s.cursor_position[0],
-                                                     s.cursor_position[1], s.units_per_pixel);
-    s.profile_drag_end = hit.hit;
+  if (profile_.shown && cursor_.mode == CursorModeProfile) {
+    const ProfileLineHit hit = hit_test_profile_line(profile_.line, cursor_.position[0],
+                                                     cursor_.position[1], s.units_per_pixel);
+    profile_.drag_end = hit.hit;
     if (hit.hit > 0) {
-      s.cursor.drag_last_px = {x, y};
-      erase_rubber_band(0, s.rubber_band, 0);
+      cursor_.drag_last_px = {x, y};
+      erase_rubber_band(0, cursor_.rubber_band, 0);
       profile_line_to_pixels();
     }
   }
   // The crosses at the ends of the last line.
-  erase_rubber_band(0, s.profile_line, 0);
-  erase_rubber_band(0, s.profile_line, 2);
-  if (s.profile_shown && s.profile_drag_end > 0) {
-    s.line_in_progress = true;
-    const ProfileLine& l = s.line;
-    s.drag_box_grid = {l.vertex_x[0], l.vertex_x[1], l.vertex_y[0], l.vertex_y[1]};
-    s.rubber_band_kind = 1;
-    s.rubber_band = s.profile_line;
+  erase_rubber_band(0, profile_.line_px, 0);
+  erase_rubber_band(0, profile_.line_px, 2);
+  if (profile_.shown && profile_.drag_end > 0) {
+    cursor_.line_in_progress = true;
+    const ProfileLine& l = profile_.line;
+    cursor_.drag_box_grid = {l.vertex_x[0], l.vertex_x[1], l.vertex_y[0], l.vertex_y[1]};
+    cursor_.rubber_band_kind = 1;
+    cursor_.rubber_band = profile_.line_px;
     return;
   }
   // A new line; a profile on view stays until it is finished.
   erase_profile_line_mark();
   start_line(x, y);
-  s.rubber_band = {static_cast<double>(x), static_cast<double>(y), static_cast<double>(x),
-                   static_cast<double>(y)};
+  cursor_.rubber_band = {static_cast<double>(x), static_cast<double>(y), static_cast<double>(x),
+                         static_cast<double>(y)};
 }
 
 void GridViewer::line_mouse_move(int32_t button, int32_t x, int32_t y) {
   GridViewerState& s = state_;
-  if (s.line_in_progress && s.profile_drag_end > 0) {
-    const int32_t dx = x - s.cursor.drag_last_px[0], dy = y - s.cursor.drag_last_px[1];
+  if (cursor_.line_in_progress && profile_.drag_end > 0) {
+    const int32_t dx = x - cursor_.drag_last_px[0], dy = y - cursor_.drag_last_px[1];
     if (dx == 0 && dy == 0) return;
     erase_profile_line_mark();
-    s.cursor.drag_last_px = {x, y};
+    cursor_.drag_last_px = {x, y};
     const double gx = dx * s.units_per_pixel, gy = -dy * s.units_per_pixel;
-    std::array<double, 4>& px = s.profile_line;
-    LineEnds& g = s.drag_box_grid;
-    if (s.profile_drag_end != 2) {
+    std::array<double, 4>& px = profile_.line_px;
+    LineEnds& g = cursor_.drag_box_grid;
+    if (profile_.drag_end != 2) {
       px[0] += dx;
       px[1] += dy;
       g[0] += gx;
       g[2] += gy;
     }
-    if (s.profile_drag_end != 1) {
+    if (profile_.drag_end != 1) {
       px[2] += dx;
       px[3] += dy;
       g[1] += gx;
@@ -136,19 +134,19 @@ void GridViewer::line_mouse_move(int32_t button, int32_t x, int32_t y) {
     draw_profile_line_mark();
     return;
   }
-  if (s.line_in_progress) {
-    s.drag_box_px[1] = static_cast<float>(x);
-    s.drag_box_px[3] = static_cast<float>(y);
-    LineEnds& g = s.drag_box_grid;
-    g[1] = s.cursor_position[0];
-    g[3] = s.cursor_position[1];
-    s.cursor.drawn_line = line_geometry(g[0], g[2], g[1], g[3]);
-    set_status_panel(6, format_pattern(s.cursor.drawn_line.length, "0.0"));
-    set_status_panel(7, format_pattern(s.cursor.drawn_line.azimuth, "0.0"));
+  if (cursor_.line_in_progress) {
+    cursor_.drag_box_px[1] = static_cast<float>(x);
+    cursor_.drag_box_px[3] = static_cast<float>(y);
+    LineEnds& g = cursor_.drag_box_grid;
+    g[1] = cursor_.position[0];
+    g[3] = cursor_.position[1];
+    cursor_.drawn_line = line_geometry(g[0], g[2], g[1], g[3]);
+    set_status_panel(6, format_pattern(cursor_.drawn_line.length, "0.0"));
+    set_status_panel(7, format_pattern(cursor_.drawn_line.azimuth, "0.0"));
   }
-  if (s.cursor_mode == CursorModeProfile && s.profile_shown && !s.line_in_progress) {
-    const ProfileLineHit hit = hit_test_profile_line(s.line, s.cursor_position[0],
-                                                     s.cursor_position[1], s.units_per_pixel);
+  if (cursor_.mode == CursorModeProfile && profile_.shown && !cursor_.line_in_progress) {
+    const ProfileLineHit hit = hit_test_profile_line(profile_.line, cursor_.position[0],
+                                                     cursor_.position[1], s.units_per_pixel);
     switch (hit.hit) {
       case ProfileHitFirstEnd:
       case ProfileHitSecondEnd:
@@ -169,20 +167,20 @@ void GridViewer::line_mouse_move(int32_t button, int32_t x, int32_t y) {
 
 void GridViewer::show_profile_position(const ProfileLineHit& hit) {
   GridViewerState& s = state_;
-  const ProfileLine& line = s.line;
+  const ProfileLine& line = profile_.line;
   if (line.vertex_count != 2 || !(line.length > 0)) return;
   const bool over_span = hit.along > 0 && hit.along < line.length;
   if (s.is_picture) {
-    if (s.profile_marker_shown) {
-      draw_marker_square(profile_picture_, s.cursor.profile_marker_px);
-      s.profile_marker_shown = false;
+    if (profile_.marker_shown) {
+      draw_marker_square(profile_.picture, cursor_.profile_marker_px);
+      profile_.marker_shown = false;
     }
     const double w = Picture_profile->width(), h = Picture_profile->height();
-    s.cursor.profile_marker_px = profile_marker_centre(hit.along, hit.across, line.length, w, h);
-    const float my = s.cursor.profile_marker_px[1];
+    cursor_.profile_marker_px = profile_marker_centre(hit.along, hit.across, line.length, w, h);
+    const float my = cursor_.profile_marker_px[1];
     if (over_span && my > 0 && my < h) {
-      draw_marker_square(profile_picture_, s.cursor.profile_marker_px);
-      s.profile_marker_shown = true;
+      draw_marker_square(profile_.picture, cursor_.profile_marker_px);
+      profile_.marker_shown = true;
     }
     Picture_profile->update();
   } else if (over_span && std::fabs(hit.across) < profile_hit_band_pixels * s.units_per_pixel) {
@@ -194,29 +192,28 @@ void GridViewer::show_profile_position(const ProfileLineHit& hit) {
 }
 
 void GridViewer::profile_mouse_up(int32_t x, int32_t y) {
-  GridViewerState& s = state_;
-  if (s.cursor_mode != CursorModeProfile) {
+  if (cursor_.mode != CursorModeProfile) {
     // A zoom, pan or click that kept the profile: the line at its pixels in the window now.
     erase_profile_line_mark();
     profile_line_to_pixels();
     draw_profile_line_mark();
-    s.rubber_band_kind = 0;
+    cursor_.rubber_band_kind = 0;
     return;
   }
-  if (!s.line_in_progress || s.profile_drag_end <= 0) return;
+  if (!cursor_.line_in_progress || profile_.drag_end <= 0) return;
   // The end of a drag of the line: the profile along it where it now lies.
-  s.line_in_progress = false;
-  s.rubber_band_kind = 0;
+  cursor_.line_in_progress = false;
+  cursor_.rubber_band_kind = 0;
   setup_profile_line();
-  if (s.line.vertex_count <= 0) return;
+  if (profile_.line.vertex_count <= 0) return;
   draw_profile();
   profile_line_to_pixels();
-  s.profile_drag_end = 0;
-  draw_rubber_band(0, s.profile_line, 0);
-  draw_rubber_band(0, s.profile_line, 2);
-  s.rubber_band[0] = x;
-  s.rubber_band[1] = y;
-  draw_rubber_band(0, s.rubber_band, 0);
+  profile_.drag_end = 0;
+  draw_rubber_band(0, profile_.line_px, 0);
+  draw_rubber_band(0, profile_.line_px, 2);
+  cursor_.rubber_band[0] = x;
+  cursor_.rubber_band[1] = y;
+  draw_rubber_band(0, cursor_.rubber_band, 0);
 }
 
 }  // namespace qelgrid::viewer

@@ -24,8 +24,8 @@ void GridViewer::show_value_under_cursor() {
     set_status_panel(3, not_available);
     return;
   }
-  const std::optional<WorkGridCell> cell = work_grid_cell(
-      state_.IHDR, state_.DHDR, state_.cursor_position[0], state_.cursor_position[1]);
+  const std::optional<WorkGridCell> cell =
+      work_grid_cell(state_.IHDR, state_.DHDR, cursor_.position[0], cursor_.position[1]);
   if (!cell || state_.work_grid_file.empty()) {
     set_status_panel(3, not_available);
     return;
@@ -34,21 +34,21 @@ void GridViewer::show_value_under_cursor() {
   const std::optional<float> value =
       read_work_grid_value(state_.work_grid_file, state_.IHDR[7], *cell);
   if (!value) return;
-  state_.cursor_value = *value;
+  cursor_.value = *value;
   set_status_panel(3,
                    *value <= work_grid_null ? std::string("null") : format_pattern(*value, "0.00"));
 }
 
 bool GridViewer::select_nearest_overlay_point(int32_t /*button*/, int32_t /*x*/, int32_t /*y*/) {
-  const double cx = state_.cursor_position[0], cy = state_.cursor_position[1];
-  const std::optional<OverlayPick> pick = nearest_selectable_point(state_.overlay, cx, cy);
+  const double cx = cursor_.position[0], cy = cursor_.position[1];
+  const std::optional<OverlayPick> pick = nearest_selectable_point(overlay_.list, cx, cy);
   if (!pick) return false;
   const double upp = state_.units_per_pixel;
   if (!(std::fabs(cx - pick->x) / upp < kPickPixels && std::fabs(cy - pick->y) / upp < kPickPixels))
     return false;
-  state_.select_drag = false;
-  state_.drag_moved = false;
-  OverlaySelection& sel = state_.selection;
+  cursor_.select_drag = false;
+  cursor_.drag_moved = false;
+  OverlaySelection& sel = overlay_.selection;
   int32_t half = kSelectionBoxHalfWidth;
   // The old box drawn again goes before the new one is drawn.
   if (sel.point_selected) draw_box(sel.selected_point[0], sel.selected_point[1], half);

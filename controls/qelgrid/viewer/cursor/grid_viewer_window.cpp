@@ -68,9 +68,9 @@ void GridViewer::zoom_by_wheel_step(bool from_mouse, int32_t delta, int32_t x, i
   kestrine::debuglog::ignore_failure("a wheel step that fails leaves the zoom as it got", [&] {
     double scale = state_.zoom_scale * 1.1;
     if (delta > 0) scale = std::max(1.0, state_.zoom_scale * 0.9);
-    state_.cursor_position = {x * state_.units_per_pixel + state_.display_window[0],
-                              state_.display_window[3] - y * state_.units_per_pixel};
-    const double px = state_.cursor_position[0], py = state_.cursor_position[1];
+    cursor_.position = {x * state_.units_per_pixel + state_.display_window[0],
+                        state_.display_window[3] - y * state_.units_per_pixel};
+    const double px = cursor_.position[0], py = cursor_.position[1];
     place_zoom_window(scale, px, py);
     if (from_mouse && scale > 1) {
       // The wheel zooms about the point under the mouse: the window moves so that the
@@ -86,8 +86,8 @@ void GridViewer::zoom_by_wheel_step(bool from_mouse, int32_t delta, int32_t x, i
       state_.view_centre_y = (w[2] + w[3]) / 2;
     }
     repaint_picture();
-    state_.cursor_mode = CursorModeSelect;
-    state_.line_in_progress = false;
+    cursor_.mode = CursorModeSelect;
+    cursor_.line_in_progress = false;
   });
   state_.action_in_progress = false;
 }

@@ -58,11 +58,11 @@ int64_t steady_milliseconds() {
 // ---- Timers ----
 
 void GridViewer::set_timer_clock(std::function<int64_t()> clock) {
-  timer_clock_ = std::move(clock);
+  display_.timer_clock = std::move(clock);
 }
 
 void GridViewer::start_timer(OneShotDelay& delay, QTimer* timer) {
-  delay.start(timer_clock_ ? timer_clock_() : steady_milliseconds());
+  delay.start(display_.timer_clock ? display_.timer_clock() : steady_milliseconds());
   timer->start();
 }
 
@@ -72,60 +72,60 @@ void GridViewer::stop_timer(OneShotDelay& delay, QTimer* timer) {
 }
 
 void GridViewer::run_due_timers() {
-  const int64_t now = timer_clock_ ? timer_clock_() : steady_milliseconds();
-  if (resize_delay_.tick(now)) {
+  const int64_t now = display_.timer_clock ? display_.timer_clock() : steady_milliseconds();
+  if (display_.resize_delay.tick(now)) {
     Timer_resize->stop();
     layout_viewer();
   }
-  if (repaint_delay_.tick(now)) {
+  if (display_.repaint_delay.tick(now)) {
     Timer_repaint->stop();
-    buffers_.copy_overlay_to_picture();
+    display_.buffers.copy_overlay_to_picture();
     Picture_grid->update();
   }
   // A Qt timer that woke before its delay was due waits out the rest.
-  if (resize_delay_.active() && !Timer_resize->isActive()) Timer_resize->start(1);
-  if (repaint_delay_.active() && !Timer_repaint->isActive()) Timer_repaint->start(1);
+  if (display_.resize_delay.active() && !Timer_resize->isActive()) Timer_resize->start(1);
+  if (display_.repaint_delay.active() && !Timer_repaint->isActive()) Timer_repaint->start(1);
 }
 
 void GridViewer::control_paint_requested() {
   const QSize twips = size_in_twips();
-  if (twips.width() == state_.recorded_width && twips.height() == state_.recorded_height)
+  if (twips.width() == display_.recorded_width && twips.height() == display_.recorded_height)
     repaint_picture();
   else
-    start_timer(resize_delay_, Timer_resize);
+    start_timer(display_.resize_delay, Timer_resize);
 }
 
-void GridViewer::picture_paint_requested() { start_timer(repaint_delay_, Timer_repaint); }
+void GridViewer::picture_paint_requested() { start_timer(display_.repaint_delay, Timer_repaint); }
 
 // ---- Drawing ----
 
 void GridViewer::draw_view_image() {
   QCoreApplication::processEvents();
-  if (!state_.profile_shown) {
-    state_.rubber_band_kind = 0;
-    state_.rubber_band[0] = state_.rubber_band[2] = kUnsetPoint;
-    state_.profile_line[0] = state_.profile_line[2] = kUnsetPoint;
+  if (!profile_.shown) {
+    cursor_.rubber_band_kind = 0;
+    cursor_.rubber_band[0] = cursor_.rubber_band[2] = kUnsetPoint;
+    profile_.line_px[0] = profile_.line_px[2] = kUnsetPoint;
   }
   if (!state_.DoUpdates) return;
   kestrine::debuglog::ignore_failure("a view that cannot be drawn keeps the last one", [&] {
-    if (!file_exists(state_.bitmap_file) || image_.isNull()) return;
+    if (!file_exists(state_.bitmap_file) || display_.image.isNull()) return;
     const std::optional<ViewDrawPlan> plan = plan_view_image(state_);
     if (!plan) return;
-    buffers_.draw_view(image_, state_.IHDR[8], *plan, state_.picture_width_px,
-                       state_.picture_height_px);
+    display_.buffers.draw_view(display_.image, state_.IHDR[8], *plan, state_.picture_width_px,
+                               state_.picture_height_px);
     Picture_grid->update();
     reset_overlay_buffer();
   });
 }
 
 void GridViewer::reset_overlay_buffer() {
-  stop_timer(repaint_delay_, Timer_repaint);
-  buffers_.reset_overlay(state_.picture_width_px, state_.picture_height_px);
+  stop_timer(display_.repaint_delay, Timer_repaint);
+  display_.buffers.reset_overlay(state_.picture_width_px, state_.picture_height_px);
 }
 
 void GridViewer::repaint_picture() {
   const QSize twips = size_in_twips();
-  if (twips.width() == state_.recorded_width && twips.height() == state_.recorded_height) {
+  if (twips.width() == display_.recorded_width && twips.height() == display_.recorded_height) {
     draw_view_image();
     redraw_overlay_graphics();
   } else {
@@ -133,7 +133,7 @@ void GridViewer::repaint_picture() {
   }
 }
 
-void GridViewer::release_display_buffers() { buffers_.release(); }
+void GridViewer::release_display_buffers() { display_.buffers.release(); }
 
 // ---- Window and scale ----
 
@@ -155,15 +155,15 @@ void GridViewer::zoom_to_full_view() {
     state_.view_centre_y = (w[2] + w[3]) / 2;
     repaint_picture();
   });
-  state_.cursor_mode = CursorModeSelect;
-  state_.select_drag = false;
+  cursor_.mode = CursorModeSelect;
+  cursor_.select_drag = false;
   state_.action_in_progress = false;
 }
 
 void GridViewer::picture_double_click() {
   if (handler_busy_ || TimerMouseUp->isActive()) return;
   handler_busy_ = true;
-  if (state_.grid_loaded && state_.cursor_mode == CursorModeSelect) {
+  if (state_.grid_loaded && cursor_.mode == CursorModeSelect) {
     zoom_to_full_view();
     const DisplayLimits& w = state_.display_window;
     emit ViewerEventActionD(MouseDblClick, 0, state_.zoom_scale, state_.view_centre_x,
@@ -177,7 +177,8 @@ void GridViewer::picture_double_click() {
 
 void GridViewer::layout_viewer() {
   const QSize twips = size_in_twips();
-  if (twips.width() == state_.recorded_width && twips.height() == state_.recorded_height) return;
+  if (twips.width() == display_.recorded_width && twips.height() == display_.recorded_height)
+    return;
 
   // The tool bar keeps to the left edge and the status bar to the bottom edge.
   const int status_px = StatusBar_coords->sizeHint().height();
@@ -215,7 +216,7 @@ void GridViewer::layout_viewer() {
     done->move(to_pixels(out.colour_table_done_left), done->y());
   place(Graph_profile, out.profile);
   place(Picture_profile, out.profile);
-  if (state_.profile_shown && !state_.is_picture) {
+  if (profile_.shown && !state_.is_picture) {
     Graph_profile->DisplayChart();
     Graph_profile->RefreshGraph(0);
   }
@@ -225,8 +226,8 @@ void GridViewer::layout_viewer() {
     if (auto* row = Frame_histogram->findChild<QWidget*>(QStringLiteral("Frame_histo_left")))
       row->move(row->x(), to_pixels(*out.histogram_controls_top));
   }
-  state_.recorded_width = twips.width();
-  state_.recorded_height = twips.height();
+  display_.recorded_width = twips.width();
+  display_.recorded_height = twips.height();
 
   if (state_.grid_loaded) {
     // The full view comes from the grid itself each time, so that a margin added for an
@@ -235,8 +236,8 @@ void GridViewer::layout_viewer() {
     set_picture_layout_using_grid_limits(extent);
     fit_window_to_picture_aspect();
     release_display_buffers();
-    stop_timer(repaint_delay_, Timer_repaint);
-    buffers_.clear_picture(state_.picture_width_px, state_.picture_height_px);
+    stop_timer(display_.repaint_delay, Timer_repaint);
+    display_.buffers.clear_picture(state_.picture_width_px, state_.picture_height_px);
     Picture_grid->update();
     if (!state_.bitmap_file.empty()) {
       repaint_picture();

@@ -91,23 +91,23 @@ void GridViewer::setGridfile(const QString& value) {
 qint32 GridViewer::LoadGraphicDC(QString& sFileName) {
   QImage image;
   if (!image.load(sFileName)) return 0;
-  image_ = std::move(image);
+  display_.image = std::move(image);
   return 1;
 }
 
 qint32 GridViewer::LoadGrid(bool& doReload) {
   // Loading lets pending events run; a load they start meanwhile is dropped.
-  if (loading_grid_) return kNoFile;
-  loading_grid_ = true;
+  if (display_.loading_grid) return kNoFile;
+  display_.loading_grid = true;
   const bool show_colour_table_again = Frame_colour_table->isVisible() && !doReload;
   Frame_colour_table->hide();
   Graph_profile->hide();
   Picture_profile->hide();
-  state_.profile_shown = false;
-  state_.profile_drag_end = 0;
-  state_.rubber_band_kind = 0;
-  state_.rubber_band[0] = state_.rubber_band[2] = kUnsetPoint;
-  state_.profile_line[0] = state_.profile_line[2] = kUnsetPoint;
+  profile_.shown = false;
+  profile_.drag_end = 0;
+  cursor_.rubber_band_kind = 0;
+  cursor_.rubber_band[0] = cursor_.rubber_band[2] = kUnsetPoint;
+  profile_.line_px[0] = profile_.line_px[2] = kUnsetPoint;
   state_.action_in_progress = true;
   Picture_grid->setCursor(Qt::WaitCursor);
   QCoreApplication::processEvents();
@@ -124,7 +124,7 @@ qint32 GridViewer::LoadGrid(bool& doReload) {
   Picture_grid->setCursor(Qt::CrossCursor);
   state_.action_in_progress = false;
   QCoreApplication::processEvents();
-  loading_grid_ = false;
+  display_.loading_grid = false;
   return status;
 }
 
@@ -137,13 +137,13 @@ int32_t GridViewer::render_loaded_grid(bool reload, bool show_colour_table_again
     QCoreApplication::processEvents();
   }
   release_display_buffers();
-  stop_timer(repaint_delay_, Timer_repaint);
-  image_ = QImage();
+  stop_timer(display_.repaint_delay, Timer_repaint);
+  display_.image = QImage();
   delete_work_file(state_.bitmap_file);
 
   if (!state_.grid_loaded) {
     if (state_.IHDR[0] < 1) return kNoFile;
-    fill_grid_details(state_.details, state_.gridfile, state_.IHDR, state_.DHDR,
+    fill_grid_details(display_.details, state_.gridfile, state_.IHDR, state_.DHDR,
                       state_.read_increment);
   }
   const bool picture_image = state_.IHDR[0] == 15 && state_.IHDR[6] != 2;
@@ -175,7 +175,7 @@ int32_t GridViewer::render_loaded_grid(bool reload, bool show_colour_table_again
     state_.zoom_scale = 0;
     std::vector<double> extent = grid_cell_edge_extent(state_);
     set_picture_layout_using_grid_limits(extent);
-    state_.cursor_mode = CursorModeSelect;
+    cursor_.mode = CursorModeSelect;
     state_.grid_loaded = true;
   }
   repaint_picture();
@@ -208,20 +208,20 @@ int32_t GridViewer::make_work_grid() {
   if (status >= 0) status = grid_calls_.statistics(work, ih, dh);
   if (status >= 0 && !(dh[13] < dh[14]) && dh[9] == dh[10]) widen_empty_display_range(dh, dh[9]);
   if (status >= 0)
-    status = grid_calls_.cumulative_histogram(work, ih, dh, kHistogramClip, state_.histogram_counts,
-                                              state_.cumulative_histogram);
+    status = grid_calls_.cumulative_histogram(work, ih, dh, kHistogramClip, histogram_.counts,
+                                              histogram_.cumulative);
   if (status >= 0 && !(dh[14] - dh[13] > 0)) {
     widen_empty_display_range(dh, dh[13]);
-    status = grid_calls_.cumulative_histogram(work, ih, dh, kHistogramClip, state_.histogram_counts,
-                                              state_.cumulative_histogram);
+    status = grid_calls_.cumulative_histogram(work, ih, dh, kHistogramClip, histogram_.counts,
+                                              histogram_.cumulative);
   }
   if (status < 0 || !(dh[14] - dh[13] > 0)) {
     delete_work_file(state_.work_grid_file);
     kestrine::prompt::message_box("An error occurred while calculating the histogram");
     return status < 0 ? status : kNoFile;
   }
-  state_.histogram_bin_width = histogram_bin_width_for(dh[13], dh[14]);
-  if (dh[9] < dh[10]) fill_grid_statistics(state_.details, dh);
+  histogram_.bin_width = histogram_bin_width_for(dh[13], dh[14]);
+  if (dh[9] < dh[10]) fill_grid_statistics(display_.details, dh);
   return 0;
 }
 
@@ -229,44 +229,44 @@ bool GridViewer::prepare_shading_file() {
   const ShadingKey key{state_.gridfile, modification_ticks(state_.gridfile), state_.read_increment,
                        state_.IHDR[7], state_.IHDR[8]};
   std::error_code ec;
-  if (!state_.shading_file.empty() && state_.shading_key == key &&
-      std::filesystem::is_regular_file(state_.shading_file, ec))
+  if (!display_.shading_file.empty() && display_.shading_key == key &&
+      std::filesystem::is_regular_file(display_.shading_file, ec))
     return true;
-  delete_work_file(state_.shading_file);
+  delete_work_file(display_.shading_file);
   const auto file =
       kestrine::base::make_unique_file(kestrine::base::temp_folder(), "QelDsun", ".sun");
   if (!file) return false;
-  state_.shading_file = file->string();
+  display_.shading_file = file->string();
   if (grid_calls_.shading_derivative(state_.work_grid_file, state_.IHDR, state_.DHDR,
-                                     state_.shading_file) != 0) {
-    delete_work_file(state_.shading_file);
+                                     display_.shading_file) != 0) {
+    delete_work_file(display_.shading_file);
     return false;
   }
-  state_.shading_key = key;
+  display_.shading_key = key;
   return true;
 }
 
 int32_t GridViewer::render_work_grid() {
-  prepare_colour_sources(ColourMap(), state_.user_colour_table, state_.colours);
+  prepare_colour_sources(ColourMap(), histogram_.user_colour_table, histogram_.colours);
   GridRenderInput in;
   in.invert_code = InvertColour() ? 2 : 1;
   in.equalise_code = HistogramEqualise() ? 2 : 1;
   in.low = static_cast<float>(state_.DHDR[13]);
   in.high = static_cast<float>(state_.DHDR[14]);
-  in.cumulative_histogram = &state_.cumulative_histogram;
-  in.palette = &state_.colours.palette;
-  in.palette_count = state_.colours.palette_count;
-  in.colour_table = &state_.colours.colour_table;
+  in.cumulative_histogram = &histogram_.cumulative;
+  in.palette = &histogram_.colours.palette;
+  in.palette_count = histogram_.colours.palette_count;
+  in.colour_table = &histogram_.colours.colour_table;
 
   if (SunIlluminated() && prepare_shading_file()) {
     const kestrine::qelmath::SunVector sun = kestrine::qelmath::sun_vector(
-        state_.sun_azimuth, state_.sun_inclination, state_.sun_contrast);
-    const std::vector<float> sines(state_.shading.sine_table.begin(),
-                                   state_.shading.sine_table.end());
-    return grid_calls_.render_sun(state_.work_grid_file, state_.shading_file, state_.bitmap_file,
+        display_.sun_azimuth, display_.sun_inclination, display_.sun_contrast);
+    const std::vector<float> sines(display_.shading.sine_table.begin(),
+                                   display_.shading.sine_table.end());
+    return grid_calls_.render_sun(state_.work_grid_file, display_.shading_file, state_.bitmap_file,
                                   in, sun, sines);
   }
-  if (renders_through_colour_table(ColourMap(), state_.colours))
+  if (renders_through_colour_table(ColourMap(), histogram_.colours))
     return grid_calls_.render_colour_table(state_.work_grid_file, state_.bitmap_file, in);
   return grid_calls_.render_palette(state_.work_grid_file, state_.bitmap_file, in);
 }

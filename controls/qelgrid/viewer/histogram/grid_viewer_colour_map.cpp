@@ -16,19 +16,21 @@ constexpr const char* kCopyFailed = "An error occurred while copying the colour 
 
 }  // namespace
 
-QString GridViewer::ColourMapFile() const { return QString::fromStdString(state_.ColourMapFile); }
+QString GridViewer::ColourMapFile() const {
+  return QString::fromStdString(histogram_.colour_map_file);
+}
 
 void GridViewer::setColourMapFile(const QString& value) {
   const std::string path = value.toStdString();
   int32_t status = kFailed;
-  kestrine::colourtables::read_colour_table_file(path, state_.user_colour_table, status);
-  if (status == 0 && state_.user_colour_table.count >= 1) state_.ColourMapFile = path;
+  kestrine::colourtables::read_colour_table_file(path, histogram_.user_colour_table, status);
+  if (status == 0 && histogram_.user_colour_table.count >= 1) histogram_.colour_map_file = path;
 }
 
 void GridViewer::DefineColourMap(int32_t& ncol, HostSingleTable& tableValues, int32_t& ierr) {
   ierr = kFailed;
   if (ncol < 2 || ncol > kestrine::qelmath::colour_table_rows) return;
-  kestrine::qelmath::ColourTable& table = state_.user_colour_table;
+  kestrine::qelmath::ColourTable& table = histogram_.user_colour_table;
   table.count = 0;
   try {
     for (int32_t i = 1; i <= ncol; ++i)
@@ -46,7 +48,7 @@ void GridViewer::DefineColourMap(int32_t& ncol, HostSingleTable& tableValues, in
 void GridViewer::GetColourMap(int32_t& ncol, HostSingleTable& tableValues, int32_t& ierr) {
   ierr = kFailed;
   ncol = 0;
-  const kestrine::qelmath::ColourTable& table = state_.user_colour_table;
+  const kestrine::qelmath::ColourTable& table = histogram_.user_colour_table;
   if (table.count < 1) return;
   try {
     for (int32_t i = 1; i <= table.count; ++i)

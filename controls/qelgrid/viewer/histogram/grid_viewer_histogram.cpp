@@ -34,7 +34,7 @@ std::string one_decimal(double v) { return kestrine::base::format_pattern(v, "0.
 // The histogram file named after the output grid, else the one last read or saved.
 std::string GridViewer::proposed_histogram_file() const {
   const std::string& out = state_.output_grid_name;
-  if (out.empty()) return state_.last_histogram_file;
+  if (out.empty()) return histogram_.last_file;
   return kestrine::paths::folder_of_path(out) + kestrine::paths::file_base_name(out) + ".hst";
 }
 
@@ -51,7 +51,7 @@ void GridViewer::ReadHistogram(int32_t& ierr) {
       return;
     }
     read_viewer_histogram_file(path, ierr);
-    if (ierr == 0) state_.last_histogram_file = path;
+    if (ierr == 0) histogram_.last_file = path;
   } catch (const std::exception& e) {
     ierr = kFailed;
     kestrine::debuglog::note_ignored_failure("no histogram file was read", e.what());
@@ -61,7 +61,7 @@ void GridViewer::ReadHistogram(int32_t& ierr) {
 void GridViewer::GetHistogram(float& grmin, float& grmax, HostLongArray& cumHist, int32_t& ierr) {
   ierr = kFailed;
   const double low = state_.DHDR[13], high = state_.DHDR[14];
-  const std::vector<int32_t>& table = state_.cumulative_histogram;
+  const std::vector<int32_t>& table = histogram_.cumulative;
   if (state_.work_grid_file.empty() || !(low < high) || table.size() < histogram_size ||
       table[histogram_size - 1] < 1)
     return;
@@ -114,11 +114,11 @@ void GridViewer::SetPlotSteps(float& datamin, float& datamax, int32_t& nlmax, fl
 
 void GridViewer::display_histogram_graph() {
   try {
-    const HistogramPanel& p = panels_.histogram;
+    const HistogramPanel& p = panels_.widgets.histogram;
     const double grmin = state_.DHDR[13], grmax = state_.DHDR[14];
     p.Text_grid_minimum->setText(QString::fromStdString(one_decimal(grmin)));
     p.Text_grid_maximum->setText(QString::fromStdString(one_decimal(grmax)));
-    const std::vector<int32_t>& table = state_.cumulative_histogram;
+    const std::vector<int32_t>& table = histogram_.cumulative;
     if (table.size() < histogram_size || table[histogram_size - 1] <= 0) return;
 
     const int32_t bins = histogram_graph_bins(p.Text_num_bins->text().toStdString());
@@ -157,13 +157,13 @@ void GridViewer::histogram_graph_mouse_move(int32_t inView, double xp, double yp
   }
   set_status_panel(1, one_decimal(xp));
   set_status_panel(2, one_decimal(yp));
-  const auto share = cumulative_percentage_at(xp, state_.DHDR[13], state_.histogram_bin_width,
-                                              state_.cumulative_histogram);
+  const auto share =
+      cumulative_percentage_at(xp, state_.DHDR[13], histogram_.bin_width, histogram_.cumulative);
   set_status_panel(3, share ? kestrine::base::format_pattern(*share, "0.00") : std::string());
 }
 
 void GridViewer::Text_num_bins_Change() {
-  if (histogram_bins_text_redraws(panels_.histogram.Text_num_bins->text().toStdString()))
+  if (histogram_bins_text_redraws(panels_.widgets.histogram.Text_num_bins->text().toStdString()))
     display_histogram_graph();
 }
 
@@ -181,12 +181,12 @@ void GridViewer::recompute_histogram_from_grid() {
   }
   state_.DHDR[13] = dhdr[13];
   state_.DHDR[14] = dhdr[14];
-  state_.histogram_counts = std::move(counts);
-  state_.cumulative_histogram = std::move(table);
+  histogram_.counts = std::move(counts);
+  histogram_.cumulative = std::move(table);
 }
 
 void GridViewer::apply_synthetic_histogram(HistogramStyle style) {
-  fill_synthetic_histogram(style, state_.histogram_counts, state_.cumulative_histogram);
+  fill_synthetic_histogram(style, histogram_.counts, histogram_.cumulative);
 }
 
 }  // namespace qelgrid::viewer

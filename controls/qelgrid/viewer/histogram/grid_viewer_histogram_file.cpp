@@ -29,7 +29,7 @@ bool is_file(const std::string& path) {
 }  // namespace
 
 void GridViewer::write_viewer_histogram_file(const std::string& path, int32_t& status) {
-  const ViewerHistogram h{state_.DHDR[13], state_.DHDR[14], state_.cumulative_histogram};
+  const ViewerHistogram h{state_.DHDR[13], state_.DHDR[14], histogram_.cumulative};
   viewer::write_viewer_histogram_file(path, h, status);
 }
 
@@ -39,8 +39,8 @@ void GridViewer::read_viewer_histogram_file(const std::string& path, int32_t& st
   if (status != 0) return;
   state_.DHDR[13] = h.grmin;
   state_.DHDR[14] = h.grmax;
-  state_.cumulative_histogram = std::move(h.cumulative);
-  state_.histogram_bin_width = histogram_bin_width_for(h.grmin, h.grmax);
+  histogram_.cumulative = std::move(h.cumulative);
+  histogram_.bin_width = histogram_bin_width_for(h.grmin, h.grmax);
 }
 
 void GridViewer::SaveHistogram() {
@@ -61,7 +61,7 @@ void GridViewer::SaveHistogram() {
       return;
     int32_t status = kFailed;
     write_viewer_histogram_file(path, status);
-    state_.last_histogram_file = path;
+    histogram_.last_file = path;
   } catch (const std::exception& e) {
     kestrine::prompt::message_box(std::string("An error occurred while saving the histogram: ") +
                                   e.what());
@@ -79,7 +79,7 @@ void GridViewer::DefineHistogramFile(QString& HistFile, int32_t& ierr) {
     }
     read_viewer_histogram_file(path, ierr);
     if (ierr != 0) return;
-    state_.last_histogram_file = path;
+    histogram_.last_file = path;
     reset_viewer_panels();
     bool reload = false;
     ierr = LoadGrid(reload);

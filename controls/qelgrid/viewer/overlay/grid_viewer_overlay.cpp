@@ -39,7 +39,7 @@ bool holds_points(const A& xs, const A& ys, int32_t np) {
 
 OverlayDrawContext GridViewer::overlay_draw_context() {
   OverlayDrawContext c;
-  c.surface = &buffers_.drawing_surface();
+  c.surface = &display_.buffers.drawing_surface();
   c.window = state_.display_window;
   c.units_per_pixel = state_.units_per_pixel;
   c.picture_height = state_.picture_height_px;
@@ -52,8 +52,8 @@ OverlayDrawContext GridViewer::overlay_draw_context() {
 
 void GridViewer::overlay_painted(bool painted) {
   if (!painted) return;
-  if (buffers_.drawing_on_picture()) Picture_grid->update();
-  if (!buffers_.repaint_suppressed) start_timer(repaint_delay_, Timer_repaint);
+  if (display_.buffers.drawing_on_picture()) Picture_grid->update();
+  if (!display_.buffers.repaint_suppressed) start_timer(display_.repaint_delay, Timer_repaint);
 }
 
 // ---- Draw members ----
@@ -61,7 +61,7 @@ void GridViewer::overlay_painted(bool painted) {
 qint32 GridViewer::DrawLineD(double& x1, double& y1, double& x2, double& y2, int32_t& lineColour,
                              int32_t& lineWidth, int32_t& canSelect) {
   qint32 item = 0;
-  OverlayDisplayList& list = state_.overlay;
+  OverlayDisplayList& list = overlay_.list;
   if (list.record_new_items) {
     const auto r = list.register_overlay_item(OverlayLine, canSelect);
     list.lines.at(r.record) = {r.item, x1, y1, x2, y2, lineColour, lineWidth, 0};
@@ -75,7 +75,7 @@ qint32 GridViewer::DrawLineD(double& x1, double& y1, double& x2, double& y2, int
 qint32 GridViewer::DrawMarkerD(double& X, double& Y, int32_t& marker_ind, int32_t& lineColour,
                                int32_t& canSelect) {
   qint32 item = 0;
-  OverlayDisplayList& list = state_.overlay;
+  OverlayDisplayList& list = overlay_.list;
   if (list.record_new_items) {
     const auto r = list.register_overlay_item(OverlayMarker, canSelect);
     list.markers.at(r.record) = {r.item, X, Y, lineColour, marker_ind};
@@ -89,7 +89,7 @@ qint32 GridViewer::DrawRectangleD(double& xdp1, double& ydp1, double& xdp2, doub
                                   int32_t& borderColour, int32_t& fillColour, int32_t& lineWidth,
                                   int32_t& canSelect) {
   qint32 item = 0;
-  OverlayDisplayList& list = state_.overlay;
+  OverlayDisplayList& list = overlay_.list;
   if (list.record_new_items) {
     const auto r = list.register_overlay_item(OverlayRectangle, canSelect);
     list.rectangles.at(r.record) = {r.item, xdp1,         ydp1,       xdp2,
@@ -104,7 +104,7 @@ qint32 GridViewer::DrawRectangleD(double& xdp1, double& ydp1, double& xdp2, doub
 qint32 GridViewer::DrawTextD(double& X, double& Y, float& text_angle, float& text_size,
                              int32_t& text_colour, QString& chstr, int32_t& canSelect) {
   qint32 item = 0;
-  OverlayDisplayList& list = state_.overlay;
+  OverlayDisplayList& list = overlay_.list;
   if (list.record_new_items) {
     const auto r = list.register_overlay_item(OverlayText, canSelect);
     list.texts.at(r.record) = {r.item, X, Y, text_angle, text_size, text_colour, chstr};
@@ -120,7 +120,7 @@ qint32 GridViewer::draw_poly_item(int32_t kind, const std::vector<double>& xs,
                                   const std::vector<double>& ys, int32_t lcol, int32_t fcol,
                                   int32_t lwid, int32_t mInd, int32_t canSelect) {
   qint32 item = 0;
-  OverlayDisplayList& list = state_.overlay;
+  OverlayDisplayList& list = overlay_.list;
   if (list.record_new_items) {
     const auto r = list.register_overlay_item(kind, canSelect);
     list.polys.at(r.record) = {r.item, kind, static_cast<int32_t>(xs.size()), xs, ys, lcol, fcol,
@@ -218,7 +218,7 @@ qint32 GridViewer::DrawPolygon(int32_t& np, HostSingleArray& xdpls, HostSingleAr
 // ---- Redrawing ----
 
 void GridViewer::draw_overlay_item(int32_t n) {
-  OverlayDisplayList& list = state_.overlay;
+  OverlayDisplayList& list = overlay_.list;
   const OverlayItemEntry* e = list.entry(n);
   if (!e || e->kind <= 0) return;
   int32_t can_select = e->canSelect;
@@ -259,35 +259,35 @@ void GridViewer::draw_overlay_item(int32_t n) {
 void GridViewer::redraw_overlay_graphics() {
   if (!state_.DoUpdates) return;
   reset_overlay_buffer();
-  const OverlayDisplayList& list = state_.overlay;
+  const OverlayDisplayList& list = overlay_.list;
   if (list.overlay_item_count() <= 0) return;
   // Left set: the picture is now the surface, and later drawings land on it at once.
-  buffers_.repaint_suppressed = true;
+  display_.buffers.repaint_suppressed = true;
   // In number order: a higher number is painted over a lower one.
   for (int32_t n = 1; n <= list.capacity(); ++n)
     if (list.entry(n)->kind > 0) draw_overlay_item(n);
-  buffers_.copy_overlay_to_picture();
-  buffers_.use_picture_as_surface();
+  display_.buffers.copy_overlay_to_picture();
+  display_.buffers.use_picture_as_surface();
   Picture_grid->update();
-  if (state_.selection.point_selected) {
+  if (overlay_.selection.point_selected) {
     int32_t half = kSelectionBoxHalfWidth;
-    draw_box(state_.selection.selected_point[0], state_.selection.selected_point[1], half);
+    draw_box(overlay_.selection.selected_point[0], overlay_.selection.selected_point[1], half);
   }
 }
 
 // ---- Moving and deleting ----
 
 void GridViewer::MoveGraphicsItemD(int32_t& nItem, int32_t& nIndex, double& xNew, double& yNew) {
-  OverlayDisplayList& list = state_.overlay;
+  OverlayDisplayList& list = overlay_.list;
   const OverlayItemEntry* e = list.entry(nItem);
   if (list.overlay_item_count() == 0 || !e || e->kind == 0 || e->record == 0) return;
   if (is_poly_kind(e->kind) && list.polys.holds(e->record) &&
       (nIndex < 0 || nIndex > list.polys.at(e->record).np))
     return;
   reset_overlay_buffer();
-  buffers_.repaint_suppressed = true;
+  display_.buffers.repaint_suppressed = true;
   list.move(nItem, nIndex, xNew, yNew);
-  buffers_.repaint_suppressed = false;
+  display_.buffers.repaint_suppressed = false;
   // Also when the index moved nothing.
   redraw_overlay_graphics();
 }
@@ -298,20 +298,20 @@ void GridViewer::MoveGraphicsItem(int32_t& nItem, int32_t& nIndex, float& xNews,
 }
 
 void GridViewer::DeleteGraphicsItem(int32_t& nItem) {
-  OverlayDisplayList& list = state_.overlay;
+  OverlayDisplayList& list = overlay_.list;
   if (!list.is_live(nItem)) return;
   reset_overlay_buffer();
-  buffers_.repaint_suppressed = true;
+  display_.buffers.repaint_suppressed = true;
   list.remove(nItem);
-  OverlaySelection& sel = state_.selection;
+  OverlaySelection& sel = overlay_.selection;
   if (sel.point_selected && sel.selected_item[0] == nItem) sel.point_selected = false;
-  buffers_.repaint_suppressed = false;
+  display_.buffers.repaint_suppressed = false;
   redraw_overlay_graphics();
 }
 
 void GridViewer::DeleteGraphics() {
-  state_.overlay.clear();
-  state_.selection.point_selected = false;
+  overlay_.list.clear();
+  overlay_.selection.point_selected = false;
   reset_overlay_buffer();
   if (!state_.clearing_viewer) repaint_picture();
 }
@@ -323,21 +323,21 @@ void GridViewer::draw_box(double& xp, double& yp, int32_t& bWid) {
 }
 
 bool GridViewer::SelectPoint(int32_t& nItem, int32_t& nIndex) const {
-  if (!state_.selection.point_selected) return false;
-  nItem = state_.selection.selected_item[0];
-  nIndex = state_.selection.selected_item[1];
+  if (!overlay_.selection.point_selected) return false;
+  nItem = overlay_.selection.selected_item[0];
+  nIndex = overlay_.selection.selected_item[1];
   return true;
 }
 
 void GridViewer::setSelectPoint(int32_t& nItem, int32_t& nIndex, bool value) {
-  const OverlayDisplayList& list = state_.overlay;
+  const OverlayDisplayList& list = overlay_.list;
   const OverlayItemEntry* e = list.entry(nItem);
   if (list.overlay_item_count() == 0 || !e || e->kind == 0 || e->record == 0 || e->canSelect == 0)
     return;
   if (is_poly_kind(e->kind) &&
       !(list.polys.holds(e->record) && nIndex >= 1 && nIndex <= list.polys.at(e->record).np))
     return;
-  OverlaySelection& sel = state_.selection;
+  OverlaySelection& sel = overlay_.selection;
   int32_t half = kSelectionBoxHalfWidth;
   // The box drawn again removes it (not-XOR).
   if (sel.point_selected) draw_box(sel.selected_point[0], sel.selected_point[1], half);

@@ -50,19 +50,20 @@ void GridViewer::menu_display_image_details_Click() {
   projections::load_epsg_definitions_when_needed(projections::projection_user_data_folder());
 
   ViewerWideSettings& wide = viewer_wide_settings();
-  DetailsPanel& p = panels_.details;
+  DetailsPanel& p = panels_.widgets.details;
   p.Text_datum->setText(QString::fromStdString(wide.ermapper_datum.empty() ? std::string("WGS84")
                                                                            : wide.ermapper_datum));
   if (wide.ermapper_projection.empty()) wide.ermapper_projection = "SUTM54";
   show_text(p.Text_projection, wide.ermapper_projection);
   p.Text_EPSG_code->setText(whole(wide.current_epsg_code));
-  p.Text_sun_azimuth->setText(whole(state_.sun_azimuth));
-  p.Text_sun_inclin->setText(whole(state_.sun_inclination));
-  p.Text_sun_contrast->setText(plain(state_.sun_contrast));
-  sun_values_at_open_ = {state_.sun_azimuth, state_.sun_inclination, state_.sun_contrast};
+  p.Text_sun_azimuth->setText(whole(display_.sun_azimuth));
+  p.Text_sun_inclin->setText(whole(display_.sun_inclination));
+  p.Text_sun_contrast->setText(plain(display_.sun_contrast));
+  panels_.sun_values_at_open = {display_.sun_azimuth, display_.sun_inclination,
+                                display_.sun_contrast};
 
   // The grid's properties as its loading wrote them.
-  const GridDetailsText& g = state_.details;
+  const GridDetailsText& g = display_.details;
   for (const auto& [box, text] : std::initializer_list<std::pair<QLineEdit*, const std::string*>>{
            {p.Text_grid_file_name, &g.file_name},
            {p.Text_grid_format, &g.format},
@@ -97,7 +98,7 @@ void GridViewer::menu_display_image_details_Click() {
 }
 
 void GridViewer::Command_done_details_Click() {
-  DetailsPanel& p = panels_.details;
+  DetailsPanel& p = panels_.widgets.details;
   const auto number = [](const QLineEdit* box) {
     return kestrine::base::read_plain_number(box->text().toStdString());
   };
@@ -106,13 +107,13 @@ void GridViewer::Command_done_details_Click() {
   const auto inclination = number(p.Text_sun_inclin);
   if (!inclination) {
     kestrine::prompt::message_box("Sun inclination must be a numeric value");
-    p.Text_sun_inclin->setText(plain(state_.sun_inclination));
+    p.Text_sun_inclin->setText(plain(display_.sun_inclination));
     return;
   }
   const auto azimuth = number(p.Text_sun_azimuth);
   if (!azimuth) {
     kestrine::prompt::message_box("Sun azimuth must be a numeric value");
-    p.Text_sun_azimuth->setText(plain(state_.sun_azimuth));
+    p.Text_sun_azimuth->setText(plain(display_.sun_azimuth));
     return;
   }
   const auto contrast = number(p.Text_sun_contrast);
@@ -126,9 +127,9 @@ void GridViewer::Command_done_details_Click() {
     p.Text_sun_contrast->setText(QStringLiteral("1"));
     return;
   }
-  state_.sun_azimuth = sun_azimuth_from_entry(*azimuth);
-  state_.sun_inclination = sun_inclination_from_entry(*inclination);
-  state_.sun_contrast = static_cast<float>(*contrast);
+  display_.sun_azimuth = sun_azimuth_from_entry(*azimuth);
+  display_.sun_inclination = sun_inclination_from_entry(*inclination);
+  display_.sun_contrast = static_cast<float>(*contrast);
 
   bool reloaded = false;
   const auto increment = number(p.Text_grid_read_increment);
@@ -155,31 +156,32 @@ void GridViewer::Command_done_details_Click() {
     }
   }
 
-  const bool sun_changed = state_.sun_azimuth != sun_values_at_open_[0] ||
-                           state_.sun_inclination != sun_values_at_open_[1] ||
-                           state_.sun_contrast != sun_values_at_open_[2];
+  const bool sun_changed = display_.sun_azimuth != panels_.sun_values_at_open[0] ||
+                           display_.sun_inclination != panels_.sun_values_at_open[1] ||
+                           display_.sun_contrast != panels_.sun_values_at_open[2];
   if (!reloaded && SunIlluminated() && !state_.is_picture && sun_changed) rerender_shown_grid();
   Frame_details->hide();
 }
 
 void GridViewer::Command_select_EPSG_code_Click() {
-  if (panel_dialogs_.epsg_codes() == 0)
-    panels_.details.Text_EPSG_code->setText(whole(viewer_wide_settings().current_epsg_code));
+  if (panels_.dialogs.epsg_codes() == 0)
+    panels_.widgets.details.Text_EPSG_code->setText(
+        whole(viewer_wide_settings().current_epsg_code));
 }
 
 // The dialog keeps its choice for the exports; the panel reads nothing back.
-void GridViewer::Command_define_mapinfo_Click() { panel_dialogs_.mapinfo_projection(); }
+void GridViewer::Command_define_mapinfo_Click() { panels_.dialogs.mapinfo_projection(); }
 
 void GridViewer::Spin_sun_azimuth_Click(int32_t delta) {
-  state_.sun_azimuth = sun_azimuth_spin(state_.sun_azimuth, delta);
-  panels_.details.Text_sun_azimuth->setText(whole(state_.sun_azimuth));
+  display_.sun_azimuth = sun_azimuth_spin(display_.sun_azimuth, delta);
+  panels_.widgets.details.Text_sun_azimuth->setText(whole(display_.sun_azimuth));
 }
 
 void GridViewer::Spin_sun_illumination_Click(int32_t delta) {
-  const auto inclination = sun_inclination_spin(state_.sun_inclination, delta);
+  const auto inclination = sun_inclination_spin(display_.sun_inclination, delta);
   if (!inclination) return;
-  state_.sun_inclination = *inclination;
-  panels_.details.Text_sun_inclin->setText(whole(state_.sun_inclination));
+  display_.sun_inclination = *inclination;
+  panels_.widgets.details.Text_sun_inclin->setText(whole(display_.sun_inclination));
 }
 
 }  // namespace qelgrid::viewer

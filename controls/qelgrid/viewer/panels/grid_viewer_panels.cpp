@@ -43,7 +43,7 @@ std::string box_text(const QLineEdit* box) { return box->text().toStdString(); }
 // ---- Making and wiring the panels ----
 
 void GridViewer::connect_panels() {
-  ColourTableStrip& s = panels_.strip;
+  ColourTableStrip& s = panels_.widgets.strip;
   for (int16_t i = 0; i < 2; ++i)
     connect(s.Command_select_colour_table[static_cast<size_t>(i)], &QPushButton::clicked, this,
             [this, i] { Command_select_colour_table_Click(i); });
@@ -52,7 +52,7 @@ void GridViewer::connect_panels() {
   connect(s.Command_colour_table, &QPushButton::clicked, this,
           [this] { Command_colour_table_Click(); });
 
-  DetailsPanel& d = panels_.details;
+  DetailsPanel& d = panels_.widgets.details;
   connect(d.Command_done_details, &QPushButton::clicked, this,
           [this] { Command_done_details_Click(); });
   connect(d.Command_select_EPSG_code, &QPushButton::clicked, this,
@@ -64,7 +64,7 @@ void GridViewer::connect_panels() {
   d.Spin_sun_illumination->on_down = [this] { Spin_sun_illumination_Click(-1); };
   d.Spin_sun_illumination->on_up = [this] { Spin_sun_illumination_Click(1); };
 
-  HistogramPanel& h = panels_.histogram;
+  HistogramPanel& h = panels_.widgets.histogram;
   for (int16_t i = 0; i < 2; ++i) {
     connect(h.Command_read_histogram[static_cast<size_t>(i)], &QPushButton::clicked, this,
             [this, i] { Command_read_histogram_Click(i); });
@@ -75,22 +75,22 @@ void GridViewer::connect_panels() {
           [this] { Command_done_histogram_Click(); });
   connect(h.Text_num_bins, &QLineEdit::textChanged, this, [this] { Text_num_bins_Change(); });
 
-  popup_ = build_popup_menu(*this, this);
-  connect(popup_.mnuPopup, &QMenu::aboutToShow, this, [this] { sync_menu_checks(); });
+  panels_.popup = build_popup_menu(*this, this);
+  connect(panels_.popup.mnuPopup, &QMenu::aboutToShow, this, [this] { sync_menu_checks(); });
   sync_menu_checks();
 
-  panel_dialogs_.epsg_codes = [this] { return projections::show_epsg_codes_dialog(this); };
-  panel_dialogs_.mapinfo_projection = [this] {
+  panels_.dialogs.epsg_codes = [this] { return projections::show_epsg_codes_dialog(this); };
+  panels_.dialogs.mapinfo_projection = [this] {
     return projections::show_mapinfo_projection_dialog(this);
   };
   // The ER Mapper and GeoTIFF exports take their datum, projection and code from the
   // details panel.
-  save_grid_services_.datum_text = [this] { return box_text(panels_.details.Text_datum); };
+  save_grid_services_.datum_text = [this] { return box_text(panels_.widgets.details.Text_datum); };
   save_grid_services_.projection_text = [this] {
-    return box_text(panels_.details.Text_projection);
+    return box_text(panels_.widgets.details.Text_projection);
   };
   save_grid_services_.show_epsg_code = [this](const std::string& code) {
-    panels_.details.Text_EPSG_code->setText(QString::fromStdString(code));
+    panels_.widgets.details.Text_EPSG_code->setText(QString::fromStdString(code));
   };
 }
 
@@ -98,18 +98,18 @@ void GridViewer::connect_panels() {
 // the panel is first opened writes what is stored.
 void GridViewer::fill_panels_at_start() {
   const ViewerWideSettings& wide = viewer_wide_settings();
-  DetailsPanel& d = panels_.details;
+  DetailsPanel& d = panels_.widgets.details;
   d.Text_datum->setText(QString::fromStdString(wide.ermapper_datum.empty() ? std::string("WGS84")
                                                                            : wide.ermapper_datum));
   d.Text_projection->setText(QString::fromStdString(
       wide.ermapper_projection.empty() ? std::string("SUTM54") : wide.ermapper_projection));
   d.Text_EPSG_code->setText(QString::number(wide.current_epsg_code));
-  draw_colour_bar(state_.ColourMapFile, state_.user_colour_table, colour_bar_);
+  draw_colour_bar(histogram_.colour_map_file, histogram_.user_colour_table, panels_.colour_bar);
 }
 
 void GridViewer::close_profile_view() {
-  state_.profile_shown = false;
-  state_.profile_drag_end = 0;
+  profile_.shown = false;
+  profile_.drag_end = 0;
   Graph_profile->hide();
   Picture_profile->hide();
 }
@@ -123,16 +123,17 @@ void GridViewer::rerender_shown_grid() {
 // ---- The colour-table strip ----
 
 void GridViewer::Command_select_colour_table_Click(int16_t index) {
-  ColourTableStrip& s = panels_.strip;
-  std::string file = state_.ColourMapFile;
+  ColourTableStrip& s = panels_.widgets.strip;
+  std::string file = histogram_.colour_map_file;
   const std::string start = index == 1 ? viewer_wide_settings().colour_table_folder : std::string();
-  colour_bar_.size = s.Picture_texture_colour_bar->size();
+  panels_.colour_bar.size = s.Picture_texture_colour_bar->size();
   int32_t status = -1;
-  select_colour_table_file(0, "", file, start, state_.user_colour_table, colour_bar_, status);
-  s.Picture_texture_colour_bar->setToolTip(colour_bar_.tool_tip);
+  select_colour_table_file(0, "", file, start, histogram_.user_colour_table, panels_.colour_bar,
+                           status);
+  s.Picture_texture_colour_bar->setToolTip(panels_.colour_bar.tool_tip);
   s.Picture_texture_colour_bar->update();
   if (status != 0 || file.empty()) return;
-  state_.ColourMapFile = file;
+  histogram_.colour_map_file = file;
   properties_.menu_set_colour_map(UserDefined);
   if (!state_.gridfile.empty()) {
     Frame_colour_table->hide();
@@ -143,12 +144,12 @@ void GridViewer::Command_select_colour_table_Click(int16_t index) {
 }
 
 void GridViewer::Command_clear_colour_table_Click() {
-  ColourTableStrip& s = panels_.strip;
-  state_.ColourMapFile.clear();
-  state_.user_colour_table.count = 0;
-  colour_bar_.size = s.Picture_texture_colour_bar->size();
-  draw_colour_bar("", state_.user_colour_table, colour_bar_);
-  s.Picture_texture_colour_bar->setToolTip(colour_bar_.tool_tip);
+  ColourTableStrip& s = panels_.widgets.strip;
+  histogram_.colour_map_file.clear();
+  histogram_.user_colour_table.count = 0;
+  panels_.colour_bar.size = s.Picture_texture_colour_bar->size();
+  draw_colour_bar("", histogram_.user_colour_table, panels_.colour_bar);
+  s.Picture_texture_colour_bar->setToolTip(panels_.colour_bar.tool_tip);
   s.Picture_texture_colour_bar->update();
   if (!state_.gridfile.empty()) {
     Frame_colour_table->hide();
@@ -176,13 +177,13 @@ void GridViewer::open_histogram_panel() {
                                    to_pixels(layout.graph->width), to_pixels(layout.graph->height));
     qzgraph_histogram->show();
     qzgraph_histogram->raise();
-    panels_.histogram.Frame_histo_left->move(panels_.histogram.Frame_histo_left->x(),
-                                             to_pixels(*layout.controls_top));
+    panels_.widgets.histogram.Frame_histo_left->move(
+        panels_.widgets.histogram.Frame_histo_left->x(), to_pixels(*layout.controls_top));
   } else {
     Frame_histogram->move(0, 0);
   }
   display_histogram_graph();
-  state_.histogram_changed = false;
+  histogram_.changed = false;
   Frame_histogram->show();
   Frame_histogram->raise();
   Frame_colour_table->hide();
@@ -191,8 +192,8 @@ void GridViewer::open_histogram_panel() {
 
 // The range and its bin width after the histogram changed on the panel, and its graph.
 void GridViewer::histogram_panel_changed() {
-  state_.histogram_changed = true;
-  state_.histogram_bin_width = histogram_bin_width_for(state_.DHDR[13], state_.DHDR[14]);
+  histogram_.changed = true;
+  histogram_.bin_width = histogram_bin_width_for(state_.DHDR[13], state_.DHDR[14]);
   display_histogram_graph();
 }
 
@@ -207,7 +208,7 @@ void GridViewer::Command_read_histogram_Click(int16_t index) {
 }
 
 void GridViewer::Command_update_histogram_Click(int16_t index) {
-  HistogramPanel& h = panels_.histogram;
+  HistogramPanel& h = panels_.widgets.histogram;
   if (index == 0) {
     // Reset: the range chosen from the grid again.
     h.Combo_histogram_distribution->setCurrentIndex(static_cast<int>(HistogramStyle::FromGrid));
@@ -245,8 +246,8 @@ void GridViewer::Command_done_histogram_Click() {
   Toolbar_Fennick->show();
   qzgraph_histogram->hide();
   Frame_histogram->hide();
-  if (state_.histogram_changed) rerender_shown_grid();
-  state_.histogram_changed = false;
+  if (histogram_.changed) rerender_shown_grid();
+  histogram_.changed = false;
 }
 
 }  // namespace qelgrid::viewer

@@ -15,17 +15,17 @@ void GridViewer::show_popup_menu() {
       Toolbar_Fennick->findChild<QAction*>(QStringLiteral("menu")));
   const QPoint at = anchor ? anchor->mapToGlobal(QPoint(anchor->width(), 0)) : QCursor::pos();
   // Shown without a loop of its own: the item chosen runs its handler afterwards.
-  popup_.mnuPopup->popup(at);
+  panels_.popup.mnuPopup->popup(at);
 }
 
 void GridViewer::sync_menu_checks() {
-  if (!popup_.mnuPopup) return;
+  if (!panels_.popup.mnuPopup) return;
   const MenuChecks& c = properties_.menu_checks();
-  popup_.menu_apply_histogram->setChecked(c.menu_apply_histogram);
-  popup_.menu_sun_illuminated->setChecked(c.menu_sun_illuminated);
-  popup_.menu_invert_colour->setChecked(c.menu_invert_colour);
-  for (size_t i = 0; i < popup_.mnuColourMap.size(); ++i)
-    popup_.mnuColourMap[i]->setChecked(c.mnuColourMap[i]);
+  panels_.popup.menu_apply_histogram->setChecked(c.menu_apply_histogram);
+  panels_.popup.menu_sun_illuminated->setChecked(c.menu_sun_illuminated);
+  panels_.popup.menu_invert_colour->setChecked(c.menu_invert_colour);
+  for (size_t i = 0; i < panels_.popup.mnuColourMap.size(); ++i)
+    panels_.popup.mnuColourMap[i]->setChecked(c.mnuColourMap[i]);
 }
 
 void GridViewer::menu_apply_histogram_Click() {

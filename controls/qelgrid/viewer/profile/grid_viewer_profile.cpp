@@ -40,32 +40,32 @@ void GridViewer::set_status_panel(int panel, const std::string& text) {
 }
 
 void GridViewer::finish_line_drag(enmCursorMode& mode, int32_t x, int32_t y) {
-  if (!state_.line_in_progress) {
+  if (!cursor_.line_in_progress) {
     mode = CursorModeSelect;
-    state_.select_drag = false;
-    state_.drag_moved = false;
+    cursor_.select_drag = false;
+    cursor_.drag_moved = false;
     return;
   }
-  state_.line_in_progress = false;
-  state_.drag_box_px[1] = static_cast<float>(x);
-  state_.drag_box_px[3] = static_cast<float>(y);
+  cursor_.line_in_progress = false;
+  cursor_.drag_box_px[1] = static_cast<float>(x);
+  cursor_.drag_box_px[3] = static_cast<float>(y);
   const DisplayLimits& w = state_.display_window;
-  state_.cursor_position[0] = x * state_.units_per_pixel + w[0];
-  state_.cursor_position[1] = w[3] - y * state_.units_per_pixel;
-  state_.drag_box_grid[1] = state_.cursor_position[0];
-  state_.drag_box_grid[3] = state_.cursor_position[1];
+  cursor_.position[0] = x * state_.units_per_pixel + w[0];
+  cursor_.position[1] = w[3] - y * state_.units_per_pixel;
+  cursor_.drag_box_grid[1] = cursor_.position[0];
+  cursor_.drag_box_grid[3] = cursor_.position[1];
   if (mode == CursorModeDigitise) {
     // The not-XOR pen: a segment drawn there before disappears.
-    const std::array<float, 4> b = state_.drag_box_px;
-    const int pen = state_.picture_pen_width;
-    draw_cursor_shape(buffers_.picture(), [&](QPainter& p) {
+    const std::array<float, 4> b = cursor_.drag_box_px;
+    const int pen = cursor_.picture_pen_width;
+    draw_cursor_shape(display_.buffers.picture(), [&](QPainter& p) {
       p.setPen(QPen(Qt::black, pen));
       p.drawLine(QPointF(b[0], b[2]), QPointF(b[1], b[3]));
     });
     Picture_grid->update();
     return;
   }
-  state_.picture_pen_width = DrawWidth();
+  cursor_.picture_pen_width = DrawWidth();
   if (mode != CursorModeProfile) return;
 
   // The panel covers the bottom of the grid picture.
@@ -74,27 +74,27 @@ void GridViewer::finish_line_drag(enmCursorMode& mode, int32_t x, int32_t y) {
   Graph_profile->setGeometry(panel);
   Picture_profile->setGeometry(panel);
   setup_profile_line();
-  if (state_.line.vertex_count >= 1) {
+  if (profile_.line.vertex_count >= 1) {
     draw_profile();
     profile_line_to_pixels();
-    state_.profile_shown = true;
-    state_.profile_drag_end = 0;
+    profile_.shown = true;
+    profile_.drag_end = 0;
   }
 }
 
 void GridViewer::setup_profile_line() {
   try {
-    viewer::setup_profile_line(state_.line, state_.drag_box_grid, state_.profile_drag_end);
+    viewer::setup_profile_line(profile_.line, cursor_.drag_box_grid, profile_.drag_end);
   } catch (const std::exception& e) {
     kestrine::prompt::message_box(
         std::string("An error occurred while displaying the grid profile: ") + e.what());
-    state_.line.vertex_count = 0;
+    profile_.line.vertex_count = 0;
   }
 }
 
 void GridViewer::draw_profile() {
   for (int panel = 1; panel <= kStatusPanels; ++panel) set_status_panel(panel, "");
-  if (state_.line.vertex_count <= 0) return;
+  if (profile_.line.vertex_count <= 0) return;
   // Drawing the profile ends quietly at any failure; what was drawn before stays.
   kestrine::debuglog::ignore_failure(
       "a profile that cannot be drawn leaves the panel as it was",
@@ -103,7 +103,7 @@ void GridViewer::draw_profile() {
 
 void GridViewer::draw_grid_profile() {
   const double dx = state_.DHDR[4];
-  auto samples = profile_sample_positions(state_.line, dx, state_.IHDR[7]);
+  auto samples = profile_sample_positions(profile_.line, dx, state_.IHDR[7]);
   if (!samples) {
     // Too long to sample: no graph of an earlier line may stay as if it were this one's.
     Graph_profile->hide();
@@ -111,8 +111,8 @@ void GridViewer::draw_grid_profile() {
   }
   grid_calls_.cell_values(state_.work_grid_file, state_.IHDR, state_.DHDR, samples->x, samples->y,
                           samples->value);
-  state_.profile_samples = std::move(*samples);
-  const std::vector<float>& values = state_.profile_samples.value;
+  profile_.samples = std::move(*samples);
+  const std::vector<float>& values = profile_.samples.value;
   const ProfileStatistics stats = profile_statistics(values);
   if (stats.count > 0) {
     set_status_panel(1, four_decimals(stats.mean()));
@@ -147,45 +147,45 @@ void GridViewer::draw_grid_profile() {
 
 void GridViewer::draw_image_strip() {
   const int w = Picture_profile->width(), h = Picture_profile->height();
-  profile_picture_ = QImage(std::max(w, 1), std::max(h, 1), QImage::Format_RGB32);
-  profile_picture_.fill(Qt::white);
+  profile_.picture = QImage(std::max(w, 1), std::max(h, 1), QImage::Format_RGB32);
+  profile_.picture.fill(Qt::white);
   Graph_profile->hide();
   Picture_profile->show();
   Picture_profile->raise();
   Picture_profile->update();
 
-  const double rotation = strip_rotation(state_.line);
-  state_.line.azimuth = rotation + 90;
+  const double rotation = strip_rotation(profile_.line);
+  profile_.line.azimuth = rotation + 90;
   const kestrine::raster::TurnedPicture turned =
       kestrine::raster::load_turned_picture_file(state_.bitmap_file, rotation);
   const StripGrid grid{state_.DHDR[0], state_.DHDR[2], state_.DHDR[4], state_.DHDR[5],
                        state_.IHDR[8]};
   const std::array<double, 4> source =
-      strip_source_rectangle(state_.line, w, h, turned.width, turned.height, rotation, grid);
+      strip_source_rectangle(profile_.line, w, h, turned.width, turned.height, rotation, grid);
   {
-    QPainter p(&profile_picture_);
+    QPainter p(&profile_.picture);
     p.drawImage(QRectF(0, 0, w, h), turned.picture,
                 QRectF(source[0], source[1], source[2] - source[0], source[3] - source[1]));
   }
   // The line itself across the middle, visible over any picture.
-  draw_cursor_shape(profile_picture_, [&](QPainter& p) {
+  draw_cursor_shape(profile_.picture, [&](QPainter& p) {
     p.setPen(QPen(Qt::black, profile_strip_pen_width, Qt::SolidLine));
     p.drawLine(QPointF(0, h / 2.0), QPointF(w, h / 2.0));
   });
   Picture_profile->update();
-  state_.profile_marker_shown = false;
+  profile_.marker_shown = false;
 }
 
 ProfilePoint GridViewer::profile_pixel_to_grid(double px, double py) const {
-  return viewer::profile_pixel_to_grid(state_.line, px, py, Picture_profile->width(),
+  return viewer::profile_pixel_to_grid(profile_.line, px, py, Picture_profile->width(),
                                        Picture_profile->height());
 }
 
 void GridViewer::profile_line_to_pixels() {
   const std::array<double, 4> px = viewer::profile_line_to_pixels(
-      state_.line, state_.display_window, state_.units_per_pixel, state_.picture_height_px);
-  state_.rubber_band = px;
-  state_.profile_line = px;
+      profile_.line, state_.display_window, state_.units_per_pixel, state_.picture_height_px);
+  cursor_.rubber_band = px;
+  profile_.line_px = px;
 }
 
 }  // namespace qelgrid::viewer

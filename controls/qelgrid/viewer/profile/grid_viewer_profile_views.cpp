@@ -44,7 +44,7 @@ void GridViewer::profile_graph_mouse_move(qint16 /*button*/, qint16 /*shift*/, f
   set_status_panel(6, "");
   set_status_panel(7, "");
   const std::optional<std::array<double, 2>> at =
-      profile_graph_point(state_.profile_samples, state_.DHDR[4], xp);
+      profile_graph_point(profile_.samples, state_.DHDR[4], xp);
   if (!at) {
     for (int panel = 1; panel <= 3; ++panel) set_status_panel(panel, "");
     return;
@@ -60,7 +60,7 @@ void GridViewer::profile_picture_mouse_move(qint16 /*button*/, qint16 /*shift*/,
   if (handler_busy_ || state_.action_in_progress) return;
   set_status_panel(6, "");
   set_status_panel(7, "");
-  const ProfileLine& line = state_.line;
+  const ProfileLine& line = profile_.line;
   const bool has_line = line.vertex_count == 2 && Picture_profile->width() > 0;
   const ProfilePoint p = has_line ? profile_pixel_to_grid(x, y) : ProfilePoint{};
   if (!has_line || !(p.along >= 0 && p.along <= line.length)) {
