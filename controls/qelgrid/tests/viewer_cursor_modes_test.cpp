@@ -6,9 +6,9 @@
 
 #include "base/pattern_format.h"
 #include "qelgrid/viewer/cursor/cursor_pointers.h"
-#include "qelgrid/viewer/display/picture_box.h"
 #include "qelgrid/viewer/cursor/sun_direction.h"
 #include "qelgrid/viewer/cursor/toolbar_keys.h"
+#include "qelgrid/viewer/display/picture_box.h"
 #include "support/comma_locale.h"
 #include "viewer_cursor_double.h"
 #include "viewer_picture_fixture.h"

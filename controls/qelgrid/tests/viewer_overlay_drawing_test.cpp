@@ -4,8 +4,8 @@
 // the picture or the overlay buffer receives a drawing.
 #include "qelgrid/viewer/grid_viewer.h"
 
-#include "qelgrid/viewer/overlay/overlay_drawing.h"
 #include "qelgrid/viewer/geometry_routines.h"
+#include "qelgrid/viewer/overlay/overlay_drawing.h"
 #include "viewer_picture_fixture.h"
 #include "viewer_test_support.h"
 

@@ -3,12 +3,12 @@
 #include "debuglog/ignore_failure.h"
 #include "desktop/desktop.h"
 #include "paths/system_folders.h"
+#include "qelgrid/viewer/cursor/toolbar_keys.h"
 #include "qelgrid/viewer/display/grid_header_read.h"
 #include "qelgrid/viewer/display/picture_box.h"
-#include "qelgrid/viewer/cursor/toolbar_keys.h"
+#include "qelgrid/viewer/display/work_files.h"
 #include "qelgrid/viewer/viewer_debug_file.h"
 #include "qelgrid/viewer/viewer_wide_settings.h"
-#include "qelgrid/viewer/display/work_files.h"
 #include "qelplot/grapher.h"
 
 #include <QAction>

@@ -7,8 +7,8 @@
 
 #include "base/pattern_format.h"
 #include "qelgrid/viewer/cursor/cursor_pointers.h"
-#include "qelgrid/viewer/profile/profile_views.h"
 #include "qelgrid/viewer/display/view_buffers.h"
+#include "qelgrid/viewer/profile/profile_views.h"
 #include "qelplot/grapher.h"
 
 #include <QPainter>

@@ -3,8 +3,8 @@
 #include "qelgrid/viewer/grid_viewer.h"
 
 #include "base/pattern_format.h"
-#include "qelgrid/viewer/overlay/overlay_point_pick.h"
 #include "qelgrid/viewer/cursor/work_grid_value.h"
+#include "qelgrid/viewer/overlay/overlay_point_pick.h"
 
 #include <cmath>
 

@@ -4,8 +4,8 @@
 #include "qelgrid/viewer/grid_viewer.h"
 
 #include "qelgrid/viewer/cursor/cursor_pointers.h"
-#include "qelgrid/viewer/display/view_buffers.h"
 #include "qelgrid/viewer/cursor/zoom_pan_steps.h"
+#include "qelgrid/viewer/display/view_buffers.h"
 
 #include <QCursor>
 #include <QPainter>

@@ -4,8 +4,8 @@
 
 #include "debuglog/ignore_failure.h"
 #include "desktop/desktop.h"
-#include "qelgrid/viewer/panels/panel_layout.h"
 #include "qelgrid/viewer/display/view_geometry.h"
+#include "qelgrid/viewer/panels/panel_layout.h"
 #include "qelplot/grapher.h"
 
 #include <QCoreApplication>

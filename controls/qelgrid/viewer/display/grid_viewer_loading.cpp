@@ -8,11 +8,11 @@
 #include "base/text.h"
 #include "paths/temp_files.h"
 #include "prompt/prompt.h"
-#include "qelgrid/viewer/histogram/colour_tables.h"
 #include "qelgrid/viewer/display/grid_file_kind.h"
 #include "qelgrid/viewer/display/view_geometry.h"
-#include "qelgrid/viewer/histogram/viewer_histogram_file.h"
 #include "qelgrid/viewer/display/work_files.h"
+#include "qelgrid/viewer/histogram/colour_tables.h"
+#include "qelgrid/viewer/histogram/viewer_histogram_file.h"
 #include "qelplot/grapher.h"
 
 #include <QCoreApplication>

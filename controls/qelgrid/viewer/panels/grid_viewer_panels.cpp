@@ -8,9 +8,9 @@
 #include "prompt/prompt.h"
 #include "qelgrid/projections/epsg_codes_form.h"
 #include "qelgrid/projections/mapinfo_projection_form.h"
-#include "qelgrid/viewer/panels/panel_layout.h"
 #include "qelgrid/viewer/display/picture_box.h"
 #include "qelgrid/viewer/histogram/viewer_histogram_file.h"
+#include "qelgrid/viewer/panels/panel_layout.h"
 #include "qelgrid/viewer/viewer_wide_settings.h"
 #include "qelplot/grapher.h"
 

@@ -1,7 +1,7 @@
 #include "qelgrid/viewer/panels/viewer_panels.h"
 
-#include "qelgrid/viewer/histogram/histogram_model.h"
 #include "qelgrid/viewer/display/picture_box.h"
+#include "qelgrid/viewer/histogram/histogram_model.h"
 
 #include <QComboBox>
 #include <QFrame>

@@ -7,8 +7,8 @@
 #include "base/pattern_format.h"
 #include "debuglog/ignore_failure.h"
 #include "prompt/prompt.h"
-#include "qelgrid/viewer/profile/profile_views.h"
 #include "qelgrid/viewer/display/view_buffers.h"
+#include "qelgrid/viewer/profile/profile_views.h"
 #include "qelplot/grapher.h"
 #include "raster/raster_picture.h"
 
