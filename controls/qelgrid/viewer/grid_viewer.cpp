@@ -36,8 +36,6 @@ namespace qelgrid::viewer {
 
 namespace {
 
-constexpr double kUnsetPoint = -99999;
-
 // The design size of the control in twips.
 constexpr int kDesignWidthTwips = 12180;
 constexpr int kDesignHeightTwips = 8700;
@@ -368,8 +366,8 @@ void GridViewer::ClearAll() {
   state_.coord_display_transform.active = false;
   ignore_failure("clearing goes on with the picture as it was", [&] { clear_grid_picture(); });
   cursor_.rubber_band_kind = 0;
-  cursor_.rubber_band[0] = cursor_.rubber_band[2] = kUnsetPoint;
-  profile_.line_px[0] = profile_.line_px[2] = kUnsetPoint;
+  cursor_.unset_rubber_band();
+  profile_.unset_line_px();
   state_.clearing_viewer = false;
 }
 

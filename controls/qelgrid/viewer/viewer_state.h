@@ -16,6 +16,10 @@
 
 namespace qelgrid::viewer {
 
+// The x entry of a point in picture pixels (the rubber band's, the profile line's) that
+// marks the point unset.
+inline constexpr double unset_pixel = -99999;
+
 // xmin, xmax, ymin, ymax.
 using DisplayLimits = std::array<double, 4>;
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "qelgrid/viewer/profile/profile_line.h"
+#include "qelgrid/viewer/viewer_state.h"
 #include "qelgrid/viewer/viewer_types.h"
 
 #include <array>
@@ -17,8 +18,8 @@ struct CursorState {
   enmCursorMode mode = CursorModeSelect;
   std::array<double, 2> position{};
   float value = 0;
-  // The rubber band in picture pixels (kind 0 a cross, 1 a line, 2 a box); -99999 in an
-  // x entry marks an unset point.
+  // The rubber band in picture pixels (kind 0 a cross, 1 a line, 2 a box); unset_pixel in
+  // an x entry marks an unset point.
   int32_t rubber_band_kind = 0;
   std::array<double, 4> rubber_band{};
   bool select_drag = false;
@@ -49,6 +50,9 @@ struct CursorState {
   // line was last drawn; -1 when it is not drawn. A repaint wipes the line, so it
   // is drawn over again, not erased, once the picture has been replaced.
   int64_t profile_line_drawn_at = -1;
+
+  // Both points of the rubber band unset.
+  void unset_rubber_band() { rubber_band[0] = rubber_band[2] = unset_pixel; }
 };
 
 }  // namespace qelgrid::viewer

@@ -24,7 +24,6 @@ namespace {
 
 using kestrine::base::round_half_even_to_int32;
 
-constexpr double kUnset = -99999;
 // The rubber band is drawn three pixels wide; its cross has arms of ten pixels.
 constexpr int32_t kRubberBandPenWidth = 3;
 constexpr double kCrossArm = 10;
@@ -105,7 +104,7 @@ void GridViewer::set_cursor_mode(bool from_user, int32_t code) {
           profile_.drag_end = 0;
           Graph_profile->hide();
           Picture_profile->hide();
-          profile_.line_px[0] = profile_.line_px[2] = kUnset;
+          profile_.unset_line_px();
         }
         cursor_.select_drag = false;
         cursor_.drag_moved = false;
@@ -259,7 +258,7 @@ void GridViewer::cursor_mouse_up(bool /*from_mouse*/, int32_t button, int32_t x,
     if (profile_.shown)
       profile_mouse_up(x, y);
     else if (!line_mode(cursor_.mode))
-      cursor_.rubber_band[2] = cursor_.rubber_band[3] = kUnset;
+      cursor_.rubber_band[2] = cursor_.rubber_band[3] = unset_pixel;
     if (!profile_.shown && (cursor_.select_drag || cursor_.mode == CursorOverViewPan)) {
       cursor_.mode = CursorModeSelect;
       cursor_.select_drag = false;
@@ -274,8 +273,8 @@ void GridViewer::paint_rubber_band() {
   const std::array<double, 4>& r = cursor_.rubber_band;
   const int32_t kind = cursor_.rubber_band_kind;
   QImage& picture = display_.buffers.picture();
-  if (picture.isNull() || r[0] == kUnset) return;
-  if ((kind == 1 || kind == 2) && r[2] == kUnset) return;
+  if (picture.isNull() || r[0] == unset_pixel) return;
+  if ((kind == 1 || kind == 2) && r[2] == unset_pixel) return;
   const int width = cursor_.picture_pen_width;
   draw_cursor_shape(picture, [&](QPainter& p) {
     p.setPen(QPen(Qt::black, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
@@ -315,12 +314,12 @@ void GridViewer::draw_rubber_band(int32_t kind, std::array<double, 4> source, in
 void GridViewer::erase_rubber_band(int32_t kind, std::array<double, 4> source, int index) {
   // Drawn over its own drawing, the shape disappears.
   draw_rubber_band(kind, source, index);
-  cursor_.rubber_band[0] = cursor_.rubber_band[2] = kUnset;
+  cursor_.unset_rubber_band();
 }
 
 void GridViewer::move_rubber_band(int32_t x, int32_t y) {
   cursor_.picture_pen_width = kRubberBandPenWidth;
-  if (cursor_.rubber_band[0] != kUnset) paint_rubber_band();
+  if (cursor_.rubber_band[0] != unset_pixel) paint_rubber_band();
   cursor_.rubber_band[0] = x;
   cursor_.rubber_band[1] = y;
   paint_rubber_band();

@@ -21,7 +21,6 @@ namespace {
 
 using kestrine::base::format_pattern;
 
-constexpr double kUnset = -99999;
 // The position line on the profile graph: pure blue (red in the low byte), two wide.
 constexpr qint32 kPositionLineColour = 0xFF0000;
 constexpr qint32 kPositionLineWidth = 2;
@@ -64,7 +63,7 @@ void GridViewer::erase_profile_line_mark() {
   } else {
     // The picture was drawn again since: drawing the line now would put it back.
     cursor_.rubber_band_kind = 1;
-    cursor_.rubber_band[0] = cursor_.rubber_band[2] = kUnset;
+    cursor_.unset_rubber_band();
   }
   cursor_.profile_line_drawn_at = -1;
 }

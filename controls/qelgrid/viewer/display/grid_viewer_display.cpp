@@ -23,8 +23,6 @@ namespace qelgrid::viewer {
 
 namespace {
 
-constexpr double kUnsetPoint = -99999;
-
 double twips_per_pixel() {
   return kestrine::desktop::twips_per_pixel(kestrine::desktop::current_screen().info().dpi_x);
 }
@@ -103,8 +101,8 @@ void GridViewer::draw_view_image() {
   QCoreApplication::processEvents();
   if (!profile_.shown) {
     cursor_.rubber_band_kind = 0;
-    cursor_.rubber_band[0] = cursor_.rubber_band[2] = kUnsetPoint;
-    profile_.line_px[0] = profile_.line_px[2] = kUnsetPoint;
+    cursor_.unset_rubber_band();
+    profile_.unset_line_px();
   }
   if (!state_.DoUpdates) return;
   kestrine::debuglog::ignore_failure("a view that cannot be drawn keeps the last one", [&] {

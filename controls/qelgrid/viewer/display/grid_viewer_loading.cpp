@@ -28,7 +28,6 @@ namespace qelgrid::viewer {
 namespace {
 
 constexpr int32_t kNoFile = -1;
-constexpr double kUnsetPoint = -99999;
 // Per cent of the counted cells clipped at each end of the display range.
 constexpr float kHistogramClip = 1.0f;
 
@@ -106,8 +105,8 @@ qint32 GridViewer::LoadGrid(bool& doReload) {
   profile_.shown = false;
   profile_.drag_end = 0;
   cursor_.rubber_band_kind = 0;
-  cursor_.rubber_band[0] = cursor_.rubber_band[2] = kUnsetPoint;
-  profile_.line_px[0] = profile_.line_px[2] = kUnsetPoint;
+  cursor_.unset_rubber_band();
+  profile_.unset_line_px();
   state_.action_in_progress = true;
   Picture_grid->setCursor(Qt::WaitCursor);
   QCoreApplication::processEvents();

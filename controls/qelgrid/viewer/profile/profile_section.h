@@ -4,6 +4,7 @@
 #pragma once
 
 #include "qelgrid/viewer/profile/profile_line.h"
+#include "qelgrid/viewer/viewer_state.h"
 
 #include <QImage>
 
@@ -16,7 +17,7 @@ struct ProfileSection {
   // A profile line's graph is shown; which end of it is being dragged (0 none).
   bool shown = false;
   int32_t drag_end = 0;
-  // The line in picture pixels; -99999 in an x entry marks an unset point.
+  // The line in picture pixels; unset_pixel in an x entry marks an unset point.
   std::array<double, 4> line_px{};
   ProfileLine line;
   ProfileSamples samples;
@@ -24,6 +25,9 @@ struct ProfileSection {
   bool marker_shown = false;
   // What Picture_profile shows of a colour image's strip.
   QImage picture;
+
+  // Both ends of the line in picture pixels unset.
+  void unset_line_px() { line_px[0] = line_px[2] = unset_pixel; }
 };
 
 }  // namespace qelgrid::viewer
