@@ -40,6 +40,9 @@ struct DisplaySection {
   OneShotDelay repaint_delay{20};
   // The milliseconds the two delays count in; empty for the steady clock.
   std::function<int64_t()> timer_clock;
+
+  // Now on the delays' clock.
+  int64_t now_ms() const;
 };
 
 }  // namespace qelgrid::viewer

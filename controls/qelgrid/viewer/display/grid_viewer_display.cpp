@@ -15,7 +15,6 @@
 #include <QTimer>
 #include <QToolBar>
 
-#include <chrono>
 #include <filesystem>
 #include <system_error>
 
@@ -45,12 +44,6 @@ bool file_exists(const std::string& name) {
   return !name.empty() && std::filesystem::is_regular_file(name, ec);
 }
 
-int64_t steady_milliseconds() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
 }  // namespace
 
 // ---- Timers ----
@@ -60,7 +53,7 @@ void GridViewer::set_timer_clock(std::function<int64_t()> clock) {
 }
 
 void GridViewer::start_timer(OneShotDelay& delay, QTimer* timer) {
-  delay.start(display_.timer_clock ? display_.timer_clock() : steady_milliseconds());
+  delay.start(display_.now_ms());
   timer->start();
 }
 
@@ -70,7 +63,7 @@ void GridViewer::stop_timer(OneShotDelay& delay, QTimer* timer) {
 }
 
 void GridViewer::run_due_timers() {
-  const int64_t now = display_.timer_clock ? display_.timer_clock() : steady_milliseconds();
+  const int64_t now = display_.now_ms();
   if (display_.resize_delay.tick(now)) {
     Timer_resize->stop();
     layout_viewer();
