@@ -500,6 +500,8 @@ class GridViewer : public QWidget {
   void show_profile_position(const ProfileLineHit& hit);
 
   // ---- The profile (profile/) ----
+  // Clears the profile and hides its graph and picture.
+  void close_profile_view();
   void draw_grid_profile();
   void draw_image_strip();
   void show_profile_view_point(double x, double y);
@@ -521,8 +523,6 @@ class GridViewer : public QWidget {
   void overlay_painted(bool painted);
 
   // ---- Panels and popup menu (panels/) ----
-  // Clears the profile and hides its graph and picture.
-  void close_profile_view();
   // Draws the grid again when one is shown, keeping the strip where it was.
   void rerender_shown_grid();
   void fill_panels_at_start();

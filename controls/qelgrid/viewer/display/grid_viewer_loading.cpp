@@ -100,10 +100,7 @@ qint32 GridViewer::LoadGrid(bool& doReload) {
   display_.loading_grid = true;
   const bool show_colour_table_again = Frame_colour_table->isVisible() && !doReload;
   Frame_colour_table->hide();
-  Graph_profile->hide();
-  Picture_profile->hide();
-  profile_.shown = false;
-  profile_.drag_end = 0;
+  close_profile_view();
   cursor_.rubber_band_kind = 0;
   cursor_.unset_rubber_band();
   profile_.unset_line_px();

@@ -107,13 +107,6 @@ void GridViewer::fill_panels_at_start() {
   draw_colour_bar(histogram_.colour_map_file, histogram_.user_colour_table, panels_.colour_bar);
 }
 
-void GridViewer::close_profile_view() {
-  profile_.shown = false;
-  profile_.drag_end = 0;
-  Graph_profile->hide();
-  Picture_profile->hide();
-}
-
 void GridViewer::rerender_shown_grid() {
   if (state_.gridfile.empty()) return;
   bool reload = false;

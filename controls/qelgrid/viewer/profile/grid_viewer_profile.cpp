@@ -101,6 +101,13 @@ void GridViewer::draw_profile() {
       [&] { state_.is_picture ? draw_image_strip() : draw_grid_profile(); });
 }
 
+void GridViewer::close_profile_view() {
+  profile_.shown = false;
+  profile_.drag_end = 0;
+  Graph_profile->hide();
+  Picture_profile->hide();
+}
+
 void GridViewer::draw_grid_profile() {
   const double dx = state_.DHDR[4];
   auto samples = profile_sample_positions(profile_.line, dx, state_.IHDR[7]);
