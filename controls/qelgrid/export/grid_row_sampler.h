@@ -8,7 +8,7 @@
 // loses its own.
 #pragma once
 
-#include "qelgrid/viewer/read_increment.h"
+#include "qelgrid/viewer/display/read_increment.h"
 
 #include <cstdint>
 #include <functional>

@@ -30,6 +30,12 @@ void GridViewer::mnuSaveGrid_Click(int16_t index) {
   // The projection dialogs are shown over this viewer.
   gridexport::SaveGridServices services = save_grid_services_;
   services.viewer_window = this;
+  if (!services.write_histogram_file)
+    services.write_histogram_file = [this](const std::string& path) {
+      int32_t status = 0;
+      write_viewer_histogram_file(path, status);
+      return status;
+    };
   gridexport::run_save_grid(index, state_, save_grid_state_, services, progress);
   StatusBar_coords->show();
   ProgressBar->hide();

@@ -8,7 +8,7 @@
 #include "qelgrid/export/grid_format_writer.h"
 #include "qelgrid/export/grid_row_sampler.h"
 #include "qelgrid/export/output_grid.h"
-#include "qelgrid/viewer/read_increment.h"
+#include "qelgrid/viewer/display/read_increment.h"
 
 #include <cstdint>
 #include <filesystem>

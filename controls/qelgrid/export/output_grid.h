@@ -2,7 +2,7 @@
 // the kept header of the work grid and every grid writer reads (one export at a time).
 #pragma once
 
-#include "qelgrid/viewer/read_increment.h"
+#include "qelgrid/viewer/display/read_increment.h"
 
 #include <cstdint>
 

@@ -10,8 +10,7 @@
 #include "qelgrid/projections/mapinfo_projection_list.h"
 #include "qelgrid/projections/projection_data_files.h"
 #include "qelgrid/projections/projection_dialog_state.h"
-#include "qelgrid/viewer/grid_file_kind.h"
-#include "qelgrid/viewer/viewer_histogram_file.h"
+#include "qelgrid/viewer/display/grid_file_kind.h"
 #include "qelgrid/viewer/viewer_state.h"
 #include "qelgrid/viewer/viewer_wide_settings.h"
 
@@ -48,14 +47,6 @@ std::string folder_and_base(const std::string& path) {
 
 std::string histogram_path(const std::string& output_path) {
   return folder_and_base(output_path) + ".hst";
-}
-
-// The viewer's histogram file of the display range and the cumulative table.
-int32_t write_kept_histogram(const viewer::GridViewerState& v, const std::string& path) {
-  int32_t status = 0;
-  viewer::write_viewer_histogram_file(path, {v.DHDR[13], v.DHDR[14], v.cumulative_histogram},
-                                      status);
-  return status;
 }
 
 // A text the ER Mapper header carries between double quotes.
@@ -159,10 +150,7 @@ int32_t write_grid(const GridOutputFormatRecord& format, const viewer::GridViewe
   const int32_t status = write_output_grid(request);
   if (status != 0) return status;
   const std::string hst = histogram_path(state.output_path);
-  if (services.write_histogram_file)
-    services.write_histogram_file(hst);
-  else
-    write_kept_histogram(v, hst);
+  if (services.write_histogram_file) services.write_histogram_file(hst);
   return 0;
 }
 

@@ -44,8 +44,9 @@ struct SaveGridServices {
   // projection_dialog_state().mapinfo. False when the user cancelled. Default: the
   // "Projection Definitions" dialog.
   std::function<bool()> choose_mapinfo_coordsys;
-  // Writes the viewer's histogram file; 0, or -1 after its own message. Default: the
-  // 16402-byte file of the kept range and cumulative table.
+  // Writes the viewer's histogram file; 0, or -1 after its own message. The viewer sets
+  // it, where the host has not, to its 16402-byte file of the kept range and cumulative
+  // table.
   std::function<int32_t(const std::string& path)> write_histogram_file;
   // Default: GRDVALD through the bound library.
   GridRowSampler sample_row;

@@ -6,7 +6,7 @@
 #include "viewer_test_support.h"
 
 #include "desktop/desktop.h"
-#include "qelgrid/viewer/view_geometry.h"
+#include "qelgrid/viewer/display/view_geometry.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -144,17 +144,16 @@ TEST_F(GridViewerDisplayTest, RubberBandIsForgottenUnlessAProfileIsShown) {
   for (bool profile : {false, true}) {
     SCOPED_TRACE(profile ? "profile shown" : "no profile");
     DisplayTestViewer v;
-    GridViewerState& s = v.state();
-    s.profile_shown = profile;
-    s.rubber_band_kind = 2;
-    s.rubber_band = {1, 2, 3, 4};
-    s.profile_line = {5, 6, 7, 8};
+    v.profile_section().shown = profile;
+    v.cursor_section().rubber_band_kind = 2;
+    v.cursor_section().rubber_band = {1, 2, 3, 4};
+    v.profile_section().line_px = {5, 6, 7, 8};
     v.setDoUpdates(false);
     v.draw_view_image();
-    EXPECT_EQ(s.rubber_band_kind, profile ? 2 : 0);
-    EXPECT_EQ(s.rubber_band,
+    EXPECT_EQ(v.cursor_section().rubber_band_kind, profile ? 2 : 0);
+    EXPECT_EQ(v.cursor_section().rubber_band,
               (std::array<double, 4>{profile ? 1 : -99999.0, 2, profile ? 3 : -99999.0, 4}));
-    EXPECT_EQ(s.profile_line,
+    EXPECT_EQ(v.profile_section().line_px,
               (std::array<double, 4>{profile ? 5 : -99999.0, 6, profile ? 7 : -99999.0, 8}));
   }
 }
@@ -196,20 +195,20 @@ TEST_F(GridViewerDisplayTest, DoubleClickReturnsToTheFullViewUnlessBusyOrEmpty) 
     const DisplayLimits zoomed{kDispX0 + 10, kDispX0 + 20, kDispY0 + 10, kDispY0 + 20};
     s.display_window = zoomed;
     s.zoom_scale = 4;
-    s.cursor_mode = CursorModeZoomin;
+    v.cursor_section().mode = CursorModeZoomin;
     s.grid_loaded = c.loaded;
     s.action_in_progress = c.busy;
     if (c.fail) {
       // The repaint finds a new size and re-renders the forgotten bitmap, which fails.
       v.fail_load = true;
       s.bitmap_file.clear();
-      s.recorded_width = 1;
+      v.display_section().recorded_width = 1;
     }
     v.zoom_to_full_view();
     EXPECT_EQ(s.action_in_progress, c.busy);
     if (c.returns) {
       EXPECT_EQ(s.zoom_scale, 1.0);
-      EXPECT_EQ(s.cursor_mode, CursorModeSelect);
+      EXPECT_EQ(v.cursor_section().mode, CursorModeSelect);
       EXPECT_DOUBLE_EQ(s.view_centre_x, (s.display_window[0] + s.display_window[1]) / 2);
       EXPECT_DOUBLE_EQ(s.view_centre_y, (s.display_window[2] + s.display_window[3]) / 2);
       if (!c.fail) {
@@ -232,7 +231,7 @@ TEST_F(GridViewerDisplayTest, PictureDoubleClickTellsTheHostInSelectModeOnly) {
     const DisplayLimits zoomed{kDispX0 + 10, kDispX0 + 20, kDispY0 + 10, kDispY0 + 20};
     s.display_window = zoomed;
     s.zoom_scale = 4;
-    s.cursor_mode = mode;
+    v.cursor_section().mode = mode;
     std::vector<std::array<double, 7>> raised;
     QObject::connect(&v, &GridViewer::ViewerEventActionD,
                      [&raised](enumViewerEvent e, qint16 b, double zoom, double xp, double yp,

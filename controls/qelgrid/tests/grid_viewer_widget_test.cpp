@@ -85,17 +85,18 @@ TEST_F(GridViewerWidgetTest, DefaultsAfterConstruction) {
   EXPECT_EQ(v.OLEDragMode(), 0);
   EXPECT_TRUE(v.gridfile().isEmpty());
   const GridViewerState& s = v.state();
-  EXPECT_EQ(s.sun_azimuth, 90.0f);
-  EXPECT_EQ(s.sun_inclination, 45.0f);
-  EXPECT_EQ(s.sun_contrast, 1.0f);
+  EXPECT_EQ(v.display_section().sun_azimuth, 90.0f);
+  EXPECT_EQ(v.display_section().sun_inclination, 45.0f);
+  EXPECT_EQ(v.display_section().sun_contrast, 1.0f);
   EXPECT_EQ(s.zoom_scale, 1.0);
   EXPECT_FALSE(s.coord_display_transform.active);
   EXPECT_EQ(s.read_increment, 0);
   EXPECT_FALSE(s.grid_loaded);
-  EXPECT_EQ(s.cursor_mode, CursorModeSelect);
+  EXPECT_EQ(v.cursor_section().mode, CursorModeSelect);
   const double dpi = kestrine::desktop::current_screen().info().dpi_x;
-  EXPECT_EQ(s.recorded_width, static_cast<int>(kestrine::desktop::pixels_to_twips(v.width(), dpi)));
-  EXPECT_EQ(s.recorded_height,
+  EXPECT_EQ(v.display_section().recorded_width,
+            static_cast<int>(kestrine::desktop::pixels_to_twips(v.width(), dpi)));
+  EXPECT_EQ(v.display_section().recorded_height,
             static_cast<int>(kestrine::desktop::pixels_to_twips(v.height(), dpi)));
   EXPECT_TRUE(v.menu_checks().menu_apply_histogram);
   EXPECT_FALSE(v.menu_checks().menu_invert_colour);
@@ -128,7 +129,7 @@ TEST_F(GridViewerWidgetTest, ResettingThePanelsRaisesOneToolbarClickOfTheSelectB
   std::vector<RaisedViewerEvent> events;
   connect_events(v, events);
   v.toolbar_button_click(4);
-  ASSERT_EQ(v.state().cursor_mode, CursorModeZoomin);
+  ASSERT_EQ(v.cursor_section().mode, CursorModeZoomin);
   events.clear();
   v.reset_viewer_panels();
   ASSERT_EQ(events.size(), 1u);
@@ -137,7 +138,7 @@ TEST_F(GridViewerWidgetTest, ResettingThePanelsRaisesOneToolbarClickOfTheSelectB
   EXPECT_EQ(events[0].button, 3);
   EXPECT_EQ(events[0].zoom, 1.0);
   EXPECT_EQ(events[0].zp, 0.0f);
-  EXPECT_EQ(v.state().cursor_mode, CursorModeSelect);
+  EXPECT_EQ(v.cursor_section().mode, CursorModeSelect);
 }
 
 TEST_F(GridViewerWidgetTest, LetsReportToTheContainer) {
@@ -321,10 +322,10 @@ TEST_F(GridViewerWidgetTest, APaintAtANewSizeLaysTheViewerOutAgain) {
   QElapsedTimer timer;
   timer.start();
   v.repaint();
-  while (v.state().recorded_width != wanted && timer.elapsed() < 3000)
+  while (v.display_section().recorded_width != wanted && timer.elapsed() < 3000)
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  EXPECT_EQ(v.state().recorded_width, wanted);
-  EXPECT_EQ(v.state().recorded_height,
+  EXPECT_EQ(v.display_section().recorded_width, wanted);
+  EXPECT_EQ(v.display_section().recorded_height,
             static_cast<int>(kestrine::desktop::pixels_to_twips(v.height(), dpi)));
 }
 

@@ -320,7 +320,7 @@ TEST_F(SaveGridCommandTest, ASuccessfulExportLeavesTheGridAndItsHistogram) {
   EXPECT_EQ(high, v->state().DHDR[14]);
   int32_t last = 0;
   std::memcpy(&last, hst.data() + 18 + 4095 * 4, 4);
-  EXPECT_EQ(last, v->state().cumulative_histogram[4095]);
+  EXPECT_EQ(last, v->histogram_section().cumulative[4095]);
 }
 
 // Every format of one grid that GDAL reads: the same geotransform as the grid it came

@@ -1,7 +1,7 @@
 // The viewer's display window, scale and visible cells, and where its panels go.
+#include "qelgrid/viewer/display/view_geometry.h"
 #include "qelgrid/viewer/one_shot_delay.h"
-#include "qelgrid/viewer/panel_layout.h"
-#include "qelgrid/viewer/view_geometry.h"
+#include "qelgrid/viewer/panels/panel_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // into the user's colour-table folder, and the colour bar.
 #include "qelgrid/viewer/grid_viewer.h"
 
-#include "qelgrid/viewer/colour_table_selection.h"
+#include "qelgrid/viewer/histogram/colour_table_selection.h"
 #include "qelgrid/viewer/viewer_wide_settings.h"
 #include "viewer_library_fixture.h"
 
@@ -41,7 +41,7 @@ class ViewerColourMapTest : public qelgrid::testing::ViewerDialogsTest {
 
 TEST_F(ViewerColourMapTest, DefineColourMapTakesTwoTo4096Colours) {
   GridViewer v;
-  const kestrine::qelmath::ColourTable& user = v.state().user_colour_table;
+  const kestrine::qelmath::ColourTable& user = v.histogram_section().user_colour_table;
   HostSingleTable two(1, 2, 1, 3);
   two(1, 1) = 0.5f;
   two(2, 3) = 200;  // host values are kept as given
@@ -95,7 +95,7 @@ TEST_F(ViewerColourMapTest, GetColourMapCopiesTheUserTableOut) {
   EXPECT_EQ(ierr, -1);
   EXPECT_TRUE(prompt_->texts().empty());
 
-  kestrine::qelmath::ColourTable& user = v.state().user_colour_table;
+  kestrine::qelmath::ColourTable& user = v.histogram_section().user_colour_table;
   user.count = 3;
   user.set(0, 1, 0, 0);
   user.set(2, 0, 0.25f, 1);
@@ -127,7 +127,7 @@ TEST_F(ViewerColourMapTest, TheStyleChecksOneMenuItemAndTheFileKeepsOnlyAReadTab
   write_colour_file(good, kRedBlueTable);
   v.setColourMapFile(QString::fromStdString(good.string()));
   EXPECT_EQ(v.ColourMapFile().toStdString(), good.string());
-  EXPECT_EQ(v.state().user_colour_table.count, 2);
+  EXPECT_EQ(v.histogram_section().user_colour_table.count, 2);
   EXPECT_EQ(v.ColourMap(), elevation);
   EXPECT_EQ(notices_.size(), 1u) << "no notice for the file";
 
@@ -136,7 +136,7 @@ TEST_F(ViewerColourMapTest, TheStyleChecksOneMenuItemAndTheFileKeepsOnlyAReadTab
   write_colour_file(bad, "{ red green blue }\n1 2 3\n");
   v.setColourMapFile(QString::fromStdString(bad.string()));
   EXPECT_EQ(v.ColourMapFile().toStdString(), good.string());
-  EXPECT_LE(v.state().user_colour_table.count, 1);
+  EXPECT_LE(v.histogram_section().user_colour_table.count, 1);
 }
 
 TEST_F(ViewerColourMapTest, PickingAFileCollectsItOnceAndDrawsItsBar) {

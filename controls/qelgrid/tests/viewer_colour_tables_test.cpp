@@ -1,6 +1,6 @@
 // The built-in colour tables as hosts receive them, and the colour sources the loading
 // prepares for each style.
-#include "qelgrid/viewer/colour_tables.h"
+#include "qelgrid/viewer/histogram/colour_tables.h"
 
 #include "viewer_library_fixture.h"
 

@@ -5,10 +5,10 @@
 #include "qelgrid/viewer/grid_viewer.h"
 
 #include "base/pattern_format.h"
-#include "qelgrid/viewer/cursor_pointers.h"
-#include "qelgrid/viewer/picture_box.h"
-#include "qelgrid/viewer/sun_direction.h"
-#include "qelgrid/viewer/toolbar_keys.h"
+#include "qelgrid/viewer/cursor/cursor_pointers.h"
+#include "qelgrid/viewer/cursor/sun_direction.h"
+#include "qelgrid/viewer/cursor/toolbar_keys.h"
+#include "qelgrid/viewer/display/picture_box.h"
 #include "support/comma_locale.h"
 #include "viewer_cursor_double.h"
 #include "viewer_picture_fixture.h"
@@ -72,7 +72,7 @@ TEST_F(ViewerCursorModesTest, ToolbarKeysGiveTheirCodesAndModes) {
     v.toolbar_button_click(4);
     v.events.clear();
     button(c.key)->trigger();
-    EXPECT_EQ(v.state().cursor_mode, c.mode);
+    EXPECT_EQ(v.cursor_section().mode, c.mode);
     ASSERT_EQ(v.events.size(), 1u);
     EXPECT_EQ(v.events[0].event, ToolbarClick);
     EXPECT_EQ(v.events[0].button, c.code);
@@ -81,7 +81,7 @@ TEST_F(ViewerCursorModesTest, ToolbarKeysGiveTheirCodesAndModes) {
   // A key the tool bar does not know: select mode and every mode button released.
   v.toolbar_button_click(4);
   v.toolbar_button_click(0);
-  EXPECT_EQ(v.state().cursor_mode, CursorModeSelect);
+  EXPECT_EQ(v.cursor_section().mode, CursorModeSelect);
   for (const char* key : {"select", "zoomin", "zoomout", "pan", "measure", "profile"})
     EXPECT_FALSE(button(key)->isChecked()) << key;
 }
@@ -106,17 +106,17 @@ TEST_F(ViewerCursorModesTest, ModeButtonsShowTheChoiceAndDigitiseKeepsItsState) 
 TEST_F(ViewerCursorModesTest, ProfileStaysForZoomPanAndProfileOnly) {
   for (int32_t code : {0, 1, 3, 4, 5, 6, 7, 8, 9}) {
     SCOPED_TRACE(code);
-    v.state().profile_shown = true;
-    v.state().profile_line = {10, 20, 30, 40};
+    v.profile_section().shown = true;
+    v.profile_section().line_px = {10, 20, 30, 40};
     child("Graph_profile")->show();
     child("Picture_profile")->show();
     v.toolbar_button_click(code);
     const bool kept = code == 4 || code == 5 || code == 6 || code == 8;
-    EXPECT_EQ(v.state().profile_shown, kept);
+    EXPECT_EQ(v.profile_section().shown, kept);
     EXPECT_EQ(child("Graph_profile")->isHidden(), !kept);
     EXPECT_EQ(child("Picture_profile")->isHidden(), !kept);
-    EXPECT_EQ(v.state().profile_line[0], kept ? 10 : kUnsetPx);
-    EXPECT_EQ(v.state().profile_line[2], kept ? 30 : kUnsetPx);
+    EXPECT_EQ(v.profile_section().line_px[0], kept ? 10 : kUnsetPx);
+    EXPECT_EQ(v.profile_section().line_px[2], kept ? 30 : kUnsetPx);
   }
 }
 
@@ -150,15 +150,15 @@ TEST_F(ViewerCursorModesTest, MenuButtonShowsItsMenuOnlyForTheUserAndSelects) {
   EXPECT_EQ(v.menus_shown, 1);
   EXPECT_FALSE(button("menu")->isChecked());
   EXPECT_TRUE(button("select")->isChecked());
-  EXPECT_EQ(v.state().cursor_mode, CursorModeSelect);
+  EXPECT_EQ(v.cursor_section().mode, CursorModeSelect);
   EXPECT_TRUE(child("Toolbar_Fennick")->isEnabled());
   // Replayed, the menu button shows no menu but hides the profile and selects.
   v.toolbar_button_click(6);
-  v.state().profile_shown = true;
+  v.profile_section().shown = true;
   EXPECT_EQ(replay(ToolbarClick, 1, 1, 0, 0), 0);
   EXPECT_EQ(v.menus_shown, 1);
-  EXPECT_FALSE(v.state().profile_shown);
-  EXPECT_EQ(v.state().cursor_mode, CursorModeSelect);
+  EXPECT_FALSE(v.profile_section().shown);
+  EXPECT_EQ(v.cursor_section().mode, CursorModeSelect);
   EXPECT_TRUE(button("select")->isChecked());
 }
 
@@ -183,20 +183,19 @@ TEST_F(ViewerCursorModesTest, ModeChangeDropsALineInProgress) {
     v.toolbar_button_click(c.line_mode_code);
     const QImage before = v.buffers().picture().copy();
     // A line from the start point (20, 20) follows the mouse to (100, 50).
-    GridViewerState& s = v.state();
-    s.line_in_progress = true;
-    s.rubber_band_kind = 1;
-    s.rubber_band = {kUnsetPx, 0, 20, 20};
+    v.cursor_section().line_in_progress = true;
+    v.cursor_section().rubber_band_kind = 1;
+    v.cursor_section().rubber_band = {kUnsetPx, 0, 20, 20};
     v.picture_mouse_move(0, 0, 100, 50);
     ASSERT_NE(v.buffers().picture(), before);
     v.steps.clear();
     v.toolbar_button_click(c.code);
-    EXPECT_FALSE(s.line_in_progress);
+    EXPECT_FALSE(v.cursor_section().line_in_progress);
     EXPECT_EQ(v.buffers().picture(), before) << "the line's rubber band is removed";
-    EXPECT_EQ(s.rubber_band[0], kUnsetPx);
-    EXPECT_FALSE(s.profile_shown) << "no profile is made of a dropped line";
+    EXPECT_EQ(v.cursor_section().rubber_band[0], kUnsetPx);
+    EXPECT_FALSE(v.profile_section().shown) << "no profile is made of a dropped line";
     EXPECT_TRUE(v.steps.empty());
-    EXPECT_EQ(s.cursor_mode, c.mode);
+    EXPECT_EQ(v.cursor_section().mode, c.mode);
     EXPECT_TRUE(button(c.pressed)->isChecked());
   }
 }
@@ -218,8 +217,8 @@ TEST_F(ViewerCursorModesTest, NothingHappensWithoutAGridOrWhileBusy) {
     s.action_in_progress = c.busy;
     auto* timer = v.findChild<QTimer*>(QStringLiteral("TimerMouseUp"));
     if (c.timer) timer->start(60000);
-    s.cursor_mode = CursorModeZoomin;
-    s.cursor_position = {1, 2};
+    v.cursor_section().mode = CursorModeZoomin;
+    v.cursor_section().position = {1, 2};
     v.events.clear();
     const QImage before = v.buffers().picture().copy();
     v.picture_mouse_down(1, 0, 40, 40);
@@ -232,7 +231,7 @@ TEST_F(ViewerCursorModesTest, NothingHappensWithoutAGridOrWhileBusy) {
       replay(MouseUp, 1, 1, 1020, 540);
     }
     EXPECT_TRUE(v.steps.empty());
-    EXPECT_EQ(s.cursor_position, (std::array<double, 2>{1, 2}));
+    EXPECT_EQ(v.cursor_section().position, (std::array<double, 2>{1, 2}));
     EXPECT_EQ(v.state().status_panels, (std::array<std::string, 7>{}));
     EXPECT_EQ(v.buffers().picture(), before);
     EXPECT_EQ(s.action_in_progress, c.busy) << "a replay leaves another action's flag alone";
@@ -330,11 +329,11 @@ TEST_F(ViewerCursorModesTest, EachModeHandsTheEventToItsStep) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     GridViewerState& s = v.state();
-    s.cursor_mode = c.mode;
-    s.select_drag = c.select_drag;
-    s.profile_shown = c.profile_shown;
+    v.cursor_section().mode = c.mode;
+    v.cursor_section().select_drag = c.select_drag;
+    v.profile_section().shown = c.profile_shown;
     s.zoom_scale = c.zoom;
-    s.drag_box_px = {10, 10, 20, 20};
+    v.cursor_section().drag_box_px = {10, 10, 20, 20};
     v.steps.clear();
     switch (c.event) {
       case MouseDown:
@@ -369,24 +368,23 @@ TEST_F(ViewerCursorModesTest, MouseUpEndsASelectDragAndTheWidePen) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    GridViewerState& s = v.state();
-    s.cursor_mode = c.mode;
-    s.select_drag = c.select_drag;
-    s.profile_shown = c.profile_shown;
-    s.line_in_progress = c.line;
-    s.picture_pen_width = 3;
-    s.drag_moved = true;
-    s.rubber_band = {5, 6, 7, 8};
+    v.cursor_section().mode = c.mode;
+    v.cursor_section().select_drag = c.select_drag;
+    v.profile_section().shown = c.profile_shown;
+    v.cursor_section().line_in_progress = c.line;
+    v.cursor_section().picture_pen_width = 3;
+    v.cursor_section().drag_moved = true;
+    v.cursor_section().rubber_band = {5, 6, 7, 8};
     v.picture_mouse_up(2, 0, 30, 30);
-    EXPECT_EQ(s.cursor_mode, c.after);
-    EXPECT_FALSE(s.select_drag);
-    EXPECT_FALSE(s.drag_moved);
-    EXPECT_EQ(s.picture_pen_width, c.pen);
+    EXPECT_EQ(v.cursor_section().mode, c.after);
+    EXPECT_FALSE(v.cursor_section().select_drag);
+    EXPECT_FALSE(v.cursor_section().drag_moved);
+    EXPECT_EQ(v.cursor_section().picture_pen_width, c.pen);
     // Without a profile the rubber band's anchor goes, except for a line being drawn.
     const bool anchor_kept = c.profile_shown || c.mode == CursorModeMeasure;
-    EXPECT_EQ(s.rubber_band[2], anchor_kept ? 7 : kUnsetPx);
-    s.line_in_progress = false;
-    s.profile_shown = false;
+    EXPECT_EQ(v.cursor_section().rubber_band[2], anchor_kept ? 7 : kUnsetPx);
+    v.cursor_section().line_in_progress = false;
+    v.profile_section().shown = false;
   }
 }
 
@@ -402,13 +400,13 @@ TEST_F(ViewerCursorModesTest, StatusBarShowsTheCursorWhereTheModeSays) {
   // Measure mode keeps the line's panels; a line being drawn shows the cursor in 4 and 5.
   v.toolbar_button_click(7);
   v.set_status_panel(6, "12.0");
-  v.state().line_in_progress = true;
+  v.cursor_section().line_in_progress = true;
   v.picture_mouse_move(0, 0, 80, 40);  // (1020, 540)
   EXPECT_EQ(panel(6), std::string("12.0"));
   EXPECT_EQ(panel(4), std::string("1020.0"));
   EXPECT_EQ(panel(5), std::string("540.0"));
   EXPECT_EQ(panel(1), std::string("1010.3"));
-  v.state().line_in_progress = false;
+  v.cursor_section().line_in_progress = false;
   // The coordinate display transform: a shift of (+500000, +7000000).
   double x1 = 0, y1 = 0, s1 = 500000, t1 = 7000000, x2 = 100, y2 = 0, s2 = 500100, t2 = 7000000;
   int32_t ierr = 0;
@@ -445,13 +443,13 @@ TEST_F(ViewerCursorModesTest, CrossFollowsTheMouseOnlyInsideThePicture) {
   for (const Case c : {Case{0, 0, 0, true}, Case{0, 400, 200, true}, Case{0, 401, 100, false},
                        Case{0, 50, -1, false}, Case{1, 60, 60, false}, Case{0, 200, 100, true}}) {
     SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
-    const std::array<double, 4> before = v.state().rubber_band;
+    const std::array<double, 4> before = v.cursor_section().rubber_band;
     v.picture_mouse_move(c.button, 0, static_cast<float>(c.x), static_cast<float>(c.y));
     if (c.follows) {
-      EXPECT_EQ(v.state().rubber_band[0], c.x);
-      EXPECT_EQ(v.state().rubber_band[1], c.y);
+      EXPECT_EQ(v.cursor_section().rubber_band[0], c.x);
+      EXPECT_EQ(v.cursor_section().rubber_band[1], c.y);
     } else {
-      EXPECT_EQ(v.state().rubber_band, before);
+      EXPECT_EQ(v.cursor_section().rubber_band, before);
     }
   }
   // The cross stands only at its last place: drawn over the old one, that one went.
@@ -527,23 +525,24 @@ TEST_F(ViewerCursorModesTest, ShiftedClickOnAShadedDataGridSetsTheSun) {
     v.setSunIlluminated(c.shading);
     GridViewerState& s = v.state();
     s.is_picture = c.colour_image;
-    s.cursor_mode = c.mode;
-    s.sun_azimuth = 90;
-    s.sun_inclination = 45;
+    v.cursor_section().mode = c.mode;
+    v.display_section().sun_azimuth = 90;
+    v.display_section().sun_inclination = 45;
     v.loads.clear();
     v.steps.clear();
     v.events.clear();
     v.picture_mouse_down(1, c.shift, c.x, c.y);
     ASSERT_EQ(v.events.size(), 1u);
     EXPECT_EQ(v.events[0].button, c.reported);
-    EXPECT_NEAR(s.sun_azimuth, c.azimuth, 0.01);
-    EXPECT_NEAR(s.sun_inclination, c.inclination, 0.01);
+    EXPECT_NEAR(v.display_section().sun_azimuth, c.azimuth, 0.01);
+    EXPECT_NEAR(v.display_section().sun_inclination, c.inclination, 0.01);
     EXPECT_EQ(v.steps, c.steps);
     const bool picked = c.steps.empty();
     EXPECT_EQ(v.loads, picked ? std::vector<bool>{false} : std::vector<bool>{});
     if (picked) {
       EXPECT_EQ(panel(4), kestrine::base::format_pattern(c.azimuth, "0.0"));
-      EXPECT_EQ(panel(5), kestrine::base::format_pattern(s.sun_inclination, "0.0"));
+      EXPECT_EQ(panel(5),
+                kestrine::base::format_pattern(v.display_section().sun_inclination, "0.0"));
     }
   }
 }
@@ -583,7 +582,7 @@ TEST_F(ViewerCursorModesTest, ReplayChecksZoomAndScaleThenActsAtTheNearestPixel)
   EXPECT_DOUBLE_EQ(s.units_per_pixel, 0.125);
   // Pixels of replayed points are the nearest integers, halves to even: 10.5 gives 10,
   // 11.5 gives 12.
-  s.cursor_mode = CursorModeZoomin;
+  v.cursor_section().mode = CursorModeZoomin;
   v.steps.clear();
   EXPECT_EQ(replay(MouseDown, 1, 2, 1000 + 10.5 * 0.125, 492.5 + (200 - 11.5) * 0.125), 0);
   EXPECT_EQ(v.steps, Steps{"start_drag 1 1 10 12"});

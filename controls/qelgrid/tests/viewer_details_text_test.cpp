@@ -1,6 +1,6 @@
 // The details panel's texts and the read-out formats: the format names, the number
 // formats the Part gives, and '.' as the decimal point under a comma locale.
-#include "qelgrid/viewer/grid_details.h"
+#include "qelgrid/viewer/display/grid_details.h"
 
 #include "support/comma_locale.h"
 

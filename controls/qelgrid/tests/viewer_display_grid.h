@@ -4,8 +4,8 @@
 // zooms and pans can then be checked pixel by pixel.
 #pragma once
 
+#include "qelgrid/viewer/display/view_geometry.h"
 #include "qelgrid/viewer/grid_viewer.h"
-#include "qelgrid/viewer/view_geometry.h"
 
 #include <QImage>
 #include <QString>

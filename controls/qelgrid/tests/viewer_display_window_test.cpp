@@ -3,7 +3,7 @@
 // files; and the clearing members.
 #include "qelgrid/viewer/grid_viewer.h"
 
-#include "qelgrid/viewer/grid_file_kind.h"
+#include "qelgrid/viewer/display/grid_file_kind.h"
 #include "viewer_library_fixture.h"
 
 #include "support/test_data.h"
@@ -63,7 +63,7 @@ TEST_F(ViewerDisplayWindowTest, ReplayedWheelZoomsAboutTheSnappedPixel) {
   GridViewer v;
   load_om(v);
   GridViewerState& s = v.state();
-  s.cursor_mode = CursorModeZoomin;
+  v.cursor_section().mode = CursorModeZoomin;
   enumViewerEvent scroll = MouseScroll;
   qint16 button = 0;
   double zoom = 1, x = 20.3, y = 3.7, cpxmin = -120, cpxmax = 0, cpymin = 0, cpymax = 0;
@@ -76,7 +76,7 @@ TEST_F(ViewerDisplayWindowTest, ReplayedWheelZoomsAboutTheSnappedPixel) {
   EXPECT_DOUBLE_EQ(s.zoom_scale, 1.1);
   EXPECT_NEAR(s.view_centre_x, expected_x, 1e-9);
   EXPECT_NEAR((s.display_window[0] + s.display_window[1]) / 2, expected_x, 1e-6);
-  EXPECT_EQ(s.cursor_mode, CursorModeSelect);
+  EXPECT_EQ(v.cursor_section().mode, CursorModeSelect);
 
   cpxmin = 120;
   v.setViewerSettingsD(scroll, button, zoom, x, y, cpxmin, cpxmax, cpymin, cpymax, ierr);
@@ -105,7 +105,7 @@ TEST_F(ViewerDisplayWindowTest, AWheelStepFromTheMouseKeepsThePointUnderItsPixel
     v.set_zoom_window(scale, 22, -3);
     const double upp = s.units_per_pixel;
     const double gx = c.x * upp + s.display_window[0], gy = s.display_window[3] - c.y * upp;
-    s.cursor_mode = CursorModeZoomin;
+    v.cursor_section().mode = CursorModeZoomin;
     v.zoom_by_wheel_step(true, c.delta, c.x, c.y);
     EXPECT_DOUBLE_EQ(s.zoom_scale, c.delta > 0 ? c.scale_before * 0.9 : c.scale_before * 1.1);
     EXPECT_LT(s.units_per_pixel, c.delta > 0 ? upp * 1.2 : upp);
@@ -113,7 +113,7 @@ TEST_F(ViewerDisplayWindowTest, AWheelStepFromTheMouseKeepsThePointUnderItsPixel
     EXPECT_NEAR((s.display_window[3] - gy) / s.units_per_pixel, c.y, 1e-6);
     EXPECT_NEAR(s.view_centre_x, (s.display_window[0] + s.display_window[1]) / 2, 1e-9);
     EXPECT_NEAR(s.view_centre_y, (s.display_window[2] + s.display_window[3]) / 2, 1e-9);
-    EXPECT_EQ(s.cursor_mode, CursorModeSelect);
+    EXPECT_EQ(v.cursor_section().mode, CursorModeSelect);
   }
   double scale = 1.05;
   v.set_zoom_window(scale, 22, -3);
@@ -308,9 +308,9 @@ TEST_F(ViewerDisplayWindowTest, ClearAllRunsEveryStepEvenWhenOneFails) {
   int32_t ierr = 0;
   v.DefineCoordDisplayTransform(x1, y1, s1, t1, x2, y2, s2, t2, ierr);
   ASSERT_TRUE(v.state().coord_display_transform.active);
-  v.state().rubber_band = {1, 2, 3, 4};
-  v.state().profile_line = {1, 2, 3, 4};
-  v.state().rubber_band_kind = 2;
+  v.cursor_section().rubber_band = {1, 2, 3, 4};
+  v.profile_section().line_px = {1, 2, 3, 4};
+  v.cursor_section().rubber_band_kind = 2;
   // A "work grid" that cannot be deleted: a folder with something in it.
   const fs::path stuck = temp_folder() / "stuck";
   fs::create_directories(stuck / "inside");
@@ -321,9 +321,9 @@ TEST_F(ViewerDisplayWindowTest, ClearAllRunsEveryStepEvenWhenOneFails) {
   EXPECT_FALSE(v.state().clearing_viewer);
   EXPECT_EQ(v.state().display_limits, (std::array<double, 6>{}));
   EXPECT_FALSE(v.state().coord_display_transform.active);
-  EXPECT_EQ(v.state().rubber_band_kind, 0);
-  EXPECT_EQ(v.state().rubber_band, (std::array<double, 4>{-99999, 2, -99999, 4}));
-  EXPECT_EQ(v.state().profile_line, (std::array<double, 4>{-99999, 2, -99999, 4}));
+  EXPECT_EQ(v.cursor_section().rubber_band_kind, 0);
+  EXPECT_EQ(v.cursor_section().rubber_band, (std::array<double, 4>{-99999, 2, -99999, 4}));
+  EXPECT_EQ(v.profile_section().line_px, (std::array<double, 4>{-99999, 2, -99999, 4}));
   EXPECT_TRUE(v.gridfile().isEmpty());
   EXPECT_TRUE(v.state().bitmap_file.empty());
   EXPECT_TRUE(v.buffers().view().isNull()) << "nothing repainted";

@@ -1,8 +1,8 @@
 // The viewer's small computations: the $$GRID$$ three-character code, the sun-shading
 // tables and the read increment that keeps a large grid within MaxCells a side.
 #include "qelgrid/viewer/base64_triplet.h"
-#include "qelgrid/viewer/read_increment.h"
-#include "qelgrid/viewer/shading_tables.h"
+#include "qelgrid/viewer/display/read_increment.h"
+#include "qelgrid/viewer/display/shading_tables.h"
 
 #include <gtest/gtest.h>
 

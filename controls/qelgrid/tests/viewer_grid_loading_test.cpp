@@ -3,7 +3,7 @@
 // the shading file and the failure paths.
 #include "qelgrid/viewer/grid_viewer.h"
 
-#include "qelgrid/viewer/grid_file_kind.h"
+#include "qelgrid/viewer/display/grid_file_kind.h"
 #include "viewer_library_fixture.h"
 
 #include "support/test_data.h"
@@ -166,8 +166,8 @@ TEST_F(ViewerGridLoadingTest, LoadReadsOnceIntoTemporaryFilesThatClearingRemoves
     EXPECT_TRUE(fs::exists(bitmap));
     EXPECT_EQ(v.rendered_image().width(), 50);
     EXPECT_EQ(v.rendered_image().height(), 49);
-    EXPECT_EQ(v.state().details.format, "Geosoft binary");
-    EXPECT_EQ(v.state().details.num_x, "50");
+    EXPECT_EQ(v.display_section().details.format, "Geosoft binary");
+    EXPECT_EQ(v.display_section().details.num_x, "50");
 
     reload = true;
     ASSERT_EQ(v.LoadGrid(reload), 0);
@@ -210,7 +210,7 @@ TEST_F(ViewerGridLoadingTest, ColourStylesRouteToTheirRenderer) {
     qelgrid::testing::RecordedGridCalls calls;
     record_grid_calls(v, calls);
     v.setColourMap(c.style);
-    v.state().user_colour_table.count = c.user_colours;
+    v.histogram_section().user_colour_table.count = c.user_colours;
     ASSERT_EQ(load(v, loading_om_float()), 0) << c.name;
     EXPECT_EQ(calls.names.back(), c.renderer) << c.name;
     EXPECT_EQ(calls.colours.colour_table.count, c.table_count) << c.name;
@@ -233,7 +233,7 @@ TEST_F(ViewerGridLoadingTest, InvertEqualiseAndRangeReachTheRenderer) {
   EXPECT_LT(d[13], d[14]);
   EXPECT_EQ(calls.render_input.low, static_cast<float>(d[13]));
   EXPECT_EQ(calls.render_input.high, static_cast<float>(d[14]));
-  EXPECT_FLOAT_EQ(v.state().histogram_bin_width, static_cast<float>((d[14] - d[13]) / 4095.01));
+  EXPECT_FLOAT_EQ(v.histogram_section().bin_width, static_cast<float>((d[14] - d[13]) / 4095.01));
 
   v.setInvertColour(true);
   v.setHistogramEqualise(false);
@@ -253,7 +253,7 @@ TEST_F(ViewerGridLoadingTest, SunShadingFileIsOursAndRemadeWhenItsSourceChanges)
   ASSERT_EQ(load(v, grid.string()), 0);
   EXPECT_EQ(calls.count("GRDDRV"), 1);
   EXPECT_EQ(calls.names.back(), "GRIDSUN_TO_BMP");
-  const std::string shading = v.state().shading_file;
+  const std::string shading = v.display_section().shading_file;
   EXPECT_EQ(fs::path(shading).parent_path(), temp_folder());
   EXPECT_FALSE(fs::exists(home() / "copy.sun"));
 

@@ -3,7 +3,7 @@
 // the values of the shown grid at points.
 #include "qelgrid/viewer/grid_viewer.h"
 
-#include "qelgrid/viewer/viewer_histogram_file.h"
+#include "qelgrid/viewer/histogram/viewer_histogram_file.h"
 #include "viewer_library_fixture.h"
 
 #include "desktop/desktop.h"
@@ -164,18 +164,18 @@ TEST_F(ViewerHistogramMembersTest, SaveHistogramAsksForTheFileAndItsReplacing) {
     EXPECT_EQ(r.filters[0].pattern, "*.hst");
     EXPECT_EQ(r.default_suffix, "hst");
   }
-  EXPECT_TRUE(s.last_histogram_file.empty()) << "a cancel writes and keeps nothing";
+  EXPECT_TRUE(v.histogram_section().last_file.empty()) << "a cancel writes and keeps nothing";
   EXPECT_TRUE(fs::is_empty(out));
 
   // A new file, named without its extension.
   dialogs_->answer((out / "first").string());
   v.SaveHistogram();
   const fs::path first = out / "first.hst";
-  EXPECT_EQ(s.last_histogram_file, first.string());
+  EXPECT_EQ(v.histogram_section().last_file, first.string());
   const std::string bytes = file_bytes(first);
   ASSERT_EQ(bytes.size(), 16402u);
   EXPECT_EQ(bytes_at<double>(bytes, 2), s.DHDR[13]);
-  EXPECT_EQ(bytes_at<int32_t>(bytes, 18 + 4 * 4095), s.cumulative_histogram[4095]);
+  EXPECT_EQ(bytes_at<int32_t>(bytes, 18 + 4 * 4095), v.histogram_section().cumulative[4095]);
 
   // An existing longer file: No keeps it and the name; Yes replaces it whole.
   const fs::path old = out / "old.hst";
@@ -185,19 +185,19 @@ TEST_F(ViewerHistogramMembersTest, SaveHistogramAsksForTheFileAndItsReplacing) {
   v.SaveHistogram();
   EXPECT_EQ(prompt_->texts().back(), "That file already, exists, overwrite?");
   EXPECT_EQ(fs::file_size(old), 30000u);
-  EXPECT_EQ(s.last_histogram_file, first.string());
+  EXPECT_EQ(v.histogram_section().last_file, first.string());
   dialogs_->answer(old.string());
   prompt_->queue_answer(kestrine::prompt::Answer::Yes);
   v.SaveHistogram();
   EXPECT_EQ(fs::file_size(old), 16402u);
-  EXPECT_EQ(s.last_histogram_file, old.string());
+  EXPECT_EQ(v.histogram_section().last_file, old.string());
 
   // A write that fails still names the file as the last one.
   prompt_->clear();
   const fs::path nowhere = home() / "missing folder" / "h.hst";
   dialogs_->answer(nowhere.string());
   v.SaveHistogram();
-  EXPECT_EQ(s.last_histogram_file, nowhere.string());
+  EXPECT_EQ(v.histogram_section().last_file, nowhere.string());
   ASSERT_EQ(prompt_->texts().size(), 1u);
   EXPECT_EQ(prompt_->texts()[0].rfind("An error occurred while writing the histogram: ", 0), 0u);
 
@@ -241,18 +241,18 @@ TEST_F(ViewerHistogramMembersTest, DefineHistogramFileDrawsTheGridWithIt) {
   EXPECT_EQ(ierr, -1);
   EXPECT_EQ(prompt_->texts().back(),
             "This histogram file is not the correct format for a non-raster file");
-  EXPECT_TRUE(s.last_histogram_file.empty());
+  EXPECT_TRUE(v.histogram_section().last_file.empty());
   EXPECT_EQ(s.DHDR[13], grmin);
   // A table that goes down part-way changes nothing of the histogram shown.
-  const std::vector<int32_t> table = s.cumulative_histogram;
+  const std::vector<int32_t> table = v.histogram_section().cumulative;
   ViewerHistogram broken{-1, 3, identity_table()};
   broken.cumulative[3000] = 2;
   write_bytes(other, viewer_histogram_bytes(broken));
   v.DefineHistogramFile(other_name, ierr);
   EXPECT_EQ(ierr, -1);
   EXPECT_EQ(s.DHDR[13], grmin);
-  EXPECT_EQ(s.cumulative_histogram, table);
-  EXPECT_TRUE(s.last_histogram_file.empty());
+  EXPECT_EQ(v.histogram_section().cumulative, table);
+  EXPECT_TRUE(v.histogram_section().last_file.empty());
 
   const int reads = calls.count("GRDRDGD");
   int toolbar_clicks = 0;
@@ -262,11 +262,11 @@ TEST_F(ViewerHistogramMembersTest, DefineHistogramFileDrawsTheGridWithIt) {
   v.DefineHistogramFile(name, ierr);
   EXPECT_EQ(ierr, 0);
   EXPECT_EQ(toolbar_clicks, 1) << "the panels are reset: select is pressed";
-  EXPECT_EQ(s.last_histogram_file, file.string());
+  EXPECT_EQ(v.histogram_section().last_file, file.string());
   EXPECT_EQ(s.DHDR[13], -1);
   EXPECT_EQ(s.DHDR[14], 3);
-  EXPECT_EQ(s.cumulative_histogram, identity_table());
-  EXPECT_FLOAT_EQ(s.histogram_bin_width, static_cast<float>(4 / 4095.01));
+  EXPECT_EQ(v.histogram_section().cumulative, identity_table());
+  EXPECT_FLOAT_EQ(v.histogram_section().bin_width, static_cast<float>(4 / 4095.01));
   // Drawn again from the work grid with the histogram read.
   EXPECT_EQ(calls.count("GRDRDGD"), reads);
   EXPECT_EQ(calls.render_input.low, -1.0f);

@@ -3,8 +3,8 @@
 // histogram to hosts or read it from a file the user picks.
 #include "qelgrid/viewer/grid_viewer.h"
 
-#include "qelgrid/viewer/histogram_model.h"
-#include "qelgrid/viewer/viewer_histogram_file.h"
+#include "qelgrid/viewer/histogram/histogram_model.h"
+#include "qelgrid/viewer/histogram/viewer_histogram_file.h"
 #include "viewer_library_fixture.h"
 
 #include "desktop/desktop.h"
@@ -148,8 +148,8 @@ class ViewerHistogramGraphTest : public qelgrid::testing::ViewerHomeTest {
   void give_histogram(GridViewer& v) {
     v.state().DHDR[13] = 0;
     v.state().DHDR[14] = 100;
-    v.state().cumulative_histogram = rising_table();
-    v.state().histogram_bin_width = histogram_bin_width_for(0, 100);
+    v.histogram_section().cumulative = rising_table();
+    v.histogram_section().bin_width = histogram_bin_width_for(0, 100);
   }
   QLineEdit* box(GridViewer& v, const char* name) {
     return v.findChild<QLineEdit*>(QString::fromLatin1(name));
@@ -198,7 +198,7 @@ TEST_F(ViewerHistogramGraphTest, TheGraphShowsTheRangeAndTheBinsAsked) {
   EXPECT_FLOAT_EQ(static_cast<float>(graph.YAxisMax()), 0.4f);
   EXPECT_DOUBLE_EQ(graph.engine().x_values()(1, 256), 100);
   // Every cell in the first bin: no bar has a height, and the graph is still drawn.
-  v.state().cumulative_histogram.assign(4096, 4096);
+  v.histogram_section().cumulative.assign(4096, 4096);
   v.display_histogram_graph();
   EXPECT_EQ(graph.engine().point_count(), 256);
   EXPECT_EQ(graph.YAxisMin(), 0);
@@ -233,7 +233,7 @@ TEST_F(ViewerHistogramGraphTest, TheReadOutShowsTheCumulativeShareAtTheCursor) {
   EXPECT_EQ(panels[1], "");
   EXPECT_EQ(panels[2], "");
   // Without a bin width the share is left out.
-  v.state().histogram_bin_width = 0;
+  v.histogram_section().bin_width = 0;
   v.histogram_graph_mouse_move(0, 50, 10);
   EXPECT_EQ(panels[0], "50.0");
   EXPECT_EQ(panels[2], "");
@@ -261,7 +261,7 @@ TEST_F(ViewerHistogramHostTest, GetHistogramHandsOutOnlyAUsableHistogram) {
   EXPECT_EQ(ierr, 0);
   EXPECT_EQ(grmin, static_cast<float>(v.state().DHDR[13]));
   EXPECT_EQ(grmax, static_cast<float>(v.state().DHDR[14]));
-  EXPECT_EQ(table(1), v.state().cumulative_histogram[0]);
+  EXPECT_EQ(table(1), v.histogram_section().cumulative[0]);
   EXPECT_EQ(table(4096), 4096);
   v.DefineHistogram(grmin, grmax, table, ierr);
   EXPECT_EQ(ierr, -1) << "a histogram is never taken from a host";
@@ -283,7 +283,7 @@ TEST_F(ViewerHistogramHostTest, GetHistogramHandsOutOnlyAUsableHistogram) {
   v.GetHistogram(grmin, grmax, table, ierr);
   EXPECT_EQ(ierr, -1) << "empty range";
   s.DHDR = kept;
-  s.cumulative_histogram[4095] = 0;
+  v.histogram_section().cumulative[4095] = 0;
   v.GetHistogram(grmin, grmax, table, ierr);
   EXPECT_EQ(ierr, -1) << "empty table";
   EXPECT_TRUE(prompt_->texts().empty());
@@ -302,7 +302,7 @@ TEST_F(ViewerHistogramHostTest, GetHistogramFileAsksBeforeReplacing) {
   v.GetHistogramFile(name, ierr);
   EXPECT_EQ(ierr, 0);
   EXPECT_EQ(fs::file_size(file), 16402u);
-  EXPECT_TRUE(v.state().last_histogram_file.empty()) << "the host's file is not the viewer's";
+  EXPECT_TRUE(v.histogram_section().last_file.empty()) << "the host's file is not the viewer's";
 
   std::ofstream(file, std::ios::trunc) << "keep me";
   prompt_->queue_answer(kestrine::prompt::Answer::No);
@@ -329,7 +329,7 @@ TEST_F(ViewerHistogramHostTest, ReadHistogramTakesTheFilePicked) {
   const fs::path before = fs::current_path();
 
   // Cancelled: -1 and nothing changed; the proposal names the output grid's histogram.
-  const auto table = s.cumulative_histogram;
+  const auto table = v.histogram_section().cumulative;
   int32_t ierr = 0;
   dialogs_->answer(std::nullopt);
   v.ReadHistogram(ierr);
@@ -342,8 +342,8 @@ TEST_F(ViewerHistogramHostTest, ReadHistogramTakesTheFilePicked) {
   EXPECT_EQ(fs::path(r.folder), fs::path(out.string() + "/"));
   ASSERT_EQ(r.filters.size(), 2u);
   EXPECT_EQ(r.filters[0].description, "Histogram Files (*.hst)");
-  EXPECT_TRUE(s.last_histogram_file.empty());
-  EXPECT_EQ(s.cumulative_histogram, table);
+  EXPECT_TRUE(v.histogram_section().last_file.empty());
+  EXPECT_EQ(v.histogram_section().cumulative, table);
   EXPECT_EQ(fs::current_path(), before);
 
   // A file of another version is refused with its message.
@@ -357,17 +357,17 @@ TEST_F(ViewerHistogramHostTest, ReadHistogramTakesTheFilePicked) {
   EXPECT_EQ(ierr, -1);
   EXPECT_EQ(prompt_->texts().back(),
             "This histogram file is not the correct format for a non-raster file");
-  EXPECT_EQ(s.cumulative_histogram, table);
+  EXPECT_EQ(v.histogram_section().cumulative, table);
 
   std::ofstream(picked, std::ios::binary | std::ios::trunc) << bytes;
   dialogs_->answer(picked.string());
   v.ReadHistogram(ierr);
   EXPECT_EQ(ierr, 0);
-  EXPECT_EQ(s.last_histogram_file, picked.string());
+  EXPECT_EQ(v.histogram_section().last_file, picked.string());
   EXPECT_EQ(s.DHDR[13], -4);
   EXPECT_EQ(s.DHDR[14], 4);
-  EXPECT_EQ(s.cumulative_histogram, rising_table());
-  EXPECT_FLOAT_EQ(s.histogram_bin_width, static_cast<float>(8 / 4095.01));
+  EXPECT_EQ(v.histogram_section().cumulative, rising_table());
+  EXPECT_FLOAT_EQ(v.histogram_section().bin_width, static_cast<float>(8 / 4095.01));
   EXPECT_EQ(fs::current_path(), before);
 
   // Without an output grid the file last read is proposed.
@@ -387,7 +387,7 @@ TEST_F(ViewerHistogramHostTest, TablesFromTheGridOrAShape) {
   v.recompute_histogram_from_grid();
   EXPECT_EQ(s.DHDR[13], 400);
   EXPECT_EQ(s.DHDR[14], 1199);
-  EXPECT_EQ(s.cumulative_histogram[4095], 4096);
+  EXPECT_EQ(v.histogram_section().cumulative[4095], 4096);
   // An empty range is chosen from the grid.
   s.DHDR[13] = s.DHDR[14] = 0;
   v.recompute_histogram_from_grid();
@@ -397,7 +397,7 @@ TEST_F(ViewerHistogramHostTest, TablesFromTheGridOrAShape) {
 
   // A grid the library refuses leaves the histogram shown.
   const auto range = s.DHDR;
-  const auto table = s.cumulative_histogram;
+  const auto table = v.histogram_section().cumulative;
   v.grid_calls().cumulative_histogram = [](auto&&, auto&&, auto& dhdr, auto&&, auto& counts,
                                            auto& cumulative) {
     dhdr[13] = dhdr[14] = 0;
@@ -407,11 +407,11 @@ TEST_F(ViewerHistogramHostTest, TablesFromTheGridOrAShape) {
   };
   v.recompute_histogram_from_grid();
   EXPECT_EQ(s.DHDR, range);
-  EXPECT_EQ(s.cumulative_histogram, table);
+  EXPECT_EQ(v.histogram_section().cumulative, table);
 
   v.apply_synthetic_histogram(HistogramStyle::Uniform);
-  EXPECT_EQ(s.cumulative_histogram, rising_table());
-  EXPECT_EQ(s.histogram_counts, std::vector<int32_t>(4096, 1));
+  EXPECT_EQ(v.histogram_section().cumulative, rising_table());
+  EXPECT_EQ(v.histogram_section().counts, std::vector<int32_t>(4096, 1));
 }
 
 }  // namespace

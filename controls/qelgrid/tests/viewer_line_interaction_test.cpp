@@ -5,7 +5,7 @@
 // drawn at its new place after a zoom or pan that kept the profile.
 #include "qelgrid/viewer/grid_viewer.h"
 
-#include "qelgrid/viewer/profile_views.h"
+#include "qelgrid/viewer/profile/profile_views.h"
 #include "qelplot/grapher.h"
 #include "viewer_mouse_steps_fixture.h"
 
@@ -49,7 +49,7 @@ class ViewerLineInteractionTest : public MouseStepsTest {
     v.state().is_picture = colour_image;
     v.toolbar_button_click(8);
     draw_line({100, 100}, {300, 100});
-    ASSERT_TRUE(v.state().profile_shown);
+    ASSERT_TRUE(v.profile_section().shown);
   }
   // The picture at a pixel is the view with the not-XOR line over it.
   bool line_drawn_at(int px, int py) const {
@@ -72,7 +72,7 @@ TEST_F(ViewerLineInteractionTest, MeasureLineShowsLengthAndAzimuthWhileItIsDrawn
   hover({100, 100});
   v.picture_mouse_down(1, 0, 100, 100);
   v.picture_mouse_up(1, 0, 100, 100);
-  EXPECT_TRUE(v.state().line_in_progress);
+  EXPECT_TRUE(v.cursor_section().line_in_progress);
   EXPECT_EQ(panel(4), "1024.5");
   EXPECT_EQ(panel(5), "524.5");
   EXPECT_EQ(panel(6), "0");
@@ -103,12 +103,12 @@ TEST_F(ViewerLineInteractionTest, MeasureLineShowsLengthAndAzimuthWhileItIsDrawn
   }
   hover({140, 100});
   click({140, 100});
-  EXPECT_FALSE(v.state().line_in_progress);
+  EXPECT_FALSE(v.cursor_section().line_in_progress);
   EXPECT_TRUE(line_drawn_at(120, 100));
   // The next line's first click takes the last one and the crosses at its ends away.
   hover({200, 150});
   click({200, 150});
-  EXPECT_TRUE(v.state().line_in_progress);
+  EXPECT_TRUE(v.cursor_section().line_in_progress);
   EXPECT_TRUE(clean_at(120, 100));
   EXPECT_TRUE(clean_at(100, 95));
   EXPECT_TRUE(clean_at(140, 95));
@@ -135,7 +135,7 @@ TEST_F(ViewerLineInteractionTest, PointerTellsWhatAPressOnTheProfileLineWouldDra
     hover(c.at);
     EXPECT_EQ(picture()->cursor().shape(), c.pointer) << c.name;
   }
-  const ProfileLine& line = v.state().line;
+  const ProfileLine& line = v.profile_section().line;
   struct Hit {
     double x, y;
     int32_t hit;
@@ -177,18 +177,17 @@ TEST_F(ViewerLineInteractionTest, DraggingAnEndOrTheLineDrawsTheProfileAgain) {
     SCOPED_TRACE(c.name);
     show_profile();
     drag(1, c.press, c.path);
-    const GridViewerState& s = v.state();
-    EXPECT_TRUE(s.profile_shown);
-    EXPECT_FALSE(s.line_in_progress);
-    EXPECT_EQ(s.profile_drag_end, 0);
-    EXPECT_EQ(s.line.vertex_x[0], c.x1);
-    EXPECT_EQ(s.line.vertex_y[0], c.y1);
-    EXPECT_EQ(s.line.vertex_x[1], c.x2);
-    EXPECT_EQ(s.line.vertex_y[1], c.y2);
+    EXPECT_TRUE(v.profile_section().shown);
+    EXPECT_FALSE(v.cursor_section().line_in_progress);
+    EXPECT_EQ(v.profile_section().drag_end, 0);
+    EXPECT_EQ(v.profile_section().line.vertex_x[0], c.x1);
+    EXPECT_EQ(v.profile_section().line.vertex_y[0], c.y1);
+    EXPECT_EQ(v.profile_section().line.vertex_x[1], c.x2);
+    EXPECT_EQ(v.profile_section().line.vertex_y[1], c.y2);
     // The profile is sampled again from the first vertex.
-    ASSERT_FALSE(s.profile_samples.x.empty());
-    EXPECT_EQ(s.profile_samples.x.front(), c.x1);
-    EXPECT_EQ(s.profile_samples.value.front(), static_cast<float>(c.x1 - 1000));
+    ASSERT_FALSE(v.profile_section().samples.x.empty());
+    EXPECT_EQ(v.profile_section().samples.x.front(), c.x1);
+    EXPECT_EQ(v.profile_section().samples.value.front(), static_cast<float>(c.x1 - 1000));
     // The line on the picture where it now lies, the old one gone.
     const int mx = static_cast<int>(((c.x1 + c.x2) / 2 - 999.5) * 4);
     const int my = static_cast<int>((549.5 - (c.y1 + c.y2) / 2) * 4);
@@ -240,14 +239,14 @@ TEST_F(ViewerLineInteractionTest, StripMarkerFollowsTheMouseAndTheOldOneGoesFirs
     return QRect(cx - 13, h / 2 - 13, 27, 27);
   };
   hover({200, 100});
-  EXPECT_TRUE(v.state().profile_marker_shown);
-  EXPECT_EQ(v.state().cursor.profile_marker_px, (std::array<float, 2>{w / 2.0f, h / 2.0f}));
+  EXPECT_TRUE(v.profile_section().marker_shown);
+  EXPECT_EQ(v.cursor_section().profile_marker_px, (std::array<float, 2>{w / 2.0f, h / 2.0f}));
   EXPECT_GT(changed_in(v.profile_picture(), clean, around(0.5)), 0);
   EXPECT_EQ(changed_in(v.profile_picture(), clean, QRect(0, 0, w, h)),
             changed_in(v.profile_picture(), clean, around(0.5)));
   // Off the span: removed, and none drawn.
   hover({330, 100});
-  EXPECT_FALSE(v.state().profile_marker_shown);
+  EXPECT_FALSE(v.profile_section().marker_shown);
   EXPECT_EQ(v.profile_picture(), clean);
   hover({150, 100});
   hover({250, 100});
@@ -260,31 +259,30 @@ TEST_F(ViewerLineInteractionTest, NewLineAwayFromTheProfileKeepsItUntilTheSecond
   show_profile();
   hover({200, 150});
   click({200, 150});
-  const GridViewerState& s = v.state();
-  EXPECT_TRUE(s.line_in_progress);
-  EXPECT_TRUE(s.profile_shown);
+  EXPECT_TRUE(v.cursor_section().line_in_progress);
+  EXPECT_TRUE(v.profile_section().shown);
   EXPECT_FALSE(graph()->isHidden());
-  EXPECT_EQ(s.profile_samples.x.front(), 1024.5) << "the old profile";
+  EXPECT_EQ(v.profile_section().samples.x.front(), 1024.5) << "the old profile";
   EXPECT_TRUE(clean_at(200, 100)) << "the old line is gone";
   EXPECT_EQ(panel(6), "0");
   hover({200, 180});
   click({200, 180});
-  EXPECT_FALSE(s.line_in_progress);
+  EXPECT_FALSE(v.cursor_section().line_in_progress);
   // Drawn southwards, it runs northwards from its south end.
-  EXPECT_EQ(s.line.vertex_y[0], 504.5);
-  EXPECT_EQ(s.profile_samples.x.front(), 1049.5);
-  EXPECT_EQ(s.profile_samples.y.front(), 504.5);
+  EXPECT_EQ(v.profile_section().line.vertex_y[0], 504.5);
+  EXPECT_EQ(v.profile_section().samples.x.front(), 1049.5);
+  EXPECT_EQ(v.profile_section().samples.y.front(), 504.5);
   EXPECT_TRUE(line_drawn_at(200, 165));
 }
 
 TEST_F(ViewerLineInteractionTest, ReleaseAfterAZoomOrPanDrawsTheLineAtItsNewPixels) {
   show_profile();
   v.toolbar_button_click(6);
-  ASSERT_TRUE(v.state().profile_shown);
+  ASSERT_TRUE(v.profile_section().shown);
   // Panned 40 pixels down: the line moves with the grid.
   drag(1, {150, 150}, {{150, 170}, {150, 190}});
   const GridViewerState& s = v.state();
-  EXPECT_EQ(s.profile_line, (std::array<double, 4>{100, 140, 300, 140}));
+  EXPECT_EQ(v.profile_section().line_px, (std::array<double, 4>{100, 140, 300, 140}));
   EXPECT_TRUE(line_drawn_at(200, 140));
   EXPECT_TRUE(clean_at(200, 100));
   // A press and release without a move leaves it drawn.
@@ -294,7 +292,7 @@ TEST_F(ViewerLineInteractionTest, ReleaseAfterAZoomOrPanDrawsTheLineAtItsNewPixe
   v.toolbar_button_click(4);
   drag(1, {200, 140}, {});
   EXPECT_EQ(s.zoom_scale, 2);
-  EXPECT_EQ(s.profile_line, (std::array<double, 4>{0, 100, 400, 100}));
+  EXPECT_EQ(v.profile_section().line_px, (std::array<double, 4>{0, 100, 400, 100}));
   EXPECT_TRUE(line_drawn_at(200, 100));
   EXPECT_TRUE(clean_at(200, 140));
 }

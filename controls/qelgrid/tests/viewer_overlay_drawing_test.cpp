@@ -4,8 +4,8 @@
 // the picture or the overlay buffer receives a drawing.
 #include "qelgrid/viewer/grid_viewer.h"
 
-#include "qelgrid/viewer/overlay_drawing.h"
 #include "qelgrid/viewer/geometry_routines.h"
+#include "qelgrid/viewer/overlay/overlay_drawing.h"
 #include "viewer_picture_fixture.h"
 #include "viewer_test_support.h"
 
@@ -191,8 +191,8 @@ TEST_F(ViewerOverlayDrawingTest, WithUpdatesOffMovesAndDeletionsLeaveThePicture)
   int32_t second = 2;
   v.DeleteGraphicsItem(second);
   EXPECT_EQ(v.buffers().picture(), before);
-  EXPECT_EQ(v.state().overlay.markers.at(1).X, 80);
-  EXPECT_FALSE(v.state().overlay.is_live(2));
+  EXPECT_EQ(v.overlay_section().list.markers.at(1).X, 80);
+  EXPECT_FALSE(v.overlay_section().list.is_live(2));
   v.setDoUpdates(true);
   EXPECT_NE(v.buffers().picture(), before);
   EXPECT_EQ(v.buffers().picture().pixel(320, 40), kRed);

@@ -44,7 +44,7 @@ class ViewerOverlayListTest : public qelgrid::testing::ViewerHomeTest {
     HostDoubleArray hx(std::move(xs)), hy(std::move(ys));
     return v.DrawPolygonD(np, hx, hy, border, fill, width, can_select);
   }
-  const OverlayItemEntry& entry(int32_t n) const { return *v.state().overlay.entry(n); }
+  const OverlayItemEntry& entry(int32_t n) const { return *v.overlay_section().list.entry(n); }
   bool select(int32_t item, int32_t index, bool value = true) {
     v.setSelectPoint(item, index, value);
     int32_t got_item = 0, got_index = 0;
@@ -68,20 +68,20 @@ TEST_F(ViewerOverlayListTest, ItemNumbersStartAtOneAndAreReusedLowestFirst) {
   EXPECT_EQ(rectangle(1, 1, 2, 2), 1);
   EXPECT_EQ(entry(1).kind, OverlayRectangle);
   EXPECT_EQ(entry(1).record, 1);
-  EXPECT_EQ(v.state().overlay.overlay_item_count(), 3);
+  EXPECT_EQ(v.overlay_section().list.overlay_item_count(), 3);
   v.DeleteGraphics();
-  EXPECT_EQ(v.state().overlay.overlay_item_count(), 0);
+  EXPECT_EQ(v.overlay_section().list.overlay_item_count(), 0);
   EXPECT_EQ(polygon({1, 2, 3}, {1, 3, 1}), 1);
   EXPECT_EQ(marker(20, 20), 2);
 }
 
 TEST_F(ViewerOverlayListTest, TablesGrowAndKeepWhatTheyHold) {
   for (int i = 1; i <= 64; ++i) ASSERT_EQ(marker(i, 25), i);
-  EXPECT_EQ(v.state().overlay.capacity(), 64);
+  EXPECT_EQ(v.overlay_section().list.capacity(), 64);
   EXPECT_EQ(line(1, 1, 2, 2), 65);
-  EXPECT_EQ(v.state().overlay.capacity(), 128);
+  EXPECT_EQ(v.overlay_section().list.capacity(), 128);
   // The 33rd marker went into a list grown by 32, and every earlier number still works.
-  const OverlayDisplayList& list = v.state().overlay;
+  const OverlayDisplayList& list = v.overlay_section().list;
   EXPECT_EQ(entry(33).record, 33);
   EXPECT_EQ(list.markers.at(33).Id, 33);
   EXPECT_EQ(list.markers.at(33).X, 33);
@@ -135,11 +135,11 @@ TEST_F(ViewerOverlayListTest, PolyMembersRefuseTooFewPointsAndShortHostArrays) {
         break;
     }
     EXPECT_EQ(item, c.stored ? 1 : 0);
-    EXPECT_EQ(v.state().overlay.overlay_item_count(), c.stored ? 1 : 0);
+    EXPECT_EQ(v.overlay_section().list.overlay_item_count(), c.stored ? 1 : 0);
     if (!c.stored) {
       EXPECT_EQ(v.buffers().drawing_surface(), before);
     } else {
-      const gObjPoly& p = v.state().overlay.polys.at(1);
+      const gObjPoly& p = v.overlay_section().list.polys.at(1);
       EXPECT_EQ(p.iType, c.kind);
       EXPECT_EQ(p.np, c.np);
       EXPECT_EQ(p.X.front(), c.xs(1));
@@ -153,7 +153,7 @@ TEST_F(ViewerOverlayListTest, SingleTwinsWidenAndCheckTheirArraysToo) {
   int32_t np = 3, colour = kListRed, width = 2, can_select = 0;
   EXPECT_EQ(v.DrawPolyLine(np, xs, short_ys, colour, width, can_select), 0);
   EXPECT_EQ(v.DrawPolyLine(np, xs, ys, colour, width, can_select), 1);
-  const gObjPoly& p = v.state().overlay.polys.at(1);
+  const gObjPoly& p = v.overlay_section().list.polys.at(1);
   EXPECT_EQ(p.X, (std::vector<double>{1.5, 2.25, 3.0}));
   EXPECT_EQ(p.lcol, kListRed);
   EXPECT_EQ(p.fCol, -1);
@@ -161,7 +161,7 @@ TEST_F(ViewerOverlayListTest, SingleTwinsWidenAndCheckTheirArraysToo) {
   float x = 0.1f, y = 0.2f;
   int32_t index = 3;
   EXPECT_EQ(v.DrawMarker(x, y, index, colour, can_select), 2);
-  const gObjMarker& m = v.state().overlay.markers.at(1);
+  const gObjMarker& m = v.overlay_section().list.markers.at(1);
   EXPECT_EQ(m.X, static_cast<double>(0.1f));
   EXPECT_EQ(m.Y, static_cast<double>(0.2f));
   EXPECT_EQ(m.mInd, 3);
@@ -209,7 +209,7 @@ TEST_F(ViewerOverlayListTest, MovesByKindAndIndex) {
     int32_t item = c.item, index = c.index;
     double x = c.x, y = c.y;
     v.MoveGraphicsItemD(item, index, x, y);
-    const OverlayDisplayList& list = v.state().overlay;
+    const OverlayDisplayList& list = v.overlay_section().list;
     const int32_t shown = c.item >= 1 && c.item <= 5 ? c.item : 1;
     std::vector<double> got;
     const int32_t rec = entry(shown).record;
@@ -252,9 +252,9 @@ TEST_F(ViewerOverlayListTest, SelectionFollowsTheRulesOfSelectPoint) {
   EXPECT_FALSE(select(shape, 4));
   EXPECT_FALSE(select(9, -1));
   EXPECT_TRUE(select(shape, 2));
-  EXPECT_EQ(v.state().selection.selected_point, (std::array<double, 2>{2, 3}));
+  EXPECT_EQ(v.overlay_section().selection.selected_point, (std::array<double, 2>{2, 3}));
   EXPECT_TRUE(select(free_marker, 5));
-  EXPECT_EQ(v.state().selection.selected_point, (std::array<double, 2>{20, 20}));
+  EXPECT_EQ(v.overlay_section().selection.selected_point, (std::array<double, 2>{20, 20}));
   // Deleting another item keeps the selection; deleting its item clears it.
   int32_t other = shape;
   v.DeleteGraphicsItem(other);

@@ -7,10 +7,10 @@
 #include "qelgrid/projections/epsg_definition_tables.h"
 #include "qelgrid/projections/epsg_definitions_file.h"
 #include "qelgrid/projections/projection_data_files.h"
-#include "qelgrid/viewer/panel_layout.h"
-#include "qelgrid/viewer/picture_box.h"
-#include "qelgrid/viewer/viewer_histogram_file.h"
-#include "qelgrid/viewer/viewer_panel_rules.h"
+#include "qelgrid/viewer/display/picture_box.h"
+#include "qelgrid/viewer/histogram/viewer_histogram_file.h"
+#include "qelgrid/viewer/panels/panel_layout.h"
+#include "qelgrid/viewer/panels/viewer_panel_rules.h"
 #include "qelgrid/viewer/viewer_wide_settings.h"
 #include "viewer_library_fixture.h"
 
@@ -145,7 +145,7 @@ TEST_F(ViewerPanelsTest, OpeningTheDetailsPanelFillsItAndReadsTheDefinitions) {
   EXPECT_EQ(box(v, "Text_sun_inclin")->text(), "45");
   EXPECT_EQ(box(v, "Text_sun_contrast")->text(), "1");
   EXPECT_EQ(box(v, "Text_EPSG_code")->text(), "0");
-  EXPECT_EQ(box(v, "Text_num_x")->text().toStdString(), v.state().details.num_x);
+  EXPECT_EQ(box(v, "Text_num_x")->text().toStdString(), v.display_section().details.num_x);
   EXPECT_EQ(box(v, "Text_grid_read_increment")->text(), "1");
   EXPECT_EQ(details->geometry(), v.rect());
   // The inner frame centred where it fits.
@@ -173,7 +173,6 @@ TEST_F(ViewerPanelsTest, OpeningTheDetailsPanelFillsItAndReadsTheDefinitions) {
 TEST_F(ViewerPanelsTest, DetailsDoneChecksEveryEntryBeforeApplyingAny) {
   GridViewer v;
   v.menu_display_image_details_Click();
-  GridViewerState& s = v.state();
   struct Case {
     const char* inclination;
     const char* azimuth;
@@ -200,8 +199,8 @@ TEST_F(ViewerPanelsTest, DetailsDoneChecksEveryEntryBeforeApplyingAny) {
     box(v, "Text_sun_azimuth")->setText(c.azimuth);
     box(v, "Text_sun_contrast")->setText(c.contrast);
     v.Command_done_details_Click();
-    EXPECT_EQ(s.sun_inclination, c.stored_inclination);
-    EXPECT_EQ(s.sun_azimuth, c.stored_azimuth);
+    EXPECT_EQ(v.display_section().sun_inclination, c.stored_inclination);
+    EXPECT_EQ(v.display_section().sun_azimuth, c.stored_azimuth);
     EXPECT_EQ(box(v, "Text_sun_contrast")->text(), c.contrast_box);
     if (*c.message) {
       EXPECT_EQ(prompt_->texts(), std::vector<std::string>{c.message});
@@ -216,7 +215,7 @@ TEST_F(ViewerPanelsTest, DetailsDoneChecksEveryEntryBeforeApplyingAny) {
   box(v, "Text_sun_inclin")->setText("steep");
   v.Command_done_details_Click();
   EXPECT_EQ(box(v, "Text_sun_inclin")->text(), "90");
-  EXPECT_EQ(s.sun_contrast, 1.0f);
+  EXPECT_EQ(v.display_section().sun_contrast, 1.0f);
 }
 
 TEST_F(ViewerPanelsTest, DetailsDoneDrawsAgainOnlyForChangedShading) {
@@ -239,7 +238,7 @@ TEST_F(ViewerPanelsTest, DetailsDoneDrawsAgainOnlyForChangedShading) {
     EXPECT_EQ(renders() - before, c.renders) << c.shading << c.picture << " " << c.inclination;
   }
   EXPECT_EQ(calls_.count("GRIDSUN_TO_BMP"), 1);
-  EXPECT_EQ(v.state().sun_inclination, 10);
+  EXPECT_EQ(v.display_section().sun_inclination, 10);
 }
 
 TEST_F(ViewerPanelsTest, DetailsDoneReadsTheGridAgainAtANewIncrement) {
@@ -301,18 +300,18 @@ TEST_F(ViewerPanelsTest, ProjectionButtonsOpenTheirDialogs) {
 TEST_F(ViewerPanelsTest, TheSunSpinsStepTheBoxes) {
   GridViewer v;
   const DetailsPanel& p = v.panels().details;
-  v.state().sun_azimuth = 0;
+  v.display_section().sun_azimuth = 0;
   p.Spin_sun_azimuth->down()->click();
-  EXPECT_EQ(v.state().sun_azimuth, 359);
+  EXPECT_EQ(v.display_section().sun_azimuth, 359);
   EXPECT_EQ(p.Text_sun_azimuth->text(), "359");
   p.Spin_sun_azimuth->up()->click();
   EXPECT_EQ(p.Text_sun_azimuth->text(), "0");
-  v.state().sun_inclination = 1;
+  v.display_section().sun_inclination = 1;
   p.Spin_sun_illumination->down()->click();
-  EXPECT_EQ(v.state().sun_inclination, 0);
+  EXPECT_EQ(v.display_section().sun_inclination, 0);
   p.Text_sun_inclin->setText("kept");
   p.Spin_sun_illumination->up()->click();
-  EXPECT_EQ(v.state().sun_inclination, 0);
+  EXPECT_EQ(v.display_section().sun_inclination, 0);
   EXPECT_EQ(p.Text_sun_inclin->text(), "kept");
 }
 
@@ -330,7 +329,7 @@ TEST_F(ViewerPanelsTest, TheHistogramPanelChangesThePictureOnlyThroughDone) {
 
   // Refused ranges change nothing; the minimum is looked at first.
   const auto range = s.DHDR;
-  const auto table = s.cumulative_histogram;
+  const auto table = v.histogram_section().cumulative;
   struct Case {
     const char* minimum;
     const char* maximum;
@@ -347,8 +346,8 @@ TEST_F(ViewerPanelsTest, TheHistogramPanelChangesThePictureOnlyThroughDone) {
     h.Command_update_histogram[1]->click();
     EXPECT_EQ(prompt_->texts(), std::vector<std::string>{c.message});
     EXPECT_EQ(s.DHDR, range);
-    EXPECT_EQ(s.cumulative_histogram, table);
-    EXPECT_FALSE(s.histogram_changed);
+    EXPECT_EQ(v.histogram_section().cumulative, table);
+    EXPECT_FALSE(v.histogram_section().changed);
   }
   // Done without a change draws nothing.
   int before = renders();
@@ -366,18 +365,18 @@ TEST_F(ViewerPanelsTest, TheHistogramPanelChangesThePictureOnlyThroughDone) {
   h.Command_update_histogram[1]->click();
   std::vector<int32_t> identity(4096);
   std::iota(identity.begin(), identity.end(), 1);
-  EXPECT_EQ(s.cumulative_histogram, identity);
+  EXPECT_EQ(v.histogram_section().cumulative, identity);
   EXPECT_EQ(s.DHDR[13], 0);
   EXPECT_EQ(s.DHDR[14], 100);
   EXPECT_EQ(calls_.count("GRDCUMHST"), reads) << "a shape reads no grid";
-  EXPECT_FLOAT_EQ(s.histogram_bin_width, static_cast<float>(100 / 4095.01));
-  EXPECT_TRUE(s.histogram_changed);
+  EXPECT_FLOAT_EQ(v.histogram_section().bin_width, static_cast<float>(100 / 4095.01));
+  EXPECT_TRUE(v.histogram_section().changed);
   EXPECT_EQ(renders(), before);
   h.Command_done_histogram->click();
   EXPECT_EQ(renders(), before + 1);
   EXPECT_EQ(calls_.render_input.low, 0.0f);
   EXPECT_EQ(calls_.render_input.high, 100.0f);
-  EXPECT_FALSE(s.histogram_changed);
+  EXPECT_FALSE(v.histogram_section().changed);
 
   // From Grid over a range of its own, then Reset: always "From Grid", the range the grid's.
   v.open_histogram_panel();
@@ -395,20 +394,20 @@ TEST_F(ViewerPanelsTest, TheHistogramPanelChangesThePictureOnlyThroughDone) {
   EXPECT_LT(s.DHDR[13], s.DHDR[14]);
   EXPECT_EQ(h.Text_grid_minimum->text().toStdString(),
             kestrine::base::format_pattern(s.DHDR[13], "0.0"));
-  EXPECT_TRUE(s.histogram_changed);
+  EXPECT_TRUE(v.histogram_section().changed);
 
   // Read: a file picked changes the histogram; the picture waits for Done.
   const fs::path file = home() / "picked.hst";
   int32_t status = -1;
   write_viewer_histogram_file(file.string(), ViewerHistogram{-3, 3, identity}, status);
   ASSERT_EQ(status, 0);
-  s.histogram_changed = false;
+  v.histogram_section().changed = false;
   dialogs_->answer(file.string());
   before = renders();
   h.Command_read_histogram[0]->click();
-  EXPECT_TRUE(s.histogram_changed);
+  EXPECT_TRUE(v.histogram_section().changed);
   EXPECT_EQ(s.DHDR[13], -3);
-  EXPECT_FLOAT_EQ(s.histogram_bin_width, static_cast<float>(6 / 4095.01));
+  EXPECT_FLOAT_EQ(v.histogram_section().bin_width, static_cast<float>(6 / 4095.01));
   EXPECT_EQ(h.Text_grid_maximum->text(), "3.0");
   EXPECT_EQ(renders(), before);
   h.Command_done_histogram->click();

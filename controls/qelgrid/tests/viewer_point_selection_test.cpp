@@ -126,7 +126,7 @@ TEST_F(ViewerPointSelectionTest, MapCoordinatesAtHighZoomKeepThePointWhereItIs) 
   marker(px, py);
   click(1, 123, 100);
   ASSERT_EQ(v.picked, (Picks{{1, -1}}));
-  EXPECT_EQ(v.state().selection.selected_point, (std::array<double, 2>{px, py}));
+  EXPECT_EQ(v.overlay_section().selection.selected_point, (std::array<double, 2>{px, py}));
   // The box stands around pixel 123.
   const QImage& surface = v.buffers().drawing_surface();
   EXPECT_EQ(surface.pixel(116, 93), qRgb(0, 0, 0));

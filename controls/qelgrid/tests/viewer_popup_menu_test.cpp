@@ -184,11 +184,11 @@ TEST_F(ViewerPopupMenuTest, HistogramItemsCopyAndImageDetails) {
   const PopupMenu& m = v.popup_menu();
   const int before = renders();
   // Read Histogram cancelled: nothing changes, nothing is drawn.
-  const auto table = v.state().cumulative_histogram;
+  const auto table = v.histogram_section().cumulative;
   dialogs_->answer(std::nullopt);
   m.mnuHistogram[0]->trigger();
   EXPECT_EQ(renders(), before);
-  EXPECT_EQ(v.state().cumulative_histogram, table);
+  EXPECT_EQ(v.histogram_section().cumulative, table);
 
   // Read Histogram of a saved file draws the grid with it.
   const fs::path file = home() / "menu.hst";
@@ -212,10 +212,10 @@ TEST_F(ViewerPopupMenuTest, HistogramItemsCopyAndImageDetails) {
   v.Command_done_histogram_Click();
 
   // Copy does nothing at all.
-  const auto state_before = v.state().cumulative_histogram;
+  const auto state_before = v.histogram_section().cumulative;
   m.menu_copy_image->trigger();
   EXPECT_EQ(renders(), before + 1);
-  EXPECT_EQ(v.state().cumulative_histogram, state_before);
+  EXPECT_EQ(v.histogram_section().cumulative, state_before);
   EXPECT_TRUE(prompt_->texts().empty());
 
   m.menu_display_image_details->trigger();
@@ -230,7 +230,7 @@ TEST_F(ViewerPopupMenuTest, TheMenuButtonOpensTheMenu) {
   // The user's click checks the menu button, and its trigger opens the menu.
   v.findChild<QAction*>(QStringLiteral("menu"))->trigger();
   EXPECT_TRUE(v.popup_menu().mnuPopup->isVisible());
-  EXPECT_EQ(v.state().cursor_mode, CursorModeSelect);
+  EXPECT_EQ(v.cursor_section().mode, CursorModeSelect);
   v.popup_menu().mnuPopup->hide();
   // A replayed menu button shows no menu.
   qint32 ierr = -1;

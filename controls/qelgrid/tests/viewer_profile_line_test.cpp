@@ -2,7 +2,7 @@
 // cell apart, the statistics and graph data, the strip's pixel mapping and turn, and the
 // turned box of a rectangle.
 #include "qelgrid/viewer/geometry_routines.h"
-#include "qelgrid/viewer/profile_line.h"
+#include "qelgrid/viewer/profile/profile_line.h"
 
 #include <gtest/gtest.h>
 

@@ -72,7 +72,7 @@ class ViewerProfileTest : public qelgrid::testing::ViewerLibraryTest {
   }
   // The profile of the line from (x1, y1) to (x2, y2), set up as a finished drag leaves it.
   void profile(GridViewer& v, double x1, double y1, double x2, double y2) {
-    v.state().drag_box_grid = {x1, x2, y1, y2};
+    v.cursor_section().drag_box_grid = {x1, x2, y1, y2};
     v.setup_profile_line();
     v.draw_profile();
   }
@@ -109,7 +109,7 @@ TEST_F(ViewerProfileTest, GridValuesAlongTheLineFromTheWorkGrid) {
   profile(v, 1, 0, 11, 0);  // the row y = 0 from the west column, ten cells
 
   const std::vector<float> row = om_expected_rows().at(24);
-  const std::vector<float>& got = v.state().profile_samples.value;
+  const std::vector<float>& got = v.profile_section().samples.value;
   ASSERT_EQ(got.size(), 11u);
   EXPECT_EQ(cell_value_calls, 1);
   double sum = 0;
@@ -155,7 +155,7 @@ TEST_F(ViewerProfileTest, LinesOffTheGridOrTooLongShowNoValues) {
   ASSERT_FALSE(graph(v)->isHidden());
 
   profile(v, 200, 300, 210, 300);  // wholly outside the grid
-  EXPECT_EQ(v.state().profile_samples.value, std::vector<float>(11, -1.0e32f));
+  EXPECT_EQ(v.profile_section().samples.value, std::vector<float>(11, -1.0e32f));
   EXPECT_EQ(panels(v), std::vector<std::string>(7, ""));
 
   profile(v, 1, 0, 11, 0);
@@ -165,9 +165,9 @@ TEST_F(ViewerProfileTest, LinesOffTheGridOrTooLongShowNoValues) {
   EXPECT_TRUE(graph(v)->isHidden());
   EXPECT_EQ(panels(v), std::vector<std::string>(7, ""));
 
-  v.state().drag_box_grid = {5, 5, 5, 5};
+  v.cursor_section().drag_box_grid = {5, 5, 5, 5};
   v.setup_profile_line();
-  EXPECT_EQ(v.state().line.vertex_count, 0);
+  EXPECT_EQ(v.profile_section().line.vertex_count, 0);
   v.state().status_panels[0] = "kept?";
   v.draw_profile();
   EXPECT_EQ(panels(v), std::vector<std::string>(7, "")) << "only the panels are emptied";
@@ -178,23 +178,23 @@ TEST_F(ViewerProfileTest, FinishingALineInEachMode) {
   load(v, testdata("geosoft-grids/om_float.grd").string());
   GridViewerState& s = v.state();
   const auto start_line = [&](float x, float y) {
-    s.line_in_progress = true;
-    s.drag_box_px = {x, x, y, y};
-    s.drag_box_grid = {
+    v.cursor_section().line_in_progress = true;
+    v.cursor_section().drag_box_px = {x, x, y, y};
+    v.cursor_section().drag_box_grid = {
         x * s.units_per_pixel + s.display_window[0], x * s.units_per_pixel + s.display_window[0],
         s.display_window[3] - y * s.units_per_pixel, s.display_window[3] - y * s.units_per_pixel};
   };
 
   // Without a line being drawn the mode goes back to select and nothing else changes.
   enmCursorMode mode = CursorModeProfile;
-  s.select_drag = s.drag_moved = true;
-  s.line.vertex_count = 0;
+  v.cursor_section().select_drag = v.cursor_section().drag_moved = true;
+  v.profile_section().line.vertex_count = 0;
   v.finish_line_drag(mode, 300, 200);
   EXPECT_EQ(mode, CursorModeSelect);
-  EXPECT_FALSE(s.select_drag);
-  EXPECT_FALSE(s.drag_moved);
-  EXPECT_EQ(s.line.vertex_count, 0);
-  EXPECT_FALSE(s.profile_shown);
+  EXPECT_FALSE(v.cursor_section().select_drag);
+  EXPECT_FALSE(v.cursor_section().drag_moved);
+  EXPECT_EQ(v.profile_section().line.vertex_count, 0);
+  EXPECT_FALSE(v.profile_section().shown);
 
   // Digitise: the segment is drawn with the not-XOR pen, so drawing it again removes it.
   v.draw_view_image();
@@ -202,22 +202,23 @@ TEST_F(ViewerProfileTest, FinishingALineInEachMode) {
   mode = CursorModeDigitise;
   start_line(100, 100);
   v.finish_line_drag(mode, 200, 150);
-  EXPECT_FALSE(s.line_in_progress);
+  EXPECT_FALSE(v.cursor_section().line_in_progress);
   EXPECT_EQ(mode, CursorModeDigitise);
   EXPECT_NE(v.buffers().picture(), before);
   EXPECT_NE(v.buffers().picture().pixel(150, 125), before.pixel(150, 125));
-  EXPECT_DOUBLE_EQ(s.cursor_position[0], 200 * s.units_per_pixel + s.display_window[0]);
-  EXPECT_DOUBLE_EQ(s.drag_box_grid[3], s.display_window[3] - 150 * s.units_per_pixel);
-  s.line_in_progress = true;
+  EXPECT_DOUBLE_EQ(v.cursor_section().position[0], 200 * s.units_per_pixel + s.display_window[0]);
+  EXPECT_DOUBLE_EQ(v.cursor_section().drag_box_grid[3],
+                   s.display_window[3] - 150 * s.units_per_pixel);
+  v.cursor_section().line_in_progress = true;
   v.finish_line_drag(mode, 200, 150);
   EXPECT_EQ(v.buffers().picture(), before);
-  EXPECT_FALSE(s.profile_shown);
+  EXPECT_FALSE(v.profile_section().shown);
 
   // Profile: the panel laid over the bottom of the picture, the profile drawn.
   v.setDrawWidth(2);
   mode = CursorModeProfile;
   start_line(100, 200);
-  s.profile_drag_end = 2;
+  v.profile_section().drag_end = 2;
   v.finish_line_drag(mode, 300, 200);
   QWidget* picture = v.findChild<QWidget*>("Picture_grid");
   QWidget* toolbar = v.findChild<QWidget*>("Toolbar_Fennick");
@@ -225,16 +226,16 @@ TEST_F(ViewerProfileTest, FinishingALineInEachMode) {
                    v.width() - toolbar->width(), graph(v)->height());
   EXPECT_EQ(graph(v)->geometry(), want);
   EXPECT_EQ(strip(v)->geometry(), want);
-  EXPECT_EQ(s.picture_pen_width, 2);
-  EXPECT_TRUE(s.profile_shown);
-  EXPECT_EQ(s.profile_drag_end, 0);
-  EXPECT_EQ(s.line.vertex_count, 2);
+  EXPECT_EQ(v.cursor_section().picture_pen_width, 2);
+  EXPECT_TRUE(v.profile_section().shown);
+  EXPECT_EQ(v.profile_section().drag_end, 0);
+  EXPECT_EQ(v.profile_section().line.vertex_count, 2);
   EXPECT_FALSE(graph(v)->isHidden());
   // The vertices in pixels: vertex 1 the moving point, vertex 2 the anchor.
   const std::array<double, 4> px{100, 200, 300, 200};
   for (size_t k = 0; k < 4; ++k) {
-    EXPECT_NEAR(s.rubber_band[k], px[k], 1e-6) << k;
-    EXPECT_EQ(s.profile_line[k], s.rubber_band[k]) << k;
+    EXPECT_NEAR(v.cursor_section().rubber_band[k], px[k], 1e-6) << k;
+    EXPECT_EQ(v.profile_section().line_px[k], v.cursor_section().rubber_band[k]) << k;
   }
 }
 
@@ -285,7 +286,7 @@ TEST_F(ViewerProfileTest, ColourImageStripIsTurnedSoTheLineRunsRight) {
     ASSERT_EQ(v.profile_picture().size(), strip(v)->size());
     EXPECT_FALSE(strip(v)->isHidden());
     EXPECT_TRUE(graph(v)->isHidden());
-    EXPECT_NEAR(v.state().line.azimuth, c.azimuth, 1e-4);
+    EXPECT_NEAR(v.profile_section().line.azimuth, c.azimuth, 1e-4);
     for (const Probe& p : c.probes) EXPECT_EQ(colour(p.fx, p.fy), p.colour) << p.fx << ", " << p.fy;
     EXPECT_EQ(panels(v), std::vector<std::string>(7, ""));
   }

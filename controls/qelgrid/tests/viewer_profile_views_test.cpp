@@ -5,7 +5,7 @@
 #include "qelgrid/viewer/grid_viewer.h"
 
 #include "qelgrid/viewer/geometry_routines.h"
-#include "qelgrid/viewer/profile_views.h"
+#include "qelgrid/viewer/profile/profile_views.h"
 #include "viewer_cursor_double.h"
 #include "viewer_picture_fixture.h"
 #include "viewer_test_support.h"
@@ -48,11 +48,11 @@ class ViewerProfileViewsTest : public qelgrid::testing::ViewerHomeTest {
     s.grid_loaded = true;
     s.DHDR[4] = 1;
     s.coordinate_format = "0.000";
-    s.profile_samples.x = {1010, 1011, 1012, 1013, 1014};
-    s.profile_samples.y = {520, 520, 520, 520, 520};
-    s.profile_samples.value = {1, 2, 3, 4, 5};
+    v.profile_section().samples.x = {1010, 1011, 1012, 1013, 1014};
+    v.profile_section().samples.y = {520, 520, 520, 520, 520};
+    v.profile_section().samples.value = {1, 2, 3, 4, 5};
     for (int p = 1; p <= 7; ++p) v.set_status_panel(p, "old");
-    s.cursor_position = {-1, -1};
+    v.cursor_section().position = {-1, -1};
   }
   std::string panel(int n) const { return v.state().status_panels[static_cast<size_t>(n - 1)]; }
 
@@ -84,7 +84,7 @@ TEST_F(ViewerProfileViewsTest, GraphDistanceShowsItsMapPositionWithinTheSamples)
     if (!c.at) {
       for (int p = 1; p <= 3; ++p) EXPECT_EQ(panel(p), "") << p;
       EXPECT_TRUE(v.events.empty()) << "the map cursor does not move";
-      EXPECT_EQ(v.state().cursor_position, (std::array<double, 2>{-1, -1}));
+      EXPECT_EQ(v.cursor_section().position, (std::array<double, 2>{-1, -1}));
       continue;
     }
     const auto [x, y] = *c.at;
@@ -116,8 +116,7 @@ TEST_F(ViewerProfileViewsTest, GraphReadOutNeedsSpacingAndAQuietViewer) {
 }
 
 TEST_F(ViewerProfileViewsTest, StripPixelShowsThePointOnTheLine) {
-  GridViewerState& s = v.state();
-  s.drag_box_grid = {1010, 1050, 520, 520};
+  v.cursor_section().drag_box_grid = {1010, 1050, 520, 520};
   v.setup_profile_line();
   auto* strip = v.findChild<QWidget*>(QStringLiteral("Picture_profile"));
   ASSERT_NE(strip, nullptr);
@@ -150,7 +149,7 @@ TEST_F(ViewerProfileViewsTest, StripPixelShowsThePointOnTheLine) {
     EXPECT_NEAR(v.events[0].y, c.y, 0.125);
   }
   // Without a line nothing is read off the strip.
-  s.drag_box_grid = {1010, 1010, 520, 520};
+  v.cursor_section().drag_box_grid = {1010, 1010, 520, 520};
   v.setup_profile_line();
   v.events.clear();
   v.profile_picture_mouse_move(0, 0, 200, 50);
@@ -164,8 +163,7 @@ TEST_F(ViewerProfileViewsTest, ViewsHandTheirOwnMouseMovesToTheReadOuts) {
   emit graph->MouseMove(0, 0, 5, 5, 0, 2.25, 7, 0, 0);
   EXPECT_EQ(panel(1), "1012.250");
   EXPECT_EQ(panel(3), "7.0000");
-  GridViewerState& s = v.state();
-  s.drag_box_grid = {1010, 1050, 520, 520};
+  v.cursor_section().drag_box_grid = {1010, 1050, 520, 520};
   v.setup_profile_line();
   auto* strip = v.findChild<QWidget*>(QStringLiteral("Picture_profile"));
   strip->resize(400, 100);
@@ -178,7 +176,7 @@ TEST_F(ViewerProfileViewsTest, ViewsHandTheirOwnMouseMovesToTheReadOuts) {
 
 TEST_F(ViewerProfileViewsTest, EventsCarryTheStateTheActionLeft) {
   GridViewerState& s = v.state();
-  s.cursor_value = 12.5f;
+  v.cursor_section().value = 12.5f;
   v.picture_mouse_move(0, 0, 40, 20);
   v.picture_mouse_down(1, 0, 40, 20);
   v.picture_mouse_up(1, 0, 40, 20);
@@ -194,9 +192,9 @@ TEST_F(ViewerProfileViewsTest, EventsCarryTheStateTheActionLeft) {
   }
   // A double click in another mode or without a grid tells the host nothing.
   v.events.clear();
-  s.cursor_mode = CursorModeZoomin;
+  v.cursor_section().mode = CursorModeZoomin;
   v.picture_double_click();
-  s.cursor_mode = CursorModeSelect;
+  v.cursor_section().mode = CursorModeSelect;
   s.grid_loaded = false;
   v.picture_double_click();
   EXPECT_TRUE(v.events.empty());

@@ -119,9 +119,9 @@ TEST_F(ViewerRasterLoadingTest, RegisteredImagesFillTheHeaders) {
 
     bool reload = true;
     ASSERT_EQ(v.LoadGrid(reload), 0);
-    EXPECT_EQ(v.state().details.format, c.format);
-    EXPECT_EQ(v.state().details.num_x, "7");
-    EXPECT_EQ(v.state().details.num_y, "5");
+    EXPECT_EQ(v.display_section().details.format, c.format);
+    EXPECT_EQ(v.display_section().details.num_x, "7");
+    EXPECT_EQ(v.display_section().details.num_y, "5");
     EXPECT_TRUE(v.state().grid_loaded);
     EXPECT_EQ(v.rendered_image().width(), 7);
     EXPECT_EQ(v.rendered_image().height(), 5);
@@ -186,8 +186,8 @@ TEST_F(ViewerRasterLoadingTest, DataTiffBecomesTheWorkGridAtTheReadIncrement) {
     EXPECT_FLOAT_EQ(static_cast<float>(s.DHDR[9]), 0.25f);
     EXPECT_FLOAT_EQ(static_cast<float>(s.DHDR[10]), 46.25f);
     EXPECT_NEAR(s.DHDR[11], 23.25, 1e-4);
-    EXPECT_EQ(s.details.zmin, "0.25");
-    EXPECT_EQ(s.details.zmax, "46.25");
+    EXPECT_EQ(v.display_section().details.zmin, "0.25");
+    EXPECT_EQ(v.display_section().details.zmax, "46.25");
     EXPECT_LT(s.DHDR[13], s.DHDR[14]);
     // North row at the top: the missing cell (row 2, column 3) is drawn white, no other.
     const QImage& image = v.rendered_image();
@@ -224,7 +224,7 @@ TEST_F(ViewerRasterLoadingTest, DataTiffBecomesTheWorkGridAtTheReadIncrement) {
   EXPECT_EQ(v.state().IHDR[7], 50);
   EXPECT_EQ(v.state().IHDR[8], 40);
   EXPECT_DOUBLE_EQ(v.state().DHDR[4], 20);
-  EXPECT_EQ(v.state().details.read_increment, "2");
+  EXPECT_EQ(v.display_section().details.read_increment, "2");
 }
 
 TEST_F(ViewerRasterLoadingTest, ImageFailuresLeaveNoFilesBehind) {
@@ -273,7 +273,7 @@ TEST_F(ViewerRasterLoadingTest, DroppedGeoTiffIsLoaded) {
   v.drop_files({QString::fromStdString(tiff)});
   EXPECT_EQ(announced.toStdString(), tiff);
   EXPECT_TRUE(v.state().grid_loaded);
-  EXPECT_EQ(v.state().details.format, "GeoTIFF Float32");
+  EXPECT_EQ(v.display_section().details.format, "GeoTIFF Float32");
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // How sparsely the viewer reads a large grid to keep within MaxCells.
-#include "qelgrid/viewer/read_increment.h"
+#include "qelgrid/viewer/display/read_increment.h"
 
 #include <gtest/gtest.h>
 

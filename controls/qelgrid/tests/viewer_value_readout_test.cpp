@@ -3,7 +3,7 @@
 // grid GDAL wrote, loaded through the numerical library.
 #include "qelgrid/viewer/grid_viewer.h"
 
-#include "qelgrid/viewer/work_grid_value.h"
+#include "qelgrid/viewer/cursor/work_grid_value.h"
 #include "viewer_cursor_double.h"
 #include "viewer_library_fixture.h"
 #include "viewer_picture_fixture.h"
@@ -96,7 +96,7 @@ TEST_F(ViewerValueReadoutTest, PanelShowsTheCellValueNullOrNotAvailable) {
   // The host gets the value of the last press as zp.
   press(1003.5, 500.5);
   EXPECT_FLOAT_EQ(v.events.back().z, 12.3456f);
-  EXPECT_FLOAT_EQ(v.state().cursor_value, 12.3456f);
+  EXPECT_FLOAT_EQ(v.cursor_section().value, 12.3456f);
 }
 
 TEST_F(ViewerValueReadoutTest, ImagesAndMissingWorkGridsShowNotAvailable) {
@@ -126,9 +126,9 @@ TEST_F(ViewerValueReadoutTest, ImagesAndMissingWorkGridsShowNotAvailable) {
   // A work grid that cannot be read leaves the panel and the last value.
   v.state().work_grid_file = (home() / "gone.grd").string();
   v.set_status_panel(3, "7.00");
-  v.state().cursor_value = 7;
+  v.cursor_section().value = 7;
   EXPECT_EQ(press(1001.5, 500.5), std::string("7.00"));
-  EXPECT_EQ(v.state().cursor_value, 7);
+  EXPECT_EQ(v.cursor_section().value, 7);
 }
 
 TEST_F(ViewerValueReadoutTest, RowsStoredFromTheTopAreCountedFromTheTop) {
@@ -168,7 +168,7 @@ TEST_F(ViewerValueReadoutTest, CellBeyondTwoGibibytesReadsItsOwnValue) {
   show_plain_window(v, {0, 40000, 0, 20000}, 400, 200);  // 100 units a pixel
   v.picture_mouse_down(1, 0, 1, 50);                     // (100, 15000)
   EXPECT_EQ(panel(3), std::string("42.50"));
-  EXPECT_FLOAT_EQ(v.state().cursor_value, 42.5f);
+  EXPECT_FLOAT_EQ(v.cursor_section().value, 42.5f);
 }
 
 class ViewerRealGridReadoutTest : public qelgrid::testing::ViewerLibraryTest {};

@@ -3,7 +3,7 @@
 // its end, and the overview pan with the middle button; plus their arithmetic alone.
 #include "qelgrid/viewer/grid_viewer.h"
 
-#include "qelgrid/viewer/zoom_pan_steps.h"
+#include "qelgrid/viewer/cursor/zoom_pan_steps.h"
 #include "viewer_mouse_steps_fixture.h"
 
 #include <gtest/gtest.h>
@@ -115,8 +115,9 @@ TEST_F(ViewerZoomPanTest, ClicksAndBoxesZoomAboutWhereTheyWere) {
       EXPECT_EQ(s.display_window, before);
     }
     // The select mode's drag returns to select mode; the tools stay.
-    EXPECT_EQ(s.cursor_mode, c.tool == 3 ? CursorModeSelect
-                                         : (c.tool == 4 ? CursorModeZoomin : CursorModeZoomout));
+    EXPECT_EQ(v.cursor_section().mode, c.tool == 3
+                                           ? CursorModeSelect
+                                           : (c.tool == 4 ? CursorModeZoomin : CursorModeZoomout));
     // The host hears of the release with the zoom and window it left.
     ASSERT_FALSE(v.events.empty());
     EXPECT_EQ(v.events.back().event, MouseUp);
@@ -158,7 +159,7 @@ TEST_F(ViewerZoomPanTest, PanShowsTheImageLiveAndTheOverlayAtTheEnd) {
   EXPECT_EQ(shown().pixel(150, 150), cell_under(150, 150));
   EXPECT_EQ(shown().pixel(232, 80), cell_under(232, 80)) << "the cross went at the end";
   EXPECT_EQ(v.state().zoom_scale, 2);
-  EXPECT_EQ(v.state().cursor_mode, CursorModepan);
+  EXPECT_EQ(v.cursor_section().mode, CursorModepan);
 }
 
 TEST_F(ViewerZoomPanTest, PansThatEndWithoutTheirViewDrawItAtTheRelease) {
@@ -195,7 +196,7 @@ TEST_F(ViewerZoomPanTest, PansThatEndWithoutTheirViewDrawItAtTheRelease) {
     EXPECT_EQ(shown().pixel(50, 170), cell_under(50, 170));
     // The marker stands where its point now is.
     EXPECT_EQ(shown().pixel(marker_pixel()), kMarkerRed);
-    EXPECT_EQ(s.cursor_mode, c.tool == 3 ? CursorModeSelect : CursorModepan);
+    EXPECT_EQ(v.cursor_section().mode, c.tool == 3 ? CursorModeSelect : CursorModepan);
   }
 }
 
@@ -207,13 +208,13 @@ TEST_F(ViewerZoomPanTest, MiddleButtonPansInTheWholeGrid) {
   GridViewerState& s = v.state();
   // The whole grid, with the former view as a 100 x 50 rectangle about pixel (122, 78),
   // where the system pointer was moved.
-  EXPECT_EQ(s.cursor_mode, CursorOverViewPan);
+  EXPECT_EQ(v.cursor_section().mode, CursorOverViewPan);
   EXPECT_EQ(s.zoom_scale, 1);
   EXPECT_EQ(s.display_window, kFull);
   ASSERT_EQ(v.pointer_moves.size(), 1u);
   EXPECT_EQ(v.pointer_moves[0], (std::array<int32_t, 2>{122 - 50, 78 - 40}));
-  EXPECT_EQ(s.drag_box_px, (std::array<float, 4>{72, 172, 53, 103}));
-  EXPECT_EQ(s.cursor.overview_rect_size, (std::array<double, 2>{100, 50}));
+  EXPECT_EQ(v.cursor_section().drag_box_px, (std::array<float, 4>{72, 172, 53, 103}));
+  EXPECT_EQ(v.cursor_section().overview_rect_size, (std::array<double, 2>{100, 50}));
   const QImage& view = v.buffers().view();
   EXPECT_EQ(shown().pixel(122, 53), inverted(view.pixel(122, 53))) << "the rectangle's top";
   EXPECT_EQ(shown().pixel(72, 78), inverted(view.pixel(72, 78))) << "its left side";
@@ -222,11 +223,11 @@ TEST_F(ViewerZoomPanTest, MiddleButtonPansInTheWholeGrid) {
   // released, the former zoom is shown about the rectangle's new centre.
   v.picture_mouse_move(4, 0, 132, 73);
   v.picture_mouse_move(4, 0, 142, 68);
-  EXPECT_EQ(s.drag_box_px, (std::array<float, 4>{92, 192, 43, 93}));
+  EXPECT_EQ(v.cursor_section().drag_box_px, (std::array<float, 4>{92, 192, 43, 93}));
   EXPECT_EQ(shown().pixel(72, 78), view.pixel(72, 78)) << "the old place is clean again";
   EXPECT_EQ(shown().pixel(92, 68), inverted(view.pixel(92, 68)));
   v.picture_mouse_up(4, 0, 142, 68);
-  EXPECT_EQ(s.cursor_mode, CursorModeSelect);
+  EXPECT_EQ(v.cursor_section().mode, CursorModeSelect);
   EXPECT_EQ(s.zoom_scale, 4);
   EXPECT_NEAR(s.view_centre_x, 1030 + 20 * kUpp, 1e-4);
   EXPECT_NEAR(s.view_centre_y, 530 + 10 * kUpp, 1e-4);
@@ -277,7 +278,7 @@ TEST_F(ViewerZoomPanTest, OverviewPanNeedsAZoomAndTheSelectOrDigitiseMode) {
     } else {
       v.picture_mouse_down(4, 0, 150, 100);
     }
-    EXPECT_EQ(v.state().cursor_mode == CursorOverViewPan, c.overview);
+    EXPECT_EQ(v.cursor_section().mode == CursorOverViewPan, c.overview);
     EXPECT_EQ(v.state().display_window == kFull, c.overview || c.zoom == 1);
     EXPECT_EQ(v.pointer_moves.size(), c.pointer_moves);
     v.picture_mouse_up(4, 0, 150, 100);

@@ -3,12 +3,12 @@
 #include "debuglog/ignore_failure.h"
 #include "desktop/desktop.h"
 #include "paths/system_folders.h"
-#include "qelgrid/viewer/grid_header_read.h"
-#include "qelgrid/viewer/picture_box.h"
-#include "qelgrid/viewer/toolbar_keys.h"
+#include "qelgrid/viewer/cursor/toolbar_keys.h"
+#include "qelgrid/viewer/display/grid_header_read.h"
+#include "qelgrid/viewer/display/picture_box.h"
+#include "qelgrid/viewer/display/work_files.h"
 #include "qelgrid/viewer/viewer_debug_file.h"
 #include "qelgrid/viewer/viewer_wide_settings.h"
-#include "qelgrid/viewer/work_files.h"
 #include "qelplot/grapher.h"
 
 #include <QAction>
@@ -35,8 +35,6 @@
 namespace qelgrid::viewer {
 
 namespace {
-
-constexpr double kUnsetPoint = -99999;
 
 // The design size of the control in twips.
 constexpr int kDesignWidthTwips = 12180;
@@ -92,8 +90,8 @@ GridViewer::GridViewer(QWidget* parent) : QWidget(parent), properties_(font()) {
   ClearAll();
   reset_viewer_panels();
   const QSize twips = size_in_twips();
-  state_.recorded_width = twips.width();
-  state_.recorded_height = twips.height();
+  display_.recorded_width = twips.width();
+  display_.recorded_height = twips.height();
   setOLEDragMode(0);
 }
 
@@ -117,7 +115,7 @@ void GridViewer::build_children() {
       toolbar_button_click(toolbar_code_of_key(action->objectName().toStdString()));
     });
   }
-  auto* picture = new PictureBox(buffers_.picture(), this);
+  auto* picture = new PictureBox(display_.buffers.picture(), this);
   picture->on_outside_paint = [this] { picture_paint_requested(); };
   picture->on_double_click = [this] { picture_double_click(); };
   picture->on_mouse_down = [this](qint16 b, qint16 s, float x, float y) {
@@ -151,7 +149,7 @@ void GridViewer::build_children() {
     connect(timer, &QTimer::timeout, this, [this] { run_due_timers(); });
   }
 
-  Picture_profile = new PictureBox(profile_picture_, this);
+  Picture_profile = new PictureBox(profile_.picture, this);
   Picture_profile->setObjectName(QStringLiteral("Picture_profile"));
   Picture_profile->hide();
   Graph_profile = new qel::Grapher(this);
@@ -166,8 +164,8 @@ void GridViewer::build_children() {
 
   Frame_colour_table = new QFrame(this);
   Frame_colour_table->setObjectName(QStringLiteral("Frame_colour_table"));
-  build_colour_table_strip(panels_.strip, Frame_colour_table,
-                           new PictureBox(colour_bar_.image, Frame_colour_table));
+  build_colour_table_strip(panels_.widgets.strip, Frame_colour_table,
+                           new PictureBox(panels_.colour_bar.image, Frame_colour_table));
   Frame_histogram = new QFrame(this);
   Frame_histogram->setObjectName(QStringLiteral("Frame_histogram"));
   Frame_histogram->hide();
@@ -178,13 +176,13 @@ void GridViewer::build_children() {
           [this](int, int, float, float, int in_view, double xp, double yp, double, double) {
             histogram_graph_mouse_move(in_view, xp, yp);
           });
-  build_histogram_panel(panels_.histogram, Frame_histogram);
+  build_histogram_panel(panels_.widgets.histogram, Frame_histogram);
   Frame_details = new QFrame(this);
   Frame_details->setObjectName(QStringLiteral("Frame_details"));
   Frame_details->hide();
   Frame_details_resize = new QFrame(Frame_details);
   Frame_details_resize->setObjectName(QStringLiteral("Frame_details_resize"));
-  build_details_panel(panels_.details, Frame_details_resize);
+  build_details_panel(panels_.widgets.details, Frame_details_resize);
   // The panels cover the picture where they lie.
   for (QFrame* f : {Frame_colour_table, Frame_histogram, Frame_details})
     f->setAutoFillBackground(true);
@@ -229,8 +227,7 @@ void GridViewer::toolbar_button_click(int32_t code) {
   set_cursor_mode(true, code);
   const DisplayLimits& w = state_.display_window;
   emit ViewerEventActionD(ToolbarClick, static_cast<qint16>(code), state_.zoom_scale,
-                          state_.cursor_position[0], state_.cursor_position[1], 0.0f, w[0], w[1],
-                          w[2], w[3]);
+                          cursor_.position[0], cursor_.position[1], 0.0f, w[0], w[1], w[2], w[3]);
   handler_busy_ = false;
 }
 
@@ -339,13 +336,13 @@ void GridViewer::ClearGrid() {
   using kestrine::debuglog::ignore_failure;
   ignore_failure("clearing goes on without the buffers released",
                  [&] { release_display_buffers(); });
-  image_ = QImage();
+  display_.image = QImage();
   ignore_failure("clearing goes on without the work files deleted", [&] {
     delete_work_file(state_.bitmap_file);
     delete_work_file(state_.work_grid_file);
-    delete_work_file(state_.shading_file);
+    delete_work_file(display_.shading_file);
   });
-  state_.shading_key = {};
+  display_.shading_key = {};
   state_.gridfile.clear();
   state_.grid_loaded = false;
   state_.output_grid_name.clear();
@@ -355,7 +352,7 @@ void GridViewer::ClearGrid() {
 void GridViewer::clear_grid_picture() {
   const int w = state_.picture_width_px > 0 ? state_.picture_width_px : Picture_grid->width();
   const int h = state_.picture_height_px > 0 ? state_.picture_height_px : Picture_grid->height();
-  buffers_.clear_picture(w, h);
+  display_.buffers.clear_picture(w, h);
   Picture_grid->update();
 }
 
@@ -368,9 +365,9 @@ void GridViewer::ClearAll() {
   state_.display_window = {};
   state_.coord_display_transform.active = false;
   ignore_failure("clearing goes on with the picture as it was", [&] { clear_grid_picture(); });
-  state_.rubber_band_kind = 0;
-  state_.rubber_band[0] = state_.rubber_band[2] = kUnsetPoint;
-  state_.profile_line[0] = state_.profile_line[2] = kUnsetPoint;
+  cursor_.rubber_band_kind = 0;
+  cursor_.unset_rubber_band();
+  profile_.unset_line_px();
   state_.clearing_viewer = false;
 }
 

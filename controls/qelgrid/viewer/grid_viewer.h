@@ -1,20 +1,44 @@
 // The grid viewer control: shows a grid file of any format the numerical library reads,
-// or a georeferenced raster image, as a colour picture. Its properties, methods and events
-// are the control's public interface in the order hosts know it; its stored properties
-// live in ViewerProperties and its state in GridViewerState. Members whose behaviour
-// comes with the histogram, colour-map and export code answer as a viewer with nothing
-// loaded: status -1, nothing changed.
+// or a georeferenced raster image, as a colour picture, with a host's overlay graphics,
+// a profile along a drawn line, a histogram and colour map, and panels over the picture.
+// GridViewer is the control's face: its properties, methods and events are the public
+// interface in the order hosts know it, and its members hand each call to the section
+// that keeps what the call works on. What every section shares (the grid on display, the
+// display window and scale, the status bar's texts, the busy flags) is GridViewerState
+// (viewer_state.h); the stored properties are ViewerProperties (viewer_properties.h).
+// Each section owns its state in one object, and defines its members in its own folder:
+//   display/    DisplaySection: the off-screen buffers and rendered image, sun shading,
+//               the loaded grid's details texts, the layout size and the layout and
+//               repaint delays (loading, raster images, drawing the view)
+//   cursor/     CursorState: the cursor mode and position, the rubber band, the drag and
+//               line being drawn, the overview pan (cursor modes, read-out, zoom, pan,
+//               measure and profile line, the display window's members)
+//   profile/    ProfileSection: the profile line in grid units and pixels, its samples,
+//               its graph and a colour image's strip
+//   histogram/  HistogramSection: the value counts and cumulative table, the histogram
+//               file, the colour sources and the user colour table (the built-in
+//               tables' members stay with the face, in grid_viewer_members.cpp)
+//   overlay/    OverlaySection: the display list of the host's graphics and the selection
+//   panels/     PanelSection: the panels' controls, the popup menu, the projection
+//               dialogs, the colour bar and the sun values the details panel opened with
+// Save Grid, its formats and writers are in controls/qelgrid/export/.
 #pragma once
 
 #include "qelgrid/export/save_grid_command.h"
-#include "qelgrid/viewer/grid_library_calls.h"
-#include "qelgrid/viewer/histogram_model.h"
+#include "qelgrid/viewer/cursor/cursor_state.h"
+#include "qelgrid/viewer/display/display_section.h"
+#include "qelgrid/viewer/display/grid_library_calls.h"
+#include "qelgrid/viewer/display/view_buffers.h"
+#include "qelgrid/viewer/histogram/colour_table_selection.h"
+#include "qelgrid/viewer/histogram/histogram_model.h"
+#include "qelgrid/viewer/histogram/histogram_section.h"
 #include "qelgrid/viewer/host_table.h"
 #include "qelgrid/viewer/one_shot_delay.h"
-#include "qelgrid/viewer/colour_table_selection.h"
-#include "qelgrid/viewer/popup_menu.h"
-#include "qelgrid/viewer/view_buffers.h"
-#include "qelgrid/viewer/viewer_panels.h"
+#include "qelgrid/viewer/overlay/overlay_section.h"
+#include "qelgrid/viewer/panels/panel_section.h"
+#include "qelgrid/viewer/panels/popup_menu.h"
+#include "qelgrid/viewer/panels/viewer_panels.h"
+#include "qelgrid/viewer/profile/profile_section.h"
 #include "qelgrid/viewer/viewer_properties.h"
 #include "qelgrid/viewer/viewer_state.h"
 #include "qelgrid/viewer/viewer_types.h"
@@ -225,8 +249,21 @@ class GridViewer : public QWidget {
   bool ReadProperties(const QVariantMap& bag, QString* error = nullptr);
 
   // ---- For the control's own parts and its tests ----
+  // What every section shares, and each section's own object.
   const GridViewerState& state() const { return state_; }
   GridViewerState& state() { return state_; }
+  const DisplaySection& display_section() const { return display_; }
+  DisplaySection& display_section() { return display_; }
+  const CursorState& cursor_section() const { return cursor_; }
+  CursorState& cursor_section() { return cursor_; }
+  const ProfileSection& profile_section() const { return profile_; }
+  ProfileSection& profile_section() { return profile_; }
+  const HistogramSection& histogram_section() const { return histogram_; }
+  HistogramSection& histogram_section() { return histogram_; }
+  const OverlaySection& overlay_section() const { return overlay_; }
+  OverlaySection& overlay_section() { return overlay_; }
+  const PanelSection& panel_section() const { return panels_; }
+  PanelSection& panel_section() { return panels_; }
   const MenuChecks& menu_checks() const { return properties_.menu_checks(); }
   // The toolbar's button press: code 1 "menu", 3 "select" ... 9 "digitise".
   void toolbar_button_click(int32_t code);
@@ -234,7 +271,7 @@ class GridViewer : public QWidget {
   // lays the viewer out again.
   void reset_viewer_panels();
 
-  // ---- Display: the view of the loaded image through the off-screen buffers ----
+  // ---- Display: the view of the loaded image through the off-screen buffers (display/) ----
   // Draws the visible cells of the image into the view buffer and onto the picture.
   void draw_view_image();
   // Copies the view buffer into the overlay buffer and makes it the drawing target.
@@ -248,15 +285,15 @@ class GridViewer : public QWidget {
   void layout_viewer();
   // Frees the view, overlay and blank buffers; the picture becomes the drawing target.
   void release_display_buffers();
-  const ViewBuffers& buffers() const { return buffers_; }
-  ViewBuffers& buffers() { return buffers_; }
+  const ViewBuffers& buffers() const { return display_.buffers; }
+  ViewBuffers& buffers() { return display_.buffers; }
   // The milliseconds the resize and repaint timers count in; tests set their own and
   // call run_due_timers() as their clock advances.
   void set_timer_clock(std::function<int64_t()> clock);
   // Runs the tick of each timer that is due.
   void run_due_timers();
-  bool resize_timer_active() const { return resize_delay_.active(); }
-  bool repaint_timer_active() const { return repaint_delay_.active(); }
+  bool resize_timer_active() const { return display_.resize_delay.active(); }
+  bool repaint_timer_active() const { return display_.repaint_delay.active(); }
   // The picture's double click: the full view in select mode, told to the host.
   void picture_double_click();
   // The control's paint event: the picture at an unchanged size, else a layout after
@@ -266,7 +303,7 @@ class GridViewer : public QWidget {
   // Timer_repaint.
   void picture_paint_requested();
 
-  // ---- Display window and loading ----
+  // ---- The display window (cursor/grid_viewer_window.cpp) and dropped files (display/) ----
   // Zooms to `scale` about (x, y); a scale not above 1 becomes 1 (also in the caller's
   // variable) and shows the full view.
   void set_zoom_window(double& scale, double x, double y);
@@ -286,7 +323,7 @@ class GridViewer : public QWidget {
   // What the command asks of the panels and dialogs; hosts and tests set them.
   gridexport::SaveGridServices& save_grid_services() { return save_grid_services_; }
   const gridexport::SaveGridState& save_grid_state() const { return save_grid_state_; }
-  // ---- The profile along a drawn line ----
+  // ---- The profile along a drawn line (profile/grid_viewer_profile.cpp) ----
   // Ends the line being drawn at picture pixel (x, y): without one the mode becomes select;
   // in digitise mode the segment is drawn; in profile mode the profile is laid out and
   // drawn. `mode` is the cursor mode itself.
@@ -298,13 +335,13 @@ class GridViewer : public QWidget {
   // The profile line's vertices into the rubber band and the line in picture pixels.
   void profile_line_to_pixels();
   ProfilePoint profile_pixel_to_grid(double px, double py) const;
-  const QImage& profile_picture() const { return profile_picture_; }
+  const QImage& profile_picture() const { return profile_.picture; }
   // Panel 1 to 7 of the status bar.
   void set_status_panel(int panel, const std::string& text);
   // The viewer's histogram file of the current range and table, and its reading into them.
   void write_viewer_histogram_file(const std::string& path, int32_t& status);
   void read_viewer_histogram_file(const std::string& path, int32_t& status);
-  // ---- The histogram graph and the tables behind it (viewer/grid_viewer_histogram.cpp) ----
+  // ---- The histogram graph and the tables behind it (histogram/grid_viewer_histogram.cpp) ----
   // The range boxes of the histogram panel and the graph of the bins' shares of the cells.
   void display_histogram_graph();
   // The read-out of the cursor over the histogram graph in the status bar.
@@ -316,11 +353,11 @@ class GridViewer : public QWidget {
   void recompute_histogram_from_grid();
   // Both tables replaced by a synthetic shape; the work grid is not read.
   void apply_synthetic_histogram(HistogramStyle style);
-  const ViewerPanels& panels() const { return panels_; }
+  const ViewerPanels& panels() const { return panels_.widgets; }
   qel::Grapher* histogram_graph() const { return qzgraph_histogram; }
 
-  // ---- The panels over the picture (viewer/grid_viewer_panels.cpp,
-  // viewer/grid_viewer_details_panel.cpp) and the popup menu (viewer/popup_menu.*) ----
+  // ---- The panels over the picture (panels/grid_viewer_panels.cpp,
+  // panels/grid_viewer_details_panel.cpp) and the popup menu (panels/popup_menu.*) ----
   // The colour-table strip: a table picked (1 from the colour tables' folder, 0 at the
   // current table), the table cleared, the strip closed.
   void Command_select_colour_table_Click(int16_t index);
@@ -346,23 +383,19 @@ class GridViewer : public QWidget {
   void mnuHistogram_Click(int16_t index);
   void mnuColourMap_Click(int16_t index);
   void menu_copy_image_Click();
-  const PopupMenu& popup_menu() const { return popup_; }
+  const PopupMenu& popup_menu() const { return panels_.popup; }
   // The menu's checks set from the members they show.
   void sync_menu_checks();
-  // The projection dialogs the details panel opens, modally; each returns its cancel flag
-  // (0: chosen). Tests set their own.
-  struct PanelDialogs {
-    std::function<int16_t()> epsg_codes;
-    std::function<int16_t()> mapinfo_projection;
-  };
-  PanelDialogs& panel_dialogs() { return panel_dialogs_; }
-  const ColourBar& colour_bar() const { return colour_bar_; }
+  // The projection dialogs the details panel opens; tests set their own.
+  using PanelDialogs = viewer::PanelDialogs;
+  PanelDialogs& panel_dialogs() { return panels_.dialogs; }
+  const ColourBar& colour_bar() const { return panels_.colour_bar; }
 
   // The numerical library's routines the loading calls; tests may wrap them.
   GridLibraryCalls& grid_calls() { return grid_calls_; }
-  const QImage& rendered_image() const { return image_; }
+  const QImage& rendered_image() const { return display_.image; }
 
-  // ---- Cursor modes and the picture's mouse (grid_viewer_cursor.cpp) ----
+  // ---- Cursor modes and the picture's mouse (cursor/grid_viewer_cursor.cpp) ----
   // The picture's handlers: button 1 left, 2 right, 4 middle (for a move the buttons
   // held), shift 1 Shift, 2 Ctrl, 4 Alt, and the pointer's position in pixels. Each hands
   // the event to the cursor modes and tells the host with ViewerEventActionD.
@@ -370,7 +403,7 @@ class GridViewer : public QWidget {
   void picture_mouse_move(qint16 button, qint16 shift, float x, float y);
   void picture_mouse_up(qint16 button, qint16 shift, float x, float y);
 
-  // ---- The profile views (grid_viewer_profile_views.cpp) ----
+  // ---- The profile views (profile/grid_viewer_profile_views.cpp) ----
   // The mouse over the profile graph at distance xp along the line (yp the value plotted
   // there), and over the strip of a colour image at pixel (x, y): the position in the
   // status bar, and on the map through the picture's own mouse-move handler.
@@ -393,8 +426,8 @@ class GridViewer : public QWidget {
 
  protected:
   // The steps the cursor modes hand on to: the zoom box, the pan and the overview pan
-  // (grid_viewer_zoom_pan.cpp), and the measure and profile line
-  // (grid_viewer_line_steps.cpp).
+  // (cursor/grid_viewer_zoom_pan.cpp), and the measure and profile line
+  // (cursor/grid_viewer_line_steps.cpp). The menu button's popup menu is in panels/.
   virtual void start_drag(int32_t mode, int32_t button, int32_t x, int32_t y);
   virtual void overview_pan_start(bool from_mouse, int32_t button, int32_t x, int32_t y);
   virtual void drag_move(int32_t button, int32_t x, int32_t y);
@@ -416,11 +449,30 @@ class GridViewer : public QWidget {
   void dropEvent(QDropEvent* event) override;
 
  private:
+  // ---- The face itself (grid_viewer.cpp) ----
   void build_children();
+  void reread_header_and_reload();
+  // The picture wiped to white at its size.
+  void clear_grid_picture();
+  QFont ambient_font() const;
+  QSize size_in_twips() const;
+
+  // ---- Loading and display (display/) ----
+  int32_t render_loaded_grid(bool reload, bool show_colour_table_again);
+  int32_t make_work_grid();
+  bool prepare_shading_file();
+  int32_t render_work_grid();
+  // Raster images: the registration into IHDR and DHDR (false, with the message, when
+  // there is none), a data image into the work grid, a picture into the bitmap.
+  bool identify_raster_image(const std::string& path);
+  int32_t convert_raster_into_work_grid();
+  int32_t load_raster_picture_into_bitmap();
+  void start_timer(OneShotDelay& delay, QTimer* timer);
+  void stop_timer(OneShotDelay& delay, QTimer* timer);
+
+  // ---- Cursor modes, zoom and pan (cursor/) ----
   // set_zoom_window without the repaint.
   void place_zoom_window(double& scale, double x, double y);
-
-  // ---- Cursor modes (grid_viewer_cursor.cpp, grid_viewer_readout.cpp) ----
   void set_cursor_mode(bool from_user, int32_t code);
   void cursor_mouse_down(bool from_mouse, int32_t button, int32_t x, int32_t y);
   void cursor_mouse_move(bool from_mouse, int32_t button, int32_t x, int32_t y);
@@ -439,19 +491,27 @@ class GridViewer : public QWidget {
   bool select_nearest_overlay_point(int32_t button, int32_t x, int32_t y);
   void apply_mode_pointer();
   void show_toolbar_button(int32_t code);
-  void reread_header_and_reload();
-  // ---- Zoom, pan and the lines (grid_viewer_zoom_pan.cpp, grid_viewer_line_steps.cpp) ----
   void paint_overview_rectangle();
+  // The measure and profile line (cursor/grid_viewer_line_steps.cpp).
   void start_line(int32_t x, int32_t y);
-  // The line of profile_line on the picture: drawn, or removed where it is still drawn.
+  // The line of the profile on the picture: drawn, or removed where it is still drawn.
   void draw_profile_line_mark();
   void erase_profile_line_mark();
   void show_profile_position(const ProfileLineHit& hit);
+
+  // ---- The profile (profile/) ----
+  // Clears the profile and hides its graph and picture.
+  void close_profile_view();
+  void draw_grid_profile();
+  void draw_image_strip();
   void show_profile_view_point(double x, double y);
   void connect_profile_views();
-  void start_timer(OneShotDelay& delay, QTimer* timer);
-  void stop_timer(OneShotDelay& delay, QTimer* timer);
-  // ---- Overlay display list (grid_viewer_overlay.cpp) ----
+
+  // ---- Histogram and colour map (histogram/) ----
+  // The histogram file proposed for reading or saving.
+  std::string proposed_histogram_file() const;
+
+  // ---- Overlay display list (overlay/) ----
   void redraw_overlay_graphics();
   // Paints stored item n again, registering nothing.
   void draw_overlay_item(int32_t n);
@@ -461,46 +521,28 @@ class GridViewer : public QWidget {
   // After a drawing procedure: the picture shows what was painted straight onto it, and
   // a drawing into the buffer reaches it through Timer_repaint unless a redraw runs.
   void overlay_painted(bool painted);
-  // The picture wiped to white at its size.
-  void clear_grid_picture();
-  int32_t render_loaded_grid(bool reload, bool show_colour_table_again);
-  int32_t make_work_grid();
-  bool prepare_shading_file();
-  int32_t render_work_grid();
-  // Raster images: the registration into IHDR and DHDR (false, with the message, when
-  // there is none), a data image into the work grid, a picture into the bitmap.
-  bool identify_raster_image(const std::string& path);
-  int32_t convert_raster_into_work_grid();
-  int32_t load_raster_picture_into_bitmap();
-  // The histogram file proposed for reading or saving.
-  std::string proposed_histogram_file() const;
-  // Clears the profile and hides its graph and picture.
-  void close_profile_view();
+
+  // ---- Panels and popup menu (panels/) ----
   // Draws the grid again when one is shown, keeping the strip where it was.
   void rerender_shown_grid();
   void fill_panels_at_start();
   void connect_panels();
   void histogram_panel_changed();
-  void draw_grid_profile();
-  void draw_image_strip();
-  QFont ambient_font() const;
-  QSize size_in_twips() const;
 
+  // What every section shares; then each section's own object.
   GridViewerState state_;
+  DisplaySection display_;
+  CursorState cursor_;
+  ProfileSection profile_;
+  HistogramSection histogram_;
+  OverlaySection overlay_;
+  PanelSection panels_;
   ViewerProperties properties_;
+  // A mouse or paint handler of the control is running.
   bool handler_busy_ = false;
-  bool loading_grid_ = false;
   GridLibraryCalls grid_calls_ = library_grid_calls();
   gridexport::SaveGridServices save_grid_services_;
   gridexport::SaveGridState save_grid_state_;
-  ViewBuffers buffers_;
-  // The rendered grid image, one pixel per cell of the read grid, north row at the top.
-  QImage image_;
-  // What Picture_profile shows of a colour image's strip.
-  QImage profile_picture_;
-  OneShotDelay resize_delay_{100};
-  OneShotDelay repaint_delay_{20};
-  std::function<int64_t()> timer_clock_;
 
   QToolBar* Toolbar_Fennick = nullptr;
   QWidget* Picture_grid = nullptr;
@@ -516,12 +558,6 @@ class GridViewer : public QWidget {
   QFrame* Frame_details_resize = nullptr;
   QProgressBar* ProgressBar = nullptr;
   QStatusBar* StatusBar_coords = nullptr;
-  ViewerPanels panels_;
-  PopupMenu popup_;
-  PanelDialogs panel_dialogs_;
-  ColourBar colour_bar_;
-  // The sun values as the details panel found them when it opened.
-  std::array<float, 3> sun_values_at_open_{};
 };
 
 }  // namespace qelgrid::viewer

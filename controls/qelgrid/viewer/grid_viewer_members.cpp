@@ -1,7 +1,7 @@
 // The built-in colour tables, and the members that name the output grid file.
 #include "qelgrid/viewer/grid_viewer.h"
 
-#include "qelgrid/viewer/colour_tables.h"
+#include "qelgrid/viewer/histogram/colour_tables.h"
 
 namespace qelgrid::viewer {
 
