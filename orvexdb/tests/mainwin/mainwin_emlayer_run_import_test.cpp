@@ -7,6 +7,7 @@
 
 #include "commands/shell_services.h"
 #include "db/survey_database.h"
+#include "display/node/node_display_state.h"
 #include "mainwin/em_import/emlayer_run_import.h"
 
 #include "dao/dao.h"
@@ -31,8 +32,12 @@ class EmlayerRunImportCommand : public util::testing::UtilTest {
     UtilTest::SetUp();
     run.write();
     previous_dialogs_ = kestrine::desktop::install_file_dialogs(dialogs_);
+    // The TEM averaging the program installs, doing nothing: the import opens its new
+    // database.
+    display::node_display_state().services.update_em_averages = [](int32_t, int32_t) {};
   }
   void TearDown() override {
+    display::node_display_state().services.update_em_averages = nullptr;
     kestrine::desktop::install_file_dialogs(previous_dialogs_);
     db::reset_survey_database();
     UtilTest::TearDown();
