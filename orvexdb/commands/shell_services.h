@@ -35,7 +35,6 @@ struct ShellServices {
 
 struct ShellState {
   ShellServices services;
-  BatchEmServices batch_em;
   // PlotpointConvention as the program-defaults dialog found it (after its correction).
   int32_t previous_plotpoint_convention = 0;
   // The table or check query the table viewer shows.
@@ -45,6 +44,5 @@ struct ShellState {
 ShellState& shell_state();
 void reset_shell_state();
 inline ShellServices& shell_services() { return shell_state().services; }
-inline BatchEmServices& batch_em_services() { return shell_state().batch_em; }
 
 }  // namespace orvex::mainwin

@@ -55,15 +55,6 @@ void install_program_hooks() {
   eminv::install_em_result_display();
   // The EM data-flag options ask for their rules in the "Edit Data" dialog.
   eminv::em_flag_services().edit_data_prompt = edit_data_prompt;
-  // The "EMOUTPUT" command reads its EM output definitions file.
-  mainwin::batch_em_services().read_emlayer_output_definitions =
-      eminv::read_emlayer_output_definitions_for_batch;
-  // ... and writes the line's results with them.
-  mainwin::batch_em_services().output_emlayer_inversion = eminv::output_emlayer_inversion_for_batch;
-  // The "EMINVERT" command runs the EM inversion run driver.
-  mainwin::install_batch_em_inversion();
-  // "EMPROCESS" runs every line's process control list.
-  mainwin::install_em_process_batch();
   // The import asks for missing data units in the "Edit Data" dialog.
   import::import_window_services().ask_data_units = mainwin::ask_data_units;
   // The panels' limits, the decay graph's limits and the "Display value" box for the

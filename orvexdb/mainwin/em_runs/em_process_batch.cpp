@@ -114,10 +114,4 @@ int run_emlayer_process(const BatchEmServices::LineSelector& select_line,
   return status;
 }
 
-void install_em_process_batch() {
-  batch_em_services().run_emlayer_process = [](const BatchEmServices::LineSelector& select_line) {
-    return run_emlayer_process(select_line);
-  };
-}
-
 }  // namespace orvex::mainwin

@@ -14,7 +14,4 @@ int run_emlayer_process(
     const BatchEmServices::LineSelector& select_line,
     const eminv::EmRunCommandServices& runs = eminv::program_em_run_command_services());
 
-// Installs it as the command line's EMPROCESS.
-void install_em_process_batch();
-
 }  // namespace orvex::mainwin

@@ -72,17 +72,19 @@ bool open_and_update(ShellWindow& window, std::string path, bool unattended,
   return Update_plot_points() == 0;
 }
 
-int run_keyword(ShellWindow& window, const CommandPair& pair, const NodeShowServices& show) {
+int run_keyword(ShellWindow& window, const CommandPair& pair, const NodeShowServices& show,
+                const BatchEmServices& em) {
   write_debug_log(1, "Commandline: " + pair.keyword + " " + pair.value + " " + pair.rest);
   // Refused before the database is touched when the EM runs are not installed.
-  if (!em_command_available(pair.keyword)) return run_em_command(window, pair.keyword, pair.rest);
+  if (!em_command_available(pair.keyword, em))
+    return run_em_command(window, pair.keyword, pair.rest, em);
   if (!database_exists(pair.value)) {
     kestrine::prompt::message_box(missing_database_message(pair.value));
     return 1;
   }
   if (!open_and_update(window, pair.value, true, show)) return 1;
   if (pair.keyword == "UPDATE") return 0;
-  return run_em_command(window, pair.keyword, pair.rest);
+  return run_em_command(window, pair.keyword, pair.rest, em);
 }
 
 }  // namespace
@@ -141,8 +143,13 @@ const char* command_line_usage() {
          "orvexdb.debug in the current folder. --help shows this text.\n";
 }
 
+int run_command_line(ShellWindow& window, std::string& command_line, bool& end_program) {
+  return run_command_line(window, command_line, end_program, program_node_show_services(),
+                          program_batch_em_services(window));
+}
+
 int run_command_line(ShellWindow& window, std::string& command_line, bool& end_program,
-                     const NodeShowServices& show) {
+                     const NodeShowServices& show, const BatchEmServices& em) {
   const ParsedCommandLine parsed = parse_command_line(command_line);
   if (parsed.usage_requested) {
     std::cout << command_line_usage() << std::flush;
@@ -170,7 +177,7 @@ int run_command_line(ShellWindow& window, std::string& command_line, bool& end_p
         end_program = true;
         continue;
       }
-      if (const int imported = import_emlayer_runs(window, pair.value); imported != 0)
+      if (const int imported = import_emlayer_runs(window, pair.value, em); imported != 0)
         status = imported;
       continue;
     }
@@ -178,7 +185,7 @@ int run_command_line(ShellWindow& window, std::string& command_line, bool& end_p
     if (pair.value.empty()) break;
     end_program = true;
     // A failure of any pair stands in the exit status.
-    if (const int ran = run_keyword(window, pair, show); ran != 0) status = ran;
+    if (const int ran = run_keyword(window, pair, show, em); ran != 0) status = ran;
   }
   // The exit that follows closes the database and saves the settings: it asks nobody
   // either.

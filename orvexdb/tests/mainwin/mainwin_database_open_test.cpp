@@ -563,6 +563,8 @@ class SurveyOpenTest : public db::testing::SurveyDbTest {
   std::map<std::string, std::string> saved_;
   std::vector<int32_t> displayed_;
   NodeShowServices show_;
+  // No EM runs unless a test gives them.
+  BatchEmServices em_;
   int argc_ = 1;
   char name_[16] = "orvexdb_tests";
   char* argv_[2] = {name_, nullptr};
@@ -886,7 +888,7 @@ TEST_F(SurveyOpenTest, UpdateOpensRecomputesAndEndsWithAStatusThatTellsTheOutcom
     std::string line = c.line;
     bool end_program = false;
     ::testing::internal::CaptureStderr();
-    const int status = run_command_line(window_, line, end_program, show_);
+    const int status = run_command_line(window_, line, end_program, show_, em_);
     const std::string errors = ::testing::internal::GetCapturedStderr();
     EXPECT_TRUE(end_program);
     EXPECT_EQ(status, c.status);
@@ -923,7 +925,7 @@ class BatchEmTest : public SurveyOpenTest {
     };
     // A click on a node shows it, as the window's tree does.
     window_.on_select = [](int32_t node) { view::view_state().current_node = node; };
-    BatchEmServices& em = batch_em_services();
+    BatchEmServices& em = em_;
     em.run_emlayer_inversion = [this](const EmInversionRun& r) { runs_.push_back(r); };
     em.read_emlayer_output_definitions = [](const std::string& defs, bool& grids, int32_t& st) {
       grids = defs.find("grid") != std::string::npos;
@@ -938,7 +940,7 @@ class BatchEmTest : public SurveyOpenTest {
     std::string text = line;
     bool end_program = false;
     ::testing::internal::CaptureStderr();
-    const int status = run_command_line(window_, text, end_program, show_);
+    const int status = run_command_line(window_, text, end_program, show_, em_);
     errors_ = ::testing::internal::GetCapturedStderr();
     EXPECT_TRUE(end_program);
     return status;
@@ -1021,7 +1023,7 @@ TEST_F(BatchEmTest, OutputIsNamedByTheReceiverLineInTheDatabaseFolder) {
 }
 
 TEST_F(BatchEmTest, CommandsWithoutTheirRunsAreRefusedBeforeTheDatabaseIsTouched) {
-  reset_shell_state();
+  em_ = {};  // none of the EM runs
   // What nobody sees on screen stays in the debug log.
   auto& log = kestrine::debuglog::debug_log_state();
   log.debug_level = 1;
@@ -1042,13 +1044,13 @@ TEST_F(BatchEmTest, CommandsWithoutTheirRunsAreRefusedBeforeTheDatabaseIsTouched
 
 TEST_F(BatchEmTest, ImportsMakeADatabaseBesideEachRunFolderAndCloseIt) {
   std::vector<std::string> imports;
-  batch_em_services().import_emlayer_inversion =
-      [&](int32_t mode, const std::string& ctl, const std::string& project, const std::string& line,
-          const std::string& database, int32_t& st) {
-        imports.push_back(std::to_string(mode) + " " + ctl + " " + project + " " + line + " " +
-                          database);
-        st = 0;
-      };
+  em_.import_emlayer_inversion = [&](int32_t mode, const std::string& ctl,
+                                     const std::string& project, const std::string& line,
+                                     const std::string& database, int32_t& st) {
+    imports.push_back(std::to_string(mode) + " " + ctl + " " + project + " " + line + " " +
+                      database);
+    st = 0;
+  };
   fs::create_directories(path("Proj_Alpha/L100"));
   fs::create_directories(path("Proj_Alpha/L200"));
   fs::create_directories(path("L300"));
@@ -1061,7 +1063,7 @@ TEST_F(BatchEmTest, ImportsMakeADatabaseBesideEachRunFolderAndCloseIt) {
                      " EMLAYER=" + path("runs.bat") + " EMLAYER=" + path("L300/emlayer.ctl");
   bool end_program = false;
   ::testing::internal::CaptureStderr();
-  const int status = run_command_line(window_, line, end_program, show_);
+  const int status = run_command_line(window_, line, end_program, show_, em_);
   const std::string errors = ::testing::internal::GetCapturedStderr();
   EXPECT_FALSE(end_program);
   // The control file whose first line would name a file outside the folder fails.
@@ -1078,9 +1080,9 @@ TEST_F(BatchEmTest, ImportsMakeADatabaseBesideEachRunFolderAndCloseIt) {
 // An EMLAYER value that names no runs is said and ends the program with a failure, as
 // --help ends it, with the usage and 0: nobody is left at a window that shows nothing.
 TEST_F(BatchEmTest, ACommandLineThatCannotRunSaysSoAndEndsTheProgram) {
-  batch_em_services().import_emlayer_inversion = [](int32_t, const std::string&, const std::string&,
-                                                    const std::string&, const std::string&,
-                                                    int32_t& st) { st = 0; };
+  em_.import_emlayer_inversion = [](int32_t, const std::string&, const std::string&,
+                                    const std::string&, const std::string&,
+                                    int32_t& st) { st = 0; };
   fs::create_directories(path("runs"));
   write_file("notes.txt", "not a list of runs\n");
   struct Case {
@@ -1157,7 +1159,7 @@ class SurveySafetyTest : public SurveyOpenTest {
     std::string text = line;
     bool end_program = false;
     ::testing::internal::CaptureStderr();
-    const int status = run_command_line(window_, text, end_program, show_);
+    const int status = run_command_line(window_, text, end_program, show_, em_);
     errors = ::testing::internal::GetCapturedStderr();
     return status;
   }
