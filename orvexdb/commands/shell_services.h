@@ -28,12 +28,6 @@ struct ShellServices {
   std::function<void()> set_decay_plot_limits;
   // The plot-limit update of pseudosection panel `panel` (from 0).
   std::function<void(int32_t panel)> set_panel_plot_limits;
-  // Shows the node of that survey-tree handle; `defer` holds the redraw back.
-  std::function<void(int32_t node, bool defer, int32_t& status)> display_data_for_node_on_form;
-
-  // The lowest survey-tree node whose NumData is above 0, -1 when none.
-  std::function<int32_t()> find_node_with_data;
-
   // Whether the main window's "Display value" box is ticked. (Its other boxes are set
   // through the main window's services.)
   std::function<bool()> display_value_ticked;
@@ -41,7 +35,6 @@ struct ShellServices {
 
 struct ShellState {
   ShellServices services;
-  BatchEmServices batch_em;
   // PlotpointConvention as the program-defaults dialog found it (after its correction).
   int32_t previous_plotpoint_convention = 0;
   // The table or check query the table viewer shows.
@@ -51,6 +44,5 @@ struct ShellState {
 ShellState& shell_state();
 void reset_shell_state();
 inline ShellServices& shell_services() { return shell_state().services; }
-inline BatchEmServices& batch_em_services() { return shell_state().batch_em; }
 
 }  // namespace orvex::mainwin

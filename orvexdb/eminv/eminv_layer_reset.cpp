@@ -4,7 +4,6 @@
 #include "eminv/em_inversion_state.h"
 #include "eminv/process_control_list.h"
 #include "eminv/result_display/em_result_display_state.h"
-#include "eminv/run_commands/em_run_commands.h"
 #include "eminv/run_driver/em_run_state.h"
 
 namespace orvex {
@@ -16,7 +15,6 @@ void reset_eminv_layer() {
   eminv::reset_process_control_list();
   eminv::reset_em_result_display_state();
   eminv::reset_em_run_state();
-  eminv::reset_em_run_command_services();
   eminv::reset_em_flag_services();
 }
 

@@ -4,7 +4,6 @@
 #include "dbmaint/locations/node_locations.h"
 #include "display/decay/decay_commands.h"
 #include "display/decay/decay_edit_saving.h"
-#include "display/display_refresh.h"
 #include "display/node/node_display.h"
 #include "display/editor/reading_editor_commands.h"
 #include "display/repeats/repeat_graph.h"
@@ -54,22 +53,8 @@ void install_program_hooks() {
   eminv::install_em_result_display();
   // The EM data-flag options ask for their rules in the "Edit Data" dialog.
   eminv::em_flag_services().edit_data_prompt = edit_data_prompt;
-  // The "EMOUTPUT" command reads its EM output definitions file.
-  mainwin::batch_em_services().read_emlayer_output_definitions =
-      eminv::read_emlayer_output_definitions_for_batch;
-  // ... and writes the line's results with them.
-  mainwin::batch_em_services().output_emlayer_inversion = eminv::output_emlayer_inversion_for_batch;
-  // The "EMINVERT" command runs the EM inversion run driver.
-  mainwin::install_batch_em_inversion();
-  // "EMPROCESS" runs every line's process control list.
-  mainwin::install_em_process_batch();
   // The import asks for missing data units in the "Edit Data" dialog.
   import::import_window_services().ask_data_units = mainwin::ask_data_units;
-  // After an open the shell shows the first node that holds readings.
-  mainwin::shell_services().find_node_with_data = [] {
-    return display::find_node_with_data(display::NodeSearchFailure::GivesMinusOne);
-  };
-  mainwin::shell_services().display_data_for_node_on_form = display::display_data_for_node_on_form;
   // The panels' limits, the decay graph's limits and the "Display value" box for the
   // defaults and Recalculate commands.
   mainwin::install_panel_event_services();

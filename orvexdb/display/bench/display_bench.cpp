@@ -30,8 +30,8 @@
 #include "bench/support/synthetic_instrument_files.h"
 
 #include "commands/plot_point_upkeep.h"
-#include "commands/shell_services.h"
 #include "display/display_state.h"
+#include "display/node/node_display.h"
 #include "display/node/node_display_state.h"
 #include "mainwin/database/database_file_open.h"
 #include "mainwin/database/survey_open.h"
@@ -242,7 +242,7 @@ Measured run_case(Case what, int32_t readings, Positions positions) {
       orvex::view::view_state().current_node = -1;
       int32_t status = 0;
       const auto start = Clock::now();
-      orvex::mainwin::shell_services().display_data_for_node_on_form(node, false, status);
+      orvex::display::display_data_for_node_on_form(node, false, status);
       QApplication::processEvents();
       m.seconds = since(start);
       m.readings = orvex::view::view_state().display_reading_count;

@@ -28,7 +28,7 @@ struct NodeDisplayServices {
   // Redraws the window's display (update_grid: the panels rebuild their gridded images).
   std::function<void(bool update_grid)> refresh_database_display;
   // The TEM averaging of the import area, which the program installs at start-up: the
-  // display load, a TEM cell's merge and the node recomputation fail without it.
+  // display load, a TEM cell's merge, the node recomputation and the open fail without it.
   // Merges the repeat TEM readings of the node into averaged rows.
   std::function<void(int32_t mode, int32_t node_id)> update_em_averages;
   // Merges again the TEM readings of the node's lines at plot points first..last of

@@ -423,7 +423,7 @@ void EmConfigWindow::save_rx_par(int32_t index) {
   em_inversion_state().receivers.ErrorFloor[0] = floor;
 }
 
-void EmConfigWindow::run_inversion() {
+void EmConfigWindow::run_inversion(const EmRunCommandServices& runs) {
   if (display::displayed_node_id() <= 0) return;
   // A run in progress owns the run driver; this press waits for it to end.
   if (em_run_in_progress()) return;
@@ -461,7 +461,7 @@ void EmConfigWindow::run_inversion() {
   run.AmplitudeScale = scale && fits_single(*scale) ? static_cast<float>(*scale) : 1.0f;
   run.RejectMisfitIncrease = reject_misfit_increase_ ? 1 : 0;
   run.iskip = 1;
-  em_run_command_services().run_emlayer_inversion(run);
+  runs.run_emlayer_inversion(run);
   v.current_plot_point = run.iStart;
   redraw_main_window();
 }

@@ -8,6 +8,7 @@
 #include "display/display_controls.h"
 #include "display/graph_api.h"
 #include "eminv/result_display/em_config_view.h"
+#include "eminv/run_commands/em_run_commands.h"
 
 #include <cstdint>
 #include <functional>
@@ -70,7 +71,7 @@ class EmConfigWindow : public EmConfigView {
   void scroll_scroll(int32_t value);
   void save_control_par(int32_t index);
   void save_rx_par(int32_t index);
-  void run_inversion();
+  void run_inversion(const EmRunCommandServices& runs = program_em_run_command_services());
   void save_flags(int32_t index);
 
   // What the form mirrors.

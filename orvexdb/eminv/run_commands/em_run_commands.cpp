@@ -81,33 +81,24 @@ bool displayed_line_run(EmRunParameters& p) {
   return true;
 }
 
-void run(EmRunParameters& parameters) {
-  if (const auto& call = em_run_command_services().run_emlayer_inversion) call(parameters);
-}
-
-void resume_paused_run() {
+void resume_paused_run(const EmRunCommandServices& services) {
   EmRunState& state = em_run_state();
   state.panel.stop_caption[1] = "Pause";
   if (state.paused_run) {
     // The paused run goes on as it was: its mode, threshold, options and list.
     EmRunParameters parameters = *state.paused_run;
     state.paused_run.reset();
-    run(parameters);
+    services.run_emlayer_inversion(parameters);
     return;
   }
   state.em_run_state = 1;
   menu_run_emlayer_inversion(kRunPlain);
-  start_run_emlayer_inversion();
+  start_run_emlayer_inversion(services);
 }
 
 }  // namespace
 
-EmRunCommandServices& em_run_command_services() {
-  static EmRunCommandServices services;
-  return services;
-}
-
-void reset_em_run_command_services() { em_run_command_services() = EmRunCommandServices{}; }
+EmRunCommandServices program_em_run_command_services() { return {run_emlayer_inversion}; }
 
 bool em_run_in_progress() { return em_run_state().run_active; }
 
@@ -137,7 +128,7 @@ void menu_run_emlayer_inversion(int32_t index) {
   state.em_run_mode = index;
 }
 
-void start_run_emlayer_inversion() {
+void start_run_emlayer_inversion(const EmRunCommandServices& services) {
   EmRunState& state = em_run_state();
   if (state.run_active || state.em_run_mode < 0) return;
   EmRunParameters p;
@@ -169,10 +160,10 @@ void start_run_emlayer_inversion() {
   }
   p.iskip = skip_step();
   p.iFwd = kInvert;
-  run(p);
+  services.run_emlayer_inversion(p);
 }
 
-void menu_emlayer_run_forward_model(int32_t index) {
+void menu_emlayer_run_forward_model(int32_t index, const EmRunCommandServices& services) {
   static constexpr int32_t kForwardModes[] = {kForwardInitial, kForwardFinal, kInitialToObserved,
                                               kFinalToObserved, kFinalToObservedThenInvert};
   if (em_run_in_progress() || index < 0 || index > 4) return;
@@ -182,21 +173,21 @@ void menu_emlayer_run_forward_model(int32_t index) {
   p.iStart = first_station();
   p.iEnd = 0;
   p.iskip = 1;
-  run(p);
+  services.run_emlayer_inversion(p);
 }
 
-void command_stop_emlayer(int32_t index) {
+void command_stop_emlayer(int32_t index, const EmRunCommandServices& services) {
   EmRunState& state = em_run_state();
   std::string& caption = state.panel.stop_caption[index == 0 ? 0 : 1];
   if (index == 0) {
     if (caption == "Start") {
-      start_run_emlayer_inversion();
+      start_run_emlayer_inversion(services);
     } else {
       state.em_run_state = -1;
       if (state.em_run_mode >= 0) caption = "Start";
     }
   } else if (caption == "Resume") {
-    if (!state.run_active) resume_paused_run();
+    if (!state.run_active) resume_paused_run(services);
   } else {
     state.em_run_state = 1;
   }

@@ -34,6 +34,7 @@
 #include "prompt/prompt.h"
 
 #include <cmath>
+#include <functional>
 #include <optional>
 
 namespace orvex::mainwin {
@@ -79,7 +80,8 @@ void remember_folder(const std::string& path) {
 }
 
 void run_sequence(ShellWindow& window, int16_t mode, std::string& path, int32_t& status,
-                  std::optional<ReplacedSurvey>& replaced) {
+                  std::optional<ReplacedSurvey>& replaced,
+                  const std::function<void(int32_t mode, int32_t node_id)>& averages) {
   db::SurveyDatabase& survey = db::survey_database();
   status = 0;
   create_db_tables(mode, survey, status);
@@ -116,8 +118,7 @@ void run_sequence(ShellWindow& window, int16_t mode, std::string& path, int32_t&
   }
   if (status < 0) return;
   if (writable) db::handle_left_over_working_copy();
-  auto& averages = display::node_display_state().services.update_em_averages;
-  if (writable && averages) averages(1, -1);
+  if (writable) averages(1, -1);
   announce_stage("Display database structure ");
   int32_t tree_status = 0;
   if (dbmaint::SurveyTreeControl* tree = window.survey_tree())
@@ -145,6 +146,11 @@ void run_sequence(ShellWindow& window, int16_t mode, std::string& path, int32_t&
 
 void open_database_file(ShellWindow& window, int16_t mode, std::string& path, int32_t& status) {
   close_database(window);
+  // A writable survey's TEM readings are averaged before its tree is shown. The program
+  // installs the averaging; without it nothing is opened rather than readings shown
+  // unaveraged.
+  const auto& averages = display::installed(
+      display::node_display_state().services.update_em_averages, "The TEM averaging");
   kestrine::debuglog::reset_timers();
   db::SurveyDatabase& survey = db::survey_database();
   std::optional<ReplacedSurvey> replaced;
@@ -155,7 +161,7 @@ void open_database_file(ShellWindow& window, int16_t mode, std::string& path, in
     return;
   }
   try {
-    run_sequence(window, mode, path, status, replaced);
+    run_sequence(window, mode, path, status, replaced, averages);
   } catch (const std::exception& e) {
     if (survey.stage == 0) throw;
     kestrine::errors::show_error(
@@ -166,7 +172,8 @@ void open_database_file(ShellWindow& window, int16_t mode, std::string& path, in
   }
 }
 
-void open_database(ShellWindow& window, int16_t index, std::string& file_name, int32_t& ierr) {
+void open_database(ShellWindow& window, int16_t index, std::string& file_name, int32_t& ierr,
+                   const NodeShowServices& show) {
   try {
     display::display_state().line_stats_open = false;
     open_database_file(window, index, file_name, ierr);
@@ -185,11 +192,8 @@ void open_database(ShellWindow& window, int16_t index, std::string& file_name, i
     view::ViewState& display = view::view_state();
     display.current_node = -1;
     // Without an open database there is no node to show, and the failure stands.
-    const int32_t node = opened && shell_services().find_node_with_data
-                             ? shell_services().find_node_with_data()
-                             : -1;
-    if (node > 0 && shell_services().display_data_for_node_on_form)
-      shell_services().display_data_for_node_on_form(node, true, ierr);
+    const int32_t node = opened ? show.find_node_with_data() : -1;
+    if (node > 0) show.display_node(node, true, ierr);
     if (display.current_node > 0) {
       // The tree selects the node just shown; its click finds it on display and leaves
       // the rest of a click to the open, so that a survey's first node is loaded once.

@@ -5,6 +5,7 @@
 // last the first node with data on display. Dropped ".mdb" files are opened in turn.
 #pragma once
 
+#include "mainwin/shell/node_show_services.h"
 #include "mainwin/shell/shell_window.h"
 
 #include <cstdint>
@@ -17,8 +18,10 @@ namespace orvex::mainwin {
 void open_database_file(ShellWindow& window, int16_t mode, std::string& path, int32_t& status);
 
 // Opens (mode 1) or creates (0, 2) the database and shows it; ierr 0 on success, the
-// display's status when a node is shown. An empty path asks the user.
-void open_database(ShellWindow& window, int16_t index, std::string& file_name, int32_t& ierr);
+// display's status when a node is shown. An empty path asks the user. `show` finds and
+// shows the first node with readings.
+void open_database(ShellWindow& window, int16_t index, std::string& file_name, int32_t& ierr,
+                   const NodeShowServices& show = program_node_show_services());
 
 // Files dropped on the start panel: each ".mdb" (any case) is opened in turn, stopping
 // at the first that fails.

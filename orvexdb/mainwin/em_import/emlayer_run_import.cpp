@@ -92,23 +92,4 @@ void import_emlayer_control_file(ShellWindow& window) {
   kestrine::paths::change_to_folder(before);
 }
 
-void install_emlayer_run_import(ShellWindow& window) {
-  batch_em_services().import_emlayer_inversion = [&window](
-                                                     int32_t mode, const std::string& control_file,
-                                                     const std::string& project,
-                                                     const std::string& line,
-                                                     const std::string& database, int32_t& status) {
-    // The command line names the control file's label the project and the run
-    // folder's name the line: the import's line label and description.
-    std::string chline = project;
-    std::string description = line;
-    std::string path = database;
-    status = 0;
-    // A run that ended early is a failed import for the command line.
-    if (!import_emlayer_inversion(window, mode, control_file, chline, description, path, status) &&
-        status >= 0)
-      status = -1;
-  };
-}
-
 }  // namespace orvex::mainwin

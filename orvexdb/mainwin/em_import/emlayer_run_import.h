@@ -20,7 +20,4 @@ bool import_emlayer_inversion(ShellWindow& window, int32_t imode, const std::str
 // noted in the audit table when the import succeeded.
 void import_emlayer_control_file(ShellWindow& window);
 
-// The command line's "EMLAYER" imports through this window.
-void install_emlayer_run_import(ShellWindow& window);
-
 }  // namespace orvex::mainwin

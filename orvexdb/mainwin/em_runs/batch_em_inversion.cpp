@@ -23,11 +23,4 @@ eminv::EmRunParameters em_run_parameters(const EmInversionRun& run) {
   return p;
 }
 
-void install_batch_em_inversion() {
-  batch_em_services().run_emlayer_inversion = [](const EmInversionRun& run) {
-    eminv::EmRunParameters p = em_run_parameters(run);
-    eminv::run_emlayer_inversion(p);
-  };
-}
-
 }  // namespace orvex::mainwin

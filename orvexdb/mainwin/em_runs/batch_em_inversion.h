@@ -9,7 +9,4 @@ namespace orvex::mainwin {
 // The driver's parameters for a run the command line asks for.
 eminv::EmRunParameters em_run_parameters(const EmInversionRun& run);
 
-// Installs the driver as the command line's inversion run.
-void install_batch_em_inversion();
-
 }  // namespace orvex::mainwin

@@ -54,7 +54,8 @@ bool show_tx_line(const std::string& label) {
 }
 
 // Shows the line and runs its list; false when the line could not be shown.
-bool process_line(const std::string& label, const BatchEmServices::LineSelector& select_line) {
+bool process_line(const std::string& label, const BatchEmServices::LineSelector& select_line,
+                  const eminv::EmRunCommandServices& runs) {
   if (!select_line(line_number_of(label)) || !show_tx_line(label)) {
     kestrine::prompt::message_box("No survey line " + label + " to display");
     return false;
@@ -81,14 +82,15 @@ bool process_line(const std::string& label, const BatchEmServices::LineSelector&
   run.RejectMisfitIncrease = 1;
   run.iskip = 10;
   write_debug_log(1, "call run_emlayer_inversion");
-  if (auto& call = eminv::em_run_command_services().run_emlayer_inversion) call(run);
+  runs.run_emlayer_inversion(run);
   write_debug_log(1, "return run_emlayer_inversion");
   return true;
 }
 
 }  // namespace
 
-int run_emlayer_process(const BatchEmServices::LineSelector& select_line) {
+int run_emlayer_process(const BatchEmServices::LineSelector& select_line,
+                        const eminv::EmRunCommandServices& runs) {
   kestrine::dao::Database& db = db::survey_database().database;
   if (!db::has_table_any_case(db, "Process Control Table")) return 0;
   int status = 0;
@@ -102,7 +104,7 @@ int run_emlayer_process(const BatchEmServices::LineSelector& select_line) {
   }
   for (const std::string& label : lines) {
     try {
-      if (!process_line(label, select_line)) status = 1;
+      if (!process_line(label, select_line, runs)) status = 1;
     } catch (const std::exception& e) {
       kestrine::prompt::message_box(std::string("An error occurred doing the EMPROCESS: ") +
                                     e.what());
@@ -111,7 +113,5 @@ int run_emlayer_process(const BatchEmServices::LineSelector& select_line) {
   }
   return status;
 }
-
-void install_em_process_batch() { batch_em_services().run_emlayer_process = run_emlayer_process; }
 
 }  // namespace orvex::mainwin

@@ -4,13 +4,14 @@
 #pragma once
 
 #include "commands/batch_em_services.h"
+#include "eminv/run_commands/em_run_commands.h"
 
 namespace orvex::mainwin {
 
-// Runs every listed line; 0 when each was run, 1 when one was skipped or failed.
-int run_emlayer_process(const BatchEmServices::LineSelector& select_line);
-
-// Installs it as the command line's EMPROCESS.
-void install_em_process_batch();
+// Runs every listed line through `runs`; 0 when each was run, 1 when one was skipped or
+// failed.
+int run_emlayer_process(
+    const BatchEmServices::LineSelector& select_line,
+    const eminv::EmRunCommandServices& runs = eminv::program_em_run_command_services());
 
 }  // namespace orvex::mainwin

@@ -360,7 +360,7 @@ int16_t open_program_defaults(int32_t page) {
   return u.dialog_cancelled;
 }
 
-void menu_set_plot_defintions() {
+void menu_set_plot_defintions(const NodeShowServices& show) {
   if (util::util_state().program_busy) return;
   if (open_program_defaults(0) != 0) return;
   ShellServices& services = shell_services();
@@ -373,8 +373,7 @@ void menu_set_plot_defintions() {
     const int32_t noted = view.current_node;
     view.current_node = -1;
     int32_t status = 0;
-    if (services.display_data_for_node_on_form)
-      services.display_data_for_node_on_form(noted, false, status);
+    show.display_node(noted, false, status);
   }
   if (services.set_decay_plot_limits) services.set_decay_plot_limits();
   if (services.display_value_ticked && services.display_value_ticked())

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "export/error_definitions.h"
+#include "mainwin/shell/node_show_services.h"
 
 #include <array>
 #include <cstdint>
@@ -115,7 +116,8 @@ int16_t open_program_defaults(int32_t page);
 
 // The main window's "Program Defaults/Data ranges": opens the dialog on its first page
 // and, when the values were stored, recomputes plot points after a convention change
-// and redraws the decay graph, the site map and every pseudosection panel.
-void menu_set_plot_defintions();
+// and redraws the decay graph, the site map and every pseudosection panel; `show` shows
+// the node on display again after a convention change.
+void menu_set_plot_defintions(const NodeShowServices& show = program_node_show_services());
 
 }  // namespace orvex::mainwin

@@ -1,9 +1,13 @@
 #include "mainwin/startup/batch_em_commands.h"
 
 #include "commands/main_window_services.h"
-#include "commands/shell_services.h"
-#include "mainwin/startup/batch_arguments.h"
+#include "eminv/output/em_output_definitions.h"
+#include "eminv/results/em_results_output.h"
 #include "mainwin/database/survey_close.h"
+#include "mainwin/em_import/emlayer_run_import.h"
+#include "mainwin/em_runs/batch_em_inversion.h"
+#include "mainwin/em_runs/em_process_batch.h"
+#include "mainwin/startup/batch_arguments.h"
 
 #include "db/survey_database.h"
 #include "dbmaint/survey/survey_tree_control.h"
@@ -50,19 +54,19 @@ std::string first_line_of(const std::string& file) {
 }
 
 int import_run(ShellWindow& window, const std::string& control_file,
-               const std::optional<ImportedRunNames>& names) {
+               const std::optional<ImportedRunNames>& names, const BatchEmServices& em) {
   if (!names) {
     return refuse("The run folder of " + control_file +
                   " does not give a database name that stays beside it");
   }
   int32_t status = 0;
-  batch_em_services().import_emlayer_inversion(-1, control_file, names->project, names->line,
-                                               names->database, status);
+  em.import_emlayer_inversion(-1, control_file, names->project, names->line, names->database,
+                              status);
   close_database(window);
   return status < 0 ? kFailed : 0;
 }
 
-int import_folder_list(ShellWindow& window, const std::string& list) {
+int import_folder_list(ShellWindow& window, const std::string& list, const BatchEmServices& em) {
   std::ifstream in(list);
   int result = 0;
   for (std::string line; std::getline(in, line);) {
@@ -75,7 +79,7 @@ int import_folder_list(ShellWindow& window, const std::string& list) {
     const std::optional<ImportedRunNames> names = names_for_run_folder(folder);
     // A folder without two levels above it has no place for its database.
     if (!names) continue;
-    if (const int status = import_run(window, control, names); status != 0) result = status;
+    if (const int status = import_run(window, control, names, em); status != 0) result = status;
   }
   return result;
 }
@@ -135,7 +139,7 @@ bool select_line(ShellWindow& window, const std::string& word) {
 
 namespace {
 
-int invert_line(const InversionWords& words) {
+int invert_line(const InversionWords& words, const BatchEmServices& em) {
   std::optional<ControlRow> control = find_named_row("Inversion Control", words.control_name);
   if (!control) return refuse("The inversion control " + words.control_name + " does not exist");
   write_debug_log(1, "ctlName " + control->name);
@@ -153,17 +157,17 @@ int invert_line(const InversionWords& words) {
   run.tx_line = view::view_state().selected_tx_lines[0];
   run.control_id = control->id;
   write_debug_log(1, "call run_emlayer_inversion");
-  batch_em_services().run_emlayer_inversion(run);
+  em.run_emlayer_inversion(run);
   write_debug_log(1, "return run_emlayer_inversion");
   return 0;
 }
 
-int write_output(const std::string& definitions) {
+int write_output(const std::string& definitions, const BatchEmServices& em) {
   write_debug_log(1, "call read_emlayer_output_definitions " + definitions);
   if (definitions.empty()) return refuse("No output definitions file was given");
   bool grid_images = false;
   int32_t status = 0;
-  batch_em_services().read_emlayer_output_definitions(definitions, grid_images, status);
+  em.read_emlayer_output_definitions(definitions, grid_images, status);
   write_debug_log(1, "done read_emlayer_output_definitions " + std::to_string(status));
   if (status < 0) return kFailed;
   const std::string line = view::view_state().selected_rx_lines[0];
@@ -174,7 +178,7 @@ int write_output(const std::string& definitions) {
   const std::string file =
       (folder.empty() ? fs::path(*name + ".xyz") : fs::path(folder) / (*name + ".xyz")).string();
   write_debug_log(1, "output_emlayer_inversion line: " + line + " output file: " + file);
-  batch_em_services().output_emlayer_inversion(line, file, grid_images);
+  em.output_emlayer_inversion(line, file, grid_images);
   write_debug_log(1, "Done output_emlayer_inversion");
   return 0;
 }
@@ -210,18 +214,45 @@ std::optional<std::string> emlayer_source_refusal(const std::string& file) {
   return std::nullopt;
 }
 
-int import_emlayer_runs(ShellWindow& window, const std::string& file) {
+int import_emlayer_runs(ShellWindow& window, const std::string& file, const BatchEmServices& em) {
   if (const std::optional<std::string> refusal = emlayer_source_refusal(file))
     return refuse(*refusal);
-  if (!em_command_available("EMLAYER")) return not_available("EMLAYER");
+  if (!em_command_available("EMLAYER", em)) return not_available("EMLAYER");
   const std::string extension = kestrine::base::ascii_upper(kestrine::paths::file_extension(file));
   if (extension == "CTL")
-    return import_run(window, file, names_for_control_file(file, first_line_of(file)));
-  return import_folder_list(window, file);
+    return import_run(window, file, names_for_control_file(file, first_line_of(file)), em);
+  return import_folder_list(window, file, em);
 }
 
-bool em_command_available(const std::string& keyword) {
-  const BatchEmServices& em = batch_em_services();
+BatchEmServices program_batch_em_services(ShellWindow& window) {
+  BatchEmServices em;
+  em.import_emlayer_inversion = [&window](int32_t mode, const std::string& control_file,
+                                          const std::string& project, const std::string& line,
+                                          const std::string& database, int32_t& status) {
+    // The command line names the control file's label the project and the run
+    // folder's name the line: the import's line label and description.
+    std::string chline = project;
+    std::string description = line;
+    std::string path = database;
+    status = 0;
+    // A run that ended early is a failed import for the command line.
+    if (!import_emlayer_inversion(window, mode, control_file, chline, description, path, status) &&
+        status >= 0)
+      status = -1;
+  };
+  em.run_emlayer_process = [](const BatchEmServices::LineSelector& select_line) {
+    return run_emlayer_process(select_line);
+  };
+  em.run_emlayer_inversion = [](const EmInversionRun& run) {
+    eminv::EmRunParameters p = em_run_parameters(run);
+    eminv::run_emlayer_inversion(p);
+  };
+  em.read_emlayer_output_definitions = eminv::read_emlayer_output_definitions_for_batch;
+  em.output_emlayer_inversion = eminv::output_emlayer_inversion_for_batch;
+  return em;
+}
+
+bool em_command_available(const std::string& keyword, const BatchEmServices& em) {
   if (keyword == "EMLAYER") return static_cast<bool>(em.import_emlayer_inversion);
   if (keyword == "EMPROCESS") return static_cast<bool>(em.run_emlayer_process);
   if (keyword == "EMINVERT") return static_cast<bool>(em.run_emlayer_inversion);
@@ -230,8 +261,9 @@ bool em_command_available(const std::string& keyword) {
   return true;
 }
 
-int run_em_command(ShellWindow& window, const std::string& keyword, const std::string& rest) {
-  if (!em_command_available(keyword)) return not_available(keyword);
+int run_em_command(ShellWindow& window, const std::string& keyword, const std::string& rest,
+                   const BatchEmServices& em) {
+  if (!em_command_available(keyword, em)) return not_available(keyword);
   InversionWords words;
   if (keyword == "EMINVERT") {
     if (auto error = parse_inversion_words(rest, words)) return refuse(*error);
@@ -239,16 +271,16 @@ int run_em_command(ShellWindow& window, const std::string& keyword, const std::s
   if (inversion_control_rows() < 1) return refuse("The database has no inversion control");
   write_debug_log(1, "form.show");
   if (keyword == "EMPROCESS") {
-    const int status = batch_em_services().run_emlayer_process(
+    const int status = em.run_emlayer_process(
         [&window](const std::string& line_number) { return select_line(window, line_number); });
     return status == 0 ? 0 : kFailed;
   }
   std::string remaining = rest;
   const std::string line_word = take_first_word(remaining);
   if (!select_line(window, line_word)) return refuse("No survey line " + line_word + " to display");
-  if (keyword != "EMINVERT") return write_output(remaining);
+  if (keyword != "EMINVERT") return write_output(remaining, em);
   if (auto& tick = main_window_services().set_check_box) tick("Check_inverted", 1);
-  return invert_line(words);
+  return invert_line(words, em);
 }
 
 }  // namespace orvex::mainwin

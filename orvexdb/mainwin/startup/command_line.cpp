@@ -53,9 +53,10 @@ bool database_exists(const std::string& path) {
 // up to date: the whole upkeep, whose location lookup gives the electrodes the map
 // positions that the plot points are formed from. True when both worked and every
 // reading was placed; every failure has been reported once.
-bool open_and_update(ShellWindow& window, std::string path, bool unattended) {
+bool open_and_update(ShellWindow& window, std::string path, bool unattended,
+                     const NodeShowServices& show) {
   int32_t ierr = 0;
-  open_database(window, kOpenDatabase, path, ierr);
+  open_database(window, kOpenDatabase, path, ierr, show);
   write_debug_log(1, "open_database");
   db::SurveyDatabase& survey = db::survey_database();
   if (ierr != 0 || !survey.open) return false;
@@ -71,17 +72,19 @@ bool open_and_update(ShellWindow& window, std::string path, bool unattended) {
   return Update_plot_points() == 0;
 }
 
-int run_keyword(ShellWindow& window, const CommandPair& pair) {
+int run_keyword(ShellWindow& window, const CommandPair& pair, const NodeShowServices& show,
+                const BatchEmServices& em) {
   write_debug_log(1, "Commandline: " + pair.keyword + " " + pair.value + " " + pair.rest);
   // Refused before the database is touched when the EM runs are not installed.
-  if (!em_command_available(pair.keyword)) return run_em_command(window, pair.keyword, pair.rest);
+  if (!em_command_available(pair.keyword, em))
+    return run_em_command(window, pair.keyword, pair.rest, em);
   if (!database_exists(pair.value)) {
     kestrine::prompt::message_box(missing_database_message(pair.value));
     return 1;
   }
-  if (!open_and_update(window, pair.value, true)) return 1;
+  if (!open_and_update(window, pair.value, true, show)) return 1;
   if (pair.keyword == "UPDATE") return 0;
-  return run_em_command(window, pair.keyword, pair.rest);
+  return run_em_command(window, pair.keyword, pair.rest, em);
 }
 
 }  // namespace
@@ -141,6 +144,12 @@ const char* command_line_usage() {
 }
 
 int run_command_line(ShellWindow& window, std::string& command_line, bool& end_program) {
+  return run_command_line(window, command_line, end_program, program_node_show_services(),
+                          program_batch_em_services(window));
+}
+
+int run_command_line(ShellWindow& window, std::string& command_line, bool& end_program,
+                     const NodeShowServices& show, const BatchEmServices& em) {
   const ParsedCommandLine parsed = parse_command_line(command_line);
   if (parsed.usage_requested) {
     std::cout << command_line_usage() << std::flush;
@@ -152,7 +161,7 @@ int run_command_line(ShellWindow& window, std::string& command_line, bool& end_p
       kestrine::prompt::message_box(missing_database_message(parsed.database_path));
       return 1;
     }
-    return open_and_update(window, parsed.database_path, false) ? 0 : 1;
+    return open_and_update(window, parsed.database_path, false, show) ? 0 : 1;
   }
   if (parsed.pairs.empty()) return 0;
   UnattendedPrompt unattended;
@@ -168,7 +177,7 @@ int run_command_line(ShellWindow& window, std::string& command_line, bool& end_p
         end_program = true;
         continue;
       }
-      if (const int imported = import_emlayer_runs(window, pair.value); imported != 0)
+      if (const int imported = import_emlayer_runs(window, pair.value, em); imported != 0)
         status = imported;
       continue;
     }
@@ -176,7 +185,7 @@ int run_command_line(ShellWindow& window, std::string& command_line, bool& end_p
     if (pair.value.empty()) break;
     end_program = true;
     // A failure of any pair stands in the exit status.
-    if (const int ran = run_keyword(window, pair); ran != 0) status = ran;
+    if (const int ran = run_keyword(window, pair, show, em); ran != 0) status = ran;
   }
   // The exit that follows closes the database and saves the settings: it asks nobody
   // either.

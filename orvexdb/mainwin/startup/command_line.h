@@ -5,6 +5,8 @@
 // blank; only a database path alone may hold blanks.
 #pragma once
 
+#include "commands/batch_em_services.h"
+#include "mainwin/shell/node_show_services.h"
 #include "mainwin/shell/shell_window.h"
 
 #include <string>
@@ -45,6 +47,10 @@ const char* command_line_usage();
 // debug log and questions take their first answer: no user waits at a batch run. An
 // EMLAYER value that names no runs (missing, a folder, another extension) ends the
 // program too, with status 1; --help prints the usage and ends it with 0.
+// `show` finds and shows the first node of the database opened; `em` runs the EM keywords.
+int run_command_line(ShellWindow& window, std::string& command_line, bool& end_program,
+                     const NodeShowServices& show, const BatchEmServices& em);
+// The same with the program's own: the display's routines and program_batch_em_services().
 int run_command_line(ShellWindow& window, std::string& command_line, bool& end_program);
 
 }  // namespace orvex::mainwin

@@ -225,8 +225,7 @@ bool Form_Load(ShellWindow& window, StartupOptions options) {
     write_debug_log(1, "Check commandLine");
     window.prepare_survey_tree();
   });
-  // 20: the command line (main name only); its "EMLAYER" imports through this window.
-  install_emlayer_run_import(window);
+  // 20: the command line (main name only).
   if (main_name) step([&] { run_command_line(command_line); });
   // 21
   write_debug_log(1, "Done form load");

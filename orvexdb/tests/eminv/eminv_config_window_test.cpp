@@ -268,13 +268,14 @@ class EmConfigRunTest : public EmConfigTest {
  protected:
   void SetUp() override {
     EmConfigTest::SetUp();
-    em_run_command_services().run_emlayer_inversion = [this](EmRunParameters& p) {
+    runs_services_.run_emlayer_inversion = [this](EmRunParameters& p) {
       runs_.push_back(p);
       p.iStart = 2;
     };
     display::node_display_state().services.display_repeat_graph = [this] { ++redraws_; };
     view::view_state().current_plot_point = 3;
   }
+  EmRunCommandServices runs_services_;
   std::vector<EmRunParameters> runs_;
   int32_t redraws_ = 0;
 };
@@ -306,7 +307,7 @@ TEST_F(EmConfigRunTest, RunsTheShownControlWithTheChosenModel) {
     window_.set_edit_text(EmConfigWindow::EditBox::amplitude_scale, c.scale);
     window_.set_use_previous_station(c.previous);
     window_.set_reject_misfit_increase(c.reject);
-    window_.run_inversion();
+    window_.run_inversion(runs_services_);
     ASSERT_EQ(runs_.size(), 1u);
     const EmRunParameters& r = runs_[0];
     EXPECT_EQ(std::vector<int32_t>({r.iOpt, r.iFwd, r.iPrev, r.ControlID, r.InitialModelID,
@@ -324,14 +325,14 @@ TEST_F(EmConfigRunTest, RunsTheShownControlWithTheChosenModel) {
 
 TEST_F(EmConfigRunTest, RunIsRefusedWithoutControlsNodeOrWhileARunIsActive) {
   em_run_state().run_active = true;
-  window_.run_inversion();
+  window_.run_inversion(runs_services_);
   em_run_state().run_active = false;
   view::view_state().current_node = 0;
-  window_.run_inversion();
+  window_.run_inversion(runs_services_);
   EXPECT_TRUE(messages().empty());
   view::view_state().current_node = 1;
   db().Execute("DELETE FROM [Inversion Control]");
-  window_.run_inversion();
+  window_.run_inversion(runs_services_);
   EXPECT_EQ(messages(), std::vector<std::string>{"There are no control parameters defined"});
   EXPECT_TRUE(runs_.empty());
   EXPECT_EQ(redraws_, 0);

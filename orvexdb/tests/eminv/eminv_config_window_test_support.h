@@ -40,7 +40,6 @@ class EmConfigTest : public EmRecordsTest {
     view::reset_view_state();
     display::reset_display_state();
     reset_em_result_display_state();
-    reset_em_run_command_services();
     reset_em_run_state();
     reset_em_flag_services();
     display::node_display_state().tree = &tree_;
@@ -56,7 +55,6 @@ class EmConfigTest : public EmRecordsTest {
   void TearDown() override {
     display::node_display_state().tree = nullptr;
     display::node_display_state().services.display_repeat_graph = nullptr;
-    reset_em_run_command_services();
     reset_em_run_state();
     reset_em_flag_services();
     reset_em_result_display_state();

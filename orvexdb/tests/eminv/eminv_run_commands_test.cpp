@@ -31,11 +31,8 @@ class RunCommandsTest : public EmRecordsTest {
     EmRecordsTest::SetUp();
     reset_em_run_state();
     reset_process_control_list();
-    reset_em_run_command_services();
     view::reset_view_state();
-    em_run_command_services().run_emlayer_inversion = [this](EmRunParameters& p) {
-      runs_.push_back(p);
-    };
+    runs_services_.run_emlayer_inversion = [this](EmRunParameters& p) { runs_.push_back(p); };
     prompt_ = std::make_shared<ScriptedPrompt>(ScriptedPrompt::Mode::Strict);
     previous_prompt_ = kestrine::prompt::install_prompt(prompt_);
     view::ViewState& view = view::view_state();
@@ -46,7 +43,6 @@ class RunCommandsTest : public EmRecordsTest {
   }
   void TearDown() override {
     kestrine::prompt::install_prompt(previous_prompt_);
-    reset_em_run_command_services();
     reset_em_run_state();
     reset_process_control_list();
     view::reset_view_state();
@@ -67,6 +63,7 @@ class RunCommandsTest : public EmRecordsTest {
   }
   std::vector<std::string> messages() const { return prompt_->texts(); }
 
+  EmRunCommandServices runs_services_;
   std::vector<EmRunParameters> runs_;
   std::shared_ptr<ScriptedPrompt> prompt_;
   std::shared_ptr<kestrine::prompt::Prompt> previous_prompt_;
@@ -93,13 +90,13 @@ TEST_F(RunCommandsTest, ARunItemArmsThePanelAndStartNeedsAnArmedModeAndAControl)
 
   // Start without an armed mode does nothing; with no control row it says so.
   state.em_run_mode = -1;
-  start_run_emlayer_inversion();
+  start_run_emlayer_inversion(runs_services_);
   state.em_run_mode = kRunPlain;
-  start_run_emlayer_inversion();
+  start_run_emlayer_inversion(runs_services_);
   EXPECT_TRUE(runs_.empty());
   EXPECT_EQ(messages(), std::vector<std::string>{"There are no control parameters defined"});
   prompt_->clear();
-  menu_emlayer_run_forward_model(0);
+  menu_emlayer_run_forward_model(0, runs_services_);
   EXPECT_TRUE(runs_.empty());
   EXPECT_EQ(messages(), std::vector<std::string>{"There are no control parameters defined"});
 }
@@ -276,7 +273,7 @@ TEST_F(RunCommandsTest, EachStartOptionPassesItsRunOrStops) {
     em_run_state().panel.skip_text = c.skip;
     if (c.answer) prompt_->queue_answer(*c.answer);
     if (c.input) prompt_->queue_input(*c.input);
-    start_run_emlayer_inversion();
+    start_run_emlayer_inversion(runs_services_);
     EXPECT_EQ(prompt_->unused_answers(), 0U);
     const std::vector<std::string> shown = messages();
     if (c.message) {
@@ -309,7 +306,7 @@ TEST_F(RunCommandsTest, DeletingTheListRemovesOnlyTheLinesRowsAndRunsNothing) {
   add_list_entry("L1", 200);
   add_list_entry("L2", 100);
   menu_run_emlayer_inversion(kDeleteList);
-  start_run_emlayer_inversion();
+  start_run_emlayer_inversion(runs_services_);
   EXPECT_TRUE(runs_.empty());
   EXPECT_EQ(list_rows("L1"), 0);
   EXPECT_EQ(list_rows("L2"), 1);
@@ -322,7 +319,7 @@ TEST_F(RunCommandsTest, ADatabaseWithoutTheListTableHasNoListToRunOrDelete) {
     SCOPED_TRACE(mode);
     prompt_->clear();
     menu_run_emlayer_inversion(mode);
-    start_run_emlayer_inversion();
+    start_run_emlayer_inversion(runs_services_);
     const std::vector<std::string> expected =
         mode == kDeleteList ? std::vector<std::string>{}
                             : std::vector<std::string>{"There are no stations in the current list"};
@@ -339,7 +336,7 @@ TEST_F(RunCommandsTest, ForwardItemsRunAtOnceInTheirModes) {
     runs_.clear();
     view::view_state().current_plot_point = index == 2 ? 4 : 1;
     if (index == 2) prompt_->queue_answer(Answer::Yes);
-    menu_emlayer_run_forward_model(index);
+    menu_emlayer_run_forward_model(index, runs_services_);
     ASSERT_EQ(runs_.size(), 1U);
     const EmRunParameters& r = runs_[0];
     EXPECT_EQ(r.iOpt, 0);
@@ -368,18 +365,18 @@ TEST_F(RunCommandsTest, NothingStartsWhileARunIsActive) {
   state.run_active = true;
   // Stop during the run leaves "Start" on the button: pressing it starts nothing.
   state.panel.stop_caption[0] = "Stop";
-  command_stop_emlayer(0);
+  command_stop_emlayer(0, runs_services_);
   EXPECT_EQ(state.em_run_state, -1);
   EXPECT_EQ(state.panel.stop_caption[0], "Start");
-  command_stop_emlayer(0);
-  start_run_emlayer_inversion();
-  menu_emlayer_run_forward_model(1);
+  command_stop_emlayer(0, runs_services_);
+  start_run_emlayer_inversion(runs_services_);
+  menu_emlayer_run_forward_model(1, runs_services_);
   menu_run_emlayer_inversion(kRunList);
   EXPECT_EQ(state.em_run_mode, kRunPlain);
   menu_emlayer_decimate();
   state.paused_run = EmRunParameters{};
   state.panel.stop_caption[1] = "Resume";
-  command_stop_emlayer(1);
+  command_stop_emlayer(1, runs_services_);
   EXPECT_TRUE(runs_.empty());
   EXPECT_TRUE(prompt_->shown().empty());
 }
@@ -398,7 +395,7 @@ TEST_F(RunCommandsTest, ResumeContinuesThePausedRunAndDoneForgetsIt) {
   state.paused_run = paused;
   state.em_resume_station = 3;
   state.panel.stop_caption[1] = "Resume";
-  command_stop_emlayer(1);
+  command_stop_emlayer(1, runs_services_);
   ASSERT_EQ(runs_.size(), 1U);
   EXPECT_EQ(runs_[0].iOpt, 2);
   EXPECT_EQ(runs_[0].iPrev, 1);

@@ -536,12 +536,18 @@ class SurveyOpenTest : public db::testing::SurveyDbTest {
       saved_[std::string(section) + "/" + std::string(name)] = std::string(value);
       return 0;
     };
-    shell_services().find_node_with_data = [this] { return node_; };
-    shell_services().display_data_for_node_on_form = [this](int32_t node, bool, int32_t& st) {
+    show_.find_node_with_data = [this] { return node_; };
+    show_.display_node = [this](int32_t node, bool, int32_t& st) {
       displayed_.push_back(node);
       st = 0;
     };
+    // The TEM averaging the program installs, doing nothing.
+    display::node_display_state().services.update_em_averages = [](int32_t, int32_t) {};
     window_.tree = &tree_;
+  }
+  void TearDown() override {
+    display::node_display_state().services.update_em_averages = nullptr;
+    SurveyDbTest::TearDown();
   }
   std::vector<std::string> audit(const std::string& file) {
     std::vector<std::string> actions;
@@ -556,6 +562,9 @@ class SurveyOpenTest : public db::testing::SurveyDbTest {
   int32_t node_ = 0;
   std::map<std::string, std::string> saved_;
   std::vector<int32_t> displayed_;
+  NodeShowServices show_;
+  // No EM runs unless a test gives them.
+  BatchEmServices em_;
   int argc_ = 1;
   char name_[16] = "orvexdb_tests";
   char* argv_[2] = {name_, nullptr};
@@ -568,7 +577,7 @@ class SurveyOpenTest : public db::testing::SurveyDbTest {
 TEST_F(SurveyOpenTest, AnOpenShowsTheDatabaseRecordsItAndDisplaysTheFirstNodeWithData) {
   std::string p = file_;
   int32_t ierr = -1;
-  open_database(window_, kOpenDatabase, p, ierr);
+  open_database(window_, kOpenDatabase, p, ierr, show_);
   EXPECT_EQ(ierr, 0);
   EXPECT_TRUE(db::survey_database().open);
   EXPECT_EQ(window_.caption, "IP DATABASE " + fs::path(file_).filename().string());
@@ -605,7 +614,7 @@ TEST_F(SurveyOpenTest, TheOpenLoadsItsFirstNodeOnceAndSettlesItAsAClickWould) {
     ~ServicesBack() { reset_survey_tree_services(); }
   } services_back;
   std::vector<std::string> steps;
-  shell_services().display_data_for_node_on_form = [&](int32_t node, bool, int32_t& st) {
+  show_.display_node = [&](int32_t node, bool, int32_t& st) {
     steps.push_back("load " + std::to_string(node));
     view::view_state().current_node = node;
     view::view_state().selected_tx_lines = {"100N", ""};
@@ -628,7 +637,7 @@ TEST_F(SurveyOpenTest, TheOpenLoadsItsFirstNodeOnceAndSettlesItAsAClickWould) {
   tree.refresh_display = [&](bool) { steps.push_back("refresh"); };
   std::string p = file_;
   int32_t ierr = -1;
-  open_database(window_, kOpenDatabase, p, ierr);
+  open_database(window_, kOpenDatabase, p, ierr, show_);
   ASSERT_EQ(ierr, 0);
   EXPECT_EQ(window_.selected_node, node_);
   const std::string load = "load " + std::to_string(node_);
@@ -672,7 +681,7 @@ TEST_F(SurveyOpenTest, TheOpenRunsItsStepsInOrderAndStopsWhereTheFileFails) {
   display::display_controls().Combo_coordinates.select(0);
   std::string p = file_;
   int32_t ierr = -1;
-  open_database(window_, kOpenDatabase, p, ierr);
+  open_database(window_, kOpenDatabase, p, ierr, show_);
   ASSERT_EQ(ierr, 0);
   // The first open of a new file adds the plot-point elevation column, so its plot points
   // are recomputed, under the hourglass, once the tree is shown.
@@ -683,7 +692,7 @@ TEST_F(SurveyOpenTest, TheOpenRunsItsStepsInOrderAndStopsWhereTheFileFails) {
   close_database(window_);
   calls.clear();
   p = file_;
-  open_database(window_, kOpenDatabase, p, ierr);
+  open_database(window_, kOpenDatabase, p, ierr, show_);
   ASSERT_EQ(ierr, 0);
   EXPECT_EQ(calls, (std::vector<std::string>{"busy", "idle", "em averages 1 -1", "tree load",
                                              "caption", "setting Project/DatabasePath",
@@ -726,7 +735,7 @@ TEST_F(SurveyOpenTest, TheOpenRunsItsStepsInOrderAndStopsWhereTheFileFails) {
     calls.clear();
     window_.caption.clear();
     std::string q = other;
-    open_database(window_, kOpenDatabase, q, ierr);
+    open_database(window_, kOpenDatabase, q, ierr, show_);
     EXPECT_NE(ierr, 0);
     ASSERT_FALSE(prompt_->texts().empty());
     EXPECT_EQ(prompt_->texts().back(), c.message);
@@ -742,6 +751,21 @@ TEST_F(SurveyOpenTest, TheOpenRunsItsStepsInOrderAndStopsWhereTheFileFails) {
   window_.tree = &tree_;
 }
 
+// The open averages the TEM readings before the tree is shown: without the averaging
+// the open fails and says so, leaving nothing open.
+TEST_F(SurveyOpenTest, AnOpenWithoutTheTemAveragingFailsAndSaysSo) {
+  display::node_display_state().services.update_em_averages = nullptr;
+  std::string p = file_;
+  int32_t ierr = 0;
+  open_database(window_, kOpenDatabase, p, ierr, show_);
+  EXPECT_NE(ierr, 0);
+  EXPECT_FALSE(db::survey_database().open);
+  EXPECT_TRUE(displayed_.empty());
+  ASSERT_FALSE(prompt_->texts().empty());
+  EXPECT_NE(prompt_->texts().back().find("The TEM averaging is not installed"), std::string::npos)
+      << prompt_->texts().back();
+}
+
 TEST_F(SurveyOpenTest, SevenOpensKeepTheSixNewestNewestFirst) {
   std::vector<std::string> files;
   for (int i = 1; i <= 7; ++i) {
@@ -751,7 +775,7 @@ TEST_F(SurveyOpenTest, SevenOpensKeepTheSixNewestNewestFirst) {
   for (const std::string& f : files) {
     std::string p = f;
     int32_t ierr = -1;
-    open_database(window_, kOpenDatabase, p, ierr);
+    open_database(window_, kOpenDatabase, p, ierr, show_);
     ASSERT_EQ(ierr, 0) << f;
   }
   std::vector<std::string> expected;
@@ -765,7 +789,7 @@ TEST_F(SurveyOpenTest, SevenOpensKeepTheSixNewestNewestFirst) {
 TEST_F(SurveyOpenTest, SaveAsRefusesTheOpenFileAndItsBackupAndCopiesToANewName) {
   std::string p = file_;
   int32_t ierr = -1;
-  open_database(window_, kOpenDatabase, p, ierr);
+  open_database(window_, kOpenDatabase, p, ierr, show_);
   ASSERT_EQ(ierr, 0);
   auto dialogs = std::make_shared<kestrine::testing::ScriptedFileDialogs>();
   auto previous = kestrine::desktop::install_file_dialogs(dialogs);
@@ -815,13 +839,13 @@ TEST_F(SurveyOpenTest, SaveAsRefusesTheOpenFileAndItsBackupAndCopiesToANewName) 
 TEST_F(SurveyOpenTest, ACancelledOpenDialogLeavesNoDatabaseOpen) {
   std::string p = file_;
   int32_t ierr = -1;
-  open_database(window_, kOpenDatabase, p, ierr);
+  open_database(window_, kOpenDatabase, p, ierr, show_);
   ASSERT_EQ(ierr, 0);
   auto dialogs = std::make_shared<kestrine::testing::ScriptedFileDialogs>();
   auto previous = kestrine::desktop::install_file_dialogs(dialogs);
   dialogs->answer(std::nullopt);
   std::string none;
-  open_database(window_, kOpenDatabase, none, ierr);
+  open_database(window_, kOpenDatabase, none, ierr, show_);
   kestrine::desktop::install_file_dialogs(previous);
   EXPECT_NE(ierr, 0);
   // The database open before was closed first.
@@ -864,7 +888,7 @@ TEST_F(SurveyOpenTest, UpdateOpensRecomputesAndEndsWithAStatusThatTellsTheOutcom
     std::string line = c.line;
     bool end_program = false;
     ::testing::internal::CaptureStderr();
-    const int status = run_command_line(window_, line, end_program);
+    const int status = run_command_line(window_, line, end_program, show_, em_);
     const std::string errors = ::testing::internal::GetCapturedStderr();
     EXPECT_TRUE(end_program);
     EXPECT_EQ(status, c.status);
@@ -893,7 +917,7 @@ class BatchEmTest : public SurveyOpenTest {
     d.Execute("INSERT INTO [Initial Inversion Models] (ID, Name) VALUES (11, 'Halfspace')");
     d.Close();
     // The display of the first node leaves it on display and picks its lines.
-    shell_services().display_data_for_node_on_form = [](int32_t node, bool, int32_t& st) {
+    show_.display_node = [](int32_t node, bool, int32_t& st) {
       view::view_state().current_node = node;
       view::view_state().selected_tx_lines[0] = "T100";
       view::view_state().selected_rx_lines[0] = receiver_line;
@@ -901,7 +925,7 @@ class BatchEmTest : public SurveyOpenTest {
     };
     // A click on a node shows it, as the window's tree does.
     window_.on_select = [](int32_t node) { view::view_state().current_node = node; };
-    BatchEmServices& em = batch_em_services();
+    BatchEmServices& em = em_;
     em.run_emlayer_inversion = [this](const EmInversionRun& r) { runs_.push_back(r); };
     em.read_emlayer_output_definitions = [](const std::string& defs, bool& grids, int32_t& st) {
       grids = defs.find("grid") != std::string::npos;
@@ -916,7 +940,7 @@ class BatchEmTest : public SurveyOpenTest {
     std::string text = line;
     bool end_program = false;
     ::testing::internal::CaptureStderr();
-    const int status = run_command_line(window_, text, end_program);
+    const int status = run_command_line(window_, text, end_program, show_, em_);
     errors_ = ::testing::internal::GetCapturedStderr();
     EXPECT_TRUE(end_program);
     return status;
@@ -999,7 +1023,7 @@ TEST_F(BatchEmTest, OutputIsNamedByTheReceiverLineInTheDatabaseFolder) {
 }
 
 TEST_F(BatchEmTest, CommandsWithoutTheirRunsAreRefusedBeforeTheDatabaseIsTouched) {
-  reset_shell_state();
+  em_ = {};  // none of the EM runs
   // What nobody sees on screen stays in the debug log.
   auto& log = kestrine::debuglog::debug_log_state();
   log.debug_level = 1;
@@ -1020,13 +1044,13 @@ TEST_F(BatchEmTest, CommandsWithoutTheirRunsAreRefusedBeforeTheDatabaseIsTouched
 
 TEST_F(BatchEmTest, ImportsMakeADatabaseBesideEachRunFolderAndCloseIt) {
   std::vector<std::string> imports;
-  batch_em_services().import_emlayer_inversion =
-      [&](int32_t mode, const std::string& ctl, const std::string& project, const std::string& line,
-          const std::string& database, int32_t& st) {
-        imports.push_back(std::to_string(mode) + " " + ctl + " " + project + " " + line + " " +
-                          database);
-        st = 0;
-      };
+  em_.import_emlayer_inversion = [&](int32_t mode, const std::string& ctl,
+                                     const std::string& project, const std::string& line,
+                                     const std::string& database, int32_t& st) {
+    imports.push_back(std::to_string(mode) + " " + ctl + " " + project + " " + line + " " +
+                      database);
+    st = 0;
+  };
   fs::create_directories(path("Proj_Alpha/L100"));
   fs::create_directories(path("Proj_Alpha/L200"));
   fs::create_directories(path("L300"));
@@ -1039,7 +1063,7 @@ TEST_F(BatchEmTest, ImportsMakeADatabaseBesideEachRunFolderAndCloseIt) {
                      " EMLAYER=" + path("runs.bat") + " EMLAYER=" + path("L300/emlayer.ctl");
   bool end_program = false;
   ::testing::internal::CaptureStderr();
-  const int status = run_command_line(window_, line, end_program);
+  const int status = run_command_line(window_, line, end_program, show_, em_);
   const std::string errors = ::testing::internal::GetCapturedStderr();
   EXPECT_FALSE(end_program);
   // The control file whose first line would name a file outside the folder fails.
@@ -1056,9 +1080,9 @@ TEST_F(BatchEmTest, ImportsMakeADatabaseBesideEachRunFolderAndCloseIt) {
 // An EMLAYER value that names no runs is said and ends the program with a failure, as
 // --help ends it, with the usage and 0: nobody is left at a window that shows nothing.
 TEST_F(BatchEmTest, ACommandLineThatCannotRunSaysSoAndEndsTheProgram) {
-  batch_em_services().import_emlayer_inversion = [](int32_t, const std::string&, const std::string&,
-                                                    const std::string&, const std::string&,
-                                                    int32_t& st) { st = 0; };
+  em_.import_emlayer_inversion = [](int32_t, const std::string&, const std::string&,
+                                    const std::string&, const std::string&,
+                                    int32_t& st) { st = 0; };
   fs::create_directories(path("runs"));
   write_file("notes.txt", "not a list of runs\n");
   struct Case {
@@ -1127,7 +1151,7 @@ class SurveySafetyTest : public SurveyOpenTest {
   void open_once(const std::string& file) {
     std::string p = file;
     int32_t ierr = -1;
-    open_database(window_, kOpenDatabase, p, ierr);
+    open_database(window_, kOpenDatabase, p, ierr, show_);
     ASSERT_EQ(ierr, 0);
     close_database(window_);
   }
@@ -1135,7 +1159,7 @@ class SurveySafetyTest : public SurveyOpenTest {
     std::string text = line;
     bool end_program = false;
     ::testing::internal::CaptureStderr();
-    const int status = run_command_line(window_, text, end_program);
+    const int status = run_command_line(window_, text, end_program, show_, em_);
     errors = ::testing::internal::GetCapturedStderr();
     return status;
   }
@@ -1162,7 +1186,7 @@ TEST_F(SurveySafetyTest, ADamagedFileIsReportedAndKeepsTheLastGoodBackup) {
     prompt_->queue_answer(c.answer);
     std::string p = file_;
     int32_t ierr = 0;
-    open_database(window_, kOpenDatabase, p, ierr);
+    open_database(window_, kOpenDatabase, p, ierr, show_);
     ASSERT_FALSE(prompt_->texts().empty());
     EXPECT_EQ(prompt_->texts()[0].rfind(question_start, 0), 0u) << prompt_->texts()[0];
     EXPECT_NE(prompt_->texts()[0].find("The backup " + backup_path(file_).string() +
@@ -1192,7 +1216,7 @@ TEST_F(SurveySafetyTest, AReadOnlySurveyOpensAndRefusesTheUpdate) {
   prompt_->clear();
   std::string p = file_;
   int32_t ierr = -1;
-  open_database(window_, kOpenDatabase, p, ierr);
+  open_database(window_, kOpenDatabase, p, ierr, show_);
   EXPECT_EQ(ierr, 0) << ::testing::PrintToString(prompt_->texts());
   ASSERT_TRUE(db::survey_database().open);
   EXPECT_TRUE(db::survey_database().database.ReadOnly());

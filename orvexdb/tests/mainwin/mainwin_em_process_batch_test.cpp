@@ -37,7 +37,7 @@ class EmProcessBatchTest : public db::testing::SurveyDbTest {
     db().Execute("INSERT INTO [Inversion Control] (ID, Name, ModelID) VALUES (6, 'C6', 9)");
     prompt_ = std::make_shared<kestrine::prompt::ScriptedPrompt>();
     previous_prompt_ = kestrine::prompt::install_prompt(prompt_);
-    eminv::em_run_command_services().run_emlayer_inversion = [this](eminv::EmRunParameters& p) {
+    runs_services_.run_emlayer_inversion = [this](eminv::EmRunParameters& p) {
       if (p.CurrentLine == fail_line_) throw std::runtime_error("the disk is full");
       runs_.push_back(p);
     };
@@ -54,7 +54,6 @@ class EmProcessBatchTest : public db::testing::SurveyDbTest {
   }
   void TearDown() override {
     kestrine::prompt::install_prompt(previous_prompt_);
-    eminv::reset_em_run_command_services();
     reset_main_window_services();
     display::display_controls().Combo_Tx_line[0].clear();
     display::display_controls().Combo_Tx_line[0].on_click = nullptr;
@@ -69,14 +68,17 @@ class EmProcessBatchTest : public db::testing::SurveyDbTest {
   }
   // Lines 100 and 200 have nodes; the node shows another Tx line first.
   int run() {
-    return run_emlayer_process([this](const std::string& word) {
-      selected_.push_back(word);
-      if (word != "100" && word != "200") return false;
-      view::view_state().selected_tx_lines[0] = "T5";
-      return true;
-    });
+    return run_emlayer_process(
+        [this](const std::string& word) {
+          selected_.push_back(word);
+          if (word != "100" && word != "200") return false;
+          view::view_state().selected_tx_lines[0] = "T5";
+          return true;
+        },
+        runs_services_);
   }
 
+  eminv::EmRunCommandServices runs_services_;
   std::vector<eminv::EmRunParameters> runs_;
   std::vector<std::string> selected_, ticks_;
   std::string fail_line_;

@@ -6,7 +6,9 @@
 #include "../support/util_test_support.h"
 
 #include "commands/shell_services.h"
+#include "mainwin/startup/batch_em_commands.h"
 #include "db/survey_database.h"
+#include "display/node/node_display_state.h"
 #include "mainwin/em_import/emlayer_run_import.h"
 
 #include "dao/dao.h"
@@ -31,8 +33,12 @@ class EmlayerRunImportCommand : public util::testing::UtilTest {
     UtilTest::SetUp();
     run.write();
     previous_dialogs_ = kestrine::desktop::install_file_dialogs(dialogs_);
+    // The TEM averaging the program installs, doing nothing: the import opens its new
+    // database.
+    display::node_display_state().services.update_em_averages = [](int32_t, int32_t) {};
   }
   void TearDown() override {
+    display::node_display_state().services.update_em_averages = nullptr;
     kestrine::desktop::install_file_dialogs(previous_dialogs_);
     db::reset_survey_database();
     UtilTest::TearDown();
@@ -106,18 +112,16 @@ TEST_F(EmlayerRunImportCommand, AControlFileWhoseLabelLeavesTheRunFolderIsRefuse
 }
 
 TEST_F(EmlayerRunImportCommand, TheCommandLineImportsThroughTheWindow) {
-  install_emlayer_run_import(window_);
+  const BatchEmServices em = program_batch_em_services(window_);
   const std::string database = path("runs/L100/L100_Run1.mdb");
   int32_t status = 99;
-  batch_em_services().import_emlayer_inversion(-1, control_file(), "L100", "Run1", database,
-                                               status);
+  em.import_emlayer_inversion(-1, control_file(), "L100", "Run1", database, status);
   EXPECT_EQ(status, 0);
   EXPECT_TRUE(db::survey_database().open);
   EXPECT_EQ(db::survey_database().path, database);
   // A run that ends early is a failure for the command line.
   fs::remove(run.folder() / "emlayer.Rx2");
-  batch_em_services().import_emlayer_inversion(-1, control_file(), "L100", "Run1", database,
-                                               status);
+  em.import_emlayer_inversion(-1, control_file(), "L100", "Run1", database, status);
   EXPECT_LT(status, 0);
   EXPECT_TRUE(prompt_->texts().empty());
 }

@@ -44,7 +44,7 @@ class ProgramDefaultsTest : public db::testing::SurveyDbTest {
     main_window_services().refresh_database_display = [this](bool& full) {
       calls_.push_back(full ? "refresh full" : "refresh");
     };
-    s.display_data_for_node_on_form = [this](int32_t node, bool defer, int32_t&) {
+    show_.display_node = [this](int32_t node, bool defer, int32_t&) {
       calls_.push_back("show node " + std::to_string(node) + (defer ? " deferred" : "") +
                        " after reset " + std::to_string(view::view_state().current_node));
     };
@@ -68,6 +68,7 @@ class ProgramDefaultsTest : public db::testing::SurveyDbTest {
 
   std::vector<std::string> calls_;
   bool display_value_ = false;
+  NodeShowServices show_;
 };
 
 TEST_F(ProgramDefaultsTest, DoneWithoutAnEditStoresAndSavesNothing) {
@@ -88,7 +89,7 @@ TEST_F(ProgramDefaultsTest, DoneWithoutAnEditStoresAndSavesNothing) {
     ProgramDefaultsDialog d;
     d.done();
   };
-  menu_set_plot_defintions();
+  menu_set_plot_defintions(show_);
   EXPECT_TRUE(calls_.empty());
   EXPECT_EQ(util::util_state().dialog_mode, -1);
 }
@@ -462,7 +463,7 @@ TEST_F(ProgramDefaultsTest, MenuCommandRedrawsAfterStoredValues) {
       EXPECT_TRUE(d.done());
     };
     calls_.clear();
-    menu_set_plot_defintions();
+    menu_set_plot_defintions(show_);
     std::vector<std::string> expected = {"save", "show all off quietly", "scale off quietly"};
     expected.insert(expected.end(), c.calls.begin(), c.calls.end());
     EXPECT_EQ(calls_, expected);
@@ -480,10 +481,10 @@ TEST_F(ProgramDefaultsTest, MenuCommandReturnsAtOnceWhileBusyAndStopsWhenCancell
     d.cancel();
   };
   util::util_state().program_busy = true;
-  menu_set_plot_defintions();
+  menu_set_plot_defintions(show_);
   EXPECT_EQ(shown, 0);
   util::util_state().program_busy = false;
-  menu_set_plot_defintions();
+  menu_set_plot_defintions(show_);
   EXPECT_EQ(shown, 1);
   EXPECT_TRUE(calls_.empty());
 }

@@ -8,7 +8,7 @@
 #include "display/editor/reading_editor_commands.h"
 #include "mainwin/panels/cell_navigation.h"
 #include "mainwin/panels/node_panel.h"
-#include "program/program_hooks.h"
+#include "mainwin/shell/node_show_services.h"
 #include "view/view_state.h"
 
 namespace orvex::mainwin::testing {
@@ -147,18 +147,16 @@ TEST_F(SurveyTreeEventsTest, FirstNodeWithDataIsTheLowestIndexAndMinusOneWithout
   EXPECT_THROW(display::find_node_with_data(), std::exception);
 }
 
-TEST_F(SurveyTreeEventsTest, TheOpenFindsTheNodeThroughTheInstalledHook) {
-  install_program_hooks();
-  ASSERT_TRUE(shell_services().find_node_with_data);
+TEST_F(SurveyTreeEventsTest, TheOpenFindsAndShowsTheNodeThroughTheDisplay) {
+  const NodeShowServices show = program_node_show_services();
   const int32_t a = add_line("A", kPoleDipoleId);
   add_data(a);
   load();
-  EXPECT_EQ(shell_services().find_node_with_data(), handle(a));
+  EXPECT_EQ(show.find_node_with_data(), handle(a));
   // and shows it.
-  ASSERT_TRUE(shell_services().display_data_for_node_on_form);
   view::view_state().current_node = -1;
   int32_t status = -1;
-  shell_services().display_data_for_node_on_form(handle(a), true, status);
+  show.display_node(handle(a), true, status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(view::view_state().current_node, handle(a));
 }

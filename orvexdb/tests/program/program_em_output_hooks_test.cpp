@@ -1,11 +1,10 @@
-// The "EMOUTPUT" command's definitions reader and results output, installed with the
-// program's hooks.
+// The "EMOUTPUT" command's definitions reader and results output, as the program's
+// command line runs them.
+#include "../support/shell_window_double.h"
 #include "../support/util_test_support.h"
 
-#include "commands/shell_services.h"
 #include "eminv/em_inversion_state.h"
 #include "mainwin/startup/batch_em_commands.h"
-#include "program/program_hooks.h"
 
 #include <gtest/gtest.h>
 
@@ -17,13 +16,13 @@ namespace {
 class ProgramEmOutputHooks : public util::testing::UtilTest {};
 
 TEST_F(ProgramEmOutputHooks, TheBatchReadsDefinitionsAndWritesTheResults) {
-  install_program_hooks();
-  auto& em = mainwin::batch_em_services();
+  mainwin::testing::RecordedWindow window;
+  const mainwin::BatchEmServices em = mainwin::program_batch_em_services(window);
   ASSERT_TRUE(em.read_emlayer_output_definitions);
   ASSERT_TRUE(em.output_emlayer_inversion);
-  EXPECT_TRUE(mainwin::em_command_available("EMOUTPUT"));
+  EXPECT_TRUE(mainwin::em_command_available("EMOUTPUT", em));
   // EMPROCESS runs each listed line through the program's run commands.
-  EXPECT_TRUE(mainwin::em_command_available("EMPROCESS"));
+  EXPECT_TRUE(mainwin::em_command_available("EMPROCESS", em));
 
   write_file("grids.elo",
              "EMLayer Output definitions\r\n\r\n5\r\n 100 \r\n 0 \r\n10\r\n 0 \r\n 0 \r\n 1 \r\n"

@@ -64,7 +64,6 @@ const std::map<std::string, Coverage>& reset_list() {
       {"process_control_list", {"eminv::reset_process_control_list();"}},
       {"em_result_display_state", {"eminv::reset_em_result_display_state();"}},
       {"em_run_state", {"eminv::reset_em_run_state();"}},
-      {"em_run_command_services", {"eminv::reset_em_run_command_services();"}},
       {"em_flag_services", {"eminv::reset_em_flag_services();"}},
       {"em_control_cache", {"db::reset_em_control_cache();"}},
       {"processing_state", {"processing::reset_processing_state();"}},

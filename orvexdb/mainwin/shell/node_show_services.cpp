@@ -1,0 +1,13 @@
+#include "mainwin/shell/node_show_services.h"
+
+#include "display/display_refresh.h"
+#include "display/node/node_display.h"
+
+namespace orvex::mainwin {
+
+NodeShowServices program_node_show_services() {
+  return {[] { return display::find_node_with_data(display::NodeSearchFailure::GivesMinusOne); },
+          display::display_data_for_node_on_form};
+}
+
+}  // namespace orvex::mainwin

@@ -1,0 +1,21 @@
+// Finding and showing the first node with readings, which the open and the program
+// defaults do after their own work: the display's routines in the program, doubles in
+// the tests that check what the open and the commands do around them.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace orvex::mainwin {
+
+struct NodeShowServices {
+  // The lowest survey-tree node whose NumData is above 0; -1 when none or the read fails.
+  std::function<int32_t()> find_node_with_data;
+  // Shows the node of that survey-tree handle; `defer` holds the redraw back.
+  std::function<void(int32_t node, bool defer, int32_t& status)> display_node;
+};
+
+// The display's own routines.
+NodeShowServices program_node_show_services();
+
+}  // namespace orvex::mainwin
