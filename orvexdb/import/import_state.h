@@ -6,8 +6,8 @@
 
 #include "db/null_values.h"
 #include "db/readings/reading_record.h"
-#include "import/readers/columns/column_header_values.h"
-#include "import/readers/columns/column_mapping.h"
+#include "import/readers/columns/header/column_header_values.h"
+#include "import/readers/columns/mapping/column_mapping.h"
 #include "util/sources/field_list.h"
 
 #include <array>

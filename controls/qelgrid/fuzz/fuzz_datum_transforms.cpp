@@ -4,7 +4,7 @@
 // wrote that it cannot read whole is reported as a finding).
 #include "projection_fuzz.h"
 
-#include "qelgrid/projections/datum_transform_file.h"
+#include "qelgrid/projections/datum_transforms/datum_transform_file.h"
 #include "qelgrid/projections/projection_lists.h"
 
 #include <cstddef>

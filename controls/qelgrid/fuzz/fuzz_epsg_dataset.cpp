@@ -7,8 +7,8 @@
 // other files) is refused by the engine's authoriser.
 #include "projection_fuzz.h"
 
-#include "qelgrid/projections/epsg_dataset_import.h"
-#include "qelgrid/projections/epsg_definitions_file.h"
+#include "qelgrid/projections/epsg_dataset/epsg_dataset_import.h"
+#include "qelgrid/projections/epsg_tables/epsg_definitions_file.h"
 
 #include <sqlite3.h>
 

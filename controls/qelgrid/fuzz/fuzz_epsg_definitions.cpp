@@ -5,8 +5,8 @@
 // holds are only followed there.
 #include "projection_fuzz.h"
 
-#include "qelgrid/projections/epsg_codes_dialog.h"
-#include "qelgrid/projections/epsg_definitions_store.h"
+#include "qelgrid/projections/epsg_codes/epsg_codes_dialog.h"
+#include "qelgrid/projections/epsg_tables/epsg_definitions_store.h"
 #include "qelgrid/projections/projection_data_files.h"
 
 #include <algorithm>

@@ -4,8 +4,8 @@
 // user clicks through it (the first groups, their first systems, each one's clause).
 #include "projection_fuzz.h"
 
-#include "qelgrid/projections/coordinate_system_initialisation.h"
-#include "qelgrid/projections/mapinfo_projection_dialog.h"
+#include "qelgrid/projections/mapinfo/coordinate_system_initialisation.h"
+#include "qelgrid/projections/mapinfo/mapinfo_projection_dialog.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -9,9 +9,9 @@
 #include "support/fuzz_services.h"
 #include "support/qelmath_binding.h"
 
-#include "qelgrid/projections/epsg_definition_tables.h"
-#include "qelgrid/projections/mapinfo_lists.h"
-#include "qelgrid/projections/mapinfo_projection_list.h"
+#include "qelgrid/projections/epsg_tables/epsg_definition_tables.h"
+#include "qelgrid/projections/mapinfo/mapinfo_lists.h"
+#include "qelgrid/projections/mapinfo/mapinfo_projection_list.h"
 #include "qelgrid/projections/projection_dialog_state.h"
 #include "qelgrid/projections/projection_lists.h"
 #include "qelgrid/viewer/viewer_wide_settings.h"

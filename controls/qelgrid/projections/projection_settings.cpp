@@ -1,6 +1,6 @@
 #include "qelgrid/projections/projection_settings.h"
 
-#include "qelgrid/projections/epsg_code_translations.h"
+#include "qelgrid/projections/epsg_tables/epsg_code_translations.h"
 
 #include "base/plain_numbers.h"
 #include "base/text.h"

@@ -3,7 +3,7 @@
 #include "epsg_tables_builder.h"
 #include "projection_lists_fixture.h"
 
-#include "qelgrid/projections/coordinate_system_import.h"
+#include "qelgrid/projections/coordinate_systems/coordinate_system_import.h"
 #include "qelgrid/projections/projection_settings.h"
 
 #include <cmath>

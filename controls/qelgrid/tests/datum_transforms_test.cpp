@@ -3,8 +3,8 @@
 // the inverse of a transform.
 #include "projection_lists_fixture.h"
 
-#include "qelgrid/projections/datum_transform_file.h"
-#include "qelgrid/projections/datum_transforms.h"
+#include "qelgrid/projections/datum_transforms/datum_transform_file.h"
+#include "qelgrid/projections/datum_transforms/datum_transforms.h"
 #include "qelgrid/projections/projection_settings.h"
 
 #include "support/comma_locale.h"

@@ -1,8 +1,8 @@
 // EPSG codes into the system's and MapInfo's codes, and the two text helpers.
 #include "epsg_tables_builder.h"
 
-#include "qelgrid/projections/epsg_code_translations.h"
-#include "qelgrid/projections/mapinfo_lists.h"
+#include "qelgrid/projections/epsg_tables/epsg_code_translations.h"
+#include "qelgrid/projections/mapinfo/mapinfo_lists.h"
 
 #include <gtest/gtest.h>
 

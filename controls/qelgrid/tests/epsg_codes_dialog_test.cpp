@@ -1,13 +1,13 @@
 // The EPSG codes dialog without a display: opening, the group and system walk over the
 // datum index, the three searches, the system shown, its MapInfo text, adding it to the
 // user's projections (with the panel seam), loading the dataset again and closing.
-#include "qelgrid/projections/epsg_codes_dialog.h"
+#include "qelgrid/projections/epsg_codes/epsg_codes_dialog.h"
 
 #include "epsg_dataset_fixture.h"
 #include "epsg_dialog_fixture.h"
-#include "qelgrid/projections/coordinate_system_import.h"
-#include "qelgrid/projections/coordinate_system_loading.h"
-#include "qelgrid/projections/epsg_definitions_file.h"
+#include "qelgrid/projections/coordinate_systems/coordinate_system_import.h"
+#include "qelgrid/projections/coordinate_systems/coordinate_system_loading.h"
+#include "qelgrid/projections/epsg_tables/epsg_definitions_file.h"
 #include "qelgrid/projections/projection_data_files.h"
 #include "qelgrid/projections/projection_dialog_state.h"
 #include "qelgrid/projections/projection_lists.h"

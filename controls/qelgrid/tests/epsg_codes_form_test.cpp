@@ -1,7 +1,7 @@
 // The EPSG codes dialog's form offscreen: its lists and boxes follow the dialog, the
 // add-projection frame shows the system on the projection panel, the datum-transform
 // frames cover the main view, and Done and Cancel answer the caller.
-#include "qelgrid/projections/epsg_codes_form.h"
+#include "qelgrid/projections/epsg_codes/epsg_codes_form.h"
 
 #include "epsg_dialog_fixture.h"
 #include "qelgrid/projections/projection_dialog_state.h"

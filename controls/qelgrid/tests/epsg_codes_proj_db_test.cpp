@@ -3,11 +3,11 @@
 // tests: the values shown against the published ones, the MapInfo clauses read back by
 // GDAL as the systems GDAL knows under those codes, and inverted transforms checked by
 // PROJ's Helmert step. Runs only where proj-data is installed.
-#include "qelgrid/projections/epsg_codes_dialog.h"
+#include "qelgrid/projections/epsg_codes/epsg_codes_dialog.h"
 
 #include "epsg_dataset_fixture.h"
 #include "epsg_dialog_fixture.h"
-#include "qelgrid/projections/epsg_dataset_import.h"
+#include "qelgrid/projections/epsg_dataset/epsg_dataset_import.h"
 #include "qelgrid/projections/projection_dialog_state.h"
 
 #include "base/number_format.h"

@@ -1,12 +1,12 @@
 // Filling the EPSG definition tables from a small dataset in the dataset's Access table
 // layout: the file choice, each table's values and units, the datum chains, the
 // parameter sets, the transformations, the datum index and what a failure leaves.
-#include "qelgrid/projections/epsg_dataset_import.h"
+#include "qelgrid/projections/epsg_dataset/epsg_dataset_import.h"
 
 #include "epsg_dataset_fixture.h"
 #include "epsg_tables_builder.h"
-#include "qelgrid/projections/epsg_definitions_file.h"
-#include "qelgrid/projections/epsg_position_lookups.h"
+#include "qelgrid/projections/epsg_tables/epsg_definitions_file.h"
+#include "qelgrid/projections/epsg_dataset/epsg_position_lookups.h"
 #include "qelgrid/projections/projection_data_files.h"
 #include "qelgrid/runtime/viewer_event_pump.h"
 

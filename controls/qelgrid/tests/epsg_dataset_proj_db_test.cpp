@@ -1,10 +1,10 @@
 // The import over the whole EPSG dataset, built from the EPSG part of Debian's proj-data
 // (proj.db) by the mapping script kept with these tests. Runs only where proj-data is
 // installed.
-#include "qelgrid/projections/epsg_dataset_import.h"
+#include "qelgrid/projections/epsg_dataset/epsg_dataset_import.h"
 
 #include "epsg_dataset_fixture.h"
-#include "qelgrid/projections/epsg_position_lookups.h"
+#include "qelgrid/projections/epsg_dataset/epsg_position_lookups.h"
 #include "qelgrid/runtime/viewer_event_pump.h"
 
 #include "prompt/scripted_prompt.h"

@@ -2,7 +2,7 @@
 // parameters, and the index of systems by datum.
 #include "epsg_tables_builder.h"
 
-#include "qelgrid/projections/epsg_datum_index.h"
+#include "qelgrid/projections/epsg_dataset/epsg_datum_index.h"
 
 #include <gtest/gtest.h>
 

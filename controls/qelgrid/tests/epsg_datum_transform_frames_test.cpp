@@ -2,11 +2,11 @@
 // by target, the values shown (empty where the dataset has none, their frames hidden),
 // the checks before a transform is copied, inverting it and saving it to the user's
 // datum transforms and their store.
-#include "qelgrid/projections/epsg_datum_transform_frames.h"
+#include "qelgrid/projections/epsg_codes/epsg_datum_transform_frames.h"
 
 #include "epsg_dialog_fixture.h"
-#include "qelgrid/projections/datum_transforms.h"
-#include "qelgrid/projections/epsg_codes_dialog.h"
+#include "qelgrid/projections/datum_transforms/datum_transforms.h"
+#include "qelgrid/projections/epsg_codes/epsg_codes_dialog.h"
 #include "qelgrid/projections/projection_dialog_state.h"
 #include "qelgrid/projections/projection_lists.h"
 

@@ -1,8 +1,8 @@
 // Saving the tables to the user's data folder and loading them on first need.
 #include "epsg_tables_builder.h"
 
-#include "qelgrid/projections/epsg_definitions_file.h"
-#include "qelgrid/projections/epsg_definitions_store.h"
+#include "qelgrid/projections/epsg_tables/epsg_definitions_file.h"
+#include "qelgrid/projections/epsg_tables/epsg_definitions_store.h"
 
 #include "prompt/scripted_prompt.h"
 #include "support/file_bytes.h"

@@ -1,7 +1,7 @@
 #include "epsg_dialog_fixture.h"
 
 #include "epsg_tables_builder.h"
-#include "qelgrid/projections/epsg_datum_index.h"
+#include "qelgrid/projections/epsg_dataset/epsg_datum_index.h"
 
 #include "desktop/desktop.h"
 #include "paths/system_folders.h"

@@ -6,7 +6,7 @@
 
 #include "projection_lists_fixture.h"
 
-#include "qelgrid/projections/epsg_definition_tables.h"
+#include "qelgrid/projections/epsg_tables/epsg_definition_tables.h"
 
 #include "support/scripted_file_dialogs.h"
 

@@ -2,7 +2,7 @@
 // record sizes, texts, flags, the slot-0 records and the writer's refusals.
 #include "epsg_tables_builder.h"
 
-#include "qelgrid/projections/epsg_definitions_file.h"
+#include "qelgrid/projections/epsg_tables/epsg_definitions_file.h"
 
 #include "support/file_bytes.h"
 #include "prompt/scripted_prompt.h"

@@ -2,7 +2,7 @@
 // stage that holds the fault, without sizing anything from a count the file cannot hold.
 #include "epsg_tables_builder.h"
 
-#include "qelgrid/projections/epsg_definitions_file.h"
+#include "qelgrid/projections/epsg_tables/epsg_definitions_file.h"
 
 #include "support/file_bytes.h"
 #include "prompt/scripted_prompt.h"

@@ -3,7 +3,7 @@
 // the clause could not carry the system, and GDAL's MapInfo reader (an independent
 // implementation) turning the Earth clauses of published EPSG systems back into the
 // systems GDAL itself knows under those codes.
-#include "qelgrid/projections/epsg_mapinfo_coordsys.h"
+#include "qelgrid/projections/epsg_codes/epsg_mapinfo_coordsys.h"
 
 #include "epsg_tables_builder.h"
 

@@ -2,7 +2,7 @@
 // system its area of use.
 #include "epsg_tables_builder.h"
 
-#include "qelgrid/projections/epsg_position_lookups.h"
+#include "qelgrid/projections/epsg_dataset/epsg_position_lookups.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "epsg_tables_builder.h"
 
-#include "qelgrid/projections/epsg_datum_index.h"
+#include "qelgrid/projections/epsg_dataset/epsg_datum_index.h"
 
 namespace qelgrid::testing {
 

@@ -3,7 +3,7 @@
 // its own, so that a field written or read in the wrong place shows.
 #pragma once
 
-#include "qelgrid/projections/epsg_definition_tables.h"
+#include "qelgrid/projections/epsg_tables/epsg_definition_tables.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 // Conversion of the dataset's values to degrees, metres, arc-seconds and ppm, each by its
 // own unit; an unknown unit or one without factors gives no value.
-#include "qelgrid/projections/epsg_unit_conversion.h"
+#include "qelgrid/projections/epsg_dataset/epsg_unit_conversion.h"
 
 #include "epsg_tables_builder.h"
 

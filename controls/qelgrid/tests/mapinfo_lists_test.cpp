@@ -1,6 +1,6 @@
 // MapInfo's unit, ellipsoid, projection-type and datum lists: their rows, the position
 // tables the projection line parser checks numbers against, and the ellipsoid constants.
-#include "qelgrid/projections/mapinfo_lists.h"
+#include "qelgrid/projections/mapinfo/mapinfo_lists.h"
 
 #include "base/code_page.h"
 #include "qelmath_calls/qelmath_args.h"

@@ -1,8 +1,8 @@
 // MapInfo projection definition lines: the built-in list, and the parser's fields,
 // refusals and messages.
-#include "qelgrid/projections/mapinfo_default_projections.h"
-#include "qelgrid/projections/mapinfo_lists.h"
-#include "qelgrid/projections/mapinfo_projection_definitions.h"
+#include "qelgrid/projections/mapinfo/mapinfo_default_projections.h"
+#include "qelgrid/projections/mapinfo/mapinfo_lists.h"
+#include "qelgrid/projections/mapinfo/mapinfo_projection_definitions.h"
 
 #include "prompt/scripted_prompt.h"
 

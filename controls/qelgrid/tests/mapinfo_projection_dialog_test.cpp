@@ -2,10 +2,10 @@
 // enables, the definitions shown, the check and its messages, the clause (read back by
 // GDAL's MapInfo reader), the two-point transform page, its ".crd" files and the flags
 // left for the caller.
-#include "qelgrid/projections/mapinfo_projection_dialog.h"
+#include "qelgrid/projections/mapinfo/mapinfo_projection_dialog.h"
 
-#include "qelgrid/projections/mapinfo_lists.h"
-#include "qelgrid/projections/mapinfo_projection_list.h"
+#include "qelgrid/projections/mapinfo/mapinfo_lists.h"
+#include "qelgrid/projections/mapinfo/mapinfo_projection_list.h"
 #include "qelgrid/projections/projection_dialog_state.h"
 #include "viewer_test_support.h"
 

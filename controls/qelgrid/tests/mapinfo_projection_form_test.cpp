@@ -1,11 +1,11 @@
 // The MapInfo projection dialog's form offscreen: its lists and boxes follow the dialog,
 // the pages switch, and Continue and Cancel answer the caller through the clause and
 // flags.
-#include "qelgrid/projections/mapinfo_projection_form.h"
+#include "qelgrid/projections/mapinfo/mapinfo_projection_form.h"
 
-#include "qelgrid/projections/coordinate_system_initialisation.h"
-#include "qelgrid/projections/mapinfo_lists.h"
-#include "qelgrid/projections/mapinfo_projection_list.h"
+#include "qelgrid/projections/mapinfo/coordinate_system_initialisation.h"
+#include "qelgrid/projections/mapinfo/mapinfo_lists.h"
+#include "qelgrid/projections/mapinfo/mapinfo_projection_list.h"
 #include "qelgrid/projections/projection_dialog_state.h"
 #include "viewer_test_support.h"
 

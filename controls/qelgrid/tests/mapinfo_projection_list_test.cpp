@@ -1,8 +1,8 @@
 // Reading MapInfo projection files into definition groups (both passes), and choosing
 // the file: the data folders, the user's choice, or the built-in list.
-#include "qelgrid/projections/coordinate_system_initialisation.h"
-#include "qelgrid/projections/mapinfo_lists.h"
-#include "qelgrid/projections/mapinfo_projection_list.h"
+#include "qelgrid/projections/mapinfo/coordinate_system_initialisation.h"
+#include "qelgrid/projections/mapinfo/mapinfo_lists.h"
+#include "qelgrid/projections/mapinfo/mapinfo_projection_list.h"
 #include "qelgrid/projections/projection_data_files.h"
 
 #include "desktop/desktop.h"

@@ -3,7 +3,7 @@
 // system whose northing agrees with an independent computation.
 #include "projection_lists_fixture.h"
 
-#include "qelgrid/projections/projection_constants.h"
+#include "qelgrid/projections/coordinate_systems/projection_constants.h"
 
 #include "qelmath_calls/qelmath_calls.h"
 

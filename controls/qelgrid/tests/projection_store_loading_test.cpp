@@ -3,10 +3,10 @@
 // transform file in both layouts, and the built-in transforms when nothing is kept.
 #include "projection_lists_fixture.h"
 
-#include "qelgrid/projections/coordinate_system_loading.h"
-#include "qelgrid/projections/datum_transform_file.h"
-#include "qelgrid/projections/datum_transform_loading.h"
-#include "qelgrid/projections/datum_transforms.h"
+#include "qelgrid/projections/coordinate_systems/coordinate_system_loading.h"
+#include "qelgrid/projections/datum_transforms/datum_transform_file.h"
+#include "qelgrid/projections/datum_transforms/datum_transform_loading.h"
+#include "qelgrid/projections/datum_transforms/datum_transforms.h"
 #include "qelgrid/projections/projection_data_files.h"
 #include "qelgrid/projections/projection_settings.h"
 

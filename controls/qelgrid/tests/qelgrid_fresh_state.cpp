@@ -1,8 +1,8 @@
 // Each test of the grid viewer starts with empty EPSG tables, unbuilt MapInfo lists, no
 // viewer-wide settings or folders, and the silent prompt and dialog defaults.
-#include "qelgrid/projections/epsg_definition_tables.h"
-#include "qelgrid/projections/mapinfo_lists.h"
-#include "qelgrid/projections/mapinfo_projection_list.h"
+#include "qelgrid/projections/epsg_tables/epsg_definition_tables.h"
+#include "qelgrid/projections/mapinfo/mapinfo_lists.h"
+#include "qelgrid/projections/mapinfo/mapinfo_projection_list.h"
 #include "qelgrid/projections/projection_dialog_state.h"
 #include "qelgrid/projections/projection_lists.h"
 #include "qelgrid/runtime/viewer_event_pump.h"

@@ -3,7 +3,7 @@
 // on every way out, and the grids it writes as GDAL and the library itself read them.
 #include "qelgrid/export/grid_output_formats.h"
 #include "qelgrid/export/save_grid_command.h"
-#include "qelgrid/projections/epsg_definition_tables.h"
+#include "qelgrid/projections/epsg_tables/epsg_definition_tables.h"
 #include "qelgrid/runtime/viewer_event_pump.h"
 #include "qelgrid/viewer/grid_viewer.h"
 #include "qelgrid/viewer/viewer_wide_settings.h"

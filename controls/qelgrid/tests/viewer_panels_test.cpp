@@ -4,8 +4,8 @@
 #include "qelgrid/viewer/grid_viewer.h"
 
 #include "epsg_tables_builder.h"
-#include "qelgrid/projections/epsg_definition_tables.h"
-#include "qelgrid/projections/epsg_definitions_file.h"
+#include "qelgrid/projections/epsg_tables/epsg_definition_tables.h"
+#include "qelgrid/projections/epsg_tables/epsg_definitions_file.h"
 #include "qelgrid/projections/projection_data_files.h"
 #include "qelgrid/viewer/display/picture_box.h"
 #include "qelgrid/viewer/histogram/viewer_histogram_file.h"

@@ -2,7 +2,7 @@
 
 #include "import/import_options.h"
 #include "import/import_state.h"
-#include "import/readers/columns/user_column_definitions.h"
+#include "import/readers/columns/mapping/user_column_definitions.h"
 #include "util/numbers/print_numbers.h"
 #include "util/util_state.h"
 

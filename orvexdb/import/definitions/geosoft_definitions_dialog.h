@@ -6,8 +6,8 @@
 // definitions as they were when the dialog opened.
 #pragma once
 
-#include "import/readers/columns/column_mapping.h"
-#include "import/readers/columns/database_name_list.h"
+#include "import/readers/columns/mapping/column_mapping.h"
+#include "import/readers/columns/mapping/database_name_list.h"
 
 #include <array>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // ended by CR LF.
 #pragma once
 
-#include "import/readers/columns/column_mapping.h"
+#include "import/readers/columns/mapping/column_mapping.h"
 
 #include <cstdint>
 #include <optional>

@@ -7,7 +7,7 @@
 #include "import/store/file_import_transaction.h"
 #include "import/driver/file_type_detection.h"
 #include "import/driver/import_file_types.h"
-#include "import/readers/columns/user_column_definitions.h"
+#include "import/readers/columns/mapping/user_column_definitions.h"
 #include "import/window/import_command_options.h"
 #include "import/driver/import_driver.h"
 #include "import/import_options.h"

@@ -4,7 +4,7 @@
 // long as this object, the import options outlive it.
 #pragma once
 
-#include "import/readers/columns/user_column_definitions.h"
+#include "import/readers/columns/mapping/user_column_definitions.h"
 
 #include <array>
 #include <cstdint>

@@ -7,7 +7,7 @@
 #include "db/readings/reading_records_state.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
-#include "import/readers/columns/column_header_scan.h"
+#include "import/readers/columns/header/column_header_scan.h"
 #include "import/window/import_window_state.h"
 #include "processing/processing_state.h"
 

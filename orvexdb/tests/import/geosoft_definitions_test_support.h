@@ -9,7 +9,7 @@
 #include "import/definitions/geosoft_definitions_dialog.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
-#include "import/readers/columns/user_column_definitions.h"
+#include "import/readers/columns/mapping/user_column_definitions.h"
 
 #include <cstdint>
 #include <memory>

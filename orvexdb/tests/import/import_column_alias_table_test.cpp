@@ -3,9 +3,9 @@
 #include "../support/util_test_support.h"
 #include "column_mapping_test_support.h"
 
-#include "import/readers/columns/column_alias_table.h"
-#include "import/readers/columns/column_name_mapping.h"
-#include "import/readers/columns/database_name_list.h"
+#include "import/readers/columns/mapping/column_alias_table.h"
+#include "import/readers/columns/mapping/column_name_mapping.h"
+#include "import/readers/columns/mapping/database_name_list.h"
 
 #include "base/text.h"
 

@@ -6,10 +6,10 @@
 #include "db/readings/reading_records_state.h"
 #include "db/readings/survey_types.h"
 #include "import/import_options.h"
-#include "import/readers/columns/column_mapping_install.h"
-#include "import/readers/columns/column_name_mapping.h"
-#include "import/readers/columns/required_columns_check.h"
-#include "import/readers/columns/user_column_definitions.h"
+#include "import/readers/columns/mapping/column_mapping_install.h"
+#include "import/readers/columns/mapping/column_name_mapping.h"
+#include "import/readers/columns/mapping/required_columns_check.h"
+#include "import/readers/columns/mapping/user_column_definitions.h"
 #include "import/window/import_window.h"
 
 #include <gtest/gtest.h>

@@ -6,9 +6,9 @@
 #include "dbmaint/locations/location_state.h"
 #include "import/completion/reading_geometry.h"
 #include "import/driver/import_file_types.h"
-#include "import/readers/columns/column_data_reader.h"
-#include "import/readers/columns/column_header_scan.h"
-#include "import/readers/columns/column_mapping_install.h"
+#include "import/readers/columns/data/column_data_reader.h"
+#include "import/readers/columns/header/column_header_scan.h"
+#include "import/readers/columns/mapping/column_mapping_install.h"
 
 #include <sstream>
 

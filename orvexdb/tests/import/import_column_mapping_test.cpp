@@ -4,7 +4,7 @@
 #include "column_mapping_test_support.h"
 
 #include "import/import_options.h"
-#include "import/readers/columns/column_name_mapping.h"
+#include "import/readers/columns/mapping/column_name_mapping.h"
 #include "processing/processing_state.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // columns, and the error of a row that cannot be decoded.
 #include "../support/column_reading_test_support.h"
 
-#include "import/readers/columns/numeric_field.h"
+#include "import/readers/columns/data/numeric_field.h"
 #include "util/dates/day_count.h"
 
 #include "support/comma_locale.h"

@@ -9,7 +9,7 @@
 #include "import/driver/import_file_types.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
-#include "import/readers/columns/column_mapping_install.h"
+#include "import/readers/columns/mapping/column_mapping_install.h"
 #include "import/window/import_window_state.h"
 #include "processing/processing_state.h"
 #include "util/dates/day_count.h"

@@ -8,7 +8,7 @@
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "import/import_values.h"
-#include "import/readers/columns/column_reading.h"
+#include "import/readers/columns/data/column_reading.h"
 #include "processing/processing_state.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "base/plain_numbers.h"
 #include "desktop/desktop.h"
 #include "prompt/prompt.h"
-#include "qelgrid/projections/epsg_definitions_store.h"
+#include "qelgrid/projections/epsg_tables/epsg_definitions_store.h"
 #include "qelgrid/projections/projection_data_files.h"
 #include "qelgrid/viewer/display/grid_file_kind.h"
 #include "qelgrid/viewer/panels/panel_layout.h"

@@ -1,6 +1,6 @@
 #include "import/readers/columns/column_date_time_text.h"
 
-#include "import/readers/columns/header_scan.h"
+#include "import/readers/columns/header/header_scan.h"
 #include "util/dates/date_text.h"
 #include "util/dates/day_count.h"
 

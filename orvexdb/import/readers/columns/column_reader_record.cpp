@@ -5,8 +5,8 @@
 #include "import/driver/reader_table.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
-#include "import/readers/columns/column_data_reader.h"
-#include "import/readers/columns/column_header_scan.h"
+#include "import/readers/columns/data/column_data_reader.h"
+#include "import/readers/columns/header/column_header_scan.h"
 #include "import/window/import_window_state.h"
 
 #include "base/text.h"

@@ -2,7 +2,7 @@
 
 #include "import/import_state.h"
 #include "import/readers/columns/column_date_time_text.h"
-#include "import/readers/columns/header_scan.h"
+#include "import/readers/columns/header/header_scan.h"
 #include "util/parsing/text_fields.h"
 #include "util/parsing/text_tokens.h"
 

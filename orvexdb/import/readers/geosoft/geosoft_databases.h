@@ -4,7 +4,7 @@
 
 #include "import/driver/reader_call.h"
 #include "import/driver/reader_record.h"
-#include "import/readers/columns/column_mapping_install.h"
+#include "import/readers/columns/mapping/column_mapping_install.h"
 
 namespace orvex::import {
 

@@ -1,0 +1,64 @@
+#include "qelgrid/projections/datum_transforms/datum_transform_file.h"
+
+#include "base/number_format.h"
+#include "base/replace_file.h"
+#include "base/text.h"
+#include "prompt/prompt.h"
+
+#include <exception>
+#include <stdexcept>
+
+namespace qelgrid::projections {
+
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+
+// As the pattern "0.0000": a negative value that rounds to zero keeps no sign.
+std::string four_decimals(double value) {
+  std::string text = kestrine::base::fixed_text(value, 4);
+  return text == "-0.0000" ? "0.0000" : text;
+}
+
+}  // namespace
+
+std::string datum_file_field(std::string_view text) {
+  if (text.find_first_of(",\"") == std::string_view::npos) return std::string(text);
+  std::string quoted = "\"";
+  for (const char c : text) {
+    quoted += c;
+    if (c == '"') quoted += '"';
+  }
+  return quoted + '"';
+}
+
+std::string datum_transform_line(const DatumTransformRecord& r) {
+  using kestrine::base::scientific_text;
+  using kestrine::base::trim_blanks;
+  std::string line = datum_file_field(trim_blanks(r.name));
+  for (const double v : {r.dx, r.dy, r.dz}) line += "," + four_decimals(v);
+  for (const double v : {r.rx, r.ry, r.rz}) line += "," + scientific_text(v, 4);
+  line += "," + four_decimals(r.sc);
+  line += "," + datum_file_field(trim_blanks(r.description));
+  return line;
+}
+
+void write_datum_transform_file(std::string_view path) {
+  const DatumTransformList& list = datum_transforms();
+  if (kestrine::base::trim_blanks(path).empty() || list.count <= 0) return;
+  try {
+    std::string text = "Name,Dx,Dy,Dz,Rx,Ry,Rz,Sc,Description";
+    text += kLineEnd;
+    for (int32_t i = 1; i <= list.count; ++i) {
+      text += datum_transform_line(list.entries.at(static_cast<std::size_t>(i)));
+      text += kLineEnd;
+    }
+    if (!kestrine::base::replace_file_contents(std::string(path), text))
+      throw std::runtime_error(std::string(path) + " could not be written");
+  } catch (const std::exception& e) {
+    kestrine::prompt::message_box(
+        std::string("An error occurred while writing the datum transform file: ") + e.what());
+  }
+}
+
+}  // namespace qelgrid::projections

@@ -1,0 +1,135 @@
+#include "import/readers/columns/data/column_reading_store.h"
+
+#include "db/readings/reading_records_state.h"
+#include "db/readings/survey_types.h"
+#include "dbmaint/locations/location_state.h"
+#include "import/import_options.h"
+#include "import/import_state.h"
+#include "import/readers/columns/data/column_row_state.h"
+#include "import/store/reading_blobs.h"
+#include "processing/processing_state.h"
+#include "util/math/angles.h"
+
+#include "debuglog/profiling_timers.h"
+
+#include <array>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+namespace orvex::import {
+
+namespace {
+
+using db::SurveyType;
+
+constexpr float kNoValue = -1e32f;
+// Elevation columns of C1, C2, P1 and P2.
+constexpr std::array<int32_t, 4> kElevationCodes = {14, 24, 34, 44};
+
+bool passed_over_for_array(const db::ReadingRecord& r) {
+  if (r.SurveyType == SurveyType::DipoleDipole) return r.TxDipole == 0 || r.RxDipole == 0;
+  if (r.SurveyType == SurveyType::PoleDipole) return r.RxDipole == 0;
+  return false;
+}
+
+void rip_component_and_line(db::ReadingRecord& r) {
+  r.Component = r.P1 == 2 ? "Ey" : "Ex";
+  if (r.TxLine.empty()) throw std::invalid_argument("The RIP reading has no transmitter line");
+  r.TxLine.back() = r.C2 == 2 ? 'E' : 'N';
+  r.Tx2Line = r.TxLine;
+}
+
+// Each window shares its overlap with the next: both lose half of it, reckoned from the
+// values as built; then the working and unedited copies take the corrected values.
+void smartem24_overlap_correction(db::ReadingRecord& r) {
+  const std::vector<float>& ratios = import_state().column_header_values.window_overlap_ratios;
+  const int32_t n = std::min(r.NumSamples, r.ReadingData.windows());
+  for (int32_t i = 1; i < n; ++i) {
+    const size_t at = static_cast<size_t>(i - 1);
+    const float ratio = at < ratios.size() ? ratios[at] : 0.0f;
+    const float t = (r.ReadingData.at(5, i) + r.ReadingData.at(5, i + 1)) * ratio;
+    r.ReadingData.at(4, i) -= t / 2;
+    r.ReadingData.at(4, i + 1) -= t / 2;
+  }
+  for (int32_t i = 1; i <= n; ++i)
+    r.ReadingData.at(5, i) = r.ReadingData.at(6, i) = r.ReadingData.at(4, i);
+}
+
+// Each field component a reading of its own, its phase and amplitude in the window of
+// the reading's frequency; the store merges it into the stored reading of that
+// component.
+void store_csem_components(int32_t& owner, const ColumnReadingSinks& sinks, int32_t& status) {
+  db::ReadingRecord& r = db::current_reading();
+  const float base = processing::current_window_set().FirstDelay;
+  if (base == 0) throw std::out_of_range("The CSEM base frequency is 0");
+  const int32_t window = csem_frequency_window(r.CSEMFrequency, base);
+  if (window < 1 || window > r.NumSamples || window > r.ReadingData.windows())
+    throw std::out_of_range("The CSEM frequency " + std::to_string(r.CSEMFrequency) +
+                            " Hz has no window");
+  for (int32_t w = 1; w <= r.ReadingData.windows(); ++w)
+    for (int v = 3; v <= 6; ++v) r.ReadingData.at(v, w) = kNoValue;
+  static constexpr std::array<const char*, 4> kComponents = {"ETotal", "Ex", "Ey", "Ez"};
+  for (size_t i = 0; i < kComponents.size(); ++i) {
+    r.Component = kComponents[i];
+    double& re = r.CSEMComponentValues[i][0];
+    double& im = r.CSEMComponentValues[i][1];
+    re *= 1e9;
+    im *= 1e9;
+    const double phase = 1000 * (util::pi_as_stored / 2 - util::angle_from_components(re, im));
+    r.ReadingData.at(3, window) = static_cast<float>(phase);
+    r.ReadingData.at(4, window) = static_cast<float>(std::sqrt(re * re + im * im));
+    r.ReadingData.at(5, window) = static_cast<float>(phase);
+    r.ReadingData.at(6, window) = static_cast<float>(r.ApparentResistivity);
+    sinks.store_reading(owner, 0, 0, r, status);
+    if (status < 0) return;
+  }
+}
+
+void store_station_locations(const ColumnReadingSinks& sinks) {
+  const db::ReadingRecord& r = db::current_reading();
+  const ImportElectrodes e = import_electrodes();
+  struct Electrode {
+    const std::string& line;
+    double station;
+    const ImportElectrode& place;
+  };
+  const std::array<Electrode, 4> electrodes = {
+      Electrode{r.TxLine, r.C1, e.c1}, Electrode{r.Tx2Line, r.C2, e.c2},
+      Electrode{r.RxLine, r.P1, e.p1}, Electrode{r.Rx2Line, r.P2, e.p2}};
+  const bool all = import_state().column_header_flags.dip3d_file;
+  int32_t& count = dbmaint::location_state().stored_location_count;
+  for (size_t i = 0; i < electrodes.size(); ++i) {
+    if (!all && !code_mapped(kElevationCodes[i])) continue;
+    const Electrode& el = electrodes[i];
+    sinks.store_location(el.line, el.station, el.place.MapX, el.place.MapY, el.place.X, el.place.Y,
+                         el.place.Z, count);
+  }
+}
+
+}  // namespace
+
+bool adjust_column_reading() {
+  db::ReadingRecord& r = db::current_reading();
+  if (import_options().import_ignore_other_arrays != 0 && passed_over_for_array(r)) return false;
+  if (import_options().import_survey_type == SurveyType::Rip) rip_component_and_line(r);
+  if (import_state().column_header_flags.smartem24_file) smartem24_overlap_correction(r);
+  return true;
+}
+
+void store_column_reading(int32_t& owner, const ColumnReadingSinks& sinks, int32_t& status) {
+  db::ReadingRecord& r = db::current_reading();
+  const bool kept_back = import_options().import_skip_bad_data != 0 && r.UseReading == 0;
+  if (!kept_back) {
+    kestrine::debuglog::start_timer(3);
+    if (r.SurveyType == SurveyType::Csem)
+      store_csem_components(owner, sinks, status);
+    else
+      sinks.store_reading(owner, -1, -1, r, status);
+    kestrine::debuglog::stop_timer(3);
+    if (status < 0) return;
+  }
+  store_station_locations(sinks);
+}
+
+}  // namespace orvex::import
