@@ -3,7 +3,6 @@
 #include "export/error_definitions.h"
 #include "export/output_window_state.h"
 #include "export/output_writer_hooks.h"
-#include "export/selection/output_selection_state.h"
 #include "export/twod/section_geometry.h"
 #include "export/twod/twod_export_state.h"
 
@@ -16,7 +15,6 @@ void reset_export_layer() {
   output::reset_error_definitions();
   output::reset_output_window_state();
   output::reset_output_writer_hooks();
-  output::reset_output_selection_state();
   output::reset_twod_export_state();
   output::reset_section_grid_hooks();
 }

@@ -66,12 +66,12 @@ void add_location_row(const OutputReadingRecord& r, const ElectrodePoints& e) {
 
 class DataSection {
  public:
-  DataSection(OutputFile& out, const Res3dRun& run)
+  DataSection(OutputFile& out, Res3dRun& run)
       : out_(out),
         o_(output_options()),
         state_(run),
         holes_(res3d_drillholes_loaded()),
-        count_(output_selection_state().output_reading_count) {}
+        count_(run.selection.output_reading_count) {}
 
   void write() {
     if (!holes_) write_res3d_measurement_lines(out_);
@@ -106,7 +106,7 @@ class DataSection {
     // A survey's thousands of rows commit in batches.
     kestrine::dao::BulkWrite batches(db::survey_database().database);
     for (int32_t i = 1; i <= count_; ++i) {
-      OutputReadingRecord& r = output_record(i);
+      OutputReadingRecord& r = output_record(state_.selection, i);
       const ElectrodePoints e = written_electrodes(r);
       if (res3d_geometric_term(e, holes_) != 0)
         add_location_row(r, e);
@@ -121,8 +121,8 @@ class DataSection {
   void write_point_electrodes() {
     const bool map = o_.coordinate_mode == 1;
     const bool points = o_.res3d_point_electrodes != 0;
-    build_sorted_electrode_list(map && points ? 2 : 1);
-    const geometry::SortedElectrodeList& list = output_selection_state().sorted_electrodes;
+    build_sorted_electrode_list(state_.selection, map && points ? 2 : 1);
+    const geometry::SortedElectrodeList& list = state_.selection.sorted_electrodes;
     if (!points || list.count < 1) return;
     std::vector<PointElectrodeLine> lines;
     for (int32_t p = 1; p <= list.count; ++p) {
@@ -144,7 +144,7 @@ class DataSection {
   void write_reading_lines() {
     OutputProgress progress(count_);
     for (int32_t i = 1; i <= count_; ++i) {
-      const OutputReadingRecord& r = output_record(i);
+      const OutputReadingRecord& r = output_record(state_.selection, i);
       if (r.UseReading != 0) out_.write_line(reading_line(r).text());
       progress.log(number_text(i, "0"));
       progress.reading_written();
@@ -192,8 +192,8 @@ class DataSection {
     OutputProgress progress(pairs.count());
     for (int32_t n = 1; n <= pairs.count(); ++n) {
       const VectorPair& p = pairs.pair(n);
-      const OutputReadingRecord& a = output_record(p.first);
-      const OutputReadingRecord& b = output_record(p.second);
+      const OutputReadingRecord& a = output_record(state_.selection, p.first);
+      const OutputReadingRecord& b = output_record(state_.selection, p.second);
       if (a.UseReading != 0 && b.UseReading != 0 && a.VpCount > 0)
         out_.write_line(vector_line(p, a, b).text());
       progress.log(number_text(n, "0"));
@@ -245,7 +245,7 @@ class DataSection {
 
   OutputFile& out_;
   const OutputOptions& o_;
-  const Res3dRun& state_;
+  Res3dRun& state_;
   const bool holes_;
   const int32_t count_;
 };
@@ -263,22 +263,23 @@ int32_t res3d_data_count(const Res3dRun& run) {
   if (output_options().res3d_vector_data != 0) return res3d_written_pair_count(run);
   const bool holes = res3d_drillholes_loaded();
   int32_t n = 0;
-  const int32_t count = output_selection_state().output_reading_count;
-  for (int32_t i = 1; i <= count; ++i) n += writable(output_record(i), holes) ? 1 : 0;
+  const int32_t count = run.selection.output_reading_count;
+  for (int32_t i = 1; i <= count; ++i)
+    n += writable(output_record(run.selection, i), holes) ? 1 : 0;
   return n;
 }
 
 int32_t res3d_written_pair_count(const Res3dRun& run) {
   int32_t written = 0;
   for (const VectorPair& p : run.vector_pairs.pairs()) {
-    const OutputReadingRecord& a = output_record(p.first);
-    const OutputReadingRecord& b = output_record(p.second);
+    const OutputReadingRecord& a = output_record(run.selection, p.first);
+    const OutputReadingRecord& b = output_record(run.selection, p.second);
     if (a.UseReading != 0 && b.UseReading != 0 && a.VpCount > 0) ++written;
   }
   return written;
 }
 
-void output_res3d_data(OutputFile& out, const Res3dRun& run, int32_t& status) {
+void output_res3d_data(OutputFile& out, Res3dRun& run, int32_t& status) {
   status = 0;
   try {
     DataSection(out, run).write();

@@ -23,7 +23,7 @@ double res3d_geometric_term(const ElectrodePoints& e, bool with_depth);
 // and left open in the output window's locations recordset, for the driver to close.
 // Status 0, or -1 after "An error occurred while writing the res3d data: " (a value that
 // does not fit its field is such a failure).
-void output_res3d_data(OutputFile& out, const Res3dRun& run, int32_t& status);
+void output_res3d_data(OutputFile& out, Res3dRun& run, int32_t& status);
 
 // The data lines the section would write from the selected records and the run: the records flagged
 // for output with a geometric term, or the vector pairs.

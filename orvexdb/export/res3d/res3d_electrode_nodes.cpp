@@ -67,30 +67,32 @@ void refine_node_list(SortedValueList& list, float max_cell, bool uniform) {
 
 namespace {
 
-void add_electrode(const ElectrodePoint& p, bool use_elevations, ElectrodeNodeLists& nodes) {
+void add_electrode(const ElectrodePoint& p, bool use_elevations, ElectrodeNodeLists& nodes,
+                   OutputElevationList& points) {
   nodes.x_nodes.add(p.x);
   nodes.y_nodes.add(p.y);
   if (p.z > geometry::null_coord_limit && use_elevations) {
-    add_output_elevation(0, p.x, p.y, p.z, output_selection_state().output_elevations);
+    add_output_elevation(0, p.x, p.y, p.z, points);
     nodes.elevations.add(p.z);
   }
 }
 
-void build_nodes(ElectrodeNodeLists& nodes) {
+void build_nodes(OutputSelectionState& selection, ElectrodeNodeLists& nodes) {
   const OutputOptions& o = output_options();
   nodes.x_nodes.clear();
   nodes.y_nodes.clear();
   nodes.elevations.clear();
   const bool holes = res3d_drillholes_loaded();
-  const int32_t n = output_selection_state().output_reading_count;
+  const int32_t n = selection.output_reading_count;
   const bool use_elevations = o.use_elevations != 0;
   for (int32_t k = 1; k <= n; ++k) {
-    ElectrodePoints points = electrode_points(output_record(k));
+    ElectrodePoints points = electrode_points(output_record(selection, k));
     if (!holes) apply_rounding_to_electrodes(move_to_xyz_node, points);
-    add_electrode(points[0], use_elevations, nodes);
-    if (o.res3d_exclude_c2 == 0) add_electrode(points[1], use_elevations, nodes);
-    add_electrode(points[2], use_elevations, nodes);
-    add_electrode(points[3], use_elevations, nodes);
+    add_electrode(points[0], use_elevations, nodes, selection.output_elevations);
+    if (o.res3d_exclude_c2 == 0)
+      add_electrode(points[1], use_elevations, nodes, selection.output_elevations);
+    add_electrode(points[2], use_elevations, nodes, selection.output_elevations);
+    add_electrode(points[3], use_elevations, nodes, selection.output_elevations);
   }
   if (nodes.elevations.count == 0) {
     nodes.elevations.add(0);
@@ -108,7 +110,7 @@ void build_nodes(ElectrodeNodeLists& nodes) {
 void build_res3d_electrode_nodes(Res3dRun& run, int32_t& status) {
   status = 0;
   try {
-    build_nodes(run.nodes);
+    build_nodes(run.selection, run.nodes);
   } catch (const std::exception& e) {
     kestrine::errors::show_error("An error occurred while generating the inversion mesh: ", e);
     status = -1;

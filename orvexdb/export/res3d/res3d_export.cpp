@@ -65,11 +65,11 @@ OutputStatus write_res3dinv(const OutputRequest& request) {
     return OutputStatus::Stopped;
 
   const SelectionChoices choices = res3d_selection_choices(request);
-  SelectionResult selection;
-  select_output_dataset(choices, selection);
-  if (selection.numOutputData == 0) return OutputStatus::Stopped;
   Res3dRun run;
-  prepare_res3d_run(run, choices, output_selection_state().downhole_electrodes_in_use);
+  SelectionResult selection;
+  select_output_dataset(run.selection, choices, selection);
+  if (selection.numOutputData == 0) return OutputStatus::Stopped;
+  prepare_res3d_run(run, choices, run.selection.downhole_electrodes_in_use);
 
   const OutputOptions& o = output_options();
   if (o.res3d_vector_data != 0) {

@@ -1,11 +1,12 @@
-// One run of a Res3dinv writer: the mesh node lists built from the selection, which the
-// mesh, data and topography sections of the run read, the vector pairs, the window's
-// choices the sections read, and the output window's transform, which the sections undo
+// One run of a Res3dinv writer: its reading selection, the mesh node lists built from the
+// selection, which the mesh, data and topography sections of the run read, the vector pairs, the
+// window's choices the sections read, and the output window's transform, which the sections undo
 // before their look-ups. Each run has its own, passed down its sections.
 #pragma once
 
 #include "export/res3d/sorted_value_list.h"
 #include "export/res3d/vector_pair_table.h"
+#include "export/selection/output_selection_state.h"
 #include "geometry/transforms/point_transform.h"
 
 #include <cstdint>
@@ -20,6 +21,8 @@ struct ElectrodeNodeLists {
 };
 
 struct Res3dRun {
+  // The selected records, their rows, the elevation points and the sorted electrodes.
+  OutputSelectionState selection;
   ElectrodeNodeLists nodes;
   // -1 while the output window's transform is in force for the export.
   int16_t use_output_transform = 0;

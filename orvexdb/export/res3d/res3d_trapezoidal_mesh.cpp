@@ -25,8 +25,7 @@ namespace {
 
 // The rows of [Readings Data Table] that went into the selection's records, in the
 // selection's order.
-std::vector<RowElectrodes> selected_row_electrodes() {
-  const OutputSelectionState& state = output_selection_state();
+std::vector<RowElectrodes> selected_row_electrodes(const OutputSelectionState& state) {
   std::unordered_set<int32_t> wanted;
   for (std::size_t r = 0; r < state.selected_row_ids.size(); ++r)
     if (r < state.selected_row_records.size() && state.selected_row_records[r] > 0)
@@ -62,7 +61,7 @@ void write_trapezoidal_mesh(OutputFile& out, const Res3dRun& state) {
   const OutputOptions& o = output_options();
   // The nodes, the selection and the triangulation are all in the output coordinates.
   const bool map_mode = o.coordinate_mode == 1;
-  const TrapezoidLocator locator(selected_row_electrodes(), map_mode, map_mode);
+  const TrapezoidLocator locator(selected_row_electrodes(state.selection), map_mode, map_mode);
   out.write_line("Trapezoidal Grid used");
   out.write_line("Location of electrodes given by line");
   const std::vector<double>& xs = state.nodes.x_nodes.values;

@@ -17,9 +17,9 @@ namespace {
 bool same_point(double ax, double ay, double bx, double by) { return ax == bx && ay == by; }
 
 // The pair that reading j forms with the later reading i by coordinates, if any.
-std::optional<VectorPair> coordinate_pair(int32_t j, int32_t i) {
-  const OutputReadingRecord& a = output_record(j);
-  const OutputReadingRecord& b = output_record(i);
+std::optional<VectorPair> coordinate_pair(const OutputSelectionState& s, int32_t j, int32_t i) {
+  const OutputReadingRecord& a = output_record(s, j);
+  const OutputReadingRecord& b = output_record(s, i);
   if (!same_point(a.C1X, a.C1Y, b.C1X, b.C1Y) || !same_point(a.C2X, a.C2Y, b.C2X, b.C2Y))
     return std::nullopt;
   if (same_point(a.P1X, a.P1Y, b.P1X, b.P1Y)) return VectorPair{1, j, 1, i, 1};
@@ -27,9 +27,9 @@ std::optional<VectorPair> coordinate_pair(int32_t j, int32_t i) {
   return std::nullopt;
 }
 
-std::optional<VectorPair> labelled_pair(int32_t j, int32_t i) {
-  const LineElectrodes a = line_electrodes(output_record(j));
-  const LineElectrodes b = line_electrodes(output_record(i));
+std::optional<VectorPair> labelled_pair(const OutputSelectionState& s, int32_t j, int32_t i) {
+  const LineElectrodes a = line_electrodes(output_record(s, j));
+  const LineElectrodes b = line_electrodes(output_record(s, i));
   int32_t kind = 1;
   LinePointMatch same = same_line_point;
   int32_t order = transmitter_order(a, b, same);
@@ -45,17 +45,18 @@ std::optional<VectorPair> labelled_pair(int32_t j, int32_t i) {
   return VectorPair{kind, j, order, i, code};
 }
 
-void pair_readings(VectorPairTable& table, int32_t& count,
-                   const std::function<std::optional<VectorPair>(int32_t, int32_t)>& match) {
+void pair_readings(const OutputSelectionState& s, VectorPairTable& table, int32_t& count,
+                   const std::function<std::optional<VectorPair>(const OutputSelectionState&,
+                                                                 int32_t, int32_t)>& match) {
   count = 0;
   try {
-    const int32_t n = output_selection_state().output_reading_count;
+    const int32_t n = s.output_reading_count;
     table.reset(n);
     for (int32_t j = 1; j < n; ++j) {
-      if (output_record(j).UseReading == 0) continue;
+      if (output_record(s, j).UseReading == 0) continue;
       for (int32_t i = j + 1; i <= n; ++i) {
-        if (output_record(i).UseReading == 0) continue;
-        if (const std::optional<VectorPair> pair = match(j, i)) {
+        if (output_record(s, i).UseReading == 0) continue;
+        if (const std::optional<VectorPair> pair = match(s, j, i)) {
           table.add(*pair);
           break;
         }
@@ -73,11 +74,11 @@ void pair_readings(VectorPairTable& table, int32_t& count,
 }  // namespace
 
 void setup_vector_data(Res3dRun& run, int32_t& count) {
-  pair_readings(run.vector_pairs, count, coordinate_pair);
+  pair_readings(run.selection, run.vector_pairs, count, coordinate_pair);
 }
 
 void setup_vector_data_DAS(Res3dRun& run, int32_t& count) {
-  pair_readings(run.vector_pairs, count, labelled_pair);
+  pair_readings(run.selection, run.vector_pairs, count, labelled_pair);
 }
 
 }  // namespace orvex::output

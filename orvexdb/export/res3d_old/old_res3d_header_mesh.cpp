@@ -101,14 +101,15 @@ std::vector<OutputReadingRecord> point_records(const std::vector<const OldRes3dS
   return records;
 }
 
-void write_point_electrodes(OutputFile& out, const OldRes3dRun& run,
+void write_point_electrodes(OutputFile& out, OldRes3dRun& run,
                             const std::vector<const OldRes3dSlot*>& used) {
   const OutputOptions& o = output_options();
   const bool points = o.res3d_point_electrodes != 0;
-  build_sorted_electrode_list(o.coordinate_mode == 1 && points ? 2 : 1, point_records(used));
+  build_sorted_electrode_list(run.res3d.selection, o.coordinate_mode == 1 && points ? 2 : 1,
+                              point_records(used));
   // With drillholes the mesh section has listed the point electrodes already; a second
   // block would stand where the number of data belongs.
-  const geometry::SortedElectrodeList& list = output_selection_state().sorted_electrodes;
+  const geometry::SortedElectrodeList& list = run.res3d.selection.sorted_electrodes;
   if (!points || list.count < 1 || run.drillholes_loaded) return;
   std::vector<PointElectrodeLine> lines;
   for (int32_t p = 1; p <= list.count; ++p) {

@@ -54,7 +54,7 @@ bool place_in_hole(double hole_number, OutputElectrode& e) {
 }  // namespace
 
 void get_drillhole_locations(kestrine::dao::Recordset& readings, WorkingElectrodes& electrodes,
-                             int16_t& doPoint) {
+                             int16_t& doPoint, DrillholeLineCache& cache) {
   const std::array<OutputElectrode*, 4> working{&electrodes.C1, &electrodes.C2, &electrodes.P1,
                                                 &electrodes.P2};
   if (output_options().coordinate_mode == 1) {
@@ -68,7 +68,6 @@ void get_drillhole_locations(kestrine::dao::Recordset& readings, WorkingElectrod
     }
     return;
   }
-  DrillholeLineCache& cache = output_selection_state().drillhole_lines;
   for (std::size_t i = 0; i < kElectrodes.size(); ++i) {
     const std::string name = kElectrodes[i].name;
     OutputElectrode& e = *working[i];

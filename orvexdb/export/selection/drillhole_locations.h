@@ -4,6 +4,7 @@
 #pragma once
 
 #include "export/selection/output_reading_record.h"
+#include "export/selection/output_selection_state.h"
 
 #include "dao/dao.h"
 
@@ -17,6 +18,6 @@ namespace orvex::output {
 // table; that electrode keeps what it held and the caller must leave the reading out.
 // In local coordinates the holes used are marked in the drillhole list.
 void get_drillhole_locations(kestrine::dao::Recordset& readings, WorkingElectrodes& electrodes,
-                             int16_t& doPoint);
+                             int16_t& doPoint, DrillholeLineCache& cache);
 
 }  // namespace orvex::output

@@ -68,15 +68,14 @@ void add_output_elevation(int32_t iAct, double x, double y, double z, OutputElev
   if (!std::isfinite(x)) list.unordered = true;
 }
 
-void build_sorted_electrode_list(int32_t imode) {
-  OutputSelectionState& state = output_selection_state();
+void build_sorted_electrode_list(OutputSelectionState& state, int32_t imode) {
   const auto count = std::min(static_cast<std::size_t>(std::max(state.output_reading_count, 0)),
                               state.output_readings.size());
-  build_sorted_electrode_list(imode, std::span(state.output_readings).first(count));
+  build_sorted_electrode_list(state, imode, std::span(state.output_readings).first(count));
 }
 
-void build_sorted_electrode_list(int32_t imode, std::span<const OutputReadingRecord> records) {
-  OutputSelectionState& state = output_selection_state();
+void build_sorted_electrode_list(OutputSelectionState& state, int32_t imode,
+                                 std::span<const OutputReadingRecord> records) {
   state.sorted_electrode_capacity = static_cast<int32_t>(records.size()) + kElectrodeGrowth;
   state.sorted_electrodes = geometry::SortedElectrodeList{};
   for (std::size_t i = 0; i < records.size(); ++i) {

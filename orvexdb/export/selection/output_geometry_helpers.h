@@ -23,10 +23,11 @@ void add_output_elevation(int32_t iAct, double x, double y, double z, OutputElev
 // Rebuilds the sorted electrode list of the output state from the four electrodes of
 // every output record; imode 0 by station, 2 by output X and Y, any other by station and
 // line number (x is the line number on a line whose label ends in "E" or "W").
-void build_sorted_electrode_list(int32_t imode);
+void build_sorted_electrode_list(OutputSelectionState& selection, int32_t imode);
 // The same over records a writer holds itself; the list's record numbers count from 1
 // in their order.
-void build_sorted_electrode_list(int32_t imode, std::span<const OutputReadingRecord> records);
+void build_sorted_electrode_list(OutputSelectionState& selection, int32_t imode,
+                                 std::span<const OutputReadingRecord> records);
 
 // Widens (lo, hi) to take value unless it is unset.
 template <typename Number>

@@ -58,11 +58,12 @@ bool stores_res_error(const OutputReadingRecord& r) {
 
 }  // namespace
 
-void finalise_output_records(int32_t count, bool resistivity_only) {
+void finalise_output_records(OutputSelectionState& selection, int32_t count,
+                             bool resistivity_only) {
   const OutputOptions& o = output_options();
   const bool ignore_stored = error_definitions().ignore_database_errors != 0;
   for (int32_t k = 1; k <= count; ++k) {
-    OutputReadingRecord& r = output_record(k);
+    OutputReadingRecord& r = output_record(selection, k);
     r.UseReading = r.UseRes = r.UseIP = 0;
     r.ResErrorAssigned = r.MxErrorAssigned = 0;
     if (r.VpCount == 0) continue;
@@ -80,11 +81,10 @@ void finalise_output_records(int32_t count, bool resistivity_only) {
   }
 }
 
-int32_t write_back_assigned_errors() {
-  OutputSelectionState& state = output_selection_state();
+int32_t write_back_assigned_errors(OutputSelectionState& state) {
   bool any = false;
   for (int32_t k = 1; k <= state.output_reading_count && !any; ++k) {
-    const OutputReadingRecord& r = output_record(k);
+    const OutputReadingRecord& r = output_record(state, k);
     any = stores_res_error(r) || r.MxErrorAssigned;
   }
   if (!any) return 0;
@@ -94,7 +94,7 @@ int32_t write_back_assigned_errors() {
   for (std::size_t row = 0; row < state.selected_row_records.size(); ++row) {
     const int32_t k = state.selected_row_records[row];
     if (k <= 0) continue;
-    const OutputReadingRecord& r = output_record(k);
+    const OutputReadingRecord& r = output_record(state, k);
     const kestrine::dao::Value id(state.selected_row_ids[row]);
     const bool res = stores_res_error(r);
     const bool mx = r.MxErrorAssigned != 0;

@@ -1,6 +1,6 @@
-// The program-wide results of the reading selection and the lists the writers share:
-// the selected records, the rows behind them, the output elevation list, the sorted
-// electrode list and the drillhole names remembered per line.
+// The results of one run's reading selection and the lists its writer shares: the
+// selected records, the rows behind them, the output elevation list, the sorted
+// electrode list and the drillhole names remembered per line. Each run holds its own.
 #pragma once
 
 #include "export/selection/output_reading_record.h"
@@ -52,12 +52,12 @@ struct OutputSelectionState {
   DrillholeLineCache drillhole_lines;
 };
 
-OutputSelectionState& output_selection_state();
-void reset_output_selection_state();
-
-// Record k, 1-based, of output_readings.
-inline OutputReadingRecord& output_record(int32_t k) {
-  return output_selection_state().output_readings.at(static_cast<std::size_t>(k - 1));
+// Record k, 1-based, of a selection's output_readings.
+inline OutputReadingRecord& output_record(OutputSelectionState& selection, int32_t k) {
+  return selection.output_readings.at(static_cast<std::size_t>(k - 1));
+}
+inline const OutputReadingRecord& output_record(const OutputSelectionState& selection, int32_t k) {
+  return selection.output_readings.at(static_cast<std::size_t>(k - 1));
 }
 
 }  // namespace orvex::output

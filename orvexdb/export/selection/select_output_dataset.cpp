@@ -125,12 +125,13 @@ double stored_z(double z) { return z <= unset_value_limit ? 0 : z; }
 
 class Selection {
  public:
-  Selection(const SelectionChoices& choices, const SelectionRules& rules, SelectionResult& result)
+  Selection(OutputSelectionState& selection, const SelectionChoices& choices,
+            const SelectionRules& rules, SelectionResult& result)
       : c_(choices),
         rules_(rules),
         out_(result),
         o_(output_options()),
-        state_(output_selection_state()),
+        state_(selection),
         swap_(error_definitions().ubc_swap_electrodes != 0),
         tree_flags_(db::survey_database().database) {}
 
@@ -231,7 +232,7 @@ class Selection {
       }
     }
     const int32_t k = record_for_row();
-    OutputReadingRecord& r = output_record(k);
+    OutputReadingRecord& r = output_record(state_, k);
     fill_record(r);
     add_voltage(r, survey_type, current, vp);
     add_resistivity(r, use_res, rho);
@@ -253,7 +254,7 @@ class Selection {
     }
     if (drillholes_) {
       int16_t do_point = -1;
-      get_drillhole_locations(main_, e_, do_point);
+      get_drillhole_locations(main_, e_, do_point, state_.drillhole_lines);
       // A hole electrode without a stored position would take another reading's place.
       if (do_point == 0) return false;
     }
@@ -319,7 +320,7 @@ class Selection {
 
   int32_t record_for_row() {
     int32_t& n = out_.numOutputData;
-    if (n > 0 && o_.output_average != 0 && same_geometry(output_record(n), e_)) return n;
+    if (n > 0 && o_.output_average != 0 && same_geometry(output_record(state_, n), e_)) return n;
     if (static_cast<std::size_t>(n) + 1 > state_.output_readings.size())
       state_.output_readings.resize(state_.output_readings.size() + kRecordGrowth);
     for (const OutputElectrode* e : {&e_.C1, &e_.C2, &e_.P1, &e_.P2}) {
@@ -328,7 +329,7 @@ class Selection {
       calc_minmax(e->z, out_.zmin, out_.zmax);
     }
     ++n;
-    output_record(n) = OutputReadingRecord{};
+    output_record(state_, n) = OutputReadingRecord{};
     return n;
   }
 
@@ -442,14 +443,15 @@ class Selection {
 
 // The counts after the rows were read; false when nothing may be written (the message
 // was shown).
-bool count_valid_records(const SelectionChoices& choices, SelectionResult& out) {
+bool count_valid_records(const OutputSelectionState& selection, const SelectionChoices& choices,
+                         SelectionResult& out) {
   if (out.numOutputData == 0) {
     kestrine::prompt::message_box("There is no data satisfying your selection criteria");
     return false;
   }
   out.numres = out.numip = 0;
   for (int32_t k = 1; k <= out.numOutputData; ++k) {
-    const OutputReadingRecord& r = output_record(k);
+    const OutputReadingRecord& r = output_record(selection, k);
     if (r.VpCount > 0 && r.ResCount > 0) ++out.numres;
     if (r.VpCount > 0 && r.IPCount > 0) ++out.numip;
   }
@@ -468,9 +470,9 @@ bool count_valid_records(const SelectionChoices& choices, SelectionResult& out) 
 }
 
 // A secondary voltage takes the sign of its record's geometric term.
-void sign_secondary_voltages(int32_t count) {
+void sign_secondary_voltages(OutputSelectionState& selection, int32_t count) {
   for (int32_t k = 1; k <= count; ++k) {
-    OutputReadingRecord& r = output_record(k);
+    OutputReadingRecord& r = output_record(selection, k);
     if (!r.UseIP) continue;
     const double g =
         db::calculate_geometric_factor(r.P1X, r.P1Y, r.P1Depth, r.P2X, r.P2Y, r.P2Depth, r.C1X,
@@ -486,32 +488,34 @@ SelectionQueries output_selection_queries(const SelectionChoices& choices) {
   return {selection_condition(choices.condition), {}, nodes, {}, nodes};
 }
 
-bool run_output_selection(const SelectionChoices& choices, const SelectionQueries& queries,
-                          const SelectionRules& rules, SelectionResult& result) {
-  OutputSelectionState& state = output_selection_state();
+bool run_output_selection(OutputSelectionState& state, const SelectionChoices& choices,
+                          const SelectionQueries& queries, const SelectionRules& rules,
+                          SelectionResult& result) {
   result = SelectionResult{};
   state.output_reading_count = 0;
-  Selection selection(choices, rules, result);
+  Selection selection(state, choices, rules, result);
   if (!selection.prepare(queries)) return false;
   selection.read_rows();
-  if (!count_valid_records(choices, result)) {
+  if (!count_valid_records(state, choices, result)) {
     result.numOutputData = 0;
     return false;
   }
-  finalise_output_records(result.numOutputData, choices.resistivity_only);
+  finalise_output_records(state, result.numOutputData, choices.resistivity_only);
   if (rules.secondary_voltages && output_options().output_secondary == 1)
-    sign_secondary_voltages(result.numOutputData);
+    sign_secondary_voltages(state, result.numOutputData);
   state.output_reading_count = result.numOutputData;
-  write_back_assigned_errors();
+  write_back_assigned_errors(state);
   return true;
 }
 
-void select_output_dataset(const SelectionChoices& choices, SelectionResult& result) {
+void select_output_dataset(OutputSelectionState& selection, const SelectionChoices& choices,
+                           SelectionResult& result) {
   try {
-    run_output_selection(choices, output_selection_queries(choices), SelectionRules{}, result);
+    run_output_selection(selection, choices, output_selection_queries(choices), SelectionRules{},
+                         result);
   } catch (const std::exception& e) {
     result.numOutputData = 0;
-    output_selection_state().output_reading_count = 0;
+    selection.output_reading_count = 0;
     kestrine::errors::show_error("An error occurred while slecting the data for output: ", e);
   }
 }

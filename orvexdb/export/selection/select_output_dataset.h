@@ -5,6 +5,7 @@
 #pragma once
 
 #include "export/selection/output_reading_record.h"
+#include "export/selection/output_selection_state.h"
 #include "export/selection/selection_condition.h"
 #include "geometry/transforms/point_transform.h"
 #include "processing/nodes/node_tree.h"
@@ -40,7 +41,8 @@ struct SelectionResult {
 
 // Fills output_readings and output_reading_count of the output selection state; a
 // message is shown and numOutputData is 0 when nothing may be written.
-void select_output_dataset(const SelectionChoices& choices, SelectionResult& result);
+void select_output_dataset(OutputSelectionState& selection, const SelectionChoices& choices,
+                           SelectionResult& result);
 
 // Where the older UBC 3-D writer's rules part from the selection's own.
 struct SelectionRules {
@@ -73,15 +75,16 @@ SelectionQueries output_selection_queries(const SelectionChoices& choices);
 // The whole selection under the given queries and rules, with the same messages as
 // select_output_dataset; false when nothing may be written. A failure is not reported
 // here: it leaves as an exception for the caller's own report.
-bool run_output_selection(const SelectionChoices& choices, const SelectionQueries& queries,
-                          const SelectionRules& rules, SelectionResult& result);
+bool run_output_selection(OutputSelectionState& selection, const SelectionChoices& choices,
+                          const SelectionQueries& queries, const SelectionRules& rules,
+                          SelectionResult& result);
 
 // Means, use flags and errors of records 1 to count (after the rows were read).
-void finalise_output_records(int32_t count, bool resistivity_only);
+void finalise_output_records(OutputSelectionState& selection, int32_t count, bool resistivity_only);
 
 // Stores the errors the finalisation assigned into the rows behind those records, only
 // where a row holds no error of its own and never a voltage-derived error as a
 // resistivity error; in one transaction with one audit row. Returns the rows edited.
-int32_t write_back_assigned_errors();
+int32_t write_back_assigned_errors(OutputSelectionState& selection);
 
 }  // namespace orvex::output

@@ -32,10 +32,10 @@ void write_davo2z_pair(TwoDPairContext& pair) {
   // The section titles name the receiver line as the readings do.
   const std::string rx_name = line_file_form(pair.pair.rx_line);
   TwoDRunContext& run = *pair.run;
-  collect_line_readings(run.line, *pair.readings, pair.pair.tx_line, pair.pair.rx_line,
-                        pair.pair.rx_line_number);
-  if (!line_has_data(run.line, window.resistivity_only)) return;
-  average_line_records(run.line);
+  collect_line_readings(run.selection, run.line, *pair.readings, pair.pair.tx_line,
+                        pair.pair.rx_line, pair.pair.rx_line_number);
+  if (!line_has_data(run.selection, run.line, window.resistivity_only)) return;
+  average_line_records(run.selection, run.line);
 
   Davo2zLine line;
   line.folder = pair.folder;
@@ -45,13 +45,14 @@ void write_davo2z_pair(TwoDPairContext& pair) {
   line.resistivity_only = window.resistivity_only;
   line.tx_dipoles = run.line.tx_dipole_count > 0;
   line.geometry = &run.geometry;
+  line.records = &run.selection;
   OutputFile* run_all = options.line_folders == 1 ? pair.run_all_batch : nullptr;
 
-  build_electrode_nodes(run.geometry);
+  build_electrode_nodes(run.selection, run.geometry);
   if (run_all) start_run_all_entry(*run_all, line.base);
-  build_sorted_electrode_list(0);
+  build_sorted_electrode_list(run.selection, 0);
   // An older file a line no longer has goes once the run has finished.
-  if (!output_electrode_topo(run.geometry, line.file("_topo.dat")))
+  if (!output_electrode_topo(run.selection, run.geometry, line.file("_topo.dat")))
     pair.folders->drop_at_finish(line.file("_topo.dat"));
   line.topography = options.use_elevations == 1 && run.geometry.elevation_node_count > 1;
 
@@ -59,9 +60,9 @@ void write_davo2z_pair(TwoDPairContext& pair) {
   // A mesh that could not be written was reported; the line's other files follow.
   const bool mesh = output_UBC2D_mesh(run.geometry, static_cast<float>(run.line.min_dipole),
                                       line.folder / line.base, line.nx, line.nz, core_depth);
-  const bool electrodes = output_selection_state().sorted_electrodes.count > 0;
-  if (!electrodes || !output_electrode_station_file(run.geometry, core_depth, line.folder,
-                                                    line.base, line.rx_form))
+  const bool electrodes = run.selection.sorted_electrodes.count > 0;
+  if (!electrodes || !output_electrode_station_file(run.selection, run.geometry, core_depth,
+                                                    line.folder, line.base, line.rx_form))
     pair.folders->drop_at_finish(line.file(".stn"));
   if (electrodes) {
     const std::string& R = line.rx_form;

@@ -38,6 +38,8 @@ struct Davo2zLine {
   bool tx_dipoles = false;
   // The line's electrodes and mesh, which the weights of a line with electrodes read.
   const TwoDLineGeometry* geometry = nullptr;
+  // The line's records and sorted electrodes, which its observations and weights read.
+  const OutputSelectionState* records = nullptr;
 
   // The line's file of that suffix ("_vp.obs") in its folder.
   std::filesystem::path file(const std::string& suffix) const { return folder / (base + suffix); }

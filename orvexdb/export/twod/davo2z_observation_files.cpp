@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -63,6 +64,9 @@ class Davo2zObservations {
  public:
   explicit Davo2zObservations(const Davo2zLine& line)
       : line_(line),
+        records_(line.records != nullptr
+                     ? *line.records
+                     : throw std::logic_error("the line's observations need its records")),
         survey_type_(twod_export_state().window.condition.current_survey_type),
         note_locations_(output_options().move_electrodes == 0) {}
 
@@ -82,12 +86,13 @@ class Davo2zObservations {
 
  private:
   void gather() {
-    const int32_t count = output_selection_state().output_reading_count;
+    const int32_t count = records_.output_reading_count;
     for (int32_t first = 1; first <= count;) {
       int32_t end = first + 1;
-      const OutputReadingRecord& opening = output_record(first);
-      while (end <= count && std::abs(output_record(end).C1 - opening.C1) <= kSameTransmitter &&
-             std::abs(output_record(end).C2 - opening.C2) <= kSameTransmitter)
+      const OutputReadingRecord& opening = output_record(records_, first);
+      while (end <= count &&
+             std::abs(output_record(records_, end).C1 - opening.C1) <= kSameTransmitter &&
+             std::abs(output_record(records_, end).C2 - opening.C2) <= kSameTransmitter)
         ++end;
       group(first, end, opening);
       util::yield_to_events();
@@ -99,12 +104,12 @@ class Davo2zObservations {
     const std::string transmitter = station(opening.C1) + station(opening.C2);
     auto block = [&](ObservationBody& body, auto used, auto data_line) {
       int32_t n = 0;
-      for (int32_t k = first; k < end; ++k) n += used(output_record(k)) ? 1 : 0;
+      for (int32_t k = first; k < end; ++k) n += used(output_record(records_, k)) ? 1 : 0;
       if (n == 0) return;
       ++body.transmitters;
       if (line_.version == Davo2zVersion::V2) body.lines.push_back(transmitter + count_cell(n, 6));
       for (int32_t k = first; k < end; ++k) {
-        const OutputReadingRecord& r = output_record(k);
+        const OutputReadingRecord& r = output_record(records_, k);
         if (!used(r)) continue;
         body.lines.push_back(data_line(r, transmitter));
         if (note_locations_) locations_.note(r);
@@ -159,6 +164,7 @@ class Davo2zObservations {
   }
 
   const Davo2zLine& line_;
+  const OutputSelectionState& records_;
   const int32_t survey_type_;
   const bool note_locations_;
   Ubc2dLocations locations_;

@@ -67,8 +67,9 @@ void write_davo2z_weighting_files(Davo2zLine& line, bool has_electrodes) {
 
   std::vector<int32_t> above(static_cast<std::size_t>(std::max(line.nx, 1)), 0);
   if (has_electrodes) {
-    if (line.geometry == nullptr) throw std::logic_error("the line's weights need its geometry");
-    mktopo(*line.geometry, line.nx, line.nz, above);
+    if (line.geometry == nullptr || line.records == nullptr)
+      throw std::logic_error("the line's weights need its geometry and electrodes");
+    mktopo(*line.records, *line.geometry, line.nx, line.nz, above);
   }
 
   struct Kind {

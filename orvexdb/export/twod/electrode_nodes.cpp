@@ -37,16 +37,16 @@ void add_node(int32_t& count, std::vector<double>& values, std::vector<int32_t>&
 
 }  // namespace
 
-void build_electrode_nodes(TwoDLineGeometry& g) {
+void build_electrode_nodes(const OutputSelectionState& records, TwoDLineGeometry& g) {
   g.station_node_count = g.elevation_node_count = 0;
   g.station_nodes.clear();
   g.station_node_uses.clear();
   g.elevation_nodes.clear();
   g.elevation_node_uses.clear();
   const bool elevations = output_options().use_elevations == 1;
-  const int32_t count = output_selection_state().output_reading_count;
+  const int32_t count = records.output_reading_count;
   for (int32_t k = 1; k <= count; ++k) {
-    const OutputReadingRecord& r = output_record(k);
+    const OutputReadingRecord& r = output_record(records, k);
     for (const double station : {r.C1, r.C2, r.P1, r.P2})
       add_node(g.station_node_count, g.station_nodes, g.station_node_uses, station);
     for (const double z : {r.C1Z, r.C2Z, r.P1Z, r.P2Z}) {
@@ -60,9 +60,10 @@ void build_electrode_nodes(TwoDLineGeometry& g) {
     add_node(g.elevation_node_count, g.elevation_nodes, g.elevation_node_uses, 0.0);
 }
 
-bool output_electrode_topo(const TwoDLineGeometry& g, const std::filesystem::path& path) {
+bool output_electrode_topo(const OutputSelectionState& records, const TwoDLineGeometry& g,
+                           const std::filesystem::path& path) {
   if (output_options().use_elevations != 1 || g.elevation_node_count <= 1) return false;
-  const geometry::SortedElectrodeList& electrodes = output_selection_state().sorted_electrodes;
+  const geometry::SortedElectrodeList& electrodes = records.sorted_electrodes;
   OutputFile file(path);
   const double highest = g.elevation_nodes[static_cast<std::size_t>(g.elevation_node_count) - 1];
   file.write_line(std::to_string(electrodes.count) + " " + number_text(highest, "0.00"));
@@ -74,10 +75,10 @@ bool output_electrode_topo(const TwoDLineGeometry& g, const std::filesystem::pat
   return true;
 }
 
-bool output_electrode_station_file(const TwoDLineGeometry& g, float core_depth,
-                                   const std::filesystem::path& folder,
+bool output_electrode_station_file(const OutputSelectionState& records, const TwoDLineGeometry& g,
+                                   float core_depth, const std::filesystem::path& folder,
                                    std::string_view base_file_name, std::string_view) {
-  const geometry::SortedElectrodeList& electrodes = output_selection_state().sorted_electrodes;
+  const geometry::SortedElectrodeList& electrodes = records.sorted_electrodes;
   const std::string name = std::string(base_file_name) + ".stn";
   const std::filesystem::path path = folder / name;
   const auto& first = electrodes.rows.at(1);

@@ -91,8 +91,9 @@ double collar_distance(int32_t a, int32_t b) {
 
 class LineCollector {
  public:
-  LineCollector(TwoDLineState& line, Recordset& rs, std::string& tx_line, std::string& rx_line,
-                double rx_number, const LineCollectionVariant& v)
+  LineCollector(OutputSelectionState& records, TwoDLineState& line, Recordset& rs,
+                std::string& tx_line, std::string& rx_line, double rx_number,
+                const LineCollectionVariant& v)
       : rs_(rs),
         cols_(rs),
         tx_line_(tx_line),
@@ -102,7 +103,7 @@ class LineCollector {
         o_(output_options()),
         window_(twod_export_state().window),
         line_(line),
-        records_(output_selection_state()),
+        records_(records),
         tree_flags_(db::survey_database().database),
         survey_type_(window_.condition.current_survey_type),
         swap_(error_definitions().ubc_swap_electrodes != 0 && v.swap_and_depths && !v.never_swap) {}
@@ -201,7 +202,7 @@ class LineCollector {
 
     bool joined = false;
     const int32_t k = place_record(joined);
-    OutputReadingRecord& r = output_record(k);
+    OutputReadingRecord& r = output_record(records_, k);
     fill_record(r);
     add_values(r, current, vp, rho, use_res, use_ip);
     add_elevations(r);
@@ -397,7 +398,7 @@ class LineCollector {
     if (static_cast<std::size_t>(k) > records_.output_readings.size())
       records_.output_readings.resize(static_cast<std::size_t>(k));
     records_.output_reading_count = k;
-    output_record(k) = OutputReadingRecord{};
+    output_record(records_, k) = OutputReadingRecord{};
     return k;
   }
 
@@ -417,7 +418,7 @@ class LineCollector {
     if (count > 0) {
       for (int32_t p = count; p >= 1; --p) {
         const OutputReadingRecord& r =
-            output_record(line_.output_order[static_cast<std::size_t>(p)]);
+            output_record(records_, line_.output_order[static_cast<std::size_t>(p)]);
         const int c = compare_key(r, survey_type);
         if (c > 0) {
           place = p + 1;
@@ -576,17 +577,19 @@ double starting_min_dipole(Recordset& first_row, int32_t survey_type) {
   return required(first_row, t == SurveyType::DipolePole ? "TxDipole" : "RxDipole");
 }
 
-void collect_line_readings(TwoDLineState& line, Recordset& selection, std::string& tx_line,
-                           std::string& rx_line, double rx_line_number,
+void collect_line_readings(OutputSelectionState& records, TwoDLineState& line, Recordset& selection,
+                           std::string& tx_line, std::string& rx_line, double rx_line_number,
                            const LineCollectionVariant& variant) {
-  LineCollector(line, selection, tx_line, rx_line, rx_line_number, variant).run();
+  LineCollector(records, line, selection, tx_line, rx_line, rx_line_number, variant).run();
 }
 
-bool line_has_data(TwoDLineState& line, bool resistivity_only) {
-  const int32_t count = output_selection_state().output_reading_count;
+bool line_has_data(const OutputSelectionState& records, TwoDLineState& line,
+                   bool resistivity_only) {
+  const int32_t count = records.output_reading_count;
   line.res_record_count = line.ip_record_count = 0;
   for (int32_t p = 1; p <= count; ++p) {
-    const OutputReadingRecord& r = output_record(line.output_order[static_cast<std::size_t>(p)]);
+    const OutputReadingRecord& r =
+        output_record(records, line.output_order[static_cast<std::size_t>(p)]);
     if (r.VpCount > 0 && r.ResCount > 0) ++line.res_record_count;
     if (r.VpCount > 0 && r.IPCount > 0) ++line.ip_record_count;
   }
@@ -620,13 +623,14 @@ void values_from_geometric_term(OutputReadingRecord& r, bool crosshole) {
 
 }  // namespace
 
-void average_line_records(const TwoDLineState& line, const LineCollectionVariant& variant) {
+void average_line_records(OutputSelectionState& records, const TwoDLineState& line,
+                          const LineCollectionVariant& variant) {
   const OutputOptions& o = output_options();
   const util::ProgramPreferences& p = util::program_preferences();
   const bool ignore_stored = error_definitions().ignore_database_errors != 0;
-  const int32_t count = output_selection_state().output_reading_count;
+  const int32_t count = records.output_reading_count;
   for (int32_t i = 1; i <= count; ++i) {
-    OutputReadingRecord& r = output_record(line.output_order[static_cast<std::size_t>(i)]);
+    OutputReadingRecord& r = output_record(records, line.output_order[static_cast<std::size_t>(i)]);
     r.UseReading = r.UseRes = r.UseIP = 0;
     if (r.VpCount == 0) continue;
     r.Vp /= r.VpCount;

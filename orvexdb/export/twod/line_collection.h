@@ -68,17 +68,18 @@ double starting_min_dipole(kestrine::dao::Recordset& first_row, int32_t survey_t
 // become the hole names in crosshole output. Rows arrive in the frame's order; the selection is
 // closed at the end. A Null where a number is needed, or a line that names no listed hole in
 // crosshole output, throws.
-void collect_line_readings(TwoDLineState& line, kestrine::dao::Recordset& selection,
-                           std::string& tx_line, std::string& rx_line, double rx_line_number,
+void collect_line_readings(OutputSelectionState& records, TwoDLineState& line,
+                           kestrine::dao::Recordset& selection, std::string& tx_line,
+                           std::string& rx_line, double rx_line_number,
                            const LineCollectionVariant& variant = ubc2d_collection);
 
 // Whether the pair has something to write: readings taken, records made, a record with a
 // voltage and a resistivity or IP value, and a resistivity when only resistivity is
 // written. Sets the line state's record counts first.
-bool line_has_data(TwoDLineState& line, bool resistivity_only);
+bool line_has_data(const OutputSelectionState& records, TwoDLineState& line, bool resistivity_only);
 
 // Means, errors and the final use flags of every record, in electrode order.
-void average_line_records(const TwoDLineState& line,
+void average_line_records(OutputSelectionState& records, const TwoDLineState& line,
                           const LineCollectionVariant& variant = ubc2d_collection);
 
 }  // namespace orvex::output

@@ -32,19 +32,19 @@ void write_r2_pass(TwoDPairContext& p) {
   if (!r2 && code != code_number(OutputFormatCode::ResistivityImager2d))
     throw OutputError("The R2 writer cannot write output format " + std::to_string(code));
   TwoDRunContext& run = *p.run;
-  collect_line_readings(run.line, *p.readings, p.pair.tx_line, p.pair.rx_line,
+  collect_line_readings(run.selection, run.line, *p.readings, p.pair.tx_line, p.pair.rx_line,
                         p.pair.rx_line_number, r2_collection);
-  const std::optional<R2Section> section =
-      plan_r2_section(run.line, run.geometry, twod_export_state().window.resistivity_only);
+  const std::optional<R2Section> section = plan_r2_section(
+      run.selection, run.line, run.geometry, twod_export_state().window.resistivity_only);
   // A pass without a record to write writes no file at all.
   if (!section || section->written.empty()) return;
   const std::filesystem::path folder =
       p.folders->line_folder(p.folder, section->file_name, output_options().line_folders == 1);
   if (r2) {
     write_r2_input(run.geometry, folder, *section, initial_resistivity(p.window));
-    write_r2_protocol(folder, *section);
+    write_r2_protocol(run.selection, folder, *section);
   } else {
-    write_resimager2d_data(folder, *section);
+    write_resimager2d_data(run.selection, folder, *section);
   }
   p.wrote = true;
   // The section grid files go beside the data files, in a folder that exists.

@@ -115,12 +115,13 @@ void write_r2_input(const TwoDLineGeometry& g, const std::filesystem::path& fold
   file.finish();
 }
 
-void write_r2_protocol(const std::filesystem::path& folder, const R2Section& s) {
+void write_r2_protocol(const OutputSelectionState& records, const std::filesystem::path& folder,
+                       const R2Section& s) {
   OutputFile file(folder / "protocol.dat");
   file.write_line("    " + whole(static_cast<double>(s.written.size())));
   int32_t index = 0;
   for (const int32_t k : s.written) {
-    const OutputReadingRecord& r = output_record(k);
+    const OutputReadingRecord& r = output_record(records, k);
     file.write_line(number_cell(++index, "0", 6) + number_cell(r.P1Node, "0", 6) +
                     number_cell(r.P2Node, "0", 6) + number_cell(r.C1Node, "0", 6) +
                     number_cell(r.C2Node, "0", 6) +

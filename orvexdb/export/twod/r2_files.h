@@ -27,6 +27,7 @@ void write_r2_input(const TwoDLineGeometry& geometry, const std::filesystem::pat
 
 // "protocol.dat" in the folder: the written records in record order, each with its
 // index, P1, P2, C1 and C2 electrode numbers and transfer resistance.
-void write_r2_protocol(const std::filesystem::path& folder, const R2Section& section);
+void write_r2_protocol(const OutputSelectionState& records, const std::filesystem::path& folder,
+                       const R2Section& section);
 
 }  // namespace orvex::output

@@ -58,11 +58,11 @@ void check_holes(const TwoDLineState& line) {
 }
 
 // The deepest electrode of every record, whatever its use flags, rounded to the step.
-float deepest_electrode(float step) {
+float deepest_electrode(const OutputSelectionState& records, float step) {
   float deepest = 0;
-  const int32_t count = output_selection_state().output_reading_count;
+  const int32_t count = records.output_reading_count;
   for (int32_t k = 1; k <= count; ++k) {
-    const OutputReadingRecord& r = output_record(k);
+    const OutputReadingRecord& r = output_record(records, k);
     for (const double depth : {r.C1Z, r.C2Z, r.P1Z, r.P2Z}) {
       const auto rounded = static_cast<float>(static_cast<double>(step) * steps_of(depth, step));
       if (rounded > deepest) deepest = rounded;
@@ -74,27 +74,28 @@ float deepest_electrode(float step) {
 int32_t made_even(int32_t cells) { return cells % 2 != 0 ? cells + 1 : cells; }
 
 // The records written and the range of their mean resistivities.
-void written_records(const TwoDLineState& line, R2Section& s) {
-  const int32_t count = output_selection_state().output_reading_count;
+void written_records(const OutputSelectionState& records, const TwoDLineState& line, R2Section& s) {
+  const int32_t count = records.output_reading_count;
   for (int32_t p = 1; p <= count; ++p) {
-    const OutputReadingRecord& r = output_record(line.output_order[static_cast<std::size_t>(p)]);
+    const OutputReadingRecord& r =
+        output_record(records, line.output_order[static_cast<std::size_t>(p)]);
     if (!yes(r.UseRes)) continue;
     const auto rho = static_cast<float>(r.Resistivity);
     if (!(rho >= s.smallest_resistivity)) s.smallest_resistivity = rho;
     if (rho > s.largest_resistivity) s.largest_resistivity = rho;
   }
   for (int32_t k = 1; k <= count; ++k) {
-    const OutputReadingRecord& r = output_record(k);
+    const OutputReadingRecord& r = output_record(records, k);
     if (yes(r.UseReading) && yes(r.UseRes)) s.written.push_back(k);
   }
 }
 
 // Numbers the electrodes of the written records in order of first use: one number per
 // column and row, so electrodes of one hole whose depths round to one row are one.
-void number_electrodes(R2Section& s, float z_step) {
+void number_electrodes(OutputSelectionState& records, R2Section& s, float z_step) {
   std::map<std::pair<int32_t, int32_t>, int32_t> grid;
   for (const int32_t k : s.written) {
-    OutputReadingRecord& r = output_record(k);
+    OutputReadingRecord& r = output_record(records, k);
     const std::array<std::pair<int32_t, double>, 4> electrodes{
         {{r.C1Hole, r.C1Z}, {r.C2Hole, r.C2Z}, {r.P1Hole, r.P1Z}, {r.P2Hole, r.P2Z}}};
     std::array<int32_t*, 4> numbers{&r.C1Node, &r.C2Node, &r.P1Node, &r.P2Node};
@@ -166,10 +167,9 @@ void fill_r2_mesh_nodes(TwoDLineGeometry& g, int32_t n, int32_t nz, float x_step
     g.mesh_z[bottom + i] = g.mesh_z[bottom + i - 1] + step;
 }
 
-std::optional<R2Section> plan_r2_section(TwoDLineState& line, TwoDLineGeometry& geometry,
-                                         bool resistivity_only) {
-  if (line.accepted_count <= 0 || output_selection_state().output_reading_count <= 0)
-    return std::nullopt;
+std::optional<R2Section> plan_r2_section(OutputSelectionState& records, TwoDLineState& line,
+                                         TwoDLineGeometry& geometry, bool resistivity_only) {
+  if (line.accepted_count <= 0 || records.output_reading_count <= 0) return std::nullopt;
   check_holes(line);
   const OutputOptions& o = output_options();
   dbmaint::DrillholeList& list = drillholes();
@@ -184,10 +184,10 @@ std::optional<R2Section> plan_r2_section(TwoDLineState& line, TwoDLineGeometry& 
   s.hole_separation = r2_hole_separation(std::hypot(a.X - b.X, a.Y - b.Y), o.x_rounding);
   line.HoleSeparation = s.hole_separation;
 
-  if (!line_has_data(line, resistivity_only)) return std::nullopt;
-  average_line_records(line, r2_collection);
-  written_records(line, s);
-  s.deepest = deepest_electrode(o.elevation_rounding);
+  if (!line_has_data(records, line, resistivity_only)) return std::nullopt;
+  average_line_records(records, line, r2_collection);
+  written_records(records, line, s);
+  s.deepest = deepest_electrode(records, o.elevation_rounding);
 
   s.name = "Crosshole_" + s.first_name + "_" + s.second_name;
   // Hole numbers come from imported collar files: their file form never leads out of
@@ -207,7 +207,7 @@ std::optional<R2Section> plan_r2_section(TwoDLineState& line, TwoDLineGeometry& 
                       " cells, beyond what its file can count");
   s.element_count = static_cast<int32_t>(cells);
   r2_resistivity_bounds(s.smallest_resistivity, s.largest_resistivity, s.rho_min, s.rho_max);
-  number_electrodes(s, o.elevation_rounding);
+  number_electrodes(records, s, o.elevation_rounding);
   return s;
 }
 

@@ -80,7 +80,7 @@ void fill_r2_mesh_nodes(TwoDLineGeometry& geometry, int32_t n, int32_t nz, float
 // (kept in each record's C1Node .. P2Node) and fills the mesh nodes. Throws, before any
 // file is written, for a pass without drillhole collars, with a single hole, or whose
 // written records name a third hole.
-std::optional<R2Section> plan_r2_section(TwoDLineState& line, TwoDLineGeometry& geometry,
-                                         bool resistivity_only);
+std::optional<R2Section> plan_r2_section(OutputSelectionState& records, TwoDLineState& line,
+                                         TwoDLineGeometry& geometry, bool resistivity_only);
 
 }  // namespace orvex::output

@@ -62,22 +62,25 @@ bool pole_receiver(const OutputReadingRecord& r) { return absent(r.P2) || r.P2 =
 
 // Whether some record has a dipole where the array has its pole: the electrodes of `a`
 // and `b` apart.
-bool some_dipole(double OutputReadingRecord::*a, double OutputReadingRecord::*b) {
-  const int32_t count = output_selection_state().output_reading_count;
+bool some_dipole(const OutputSelectionState& records, double OutputReadingRecord::*a,
+                 double OutputReadingRecord::*b) {
+  const int32_t count = records.output_reading_count;
   for (int32_t k = 1; k <= count; ++k)
-    if (std::abs(output_record(k).*a - output_record(k).*b) > 0) return true;
+    if (std::abs(output_record(records, k).*a - output_record(records, k).*b) > 0) return true;
   return false;
 }
 
 class Res2dFile {
  public:
-  Res2dFile(const TwoDLineState& line, const Res2dPair& pair, int32_t& electrodes_per_datum)
-      : pair_(pair),
+  Res2dFile(OutputSelectionState& records, const TwoDLineState& line, const Res2dPair& pair,
+            int32_t& electrodes_per_datum)
+      : records_(records),
+        pair_(pair),
         epd_(electrodes_per_datum),
         o_(output_options()),
         line_(line),
         order_(line.output_order),
-        count_(output_selection_state().output_reading_count) {}
+        count_(records.output_reading_count) {}
 
   void write() {
     OutputFile file(pair_.data_file);
@@ -117,7 +120,7 @@ class Res2dFile {
       OutputReadingRecord r = record(i);
       if (!written(r)) continue;
       if (pair_.crosshole) place_between_holes(r);
-      file.write_line(res2d_data_line(r, pair_.crosshole, epd_));
+      file.write_line(res2d_data_line(records_.output_elevations, r, pair_.crosshole, epd_));
     }
     write_coordinates(file);
     file.write_line("0,0,0,0");
@@ -126,7 +129,7 @@ class Res2dFile {
 
  private:
   const OutputReadingRecord& record(int32_t i) const {
-    return output_record(order_.at(static_cast<std::size_t>(i)));
+    return output_record(records_, order_.at(static_cast<std::size_t>(i)));
   }
 
   // The dipole length over the number "Cell split" begins with.
@@ -137,7 +140,7 @@ class Res2dFile {
   }
 
   std::vector<std::string> array_lines() {
-    if (!pair_.crosshole) return res2d_array_lines(pair_, epd_);
+    if (!pair_.crosshole) return res2d_array_lines(records_, pair_, epd_);
     epd_ = 4;
     return {o_.output_secondary == 1 ? "13" : "12"};
   }
@@ -230,7 +233,7 @@ class Res2dFile {
   }
 
   void write_coordinates(OutputFile& file) const {
-    const geometry::SortedElectrodeList& e = output_selection_state().sorted_electrodes;
+    const geometry::SortedElectrodeList& e = records_.sorted_electrodes;
     if (e.count <= 0 || o_.coordinate_mode != 1) return;
     file.write_line("0");
     file.write_line("Global Coordinates Present");
@@ -244,6 +247,7 @@ class Res2dFile {
     }
   }
 
+  OutputSelectionState& records_;
   const Res2dPair& pair_;
   int32_t& epd_;
   const OutputOptions& o_;
@@ -267,7 +271,8 @@ std::string res2d_title_line() {
          " Mx end = " + whole(s.window.mx_end);
 }
 
-std::vector<std::string> res2d_array_lines(const Res2dPair& pair, int32_t& electrodes_per_datum) {
+std::vector<std::string> res2d_array_lines(const OutputSelectionState& records,
+                                           const Res2dPair& pair, int32_t& electrodes_per_datum) {
   const int32_t type = survey_type();
   if (pair.lines_differ) {
     const bool gradient = type == SurveyType::GradientArray;
@@ -281,10 +286,11 @@ std::vector<std::string> res2d_array_lines(const Res2dPair& pair, int32_t& elect
   }
   if (type == SurveyType::PoleDipole || type == SurveyType::DipolePole) {
     // A dipole-pole datum is written as its reciprocal pole-dipole one (below).
-    const bool dipoles = output_window_state().ignore_fixed_electrodes == 0 &&
-                         (type == SurveyType::PoleDipole
-                              ? some_dipole(&OutputReadingRecord::C1, &OutputReadingRecord::C2)
-                              : some_dipole(&OutputReadingRecord::P1, &OutputReadingRecord::P2));
+    const bool dipoles =
+        output_window_state().ignore_fixed_electrodes == 0 &&
+        (type == SurveyType::PoleDipole
+             ? some_dipole(records, &OutputReadingRecord::C1, &OutputReadingRecord::C2)
+             : some_dipole(records, &OutputReadingRecord::P1, &OutputReadingRecord::P2));
     electrodes_per_datum = dipoles ? 4 : 3;
     return {"11", dipoles ? "3" : "6"};
   }
@@ -295,11 +301,10 @@ std::vector<std::string> res2d_array_lines(const Res2dPair& pair, int32_t& elect
   return {"11", "3"};
 }
 
-std::string res2d_data_line(const OutputReadingRecord& r, bool crosshole,
-                            int32_t electrodes_per_datum) {
+std::string res2d_data_line(const OutputElevationList& points, const OutputReadingRecord& r,
+                            bool crosshole, int32_t electrodes_per_datum) {
   const OutputOptions& o = output_options();
-  const bool elevations =
-      output_selection_state().output_elevations.count >= 1 && o.use_elevations == 1;
+  const bool elevations = points.count >= 1 && o.use_elevations == 1;
   struct Electrode {
     double station, z;
   };
@@ -368,9 +373,9 @@ std::vector<std::string> res2d_borehole_depth_lines(double separation,
   return lines;
 }
 
-void write_res2d_data_file(const TwoDLineState& line, const Res2dPair& pair,
-                           int32_t& electrodes_per_datum) {
-  Res2dFile(line, pair, electrodes_per_datum).write();
+void write_res2d_data_file(OutputSelectionState& records, const TwoDLineState& line,
+                           const Res2dPair& pair, int32_t& electrodes_per_datum) {
+  Res2dFile(records, line, pair, electrodes_per_datum).write();
 }
 
 }  // namespace orvex::output

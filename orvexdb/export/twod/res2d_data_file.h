@@ -28,12 +28,14 @@ std::string res2d_title_line();
 
 // The array-type lines of a surface pair's header; electrodes_per_datum takes the
 // count of electrodes a datum of that array has.
-std::vector<std::string> res2d_array_lines(const Res2dPair& pair, int32_t& electrodes_per_datum);
+std::vector<std::string> res2d_array_lines(const OutputSelectionState& records,
+                                           const Res2dPair& pair, int32_t& electrodes_per_datum);
 
-// The data line of a record of a surface pair. Numbers wider than their columns are
-// written whole, apart from their neighbours.
-std::string res2d_data_line(const OutputReadingRecord& record, bool crosshole,
-                            int32_t electrodes_per_datum);
+// The data line of a record of a surface pair; `points` is the line's elevation list, and
+// heights are written when it holds a point and elevations are in use. Numbers wider than their
+// columns are written whole, apart from their neighbours.
+std::string res2d_data_line(const OutputElevationList& points, const OutputReadingRecord& record,
+                            bool crosshole, int32_t electrodes_per_datum);
 
 // The depth list of the crosshole form: the hole number and, for each depth found in
 // the holes, the hole's separation from the first hole beside the depth below the
@@ -45,7 +47,7 @@ std::vector<std::string> res2d_borehole_depth_lines(double separation,
 // Writes the file from the records of the output selection in electrode order: only
 // records with a resistivity to write (the header's count is theirs).
 // electrodes_per_datum is kept from pair to pair and changed by the array lines.
-void write_res2d_data_file(const TwoDLineState& line, const Res2dPair& pair,
-                           int32_t& electrodes_per_datum);
+void write_res2d_data_file(OutputSelectionState& records, const TwoDLineState& line,
+                           const Res2dPair& pair, int32_t& electrodes_per_datum);
 
 }  // namespace orvex::output

@@ -96,9 +96,10 @@ void write_res2d_pair(TwoDPairContext& p) {
   const std::filesystem::path topo = p.folder / (p.base_file_name + "_topo.dat");
   const std::filesystem::path stations = p.folder / (p.base_file_name + ".stn");
 
-  collect_line_readings(line, *p.readings, p.pair.tx_line, p.pair.rx_line, p.pair.rx_line_number,
-                        res2d_collection);
-  if (!line_has_data(line, window.resistivity_only) ||
+  OutputSelectionState& records = p.run->selection;
+  collect_line_readings(records, line, *p.readings, p.pair.tx_line, p.pair.rx_line,
+                        p.pair.rx_line_number, res2d_collection);
+  if (!line_has_data(records, line, window.resistivity_only) ||
       (pair.crosshole && dbmaint::location_state().drillholes.UsedHoleCount < 2)) {
     // An older file of the pair must not pass for this run's; it goes once the run has
     // finished, so a failure later in the run keeps it.
@@ -107,22 +108,22 @@ void write_res2d_pair(TwoDPairContext& p) {
     if (definitions) p.folders->drop_at_finish(*definitions);
     return;
   }
-  average_line_records(line, res2d_collection);
-  build_electrode_nodes(p.run->geometry);
-  build_sorted_electrode_list(0);
+  average_line_records(records, line, res2d_collection);
+  build_electrode_nodes(records, p.run->geometry);
+  build_sorted_electrode_list(records, 0);
 
   if (definitions) p.run->helpers.save_inversion_parameters(definitions->string());
-  if (!output_electrode_topo(p.run->geometry, topo)) p.folders->drop_at_finish(topo);
-  if (output_selection_state().sorted_electrodes.count <= 0 ||
-      !output_electrode_station_file(p.run->geometry, 0, p.folder, p.base_file_name,
+  if (!output_electrode_topo(records, p.run->geometry, topo)) p.folders->drop_at_finish(topo);
+  if (records.sorted_electrodes.count <= 0 ||
+      !output_electrode_station_file(records, p.run->geometry, 0, p.folder, p.base_file_name,
                                      p.pair.rx_file_form))
     p.folders->drop_at_finish(stations);
-  write_res2d_data_file(line, pair, p.run->res2d_electrodes_per_datum);
+  write_res2d_data_file(records, line, pair, p.run->res2d_electrodes_per_datum);
   p.wrote = true;
   if (o.res2d_batch != 0)
-    p.run->res2d_batch.push_back(res2d_batch_entry(pair.data_file, p.pair.rx_file_form,
-                                                   p.pair.rx_line_number,
-                                                   output_record(line.output_order.at(1))));
+    p.run->res2d_batch.push_back(
+        res2d_batch_entry(pair.data_file, p.pair.rx_file_form, p.pair.rx_line_number,
+                          output_record(records, line.output_order.at(1))));
 }
 
 TwoDWriterBody res2d_writer_body() {

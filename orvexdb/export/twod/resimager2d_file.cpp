@@ -21,7 +21,8 @@ double negated(double value) { return 0.0 - value; }
 
 }  // namespace
 
-void write_resimager2d_data(const std::filesystem::path& folder, const R2Section& s) {
+void write_resimager2d_data(const OutputSelectionState& records,
+                            const std::filesystem::path& folder, const R2Section& s) {
   const float z_step = output_options().elevation_rounding;
   OutputFile file(folder / "ResImager2D.dat");
   file.write_line(r2_title_line("ResistivityImager2D data file: "));
@@ -37,7 +38,7 @@ void write_resimager2d_data(const std::filesystem::path& folder, const R2Section
     file.write_line(number_cell(x, "0.0", 8) + " 0 " + number_cell(z, "0.0", 8));
   }
   for (const int32_t k : s.written) {
-    const OutputReadingRecord& r = output_record(k);
+    const OutputReadingRecord& r = output_record(records, k);
     file.write_line(number_cell(r.C1Node, "0", 6) + number_cell(r.C2Node, "0", 6) +
                     number_cell(r.P1Node, "0", 6) + number_cell(r.P2Node, "0", 6) +
                     util::pad_left(r2_resistance_text(r.Vp / r.Current), 12) +

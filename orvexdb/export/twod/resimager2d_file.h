@@ -9,6 +9,7 @@
 
 namespace orvex::output {
 
-void write_resimager2d_data(const std::filesystem::path& folder, const R2Section& section);
+void write_resimager2d_data(const OutputSelectionState& records,
+                            const std::filesystem::path& folder, const R2Section& section);
 
 }  // namespace orvex::output

@@ -30,6 +30,9 @@ struct TwoDRunContext {
   // What the collection leaves for the pair in hand, and its electrodes and mesh.
   TwoDLineState line;
   TwoDLineGeometry geometry;
+  // The pair's records, their elevation points and sorted electrodes, refilled for
+  // every pair.
+  OutputSelectionState selection;
   // Res2dinv: the data files for the batch, and the electrodes of a datum as the last
   // array lines set them.
   std::vector<Res2dBatchEntry> res2d_batch;

@@ -4,6 +4,7 @@
 // every writer reads.
 #pragma once
 
+#include "export/selection/output_selection_state.h"
 #include "export/selection/select_output_dataset.h"
 
 #include <cstdint>

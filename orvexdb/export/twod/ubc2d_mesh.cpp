@@ -309,9 +309,9 @@ bool output_UBC2D_mesh(TwoDLineGeometry& g, float min_dipole,
   }
 }
 
-void mktopo(const TwoDLineGeometry& g, int32_t mesh_x_count, int32_t mesh_z_count,
-            std::vector<int32_t>& topo_index) {
-  const geometry::SortedElectrodeList& electrodes = output_selection_state().sorted_electrodes;
+void mktopo(const OutputSelectionState& records, const TwoDLineGeometry& g, int32_t mesh_x_count,
+            int32_t mesh_z_count, std::vector<int32_t>& topo_index) {
+  const geometry::SortedElectrodeList& electrodes = records.sorted_electrodes;
   topo_index.assign(static_cast<std::size_t>(std::max(mesh_x_count, 1)), 0);
   if (electrodes.count < 1 || mesh_x_count < 2 || mesh_z_count < 1) return;
 

@@ -49,7 +49,7 @@ bool output_UBC2D_mesh(TwoDLineGeometry& geometry, float min_dipole,
 
 // The number of cells at the top of each mesh column (entries 1 to mesh_x_count - 1)
 // that lie above the line's topography: the z node nearest the column's mean ground.
-void mktopo(const TwoDLineGeometry& geometry, int32_t mesh_x_count, int32_t mesh_z_count,
-            std::vector<int32_t>& topo_index);
+void mktopo(const OutputSelectionState& records, const TwoDLineGeometry& geometry,
+            int32_t mesh_x_count, int32_t mesh_z_count, std::vector<int32_t>& topo_index);
 
 }  // namespace orvex::output

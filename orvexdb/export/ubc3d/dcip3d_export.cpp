@@ -34,18 +34,18 @@ void close_locations() {
   locations.rs = {};
 }
 
-OutputStatus write_stages(const OutputRequest& request, const SelectionChoices& choices,
-                          SelectionResult& r) {
+OutputStatus write_stages(const OutputRequest& request, Dcip3dRun& run,
+                          const SelectionChoices& choices, SelectionResult& r) {
   // Records the files would leave out may leave them without a datum: no file set then.
-  if (dcip3d_data_count(choices.resistivity_only) == 0) {
+  if (dcip3d_data_count(run.selection, choices.resistivity_only) == 0) {
     kestrine::prompt::message_box("There is no data to output");
     return OutputStatus::Stopped;
   }
   const bool use_existing_mesh =
       request.window != nullptr &&
       request.window->ubc3d_panel.state.is_checked("Check_UBC_use_existing_mesh_file");
-  if (setup_dcip3d_mesh(use_existing_mesh, r.xmin, r.xmax, r.ymin, r.ymax, r.zmin, r.zmax) ==
-      MeshSetupStatus::Stopped)
+  if (setup_dcip3d_mesh(run.selection, use_existing_mesh, r.xmin, r.xmax, r.ymin, r.ymax, r.zmin,
+                        r.zmax) == MeshSetupStatus::Stopped)
     return OutputStatus::Stopped;
   setup_dcip3d_weighting_matrices();
 
@@ -56,7 +56,7 @@ OutputStatus write_stages(const OutputRequest& request, const SelectionChoices& 
   if (request.window != nullptr)
     control.directory_name = request.window->controls.command.directory_name;
   control.resistivity_only = choices.resistivity_only;
-  control.topography_written = dcip3d_topography_due();
+  control.topography_written = dcip3d_topography_due(run.selection);
   control.topography_indexed = geometry::geometry_state().elevation.point_count > 0;
   setup_dcip3d_batch_files(r.depthMin, r.depthMax, control);
 
@@ -64,13 +64,14 @@ OutputStatus write_stages(const OutputRequest& request, const SelectionChoices& 
   db::open_table_recordset(db::survey_database(), output_window_state().locations_recordset,
                            "SELECT * FROM [UBC3D Locations Table] ORDER BY TxLine,RxLine");
   std::string chlkup;
-  create_dcip3d_obs_files(r.depthMin, r.depthMax, r.numres, r.numip, r.numResTot, r.numIPTot,
-                          chlkup, choices.resistivity_only);
+  create_dcip3d_obs_files(run.selection, r.depthMin, r.depthMax, r.numres, r.numip, r.numResTot,
+                          r.numIPTot, chlkup, choices.resistivity_only);
   // Whenever IP lines were written, whatever the last transmitter group held.
   if (!choices.resistivity_only && r.numIPTot > 0)
     write_dcip3d_lookup_file(std::filesystem::path(folder) / "electrodes_lookup.dat", chlkup,
                              dcip3d_depth_mode(r.depthMin, r.depthMax));
-  write_dcip3d_topography_files(choices.use_output_transform, choices.output_transform);
+  write_dcip3d_topography_files(run.selection, choices.use_output_transform,
+                                choices.output_transform);
   close_locations();
   kestrine::prompt::message_box("Processing complete");
   return OutputStatus::Written;
@@ -90,10 +91,10 @@ SelectionChoices dcip3d_selection_choices(const OutputRequest& request) {
   return choices;
 }
 
-OutputStatus write_dcip3d_file_set(const OutputRequest& request, const SelectionChoices& choices,
-                                   SelectionResult& selection) {
+OutputStatus write_dcip3d_file_set(const OutputRequest& request, Dcip3dRun& run,
+                                   const SelectionChoices& choices, SelectionResult& selection) {
   try {
-    return write_stages(request, choices, selection);
+    return write_stages(request, run, choices, selection);
   } catch (...) {
     // The failure itself is the caller's to report; the recordset must not stay open.
     close_locations();
@@ -104,10 +105,11 @@ OutputStatus write_dcip3d_file_set(const OutputRequest& request, const Selection
 OutputStatus output_dcip3d(const OutputRequest& request) {
   const SelectionChoices choices = dcip3d_selection_choices(request);
   try {
+    Dcip3dRun run;
     SelectionResult r;
-    select_output_dataset(choices, r);
+    select_output_dataset(run.selection, choices, r);
     if (r.numOutputData == 0) return OutputStatus::Stopped;
-    return write_dcip3d_file_set(request, choices, r);
+    return write_dcip3d_file_set(request, run, choices, r);
   } catch (const std::exception& e) {
     kestrine::errors::show_error("An error occurred while exporting the data: ", e);
     return OutputStatus::Failed;

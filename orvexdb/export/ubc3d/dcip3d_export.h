@@ -15,6 +15,12 @@ namespace orvex::output {
 // run; files already written stay.
 OutputStatus output_dcip3d(const OutputRequest& request);
 
+// One run of a UBC 3-D writer: its reading selection, which the mesh, observation and
+// topography stages read. Each run has its own.
+struct Dcip3dRun {
+  OutputSelectionState selection;
+};
+
 // The selection choices of the pressed window (none: the defaults), with the clip
 // limits of the window's "Area Selection".
 SelectionChoices dcip3d_selection_choices(const OutputRequest& request);
@@ -24,7 +30,7 @@ SelectionChoices dcip3d_selection_choices(const OutputRequest& request);
 // files, then "Processing complete". Stopped when the mesh set-up was cancelled or
 // refused (nothing further is written). Throws on a failure it does not report; the
 // locations recordset is closed on every way out.
-OutputStatus write_dcip3d_file_set(const OutputRequest& request, const SelectionChoices& choices,
-                                   SelectionResult& selection);
+OutputStatus write_dcip3d_file_set(const OutputRequest& request, Dcip3dRun& run,
+                                   const SelectionChoices& choices, SelectionResult& selection);
 
 }  // namespace orvex::output

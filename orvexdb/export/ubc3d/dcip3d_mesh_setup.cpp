@@ -51,10 +51,9 @@ void require_positive(float step, const char* what) {
   if (!(step > 0)) throw OutputError(std::string("The ") + what + " rounding must be positive");
 }
 
-void add_electrode_elevations() {
-  OutputSelectionState& sel = output_selection_state();
+void add_electrode_elevations(OutputSelectionState& sel) {
   for (int32_t k = 1; k <= sel.output_reading_count; ++k) {
-    const OutputReadingRecord& r = output_record(k);
+    const OutputReadingRecord& r = output_record(sel, k);
     const double xs[] = {r.C1X, r.C2X, r.P1X, r.P2X};
     const double ys[] = {r.C1Y, r.C2Y, r.P1Y, r.P2Y};
     const double zs[] = {r.C1Z, r.C2Z, r.P1Z, r.P2Z};
@@ -99,8 +98,9 @@ bool mesh_defined() {
 
 }  // namespace
 
-MeshSetupStatus setup_dcip3d_mesh(bool use_existing_mesh_file, double& xmin, double& xmax,
-                                  double& ymin, double& ymax, float& zmin, float& zmax) {
+MeshSetupStatus setup_dcip3d_mesh(OutputSelectionState& selection, bool use_existing_mesh_file,
+                                  double& xmin, double& xmax, double& ymin, double& ymax,
+                                  float& zmin, float& zmax) {
   OutputWindowState& s = output_window_state();
   const OutputOptions& o = output_options();
   for (std::size_t a = 0; a < 3; ++a) {
@@ -125,8 +125,8 @@ MeshSetupStatus setup_dcip3d_mesh(bool use_existing_mesh_file, double& xmin, dou
     require_positive(rz, "elevation");
     for (double v = zmin; static_cast<float>(v) <= zmax; v += rz) add_node(kMeshAxisZ, v);
   }
-  if (elevations && zmin > -1e30f && !output_selection_state().downhole_electrodes_in_use)
-    add_electrode_elevations();
+  if (elevations && zmin > -1e30f && !selection.downhole_electrodes_in_use)
+    add_electrode_elevations(selection);
   if (s.mesh_node_lists[kMeshAxisZ].empty()) {
     s.mesh_node_lists[kMeshAxisZ] = {0.0};
     s.mesh_node_hits[kMeshAxisZ] = {20};

@@ -95,8 +95,10 @@ class Dcip3dRunFiles {
 
 class Dcip3dObsRun {
  public:
-  Dcip3dObsRun(float depthMin, float depthMax, bool resistivity_only)
-      : options_(output_options()),
+  Dcip3dObsRun(OutputSelectionState& selection, float depthMin, float depthMax,
+               bool resistivity_only)
+      : selection_(selection),
+        options_(output_options()),
         folder_(options_.output_folder),
         resistivity_only_(resistivity_only),
         downhole_pole_pole_(view::view_state().display_survey_type ==
@@ -134,14 +136,14 @@ class Dcip3dObsRun {
   void walk(int32_t& numres, int32_t& numip, int32_t& numResTot, int32_t& numIPTot) {
     numResTot = 0;
     numIPTot = 0;
-    const int32_t count = output_selection_state().output_reading_count;
+    const int32_t count = selection_.output_reading_count;
     int32_t i = 1;
     while (true) {
       numres = 0;
       numip = 0;
       util::yield_to_events();
       if (i > count) return;
-      const OutputReadingRecord& first = output_record(i);
+      const OutputReadingRecord& first = output_record(selection_, i);
       if (first.UseReading == 0) {
         ++i;
         continue;
@@ -154,7 +156,7 @@ class Dcip3dObsRun {
       int32_t j = i + 1;
       for (; j <= count; ++j) {
         util::yield_to_events();
-        const OutputReadingRecord& r = output_record(j);
+        const OutputReadingRecord& r = output_record(selection_, j);
         if (!same_transmitter(r, first)) break;
         if (r.UseReading != 0) count_record(r, numres, numip);
       }
@@ -246,7 +248,7 @@ class Dcip3dObsRun {
       add_output_elevation(1, c1.x, c1.y, c1.z, tx_electrodes_);
       add_output_elevation(1, c2.x, c2.y, c2.z, tx_electrodes_);
     }
-    const OutputReadingRecord& opener = output_record(first);
+    const OutputReadingRecord& opener = output_record(selection_, first);
     const std::string tx_text = pair_text(c1, c2);
     std::string tx_comment = "                      !   " + dcip3d_name_field(opener.TxLine) +
                              dcip3d_coordinate_field(c1.station) +
@@ -262,7 +264,7 @@ class Dcip3dObsRun {
       files_.ip->write_line(tx_text + util::pad_left(whole_text(numip), 6) + tx_comment);
     }
     for (int32_t k = first; k <= last; ++k) {
-      OutputReadingRecord& r = output_record(k);
+      OutputReadingRecord& r = output_record(selection_, k);
       if (r.UseReading == 0 || (r.UseRes == 0 && !ip_value(r))) continue;
       write_receiver(r, c1, c2, tx_text, numResTot, numIPTot);
     }
@@ -343,6 +345,7 @@ class Dcip3dObsRun {
     add_inversion_location_row(row);
   }
 
+  OutputSelectionState& selection_;
   const OutputOptions& options_;
   const std::filesystem::path folder_;
   const bool resistivity_only_;
@@ -365,11 +368,11 @@ Dcip3dObsFileNames dcip3d_obs_file_names(const UBC3DInversionDefinitions& defini
   return {name(definitions.ubc_files[0], "vp3d.obs"), name(definitions.ubc_files[2], "vs3d.obs")};
 }
 
-int32_t dcip3d_data_count(bool resistivity_only) {
+int32_t dcip3d_data_count(const OutputSelectionState& selection, bool resistivity_only) {
   int32_t n = 0;
-  const int32_t count = output_selection_state().output_reading_count;
+  const int32_t count = selection.output_reading_count;
   for (int32_t k = 1; k <= count; ++k) {
-    const OutputReadingRecord& r = output_record(k);
+    const OutputReadingRecord& r = output_record(selection, k);
     if (r.UseReading == 0) continue;
     n += (r.UseRes != 0 ? 1 : 0) + (ip_value(r) && !resistivity_only ? 1 : 0);
   }
@@ -386,12 +389,12 @@ std::string dcip3d_coordinate_header(bool depth_mode) {
   return header;
 }
 
-void create_dcip3d_obs_files(float depthMin, float depthMax, int32_t& numres, int32_t& numip,
-                             int32_t& numResTot, int32_t& numIPTot, std::string& chlkup,
-                             bool resistivity_only) {
+void create_dcip3d_obs_files(OutputSelectionState& selection, float depthMin, float depthMax,
+                             int32_t& numres, int32_t& numip, int32_t& numResTot, int32_t& numIPTot,
+                             std::string& chlkup, bool resistivity_only) {
   const util::ProgramBusyScope busy;
   numres = numip = numResTot = numIPTot = 0;
-  Dcip3dObsRun run(depthMin, depthMax, resistivity_only);
+  Dcip3dObsRun run(selection, depthMin, depthMax, resistivity_only);
   try {
     run.open_files(chlkup);
     {

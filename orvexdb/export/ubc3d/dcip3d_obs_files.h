@@ -4,6 +4,7 @@
 // per receiver written.
 #pragma once
 
+#include "export/selection/output_selection_state.h"
 #include "export/ubc3d/ubc3d_definitions.h"
 
 #include <cstdint>
@@ -26,7 +27,7 @@ std::string dcip3d_coordinate_header(bool depth_mode);
 // The data lines the files would hold from the selected records: a DC line for each
 // record flagged with a resistivity, an IP line (unless `resistivity_only`) for each
 // one with a chargeability that is no missing marker.
-int32_t dcip3d_data_count(bool resistivity_only);
+int32_t dcip3d_data_count(const OutputSelectionState& selection, bool resistivity_only);
 
 // Writes the files from records 1 to output_reading_count of the selection, reading
 // the output options, the error definitions' Vp sign rule, the stored observed-data
@@ -39,8 +40,8 @@ int32_t dcip3d_data_count(bool resistivity_only);
 // A failure ends the run with "An error occurred while writing the UBC obs data: " and
 // its description; every file is then closed with what was written so far, and the
 // caller goes on. program_busy is raised for the run and put back afterwards.
-void create_dcip3d_obs_files(float depthMin, float depthMax, int32_t& numres, int32_t& numip,
-                             int32_t& numResTot, int32_t& numIPTot, std::string& chlkup,
-                             bool resistivity_only);
+void create_dcip3d_obs_files(OutputSelectionState& selection, float depthMin, float depthMax,
+                             int32_t& numres, int32_t& numip, int32_t& numResTot, int32_t& numIPTot,
+                             std::string& chlkup, bool resistivity_only);
 
 }  // namespace orvex::output

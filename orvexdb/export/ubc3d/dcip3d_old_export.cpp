@@ -16,9 +16,11 @@ OutputStatus output_dcip3d_old(const OutputRequest& request) {
   const util::ProgramBusyScope busy;
   const SelectionChoices choices = dcip3d_selection_choices(request);
   try {
+    Dcip3dRun run;
     SelectionResult selection;
-    if (!select_old_dcip3d_readings(choices, selection)) return OutputStatus::Stopped;
-    return write_dcip3d_file_set(request, choices, selection);
+    if (!select_old_dcip3d_readings(run.selection, choices, selection))
+      return OutputStatus::Stopped;
+    return write_dcip3d_file_set(request, run, choices, selection);
   } catch (const std::exception& e) {
     kestrine::errors::show_error("An error occurred while exporting the data: ", e);
     return OutputStatus::Failed;

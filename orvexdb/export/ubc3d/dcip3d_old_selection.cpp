@@ -27,12 +27,13 @@ SelectionQueries old_dcip3d_queries(const SelectionChoices& choices) {
   return q;
 }
 
-bool select_old_dcip3d_readings(const SelectionChoices& choices, SelectionResult& result) {
+bool select_old_dcip3d_readings(OutputSelectionState& selection, const SelectionChoices& choices,
+                                SelectionResult& result) {
   SelectionRules rules;
   rules.clip_every_electrode = true;
   rules.labels_follow_reciprocal_exchange = true;
   rules.secondary_voltages = true;
-  return run_output_selection(choices, old_dcip3d_queries(choices), rules, result);
+  return run_output_selection(selection, choices, old_dcip3d_queries(choices), rules, result);
 }
 
 }  // namespace orvex::output

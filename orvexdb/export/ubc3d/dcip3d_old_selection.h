@@ -16,6 +16,7 @@ SelectionQueries old_dcip3d_queries(const SelectionChoices& choices);
 // Fills output_readings through those queries and rules, averages the records, settles
 // their errors and stores the assigned errors where a reading has none. False, with the
 // message shown, when nothing may be written; a failure leaves as an exception.
-bool select_old_dcip3d_readings(const SelectionChoices& choices, SelectionResult& result);
+bool select_old_dcip3d_readings(OutputSelectionState& selection, const SelectionChoices& choices,
+                                SelectionResult& result);
 
 }  // namespace orvex::output

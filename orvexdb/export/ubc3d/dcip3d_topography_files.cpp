@@ -71,15 +71,16 @@ int32_t depth_index(double z, const std::vector<double>& z_nodes, double x, doub
 
 }  // namespace
 
-bool dcip3d_topography_due() {
+bool dcip3d_topography_due(const OutputSelectionState& selection) {
   const OutputWindowState& s = output_window_state();
-  return output_selection_state().output_elevations.count > 0 &&
-         output_options().use_elevations == 1 && s.mesh_node_lists[kMeshAxisZ].size() > 1;
+  return selection.output_elevations.count > 0 && output_options().use_elevations == 1 &&
+         s.mesh_node_lists[kMeshAxisZ].size() > 1;
 }
 
-void write_dcip3d_topography_files(int16_t use_output_transform,
+void write_dcip3d_topography_files(const OutputSelectionState& selection,
+                                   int16_t use_output_transform,
                                    const geometry::PointTransform& output_transform) {
-  if (!dcip3d_topography_due()) return;
+  if (!dcip3d_topography_due(selection)) return;
   const OutputWindowState& s = output_window_state();
   const fs::path folder(output_options().output_folder);
   const std::string& stored = s.ubc3d_definitions.ubc_files[5];
@@ -98,7 +99,7 @@ void write_dcip3d_topography_files(int16_t use_output_transform,
   OutputFile index(folder / "topo.idx");
 
   if (geometry::geometry_state().elevation.point_count < 1) {
-    const OutputElevationList& points = output_selection_state().output_elevations;
+    const OutputElevationList& points = selection.output_elevations;
     if (topo) {
       topo->write_line(free_item(points.count));
       for (int32_t p = 0; p < points.count; ++p) {

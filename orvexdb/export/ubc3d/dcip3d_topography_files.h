@@ -3,6 +3,7 @@
 // depth index of each column ("topo.idx").
 #pragma once
 
+#include "export/selection/output_selection_state.h"
 #include "geometry/transforms/point_transform.h"
 
 #include <cstdint>
@@ -11,7 +12,7 @@ namespace orvex::output {
 
 // True when the export writes topography: electrode elevations in use over more than
 // one elevation level.
-bool dcip3d_topography_due();
+bool dcip3d_topography_due(const OutputSelectionState& selection);
 
 // Writes both files into the output folder when due. Without a station triangulation
 // the topography file lists the electrode elevation points and the index file stays
@@ -20,7 +21,8 @@ bool dcip3d_topography_due();
 // below it. A user topography file that is the target itself is left as it is. Throws
 // when a surface lies below the mesh or a file cannot be written; the triangulation is
 // left in map coordinates either way.
-void write_dcip3d_topography_files(int16_t use_output_transform,
+void write_dcip3d_topography_files(const OutputSelectionState& selection,
+                                   int16_t use_output_transform,
                                    const geometry::PointTransform& output_transform);
 
 }  // namespace orvex::output

@@ -87,7 +87,6 @@ class Dcip3dExportFixture : public db::testing::SurveyDbTest {
   static void reset_all() {
     reset_output_writer_hooks();
     reset_output_window_state();
-    reset_output_selection_state();
     reset_error_definitions();
     util::reset_program_preferences();
     dbmaint::reset_location_state();

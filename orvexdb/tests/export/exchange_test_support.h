@@ -133,7 +133,6 @@ class ExchangeTest : public db::testing::SurveyDbTest {
   }
   static void reset_all() {
     reset_output_window_state();
-    reset_output_selection_state();
     reset_error_definitions();
     reset_output_writer_hooks();
     util::reset_program_preferences();

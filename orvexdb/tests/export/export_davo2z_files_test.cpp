@@ -213,7 +213,7 @@ OutputReadingRecord davo2z_record(double c1, double c2, double p1, double p2, bo
 class Davo2zObsTest : public Davo2zExportTest {
  protected:
   void records(std::vector<OutputReadingRecord> rs) {
-    OutputSelectionState& s = output_selection_state();
+    OutputSelectionState& s = records_;
     s.output_readings = std::move(rs);
     s.output_reading_count = static_cast<int32_t>(s.output_readings.size());
   }
@@ -221,6 +221,7 @@ class Davo2zObsTest : public Davo2zExportTest {
     Davo2zLine line = davo2z_test_line(version);
     line.folder = out_;
     line.resistivity_only = resistivity_only;
+    line.records = &records_;
     write_davo2z_observation_files(line, " Rx: 100N Tx: 100N");
   }
 };

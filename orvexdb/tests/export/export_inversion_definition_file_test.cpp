@@ -458,7 +458,8 @@ TEST_F(InversionDefinitionTest, AllDefinitionsComeBackAsSaved) {
   window.controls = {};
   fill(window);
   error_definitions().fix_vp_sign = 0;
-  // The version the window showed is the stored one, which the reading shows again.
+  // The reading leaves the version list on the stored version, not the file's (see
+  // TheStoredUbc2dVersionWinsOverTheFilesOne); stored as saved, the text comes back whole.
   output_options().ubc2d_version = 2;
   read("all.inp", kReadAllDefinitions);
 
@@ -475,6 +476,22 @@ TEST_F(InversionDefinitionTest, AllDefinitionsComeBackAsSaved) {
   // The panel shows what was read.
   EXPECT_EQ(window.ubc3d_panel.state.text("Text_ubc_res_maxit"), "22");
   EXPECT_EQ(window.ubc3d_panel.state.text("Text_ubc_obs", 14), "file14.dat");
+}
+
+// The file's UBC 2-D version is read into the list, then the load after the reading
+// selects the stored version again, whatever the file held.
+TEST_F(InversionDefinitionTest, TheStoredUbc2dVersionWinsOverTheFilesOne) {
+  fill_everything();
+  output_options().ubc2d_version = 0;
+  window.controls.ubc2d_version.index = 2;
+  write("chosen.inp", text());
+  window.controls.ubc2d_version.index = 1;
+
+  read("chosen.inp", kReadAllDefinitions);
+
+  EXPECT_TRUE(prompt_->texts().empty());
+  EXPECT_EQ(window.controls.ubc2d_version.index, 0);
+  EXPECT_EQ(output_options().ubc2d_version, 0);
 }
 
 TEST_F(InversionDefinitionTest, SingleLineAndGreyedBoxesComeBackCleared) {

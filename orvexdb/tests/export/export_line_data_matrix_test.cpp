@@ -41,7 +41,6 @@ class LineMatrixTest : public db::testing::SurveyDbTest {
     ctx.matrix = &matrix;
     ctx.elevations = &elevations;
     reset_output_window_state();
-    reset_output_selection_state();
     util::reset_program_preferences();
     processing::reset_processing_state();
     set_id = testing::add_stored_window_set(db(), "three", 10, 15, 25, {15, 25, 35}, {10, 10, 10});
@@ -56,7 +55,6 @@ class LineMatrixTest : public db::testing::SurveyDbTest {
     ctx.data_type = 1;
   }
   void TearDown() override {
-    reset_output_selection_state();
     reset_output_window_state();
     processing::reset_processing_state();
     util::reset_program_preferences();

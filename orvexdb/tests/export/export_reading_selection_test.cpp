@@ -45,14 +45,12 @@ class ReadingSelectionTest : public db::testing::SurveyDbTest {
     SurveyDbTest::SetUp();
     reset_output_window_state();
     reset_error_definitions();
-    reset_output_selection_state();
     util::reset_program_preferences();
     dbmaint::reset_location_state();
     choices.mx_start = 15;
     choices.mx_end = 25;
   }
   void TearDown() override {
-    reset_output_selection_state();
     reset_output_window_state();
     reset_error_definitions();
     util::reset_program_preferences();
@@ -71,7 +69,7 @@ class ReadingSelectionTest : public db::testing::SurveyDbTest {
   SelectionResult run() {
     SelectionResult result;
     prompt_->clear();
-    select_output_dataset(choices, result);
+    select_output_dataset(records_, choices, result);
     return result;
   }
   // The same through the older UBC 3-D writer's queries and rules, for the behaviours
@@ -79,18 +77,20 @@ class ReadingSelectionTest : public db::testing::SurveyDbTest {
   SelectionResult run_older() {
     SelectionResult result;
     prompt_->clear();
-    if (!select_old_dcip3d_readings(choices, result)) result.numOutputData = 0;
+    if (!select_old_dcip3d_readings(records_, choices, result)) result.numOutputData = 0;
     return result;
   }
   using Run = SelectionResult (ReadingSelectionTest::*)();
   static constexpr std::pair<const char*, Run> both_selections[] = {
       {"current selection", &ReadingSelectionTest::run},
       {"older UBC 3-D writer", &ReadingSelectionTest::run_older}};
-  const OutputReadingRecord& record(int32_t k) { return output_record(k); }
+  const OutputReadingRecord& record(int32_t k) { return output_record(records_, k); }
   std::vector<std::string> shown() const { return prompt_->texts(); }
 
  public:
   SelectionChoices choices;
+  // The selection the runs of a test fill, as one writer's run holds it.
+  OutputSelectionState records_;
 
  protected:
   double stored(int32_t id, const char* column) {
@@ -199,7 +199,7 @@ TEST_F(ReadingSelectionTest, RowFiltersLeaveReadingsOut) {
     if (c.setup) c.setup(*this);
     const SelectionResult r = run();
     EXPECT_EQ(r.numOutputData, c.expected) << ::testing::PrintToString(shown());
-    EXPECT_EQ(output_selection_state().output_reading_count, c.expected);
+    EXPECT_EQ(records_.output_reading_count, c.expected);
     if (c.expected == 0) {
       EXPECT_EQ(shown(), std::vector<std::string>{kNoData});
     }
@@ -343,8 +343,8 @@ TEST_F(ReadingSelectionTest, WithoutAveragingRepeatsGrowTheArrayByBlocks) {
     util::install_event_pump(previous);
     ASSERT_EQ(r.numOutputData, 2);
     EXPECT_EQ(yields, 2);  // the window answers after each row
-    EXPECT_EQ(output_selection_state().output_readings.size(), 1u + 1024u);
-    EXPECT_EQ(output_selection_state().selected_row_records, (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(records_.output_readings.size(), 1u + 1024u);
+    EXPECT_EQ(records_.selected_row_records, (std::vector<int32_t>{1, 2}));
   }
 }
 
@@ -438,7 +438,7 @@ TEST_F(ReadingSelectionTest, NothingValidGivesItsMessageAndNoRecords) {
   EXPECT_EQ(run().numOutputData, 0);
   EXPECT_EQ(shown(),
             std::vector<std::string>{"There is no valid data satisfying your selection criteria"});
-  EXPECT_EQ(output_selection_state().output_reading_count, 0);
+  EXPECT_EQ(records_.output_reading_count, 0);
   choices.condition.current_data_type = 2;
   EXPECT_EQ(run().numOutputData, 0);
   EXPECT_EQ(shown(), std::vector<std::string>{kNoData});
@@ -448,7 +448,7 @@ TEST_F(ReadingSelectionTest, NothingValidGivesItsMessageAndNoRecords) {
   EXPECT_EQ(run().numOutputData, 0);
   ASSERT_EQ(shown().size(), 1u);
   EXPECT_EQ(shown()[0].rfind("An error occurred while slecting the data for output: ", 0), 0u);
-  EXPECT_EQ(output_selection_state().output_reading_count, 0);
+  EXPECT_EQ(records_.output_reading_count, 0);
 }
 
 // A voltage without its current ends either selection with the reading at fault named,
@@ -485,7 +485,7 @@ TEST_F(ReadingSelectionTest, ANullCurrentBesideAVoltageIsRefusedNamingTheReading
     EXPECT_EQ(c.refusal(), "Reading " + std::to_string(id) +
                                " (Rx line 200N, Tx line 100N) has no value in "
                                "TransmitterCurrent");
-    EXPECT_EQ(output_selection_state().output_reading_count, 0);
+    EXPECT_EQ(records_.output_reading_count, 0);
   }
 }
 
@@ -522,8 +522,7 @@ TEST_F(ReadingSelectionTest, AssignedErrorsFillOnlyEmptyStoredErrorsInOneAudited
     const int32_t skipped = reading({{"C1X", Value(-80.0)}, {"TransmitterCurrent", Value(0.0)}});
     const std::size_t audits = audit_rows().size();
     ASSERT_EQ((this->*select)().numOutputData, 2);
-    EXPECT_EQ(output_selection_state().selected_row_records,
-              (std::vector<int32_t>{-1, 1, 2, 2, 2, 2}));
+    EXPECT_EQ(records_.selected_row_records, (std::vector<int32_t>{-1, 1, 2, 2, 2, 2}));
     EXPECT_EQ(stored(measured, "ApparentResistivityError"), 7) << "a measured error stays";
     EXPECT_FLOAT_EQ(static_cast<float>(stored(measured, "MxError")), 3);
     for (const int32_t id : {empty, zero}) {
@@ -599,7 +598,7 @@ class DownholeSelectionTest : public ReadingSelectionTest {
     e.C1.station = rs.Fields("C1").value().as_double();
     e.C2.station = 20;
     e.C1.depth = rs.Fields("C1Depth").value().as_double();
-    get_drillhole_locations(rs, e, do_point);
+    get_drillhole_locations(rs, e, do_point, records_.drillhole_lines);
     return e.C1;
   }
 };

@@ -332,7 +332,7 @@ TEST_F(Res2dExportTest, RepeatsAndThePolePoleDipole) {
   EXPECT_EQ(starting_min_dipole(rs, 5), 5000);
   line_.min_dipole = 5000;
   std::string tx = "100N", rx = "100N";
-  collect_line_readings(line_, rs, tx, rx, 100, res2d_collection);
+  collect_line_readings(records_, line_, rs, tx, rx, 100, res2d_collection);
   EXPECT_EQ(line_.min_dipole, 0);
 }
 
@@ -541,8 +541,8 @@ TEST_F(Res2dCrossholeTest, TheBoreholeFormListsTheSurfaceAndEveryHolesDepths) {
   // The resistivity comes from the voltage and current over the geometric term, in
   // ohm-m with the voltage in mV and the current in mA; so does the voltage-rule error.
   // The one record is the first in electrode order.
-  ASSERT_EQ(output_selection_state().output_reading_count, 1);
-  const OutputReadingRecord& r = output_record(1);
+  ASSERT_EQ(records_.output_reading_count, 1);
+  const OutputReadingRecord& r = output_record(records_, 1);
   const double t = db::stored_geometric_factor(1.0 / 25, false);
   EXPECT_NEAR(r.Resistivity, 0.1 / t, 1e-9);
   EXPECT_NEAR(r.ResError, 0.006 / t, 1e-9);

@@ -44,7 +44,7 @@ TEST_F(Res2dFilesTest, DataLinesKeepTheirColumns) {
   r.Mx = 12.346;
   r.MxError = 1.0;
   r.IPCount = 1;
-  const std::string line = res2d_data_line(r, false, 4);
+  const std::string line = res2d_data_line(records_.output_elevations, r, false, 4);
   EXPECT_EQ(line,
             "4      10.00 0.00      20.00 0.00      40.00 0.00      50.00 0.00   1.2346e+2   "
             "6.1728e+0      12.35  1.0000e+0");
@@ -55,22 +55,22 @@ TEST_F(Res2dFilesTest, DataLinesKeepTheirColumns) {
   pd.Resistivity = 0.0123;
   pd.ResError = 0.0005;
   pd.Mx = -9999;
-  EXPECT_EQ(res2d_data_line(pd, false, 3),
+  EXPECT_EQ(res2d_data_line(records_.output_elevations, pd, false, 3),
             "3       0.00 0.00      30.00 0.00      40.00 0.00   1.2300e-2   5.0000e-4        999  "
             "       999");
   // Pole-pole: C1 and P1; between drillholes no error column and one IP column.
   OutputReadingRecord pp = res2d_record(5, 0, 0, 30, 30);
   pp.Mx = 5;
   pp.IPCount = 1;
-  EXPECT_EQ(res2d_words(res2d_data_line(pp, false, 2)),
+  EXPECT_EQ(res2d_words(res2d_data_line(records_.output_elevations, pp, false, 2)),
             (Res2dTexts{"2", "0.00", "0.00", "30.00", "0.00", "0.0000e+0", "0.0000e+0", "5.00",
                         "0.0000e+0"}));
-  EXPECT_EQ(res2d_words(res2d_data_line(r, true, 4)),
+  EXPECT_EQ(res2d_words(res2d_data_line(records_.output_elevations, r, true, 4)),
             (Res2dTexts{"4", "10.00", "0.00", "20.00", "0.00", "40.00", "0.00", "50.00", "0.00",
                         "1.2346e+2", "12.35"}));
   // Only resistivity: the line ends after the error.
   twod_export_state().window.resistivity_only = true;
-  EXPECT_EQ(res2d_data_line(r, false, 4).size(), 89u);
+  EXPECT_EQ(res2d_data_line(records_.output_elevations, r, false, 4).size(), 89u);
 }
 
 TEST_F(Res2dFilesTest, IpValuesThatAreNotThereAreWritten999) {
@@ -86,7 +86,8 @@ TEST_F(Res2dFilesTest, IpValuesThatAreNotThereAreWritten999) {
     r.Mx = c.mx;
     r.IPCount = c.count;
     output_options().positive_mx_only = c.positive_only;
-    const std::vector<std::string> w = res2d_words(res2d_data_line(r, false, 4));
+    const std::vector<std::string> w =
+        res2d_words(res2d_data_line(records_.output_elevations, r, false, 4));
     EXPECT_EQ(w.at(w.size() - 2) == "999", c.missing)
         << c.mx << " " << c.count << " " << c.positive_only;
   }
@@ -96,13 +97,14 @@ TEST_F(Res2dFilesTest, WideStationsAreWrittenWhole) {
   OutputReadingRecord r = res2d_record(1, -1234567.89, 20, 40, 123456789.5);
   r.C1Z = r.C2Z = r.P1Z = r.P2Z = 1234.5;
   output_options().use_elevations = 1;
-  output_selection_state().output_elevations.count = 1;
-  const std::vector<std::string> w = res2d_words(res2d_data_line(r, false, 4));
+  records_.output_elevations.count = 1;
+  const std::vector<std::string> w =
+      res2d_words(res2d_data_line(records_.output_elevations, r, false, 4));
   EXPECT_EQ(w.at(1), "-1234567.89");
   EXPECT_EQ(w.at(2), "1234.50");
   EXPECT_EQ(w.at(7), "123456789.50");
   // Between drillholes the elevations are depths, positive downwards.
-  EXPECT_EQ(res2d_words(res2d_data_line(r, true, 4)).at(2), "-1234.50");
+  EXPECT_EQ(res2d_words(res2d_data_line(records_.output_elevations, r, true, 4)).at(2), "-1234.50");
 }
 
 // ---- Array lines -----------------------------------------------------------------------
@@ -126,7 +128,7 @@ TEST_F(Res2dFilesTest, ArrayLinesByExport) {
   for (const Case& c : cases) {
     twod_export_state().window.condition.current_survey_type = c.survey_type;
     output_window_state().ignore_fixed_electrodes = c.ignore_fixed;
-    OutputSelectionState& s = output_selection_state();
+    OutputSelectionState& s = records_;
     s.output_readings = {res2d_record(c.survey_type, 0, c.c2, 20, 30)};
     s.output_reading_count = 1;
     Res2dPair pair;
@@ -134,16 +136,25 @@ TEST_F(Res2dFilesTest, ArrayLinesByExport) {
     pair.tx_line_number = 150;
     pair.rx_line_number = 100;
     int32_t electrodes = 0;
-    EXPECT_EQ(res2d_array_lines(pair, electrodes), c.lines) << c.survey_type;
+    EXPECT_EQ(res2d_array_lines(s, pair, electrodes), c.lines) << c.survey_type;
     EXPECT_EQ(electrodes, c.electrodes) << c.survey_type;
   }
 }
 
 TEST_F(Res2dFilesTest, AllArrayTypesWriteEachPoleDipoleWithItsThreeElectrodes) {
   twod_export_state().window.condition.current_survey_type = 0;
-  EXPECT_EQ(res2d_words(res2d_data_line(res2d_record(2, 0, -99999, 30, 40), false, 4)).at(0), "3");
-  EXPECT_EQ(res2d_words(res2d_data_line(res2d_record(2, 0, 10, 30, 40), false, 4)).at(0), "4");
-  EXPECT_EQ(res2d_words(res2d_data_line(res2d_record(1, 0, 10, 30, 40), false, 4)).at(0), "4");
+  EXPECT_EQ(res2d_words(res2d_data_line(records_.output_elevations,
+                                        res2d_record(2, 0, -99999, 30, 40), false, 4))
+                .at(0),
+            "3");
+  EXPECT_EQ(res2d_words(res2d_data_line(records_.output_elevations, res2d_record(2, 0, 10, 30, 40),
+                                        false, 4))
+                .at(0),
+            "4");
+  EXPECT_EQ(res2d_words(res2d_data_line(records_.output_elevations, res2d_record(1, 0, 10, 30, 40),
+                                        false, 4))
+                .at(0),
+            "4");
 }
 
 // ---- Drillhole depths --------------------------------------------------------------------

@@ -77,12 +77,11 @@ class Res3dDataTest : public db::testing::SurveyDbTest {
   }
   static void reset_all() {
     reset_output_window_state();
-    reset_output_selection_state();
     reset_error_definitions();
     dbmaint::reset_location_state();
   }
-  static void select(const std::vector<OutputReadingRecord>& records) {
-    auto& s = output_selection_state();
+  void select(const std::vector<OutputReadingRecord>& records) {
+    auto& s = run_.selection;
     s.output_readings = records;
     s.output_reading_count = static_cast<int32_t>(records.size());
   }
@@ -237,7 +236,7 @@ TEST_F(Res3dDataTest, ZeroTermReadingsAreNeitherCountedNorWrittenNorListed) {
   ASSERT_EQ(lines.size(), 5u + 1);
   EXPECT_EQ(lines[4], "1");
   EXPECT_EQ(lines[5], kRes3dDd + "   5.0000E+1");
-  EXPECT_EQ(output_record(2).UseReading, 0);
+  EXPECT_EQ(output_record(run_.selection, 2).UseReading, 0);
 
   // A row per usable term, written or not, with trimmed names and the moved positions
   // in the record's own order.

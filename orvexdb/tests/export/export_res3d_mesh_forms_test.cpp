@@ -65,7 +65,7 @@ class Res3dMeshFormsTest : public dbmaint::testing::LocationTest {
   // Adds a reading to the selection; `into_record` false: a row the selection left out.
   void selected_reading(const std::vector<std::pair<std::string, Value>>& columns,
                         bool into_record = true) {
-    auto& s = output_selection_state();
+    auto& s = run_.selection;
     s.selected_row_ids.push_back(reading(columns));
     s.selected_row_records.push_back(into_record ? ++records_ : -1);
   }

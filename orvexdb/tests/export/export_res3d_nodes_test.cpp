@@ -41,7 +41,7 @@ class Res3dNodesTest : public util::testing::UtilTest {
     o.use_elevations = 1;
   }
   void select(const std::vector<OutputReadingRecord>& records) {
-    auto& s = output_selection_state();
+    auto& s = run_.selection;
     s.output_readings = records;
     s.output_reading_count = static_cast<int32_t>(records.size());
   }
@@ -141,7 +141,7 @@ TEST_F(Res3dNodesTest, ExcludedC2NeverBecomesANode) {
   ASSERT_EQ(z.count, 1);
   EXPECT_NEAR(z.values[0], 50, 1e-5);
   EXPECT_EQ(z.occurrences[0], 3);
-  EXPECT_EQ(output_selection_state().output_elevations.count, 3);
+  EXPECT_EQ(run_.selection.output_elevations.count, 3);
 }
 
 TEST_F(Res3dNodesTest, WithoutUsableElevationsTheListHoldsZeroCountedPerReading) {

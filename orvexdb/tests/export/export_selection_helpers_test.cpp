@@ -132,20 +132,18 @@ TEST(OutputSortedElectrodes, LineDirectionDecidesTheGridPositionInModeOne) {
   for (const Case c : {Case{"100E", {100, 40}}, Case{"100W", {100, 40}}, Case{"100N", {40, 100}},
                        Case{"100e", {40, 100}}}) {
     SCOPED_TRACE(c.label);
-    reset_output_selection_state();
-    OutputSelectionState& state = output_selection_state();
+    OutputSelectionState state;
     OutputReadingRecord r;
     r.TxLine = r.Tx2Line = r.RxLine = r.Rx2Line = c.label;
     r.TxLineNumber = r.Tx2LineNumber = r.RxLineNumber = r.Rx2LineNumber = 100;
     r.C1 = r.C2 = r.P1 = r.P2 = 40;
     state.output_readings = {r};
     state.output_reading_count = 1;
-    build_sorted_electrode_list(1);
+    build_sorted_electrode_list(state, 1);
     ASSERT_EQ(state.sorted_electrodes.count, 1);
     EXPECT_EQ(state.sorted_electrodes.rows[1][0], c.expected[0]);
     EXPECT_EQ(state.sorted_electrodes.rows[1][1], c.expected[1]);
   }
-  reset_output_selection_state();
 }
 
 TEST(OutputOldNodeList, BlankSeparatedIdsAndEmptyWhenNothingOrEverythingIsChecked) {

@@ -33,7 +33,7 @@ TEST_F(TwoDCollectionTest, RepeatsMergeWhenAveragingAndStandInOrderOtherwise) {
   collect();
   ASSERT_EQ(record_count(), 1);
   EXPECT_EQ(line_.accepted_count, 2);
-  average_line_records(line_);
+  average_line_records(records_, line_);
   EXPECT_EQ(placed(1).VpCount, 2);
   EXPECT_DOUBLE_EQ(placed(1).Vp, 200);
   EXPECT_FLOAT_EQ(placed(1).Current, 750);
@@ -237,7 +237,7 @@ TEST_F(TwoDCollectionTest, PositionsFollowThePoleRulesTheLineAndTheMoveMode) {
     reading(0, c.columns);
     auto rs = db().OpenRecordset("SELECT * FROM [Readings Data Table]");
     tx_line = rx_line = c.line;
-    collect_line_readings(line_, rs, tx_line, rx_line, c.line_number);
+    collect_line_readings(records_, line_, rs, tx_line, rx_line, c.line_number);
     ASSERT_EQ(record_count(), 1);
     const OutputReadingRecord& r = placed(1);
     EXPECT_EQ(r.C1, c.expected.c1);
@@ -301,7 +301,7 @@ TEST_F(TwoDCollectionTest, TheSmallestDipoleStartsAtTheFirstRowAndFalls) {
     line_.min_dipole = starting_min_dipole(rs, c.survey_type);
     EXPECT_EQ(line_.min_dipole, c.start);
     tx_line = rx_line = "100N";
-    collect_line_readings(line_, rs, tx_line, rx_line, 100);
+    collect_line_readings(records_, line_, rs, tx_line, rx_line, 100);
     EXPECT_EQ(line_.min_dipole, c.collected);
   }
 }
@@ -390,7 +390,7 @@ TEST_F(TwoDCollectionTest, MeansErrorsAndUseFlags) {
     c.options();
     for (const TwoDColumns& columns : c.readings) reading(0, columns);
     collect();
-    average_line_records(line_);
+    average_line_records(records_, line_);
     ASSERT_EQ(record_count(), 1);
     const OutputReadingRecord& r = placed(1);
     EXPECT_EQ(r.UseReading, c.use_reading);
@@ -419,7 +419,7 @@ TEST_F(TwoDCollectionTest, AnUnsetResistivityAddsNothingToAMean) {
     reading(0, {{"ApparentResistivity", Value(-9999.0)}});
     reading(25, {{"ApparentResistivity", Value(-9999.0)}});
     collect(*c.variant);
-    average_line_records(line_, *c.variant);
+    average_line_records(records_, line_, *c.variant);
     ASSERT_EQ(record_count(), 2);
     EXPECT_EQ(placed(1).ResCount, 1);
     EXPECT_DOUBLE_EQ(placed(1).Resistivity, 120);
@@ -449,10 +449,10 @@ TEST_F(TwoDCollectionTest, LineDataTestAndTheFinalCountShown) {
   kestrine::progress::install_progress(previous);
   ASSERT_FALSE(progress->texts().empty());
   EXPECT_EQ(progress->texts().back(), "2");
-  EXPECT_TRUE(line_has_data(line_, false));
+  EXPECT_TRUE(line_has_data(records_, line_, false));
   EXPECT_EQ(line_.ip_record_count, 2);
   EXPECT_EQ(line_.res_record_count, 0);
-  EXPECT_FALSE(line_has_data(line_, true)) << "Resistivity Only without a resistivity";
+  EXPECT_FALSE(line_has_data(records_, line_, true)) << "Resistivity Only without a resistivity";
 }
 
 TEST_F(TwoDCollectionTest, ElevationsOfTheElectrodesAreGatheredOnRequest) {
@@ -462,7 +462,7 @@ TEST_F(TwoDCollectionTest, ElevationsOfTheElectrodesAreGatheredOnRequest) {
               {"P1Z", Value(102.0)},
               {"P2Z", Value(103.0)}});
   collect();
-  const OutputElevationList& e = output_selection_state().output_elevations;
+  const OutputElevationList& e = records_.output_elevations;
   ASSERT_EQ(e.count, 3);
   EXPECT_EQ(e.rows[0][2], 101);
   EXPECT_EQ(e.rows[2][2], 103);

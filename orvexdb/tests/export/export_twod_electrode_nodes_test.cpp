@@ -35,16 +35,16 @@ class TwoDElectrodeNodesTest : public util::testing::UtilTest {
   }
   static void reset() {
     reset_output_window_state();
-    reset_output_selection_state();
     reset_twod_export_state();
     reset_section_grid_hooks();
   }
   void line(const std::vector<LineElectrode>& electrodes) {
-    twod_testing::collected_line(geometry_, electrodes);
+    twod_testing::collected_line(records_, geometry_, electrodes);
   }
   std::string text(const std::string& name) const { return twod_testing::written_text(path(name)); }
   // The line's nodes, as a run's context holds them.
   TwoDLineGeometry geometry_;
+  OutputSelectionState records_;
 
   std::optional<LineSectionGeometry> section;
 };
@@ -90,11 +90,11 @@ TEST_F(TwoDElectrodeNodesTest, ElevationNodesFollowTheOptionAndFlatGroundIsZero)
 TEST_F(TwoDElectrodeNodesTest, TopographyFileOnlyForElevationsThatDiffer) {
   output_options().use_elevations = 1;
   line({{0, 101.5, 0, 0}, {25, 102, 0, 0}, {50, 103.25, 0, 0}});
-  output_electrode_topo(geometry_, path("Line_100N_topo.dat"));
+  output_electrode_topo(records_, geometry_, path("Line_100N_topo.dat"));
   EXPECT_EQ(text("Line_100N_topo.dat"), "3 103.25\r\n 0 101.50\r\n 25 102.00\r\n 50 103.25\r\n");
 
   line({{-0.5, 10, 0, 0}, {0.5, 12, 0, 0}});
-  output_electrode_topo(geometry_, path("half_topo.dat"));
+  output_electrode_topo(records_, geometry_, path("half_topo.dat"));
   EXPECT_EQ(text("half_topo.dat"), "2 12.00\r\n-.5 10.00\r\n .5 12.00\r\n");
 
   struct Case {
@@ -106,7 +106,7 @@ TEST_F(TwoDElectrodeNodesTest, TopographyFileOnlyForElevationsThatDiffer) {
        {Case{"not used", 0, 101}, Case{"all equal", 1, 100}, Case{"none set", 1, -1.0e32}}) {
     output_options().use_elevations = c.use_elevations;
     line({{0, 100, 0, 0}, {25, c.z, 0, 0}});
-    output_electrode_topo(geometry_, path("none_topo.dat"));
+    output_electrode_topo(records_, geometry_, path("none_topo.dat"));
     EXPECT_FALSE(std::filesystem::exists(path("none_topo.dat"))) << c.name;
   }
 }
@@ -114,7 +114,7 @@ TEST_F(TwoDElectrodeNodesTest, TopographyFileOnlyForElevationsThatDiffer) {
 TEST_F(TwoDElectrodeNodesTest, StationFileAndTheLineSection) {
   output_options().use_elevations = 1;
   line({{0, 101.5, 1000, 2000}, {25, 102, 1000, 2025}, {50, 103.25, 1000, 2050}});
-  output_electrode_station_file(geometry_, 50, path(""), "Line_100N", "100N");
+  output_electrode_station_file(records_, geometry_, 50, path(""), "Line_100N", "100N");
   EXPECT_EQ(text("Line_100N.stn"),
             "       Stn      GridE      GridN       Elev\r\n"
             "       0.0     1000.0     2000.0     101.50\r\n"
@@ -142,7 +142,7 @@ TEST_F(TwoDElectrodeNodesTest, AzimuthsOfTheLineOnTheMap) {
                         {2000, 2000, 1000, 2000, -90}};
   for (const Case& c : cases) {
     line({{0, 0, c.x1, c.y1}, {25, 0, c.x2, c.y2}});
-    output_electrode_station_file(geometry_, 0, path(""), "L", "L");
+    output_electrode_station_file(records_, geometry_, 0, path(""), "L", "L");
     ASSERT_TRUE(section);
     EXPECT_NEAR(section->azimuth, c.azimuth, 1e-3) << c.x2 << "," << c.y2;
   }
@@ -153,7 +153,7 @@ TEST_F(TwoDElectrodeNodesTest, EndsAtOnePlaceWriteNoStationFileButStillASection)
   output_options().use_elevations = 0;
   line({{0, 101.5, 1000, 2000}, {25, 102, 1000, 2000}});
   // No file: the older one is left for the run to retire once it has finished.
-  EXPECT_FALSE(output_electrode_station_file(geometry_, 50, path(""), "Same", "100N"));
+  EXPECT_FALSE(output_electrode_station_file(records_, geometry_, 50, path(""), "Same", "100N"));
   EXPECT_EQ(read_file("Same.stn"), "old");
   ASSERT_TRUE(section);
   EXPECT_EQ(section->azimuth, 90);

@@ -57,17 +57,20 @@ class TwoDFrameTest : public TwoDExportTest {
     seen.base = p.base_file_name;
     seen.folder = std::filesystem::relative(p.folder, out_).string();
     seen.rx_number = p.pair.rx_line_number;
-    collect_line_readings(line, *p.readings, p.pair.tx_line, p.pair.rx_line, p.pair.rx_line_number);
+    OutputSelectionState& records = p.run->selection;
+    collect_line_readings(records, line, *p.readings, p.pair.tx_line, p.pair.rx_line,
+                          p.pair.rx_line_number);
     seen.tx = p.pair.tx_line;
     seen.rx = p.pair.rx_line;
-    seen.records = output_selection_state().output_reading_count;
+    seen.records = records.output_reading_count;
     pairs.push_back(seen);
-    if (!line_has_data(line, false)) return;
-    average_line_records(line);
+    if (!line_has_data(records, line, false)) return;
+    average_line_records(records, line);
     OutputFile file(p.folder /
                     ((p.base_file_name.empty() ? "section" : p.base_file_name) + ".txt"));
-    for (int32_t i = 1; i <= output_selection_state().output_reading_count; ++i)
-      file.write_line(kestrine::base::fixed_text(output_record(line.output_order[i]).C1, 3));
+    for (int32_t i = 1; i <= records.output_reading_count; ++i)
+      file.write_line(
+          kestrine::base::fixed_text(output_record(records, line.output_order[i]).C1, 3));
     file.finish();
     p.wrote = true;
   }

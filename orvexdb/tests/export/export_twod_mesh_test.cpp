@@ -205,18 +205,18 @@ class TwoDMeshFileTest : public util::testing::UtilTest {
   }
   static void reset() {
     reset_output_window_state();
-    reset_output_selection_state();
     reset_twod_export_state();
   }
   // Electrodes at the stations with the elevations.
   void electrodes(const std::vector<double>& stations, const std::vector<double>& z) {
     std::vector<twod_testing::LineElectrode> line;
     for (std::size_t i = 0; i < stations.size(); ++i) line.push_back({stations[i], z[i], 0, 0});
-    twod_testing::collected_line(geometry_, line);
+    twod_testing::collected_line(records_, geometry_, line);
   }
   std::string text(const std::string& name) const { return twod_testing::written_text(path(name)); }
   // The line's nodes and mesh, as a run's context holds them.
   TwoDLineGeometry geometry_;
+  OutputSelectionState records_;
 };
 
 TEST_F(TwoDMeshFileTest, MeshFileHoldsBothAxesAndTheDrawingEveryLine) {
@@ -285,12 +285,12 @@ TEST_F(TwoDMeshFileTest, TopographyIndexIsTheNodeNearestEachColumnsMeanGround) {
   g.mesh_x = {0, 0, 25, 50, 75, 100};
   g.mesh_z = {0, 0, -5, -10, -15, -20, -25};
   std::vector<int32_t> index;
-  mktopo(geometry_, 5, 6, index);
+  mktopo(records_, geometry_, 5, 6, index);
   // Mean ground 99, 97, 95 and 93 under a top of 100; nodes 100, 95, 90, ...
   EXPECT_EQ(index, (std::vector<int32_t>{0, 0, 1, 1, 1}));
 
   electrodes({0, 50, 100}, {100, 100, 100});
-  mktopo(geometry_, 5, 6, index);
+  mktopo(records_, geometry_, 5, 6, index);
   EXPECT_EQ(index, (std::vector<int32_t>{0, 0, 0, 0, 0}));
 }
 

@@ -25,7 +25,7 @@ class R2SectionTest : public R2ExportTest {
   }
   std::optional<R2Section> plan() {
     collect_pass();
-    return plan_r2_section(line_, geometry_, false);
+    return plan_r2_section(records_, line_, geometry_, false);
   }
   static const dbmaint::DrillholeList& holes() { return dbmaint::location_state().drillholes; }
   static std::string hole_name(int32_t k) {
@@ -100,7 +100,7 @@ TEST_F(R2SectionTest, RepeatsAlwaysMergeAndSumTheirValuesAsStored) {
     collect_pass();
     ASSERT_EQ(record_count(), 1);
     EXPECT_EQ(line_.accepted_count, static_cast<int32_t>(c.readings.size()));
-    average_line_records(line_, r2_collection);
+    average_line_records(records_, line_, r2_collection);
     const OutputReadingRecord& r = placed(1);
     EXPECT_EQ(r.VpCount, c.vp_count);
     EXPECT_EQ(r.ResCount, c.res_count);
@@ -145,7 +145,7 @@ TEST_F(R2SectionTest, SurfacePairsFillUnsetPositionsWhateverTheDirectionLettersC
                 {"RxLine", Value(line)}});
     auto rs = db().OpenRecordset("SELECT * FROM [Readings Data Table]");
     tx_line = rx_line = line;
-    collect_line_readings(line_, rs, tx_line, rx_line, 100, r2_collection);
+    collect_line_readings(records_, line_, rs, tx_line, rx_line, 100, r2_collection);
     ASSERT_EQ(record_count(), 1);
     EXPECT_EQ(placed(1).C1X, 10);
     EXPECT_EQ(placed(1).C1Y, 100);
@@ -256,12 +256,12 @@ TEST_F(R2SectionTest, ElectrodesAreNumberedByColumnAndRowInOrderOfFirstUse) {
     EXPECT_EQ(s->electrodes[k].column, expected[k][0]) << k + 1;
     EXPECT_EQ(s->electrodes[k].row, expected[k][1]) << k + 1;
   }
-  const OutputReadingRecord& second = output_record(s->written[1]);
+  const OutputReadingRecord& second = output_record(records_, s->written[1]);
   EXPECT_EQ(second.C1Node, 1);
   EXPECT_EQ(second.C2Node, 2);
   EXPECT_EQ(second.P1Node, 5);
   EXPECT_EQ(second.P2Node, 4);
-  EXPECT_EQ(output_record(3).C1Node, 0) << "the IP-only record has no electrodes";
+  EXPECT_EQ(output_record(records_, 3).C1Node, 0) << "the IP-only record has no electrodes";
 }
 
 TEST_F(R2SectionTest, PassesThatCannotMakeOneSectionAreRefused) {
@@ -304,7 +304,7 @@ TEST_F(R2SectionTest, PassesThatCannotMakeOneSectionAreRefused) {
     }
     collect(r2_collection, " ORDER BY C1, P1");
     try {
-      plan_r2_section(line_, geometry_, false);
+      plan_r2_section(records_, line_, geometry_, false);
       ADD_FAILURE() << "not refused";
     } catch (const OutputError& e) {
       EXPECT_NE(std::string(e.what()).find(c.message_part), std::string::npos) << e.what();
@@ -316,11 +316,12 @@ TEST_F(R2SectionTest, APassWithNothingToWriteGivesNoSection) {
   collars({{1, 0, 0}, {2, 95, 0}});
   hole_reading("1", "2", {10, 20, 10, 20}, with_ip(10, {{"UseRes", Value(false)}}));
   collect_pass();
-  EXPECT_FALSE(plan_r2_section(line_, geometry_, true)) << "Resistivity Only without a resistivity";
+  EXPECT_FALSE(plan_r2_section(records_, line_, geometry_, true))
+      << "Resistivity Only without a resistivity";
   db().Execute("DELETE FROM [Readings Data Table]");
   hole_reading("1", "2", {10, 20, 10, 20}, {{"TransmitterCurrent", Value(0.0)}});
   collect_pass();
-  EXPECT_FALSE(plan_r2_section(line_, geometry_, false)) << "no reading taken";
+  EXPECT_FALSE(plan_r2_section(records_, line_, geometry_, false)) << "no reading taken";
 }
 
 }  // namespace

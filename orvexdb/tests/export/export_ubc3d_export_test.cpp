@@ -73,8 +73,9 @@ TEST_F(Dcip3dExportTest, OutputDataWritesTheWholeFileSet) {
 
   // No station triangulation: the electrode points, and an empty index.
   const std::vector<std::string> topo = lines("topo.dat");
-  const int32_t points = output_selection_state().output_elevations.count;
-  ASSERT_GT(points, 0);
+  // Seven stations on each of the two lines; the electrodes of a station lie within the
+  // repeat distance of each other.
+  const int32_t points = 14;
   ASSERT_EQ(topo.size(), static_cast<std::size_t>(points) + 1);
   EXPECT_EQ(topo[0], " " + std::to_string(points) + " ");
   EXPECT_EQ(topo[1], " 0  100  100 ");

@@ -145,7 +145,6 @@ class MeshSetupTest : public util::testing::UtilTest {
   void SetUp() override {
     UtilTest::SetUp();
     reset_output_window_state();
-    reset_output_selection_state();
     fs::create_directories(path("out"));
     fs::create_directories(path("elsewhere"));
     output_options().output_folder = path("out") + "/";
@@ -158,7 +157,6 @@ class MeshSetupTest : public util::testing::UtilTest {
   void TearDown() override {
     reset_output_writer_hooks();
     reset_output_window_state();
-    reset_output_selection_state();
     UtilTest::TearDown();
   }
   // An editor double that sets up a small mesh and presses Continue (or Cancel).
@@ -171,18 +169,19 @@ class MeshSetupTest : public util::testing::UtilTest {
     };
   }
   MeshSetupStatus run(bool existing = false) {
-    return setup_dcip3d_mesh(existing, xmin, xmax, ymin, ymax, zmin, zmax);
+    return setup_dcip3d_mesh(selection, existing, xmin, xmax, ymin, ymax, zmin, zmax);
   }
   double xmin = 23.5, xmax = 76.2, ymin = 30, ymax = 40;
   float zmin = 92, zmax = 103;
   int editor_shown = 0;
+  OutputSelectionState selection;
 };
 
 TEST_F(MeshSetupTest, ExtentsRoundOutwardIntoNodeListsAndTheEditorWritesTheMesh) {
   editor(true);
-  output_selection_state().output_readings.resize(1);
-  output_selection_state().output_reading_count = 1;
-  OutputReadingRecord& r = output_selection_state().output_readings[0];
+  selection.output_readings.resize(1);
+  selection.output_reading_count = 1;
+  OutputReadingRecord& r = selection.output_readings[0];
   r.C1X = 30, r.C2X = 30.5, r.P1X = 60, r.P2X = 70;  // C2 within 1 of C1: kept once
   r.C1Z = r.C2Z = 95, r.P1Z = 100, r.P2Z = -1e32;    // P2 has no elevation
 
@@ -197,7 +196,7 @@ TEST_F(MeshSetupTest, ExtentsRoundOutwardIntoNodeListsAndTheEditorWritesTheMesh)
   EXPECT_EQ(s.mesh_node_lists[0], (std::vector<double>{20, 30, 40, 50, 60, 70, 80}));
   EXPECT_EQ(s.mesh_node_lists[1], (std::vector<double>{30, 40}));
   EXPECT_EQ(s.mesh_node_lists[2], (std::vector<double>{90, 95, 100, 105}));
-  EXPECT_EQ(output_selection_state().output_elevations.count, 2);
+  EXPECT_EQ(selection.output_elevations.count, 2);
   // A blank mesh name becomes the default, written by the editor path.
   EXPECT_EQ(s.ubc3d_definitions.ubc_files[3], "3dip.mesh");
   EXPECT_EQ(read_file("out/3dip.mesh").substr(0, 44),
@@ -207,22 +206,22 @@ TEST_F(MeshSetupTest, ExtentsRoundOutwardIntoNodeListsAndTheEditorWritesTheMesh)
 TEST_F(MeshSetupTest, WithoutElevationsTheZListIsZeroAndNoPointsAreKept) {
   editor(true);
   output_options().use_elevations = 0;
-  output_selection_state().output_readings.resize(1);
-  output_selection_state().output_reading_count = 1;
-  output_selection_state().output_readings[0].C1Z = 100;
+  selection.output_readings.resize(1);
+  selection.output_reading_count = 1;
+  selection.output_readings[0].C1Z = 100;
   ASSERT_EQ(run(), MeshSetupStatus::Ready);
   EXPECT_EQ(zmin, 92);  // not rounded
   EXPECT_EQ(output_window_state().mesh_node_lists[2], std::vector<double>{0});
   EXPECT_EQ(output_window_state().mesh_node_hits[2], std::vector<int32_t>{20});
-  EXPECT_EQ(output_selection_state().output_elevations.count, 0);
+  EXPECT_EQ(selection.output_elevations.count, 0);
 
   // Sub-surface electrodes: the Z list from the extents, no points.
   output_options().use_elevations = 1;
-  output_selection_state().downhole_electrodes_in_use = true;
+  selection.downhole_electrodes_in_use = true;
   zmin = 92, zmax = 103;
   ASSERT_EQ(run(), MeshSetupStatus::Ready);
   EXPECT_EQ(output_window_state().mesh_node_lists[2].size(), 4u);
-  EXPECT_EQ(output_selection_state().output_elevations.count, 0);
+  EXPECT_EQ(selection.output_elevations.count, 0);
 }
 
 TEST_F(MeshSetupTest, CancelledEditorStopsWithoutTouchingTheMeshFile) {

@@ -68,13 +68,13 @@ class Dcip3dObsTest : public db::testing::SurveyDbTest {
   }
 
   void set_records(const std::vector<OutputReadingRecord>& records) {
-    output_selection_state().output_readings = records;
-    output_selection_state().output_reading_count = static_cast<int32_t>(records.size());
+    selection.output_readings = records;
+    selection.output_reading_count = static_cast<int32_t>(records.size());
   }
 
   void run(bool resistivity_only = false, float depth_min = 0, float depth_max = 0) {
-    create_dcip3d_obs_files(depth_min, depth_max, numres, numip, numResTot, numIPTot, chlkup,
-                            resistivity_only);
+    create_dcip3d_obs_files(selection, depth_min, depth_max, numres, numip, numResTot, numIPTot,
+                            chlkup, resistivity_only);
   }
 
   bool has(const std::string& name) const { return fs::exists(path("out/" + name)); }
@@ -132,6 +132,7 @@ class Dcip3dObsTest : public db::testing::SurveyDbTest {
 
   int32_t numres = -5, numip = -5, numResTot = -5, numIPTot = -5;
   std::string chlkup;
+  OutputSelectionState selection;
 };
 
 const std::string kDcip3dLookupHead =
@@ -333,12 +334,12 @@ TEST_F(Dcip3dObsTest, TheVpSignFollowsTheGeometryWhenAsked) {
   zero_g.Vp = 40;
   set_records({negative_g, zero_g});
   run();
-  EXPECT_EQ(output_record(1).Vp, 40);
-  EXPECT_EQ(output_record(2).Vp, -40);
+  EXPECT_EQ(output_record(selection, 1).Vp, 40);
+  EXPECT_EQ(output_record(selection, 2).Vp, -40);
   error_definitions().fix_vp_sign = 0;
-  output_record(1).Vp = -40;
+  output_record(selection, 1).Vp = -40;
   run();
-  EXPECT_EQ(output_record(1).Vp, -40);
+  EXPECT_EQ(output_record(selection, 1).Vp, -40);
 }
 
 TEST_F(Dcip3dObsTest, DepthModeBuriesElectrodesAndMarksThem) {

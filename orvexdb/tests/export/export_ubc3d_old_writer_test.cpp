@@ -217,10 +217,11 @@ class OldDcip3dWriterTest : public testing::Dcip3dExportFixture {
     OutputRequest request;
     request.window = &window;
     result = SelectionResult{};
-    selected = select_old_dcip3d_readings(dcip3d_selection_choices(request), result);
-    return selected ? output_selection_state().output_reading_count : 0;
+    selection = OutputSelectionState{};
+    selected = select_old_dcip3d_readings(selection, dcip3d_selection_choices(request), result);
+    return selected ? selection.output_reading_count : 0;
   }
-  const OutputReadingRecord& record(int32_t k) { return output_record(k); }
+  const OutputReadingRecord& record(int32_t k) { return output_record(selection, k); }
   double stored(int32_t id, const char* column) {
     auto rs = db().OpenRecordset(
         std::string("SELECT ") + column + " FROM [Readings Data Table] WHERE ReadingID = ?",
@@ -243,6 +244,7 @@ class OldDcip3dWriterTest : public testing::Dcip3dExportFixture {
       std::filesystem::remove(e.path());
   }
 
+  OutputSelectionState selection;
   SelectionResult result;
   bool selected = false;
 };

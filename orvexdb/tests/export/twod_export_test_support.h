@@ -61,7 +61,6 @@ class TwoDExportTest : public db::testing::SurveyDbTest {
   static void reset_all() {
     reset_output_window_state();
     reset_error_definitions();
-    reset_output_selection_state();
     reset_twod_export_state();
     reset_output_writer_hooks();
     util::reset_program_preferences();
@@ -118,18 +117,19 @@ class TwoDExportTest : public db::testing::SurveyDbTest {
     auto rs = db().OpenRecordset("SELECT * FROM [Readings Data Table]" + order);
     tx_line = rx_line = "100N";
     line_.min_dipole = 5000;
-    collect_line_readings(line_, rs, tx_line, rx_line, 100, variant);
+    collect_line_readings(records_, line_, rs, tx_line, rx_line, 100, variant);
   }
-  static int32_t record_count() { return output_selection_state().output_reading_count; }
+  int32_t record_count() const { return records_.output_reading_count; }
   // The record at place i of the electrode order.
   const OutputReadingRecord& placed(int32_t i) const {
-    return output_record(line_.output_order.at(static_cast<std::size_t>(i)));
+    return output_record(records_, line_.output_order.at(static_cast<std::size_t>(i)));
   }
 
   std::string tx_line, rx_line;
   // The line the collection fills, as a run's context holds it.
   TwoDLineState line_;
   TwoDLineGeometry geometry_;
+  OutputSelectionState records_;
 };
 
 }  // namespace orvex::output::twod_testing

@@ -6,7 +6,10 @@
 #include "twod_export_test_support.h"
 #include "twod_line_records_test_support.h"
 
+#include "export/twod/davo2z_export.h"
+#include "export/twod/res2d_export.h"
 #include "export/twod/section_geometry.h"
+#include "export/twod/twod_export_frame.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -67,7 +70,8 @@ class TwoDFileExportTest : public TwoDExportTest {
     return reading(c1, columns);
   }
 
-  // Runs the writer as "Output Data" does; the messages it showed.
+  // Runs the writer as "Output Data" does; the messages it showed. The records of the
+  // last pair written are kept in records_.
   // The answers to the run's input boxes are taken from `inputs` (no value: Cancel).
   std::vector<std::string> run(const std::string& entry, std::optional<OutputLinePair> pair = {}) {
     prompt_->clear();
@@ -78,7 +82,13 @@ class TwoDFileExportTest : public TwoDExportTest {
     request.line_entry = entry;
     request.line_pair = std::move(pair);
     request.helpers = helpers;
-    status = writer == TwoDWriterKind::Res2d ? output_res2d(request) : output_davo2z(request);
+    TwoDWriterBody body =
+        writer == TwoDWriterKind::Res2d ? res2d_writer_body() : davo2z_writer_body();
+    body.write_pair = [this, write = body.write_pair](TwoDPairContext& p) {
+      write(p);
+      records_ = p.run->selection;
+    };
+    status = run_twod_export(writer, body, request);
     return prompt_->texts();
   }
   std::vector<std::string> run_line(const std::string& line = "100N") {

@@ -20,11 +20,9 @@ struct LineElectrode {
   double station = 0, z = 0, map_x = 0, map_y = 0;
 };
 
-// The records of the line into the output selection, and the line's nodes into
-// `geometry`.
-inline void collected_line(TwoDLineGeometry& geometry,
+// The records of the line into `s`, and the line's nodes into `geometry`.
+inline void collected_line(OutputSelectionState& s, TwoDLineGeometry& geometry,
                            const std::vector<LineElectrode>& electrodes) {
-  OutputSelectionState& s = output_selection_state();
   s.output_readings.clear();
   for (std::size_t i = 0; i + 1 < electrodes.size(); ++i) {
     const LineElectrode& a = electrodes[i];
@@ -41,8 +39,8 @@ inline void collected_line(TwoDLineGeometry& geometry,
     s.output_readings.push_back(r);
   }
   s.output_reading_count = static_cast<int32_t>(s.output_readings.size());
-  build_electrode_nodes(geometry);
-  build_sorted_electrode_list(0);
+  build_electrode_nodes(s, geometry);
+  build_sorted_electrode_list(s, 0);
 }
 
 // The UBC 2-D mesh values of a new output window, as "Output Data" reads them.

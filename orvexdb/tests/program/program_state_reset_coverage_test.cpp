@@ -97,7 +97,6 @@ const std::map<std::string, Coverage>& reset_list() {
       {"error_definitions", {"output::reset_error_definitions();"}},
       {"output_window_state", {"output::reset_output_window_state();"}},
       {"output_writer_hooks", {"output::reset_output_writer_hooks();"}},
-      {"output_selection_state", {"output::reset_output_selection_state();"}},
       {"twod_export_state", {"output::reset_twod_export_state();"}},
       {"section_grid_hooks", {"output::reset_section_grid_hooks();"}},
       {"debug_log_state", {"kestrine::debuglog::reset_debug_log_state();"}},
