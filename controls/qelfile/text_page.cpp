@@ -1,6 +1,7 @@
 #include "qelfile/text_page.h"
 
 #include "text/code_page.h"
+#include "text/text_basics.h"
 
 #include <fstream>
 #include <iterator>
@@ -8,13 +9,6 @@
 namespace qel {
 
 namespace {
-
-std::string trimmed(const std::string& line) {
-  const auto first = line.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  const auto last = line.find_last_not_of(' ');
-  return line.substr(first, last - first + 1);
-}
 
 // Lines ended by LF, CR LF or a lone CR; printable ASCII kept, a tab as a blank.
 std::vector<std::string> byte_reader_lines(const std::string& bytes, int limit) {
@@ -85,7 +79,7 @@ TextPage read_text_page(const std::string& path) {
   page.byte_reader = bytes.substr(0, 512).find('\r') == std::string::npos;
   page.lines =
       page.byte_reader ? byte_reader_lines(bytes, kTextPageLines) : cr_lines(bytes, kTextPageLines);
-  for (auto& line : page.lines) line = trimmed(line);
+  for (auto& line : page.lines) line = kestrine::text::trim(line);
   return page;
 }
 

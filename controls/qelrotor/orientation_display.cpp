@@ -1,5 +1,7 @@
 #include "qelrotor/orientation_display.h"
 
+#include "base/angles.h"
+
 #include <QPainter>
 
 #include <cmath>
@@ -10,7 +12,7 @@ using namespace rotor;
 
 namespace {
 // Degrees to radians throughout the drawing.
-constexpr double kPiDraw = 3.1415926;
+constexpr double kPiDraw = kestrine::base::pi_for_degrees;
 
 const QColor kBlack(0, 0, 0), kGreen(0, 255, 0), kRed(255, 0, 0), kBlue(0, 0, 255),
     kCyan(0, 255, 255);

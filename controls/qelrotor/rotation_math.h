@@ -6,6 +6,8 @@
 
 #include <array>
 
+#include "base/angles.h"
+
 namespace qel::rotor {
 
 using Vec4 = std::array<double, 4>;
@@ -13,7 +15,7 @@ using Quat = std::array<double, 4>;
 using Mat4 = std::array<double, 16>;
 
 // The value these routines use for pi.
-inline constexpr double kPi = 3.14159265358979;
+inline constexpr double kPi = kestrine::base::pi_as_stored;
 
 double arc_cos(double x);
 double arc_sin(double x);

@@ -1,4 +1,5 @@
 #include "qelrotor/rotation_model.h"
+#include "base/angles.h"
 #include "base/numbers.h"
 
 #include <QLocale>
@@ -12,7 +13,7 @@ using namespace rotor;
 
 namespace {
 // Degrees to radians when the quaternion is read, radians to degrees when written.
-constexpr double kPiRead = 3.1415926;
+constexpr double kPiRead = kestrine::base::pi_for_degrees;
 constexpr double kPiWrite = 3.1415926324;
 
 QString angle_text(double v) { return QString::number(v, 'f', 3); }

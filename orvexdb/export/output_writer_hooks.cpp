@@ -5,6 +5,7 @@
 #include "export/ubc3d/inversion_definition_file.h"
 #include "export/ubc3d/ubc3d_definitions_unload.h"
 #include "export/window/output_window.h"
+#include "util/dates/day_count.h"
 
 namespace orvex::output {
 
@@ -15,7 +16,8 @@ OutputHelpers::OutputHelpers()
           output::unload_ubc_dcip3d(index, window->ubc3d_panel.state);
       }),
       save_inversion_parameters(save_inversion_parameters_of_open_window),
-      decode_padding(output::decode_padding) {}
+      decode_padding(output::decode_padding),
+      now(util::now_date) {}
 
 OutputWriterHooks& output_writer_hooks() {
   static OutputWriterHooks hooks;

@@ -27,6 +27,8 @@ struct OutputHelpers {
   std::function<void(std::string_view text, int32_t& count, std::vector<std::string>& parts,
                      std::string_view setting)>
       decode_padding;
+  // The date and time the files' headers show ("created on ..."): the system clock's.
+  std::function<double()> now;
 };
 
 struct OutputWriterHooks {

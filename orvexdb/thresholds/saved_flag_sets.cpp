@@ -1,5 +1,6 @@
 #include "thresholds/saved_flag_sets.h"
 
+#include "text/text_basics.h"
 #include "thresholds/flag_set_blob.h"
 
 #include "commands/edit_field_table.h"
@@ -33,14 +34,6 @@ namespace {
 constexpr const char* kChooserCaption = "Select the saved flags that are to be restored";
 constexpr const char* kNotLocated =
     "There was a problem locating that set of saved flags. Check the name and try again.";
-
-std::string trimmed(std::string_view text) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-  size_t a = 0, b = text.size();
-  while (a < b && blank(text[a])) ++a;
-  while (b > a && blank(text[b - 1])) --b;
-  return std::string(text.substr(a, b - a));
-}
 
 struct SetEntry {
   int32_t id = 0;
@@ -109,7 +102,7 @@ class FlagSetCommand {
           "Enter the name to identify this set of data flags", "Save Data Flags",
           "Flags saved " + util::day_month_year_text(dao::now_serial()));
       if (!entered) return;
-      name = trimmed(*entered);
+      name = kestrine::text::trim_white_space(*entered);
       if (name.empty()) return;
       const std::string problem = flag_set_name_problem(name);
       if (!problem.empty()) {

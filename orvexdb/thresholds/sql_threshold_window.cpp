@@ -7,6 +7,7 @@
 #include "db/db_helpers.h"
 #include "db/survey_database.h"
 #include "db/survey_recordsets.h"
+#include "text/text_basics.h"
 #include "thresholds/user_condition.h"
 #include "util/numbers/number_format.h"
 #include "view/view_state.h"
@@ -27,13 +28,6 @@ namespace dao = kestrine::dao;
 using kestrine::prompt::message_box;
 
 constexpr const char* kQueryError = "There was an error in the query: ";
-
-std::string trimmed(const std::string& text) {
-  const size_t first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return {};
-  const size_t last = text.find_last_not_of(" \t\r\n");
-  return text.substr(first, last - first + 1);
-}
 
 std::string whole(long n) { return util::format_pattern(static_cast<double>(n), "0"); }
 
@@ -155,7 +149,7 @@ void SqlThresholdWindow::assign_node_thresholds(const SurveyTreeView& tree, int3
 
 void SqlThresholdWindow::Command_test_query_Click(int32_t index) {
   Text_count.clear();
-  const std::string condition = trimmed(Text_query);
+  const std::string condition = kestrine::text::trim_white_space(Text_query);
   if (condition.empty()) return;
   const int32_t node = view::view_state().current_node;
   const SurveyTreeView* tree = node_commands_state().tree;
@@ -232,7 +226,8 @@ void SqlThresholdWindow::Command_test_query_Click(int32_t index) {
 
 void SqlThresholdWindow::Command_paste_name_Click() {
   if (Combo_data_names < 0 || Combo_data_names >= static_cast<int32_t>(kDataNames.size())) return;
-  const std::string name = trimmed(kDataNames[static_cast<size_t>(Combo_data_names)]);
+  const std::string name =
+      kestrine::text::trim_white_space(kDataNames[static_cast<size_t>(Combo_data_names)]);
   const size_t at =
       static_cast<size_t>(std::clamp<int32_t>(caret, 0, static_cast<int32_t>(Text_query.size())));
   Text_query.insert(at, name);

@@ -1,5 +1,6 @@
 #include "thresholds/threshold_rule_table.h"
 
+#include "base/pattern_format.h"
 #include "util/numbers/number_format.h"
 
 #include <cmath>
@@ -184,7 +185,7 @@ constexpr const char* kSharedFlagList = "Use Reading&Use Res&*Use IP&Mask";
 constexpr std::array<const char*, 4> kFlagColumns{"UseReading", "UseRes", "UseIP", "DataMask"};
 
 std::string two_decimals(float v) { return util::format_pattern(v, "0.00"); }
-std::string one_decimal(float v) { return util::format_pattern(v, "0.0"); }
+using kestrine::base::one_decimal;
 std::string whole(long v) { return util::format_pattern(static_cast<double>(v), "0"); }
 
 // The position of the entry marked with "*", 0 when none is.

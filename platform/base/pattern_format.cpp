@@ -367,4 +367,6 @@ std::string format_pattern(double value, std::string_view pattern, char decimal,
   return out;
 }
 
+std::string one_decimal(double value) { return format_pattern(value, "0.0"); }
+
 }  // namespace kestrine::base

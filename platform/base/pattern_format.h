@@ -17,4 +17,8 @@ namespace kestrine::base {
 std::string format_pattern(double value, std::string_view pattern, char decimal = '.',
                            char group = ',');
 
+// The value with one decimal ("0.0"), as listings and messages show distances and
+// values: the rounding of format_pattern, not printf's.
+std::string one_decimal(double value);
+
 }  // namespace kestrine::base

@@ -5,18 +5,24 @@
 
 namespace kestrine::base {
 
-class ScopedFlag {
+// Any value set for the scope; also a flag kept as a number (-1 raised, 0 down), as the
+// window states store their event guards.
+template <typename T>
+class ScopedValue {
  public:
-  explicit ScopedFlag(bool& flag, bool value = true) : flag_(flag), previous_(flag) {
-    flag_ = value;
-  }
-  ~ScopedFlag() { flag_ = previous_; }
-  ScopedFlag(const ScopedFlag&) = delete;
-  ScopedFlag& operator=(const ScopedFlag&) = delete;
+  ScopedValue(T& flag, T value) : flag_(flag), previous_(flag) { flag_ = value; }
+  ~ScopedValue() { flag_ = previous_; }
+  ScopedValue(const ScopedValue&) = delete;
+  ScopedValue& operator=(const ScopedValue&) = delete;
 
  private:
-  bool& flag_;
-  bool previous_;
+  T& flag_;
+  T previous_;
+};
+
+class ScopedFlag : public ScopedValue<bool> {
+ public:
+  explicit ScopedFlag(bool& flag, bool value = true) : ScopedValue(flag, value) {}
 };
 
 }  // namespace kestrine::base

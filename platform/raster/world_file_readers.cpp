@@ -5,6 +5,7 @@
 #include "base/text.h"
 #include "errors/error_report.h"
 #include "paths/path_names.h"
+#include "text/text_basics.h"
 #include "text/text_line_reader.h"
 
 #include <cmath>
@@ -24,8 +25,6 @@ std::optional<double> number(std::string_view text) {
   return v;
 }
 
-std::string trimmed(std::string_view s) { return std::string(kestrine::base::trim_white(s)); }
-
 // Values of a GRF or the first item of a header: with CR line ends each value is a list
 // item (up to a comma or the line end), otherwise each is a whole trimmed line.
 class ValueReader {
@@ -35,15 +34,16 @@ class ValueReader {
   std::optional<std::string> next() {
     if (!items_) {
       if (kestrine::text::at_end_of_text(in_)) return std::nullopt;
-      return trimmed(kestrine::text::read_text_line(in_));
+      return kestrine::text::trim_white_space(kestrine::text::read_text_line(in_));
     }
     while (queue_.empty()) {
       if (kestrine::text::at_end_of_text(in_)) return std::nullopt;
       std::string line = kestrine::text::read_text_line(in_);
       size_t start = 0;
       for (size_t comma; (comma = line.find(',', start)) != std::string::npos; start = comma + 1)
-        queue_.push_back(trimmed(std::string_view(line).substr(start, comma - start)));
-      queue_.push_back(trimmed(std::string_view(line).substr(start)));
+        queue_.push_back(
+            kestrine::text::trim_white_space(std::string_view(line).substr(start, comma - start)));
+      queue_.push_back(kestrine::text::trim_white_space(std::string_view(line).substr(start)));
     }
     std::string v = queue_.front();
     queue_.pop_front();
@@ -62,7 +62,7 @@ int32_t read_tab(std::istream& in, RasterGeoreference& g) {
   };
   std::vector<Point> points;
   while (!kestrine::text::at_end_of_text(in)) {
-    const std::string line = trimmed(kestrine::text::read_text_line(in));
+    const std::string line = kestrine::text::trim_white_space(kestrine::text::read_text_line(in));
     if (line.find("CoordSys") != std::string::npos) break;
     const auto open = line.find('(');
     if (open == std::string::npos || points.size() >= 4) continue;
@@ -137,11 +137,13 @@ int32_t read_envi(std::istream& in, RasterGeoreference& g) {
   in.seekg(0);
   double ref_x = 1, ref_y = 1;
   while (!kestrine::text::at_end_of_text(in)) {
-    std::string line = trimmed(kestrine::text::read_text_line(in));
+    std::string line = kestrine::text::trim_white_space(kestrine::text::read_text_line(in));
     if (line.empty() || line[0] == '!') continue;
     line = ascii_upper(line.substr(0, line.find('!')));
     const auto eq = line.find('=');
-    std::string value = eq == std::string::npos ? std::string() : trimmed(line.substr(eq + 1));
+    std::string value = eq == std::string::npos
+                            ? std::string()
+                            : kestrine::text::trim_white_space(line.substr(eq + 1));
     if (line.rfind("SAMPLES", 0) == 0 || line.rfind("LINES", 0) == 0) {
       if (!number(value)) return -1;
     } else if (line.rfind("MAP INFO", 0) == 0) {
@@ -150,8 +152,8 @@ int32_t read_envi(std::istream& in, RasterGeoreference& g) {
       std::vector<std::string> fields;
       size_t start = 0;
       for (size_t comma; (comma = value.find(',', start)) != std::string::npos; start = comma + 1)
-        fields.push_back(trimmed(value.substr(start, comma - start)));
-      fields.push_back(trimmed(value.substr(start)));
+        fields.push_back(kestrine::text::trim_white_space(value.substr(start, comma - start)));
+      fields.push_back(kestrine::text::trim_white_space(value.substr(start)));
       if (fields.size() < 7) return -1;
       double n[6];
       for (int k = 0; k < 6; ++k) {
@@ -186,7 +188,7 @@ int32_t read_plain_world_file(std::istream& in, RasterGeoreference& g) {
     std::string line;
     while (line.empty()) {
       if (kestrine::text::at_end_of_text(in)) return -1;
-      line = trimmed(kestrine::text::read_text_line(in));
+      line = kestrine::text::trim_white_space(kestrine::text::read_text_line(in));
     }
     v[k] = kestrine::base::leading_number(line.substr(0, line.find('!')));
   }

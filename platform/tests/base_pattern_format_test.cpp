@@ -182,5 +182,18 @@ TEST(PatternFormat, FifteenDigitsAreThoseOfTheCorrectlyRoundedValue) {
   }
 }
 
+// Halves on the value's 15 digits go away from zero (2.45, just below the half in binary,
+// still gives 2.5); a negative value that rounds to zero shows no sign.
+TEST(PatternFormat, OneDecimalRoundsHalvesAwayFromZero) {
+  struct Case {
+    double value;
+    const char* text;
+  };
+  const Case cases[] = {{0.0, "0.0"},    {12.34, "12.3"},  {0.25, "0.3"},
+                        {-0.25, "-0.3"}, {2.45, "2.5"},    {0.04, "0.0"},
+                        {-0.04, "0.0"},  {99.96, "100.0"}, {1234567.0, "1234567.0"}};
+  for (const Case& c : cases) EXPECT_EQ(one_decimal(c.value), c.text) << c.value;
+}
+
 }  // namespace
 }  // namespace kestrine::base

@@ -12,6 +12,17 @@ std::string_view trim_blanks(std::string_view s) { return kestrine::base::trim_b
 
 std::string trim(std::string_view s) { return std::string(trim_blanks(s)); }
 
+std::string trim_white_space(std::string_view s) {
+  return std::string(kestrine::base::trim_white(s));
+}
+
+std::string trim_c_space(std::string_view s) {
+  constexpr std::string_view kSpace = " \t\n\v\f\r";
+  const std::size_t first = s.find_first_not_of(kSpace);
+  if (first == std::string_view::npos) return {};
+  return std::string(s.substr(first, s.find_last_not_of(kSpace) - first + 1));
+}
+
 std::string upper_case(std::string_view s) {
   return QString::fromUtf8(s.data(), qsizetype(s.size())).toUpper().toStdString();
 }

@@ -12,6 +12,12 @@ namespace kestrine::text {
 // Removes leading and trailing spaces (never tabs).
 std::string_view trim_blanks(std::string_view s);
 std::string trim(std::string_view s);
+// Removes leading and trailing spaces, tabs, CRs and LFs (lines of text files, typed
+// entries).
+std::string trim_white_space(std::string_view s);
+// Removes leading and trailing white space as the C library's isspace has it in the C
+// locale: spaces, tabs, line ends, vertical tabs and form feeds.
+std::string trim_c_space(std::string_view s);
 
 // Upper-case form used where texts are compared without regard to case.
 std::string upper_case(std::string_view s);

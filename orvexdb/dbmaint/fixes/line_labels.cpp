@@ -1,6 +1,7 @@
 #include "dbmaint/fixes/line_labels.h"
 
 #include "db/db_helpers.h"
+#include "text/text_basics.h"
 #include "util/numbers/number_format.h"
 
 #include "dao/dao_value.h"
@@ -13,13 +14,6 @@
 namespace orvex::mainwin {
 
 namespace {
-
-std::string trimmed(std::string_view text) {
-  size_t first = 0, last = text.size();
-  while (first < last && std::isspace(static_cast<unsigned char>(text[first]))) ++first;
-  while (last > first && std::isspace(static_cast<unsigned char>(text[last - 1]))) --last;
-  return std::string(text.substr(first, last - first));
-}
 
 char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
 
@@ -53,7 +47,7 @@ char letter_for_sign(char axis_letter, double number) {
 }
 
 LabelFault read_line_label(std::string_view text, bool drop_leading, double& number) {
-  const std::string label = trimmed(text);
+  const std::string label = kestrine::text::trim_c_space(text);
   if (label.empty() || !is_hemisphere_letter(label.back())) return LabelFault::no_suffix;
   std::string body = label.substr(0, label.size() - 1);
   if (drop_leading) {
@@ -79,7 +73,7 @@ std::string line_number_text(double value) {
 }
 
 const char* line_number_axis(std::string_view label) {
-  const std::string t = trimmed(label);
+  const std::string t = kestrine::text::trim_c_space(label);
   const char last = t.empty() ? 'N' : upper(t.back());
   return last == 'N' || last == 'S' ? "y" : "x";
 }

@@ -25,10 +25,6 @@ namespace {
 
 using util::format_pattern;
 
-std::string trimmed(const std::string& text) {
-  return std::string(kestrine::text::trim_blanks(text));
-}
-
 // First and last reading of the current cell, or nothing when it is not a valid,
 // non-empty cell.
 bool current_cell(int32_t& first, int32_t& last) {
@@ -49,9 +45,10 @@ std::string repeat_cell_caption() {
       format_pattern(s.display_plot_points[static_cast<size_t>(s.current_plot_point)], "0.0");
   const std::string repeats = " Num repeats: " + format_pattern(s.repeat_count, "0");
   if (s.loaded_survey_type == db::SurveyType::Tem)
-    return " Tx Line : " + trimmed(s.selected_tx_lines[0]) +
-           " Rx Line : " + trimmed(s.selected_rx_lines[0]) + " Station : " + point + repeats;
-  return " Line : " + trimmed(s.selected_rx_lines[0]) + " Plot Point : " + point +
+    return " Tx Line : " + kestrine::text::trim(s.selected_tx_lines[0]) +
+           " Rx Line : " + kestrine::text::trim(s.selected_rx_lines[0]) + " Station : " + point +
+           repeats;
+  return " Line : " + kestrine::text::trim(s.selected_rx_lines[0]) + " Plot Point : " + point +
          " N : " + format_pattern(s.display_levels[static_cast<size_t>(s.current_level)], "0.0") +
          repeats;
 }
@@ -64,7 +61,7 @@ std::string data_file_name(int32_t file_id) {
       kestrine::dao::RecordsetType::Snapshot, {kestrine::dao::Value(file_id)});
   if (rs.IsEOF()) return "";
   const kestrine::dao::Value name = rs.Fields("SurveyFile").value();
-  return name.is_null() ? "" : trimmed(name.as_text());
+  return name.is_null() ? "" : kestrine::text::trim(name.as_text());
 }
 
 // One column of electrode boxes per coordinate in map mode, one wide column otherwise.
@@ -196,8 +193,8 @@ void display_repeat_details(int32_t& repeat) {
     }
     c.Text_repeat_detrend = detrend_method_name(r.DetrendMethod);
     c.Text_repeat_telluric = telluric_method_name(r.TelluricMethod);
-    c.Text_repeat_TxLine = {trimmed(r.TxLine), trimmed(r.Tx2Line)};
-    c.Text_repeat_RxLine = {trimmed(r.RxLine), trimmed(r.Rx2Line)};
+    c.Text_repeat_TxLine = {kestrine::text::trim(r.TxLine), kestrine::text::trim(r.Tx2Line)};
+    c.Text_repeat_RxLine = {kestrine::text::trim(r.RxLine), kestrine::text::trim(r.Rx2Line)};
     const int32_t mode = processing::processing_state().site_map.data.coordinate_mode;
     if (mode != n.repeat_layout_mode) {
       lay_out_electrodes(c, mode);

@@ -54,10 +54,6 @@ int32_t select_matching(ListControl& list, int32_t from,
   return found;
 }
 
-std::string trimmed(const std::string& text) {
-  return std::string(kestrine::text::trim_blanks(text));
-}
-
 void restore_lists(view::ViewState& s, DisplayControls& c) {
   const view::SavedDisplaySelection& saved = s.saved_display_selection;
   if (saved.saved_view >= 0 && saved.saved_view < c.Combo_view.count()) {
@@ -96,9 +92,9 @@ void restore_lists(view::ViewState& s, DisplayControls& c) {
     return dipole > 0 && length && std::abs(*length - dipole) <= 0.01;
   });
 
-  const std::string component = trimmed(s.display_component_text);
+  const std::string component = kestrine::text::trim(s.display_component_text);
   s.display_component = select_matching(c.Combo_component, 0, [&](const ListEntry& e) {
-    return !component.empty() && trimmed(e.text) == component;
+    return !component.empty() && kestrine::text::trim(e.text) == component;
   });
 
   const int32_t windows = saved.saved_time_windows;
@@ -109,7 +105,7 @@ void restore_lists(view::ViewState& s, DisplayControls& c) {
   s.selected_file_id = -1;
   const std::string file = saved.saved_file_name;
   s.selected_file_index = select_matching(c.Combo_file_list, 0, [&](const ListEntry& e) {
-    return !file.empty() && trimmed(e.text) == file;
+    return !file.empty() && kestrine::text::trim(e.text) == file;
   });
   if (s.selected_file_index > 0)
     s.selected_file_id = static_cast<int32_t>(c.Combo_file_list.data());

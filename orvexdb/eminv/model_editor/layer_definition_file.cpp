@@ -3,6 +3,7 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "export/output_file.h"
+#include "text/text_basics.h"
 #include "util/numbers/locale_numbers.h"
 #include "util/numbers/print_zones.h"
 #include "util/parsing/text_fields.h"
@@ -23,10 +24,6 @@ namespace {
 constexpr std::size_t kHeaderMark = 20;
 
 bool at_end(std::istream& in) { return !in.good() || in.peek() == std::char_traits<char>::eof(); }
-
-std::string trimmed(std::string_view text) {
-  return std::string(kestrine::base::trim_blanks(text));
-}
 
 // A layer line's value: its leading number, 0 when it has none.
 float field_value(const std::vector<std::string>& fields, std::size_t index) {
@@ -88,13 +85,14 @@ LayerDefinitions parse_layer_definitions(std::string_view text) {
   LayerDefinitions result;
   bool header = false;
   while (!header && !at_end(in))
-    header =
-        trimmed(util::read_text_line(in)).starts_with(layer_file_header.substr(0, kHeaderMark));
+    header = kestrine::text::trim(util::read_text_line(in))
+                 .starts_with(layer_file_header.substr(0, kHeaderMark));
   if (!header || at_end(in)) return result;
   result.found = true;
 
-  std::string field_line = trimmed(util::read_text_line(in));
-  for (std::string& field : result.fields) field = trimmed(util::next_token(field_line));
+  std::string field_line = kestrine::text::trim(util::read_text_line(in));
+  for (std::string& field : result.fields)
+    field = kestrine::text::trim(util::next_token(field_line));
 
   result.count = kestrine::base::round_half_even(util::leading_number(result.fields[0]));
   if (result.count < 1 || result.too_many_layers()) return result;
@@ -102,7 +100,7 @@ LayerDefinitions parse_layer_definitions(std::string_view text) {
   for (ModelLayer& layer : result.layers) {
     // A file that ends early leaves the remaining layers at 0.
     if (at_end(in)) break;
-    layer = parse_layer_line(trimmed(util::read_text_line(in)));
+    layer = parse_layer_line(kestrine::text::trim(util::read_text_line(in)));
   }
   return result;
 }

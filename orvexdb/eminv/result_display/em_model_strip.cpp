@@ -4,6 +4,7 @@
 #include "eminv/records/em_blobs.h"
 #include "imagefiles/colour_routines.h"
 #include "imagefiles/colourtables/colour_table.h"
+#include "qcolour/bgr_colour.h"
 #include "util/runtime/program_preferences.h"
 
 #include <QColor>
@@ -23,8 +24,6 @@ namespace {
 // Metres of depth the picture's height stands for at zoom exponent 0.
 constexpr float kDepthShown = 200.0f;
 constexpr int32_t kRainbowScheme = 2;
-
-QColor windows_colour(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 }  // namespace
 
@@ -119,8 +118,9 @@ void paint_model_strip(QImage& picture, const std::array<ModelSlot, model_strip_
                                ? vertical_scale * slot.layers[static_cast<std::size_t>(j) + 1][0]
                                : height;
       if (const auto value = displayed_value(layer[2], colours))
-        painter.fillRect(QRectF(QPointF(x1, top), QPointF(x2, bottom)),
-                         windows_colour(model_colour(*value, colours)));
+        painter.fillRect(
+            QRectF(QPointF(x1, top), QPointF(x2, bottom)),
+            kestrine::qcolour::from_bgr(static_cast<uint32_t>(model_colour(*value, colours))));
       painter.drawLine(QPointF(x1, top), QPointF(x2, top));
       top = bottom;
     }

@@ -27,7 +27,6 @@
 #include "processing/nodes/checked_nodes.h"
 #include "processing/processing_state.h"
 #include "prompt/prompt.h"
-#include "util/dates/day_count.h"
 #include "util/runtime/event_pump.h"
 #include "util/util_state.h"
 #include "view/view_state.h"
@@ -194,7 +193,7 @@ class ExchangeRun {
     run_.data_type = choices_.selection.condition.current_data_type;
     run_.null_text = std::string(format_.null_text);
     run_.database_path = db::survey_database().path;
-    run_.today = util::now_date();
+    run_.today = request_.helpers.now();
     run_.all_lines = !request_.line_pair && request_.line_entry == kAllLines;
     run_.data_sense_chosen = choices_.selection.condition.data_sense_chosen;
     run_.data_sense_data = choices_.selection.condition.data_sense_data;

@@ -1,5 +1,6 @@
 #include "export/exchange/line_matrix_walk.h"
 
+#include "base/angles.h"
 #include "export/output_window_state.h"
 #include "export/reading_columns.h"
 #include "export/selection/output_geometry_helpers.h"
@@ -32,7 +33,7 @@ namespace {
 using kestrine::dao::Recordset;
 using kestrine::dao::Value;
 
-constexpr double kPi = 3.14159265358979;
+constexpr double kPi = kestrine::base::pi_as_stored;
 constexpr double kRemoteStation = -99999;
 constexpr float kMissing = -9999.0f;
 using C = ReadingColumn;

@@ -1,5 +1,6 @@
 #include "export/exchange/line_record_finishing.h"
 
+#include "base/angles.h"
 #include "export/exchange/line_data_matrix.h"
 #include "export/output_format_code.h"
 #include "export/output_window_state.h"
@@ -19,7 +20,7 @@ namespace orvex::output {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979;
+constexpr double kPi = kestrine::base::pi_as_stored;
 constexpr double kUnset = -99999;
 constexpr float kMissing = -9999.0f;
 

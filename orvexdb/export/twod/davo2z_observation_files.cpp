@@ -1,5 +1,6 @@
 #include "export/twod/davo2z_observation_files.h"
 
+#include "base/angles.h"
 #include "export/output_file.h"
 #include "export/output_numbers.h"
 #include "export/output_window_state.h"
@@ -27,7 +28,7 @@ namespace orvex::output {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979;
+constexpr double kPi = kestrine::base::pi_as_stored;
 constexpr double kSameTransmitter = 0.01;
 constexpr std::size_t kHeaderLength = 78;
 constexpr double kAbsentStation = -99999;

@@ -1,5 +1,6 @@
 #include "export/twod/r2_files.h"
 
+#include "base/pattern_format.h"
 #include "export/output_file.h"
 #include "export/output_numbers.h"
 #include "export/selection/output_selection_state.h"
@@ -51,7 +52,7 @@ std::vector<std::string> node_block(const std::vector<float>& nodes, int32_t cou
   return values;
 }
 
-std::string one_decimal(double value) { return number_text(value, "0.0"); }
+using kestrine::base::one_decimal;
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "export/twod/res2d_batch_files.h"
 
+#include "base/pattern_format.h"
 #include "export/output_file.h"
 #include "export/output_numbers.h"
 #include "export/twod/batch_command_names.h"
@@ -12,7 +13,7 @@ namespace orvex::output {
 
 namespace {
 
-std::string one_decimal(double v) { return number_text(v, "0.0"); }
+using kestrine::base::one_decimal;
 
 }  // namespace
 

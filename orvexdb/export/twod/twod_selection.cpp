@@ -1,5 +1,6 @@
 #include "export/twod/twod_selection.h"
 
+#include "base/pattern_format.h"
 #include "export/output_numbers.h"
 #include "export/output_window_state.h"
 
@@ -14,7 +15,7 @@ namespace {
 // negative, up to 7 significant digits, no leading zero (" .5", " 50").
 std::string limit_text(float value) { return kestrine::base::plain_number_text(value); }
 
-std::string one_decimal(double value) { return number_text(value, "0.0"); }
+using kestrine::base::one_decimal;
 
 bool sense_applies(TwoDWriterKind writer, int32_t survey_type) {
   using db::SurveyType;

@@ -65,7 +65,7 @@ OutputStatus write_stages(const OutputRequest& request, Dcip3dRun& run,
                            "SELECT * FROM [UBC3D Locations Table] ORDER BY TxLine,RxLine");
   std::string chlkup;
   create_dcip3d_obs_files(run.selection, r.depthMin, r.depthMax, r.numres, r.numip, r.numResTot,
-                          r.numIPTot, chlkup, choices.resistivity_only);
+                          r.numIPTot, chlkup, choices.resistivity_only, request.helpers.now);
   // Whenever IP lines were written, whatever the last transmitter group held.
   if (!choices.resistivity_only && r.numIPTot > 0)
     write_dcip3d_lookup_file(std::filesystem::path(folder) / "electrodes_lookup.dat", chlkup,

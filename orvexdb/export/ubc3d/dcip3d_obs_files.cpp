@@ -1,5 +1,6 @@
 #include "export/ubc3d/dcip3d_obs_files.h"
 
+#include "base/angles.h"
 #include "dao/bulk_write.h"
 #include "base/numbers.h"
 #include "base/text.h"
@@ -18,7 +19,6 @@
 #include "export/ubc3d/dcip3d_fields.h"
 #include "paths/path_names.h"
 #include "util/dates/date_text.h"
-#include "util/dates/day_count.h"
 #include "util/numbers/number_format.h"
 #include "util/parsing/text_fields.h"
 #include "util/runtime/event_pump.h"
@@ -38,7 +38,7 @@ namespace orvex::output {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979;
+constexpr double kPi = kestrine::base::pi_as_stored;
 constexpr std::string_view kLookupHeader =
     "      TxLine      RxLine     Tx2Line     Rx2Line          C1          C2          P1          "
     "P2";
@@ -96,8 +96,9 @@ class Dcip3dRunFiles {
 class Dcip3dObsRun {
  public:
   Dcip3dObsRun(OutputSelectionState& selection, float depthMin, float depthMax,
-               bool resistivity_only)
+               bool resistivity_only, const std::function<double()>& now)
       : selection_(selection),
+        now_(now),
         options_(output_options()),
         folder_(options_.output_folder),
         resistivity_only_(resistivity_only),
@@ -114,7 +115,7 @@ class Dcip3dObsRun {
     const Dcip3dObsFileNames names = dcip3d_obs_file_names(output_window_state().ubc3d_definitions);
     const std::string heading = "!IP data 3D inversion data file from " +
                                 kestrine::paths::file_base_name(db::survey_database().path) +
-                                " created on " + util::numeric_date_time_text(util::now_date());
+                                " created on " + util::numeric_date_time_text(now_());
     chlkup = dcip3d_coordinate_header(depth_mode_);
 
     files_.dc.emplace(folder_ / names.dc);
@@ -177,7 +178,7 @@ class Dcip3dObsRun {
     file.write_line("Electrode locations for : " + database_name + " (TarrowView  V" +
                     util::format_pattern(util::program_version.major, "0") + "." +
                     util::format_pattern(util::program_version.minor, "00") + ") " +
-                    util::numeric_date_text(util::now_date()) +
+                    util::numeric_date_text(now_()) +
                     " ID=1 for Tx electrodes, ID=0 for Rx electrodes");
     file.write_line("  ID,         X,          Y,         Z");
     const auto rows = [&file](const OutputElevationList& list, std::string_view id) {
@@ -346,6 +347,7 @@ class Dcip3dObsRun {
   }
 
   OutputSelectionState& selection_;
+  const std::function<double()>& now_;
   const OutputOptions& options_;
   const std::filesystem::path folder_;
   const bool resistivity_only_;
@@ -391,10 +393,11 @@ std::string dcip3d_coordinate_header(bool depth_mode) {
 
 void create_dcip3d_obs_files(OutputSelectionState& selection, float depthMin, float depthMax,
                              int32_t& numres, int32_t& numip, int32_t& numResTot, int32_t& numIPTot,
-                             std::string& chlkup, bool resistivity_only) {
+                             std::string& chlkup, bool resistivity_only,
+                             const std::function<double()>& now) {
   const util::ProgramBusyScope busy;
   numres = numip = numResTot = numIPTot = 0;
-  Dcip3dObsRun run(selection, depthMin, depthMax, resistivity_only);
+  Dcip3dObsRun run(selection, depthMin, depthMax, resistivity_only, now);
   try {
     run.open_files(chlkup);
     {

@@ -8,6 +8,7 @@
 #include "export/ubc3d/ubc3d_definitions.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace orvex::output {
@@ -35,13 +36,15 @@ int32_t dcip3d_data_count(const OutputSelectionState& selection, bool resistivit
 // selection's. `numres`, `numip` return the counts of the last transmitter group (0
 // when records that open no group follow it); `numResTot`, `numIPTot` the DC and IP
 // data lines written; `chlkup` the coordinate header. `resistivity_only` is the
-// "Output Data" list on "Resistivity Only": no IP file is written.
+// "Output Data" list on "Resistivity Only": no IP file is written. `now` is the clock
+// the headers' dates come from.
 //
 // A failure ends the run with "An error occurred while writing the UBC obs data: " and
 // its description; every file is then closed with what was written so far, and the
 // caller goes on. program_busy is raised for the run and put back afterwards.
 void create_dcip3d_obs_files(OutputSelectionState& selection, float depthMin, float depthMax,
                              int32_t& numres, int32_t& numip, int32_t& numResTot, int32_t& numIPTot,
-                             std::string& chlkup, bool resistivity_only);
+                             std::string& chlkup, bool resistivity_only,
+                             const std::function<double()>& now);
 
 }  // namespace orvex::output

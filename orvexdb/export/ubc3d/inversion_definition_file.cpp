@@ -12,6 +12,7 @@
 #include "paths/kept_folder.h"
 #include "paths/path_names.h"
 #include "prompt/prompt.h"
+#include "text/text_basics.h"
 #include "util/runtime/file_dialogs.h"
 
 #include <exception>
@@ -48,10 +49,6 @@ std::string with_commas(std::initializer_list<std::string> values) {
     first = false;
   }
   return line;
-}
-
-std::string trimmed(std::string_view text) {
-  return std::string(kestrine::base::trim_blanks(text));
 }
 
 class DefinitionLines {
@@ -197,13 +194,14 @@ void padding_section(DefinitionLines& out, const std::array<MeshAxisDefinition, 
   for (const int32_t a : {kMeshAxisX, kMeshAxisY}) {
     const MeshAxisDefinition& axis = axes[static_cast<std::size_t>(a)];
     out.line(std::string(kPaddingKeys[static_cast<std::size_t>(a)]) +
-             integer(axis.start_padding_count) + "|" + trimmed(axis.start_padding_list) + "|" +
-             integer(axis.end_padding_count) + "|" + trimmed(axis.end_padding_list));
+             integer(axis.start_padding_count) + "|" +
+             kestrine::text::trim(axis.start_padding_list) + "|" + integer(axis.end_padding_count) +
+             "|" + kestrine::text::trim(axis.end_padding_list));
   }
   // The vertical axis pads only below its core.
   const MeshAxisDefinition& z = axes[kMeshAxisZ];
   out.line(std::string(kPaddingKeys[kMeshAxisZ]) + integer(z.end_padding_count) + "|" +
-           trimmed(z.end_padding_list));
+           kestrine::text::trim(z.end_padding_list));
 }
 
 }  // namespace

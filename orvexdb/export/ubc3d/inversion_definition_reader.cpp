@@ -12,6 +12,7 @@
 #include "geometry/transforms/transform_parameters.h"
 #include "paths/path_names.h"
 #include "prompt/prompt.h"
+#include "text/text_basics.h"
 #include "util/parsing/text_lines.h"
 #include "util/parsing/text_tokens.h"
 #include "util/runtime/file_dialogs.h"
@@ -31,10 +32,6 @@ namespace orvex::output {
 namespace {
 
 using Lines = std::vector<std::string>;
-
-std::string trimmed(std::string_view text) {
-  return std::string(kestrine::base::trim_blanks(text));
-}
 
 // The lines of the file one by one; nothing at its end.
 class DefinitionLineSource {
@@ -263,8 +260,8 @@ class DefinitionApply {
       if (line(2 + i)) *texts[i] = l[2 + i];
     if (line(7)) {
       if (const auto parts = split_at_bar(l[7])) {
-        c_.depth_padding = trimmed(parts->first);
-        c_.lateral_padding = trimmed(parts->second);
+        c_.depth_padding = kestrine::text::trim(parts->first);
+        c_.lateral_padding = kestrine::text::trim(parts->second);
       } else {
         c_.depth_padding = l[7];
       }
@@ -316,7 +313,7 @@ class DefinitionApply {
       if (!part) continue;
       axis.start_padding_count = whole_of(part->first);
       if (!(part = split_at_bar(rest = part->second))) continue;
-      axis.start_padding_list = trimmed(part->first);
+      axis.start_padding_list = kestrine::text::trim(part->first);
       if (!(part = split_at_bar(rest = part->second))) continue;
       axis.end_padding_count = whole_of(part->first);
       axis.end_padding_list = part->second;
@@ -432,9 +429,9 @@ class DefinitionApply {
     std::optional<std::string> component;
     if (const auto parts = split_at_bar(line)) {
       set = parts->first;
-      component = trimmed(parts->second);
+      component = kestrine::text::trim(parts->second);
     }
-    set = trimmed(set);
+    set = kestrine::text::trim(set);
     for (std::size_t i = 0; i < c_.time_windows.items.size(); ++i) {
       std::string_view name = c_.time_windows.items[i].text;
       if (name.starts_with('*')) name.remove_prefix(1);

@@ -4,6 +4,7 @@
 #include "base/text.h"
 #include "export/output_file.h"
 #include "export/output_numbers.h"
+#include "text/text_basics.h"
 #include "util/numbers/locale_numbers.h"
 #include "util/parsing/text_fields.h"
 #include "util/parsing/text_lines.h"
@@ -21,14 +22,10 @@ namespace {
 constexpr std::string_view kAxisLetters = "xyz";
 constexpr std::size_t kWidthLineLimit = 70;
 
-std::string trimmed(std::string_view text) {
-  return std::string(kestrine::base::trim_blanks(text));
-}
-
 // The next token that is not empty (two separators in a row give an empty one).
 std::string next_item(std::string& line) {
   while (!kestrine::base::trim_blanks(line).empty()) {
-    std::string token = trimmed(util::next_token(line));
+    std::string token = kestrine::text::trim(util::next_token(line));
     if (!token.empty()) return token;
   }
   return {};
@@ -42,7 +39,7 @@ std::optional<double> number_of(std::string_view token) {
 std::string header_line(std::istream& in) {
   std::string line = util::read_nonblank_line(in);
   if (const std::size_t bang = line.find('!'); bang != std::string::npos) line.erase(bang);
-  return trimmed(line);
+  return kestrine::text::trim(line);
 }
 
 class MeshFileReader {
@@ -96,8 +93,8 @@ class MeshFileReader {
     const std::string letter(1, kAxisLetters[a]);
     std::string buffer;  // each axis starts on a line of its own
     while (axis.cell_widths.size() < counts_[a]) {
-      while (trimmed(buffer).empty()) {
-        buffer = trimmed(util::read_text_line(in_));
+      while (kestrine::text::trim(buffer).empty()) {
+        buffer = kestrine::text::trim(util::read_text_line(in_));
         if (buffer.empty() && (!in_ || in_.peek() == std::char_traits<char>::eof())) {
           message = "Unxexpected end of file encountered";
           return false;

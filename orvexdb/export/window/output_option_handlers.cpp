@@ -3,6 +3,7 @@
 // method, the output transform and the drop-down dipole list.
 #include "export/window/output_window.h"
 
+#include "base/scoped_flag.h"
 #include "db/db_helpers.h"
 #include "export/output_window_state.h"
 #include "geometry/geometry_state.h"
@@ -13,15 +14,6 @@ namespace orvex::output {
 namespace {
 
 int32_t format() { return output_options().format_code; }
-
-// Sets events_busy for the life of a handler that changes its own controls.
-class BusyScope {
- public:
-  BusyScope() { output_window_state().events_busy = -1; }
-  ~BusyScope() { output_window_state().events_busy = 0; }
-  BusyScope(const BusyScope&) = delete;
-  BusyScope& operator=(const BusyScope&) = delete;
-};
 
 constexpr int32_t kUbc3dTab = 3;
 constexpr int32_t kAreaTab = 2;
@@ -143,7 +135,8 @@ void OutputWindow::define_output_transform_click() {
 
 void OutputWindow::dropdown_click() {
   if (output_window_state().events_busy != 0) return;
-  BusyScope busy;
+  // Raised for the life of a handler that changes its own controls.
+  const kestrine::base::ScopedValue<int16_t> busy(output_window_state().events_busy, -1);
   if (dipole_list_closed != 0 || controls.dipole_list_visible) {
     controls.dipole_list_visible = false;
     dipole_list_closed = 0;
@@ -160,7 +153,8 @@ void OutputWindow::dipole_list_lost_focus() {
 
 void OutputWindow::dipole_list_click() {
   if (output_window_state().events_busy != 0) return;
-  BusyScope busy;
+  // Raised for the life of a handler that changes its own controls.
+  const kestrine::base::ScopedValue<int16_t> busy(output_window_state().events_busy, -1);
   std::vector<bool>& chosen = controls.dipole_chosen;
   const int32_t count = static_cast<int32_t>(dipole_values.size());
   chosen.resize(static_cast<size_t>(count) + 1, false);

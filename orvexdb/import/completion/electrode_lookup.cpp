@@ -1,5 +1,6 @@
 #include "import/completion/electrode_lookup.h"
 
+#include "base/pattern_format.h"
 #include "db/readings/reading_records_state.h"
 #include "db/readings/survey_types.h"
 #include "db/survey_database.h"
@@ -22,7 +23,7 @@ namespace dao = kestrine::dao;
 
 constexpr int kShiftedTries = 10;
 
-std::string one_decimal(double v) { return util::format_pattern(v, "0.0"); }
+using kestrine::base::one_decimal;
 
 // Finds the station within 1 of the line (LocalY) and station (LocalX); the values are
 // those the criteria text shows, bound rather than spliced into it.

@@ -1,5 +1,6 @@
 #include "mainwin/drillholes/tomography_import.h"
 
+#include "base/angles.h"
 #include "commands/node_command_support.h"
 #include "db/db_helpers.h"
 #include "db/null_values.h"
@@ -50,7 +51,7 @@ using kestrine::dao::Value;
 constexpr const char* kInstrument = "Downhole Tomography File";
 constexpr const char* kResistivityColumns = "ID      A      B      M      N";
 constexpr double kPi = util::pi_as_stored;
-constexpr double kTwoPi = 6.28318530717958;
+constexpr double kTwoPi = 2 * kestrine::base::pi_as_stored;
 // |D| at or below this gives no usable apparent resistivity.
 constexpr double kSmallestTerm = 0.00001;
 constexpr double kUnset = db::kNullValue;

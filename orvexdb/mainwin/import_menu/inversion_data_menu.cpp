@@ -11,6 +11,7 @@
 #include "desktop/file_dialogs.h"
 #include "paths/path_names.h"
 #include "prompt/prompt.h"
+#include "text/text_basics.h"
 
 #include <filesystem>
 #include <string>
@@ -29,10 +30,6 @@ namespace {
 using kestrine::prompt::Answer;
 using kestrine::prompt::Buttons;
 using kestrine::prompt::message_box;
-
-std::string trimmed(const std::string& text) {
-  return std::string(kestrine::base::trim_white(text));
-}
 
 bool regular_file(const std::string& path) {
   std::error_code error;
@@ -60,8 +57,8 @@ void select_resinv_file(int32_t Index) {
 void hand_over(int32_t Index) {
   import::ImportOptions& options = import::import_options();
   options.import_file_names.resize(2);
-  const std::string first = trimmed(options.import_file_names[0]);
-  const std::string second = trimmed(options.import_file_names[1]);
+  const std::string first = kestrine::text::trim_white_space(options.import_file_names[0]);
+  const std::string second = kestrine::text::trim_white_space(options.import_file_names[1]);
   if (first.empty() && second.empty()) {
     message_box("No data files were selected");
     return;

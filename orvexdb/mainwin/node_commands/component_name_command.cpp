@@ -2,6 +2,7 @@
 
 #include "commands/node_command_support.h"
 #include "mainwin/panels/survey_tree_events.h"
+#include "text/text_basics.h"
 #include "thresholds/flag_assignment.h"
 #include "util/util_state.h"
 #include "view/view_state.h"
@@ -17,23 +18,14 @@
 
 namespace orvex::mainwin {
 
-namespace {
-
-std::string trimmed(const std::string& text) {
-  size_t first = 0, last = text.size();
-  while (first < last && std::isspace(static_cast<unsigned char>(text[first]))) ++first;
-  while (last > first && std::isspace(static_cast<unsigned char>(text[last - 1]))) --last;
-  return text.substr(first, last - first);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void menu_set_component_name() {
   view::ViewState& display = view::view_state();
   if (util::util_state().program_busy || survey_tree_busy() || display.current_node <= 0) return;
   const std::optional<std::string> answer =
       kestrine::prompt::input_box("Enter the new Component name", "Change the Component Name");
-  const std::string name = trimmed(answer.value_or(""));
+  const std::string name = kestrine::text::trim_c_space(answer.value_or(""));
   if (name.empty()) return;
   if (!end_working_copy()) return;
   const int32_t node = display.current_node;

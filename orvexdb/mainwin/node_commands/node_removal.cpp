@@ -47,8 +47,6 @@ constexpr std::array<DeleteItem, 7> kItems{{{"Dipole-dipole", db::SurveyType::Di
                                             {"Downhole", db::SurveyType::DownholePolePole},
                                             {"Dipole-pole", db::SurveyType::DipolePole}}};
 
-std::string one_decimal(double v) { return kestrine::base::fixed_text(v, 1); }
-
 // Removes the rows of [Survey Data Files] that no reading points at; a reading without
 // a file must not hide every orphan.
 void remove_orphan_files(dao::Database& db) {
@@ -260,10 +258,10 @@ void menu_delete_data_type(SurveyTreeView& tree, int32_t item) {
         std::string items = "*All dipoles&";
         const auto& combo = display::display_controls().Combo_Rx_dipole;
         for (int32_t k = 1; k <= nodes.rx_dipole_count; ++k)
-          items +=
-              (k < combo.count() ? combo.entry(k).text
-                                 : one_decimal(nodes.rx_dipole_values.at(static_cast<size_t>(k)))) +
-              "&";
+          items += (k < combo.count() ? combo.entry(k).text
+                                      : kestrine::base::fixed_text(
+                                            nodes.rx_dipole_values.at(static_cast<size_t>(k)), 1)) +
+                   "&";
         const int32_t chosen =
             choose_from_list("Select the Rx dipole size to delete", "Rx dipole", items);
         if (chosen < 0 || chosen > nodes.rx_dipole_count) return;

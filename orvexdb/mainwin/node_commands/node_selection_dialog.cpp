@@ -5,6 +5,7 @@
 #include "processing/nodes/node_tree.h"
 #include "processing/processing_state.h"
 #include "prompt/prompt.h"
+#include "text/text_basics.h"
 #include "util/util_state.h"
 
 #include "dao/dao.h"
@@ -13,8 +14,9 @@ namespace orvex::mainwin {
 
 namespace {
 
-std::string trimmed(const std::string& s) { return std::string(kestrine::base::trim_white(s)); }
-std::string upper_trimmed(const std::string& s) { return kestrine::base::ascii_upper(trimmed(s)); }
+std::string upper_trimmed(const std::string& s) {
+  return kestrine::base::ascii_upper(kestrine::text::trim_white_space(s));
+}
 
 bool holds_readings(int32_t node) {
   db::SurveyDatabase& survey = db::survey_database();
@@ -57,12 +59,13 @@ bool NodeSelectionDialog::done() {
   // Readings go into line nodes of their own below the chosen node: a line node, which
   // holds readings itself, is no parent for them or for other nodes.
   if (holds_readings(processing::node_id_of_key(s.selected_parent_key))) {
-    kestrine::prompt::message_box("The node " + trimmed(tree_.NodeText(s.selected_parent_index)) +
-                                  " holds readings: choose the node its lines are filed under");
+    kestrine::prompt::message_box(
+        "The node " + kestrine::text::trim_white_space(tree_.NodeText(s.selected_parent_index)) +
+        " holds readings: choose the node its lines are filed under");
     return false;
   }
-  const std::string name = trimmed(new_child_text);
-  const std::string description = trimmed(description_text);
+  const std::string name = kestrine::text::trim_white_space(new_child_text);
+  const std::string description = kestrine::text::trim_white_space(description_text);
   if (!name.empty()) {
     if (child_exists(s.selected_parent_index, kestrine::base::ascii_upper(name))) {
       kestrine::prompt::message_box("The specified child node already exists");

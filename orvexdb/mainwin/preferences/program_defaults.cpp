@@ -11,6 +11,7 @@
 #include "import/import_state.h"
 #include "processing/processing_state.h"
 #include "prompt/prompt.h"
+#include "text/text_basics.h"
 #include "util/numbers/entry_number.h"
 #include "util/numbers/locale_numbers.h"
 #include "util/numbers/number_format.h"
@@ -30,8 +31,7 @@ using Number = std::optional<double>;
 std::string single_text(float v) { return util::plain_number_text(v, 7); }
 std::string double_text(double v) { return util::plain_number_text(v, 15); }
 std::string whole_text(double v) { return util::format_pattern(v, "0"); }
-std::string trimmed(const std::string& s) { return std::string(kestrine::base::trim_white(s)); }
-bool blank(const std::string& s) { return trimmed(s).empty(); }
+bool blank(const std::string& s) { return kestrine::text::trim_white_space(s).empty(); }
 int32_t rounded(double v) { return kestrine::base::round_half_even_to_int32(v); }
 float single_of(const std::string& s) {
   return static_cast<float>(util::entry_number(s).value_or(0));
@@ -273,8 +273,8 @@ void ProgramDefaultsDialog::store() {
     p.mx_start_time = single_of(e.mx_start);
     p.mx_end_time = single_of(e.mx_end);
   }
-  p.geosoft_current_prefix = trimmed(e.current_prefix);
-  p.geosoft_potential_prefix = trimmed(e.potential_prefix);
+  p.geosoft_current_prefix = kestrine::text::trim_white_space(e.current_prefix);
+  p.geosoft_potential_prefix = kestrine::text::trim_white_space(e.potential_prefix);
   p.plotpoint_convention = e.plotpoint_convention;
   p.DecouplingMethod = e.decoupling_method;
   p.AveragingMethod = e.averaging_method;

@@ -12,6 +12,7 @@
 #include "base/text.h"
 #include "debuglog/debug_log.h"
 #include "prompt/prompt.h"
+#include "text/text_basics.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -29,10 +30,6 @@ namespace {
 bool ends_the_line(std::string_view keyword) {
   return keyword == "EMINVERT" || keyword == "EMPROCESS" || keyword == "EMOUTPUT" ||
          keyword == "UPDATE";
-}
-
-std::string trimmed(std::string_view text) {
-  return std::string(kestrine::base::trim_blanks(text));
 }
 
 // The path looked up, with the folder it was looked up in when it is relative.
@@ -92,7 +89,7 @@ int run_keyword(ShellWindow& window, const CommandPair& pair, const NodeShowServ
 ParsedCommandLine parse_command_line(std::string_view text) {
   std::string line(text);
   std::replace(line.begin(), line.end(), '"', ' ');
-  line = trimmed(line);
+  line = kestrine::text::trim(line);
   ParsedCommandLine parsed;
   if (line == "--help" || line == "-h" || line == "-?" || line == "/?") {
     parsed.usage_requested = true;
@@ -105,12 +102,13 @@ ParsedCommandLine parse_command_line(std::string_view text) {
   while (line.find('=') != std::string::npos) {
     const size_t equals = line.find('=');
     CommandPair pair;
-    pair.keyword = kestrine::base::ascii_upper(trimmed(std::string_view(line).substr(0, equals)));
+    pair.keyword =
+        kestrine::base::ascii_upper(kestrine::text::trim(std::string_view(line).substr(0, equals)));
     std::string after = line.substr(equals + 1);
     after.erase(0, after.find_first_not_of(' '));
     const size_t blank = after.find(' ');
     pair.value = after.substr(0, blank);
-    line = blank == std::string::npos ? std::string() : trimmed(after.substr(blank));
+    line = blank == std::string::npos ? std::string() : kestrine::text::trim(after.substr(blank));
     if (ends_the_line(pair.keyword)) {
       pair.rest = line;
       parsed.pairs.push_back(pair);

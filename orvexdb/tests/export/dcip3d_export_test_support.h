@@ -63,6 +63,8 @@ class Dcip3dExportFixture : public db::testing::SurveyDbTest {
     helpers.save_inversion_parameters = [this](const std::string& p) { saved.push_back(p); };
     // The definitions are set here as the panel would leave them.
     helpers.unload_ubc_dcip3d = [](int16_t) {};
+    // One clock for every run: two runs write the same headers however far apart.
+    helpers.now = [] { return 46375.5; };
     output_writer_hooks().show_mesh_editor = [this] {
       ++editor_shown;
       if (cancel_editor) return;

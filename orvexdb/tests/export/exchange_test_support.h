@@ -98,6 +98,16 @@ inline ExchangeWriterTable keeping_line_entries(ExchangeWriterTable table,
   return table;
 }
 
+// The day of every export these tests make, so the texts holding it read the same in every
+// run, midnight or not.
+inline constexpr double kExportDay = 46375.5;  // 19/12/2026 12:00:00
+
+inline OutputWindowServices services_on_export_day() {
+  OutputWindowServices services;
+  services.helpers.now = [] { return kExportDay; };
+  return services;
+}
+
 class ExchangeTest : public db::testing::SurveyDbTest {
  public:
   using SchemaTest::db;
@@ -221,6 +231,7 @@ class ExchangeTest : public db::testing::SurveyDbTest {
     OutputRequest r;
     r.output_folder = out;
     r.window = &window;
+    r.helpers = window.helpers();
     if (!pair) {
       r.line_entry = "All Lines";
     } else {
@@ -261,10 +272,10 @@ class ExchangeTest : public db::testing::SurveyDbTest {
            (util::program_version.minor < 10 ? "0" : "") +
            std::to_string(util::program_version.minor) + "." +
            std::to_string(util::program_version.revision) + ") " +
-           util::numeric_date_text(util::now_date());
+           util::numeric_date_text(kExportDay);
   }
 
-  OutputWindow window;
+  OutputWindow window{services_on_export_day()};
   fs::path out;
   int32_t set_id = 0;
 };

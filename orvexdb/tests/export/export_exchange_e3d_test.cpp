@@ -63,7 +63,7 @@ class ExchangeE3dTest : public ExchangeCsemTest {
     run.survey_type = 10;
     run.data_type = 2;
     run.database_path = file_;
-    run.today = util::now_date();
+    run.today = kExportDay;
     run.output_folder = out;
     run.lines_written = 1;
     run.csem_components = {"Ex", "Ey"};

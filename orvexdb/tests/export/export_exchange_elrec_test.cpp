@@ -292,7 +292,7 @@ TEST_F(ExchangeElrecFilesTest, EveryFileOfAnExportBeginsWithTheSamePreamble) {
   EXPECT_EQ(all_bytes.substr(0, 1029), line_100.substr(0, 1029));
   EXPECT_EQ(all_bytes.substr(0, 1029), line_200.substr(0, 1029));
   EXPECT_EQ(all_bytes.substr(17, 4), " at ");
-  EXPECT_EQ(all_bytes.substr(21, 10), util::numeric_date_text(util::now_date()));
+  EXPECT_EQ(all_bytes.substr(21, 10), util::numeric_date_text(kExportDay));
 
   const std::vector<ElrecLaidRecord> records = read_laid_records(all_bytes);
   const std::vector<LineEntry>& first = written_lines.at("100N");

@@ -45,7 +45,7 @@ class ExchangeRipTest : public ExchangeTest {
     run.survey_type = 9;
     run.data_type = 1;
     run.database_path = file_;
-    run.today = util::now_date();
+    run.today = kExportDay;
     run.lines_written = 1;
     line.run = &run;
     line.matrix = &matrix;

@@ -133,7 +133,7 @@ TEST_F(ExchangeTemFilesTest, AllLinesIntoOneFileHaveOneHeader) {
             OutputStatus::Written);
   const std::vector<std::string> all = file_lines(out / (database_base() + "_all.dat"));
   ASSERT_EQ(all.size(), 6u + 2u * 2u);
-  EXPECT_EQ(all[0], tem_source_line(file_, util::now_date()));
+  EXPECT_EQ(all[0], tem_source_line(file_, kExportDay));
   EXPECT_EQ(all[1],
             "CONFIG:FIXEDLOOP DATATYPE:TEM UNITS:(nT/s) LINE:MULTI INITDELAY:0.250 RXAREA:100");
   EXPECT_EQ(all[2].rfind("/TIMESSTART(ms)=", 0), 0u);

@@ -19,7 +19,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -73,8 +72,9 @@ class Dcip3dObsTest : public db::testing::SurveyDbTest {
   }
 
   void run(bool resistivity_only = false, float depth_min = 0, float depth_max = 0) {
+    // 19/12/2026 12:00:00, so the headers read the same in every run.
     create_dcip3d_obs_files(selection, depth_min, depth_max, numres, numip, numResTot, numIPTot,
-                            chlkup, resistivity_only);
+                            chlkup, resistivity_only, [] { return 46375.5; });
   }
 
   bool has(const std::string& name) const { return fs::exists(path("out/" + name)); }
@@ -161,10 +161,7 @@ TEST_F(Dcip3dObsTest, FilesAndHeadersFollowTheDataChoiceAndStoredNames) {
     run(c.resistivity_only);
     const std::vector<std::string> dc = lines(c.dc_file);
     ASSERT_GE(dc.size(), 2u);
-    EXPECT_TRUE(
-        std::regex_match(dc[0], std::regex("!IP data 3D inversion data file from survey1 "
-                                           "created on \\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d")))
-        << dc[0];
+    EXPECT_EQ(dc[0], "!IP data 3D inversion data file from survey1 created on 19/12/2026 12:00:00");
     EXPECT_EQ(dc[1], "!DC voltages");
     EXPECT_EQ(chlkup, kDcip3dSurfaceHeader);
     EXPECT_EQ(lines("VP_electrodes_lookup.dat").at(0),
@@ -427,10 +424,9 @@ TEST_F(Dcip3dObsTest, TheElectrodeListHoldsDistinctSurfacePositions) {
   run();
   const std::vector<std::string> e = lines("electrodes.dat");
   ASSERT_EQ(e.size(), 6u);
-  EXPECT_TRUE(std::regex_match(
-      e[0], std::regex("Electrode locations for : My Survey\\.mdb \\(TarrowView  V5\\.08\\) "
-                       "\\d\\d/\\d\\d/\\d{4} ID=1 for Tx electrodes, ID=0 for Rx electrodes")))
-      << e[0];
+  EXPECT_EQ(e[0],
+            "Electrode locations for : My Survey.mdb (TarrowView  V5.08) 19/12/2026 ID=1 for Tx "
+            "electrodes, ID=0 for Rx electrodes");
   EXPECT_EQ(e[1], "  ID,         X,          Y,         Z");
   EXPECT_EQ(e[2], "   1,       0.0,        0.0,         *");
   EXPECT_EQ(e[3], "   1,      10.0,        0.0,     12.35");
@@ -474,8 +470,7 @@ TEST_F(Dcip3dObsTest, NumbersAndDatesIgnoreACommaLocale) {
   set_records({r});
   run();
   const std::vector<std::string> dc = lines("vp3d.obs");
-  EXPECT_TRUE(std::regex_search(dc.at(0), std::regex("\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d$")))
-      << dc[0];
+  EXPECT_TRUE(dc.at(0).ends_with(" created on 19/12/2026 12:00:00")) << dc[0];
   EXPECT_EQ(words(dc.at(3)).at(0), "0.25");
   EXPECT_EQ(words(lines("electrodes.dat").at(2)).at(1), "0.3,");
 }

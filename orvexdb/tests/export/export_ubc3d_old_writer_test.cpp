@@ -699,19 +699,6 @@ TEST_F(OldDcip3dWriterTest, FailedWriteBackIsUndoneAndEndsTheExport) {
 
 // ---- The file set --------------------------------------------------------------------
 
-// The files with the clock time of their "created on" headers masked: two runs a second
-// apart write the same files otherwise.
-std::map<std::string, std::string> without_creation_times(
-    std::map<std::string, std::string> files) {
-  for (auto& [name, text] : files)
-    for (std::size_t at = text.find(" created on "); at != std::string::npos;
-         at = text.find(" created on ", at + 1)) {
-      const std::size_t from = at + std::string(" created on ").size();
-      text.replace(from, text.find('\r', from) - from, "<time>");
-    }
-  return files;
-}
-
 TEST_F(OldDcip3dWriterTest, FileSetEqualsTheCurrentDriversByteForByte) {
   survey_lines();
   ASSERT_EQ(run(false), OutputStatus::Written);
@@ -719,7 +706,7 @@ TEST_F(OldDcip3dWriterTest, FileSetEqualsTheCurrentDriversByteForByte) {
   empty_output_folder();
   ASSERT_EQ(run(true), OutputStatus::Written);
   EXPECT_EQ(prompt_->texts(), std::vector<std::string>{"Processing complete"});
-  EXPECT_EQ(without_creation_times(written_files()), without_creation_times(current));
+  EXPECT_EQ(written_files(), current);
   EXPECT_EQ(current.size(), 17u);
   EXPECT_EQ(saved, (std::vector<std::string>(2, path("out") + "/Orvexdb_output.inp")));
   EXPECT_FALSE(output_window_state().locations_recordset.open);

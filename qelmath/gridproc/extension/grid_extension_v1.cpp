@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "base/angles.h"
 #include "common/abi.h"
 #include "common/grid_header.h"
 #include "common/work_memory.h"
@@ -159,7 +160,8 @@ bool cosine_taper(ExtensionGrid& g, int32_t npass, float zmean, Row& buffer) {
   const int32_t nex = g.columns(), nvx = g.rows();
   std::vector<float> w(static_cast<size_t>(nex), 1.0f);
   for (int32_t m = 1; m <= npass; ++m) {
-    const float t = static_cast<float>(0.5 * (1.0 - std::cos(3.1415926 * (m - 1) / npass)));
+    const float t = static_cast<float>(
+        0.5 * (1.0 - std::cos(kestrine::base::pi_for_degrees * (m - 1) / npass)));
     w[static_cast<size_t>(m - 1)] = t;
     w[static_cast<size_t>(nex - m)] = t;
   }

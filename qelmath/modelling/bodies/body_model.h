@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <numbers>
 
 namespace qel::bodies {
 
@@ -20,7 +21,7 @@ enum PropColumn : int {
   kPropColumns = 5,
 };
 
-inline constexpr double kDegree = 0.017453292519943295;
+inline constexpr double kDegree = std::numbers::pi / 180;
 
 struct BodyModel {
   int32_t nbody = 0;

@@ -8,13 +8,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <numbers>
 
 #include "modelling/bodies/body_records.h"
 
 namespace qel::bodies {
 
 inline constexpr double kFourPi = 12.566370614359172;
-inline constexpr double kHalfPi = 1.5707963267948966;
+inline constexpr double kHalfPi = std::numbers::pi / 2;
 // The gravitational constant for g/cm3, metres and mGal, held in single precision.
 inline constexpr double kGravityConstant = static_cast<double>(6.67e-3F);
 // Bodies of fewer faces are summed without starting a thread team.

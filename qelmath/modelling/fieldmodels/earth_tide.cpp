@@ -1,5 +1,7 @@
 #include "modelling/fieldmodels/earth_tide.h"
 
+#include "base/angles.h"
+
 #include <array>
 #include <cmath>
 #include <limits>
@@ -8,7 +10,7 @@ namespace qel::fieldmodels {
 namespace {
 
 constexpr double kDeg = 0.0174532925199433;
-constexpr double kTwoPi = 6.28318530717958;
+constexpr double kTwoPi = 2 * kestrine::base::pi_as_stored;
 
 // Days before each month of a common year.
 constexpr std::array<int32_t, 12> kDaysBefore{0,   31,  59,  90,  120, 151,

@@ -1,11 +1,13 @@
 #include "modelling/fieldmodels/spherical_cap.h"
 
+#include "base/angles.h"
+
 #include <cmath>
 
 namespace qel::fieldmodels {
 
 double spherical_cap_attraction(double radius, double caprad, double height) {
-  constexpr double kTwoPi = 6.28318530717958;
+  constexpr double kTwoPi = 2 * kestrine::base::pi_as_stored;
   const double r = (radius > 0.001 && radius < 1000000.0) ? radius : kDefaultEarthRadiusKm;
   const double s = (caprad > 0.001 && caprad < kTwoPi * r * 0.25) ? caprad : kDefaultCapRadiusKm;
   const double h = height;

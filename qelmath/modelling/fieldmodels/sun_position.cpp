@@ -8,7 +8,7 @@ namespace qel::fieldmodels {
 namespace {
 // Single-precision constants of the low-precision solar theory, widened.
 constexpr double kDegPerRad = double(57.29578f);
-constexpr double kTwoPi = double(6.2831855f);
+constexpr double kTwoPi = double(2 * std::numbers::pi_v<float>);
 constexpr double kPi = double(std::numbers::pi_v<float>);
 }  // namespace
 

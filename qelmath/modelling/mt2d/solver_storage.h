@@ -6,6 +6,7 @@
 #include <array>
 #include <complex>
 #include <cstdint>
+#include <numbers>
 
 #include "modelling/mt2d/mt_storage.h"
 
@@ -14,7 +15,7 @@ namespace qel::mt2d {
 inline constexpr int32_t kAirLayers = 10;
 inline constexpr int32_t kMaxLeftLayers = 32;
 
-inline constexpr float kPi = 3.1415927F;
+inline constexpr float kPi = std::numbers::pi_v<float>;
 inline constexpr float kMu0 = 4.0e-7F * kPi;
 inline constexpr float kEps0 = 8.85433e-12F;
 inline constexpr float kAirConductivity = 1.0e-30F;

@@ -90,7 +90,7 @@ Rgb four_segment_rainbow(float t) {
   const float w = kInvSqrt2 * (c.g - c.r);
   float a;
   if (u == 0.0f) {
-    a = 1.5707964f;
+    a = std::numbers::pi_v<float> / 2;
   } else {
     a = std::atan(w / u);
     if (u < 0.0f) a += std::numbers::pi_v<float>;

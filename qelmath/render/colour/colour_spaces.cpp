@@ -9,7 +9,7 @@ namespace qel::render {
 namespace {
 float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 constexpr float kPi = std::numbers::pi_v<float>;
-constexpr float kHalfPi = 1.5707964f;
+constexpr float kHalfPi = std::numbers::pi_v<float> / 2;
 }  // namespace
 
 Hsl rgb_to_hsl(Rgb c) {

@@ -2,6 +2,7 @@
 // on a frequency grid centred on zero and transformed back by a direct sum.
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,7 @@ namespace qel::transforms {
 
 namespace {
 
-constexpr float kTwoPi = 6.2831855f;
+constexpr float kTwoPi = 2 * std::numbers::pi_v<float>;
 // +1 or -1: the sign of the frequencies the general design samples.
 constexpr double kGeneralSampleSign = -1.0;
 

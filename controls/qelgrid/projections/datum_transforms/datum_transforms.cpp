@@ -1,5 +1,6 @@
 #include "qelgrid/projections/datum_transforms/datum_transforms.h"
 
+#include "base/angles.h"
 #include "qelgrid/projections/datum_transforms/datum_transform_file.h"
 #include "qelgrid/projections/epsg_tables/epsg_code_translations.h"
 #include "qelgrid/projections/projection_settings.h"
@@ -98,7 +99,7 @@ void define_datum_transform(DatumTransformRecord& record, std::string_view name,
 
 void compute_datum_parameters(double dx, double dy, double dz, double rx, double ry, double rz,
                               double sc, std::array<double, 32>& p) {
-  constexpr double kPi = 3.14159265358979;
+  constexpr double kPi = kestrine::base::pi_as_stored;
   constexpr double kArcSecond = kPi / 180 / 3600;
   const double x = rx * kArcSecond, y = ry * kArcSecond, z = rz * kArcSecond;
   const double sx = std::sin(x), cx = std::cos(x), sy = std::sin(y), cy = std::cos(y),

@@ -1,5 +1,6 @@
 #include "import/readers/elrec/elrec_station_lookup.h"
 
+#include "base/pattern_format.h"
 #include "db/null_values.h"
 #include "db/survey_database.h"
 #include "db/survey_recordsets.h"
@@ -46,7 +47,7 @@ LookupElectrode electrode(int32_t i) {
   return {d.ElectrodeB, d.Line2, d.Line2Number};
 }
 
-std::string one_decimal(double v) { return util::format_pattern(v, "0.0", '.'); }
+using kestrine::base::one_decimal;
 
 dao::Recordset& stations_recordset() {
   db::SurveyDatabase& survey = db::survey_database();

@@ -13,6 +13,7 @@
 #include "processing/processing_state.h"
 
 #include "base/text.h"
+#include "text/text_basics.h"
 
 #include <stdexcept>
 
@@ -20,13 +21,11 @@ namespace orvex::import {
 
 namespace {
 
-std::string trimmed(std::string_view text) {
-  return std::string(kestrine::base::trim_blanks(text));
-}
-
 std::string after_colon(const std::string& line) {
   const size_t colon = line.find(':');
-  return colon == std::string::npos ? line : trimmed(std::string_view(line).substr(colon + 1));
+  return colon == std::string::npos
+             ? line
+             : kestrine::text::trim(std::string_view(line).substr(colon + 1));
 }
 
 // The value behind the colon up to its first blank; a value must be followed by more.
@@ -40,7 +39,8 @@ std::string first_word(const std::string& line) {
 std::string after_dash(const std::string& line) {
   const std::string text = after_colon(line);
   const size_t dash = text.find('-');
-  return dash == std::string::npos ? text : trimmed(std::string_view(text).substr(dash + 1));
+  return dash == std::string::npos ? text
+                                   : kestrine::text::trim(std::string_view(text).substr(dash + 1));
 }
 
 bool begins_with(const std::string& line, std::string_view keyword) {
@@ -88,12 +88,12 @@ void decode_geoterrex_header(int32_t& line_index) {
   db::ReadingRecord& r = db::current_reading();
   const auto& lines = dump_reader_state().import_block_lines;
   for (line_index = 1; static_cast<size_t>(line_index) <= lines.size(); ++line_index) {
-    const std::string line = trimmed(lines[static_cast<size_t>(line_index - 1)]);
+    const std::string line = kestrine::text::trim(lines[static_cast<size_t>(line_index - 1)]);
     if (line.find("Tx   -") != std::string::npos) continue;
     if (const size_t rx = line.find("Rx   -"); rx != std::string::npos) {
       const size_t from = rx + 7;
       if (from > line.size()) throw std::out_of_range("The receiver line ends at its dash");
-      r.RxModel = trimmed(std::string_view(line).substr(from));
+      r.RxModel = kestrine::text::trim(std::string_view(line).substr(from));
     } else if (begins_with(line, "DATE")) {
       // The date is only checked: this format gives its readings no date.
       year_first_date(after_colon(line));

@@ -10,6 +10,7 @@
 #include "db/readings/reading_records_state.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
+#include "text/text_basics.h"
 #include "util/parsing/text_tokens.h"
 
 #include "base/text.h"
@@ -19,10 +20,6 @@
 namespace orvex::import {
 
 namespace {
-
-std::string trimmed(std::string_view text) {
-  return std::string(kestrine::base::trim_blanks(text));
-}
 
 // A header line cut at its second keyword: the item before it (behind the first
 // keyword's ":") and the item from a fixed distance behind it.
@@ -41,7 +38,8 @@ KeywordItems split_at_keyword(const std::string& line, std::string_view second, 
   const size_t from = at + distance;
   if (from > line.size()) throw std::out_of_range("The header line is too short for its item");
   const size_t end = back_to_end ? line.size() : line.size() - 1;
-  items.back = trimmed(std::string_view(line).substr(from, end > from ? end - from : 0));
+  items.back =
+      kestrine::text::trim(std::string_view(line).substr(from, end > from ? end - from : 0));
   return items;
 }
 
@@ -53,7 +51,7 @@ std::string front_item(const std::string& front, std::string_view first,
   const size_t from = colon == std::string::npos ? 0 : colon + 1;
   if (front.empty() || from >= front.size())
     throw std::out_of_range("The header item has nothing after its colon");
-  return trimmed(std::string_view(front).substr(from, front.size() - 1 - from));
+  return kestrine::text::trim(std::string_view(front).substr(from, front.size() - 1 - from));
 }
 
 const std::string& header_line(int32_t index) {
@@ -68,7 +66,8 @@ void decode_mx_window(const std::string& item) {
   o.import_mx_start = static_cast<float>(required_number(start, "Mx start time is invalid "));
   r.MxStart = o.import_mx_start;
   const size_t colon = item.find(':');
-  std::string end_part = trimmed(colon == std::string::npos ? item : item.substr(colon + 1));
+  std::string end_part =
+      kestrine::text::trim(colon == std::string::npos ? item : item.substr(colon + 1));
   const std::string end = util::next_token(end_part);
   o.import_mx_end = static_cast<float>(required_number(end, "Mx end time is invalid "));
   r.MxEnd = o.import_mx_end;
@@ -90,8 +89,8 @@ Ipr12Layout decode_scintrex_header(int32_t& line_index) {
   ++s.import_block_number;
   line_index = 2;
   {
-    std::string model = trimmed(header_line(2));
-    r.RxModel = trimmed(util::next_token(model));
+    std::string model = kestrine::text::trim(header_line(2));
+    r.RxModel = kestrine::text::trim(util::next_token(model));
   }
 
   line_index = 3;

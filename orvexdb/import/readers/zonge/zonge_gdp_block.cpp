@@ -11,6 +11,7 @@
 #include "import/readers/dump/reading_listing.h"
 #include "import/readers/zonge/zonge_gdp_data_block.h"
 
+#include "text/text_basics.h"
 #include "util/dates/date_text.h"
 #include "util/dates/day_count.h"
 #include "util/parsing/text_tokens.h"
@@ -28,8 +29,6 @@ namespace {
 
 using kestrine::base::trim_blanks;
 
-std::string trimmed(std::string_view text) { return std::string(trim_blanks(text)); }
-
 bool contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
 }
@@ -40,7 +39,7 @@ std::string header_token(std::string& rest) {
   const size_t blank = rest.find(' ');
   if (blank == std::string::npos) throw std::runtime_error("The header line ends too soon");
   std::string token = rest.substr(0, blank);
-  rest = trimmed(std::string_view(rest).substr(blank));
+  rest = kestrine::text::trim(std::string_view(rest).substr(blank));
   return token;
 }
 
@@ -76,7 +75,7 @@ bool valid_voltage(const std::string& token) {
 // The date, time and voltage of the header; returns the array-type token.
 std::string read_header_tokens(const std::string& header) {
   db::ReadingRecord& r = db::current_reading();
-  std::string rest = trimmed(text_columns(header, 10, std::string::npos));
+  std::string rest = kestrine::text::trim(text_columns(header, 10, std::string::npos));
   const std::string date_token = header_token(rest);
   const std::string time_token = header_token(rest);
   std::optional<double> date = header_date(date_token);
@@ -99,12 +98,12 @@ std::string read_header_tokens(const std::string& header) {
 // A line label from its columns: a letter before and after the number is dropped, the
 // direction letter of its own column follows.
 std::string setup_line_label(const std::string& line4) {
-  std::string label = trimmed(text_columns(line4, 16, 8));
+  std::string label = kestrine::text::trim(text_columns(line4, 16, 8));
   if (label.size() > 1) {
     if (!std::isdigit(static_cast<unsigned char>(label.front()))) label.erase(0, 1);
     if (!label.empty() && !std::isdigit(static_cast<unsigned char>(label.back()))) label.pop_back();
   }
-  return trimmed(label) + text_columns(line4, 25, 1);
+  return kestrine::text::trim(label) + text_columns(line4, 25, 1);
 }
 
 double gradient_column(const std::string& line4, size_t first, const char* lead_in) {
@@ -126,7 +125,7 @@ void decode_setup_block(const std::vector<std::string>& lines, const std::string
   r.ArrayTypeName = db::array_type_name(r.SurveyType);
   const bool gdp16 = text_columns(line3, 11, 1) == "T";
   r.RxModel = gdp16 ? "GDP-16" : "GDP-32";
-  r.Operator = trimmed(text_columns(line3, 6, gdp16 ? 5 : 9));
+  r.Operator = kestrine::text::trim(text_columns(line3, 6, gdp16 ? 5 : 9));
   if (o.import_zonge_tx_dipole_given != 0) {
     r.Dipole = o.import_zonge_tx_dipole;
   } else {
@@ -185,7 +184,8 @@ int32_t decode_block(GdpDataBlock& block, const ReaderCall& call, int32_t& readi
   s.import_block_number = whole_number(*id);
   block.current = 1;
   const std::string& header = lines[1];
-  const std::string keyword = header.size() > 4 ? trimmed(header.substr(0, 4)) : std::string();
+  const std::string keyword =
+      header.size() > 4 ? kestrine::text::trim(header.substr(0, 4)) : std::string();
   const bool passed_over = keyword == "SYNC" || keyword == "RPIP";
   if (header.size() <= 35 && !passed_over)
     throw ReaderStop("Survey Line does not contain enough information " + header);

@@ -1,6 +1,7 @@
 // Stages 2 to 12 of a column reading: electrode positions from a plot point or from map
 // positions, the line labels, pole, CSEM and gradient arrays, the position checks, the
 // geometry set-up, and the final use flags.
+#include "base/pattern_format.h"
 #include "db/null_values.h"
 #include "db/readings/reading_records_state.h"
 #include "db/readings/survey_types.h"
@@ -40,7 +41,7 @@ bool no_position(double station) {
   return station == 999999 || station == 9999999 || station == db::kNullValue;
 }
 
-std::string one_decimal(double v) { return util::format_pattern(v, "0.0"); }
+using kestrine::base::one_decimal;
 
 // Stage 2: the four stations from the plot point, n-level and dipole spacing.
 void place_from_plot_point() {
