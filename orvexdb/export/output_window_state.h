@@ -3,8 +3,8 @@
 #pragma once
 
 #include "db/survey_database.h"
-#include "export/ubc3d/mesh_axis.h"
-#include "export/ubc3d/ubc3d_definitions.h"
+#include "export/ubc3d/mesh/mesh_axis.h"
+#include "export/ubc3d/definition/ubc3d_definitions.h"
 
 #include <array>
 #include <cstdint>

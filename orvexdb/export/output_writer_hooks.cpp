@@ -1,9 +1,9 @@
 #include "export/output_writer_hooks.h"
 
-#include "export/twod/davo2z_window_members.h"
-#include "export/twod/ubc2d_mesh.h"
-#include "export/ubc3d/inversion_definition_file.h"
-#include "export/ubc3d/ubc3d_definitions_unload.h"
+#include "export/twod/ubc2d/davo2z_window_members.h"
+#include "export/twod/ubc2d/ubc2d_mesh.h"
+#include "export/ubc3d/definition/inversion_definition_file.h"
+#include "export/ubc3d/definition/ubc3d_definitions_unload.h"
 #include "export/window/output_window.h"
 #include "util/dates/day_count.h"
 

@@ -4,7 +4,7 @@
 // the form shows it and hands the user's actions back.
 #pragma once
 
-#include "export/ubc3d/mesh_editor.h"
+#include "export/ubc3d/mesh/mesh_editor.h"
 
 #include <QDialog>
 

@@ -2,7 +2,7 @@
 // window does not redraw the mesh) and reports the mouse position in picture units.
 #pragma once
 
-#include "export/ubc3d/mesh_view.h"
+#include "export/ubc3d/mesh/mesh_view.h"
 
 #include <QImage>
 #include <QWidget>

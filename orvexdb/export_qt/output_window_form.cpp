@@ -8,9 +8,9 @@
 #include "export_qt/ubc3d_panel_page.h"
 
 #include "export/output_writer_table.h"
-#include "export/ubc3d/inversion_definition_file.h"
-#include "export/ubc3d/inversion_definition_reader.h"
-#include "export/twod/res2d_window_members.h"
+#include "export/ubc3d/definition/inversion_definition_file.h"
+#include "export/ubc3d/definition/inversion_definition_reader.h"
+#include "export/twod/res2d/res2d_window_members.h"
 #include "export/window/output_data_command.h"
 #include "export/window/output_tree_ticks.h"
 #include "processing/processing_state.h"

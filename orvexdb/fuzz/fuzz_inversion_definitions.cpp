@@ -9,7 +9,7 @@
 
 #include "db/survey_database.h"
 #include "export/output_window_state.h"
-#include "export/ubc3d/inversion_definition_reader.h"
+#include "export/ubc3d/definition/inversion_definition_reader.h"
 #include "export/window/output_window.h"
 
 #include "dao/dao.h"

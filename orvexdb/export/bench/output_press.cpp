@@ -5,7 +5,7 @@
 #include "commands/plot_point_upkeep.h"
 #include "db/survey_database.h"
 #include "export/output_writer_hooks.h"
-#include "export/ubc3d/mesh_editor.h"
+#include "export/ubc3d/mesh/mesh_editor.h"
 #include "export/window/output_data_command.h"
 #include "export/window/output_window.h"
 #include "util/dates/day_count.h"

@@ -3,10 +3,10 @@
 #include "export/error_definitions.h"
 #include "export/output_window_state.h"
 #include "export/selection/reading_fields.h"
-#include "export/twod/davo2z_export.h"
+#include "export/twod/ubc2d/davo2z_export.h"
 #include "export/twod/line_collection.h"
-#include "export/twod/r2_export.h"
-#include "export/twod/res2d_export.h"
+#include "export/twod/r2/r2_export.h"
+#include "export/twod/res2d/res2d_export.h"
 #include "export/twod/twod_selection.h"
 
 #include "base/scoped_flag.h"

@@ -9,7 +9,7 @@
 #include "export/output_file_names.h"
 #include "export/output_writer.h"
 #include "export/twod/line_pair_names.h"
-#include "export/twod/res2d_batch_files.h"
+#include "export/twod/res2d/res2d_batch_files.h"
 #include "export/twod/twod_export_state.h"
 
 #include "dao/dao.h"

@@ -2,8 +2,8 @@
 
 #include "base/text.h"
 #include "export/output_window_state.h"
-#include "export/ubc3d/ubc3d_definitions_load.h"
-#include "export/ubc3d/ubc3d_definitions_unload.h"
+#include "export/ubc3d/definition/ubc3d_definitions_load.h"
+#include "export/ubc3d/definition/ubc3d_definitions_unload.h"
 #include "paths/kept_folder.h"
 #include "paths/path_names.h"
 #include "util/numbers/locale_numbers.h"

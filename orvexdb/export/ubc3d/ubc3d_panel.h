@@ -7,7 +7,7 @@
 // are kept in step. The Qt tab mirrors the state and sets it through the same setters.
 #pragma once
 
-#include "export/ubc3d/ubc3d_definitions.h"
+#include "export/ubc3d/definition/ubc3d_definitions.h"
 #include "export/ubc3d/ubc3d_panel_state.h"
 
 #include <cstdint>

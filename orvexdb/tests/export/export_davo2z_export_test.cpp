@@ -5,8 +5,8 @@
 #include "output_data_test_support.h"
 
 #include "export/output_dispatch.h"
-#include "export/twod/davo2z_window_members.h"
-#include "export/twod/ubc2d_mesh.h"
+#include "export/twod/ubc2d/davo2z_window_members.h"
+#include "export/twod/ubc2d/ubc2d_mesh.h"
 
 #include <cmath>
 #include <filesystem>

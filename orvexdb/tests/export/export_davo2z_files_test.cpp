@@ -5,10 +5,10 @@
 
 #include "export/selection/output_selection_state.h"
 #include "export/twod/batch_command_names.h"
-#include "export/twod/davo2z_batch_files.h"
-#include "export/twod/davo2z_control_files.h"
-#include "export/twod/davo2z_observation_files.h"
-#include "export/twod/davo2z_weighting_files.h"
+#include "export/twod/ubc2d/davo2z_batch_files.h"
+#include "export/twod/ubc2d/davo2z_control_files.h"
+#include "export/twod/ubc2d/davo2z_observation_files.h"
+#include "export/twod/ubc2d/davo2z_weighting_files.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "export/selection/output_selection_state.h"
 #include "export/selection/reading_fields.h"
 #include "export/selection/select_output_dataset.h"
-#include "export/ubc3d/dcip3d_old_selection.h"
+#include "export/ubc3d/dcip3d/dcip3d_old_selection.h"
 #include "util/runtime/event_pump.h"
 
 #include "../support/survey_db_test_support.h"

@@ -7,7 +7,7 @@
 #include "db/survey_recordsets.h"
 #include "dbmaint/optional_tables.h"
 #include "export/output_numbers.h"
-#include "export/twod/res2d_export.h"
+#include "export/twod/res2d/res2d_export.h"
 #include "processing/decay/decay_matrix.h"
 #include "util/dates/date_text.h"
 #include "util/dates/day_count.h"

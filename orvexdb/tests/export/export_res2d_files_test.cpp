@@ -3,10 +3,10 @@
 #include "twod_file_export_test_support.h"
 
 #include "export/selection/output_selection_state.h"
-#include "export/twod/res2d_batch_files.h"
+#include "export/twod/res2d/res2d_batch_files.h"
 #include "export/output_numbers.h"
-#include "export/twod/res2d_data_file.h"
-#include "export/twod/res2d_window_members.h"
+#include "export/twod/res2d/res2d_data_file.h"
+#include "export/twod/res2d/res2d_window_members.h"
 #include "export/window/output_window.h"
 #include "util/util_state.h"
 

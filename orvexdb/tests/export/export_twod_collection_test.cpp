@@ -4,7 +4,7 @@
 #include "twod_export_test_support.h"
 
 #include "export/reading_columns.h"
-#include "export/twod/res2d_export.h"
+#include "export/twod/res2d/res2d_export.h"
 
 #include "base/text.h"
 #include "db/survey_recordsets.h"

@@ -9,7 +9,7 @@
 #include "export/selection/output_selection_state.h"
 #include "export/twod/electrode_nodes.h"
 #include "export/twod/twod_export_state.h"
-#include "export/twod/ubc2d_mesh.h"
+#include "export/twod/ubc2d/ubc2d_mesh.h"
 #include "twod_line_records_test_support.h"
 
 #include "settings/settings_choice.h"

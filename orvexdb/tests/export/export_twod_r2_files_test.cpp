@@ -3,9 +3,9 @@
 // and the runs that end before (or, for one collar position, after) the data files.
 #include "twod_r2_test_support.h"
 
-#include "export/twod/r2_files.h"
-#include "export/twod/resimager2d_file.h"
-#include "export/twod/r2_export.h"
+#include "export/twod/r2/r2_files.h"
+#include "export/twod/r2/resimager2d_file.h"
+#include "export/twod/r2/r2_export.h"
 #include "export/window/output_window.h"
 
 #include "support/comma_locale.h"

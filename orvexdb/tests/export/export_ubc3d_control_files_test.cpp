@@ -5,8 +5,8 @@
 
 #include "base/plain_numbers.h"
 #include "export/output_window_state.h"
-#include "export/ubc3d/dcip3d_control_files.h"
-#include "export/ubc3d/dcip3d_weighting_files.h"
+#include "export/ubc3d/dcip3d/dcip3d_control_files.h"
+#include "export/ubc3d/dcip3d/dcip3d_weighting_files.h"
 #include "support/comma_locale.h"
 #include "view/view_state.h"
 

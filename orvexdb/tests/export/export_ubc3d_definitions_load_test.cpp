@@ -2,8 +2,8 @@
 // the number forms and defaults, the list fallbacks, the mesh file check and the
 // change handling that runs for each control set.
 #include "export/output_window_state.h"
-#include "export/ubc3d/ubc3d_definitions_load.h"
-#include "export/ubc3d/ubc3d_definitions_unload.h"
+#include "export/ubc3d/definition/ubc3d_definitions_load.h"
+#include "export/ubc3d/definition/ubc3d_definitions_unload.h"
 #include "support/comma_locale.h"
 #include "support/scratch_folder.h"
 

@@ -2,7 +2,7 @@
 // defaults, the fields each program version reads, the groups each index reads and the
 // kept path of a mesh file chosen in the dialog.
 #include "export/output_window_state.h"
-#include "export/ubc3d/ubc3d_definitions_unload.h"
+#include "export/ubc3d/definition/ubc3d_definitions_unload.h"
 #include "support/comma_locale.h"
 #include "support/scratch_folder.h"
 

@@ -1,7 +1,7 @@
 // The mesh axis builders: cell widths and node positions of horizontal and vertical
 // axes from their core flags and padding lists, and the axes as program-wide values.
 #include "export/output_window_state.h"
-#include "export/ubc3d/mesh_axis.h"
+#include "export/ubc3d/mesh/mesh_axis.h"
 
 #include <gtest/gtest.h>
 

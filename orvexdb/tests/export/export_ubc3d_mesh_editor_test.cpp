@@ -2,9 +2,9 @@
 // and its keep flags, the core frame with its three change buttons, the read-back checks
 // and their messages, Continue and Cancel, and the tabs.
 #include "export/output_window_state.h"
-#include "export/ubc3d/mesh_core_reset.h"
-#include "export/ubc3d/mesh_editor.h"
-#include "export/ubc3d/mesh_padding_lists.h"
+#include "export/ubc3d/mesh/mesh_core_reset.h"
+#include "export/ubc3d/mesh/mesh_editor.h"
+#include "export/ubc3d/mesh/mesh_padding_lists.h"
 #include "settings/application_keys.h"
 #include "settings/settings_choice.h"
 #include "settings/settings_store.h"

@@ -7,8 +7,8 @@
 #include "export/output_window_state.h"
 #include "export/output_writer_hooks.h"
 #include "export/selection/output_selection_state.h"
-#include "export/ubc3d/dcip3d_mesh_setup.h"
-#include "export/ubc3d/ubc_mesh_file.h"
+#include "export/ubc3d/dcip3d/dcip3d_mesh_setup.h"
+#include "export/ubc3d/mesh/ubc_mesh_file.h"
 #include "support/comma_locale.h"
 #include "util/util_state.h"
 

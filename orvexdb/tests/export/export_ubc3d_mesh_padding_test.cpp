@@ -1,7 +1,7 @@
 // The padding of the mesh axes: the stored values and their defaults, and the lists a
 // new count makes of the present one.
-#include "export/ubc3d/mesh_padding_lists.h"
-#include "export/ubc3d/mesh_padding_settings.h"
+#include "export/ubc3d/mesh/mesh_padding_lists.h"
+#include "export/ubc3d/mesh/mesh_padding_settings.h"
 #include "settings/application_keys.h"
 #include "settings/settings_choice.h"
 #include "settings/settings_store.h"

@@ -1,6 +1,6 @@
 // The plan and section of the mesh editor: the fit of the initial view, zoom, panning,
 // the read-out and the node lines in picture units.
-#include "export/ubc3d/mesh_view.h"
+#include "export/ubc3d/mesh/mesh_view.h"
 #include "util/numbers/number_format.h"
 #include "view/control_event_guard.h"
 

@@ -7,7 +7,7 @@
 #include "export/inversion_locations_table.h"
 #include "export/output_window_state.h"
 #include "export/selection/output_selection_state.h"
-#include "export/ubc3d/dcip3d_obs_files.h"
+#include "export/ubc3d/dcip3d/dcip3d_obs_files.h"
 #include "export/window/output_data_command.h"
 #include "export/window/output_window.h"
 #include "support/comma_locale.h"

@@ -10,8 +10,8 @@
 #include "db/survey_recordsets.h"
 #include "dbmaint/optional_tables.h"
 #include "export/selection/selection_condition.h"
-#include "export/ubc3d/dcip3d_export.h"
-#include "export/ubc3d/dcip3d_old_selection.h"
+#include "export/ubc3d/dcip3d/dcip3d_export.h"
+#include "export/ubc3d/dcip3d/dcip3d_old_selection.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include "twod_export_test_support.h"
 #include "twod_line_records_test_support.h"
 
-#include "export/twod/davo2z_export.h"
-#include "export/twod/res2d_export.h"
+#include "export/twod/ubc2d/davo2z_export.h"
+#include "export/twod/res2d/res2d_export.h"
 #include "export/twod/section_geometry.h"
 #include "export/twod/twod_export_frame.h"
 

@@ -9,7 +9,7 @@
 #include "support/file_bytes.h"
 
 #include "export/output_format_code.h"
-#include "export/twod/r2_section.h"
+#include "export/twod/r2/r2_section.h"
 #include "export/twod/section_geometry.h"
 
 #include "base/number_format.h"

@@ -1,0 +1,157 @@
+#include "export/twod/res2d/res2d_export.h"
+
+#include "export/twod/twod_export_frame.h"
+#include "export/output_file.h"
+#include "export/output_file_names.h"
+#include "export/output_window_state.h"
+#include "export/output_writer_hooks.h"
+#include "export/selection/output_geometry_helpers.h"
+#include "export/selection/output_selection_state.h"
+#include "export/twod/electrode_nodes.h"
+#include "export/twod/res2d/res2d_batch_files.h"
+#include "export/twod/res2d/res2d_data_file.h"
+
+#include "base/paths.h"
+#include "base/text.h"
+#include "db/readings/survey_types.h"
+#include "db/survey_database.h"
+#include "dbmaint/locations/location_state.h"
+#include "paths/path_names.h"
+#include "prompt/prompt.h"
+
+#include <optional>
+#include <vector>
+
+namespace orvex::output {
+
+namespace {
+
+bool lines_differ(int32_t survey_type, const LinePair& pair) {
+  using db::SurveyType;
+  return (survey_type == SurveyType::PoleDipole || survey_type == SurveyType::GradientArray ||
+          survey_type == SurveyType::DipolePole) &&
+         pair.tx_line_number != pair.rx_line_number;
+}
+
+void end_res2d_run(TwoDRunContext& run) {
+  const OutputOptions& o = output_options();
+  if (o.res2d_batch != 0 && !run.res2d_batch.empty())
+    write_res2d_batch_files(run.output_folder, run.res2d_batch, o.res2d_parameter_file);
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> ask_res2d_data_file(const std::filesystem::path& folder,
+                                                         const std::string& default_name) {
+  for (;;) {
+    const std::optional<std::string> typed =
+        kestrine::prompt::input_box("Enter the output file name", "Output File Name", default_name);
+    if (!typed) return std::nullopt;
+    const std::string answer(kestrine::base::trim_blanks(*typed));
+    if (answer.empty()) return std::nullopt;
+    // The answer names a file of the output folder: a folder or ".." in it would write
+    // elsewhere, and the file there is deleted first.
+    const std::optional<std::string> name = kestrine::base::file_name_component(answer);
+    if (!name) {
+      kestrine::prompt::message_box("\"" + answer + "\" is not a file name in the output folder");
+      continue;
+    }
+    const std::filesystem::path path = folder / *name;
+    const std::string& database = db::survey_database().path;
+    if (!database.empty() && kestrine::paths::same_file_path(path, database)) {
+      kestrine::prompt::message_box("The file " + path.string() +
+                                    " is the open survey database: choose another name");
+      continue;
+    }
+    return path;
+  }
+}
+
+void write_res2d_pair(TwoDPairContext& p) {
+  const SelectionChoices& window = twod_export_state().window;
+  const OutputOptions& o = output_options();
+  TwoDLineState& line = p.run->line;
+  Res2dPair pair;
+  pair.crosshole = line.downhole_electrodes_in_use;
+  pair.lines_differ = !pair.crosshole && lines_differ(window.condition.current_survey_type, p.pair);
+  pair.tx_line_number = p.pair.tx_line_number;
+  pair.rx_line_number = p.pair.rx_line_number;
+
+  const std::string name = output_file_name(p.base_file_name, "dat", o.output_emc == 1);
+  std::optional<std::filesystem::path> definitions;
+  if (!p.all_lines) {
+    // One line: its folder is the output folder.
+    const std::optional<std::filesystem::path> chosen = ask_res2d_data_file(p.folder, name);
+    if (!chosen) {
+      p.stop_run = true;
+      return;
+    }
+    pair.data_file = *chosen;
+  } else {
+    pair.data_file = p.folder / name;
+    // The definitions go beside the data file, never into whatever folder is current.
+    definitions =
+        p.folder / (kestrine::paths::file_base_name(pair.data_file.string()) + "_output.inp");
+  }
+  const std::filesystem::path topo = p.folder / (p.base_file_name + "_topo.dat");
+  const std::filesystem::path stations = p.folder / (p.base_file_name + ".stn");
+
+  OutputSelectionState& records = p.run->selection;
+  collect_line_readings(records, line, *p.readings, p.pair.tx_line, p.pair.rx_line,
+                        p.pair.rx_line_number, res2d_collection);
+  if (!line_has_data(records, line, window.resistivity_only) ||
+      (pair.crosshole && dbmaint::location_state().drillholes.UsedHoleCount < 2)) {
+    // An older file of the pair must not pass for this run's; it goes once the run has
+    // finished, so a failure later in the run keeps it.
+    for (const std::filesystem::path& older : {pair.data_file, topo, stations})
+      p.folders->drop_at_finish(older);
+    if (definitions) p.folders->drop_at_finish(*definitions);
+    return;
+  }
+  average_line_records(records, line, res2d_collection);
+  build_electrode_nodes(records, p.run->geometry);
+  build_sorted_electrode_list(records, 0);
+
+  if (definitions) p.run->helpers.save_inversion_parameters(definitions->string());
+  if (!output_electrode_topo(records, p.run->geometry, topo)) p.folders->drop_at_finish(topo);
+  if (records.sorted_electrodes.count <= 0 ||
+      !output_electrode_station_file(records, p.run->geometry, 0, p.folder, p.base_file_name,
+                                     p.pair.rx_file_form))
+    p.folders->drop_at_finish(stations);
+  write_res2d_data_file(records, line, pair, p.run->res2d_electrodes_per_datum);
+  p.wrote = true;
+  if (o.res2d_batch != 0)
+    p.run->res2d_batch.push_back(
+        res2d_batch_entry(pair.data_file, p.pair.rx_file_form, p.pair.rx_line_number,
+                          output_record(records, line.output_order.at(1))));
+}
+
+TwoDWriterBody res2d_writer_body() {
+  TwoDWriterBody body;
+  body.write_pair = write_res2d_pair;
+  body.end_run = end_res2d_run;
+  return body;
+}
+
+// ---- The record of the format ----------------------------------------------------------
+
+namespace {
+OutputStatus write_res2dinv(const OutputWriter& /*writer*/, const OutputRequest& request) {
+  return output_res2d(request);
+}
+}  // namespace
+
+extern const OutputWriter res2dinv_writer{
+    .code = OutputFormatCode::Res2dinv,
+    .name = "Brask Res2dInv",
+    .filter = kDataFilesFilter,
+    .extension = "dat",
+    .options = {OutputOption::LineEntry, OutputOption::InversionErrors, OutputOption::Rounding,
+                OutputOption::CellSplit, OutputOption::Res2dinvOptions,
+                OutputOption::CrossholeInversion, OutputOption::SwapElectrodes},
+    .write = write_res2dinv,
+    .all_lines_refusal =
+        "You can only export All Lines for res2dInv data output when outputting to a directory",
+    .secondary_caption = "Output Resistance"};
+
+}  // namespace orvex::output

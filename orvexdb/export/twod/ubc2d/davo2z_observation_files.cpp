@@ -1,0 +1,252 @@
+#include "export/twod/ubc2d/davo2z_observation_files.h"
+
+#include "base/angles.h"
+#include "export/output_file.h"
+#include "export/output_numbers.h"
+#include "export/output_window_state.h"
+#include "export/selection/output_selection_state.h"
+#include "export/twod/ubc2d/davo2z_locations_table.h"
+#include "export/twod/twod_export_state.h"
+
+#include "db/readings/survey_types.h"
+#include "db/survey_database.h"
+#include "paths/path_names.h"
+#include "util/dates/date_text.h"
+#include "util/dates/day_count.h"
+#include "util/runtime/event_pump.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace orvex::output {
+
+namespace {
+
+constexpr double kPi = kestrine::base::pi_as_stored;
+constexpr double kSameTransmitter = 0.01;
+constexpr std::size_t kHeaderLength = 78;
+constexpr double kAbsentStation = -99999;
+// A chargeability at or below this is the missing marker, no value to invert.
+constexpr double kMissingIp = -999;
+// The IP data are apparent chargeabilities.
+constexpr const char* kIpType = "IPTYPE=1";
+
+std::string position(double value) { return spaced_number_cell(value, "0.00", 12); }
+std::string value_cell(double value) { return spaced_number_cell(value, "0.0000E+0", 12); }
+std::string count_cell(int32_t count, int32_t width) {
+  return spaced_cell(std::to_string(count), width);
+}
+
+// The first n characters of a UTF-8 text, never splitting a character.
+std::string first_characters(const std::string& text, std::size_t n) {
+  std::size_t at = 0, characters = 0;
+  while (at < text.size() && characters < n) {
+    ++at;
+    while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
+    ++characters;
+  }
+  return text.substr(0, at);
+}
+
+// One file's body, gathered before the file is written so that a Version 2.0 file can
+// start with the number of transmitter blocks that follow.
+struct ObservationBody {
+  std::vector<std::string> lines;
+  int32_t transmitters = 0;
+};
+
+class Davo2zObservations {
+ public:
+  explicit Davo2zObservations(const Davo2zLine& line)
+      : line_(line),
+        records_(line.records != nullptr
+                     ? *line.records
+                     : throw std::logic_error("the line's observations need its records")),
+        survey_type_(twod_export_state().window.condition.current_survey_type),
+        note_locations_(output_options().move_electrodes == 0) {}
+
+  void write(std::string_view line_entry) {
+    // Both files are opened first, so a folder that takes no file fails before any row
+    // is added to the locations table.
+    OutputFile dc(line_.file("_vp.obs"));
+    std::optional<OutputFile> ip;
+    if (!line_.resistivity_only) ip.emplace(line_.file("_ip.obs"));
+    gather();
+    locations_.finish();
+    write_file(dc, davo2z_header("!DC voltages Line ", line_entry), dc_, false);
+    if (ip) write_file(*ip, davo2z_header("!IP data Line ", line_entry), ip_, true);
+    dc.finish();
+    if (ip) ip->finish();
+  }
+
+ private:
+  void gather() {
+    const int32_t count = records_.output_reading_count;
+    for (int32_t first = 1; first <= count;) {
+      int32_t end = first + 1;
+      const OutputReadingRecord& opening = output_record(records_, first);
+      while (end <= count &&
+             std::abs(output_record(records_, end).C1 - opening.C1) <= kSameTransmitter &&
+             std::abs(output_record(records_, end).C2 - opening.C2) <= kSameTransmitter)
+        ++end;
+      group(first, end, opening);
+      util::yield_to_events();
+      first = end;
+    }
+  }
+
+  void group(int32_t first, int32_t end, const OutputReadingRecord& opening) {
+    const std::string transmitter = station(opening.C1) + station(opening.C2);
+    auto block = [&](ObservationBody& body, auto used, auto data_line) {
+      int32_t n = 0;
+      for (int32_t k = first; k < end; ++k) n += used(output_record(records_, k)) ? 1 : 0;
+      if (n == 0) return;
+      ++body.transmitters;
+      if (line_.version == Davo2zVersion::V2) body.lines.push_back(transmitter + count_cell(n, 6));
+      for (int32_t k = first; k < end; ++k) {
+        const OutputReadingRecord& r = output_record(records_, k);
+        if (!used(r)) continue;
+        body.lines.push_back(data_line(r, transmitter));
+        if (note_locations_) locations_.note(r);
+      }
+    };
+    block(
+        dc_, [](const OutputReadingRecord& r) { return r.UseReading != 0 && r.UseRes != 0; },
+        [this](const OutputReadingRecord& r, const std::string& tx) {
+          const Davo2zDatum d = davo2z_dc_datum(r);
+          return data_line(tx, station(r.P1) + station(r.P2), d.value, d.error);
+        });
+    if (line_.resistivity_only) return;
+    block(
+        ip_,
+        [](const OutputReadingRecord& r) {
+          return r.UseReading != 0 && r.UseIP != 0 && r.Mx > kMissingIp;
+        },
+        [this](const OutputReadingRecord& r, const std::string& tx) {
+          // A pole transmitter beyond the receivers lists them from the far one.
+          const bool reversed = r.C1 == r.C2 && (r.C1 >= r.P1 || r.P1 > r.P2);
+          const std::string receiver =
+              reversed ? station(r.P2) + station(r.P1) : station(r.P1) + station(r.P2);
+          const double error = r.Mx >= 0 ? r.MxError : std::abs(r.Mx) + r.MxError;
+          return data_line(tx, receiver, r.Mx, error);
+        });
+  }
+
+  // A station's cell; a line's readings share a few hundred stations, each formatted once.
+  const std::string& station(double value) {
+    const auto [at, added] = stations_.try_emplace(std::bit_cast<std::uint64_t>(value));
+    if (added) at->second = position(value);
+    return at->second;
+  }
+
+  std::string data_line(const std::string& transmitter, const std::string& receiver, double value,
+                        double error) const {
+    const std::string data = receiver + value_cell(value) + value_cell(error);
+    return line_.version == Davo2zVersion::V2 ? data : transmitter + " " + data;
+  }
+
+  void write_file(OutputFile& file, const std::string& header, const ObservationBody& body,
+                  bool ip) const {
+    file.write_line(header);
+    const bool tx_dipoles = line_.tx_dipoles;
+    if (line_.version == Davo2zVersion::V2)
+      file.write_line(davo2z_v2_array_line(body.transmitters, survey_type_, tx_dipoles));
+    else if (line_.version == Davo2zVersion::V3)
+      file.write_line(davo2z_v3_array_keyword(survey_type_, tx_dipoles));
+    // The IP data say what they are, on the line before the data as the format has it.
+    if (ip) file.write_line(kIpType);
+    for (const std::string& text : body.lines) file.write_line(text);
+  }
+
+  const Davo2zLine& line_;
+  const OutputSelectionState& records_;
+  const int32_t survey_type_;
+  const bool note_locations_;
+  Ubc2dLocations locations_;
+  ObservationBody dc_, ip_;
+  // The cells of the stations by the bits of the station.
+  std::unordered_map<std::uint64_t, std::string> stations_;
+};
+
+// The pole-dipole array counts as dipole-dipole when the line has dipole transmitters
+// and their second electrode is not replaced by the first.
+bool dipole_dipole(int32_t survey_type, bool tx_dipoles) {
+  using db::SurveyType;
+  return survey_type == SurveyType::DipoleDipole ||
+         (survey_type == SurveyType::PoleDipole && tx_dipoles &&
+          output_window_state().ignore_fixed_electrodes == 0);
+}
+
+// The potential between M and N of unit current on ground of unit resistivity, times
+// 2 pi, of the record's stations: (1/AM - 1/BM) - (1/AN - 1/BN), where an electrode on
+// its partner or absent (-99999) is at infinity, as the DAVO2Z programs take it. 0 when
+// a receiver stands on a transmitter electrode.
+double potential_term(const OutputReadingRecord& r) {
+  const auto absent = [](double station) { return std::abs(station - kAbsentStation) <= 0.1; };
+  const bool b = !absent(r.C2) && r.C2 != r.C1;
+  const bool n = !absent(r.P2) && r.P2 != r.P1;
+  bool touching = false;
+  const auto inverse = [&touching](double distance) {
+    if (distance == 0) touching = true;
+    return distance == 0 ? 0.0 : 1.0 / std::abs(distance);
+  };
+  // The potential of A, less that of B when there is one, at a receiver electrode.
+  const auto potential = [&](double x) { return inverse(x - r.C1) - (b ? inverse(x - r.C2) : 0); };
+  const double term = n ? potential(r.P1) - potential(r.P2) : potential(r.P1);
+  return touching ? 0 : term;
+}
+
+}  // namespace
+
+Davo2zDatum davo2z_dc_datum(const OutputReadingRecord& r) {
+  // The normalising factor from the geometric term as the electrodes stand in the file,
+  // so the value carries the sign they imply.
+  const double g = potential_term(r);
+  const double f =
+      r.DataType == db::DataType::FrequencyDomain ? 2 * g / (kPi * kPi) : g / (2 * kPi);
+  Davo2zDatum d;
+  d.value = f * r.Resistivity;
+  if (d.value == 0) d.value = 0;  // no "-0.0000E+0" for a zero term
+  // A voltage-derived error is per ampere times 1000.
+  d.error = r.ResErrorCount > 0 ? std::abs(f) * r.ResError : r.ResError / 1000;
+  return d;
+}
+
+std::string davo2z_v2_array_line(int32_t transmitters, int32_t survey_type, bool tx_dipoles) {
+  using db::SurveyType;
+  const char* code = "    1    0";
+  if (dipole_dipole(survey_type, tx_dipoles) || survey_type == SurveyType::GradientArray)
+    code = "    1    1";
+  else if (survey_type == SurveyType::PolePole || survey_type == SurveyType::DownholePolePole)
+    code = "    0    0";
+  else if (survey_type == SurveyType::DipolePole)
+    code = "    0    1";
+  return count_cell(transmitters, 4) + code;
+}
+
+std::string davo2z_v3_array_keyword(int32_t survey_type, bool tx_dipoles) {
+  using db::SurveyType;
+  if (dipole_dipole(survey_type, tx_dipoles)) return "dipole-dipole";
+  if (survey_type == SurveyType::PolePole) return "pole-pole";
+  if (survey_type == SurveyType::DipolePole) return "dipole-pole";
+  return "pole-dipole";
+}
+
+std::string davo2z_header(std::string_view lead_in, std::string_view line_entry) {
+  const std::string header = std::string(lead_in) + std::string(line_entry) + " from " +
+                             kestrine::paths::file_base_name(db::survey_database().path) + " " +
+                             util::numeric_date_time_text(util::now_date());
+  return first_characters(header, kHeaderLength);
+}
+
+void write_davo2z_observation_files(const Davo2zLine& line, std::string_view line_entry) {
+  Davo2zObservations(line).write(line_entry);
+}
+
+}  // namespace orvex::output

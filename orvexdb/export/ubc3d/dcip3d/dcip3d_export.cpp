@@ -1,0 +1,142 @@
+#include "export/ubc3d/dcip3d/dcip3d_export.h"
+
+#include "export/ubc3d/dcip3d/dcip3d_old_export.h"
+#include "db/survey_recordsets.h"
+#include "db/survey_database.h"
+#include "errors/error_report.h"
+#include "export/inversion_locations_table.h"
+#include "export/output_window_state.h"
+#include "export/output_writer_hooks.h"
+#include "export/selection/select_output_dataset.h"
+#include "export/selection/selection_choices.h"
+#include "export/ubc3d/dcip3d/dcip3d_control_files.h"
+#include "export/ubc3d/dcip3d/dcip3d_lookup_file.h"
+#include "export/ubc3d/dcip3d/dcip3d_mesh_setup.h"
+#include "export/ubc3d/dcip3d/dcip3d_obs_files.h"
+#include "export/ubc3d/dcip3d/dcip3d_topography_files.h"
+#include "export/ubc3d/dcip3d/dcip3d_weighting_files.h"
+#include "export/window/output_window.h"
+#include "geometry/geometry_state.h"
+#include "prompt/prompt.h"
+
+#include <filesystem>
+#include <string>
+
+namespace orvex::output {
+
+namespace {
+
+constexpr const char* kLocationsTable = "UBC3D Locations Table";
+
+void close_locations() {
+  db::TableRecordset& locations = output_window_state().locations_recordset;
+  db::close_table_recordset(locations);
+  locations.rs = {};
+}
+
+OutputStatus write_stages(const OutputRequest& request, Dcip3dRun& run,
+                          const SelectionChoices& choices, SelectionResult& r) {
+  // Records the files would leave out may leave them without a datum: no file set then.
+  if (dcip3d_data_count(run.selection, choices.resistivity_only) == 0) {
+    kestrine::prompt::message_box("There is no data to output");
+    return OutputStatus::Stopped;
+  }
+  const bool use_existing_mesh =
+      request.window != nullptr &&
+      request.window->ubc3d_panel.state.is_checked("Check_UBC_use_existing_mesh_file");
+  if (setup_dcip3d_mesh(run.selection, use_existing_mesh, r.xmin, r.xmax, r.ymin, r.ymax, r.zmin,
+                        r.zmax) == MeshSetupStatus::Stopped)
+    return OutputStatus::Stopped;
+  setup_dcip3d_weighting_matrices();
+
+  const std::string folder = output_options().output_folder;
+  request.helpers.save_inversion_parameters(folder + "Orvexdb_output.inp");
+
+  Dcip3dControlInputs control;
+  if (request.window != nullptr)
+    control.directory_name = request.window->controls.command.directory_name;
+  control.resistivity_only = choices.resistivity_only;
+  control.topography_written = dcip3d_topography_due(run.selection);
+  control.topography_indexed = geometry::geometry_state().elevation.point_count > 0;
+  setup_dcip3d_batch_files(r.depthMin, r.depthMax, control);
+
+  create_inversion_locations_table(kLocationsTable);
+  db::open_table_recordset(db::survey_database(), output_window_state().locations_recordset,
+                           "SELECT * FROM [UBC3D Locations Table] ORDER BY TxLine,RxLine");
+  std::string chlkup;
+  create_dcip3d_obs_files(run.selection, r.depthMin, r.depthMax, r.numres, r.numip, r.numResTot,
+                          r.numIPTot, chlkup, choices.resistivity_only, request.helpers.now);
+  // Whenever IP lines were written, whatever the last transmitter group held.
+  if (!choices.resistivity_only && r.numIPTot > 0)
+    write_dcip3d_lookup_file(std::filesystem::path(folder) / "electrodes_lookup.dat", chlkup,
+                             dcip3d_depth_mode(r.depthMin, r.depthMax));
+  write_dcip3d_topography_files(run.selection, choices.use_output_transform,
+                                choices.output_transform);
+  close_locations();
+  kestrine::prompt::message_box("Processing complete");
+  return OutputStatus::Written;
+}
+
+}  // namespace
+
+SelectionChoices dcip3d_selection_choices(const OutputRequest& request) {
+  SelectionChoices choices;
+  if (request.window != nullptr)
+    choices = selection_choices(*request.window, request.window->site_map.tree);
+  const OutputWindowState& s = output_window_state();
+  choices.clip_min_x = s.clip_min_x;
+  choices.clip_max_x = s.clip_max_x;
+  choices.clip_min_y = s.clip_min_y;
+  choices.clip_max_y = s.clip_max_y;
+  return choices;
+}
+
+OutputStatus write_dcip3d_file_set(const OutputRequest& request, Dcip3dRun& run,
+                                   const SelectionChoices& choices, SelectionResult& selection) {
+  try {
+    return write_stages(request, run, choices, selection);
+  } catch (...) {
+    // The failure itself is the caller's to report; the recordset must not stay open.
+    close_locations();
+    throw;
+  }
+}
+
+OutputStatus output_dcip3d(const OutputRequest& request) {
+  const SelectionChoices choices = dcip3d_selection_choices(request);
+  try {
+    Dcip3dRun run;
+    SelectionResult r;
+    select_output_dataset(run.selection, choices, r);
+    if (r.numOutputData == 0) return OutputStatus::Stopped;
+    return write_dcip3d_file_set(request, run, choices, r);
+  } catch (const std::exception& e) {
+    kestrine::errors::show_error("An error occurred while exporting the data: ", e);
+    return OutputStatus::Failed;
+  }
+}
+
+// ---- The record of the format ----------------------------------------------------------
+
+namespace {
+
+// The window's UBC 3-D panel is read into its definitions before either routine runs.
+OutputStatus write_ubc_ip3d(const OutputWriter& /*writer*/, const OutputRequest& request) {
+  request.helpers.unload_ubc_dcip3d(0);
+  return request.use_old_routines ? output_dcip3d_old(request) : output_dcip3d(request);
+}
+
+}  // namespace
+
+extern const OutputWriter ubc_ip3d_writer{
+    .code = OutputFormatCode::UbcIp3d,
+    .name = "UBC IP3D",
+    .filter = "UBC Observation Files (*.obs)|*.obs|All files (*.*)|*.*",
+    .extension = "obs",
+    .options = {OutputOption::InversionErrors, OutputOption::LateralWeighting,
+                OutputOption::Rounding, OutputOption::MoveElectrodes, OutputOption::OldRoutines,
+                OutputOption::Ubc3dOptions, OutputOption::CrossholeInversion,
+                OutputOption::SwapElectrodes, OutputOption::DownholeElectrodes},
+    .write = write_ubc_ip3d};
+
+}  // namespace orvex::output
