@@ -5,7 +5,7 @@
 // state. Also where the main window puts them.
 #include "../tests/support/reading_edit_test_support.h"
 
-#include "display/repeats/repeat_graph.h"
+#include "display/decay/decay_graph.h"
 #include "display/repeats/repeat_points.h"
 #include "mainwin_qt/shell/database_form.h"
 #include "mainwin_qt/editor/decay_graph_options_widget.h"

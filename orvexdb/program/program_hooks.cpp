@@ -6,7 +6,7 @@
 #include "display/decay/decay_edit_saving.h"
 #include "display/node/node_display.h"
 #include "display/editor/reading_editor_commands.h"
-#include "display/repeats/repeat_graph.h"
+#include "display/decay/decay_graph.h"
 #include "display/repeats/repeat_use_flags.h"
 #include "eminv/config_window/em_flag_options.h"
 #include "eminv/emlayer_library.h"

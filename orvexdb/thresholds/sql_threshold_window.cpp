@@ -20,7 +20,7 @@
 #include <algorithm>
 #include <exception>
 
-namespace orvex::mainwin {
+namespace orvex::thresholds {
 
 namespace {
 
@@ -121,15 +121,15 @@ std::string SqlThresholdWindow::set_list() const {
   return list;
 }
 
-void SqlThresholdWindow::assign_node_thresholds(const SurveyTreeView& tree, int32_t node,
+void SqlThresholdWindow::assign_node_thresholds(const mainwin::SurveyTreeView& tree, int32_t node,
                                                 int32_t mode, const std::string& list,
                                                 const std::string& condition, long& count) {
   dao::Database& db = db::survey_database().database;
   // The owner is a bound value, and the condition (checked on its own before) stays
   // inside its own brackets.
   const std::string where = "(" + condition + ") AND Owner = ?";
-  walk_tree_leaves(tree, node, NodeWalk::AllChildren, [&](int32_t leaf) {
-    const int32_t id = tree_node_id(tree, leaf);
+  mainwin::walk_tree_leaves(tree, node, mainwin::NodeWalk::AllChildren, [&](int32_t leaf) {
+    const int32_t id = mainwin::tree_node_id(tree, leaf);
     if (mode == kCount) {
       count += count_rows(db, where, id);
     } else if (mode == kDelete) {
@@ -142,7 +142,7 @@ void SqlThresholdWindow::assign_node_thresholds(const SurveyTreeView& tree, int3
       keep_sql(sql);
       db.Execute(sql, {dao::Value(id)});
       count += db.RecordsAffected();
-      stamp_node_revised(id);
+      mainwin::stamp_node_revised(id);
     }
   });
 }
@@ -152,7 +152,7 @@ void SqlThresholdWindow::Command_test_query_Click(int32_t index) {
   const std::string condition = kestrine::text::trim_white_space(Text_query);
   if (condition.empty()) return;
   const int32_t node = view::view_state().current_node;
-  const SurveyTreeView* tree = node_commands_state().tree;
+  const mainwin::SurveyTreeView* tree = mainwin::node_commands_state().tree;
   if (node <= 0 || tree == nullptr) return;
   const bool apply = index == 1;
 
@@ -174,8 +174,7 @@ void SqlThresholdWindow::Command_test_query_Click(int32_t index) {
     if (apply) mode = kUpdate;
   }
   // The condition alone must be one closed expression that compiles.
-  const std::string problem =
-      thresholds::user_condition_problem(db::survey_database().database, condition);
+  const std::string problem = user_condition_problem(db::survey_database().database, condition);
   if (!problem.empty()) {
     message_box(kQueryError + problem);
     return;
@@ -200,7 +199,7 @@ void SqlThresholdWindow::Command_test_query_Click(int32_t index) {
   {
     kestrine::progress::BusyScope busy;
     // One transaction: a failing line leaves every line as it was.
-    done = run_in_transaction(kQueryError, [&](dao::Database& db) {
+    done = mainwin::run_in_transaction(kQueryError, [&](dao::Database& db) {
       assign_node_thresholds(*tree, node, mode, list, condition, count);
       // Files whose readings are all gone leave the file list with them.
       if (mode == kDelete)
@@ -210,14 +209,14 @@ void SqlThresholdWindow::Command_test_query_Click(int32_t index) {
                          "NOT NULL)");
     });
   }
-  reopen_shared_recordsets();
-  NodeCommandServices& services = node_commands_state().services;
+  mainwin::reopen_shared_recordsets();
+  mainwin::NodeCommandServices& services = mainwin::node_commands_state().services;
   if (!done) {
     if (services.redisplay_node) services.redisplay_node(node);
     return;
   }
   Text_count = whole(count);
-  db::append_audit_record("Readings Data Table", audit_user(),
+  db::append_audit_record("Readings Data Table", mainwin::audit_user(),
                           audit_text(mode, list, condition, count));
   if (mode == kDelete && services.update_node_data_counts) services.update_node_data_counts();
   if (services.redisplay_node) services.redisplay_node(node);
@@ -234,4 +233,4 @@ void SqlThresholdWindow::Command_paste_name_Click() {
   caret = static_cast<int32_t>(at + name.size());
 }
 
-}  // namespace orvex::mainwin
+}  // namespace orvex::thresholds

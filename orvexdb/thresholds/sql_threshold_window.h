@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-namespace orvex::mainwin {
+namespace orvex::thresholds {
 
 class SqlThresholdWindow {
  public:
@@ -55,9 +55,9 @@ class SqlThresholdWindow {
   // The pass from tree node `node` in `mode` with the SET list (update) over the readings
   // that meet `condition`; adds the readings counted, updated or deleted to `count`.
   // Database errors are raised; the caller owns the transaction.
-  static void assign_node_thresholds(const SurveyTreeView& tree, int32_t node, int32_t mode,
-                                     const std::string& set_list, const std::string& condition,
-                                     long& count);
+  static void assign_node_thresholds(const mainwin::SurveyTreeView& tree, int32_t node,
+                                     int32_t mode, const std::string& set_list,
+                                     const std::string& condition, long& count);
 };
 
-}  // namespace orvex::mainwin
+}  // namespace orvex::thresholds

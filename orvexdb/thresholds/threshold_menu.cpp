@@ -23,46 +23,44 @@
 #include <string>
 #include <vector>
 
-namespace orvex::mainwin {
+namespace orvex::thresholds {
 
 namespace {
 
 namespace dao = kestrine::dao;
 using kestrine::prompt::message_box;
 
-const SurveyTreeView& survey_tree() {
-  const SurveyTreeView* tree = node_commands_state().tree;
+const mainwin::SurveyTreeView& survey_tree() {
+  const mainwin::SurveyTreeView* tree = mainwin::node_commands_state().tree;
   if (tree == nullptr) throw std::logic_error("The survey tree is not available");
   return *tree;
 }
 
 // The rule's procedure; the caller owns the transaction.
 void call_procedure(const RuleRequest& r, int32_t node, long& changed, int32_t& status) {
-  const SurveyTreeView& tree = survey_tree();
+  const mainwin::SurveyTreeView& tree = survey_tree();
   int32_t count = 0;
   int32_t ierr = 0;
   switch (r.work) {
     case RuleWork::Condition:
-      thresholds::assign_node_thresholds(tree, node, r.flag, r.condition, r.test, count, ierr);
+      assign_node_thresholds(tree, node, r.flag, r.condition, r.test, count, ierr);
       break;
     case RuleWork::Angle:
-      thresholds::apply_angle_thresholds(tree, node, 0, r.flag, r.value, r.test, count, ierr);
+      apply_angle_thresholds(tree, node, 0, r.flag, r.value, r.test, count, ierr);
       break;
     case RuleWork::Distance:
-      thresholds::apply_distance_threshold(tree, node, r.coordinates, r.flag, r.value,
-                                           r.distance_test, r.test, count, ierr);
+      apply_distance_threshold(tree, node, r.coordinates, r.flag, r.value, r.distance_test, r.test,
+                               count, ierr);
       break;
     case RuleWork::Reciprocal:
       try {
-        thresholds::apply_reciprocal_thresholds(r.reciprocal_mode, tree, node, r.flag, r.value,
-                                                r.test, count);
+        apply_reciprocal_thresholds(r.reciprocal_mode, tree, node, r.flag, r.value, r.test, count);
       } catch (const std::exception&) {
         ierr = -1;
       }
       break;
     case RuleWork::Coupling:
-      thresholds::apply_coupling_threshold(tree, node, r.coordinates, r.flag, r.value, r.test,
-                                           count, ierr);
+      apply_coupling_threshold(tree, node, r.coordinates, r.flag, r.value, r.test, count, ierr);
       break;
   }
   changed = count;
@@ -79,9 +77,9 @@ long reading_count(dao::Database& db) {
 // stored (its error has been shown). The old set is removed first, so that a save that
 // fails cannot leave it looking like the new one; the caller's rollback brings it back.
 bool save_snapshot(dao::Database& db) {
-  const std::vector<dao::Value> name{dao::Value(std::string(thresholds::kPreThresholdSet))};
+  const std::vector<dao::Value> name{dao::Value(std::string(kPreThresholdSet))};
   db.Execute("DELETE * FROM [Saved Data Flags] WHERE Name = ?", name);
-  thresholds::store_database_flags(thresholds::flag_set_mode::SavePreThreshold);
+  store_database_flags(flag_set_mode::SavePreThreshold);
   dao::Recordset rs = db.OpenRecordset("SELECT COUNT(*) FROM [Saved Data Flags] WHERE Name = ?",
                                        dao::RecordsetType::Snapshot, name);
   // With no readings there is nothing to keep, and nothing a rule can change.
@@ -121,7 +119,7 @@ RuleOutcome run_threshold_rule(const RuleRequest& request, int32_t node) {
   }
   // The shared recordsets see the rows as they now stand.
   if (!keep) {
-    reopen_shared_recordsets();
+    mainwin::reopen_shared_recordsets();
     db::SurveyDatabase& survey = db::survey_database();
     if (survey.saved_flags.open) {
       db::close_table_recordset(survey.saved_flags);
@@ -137,11 +135,11 @@ void threshold_command(int32_t index) {
   if (util::util_state().program_busy) return;
   // A working copy that could not be written back would later overwrite what the rule
   // changed: the command stops (the failure has been shown).
-  if (!end_working_copy()) return;
+  if (!mainwin::end_working_copy()) return;
   view::ViewState& display = view::view_state();
   if (index == 0) {
-    thresholds::store_database_flags(thresholds::flag_set_mode::RestorePreThreshold);
-    enable_threshold_undo(false);
+    store_database_flags(flag_set_mode::RestorePreThreshold);
+    mainwin::enable_threshold_undo(false);
     return;
   }
   if (display.current_node <= 0) return;
@@ -150,12 +148,12 @@ void threshold_command(int32_t index) {
     return;
   }
 
-  EditFieldTable& table = edit_field_table();
+  mainwin::EditFieldTable& table = mainwin::edit_field_table();
   prepare_threshold_prompt(index, table);
   util::UtilState& u = util::util_state();
   u.dialog_mode = 0;
   u.dialog_cancelled = 0;
-  show_edit_data_dialog();
+  mainwin::show_edit_data_dialog();
   if (u.dialog_cancelled == -1) return;
   const RuleRequest request = read_threshold_answers(index, table);
   if (!request.refusal.empty()) {
@@ -173,14 +171,14 @@ void threshold_command(int32_t index) {
     // Everything was rolled back: only the error is shown.
     message_box("There was an error applying the threshold");
   } else if (!request.test) {
-    db::append_audit_record("Readings Data Table", audit_user(),
+    db::append_audit_record("Readings Data Table", mainwin::audit_user(),
                             threshold_audit_text(index, request, outcome.changed));
   }
-  NodeCommandServices& services = node_commands_state().services;
+  mainwin::NodeCommandServices& services = mainwin::node_commands_state().services;
   if (services.redisplay_node) services.redisplay_node(node);
   if (outcome.status < 0) return;
   message_box(threshold_result_text(index, request, outcome.changed));
-  if (!request.test && outcome.changed > 0) enable_threshold_undo(true);
+  if (!request.test && outcome.changed > 0) mainwin::enable_threshold_undo(true);
 }
 
 }  // namespace
@@ -194,4 +192,4 @@ void menu_threshold_value(int32_t index) {
   }
 }
 
-}  // namespace orvex::mainwin
+}  // namespace orvex::thresholds

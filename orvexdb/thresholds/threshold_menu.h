@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-namespace orvex::mainwin {
+namespace orvex::thresholds {
 
 // What a rule procedure reported.
 struct RuleOutcome {
@@ -25,4 +25,4 @@ RuleOutcome run_threshold_rule(const RuleRequest& request, int32_t node);
 
 void menu_threshold_value(int32_t index);
 
-}  // namespace orvex::mainwin
+}  // namespace orvex::thresholds

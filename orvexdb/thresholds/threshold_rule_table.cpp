@@ -6,7 +6,7 @@
 #include <cmath>
 #include <stdexcept>
 
-namespace orvex::mainwin {
+namespace orvex::thresholds {
 
 namespace {
 
@@ -202,8 +202,8 @@ int32_t starred_entry(const std::string& list) {
   return 0;
 }
 
-void set_item(EditFieldTable& t, size_t i, const char* label, int32_t kind, float value, float min,
-              float max, const char* help, const std::string& list) {
+void set_item(mainwin::EditFieldTable& t, size_t i, const char* label, int32_t kind, float value,
+              float min, float max, const char* help, const std::string& list) {
   t.edit_field_label[i] = label;
   t.edit_field_type[i] = kind;
   t.edit_field_value[i] = value;
@@ -223,9 +223,9 @@ const ThresholdRule& threshold_rule(int32_t index) {
   return kRules[static_cast<size_t>(index - 1)];
 }
 
-void prepare_threshold_prompt(int32_t index, EditFieldTable& t) {
+void prepare_threshold_prompt(int32_t index, mainwin::EditFieldTable& t) {
   const ThresholdRule& rule = threshold_rule(index);
-  t = EditFieldTable{};
+  t = mainwin::EditFieldTable{};
   t.edit_dialog_title = rule.dialog_caption ? rule.dialog_caption : kSharedCaption;
   const std::string flags = rule.flag_list ? rule.flag_list : kSharedFlagList;
   set_item(t, 0, "Flag to turn off", kChoice, static_cast<float>(starred_entry(flags)), kNone,
@@ -297,7 +297,7 @@ std::string threshold_condition(int32_t index, float t1, float t2, std::string& 
   }
 }
 
-RuleRequest read_threshold_answers(int32_t index, const EditFieldTable& t) {
+RuleRequest read_threshold_answers(int32_t index, const mainwin::EditFieldTable& t) {
   const ThresholdRule& rule = threshold_rule(index);
   RuleRequest r;
   r.work = rule.work;
@@ -375,4 +375,4 @@ std::string threshold_result_text(int32_t index, const RuleRequest& r, long coun
          " data threshold has been applied to the data" + flagged;
 }
 
-}  // namespace orvex::mainwin
+}  // namespace orvex::thresholds

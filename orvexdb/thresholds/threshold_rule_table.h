@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-namespace orvex::mainwin {
+namespace orvex::thresholds {
 
 inline constexpr int32_t kThresholdRuleCount = 19;
 
@@ -49,7 +49,7 @@ const ThresholdRule& threshold_rule(int32_t index);
 
 // Fills the edit field table with the rule's questions: the flag choice, the rule's own
 // items and "Test Number Flagged" last.
-void prepare_threshold_prompt(int32_t index, EditFieldTable& table);
+void prepare_threshold_prompt(int32_t index, mainwin::EditFieldTable& table);
 
 // A rule's answers, checked.
 struct RuleRequest {
@@ -65,7 +65,7 @@ struct RuleRequest {
 };
 
 // Reads the answers of rule `index` from the table filled by prepare_threshold_prompt.
-RuleRequest read_threshold_answers(int32_t index, const EditFieldTable& table);
+RuleRequest read_threshold_answers(int32_t index, const mainwin::EditFieldTable& table);
 
 // The condition of a condition rule from its numbers (t2 for rules 9 and 10 only); an
 // empty text with `refusal` set when the numbers are refused.
@@ -76,4 +76,4 @@ std::string threshold_audit_text(int32_t index, const RuleRequest& request, long
 // The message after a run: what a test found, or what was applied.
 std::string threshold_result_text(int32_t index, const RuleRequest& request, long count);
 
-}  // namespace orvex::mainwin
+}  // namespace orvex::thresholds

@@ -8,7 +8,7 @@
 #include "display/node/node_display_state.h"
 #include "display/editor/reading_editor_commands.h"
 #include "display/decay/decay_commands.h"
-#include "display/repeats/repeat_graph.h"
+#include "display/decay/decay_graph.h"
 #include "processing/decay/decay_matrix.h"
 #include "util/numbers/number_format.h"
 #include "util/util_state.h"

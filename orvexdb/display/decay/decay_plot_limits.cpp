@@ -4,7 +4,7 @@
 #include "debuglog/ignore_failure.h"
 #include "display/display_state.h"
 #include "display/repeats/repeat_editor_state.h"
-#include "display/repeats/repeat_graph.h"
+#include "display/decay/decay_graph.h"
 #include "util/runtime/program_preferences.h"
 #include "view/view_state.h"
 

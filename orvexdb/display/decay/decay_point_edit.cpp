@@ -10,7 +10,7 @@
 #include "display/node/node_display_state.h"
 #include "display/repeats/repeat_details.h"
 #include "display/repeats/repeat_editor_state.h"
-#include "display/repeats/repeat_graph.h"
+#include "display/decay/decay_graph.h"
 #include "display/repeats/repeat_points.h"
 #include "display/repeats/repeat_series.h"
 #include "util/numbers/number_format.h"

@@ -4,7 +4,7 @@
 #include "db/readings/decay_matrix.h"
 #include "db/survey_database.h"
 #include "display/node/node_display_state.h"
-#include "display/repeats/repeat_graph.h"
+#include "display/decay/decay_graph.h"
 #include "eminv/em_inversion_state.h"
 #include "eminv/process_control_list.h"
 #include "eminv/records/em_blobs.h"

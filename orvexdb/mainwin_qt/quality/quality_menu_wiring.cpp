@@ -43,7 +43,7 @@ QualityMenuWiring::QualityMenuWiring(DatabaseForm& form, QMenu* database_menu, Q
       if (database_menu) database_menu->removeAction(undo);
       threshold_menu_->addAction(undo);
       undo->setProperty("Index", 0);
-      connect(undo, &QAction::triggered, this, [] { mainwin::menu_threshold_value(0); });
+      connect(undo, &QAction::triggered, this, [] { thresholds::menu_threshold_value(0); });
       // Opening a database disables the item directly; the state follows it.
       connect(undo, &QAction::changed, this, [undo] {
         mainwin::quality_commands_state().threshold_undo_enabled = undo->isEnabled();
@@ -53,10 +53,10 @@ QualityMenuWiring::QualityMenuWiring(DatabaseForm& form, QMenu* database_menu, Q
         if (guarded) guarded->setEnabled(enabled);
       };
     }
-    for (int i = 1; i <= mainwin::kThresholdRuleCount; ++i)
+    for (int i = 1; i <= thresholds::kThresholdRuleCount; ++i)
       rule_items_.append(
-          item(threshold_menu_, QString::fromLatin1(mainwin::threshold_rule(i).caption),
-               "menu_threshold_value", i, [i] { mainwin::menu_threshold_value(i); }));
+          item(threshold_menu_, QString::fromLatin1(thresholds::threshold_rule(i).caption),
+               "menu_threshold_value", i, [i] { thresholds::menu_threshold_value(i); }));
     connect(threshold_menu_, &QMenu::aboutToShow, this,
             &QualityMenuWiring::update_threshold_captions);
 

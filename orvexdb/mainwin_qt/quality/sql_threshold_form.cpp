@@ -36,7 +36,7 @@ constexpr const char* kActionCaptions[8] = {"Turn Use Data Flag On",
 
 SqlThresholdForm::SqlThresholdForm(QWidget* parent) : QDialog(parent) {
   setObjectName("Form_SQL_threshold");
-  setWindowTitle(QString::fromLatin1(mainwin::SqlThresholdWindow::kCaption));
+  setWindowTitle(QString::fromLatin1(thresholds::SqlThresholdWindow::kCaption));
   auto* layout = new QVBoxLayout(this);
 
   layout->addWidget(new QLabel("Query", this));
@@ -49,7 +49,7 @@ SqlThresholdForm::SqlThresholdForm(QWidget* parent) : QDialog(parent) {
   names_row->addWidget(new QLabel("Data Field", this));
   names_ = new QComboBox(this);
   names_->setObjectName("Combo_data_names");
-  for (const char* name : mainwin::SqlThresholdWindow::kDataNames) names_->addItem(name);
+  for (const char* name : thresholds::SqlThresholdWindow::kDataNames) names_->addItem(name);
   names_->setCurrentIndex(-1);
   names_row->addWidget(names_);
   paste_ = new QPushButton("Paste Name", this);
@@ -105,7 +105,7 @@ SqlThresholdForm::SqlThresholdForm(QWidget* parent) : QDialog(parent) {
   auto* help_layout = new QVBoxLayout(help_frame_);
   help_pages_ = new QComboBox(help_frame_);
   help_pages_->setObjectName("Combo_sql");
-  for (const char* page : mainwin::SqlThresholdWindow::kHelpPages) help_pages_->addItem(page);
+  for (const char* page : thresholds::SqlThresholdWindow::kHelpPages) help_pages_->addItem(page);
   help_layout->addWidget(help_pages_);
   help_heading_ = new QLabel(help_frame_);
   help_text_ = new QLabel(help_frame_);
@@ -175,10 +175,10 @@ void SqlThresholdForm::fromWindow() {
 
 void SqlThresholdForm::showHelpPage(int page) {
   const auto index = static_cast<size_t>(page < 0 ? 0 : page);
-  if (index >= mainwin::SqlThresholdWindow::kHelpPages.size()) return;
-  help_heading_->setText(mainwin::SqlThresholdWindow::kHelpHeadings[index]);
+  if (index >= thresholds::SqlThresholdWindow::kHelpPages.size()) return;
+  help_heading_->setText(thresholds::SqlThresholdWindow::kHelpHeadings[index]);
   help_heading_->setVisible(index != 0);
-  help_text_->setText(mainwin::SqlThresholdWindow::help_text(static_cast<int32_t>(index)));
+  help_text_->setText(thresholds::SqlThresholdWindow::help_text(static_cast<int32_t>(index)));
 }
 
 void install_sql_threshold_dialog(QWidget* main_window) {

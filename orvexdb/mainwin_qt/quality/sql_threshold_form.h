@@ -25,7 +25,7 @@ class SqlThresholdForm : public QDialog {
  public:
   explicit SqlThresholdForm(QWidget* parent = nullptr);
 
-  mainwin::SqlThresholdWindow& window() { return window_; }
+  thresholds::SqlThresholdWindow& window() { return window_; }
   QPlainTextEdit* queryBox() const { return query_; }
   QComboBox* dataNames() const { return names_; }
   QPushButton* pasteButton() const { return paste_; }
@@ -44,7 +44,7 @@ class SqlThresholdForm : public QDialog {
   void fromWindow();
   void showHelpPage(int page);
 
-  mainwin::SqlThresholdWindow window_;
+  thresholds::SqlThresholdWindow window_;
   QPlainTextEdit* query_;
   QComboBox* names_;
   QPushButton* paste_;

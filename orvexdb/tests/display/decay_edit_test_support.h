@@ -11,7 +11,7 @@
 #include "display/decay/decay_point_edit.h"
 #include "display/editor/reading_editor_commands.h"
 #include "display/repeats/repeat_details.h"
-#include "display/repeats/repeat_graph.h"
+#include "display/decay/decay_graph.h"
 #include "display/repeats/repeat_series.h"
 #include "util/dates/date_text.h"
 #include "processing/nodes/working_copy.h"

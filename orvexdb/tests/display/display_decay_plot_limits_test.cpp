@@ -3,7 +3,7 @@
 #include "../support/repeat_editor_test_support.h"
 
 #include "display/decay/decay_plot_limits.h"
-#include "display/repeats/repeat_graph.h"
+#include "display/decay/decay_graph.h"
 
 namespace orvex::display::testing {
 namespace {

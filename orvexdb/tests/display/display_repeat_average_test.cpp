@@ -3,7 +3,7 @@
 // amplitude/phase method, TEM channel averages, and the program's window set untouched.
 #include "../support/repeat_editor_test_support.h"
 
-#include "display/repeats/repeat_graph.h"
+#include "display/decay/decay_graph.h"
 #include "display/repeats/repeat_series.h"
 
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "../support/repeat_editor_test_support.h"
 
 #include "db/readings/survey_types.h"
-#include "display/repeats/repeat_graph.h"
+#include "display/decay/decay_graph.h"
 #include "display/repeats/repeat_series.h"
 #include "processing/display_reset.h"
 #include "processing/decay/em_coupling.h"

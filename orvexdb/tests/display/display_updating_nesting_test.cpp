@@ -3,7 +3,7 @@
 #include "../support/repeat_editor_test_support.h"
 
 #include "display/repeats/repeat_details.h"
-#include "display/repeats/repeat_graph.h"
+#include "display/decay/decay_graph.h"
 #include "display/repeats/repeat_points.h"
 #include "display/updating_scope.h"
 

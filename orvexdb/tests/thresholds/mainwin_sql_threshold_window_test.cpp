@@ -10,11 +10,12 @@
 
 #include <gtest/gtest.h>
 
-namespace orvex::mainwin::testing {
+namespace orvex::thresholds::testing {
 namespace {
 
 using kestrine::dao::Value;
 using kestrine::prompt::Answer;
+using mainwin::testing::NodeCommandsTest;
 
 class SqlThresholdWindowTest : public NodeCommandsTest {
  protected:
@@ -272,4 +273,4 @@ TEST(SqlThresholdHelp, PagesAndFrame) {
 }
 
 }  // namespace
-}  // namespace orvex::mainwin::testing
+}  // namespace orvex::thresholds::testing

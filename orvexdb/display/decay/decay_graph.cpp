@@ -1,4 +1,4 @@
-#include "display/repeats/repeat_graph.h"
+#include "display/decay/decay_graph.h"
 
 #include "display/node/node_display_state.h"
 #include "display/repeats/repeat_average.h"
