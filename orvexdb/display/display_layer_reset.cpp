@@ -4,7 +4,6 @@
 #include "display/decay/decay_edit_state.h"
 #include "display/decay/decay_fit_statistics.h"
 #include "display/display_state.h"
-#include "display/editor/reading_editor_commands.h"
 #include "display/image/image_display_state.h"
 #include "display/node/node_deletion.h"
 #include "display/node/node_display_state.h"
@@ -23,7 +22,6 @@ void reset_display_layer() {
   display::reset_repeat_editor_state();
   display::reset_decay_edit_state();
   display::decay_command_services() = {};
-  display::reading_editor_commands() = {};
   display::decay_fit_table().resize(0);
 }
 

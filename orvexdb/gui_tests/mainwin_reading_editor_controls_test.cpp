@@ -208,11 +208,11 @@ TEST_F(ReadingEditorControls, AnOptionBoxSetsItsPreferenceAndRedrawsTheGraph) {
 
 TEST_F(ReadingEditorControls, NullButtonsNullThePickedDecayAndHideAfterTheSave) {
   std::vector<int16_t> saves;
-  reading_editor_commands().save_decay_edits = [&](int16_t mode) {
+  options_ = std::make_unique<DecayGraphOptionsWidget>(nullptr, [&](int16_t mode) {
     saves.push_back(mode);
     node_display_state().pending_decay_edits = 0;
     c().decay_edit_buttons_visible.fill(false);
-  };
+  });
   repeats(2);
   QPushButton* earlier = options_->null_button(0);
   EXPECT_EQ(earlier->text().toStdString(), "Null <=");

@@ -5,7 +5,7 @@
 #include "display/display_state.h"
 #include "display/node/node_display_state.h"
 #include "display/repeats/profile_graph_clicks.h"
-#include "display/editor/reading_editor_commands.h"
+#include "display/editor/reading_editor_keys.h"
 #include "qelplot/grapher.h"
 #include "view/view_state.h"
 
@@ -48,13 +48,13 @@ TEST(ReadingEditorWiring, TheDragTimerIsTheWindowsOneShotTimerWhileTheWindowLive
 }
 
 TEST(ReadingEditorWiring, KeysPressedInTheWindowReachTheShortcutsAndGraphMovesTheStatus) {
-  DatabaseForm form;
-  display::display_state().panel_count = 2;
   std::vector<std::string> calls;
-  display::ReadingEditorCommands saved = display::reading_editor_commands();
-  display::reading_editor_commands().toggle_repeat = [&](int32_t a, int32_t r, int32_t t) {
+  display::ReadingEditorKeyCommands keys;
+  keys.toggle_repeat = [&](int32_t a, int32_t r, int32_t t) {
     calls.push_back(std::to_string(a) + "," + std::to_string(r) + "," + std::to_string(t));
   };
+  DatabaseForm form(nullptr, keys);
+  display::display_state().panel_count = 2;
   QWidget* target = form.control(Ctl::Grapher32_data);
   ASSERT_NE(target, nullptr);
   QTest::keyClick(target, Qt::Key_F4);
@@ -80,7 +80,6 @@ TEST(ReadingEditorWiring, KeysPressedInTheWindowReachTheShortcutsAndGraphMovesTh
 
   emit form.graph(Ctl::Grapher_res)->MouseMove(0, 0, 1, 1, 1, 4.4, 2, -1e32, 0);
   EXPECT_EQ(display::display_controls().StatusBar_display[1], "App Res");
-  display::reading_editor_commands() = saved;
   display::display_state().panel_count = 0;
 }
 

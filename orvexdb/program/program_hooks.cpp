@@ -2,12 +2,8 @@
 
 #include "commands/shell_services.h"
 #include "dbmaint/locations/node_locations.h"
-#include "display/decay/decay_commands.h"
-#include "display/decay/decay_edit_saving.h"
 #include "display/node/node_display.h"
-#include "display/editor/reading_editor_commands.h"
 #include "display/decay/decay_graph.h"
-#include "display/repeats/repeat_use_flags.h"
 #include "eminv/config_window/em_flag_options.h"
 #include "eminv/emlayer_library.h"
 #include "emlayer/emlayer_api.h"
@@ -43,9 +39,6 @@ void install_program_hooks() {
   display::initialise_display_controls();
   // The display's redraw draws the repeat graph and the repeat list of the reading editor.
   display::install_repeat_editor();
-  // The decay buttons, the null-window command and a change of point save or undo the
-  // decay edits through the reading editor's command table.
-  display::install_decay_edit_commands();
   // The display load, the reading editor, the node recomputation, the open and the
   // Recalculate menu average the TEM readings through the import area.
   install_em_average_hooks();
@@ -77,9 +70,6 @@ void install_program_hooks() {
         position_index.assign(1, 0);
         for (int32_t i : index) position_index.push_back(i + 1);
       };
-  // The reading editor's keys and buttons switch use flags and rework decays by name.
-  display::reading_editor_commands().toggle_repeat = display::toggle_repeat;
-  display::reading_editor_commands().Command_recalc_Mx_Click = display::Command_recalc_Mx_Click;
   // The 2-D exports describe their sections in the EM inversion's section grid record.
   output::section_grid_hooks().set_line_section = [](const output::LineSectionGeometry& line) {
     eminv::SectionGridSpecification& grid = eminv::em_inversion_state().section_grid;

@@ -7,7 +7,6 @@
 #include "display/display_refresh.h"
 #include "display/node/node_display_state.h"
 #include "display/editor/reading_edit_rows.h"
-#include "display/editor/reading_editor_commands.h"
 #include "display/updating_scope.h"
 #include "geometry/geometry_state.h"
 #include "processing/decay/chargeability_rules.h"
@@ -400,7 +399,7 @@ void Command_fit_EM_Click() {
   update_display();
 }
 
-void Command_null_decay_data_Click(int16_t k) {
+void Command_null_decay_data_Click(int16_t k, const DecayEditSave& save) {
   if (k != 0 && k != 1) return;
   view::ViewState& s = view::view_state();
   const DecayPick& pick = decay_edit_state().decay_pick;
@@ -440,7 +439,6 @@ void Command_null_decay_data_Click(int16_t k) {
       float mx = 0, total = 0;
       recalc_edit_decay_mx(t.index, mx, total);
     }
-    auto& save = reading_editor_commands().save_decay_edits;
     if (!save) throw std::runtime_error("the decay edits cannot be saved");
     save(static_cast<int16_t>(all ? 2 : 0));
   } catch (const std::exception& e) {

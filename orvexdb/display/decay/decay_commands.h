@@ -7,6 +7,8 @@
 // the rows and the display readings back as they were.
 #pragma once
 
+#include "display/decay/decay_edit_saving.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -40,8 +42,8 @@ void Command_fit_EM_Click();
 
 // Click of Command_null_decay_data: 0 "Null <=" nulls windows 1 to the picked one,
 // 1 ">=" the picked one to the last, of the picked decay or of every repeat (each up to
-// its own window count), then saves the nulled decays at once.
-void Command_null_decay_data_Click(int16_t k);
+// its own window count), then saves the nulled decays at once through save.
+void Command_null_decay_data_Click(int16_t k, const DecayEditSave& save = save_decay_edits);
 
 // Mx over the element's chargeability window and the width-weighted total
 // chargeability of the in-memory decay of display reading indRpt, stored in the element

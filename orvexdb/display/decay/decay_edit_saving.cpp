@@ -6,7 +6,6 @@
 #include "display/decay/decay_edit_state.h"
 #include "display/decay/decay_point_edit.h"
 #include "display/node/node_display_state.h"
-#include "display/editor/reading_editor_commands.h"
 #include "display/decay/decay_commands.h"
 #include "display/decay/decay_graph.h"
 #include "processing/decay/decay_matrix.h"
@@ -192,10 +191,6 @@ void Command_save_decay_Click(int16_t index) {
     view::view_state().decay_graph_valid = false;
     display_repeat_graph();
   }
-}
-
-void install_decay_edit_commands() {
-  reading_editor_commands().save_decay_edits = save_decay_edits;
 }
 
 }  // namespace orvex::display

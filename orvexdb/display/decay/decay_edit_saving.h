@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace orvex::display {
 
@@ -12,10 +13,11 @@ namespace orvex::display {
 // mark into the working copy, one audit row a reading, and reports the count.
 void save_decay_edits(int16_t mode);
 
+// A save_decay_edits the null-window command and a change of point are handed, so that
+// tests can see what they ask.
+using DecayEditSave = std::function<void(int16_t mode)>;
+
 // Click of Command_save_decay(index): 0 "Save", 1 "Undo", 2 "All" (save), 3 "All" (undo).
 void Command_save_decay_Click(int16_t index);
-
-// Installs save_decay_edits into the reading editor's command table.
-void install_decay_edit_commands();
 
 }  // namespace orvex::display

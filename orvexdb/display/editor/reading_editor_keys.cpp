@@ -3,7 +3,8 @@
 #include "display/decay/decay_point_edit.h"
 #include "display/display_state.h"
 #include "display/node/node_display_state.h"
-#include "display/editor/reading_editor_commands.h"
+#include "display/decay/decay_commands.h"
+#include "display/repeats/repeat_use_flags.h"
 #include "display/repeats/repeat_editor_state.h"
 #include "display/repeats/repeat_points.h"
 #include "view/view_state.h"
@@ -43,14 +44,6 @@ enum Key : int16_t {
   kMinus = 189
 };
 
-void toggle(int32_t action, int32_t row, int32_t type) {
-  if (const auto& f = reading_editor_commands().toggle_repeat) f(action, row, type);
-}
-
-void recalc_mx(int16_t index) {
-  if (const auto& f = reading_editor_commands().Command_recalc_Mx_Click) f(index);
-}
-
 void choose_view(int32_t view) {
   ListControl& combo = display_controls().Combo_view;
   combo.select(view);
@@ -70,7 +63,11 @@ constexpr std::array<std::array<int32_t, 2>, 8> kFunctionKeys = {
     {{1, 2}, {-1, 2}, {1, 1}, {-1, 1}, {1, 0}, {-1, 0}, {1, -1}, {-1, -1}}};
 
 // Acts on the key; false when the key goes on unconsumed.
-bool act(int16_t key, int16_t shift) {
+bool act(int16_t key, int16_t shift, const ReadingEditorKeyCommands& commands) {
+  const auto toggle = [&](int32_t action, int32_t row, int32_t type) {
+    commands.toggle_repeat(action, row, type);
+  };
+  const auto recalc_mx = [&](int16_t index) { commands.Command_recalc_Mx_Click(index); };
   view::ViewState& s = view::view_state();
   RepeatEditorState& e = repeat_editor_state();
   switch (key) {
@@ -116,10 +113,10 @@ bool act(int16_t key, int16_t shift) {
     case kS:
       if (shift == 1) {
         s.current_repeat = 1;
-        on_repeat(1, [] { recalc_mx(8); });
+        on_repeat(1, [&] { recalc_mx(8); });
       } else {
         const int32_t r = s.current_repeat;
-        on_repeat(r, [] { recalc_mx(0); });
+        on_repeat(r, [&] { recalc_mx(0); });
       }
       return true;
     default:
@@ -141,7 +138,12 @@ bool act(int16_t key, int16_t shift) {
 
 }  // namespace
 
-void Form_database_KeyDown(int16_t& key_code, int16_t shift) {
+ReadingEditorKeyCommands program_reading_editor_key_commands() {
+  return {.toggle_repeat = toggle_repeat, .Command_recalc_Mx_Click = Command_recalc_Mx_Click};
+}
+
+void Form_database_KeyDown(int16_t& key_code, int16_t shift,
+                           const ReadingEditorKeyCommands& commands) {
   if (display_state().display_updating) return;
   const auto& panels = display_controls().panels;
   if (panels.empty() || !panels[0] || !panels[0]->is_enabled()) return;
@@ -157,7 +159,7 @@ void Form_database_KeyDown(int16_t& key_code, int16_t shift) {
       }
     } consume{key_code, consumed};
     consumed = true;
-    consumed = act(key, shift);
+    consumed = act(key, shift, commands);
   });
 }
 

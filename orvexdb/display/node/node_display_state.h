@@ -48,6 +48,8 @@ struct NodeDisplayServices {
   // Steps of the display reset that belong to the window: the plot points of all
   // readings, the survey tree and its highlight.
   std::function<void()> update_plot_points;
+  // The window's survey tree fills these two while it stands and empties them when it
+  // goes: empty, there is no tree to load or highlight, and callers skip them.
   std::function<void(int32_t& status)> load_survey_tree;
   std::function<void(int32_t node_index)> highlight_node;
 };

@@ -163,7 +163,12 @@ void open_database_file(ShellWindow& window, int16_t mode, std::string& path, in
   try {
     run_sequence(window, mode, path, status, replaced, averages);
   } catch (const std::exception& e) {
-    if (survey.stage == 0) throw;
+    // A failure once the recordsets are open is reported by the caller; either way the
+    // open closes what it opened, so that a failed open never leaves the file open.
+    if (survey.stage == 0) {
+      close_database(window);
+      throw;
+    }
     kestrine::errors::show_error(
         "The program failed to open the specified database  " + std::to_string(survey.stage) + " ",
         e);

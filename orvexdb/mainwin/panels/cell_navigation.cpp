@@ -3,7 +3,6 @@
 #include "db/readings/survey_types.h"
 #include "display/display_state.h"
 #include "display/node/node_display_state.h"
-#include "display/editor/reading_editor_commands.h"
 #include "display/selection/saved_selections.h"
 #include "mainwin/panels/display_interaction_state.h"
 #include "processing/processing_state.h"
@@ -63,20 +62,19 @@ void focus(int32_t panel) {
 
 }  // namespace
 
-bool settle_unsaved_decay_edits() {
+bool settle_unsaved_decay_edits(const display::DecayEditSave& save) {
   display::NodeDisplayState& n = display::node_display_state();
   if (n.pending_decay_edits > 0) {
-    const auto& save = display::reading_editor_commands().save_decay_edits;
     using kestrine::prompt::Answer;
     const Answer answer = kestrine::prompt::message_box(kUnsavedDecayEditsQuestion, {},
                                                         kestrine::prompt::Buttons::YesNoCancel,
                                                         kestrine::prompt::Icon::Question);
     if (answer == Answer::Yes) {
-      if (save) save(kSaveAll);
+      save(kSaveAll);
       // A save that failed keeps its edits pending: they are not thrown away by a move.
       if (n.pending_decay_edits > 0) return false;
     } else if (answer == Answer::No) {
-      if (save) save(kUndoAll);
+      save(kUndoAll);
     } else {
       return false;
     }
@@ -142,7 +140,7 @@ void move_cell(int16_t direction) {
 
 }  // namespace
 
-void SelectNextRepeat(int32_t panel, int16_t direction) {
+void SelectNextRepeat(int32_t panel, int16_t direction, const display::DecayEditSave& save) {
   display::DisplayState& s = display::display_state();
   view::ViewState& v = view::view_state();
   const display::DisplayControls& c = display::display_controls();
@@ -155,7 +153,7 @@ void SelectNextRepeat(int32_t panel, int16_t direction) {
   }
   s.crossplot_point_current = false;
   s.active_panel_index = panel;
-  if (!settle_unsaved_decay_edits()) {
+  if (!settle_unsaved_decay_edits(save)) {
     focus(panel);
     return;
   }

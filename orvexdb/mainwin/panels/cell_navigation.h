@@ -3,6 +3,8 @@
 // neighbouring line of the survey tree.
 #pragma once
 
+#include "display/decay/decay_edit_saving.h"
+
 #include <cstdint>
 
 namespace orvex::mainwin {
@@ -10,12 +12,13 @@ namespace orvex::mainwin {
 // The move of `direction` (0 Home, 1 Up, 2 Page Up, 3 Left, 4 Right, 5 End, 6 Down,
 // 7 Page Down) raised by panel `panel`. Unsaved decay edits of the current cell are
 // offered for saving first (Save, Discard, or Cancel, which keeps them and stays).
-void SelectNextRepeat(int32_t panel, int16_t direction);
+void SelectNextRepeat(int32_t panel, int16_t direction,
+                      const display::DecayEditSave& save = display::save_decay_edits);
 
 // Settles unsaved decay edits of the current cell before the display leaves it (a move,
 // another node from the tree or the site map): Save, Discard or Cancel. False when the
 // user chose to stay, or a save left edits unsaved.
-bool settle_unsaved_decay_edits();
+bool settle_unsaved_decay_edits(const display::DecayEditSave& save);
 
 // The question asked before unsaved decay edits would be lost.
 inline constexpr const char* kUnsavedDecayEditsQuestion =

@@ -138,7 +138,7 @@ void site_map_mouse_move(float x, float y) {
   state.Status_site_map[2] = util::format_pattern_for_display(Y, "0.0");
 }
 
-void site_map_mouse_down(int16_t, int16_t, float x, float y) {
+void site_map_mouse_down(int16_t, int16_t, float x, float y, const display::DecayEditSave& save) {
   display::DisplayState& s = display::display_state();
   view::ViewState& v = view::view_state();
   if (s.node_display_busy) return;
@@ -156,7 +156,7 @@ void site_map_mouse_down(int16_t, int16_t, float x, float y) {
         nearest_used_reading(criteria, X, Y, coordinates == kMapCoordinates);
     if (!picked) return;
     // Showing the picked reading reloads the readings: unsaved decay edits go first.
-    if (!settle_unsaved_decay_edits()) return;
+    if (!settle_unsaved_decay_edits(save)) return;
     for (int32_t node = 1; node <= tree->NodeCount(); ++node) {
       if (processing::node_id_of_key(tree->GetNodeKey(node)) != picked->owner) continue;
       display::save_current_display_selections();

@@ -2,6 +2,8 @@
 // click that shows the node of the nearest used reading and makes its cell current.
 #pragma once
 
+#include "display/decay/decay_edit_saving.h"
+
 #include <cstdint>
 #include <string>
 
@@ -22,7 +24,9 @@ void site_map_mouse_move(float x, float y);
 
 // MouseDown of Picture_site_map (any button). Ignored while a node is being shown, while
 // the site map holds no plot point or before it is drawn. An edited working copy is
-// written back first, so that the stored rows searched are those shown.
-void site_map_mouse_down(int16_t button, int16_t shift, float x, float y);
+// written back first, so that the stored rows searched are those shown; unsaved decay
+// edits are settled through save.
+void site_map_mouse_down(int16_t button, int16_t shift, float x, float y,
+                         const display::DecayEditSave& save = display::save_decay_edits);
 
 }  // namespace orvex::mainwin

@@ -8,12 +8,12 @@
 
 namespace orvex::mainwin {
 
-void structure_node_click(SurveyTreeView& tree, int32_t hNode) {
+void structure_node_click(SurveyTreeView& tree, int32_t hNode, const display::DecayEditSave& save) {
   display::DisplayState& s = display::display_state();
   view::ViewState& v = view::view_state();
   if (s.node_display_busy || hNode == 0 || hNode == v.current_node) return;
   // Showing another node reloads the readings: unsaved decay edits are settled first.
-  if (!settle_unsaved_decay_edits()) return;
+  if (!settle_unsaved_decay_edits(save)) return;
   SurveyTreeServices& services = survey_tree_services();
   if (services.save_display_selections) services.save_display_selections();
   for (int32_t node = 1; node <= tree.NodeCount(); ++node)

@@ -5,6 +5,7 @@
 
 #include "commands/survey_tree_services.h"
 #include "commands/survey_tree_view.h"
+#include "display/decay/decay_edit_saving.h"
 #include "processing/nodes/node_tree.h"
 
 #include <cstdint>
@@ -15,8 +16,10 @@ namespace orvex::mainwin {
 enum class TreeKind { structure, file_list };
 
 // The click on tree node hNode: shows it with the saved selections, the only node
-// highlighted. Ignored while busy, for handle 0 and for the node on display.
-void structure_node_click(SurveyTreeView& tree, int32_t hNode);
+// highlighted. Ignored while busy, for handle 0 and for the node on display. Unsaved
+// decay edits are settled first through save.
+void structure_node_click(SurveyTreeView& tree, int32_t hNode,
+                          const display::DecayEditSave& save = display::save_decay_edits);
 // The node on display, shown by another path than a click (the open), settled as a
 // click on it would settle it: the selections saved, the node's own line and file
 // choices dropped as its load drops them, the selections put back and the display

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include <utility>
+
 namespace orvex::mainwin_qt {
 
 namespace {
@@ -68,7 +70,8 @@ bool option_value(Box box) {
 
 }  // namespace
 
-DecayGraphOptionsWidget::DecayGraphOptionsWidget(QWidget* parent) : QWidget(parent) {
+DecayGraphOptionsWidget::DecayGraphOptionsWidget(QWidget* parent, display::DecayEditSave save)
+    : QWidget(parent), save_(std::move(save)) {
   setObjectName(QStringLiteral("decay_graph_options"));
   for (size_t i = 0; i < 8; ++i) {
     const OptionFace& face = kOptions[i];
@@ -93,7 +96,7 @@ DecayGraphOptionsWidget::DecayGraphOptionsWidget(QWidget* parent) : QWidget(pare
                          : QStringLiteral("Null the picked window and every later one"));
     b->hide();
     connect(b, &QPushButton::clicked, this, [this, k] {
-      display::Command_null_decay_data_Click(k);
+      display::Command_null_decay_data_Click(k, save_);
       show_state();
     });
     null_buttons_[static_cast<size_t>(k)] = b;

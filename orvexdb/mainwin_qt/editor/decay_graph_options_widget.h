@@ -4,6 +4,7 @@
 // edits", the flip of every decay and "Fit Base".
 #pragma once
 
+#include "display/decay/decay_edit_saving.h"
 #include "display/decay/decay_plot_limits.h"
 
 #include <QWidget>
@@ -17,7 +18,9 @@ namespace orvex::mainwin_qt {
 
 class DecayGraphOptionsWidget : public QWidget {
  public:
-  explicit DecayGraphOptionsWidget(QWidget* parent = nullptr);
+  // save: what the null buttons save the nulled decays through.
+  explicit DecayGraphOptionsWidget(QWidget* parent = nullptr,
+                                   display::DecayEditSave save = display::save_decay_edits);
   QCheckBox* option(display::DecayOptionBox box) const {
     return options_.at(static_cast<size_t>(box));
   }
@@ -34,6 +37,7 @@ class DecayGraphOptionsWidget : public QWidget {
   QPushButton* clear_all_ = nullptr;
   QPushButton* flip_all_ = nullptr;
   QPushButton* fit_base_ = nullptr;
+  display::DecayEditSave save_;
 };
 
 }  // namespace orvex::mainwin_qt

@@ -23,6 +23,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace orvex::mainwin_qt {
 
@@ -61,7 +62,8 @@ bool takes_typing(const QWidget& widget) {
 
 class ReadingEditorWiring final : public QObject {
  public:
-  ReadingEditorWiring(DatabaseForm& form) : QObject(&form), form_(form) {
+  ReadingEditorWiring(DatabaseForm& form, display::ReadingEditorKeyCommands keys)
+      : QObject(&form), form_(form), keys_(std::move(keys)) {
     auto* timer = new QTimer(this);
     timer->setObjectName(QStringLiteral("Timer_decay_edit"));
     timer->setSingleShot(true);
@@ -94,19 +96,21 @@ class ReadingEditorWiring final : public QObject {
     auto* key = static_cast<QKeyEvent*>(event);
     auto code = static_cast<int16_t>(qel::virtual_key_code(*key));
     if (code == 0) return false;
-    display::Form_database_KeyDown(code, static_cast<int16_t>(qel::shift_state(key->modifiers())));
+    display::Form_database_KeyDown(code, static_cast<int16_t>(qel::shift_state(key->modifiers())),
+                                   keys_);
     return code == 0;
   }
 
  private:
   DatabaseForm& form_;
+  display::ReadingEditorKeyCommands keys_;
   std::unique_ptr<QtOneShotTimer> timer_;
 };
 
 }  // namespace
 
-void wire_reading_editor(DatabaseForm& form) {
-  auto* wiring = new ReadingEditorWiring(form);
+void wire_reading_editor(DatabaseForm& form, display::ReadingEditorKeyCommands keys) {
+  auto* wiring = new ReadingEditorWiring(form, std::move(keys));
   auto status = [wiring] { wiring->show_status(); };
   if (qel::Grapher* g = form.graph(C::Grapher32_data)) {
     QObject::connect(g, &qel::Grapher::PointSelected, wiring,

@@ -3,12 +3,14 @@
 // status bar.
 #pragma once
 
+#include "display/editor/reading_editor_keys.h"
+
 namespace orvex::mainwin_qt {
 
 class DatabaseForm;
 
 // Connects the window's repeat graphs to the editor and installs the drag timer and the
-// key preview; both go with the window.
-void wire_reading_editor(DatabaseForm& form);
+// key preview; both go with the window. keys: what the shortcuts run.
+void wire_reading_editor(DatabaseForm& form, display::ReadingEditorKeyCommands keys);
 
 }  // namespace orvex::mainwin_qt

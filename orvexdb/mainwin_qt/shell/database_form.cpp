@@ -92,7 +92,8 @@ QLineEdit* read_only(QLineEdit* box) {
 
 }  // namespace
 
-DatabaseForm::DatabaseForm(QWidget* parent) : QMainWindow(parent) {
+DatabaseForm::DatabaseForm(QWidget* parent, display::ReadingEditorKeyCommands keys)
+    : QMainWindow(parent) {
   setObjectName(QStringLiteral("Form_database"));
   setWindowTitle(QString::fromLatin1(kStartCaption));
   const auto screen = kestrine::desktop::current_screen().info();
@@ -142,13 +143,13 @@ DatabaseForm::DatabaseForm(QWidget* parent) : QMainWindow(parent) {
          std::min(kestrine::desktop::twips_to_pixels(kDesignHeight, dpi_y_),
                   screen.height - screen.caption_height - 2 * screen.frame_height));
   processing::processing_state().database_form = this;
-  install_repeat_graphs();
+  install_repeat_graphs(std::move(keys));
   install_repeat_edit_buttons(*this);
   install_reading_editor_controls(*this);
   wire_em_result_display(*this);
 }
 
-void DatabaseForm::install_repeat_graphs() {
+void DatabaseForm::install_repeat_graphs(display::ReadingEditorKeyCommands keys) {
   display::RepeatEditorState& editor = display::repeat_editor_state();
   const std::pair<Ctl, display::GraphApi**> graphs[] = {
       {C::Grapher32_data, &editor.Grapher32_data},
@@ -177,7 +178,7 @@ void DatabaseForm::install_repeat_graphs() {
     connect(bar, &QScrollBar::valueChanged, this,
             [](int value) { display::VScroll_repeat_Change(value); });
   // Decay dragging, the profile-graph clicks and the keyboard shortcuts.
-  wire_reading_editor(*this);
+  wire_reading_editor(*this, std::move(keys));
 }
 
 void DatabaseForm::show_repeat_grid(QTableView& table) {

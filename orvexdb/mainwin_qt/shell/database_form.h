@@ -5,6 +5,7 @@
 // the sizes have settled. The window installs itself as the processing layer's form.
 #pragma once
 
+#include "display/editor/reading_editor_keys.h"
 #include "display/graph_api.h"
 #include "mainwin/shell/main_window_layout.h"
 #include "processing/display_reset.h"
@@ -35,7 +36,10 @@ class DatabaseForm : public QMainWindow,
   Q_OBJECT
 
  public:
-  explicit DatabaseForm(QWidget* parent = nullptr);
+  // keys: what the window's keyboard shortcuts run.
+  explicit DatabaseForm(
+      QWidget* parent = nullptr,
+      display::ReadingEditorKeyCommands keys = display::program_reading_editor_key_commands());
   ~DatabaseForm() override;
 
   // A control by name and index (nullptr when the window has none).
@@ -62,7 +66,7 @@ class DatabaseForm : public QMainWindow,
 
  private:
   // Hands the repeat graphs to the reading editor.
-  void install_repeat_graphs();
+  void install_repeat_graphs(display::ReadingEditorKeyCommands keys);
   // Shows the reading editor's repeat grid in the grid control.
   void show_repeat_grid(QTableView& table);
   // ResizeTimerTarget

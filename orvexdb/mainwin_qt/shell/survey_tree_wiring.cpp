@@ -95,6 +95,7 @@ SurveyTreeWiring::~SurveyTreeWiring() {
   display::NodeDisplayState& nodes = display::node_display_state();
   if (nodes.tree == view_.get()) {
     nodes.tree = nullptr;
+    // Without a window there is no tree: the display skips loading and highlighting it.
     nodes.services.load_survey_tree = nullptr;
     nodes.services.highlight_node = nullptr;
   }

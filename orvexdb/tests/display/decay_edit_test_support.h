@@ -9,7 +9,6 @@
 #include "db/survey_database.h"
 #include "display/decay/decay_edit_state.h"
 #include "display/decay/decay_point_edit.h"
-#include "display/editor/reading_editor_commands.h"
 #include "display/repeats/repeat_details.h"
 #include "display/decay/decay_graph.h"
 #include "display/repeats/repeat_series.h"
@@ -56,13 +55,11 @@ class DecayEditTest : public RepeatEditorTest {
     reset_decay_edit_state();
     display_controls().panels = {&panel_[0], &panel_[1]};
     s().panel_count = 2;
-    saved_commands_ = reading_editor_commands();
     db::open_audit_recordset(survey());
     // The column the structure upgrade adds to every opened database.
     db().Execute("ALTER TABLE [Readings Data Table] ADD COLUMN DecayEdited BIT");
   }
   void TearDown() override {
-    reading_editor_commands() = saved_commands_;
     reset_decay_edit_state();
     db::close_audit_recordset(survey());
     RepeatEditorTest::TearDown();
@@ -140,7 +137,6 @@ class DecayEditTest : public RepeatEditorTest {
   EditorPanel panel_[2];
   int32_t node_ = 0;
   std::vector<int32_t> ids_;
-  ReadingEditorCommands saved_commands_;
 };
 
 }  // namespace orvex::display::testing

@@ -156,16 +156,6 @@ TEST_F(DecaySavingTest, UndoAllKeepsEveryWindowOfRepeatsOfDifferentLengths) {
   for (size_t b = 0; b < 4; ++b) EXPECT_FALSE(c().decay_edit_buttons_visible[b]) << b;
 }
 
-TEST_F(DecaySavingTest, TheProgramCallsTheInstalledSaveThroughTheCommandTable) {
-  install_decay_edit_commands();
-  edit(1, 3, {1});
-  ASSERT_TRUE(reading_editor_commands().save_decay_edits);
-  // A change of the current point throws the pending edits away.
-  reading_editor_commands().save_decay_edits(3);
-  EXPECT_EQ(workings(1), (std::vector<float>{10, 8, 6, 4, 2}));
-  EXPECT_EQ(n().pending_decay_edits, 0);
-}
-
 TEST_F(DecaySavingTest, ReloadedDisplayRecordsCarryNoPendingEdit) {
   edit(2, 3, {1});
   ASSERT_TRUE(decay_edit_pending(2));

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace orvex::display::testing {
 namespace {
 
@@ -14,7 +16,7 @@ class ReadingEditorKeysTest : public DecayEditTest {
   void SetUp() override {
     DecayEditTest::SetUp();
     repeats({{5, 4}, {6, 5}, {7, 6}});
-    ReadingEditorCommands& commands = reading_editor_commands();
+    ReadingEditorKeyCommands& commands = commands_;
     commands.toggle_repeat = [this](int32_t a, int32_t r, int32_t t) {
       calls_.push_back("toggle_repeat(" + std::to_string(a) + "," + std::to_string(r) + "," +
                        std::to_string(t) + ")");
@@ -29,9 +31,10 @@ class ReadingEditorKeysTest : public DecayEditTest {
   // Presses the key; true when it was consumed.
   bool press(int16_t key, int16_t shift = 0) {
     int16_t code = key;
-    Form_database_KeyDown(code, shift);
+    Form_database_KeyDown(code, shift, commands_);
     return code == 0;
   }
+  ReadingEditorKeyCommands commands_;
   std::vector<std::string> calls_;
 };
 
@@ -139,9 +142,11 @@ TEST_F(ReadingEditorKeysTest, NothingHappensWhileTheDisplayUpdatesOrThePanelIsDi
   EXPECT_FALSE(press(82));
   EXPECT_TRUE(calls_.empty());
   EXPECT_EQ(v().display_view, 0);
-  // A missing command is skipped; the key still counts as handled.
+  // A command that fails has started: the key still counts as handled.
   panel_[0].enabled = true;
-  reading_editor_commands().toggle_repeat = nullptr;
+  commands_.toggle_repeat = [](int32_t, int32_t, int32_t) {
+    throw std::runtime_error("toggle failed");
+  };
   EXPECT_TRUE(press(112));
 }
 

@@ -2,7 +2,7 @@
 // moves of single-level data, and what happens to unsaved decay edits on the way.
 #include "../support/display_interaction_test_support.h"
 
-#include "display/editor/reading_editor_commands.h"
+#include "display/decay/decay_edit_saving.h"
 #include "mainwin/panels/cell_navigation.h"
 #include "processing/processing_state.h"
 
@@ -19,14 +19,6 @@ using Cell = std::pair<double, double>;
 
 class CellNavigationTest : public DisplayInteractionTest {
  protected:
-  void SetUp() override {
-    DisplayInteractionTest::SetUp();
-    reading_editor_commands() = {};
-  }
-  void TearDown() override {
-    reading_editor_commands() = {};
-    DisplayInteractionTest::TearDown();
-  }
   // Readings at plot points 10, 20, 30 and depths 10, 20, 30 of line 100N (handle 3),
   // but for the cells left out.
   void grid(const std::vector<Cell>& left_out = {}) {
@@ -53,7 +45,7 @@ class CellNavigationTest : public DisplayInteractionTest {
   // to 0, unless a failing save is asked for.
   void install_save_double(bool save_fails = false) {
     modes_.clear();
-    reading_editor_commands().save_decay_edits = [this, save_fails](int16_t mode) {
+    save_ = [this, save_fails](int16_t mode) {
       modes_.push_back(mode);
       if (!(mode == 2 && save_fails)) node_display_state().pending_decay_edits = 0;
     };
@@ -63,6 +55,8 @@ class CellNavigationTest : public DisplayInteractionTest {
     node_display_state().decay_drag_state = 1;
     c().decay_edit_buttons_visible.fill(true);
   }
+  // Saves nothing unless a test installs its double.
+  DecayEditSave save_ = [](int16_t) {};
   std::vector<int16_t> modes_;
 };
 
@@ -91,7 +85,7 @@ TEST_F(CellNavigationTest, EachKeyStepsThroughItsOrderWithWrapAround) {
     go_to(k.from);
     v().decay_graph_valid = s().crossplot_point_current = true;
     refreshes_.clear();
-    SelectNextRepeat(1, k.key);
+    SelectNextRepeat(1, k.key, save_);
     EXPECT_EQ(current(), k.to);
     EXPECT_EQ(s().active_panel_index, 1);
     EXPECT_FALSE(v().decay_graph_valid);
@@ -104,7 +98,7 @@ TEST_F(CellNavigationTest, WithoutACurrentCellTheMoveIsSkippedButTheDisplayRedra
   grid();
   v().current_plot_point = v().current_level = -1;
   refreshes_.clear();
-  SelectNextRepeat(0, Right);
+  SelectNextRepeat(0, Right, save_);
   ASSERT_FALSE(refreshes_.empty());
   EXPECT_EQ(refreshes_.back(), false);
 }
@@ -113,11 +107,11 @@ TEST_F(CellNavigationTest, NothingMovesWhileTheDisplayIsUpdatedOrWithoutAnArray)
   grid();
   go_to({10, 10});
   s().display_updating = true;
-  SelectNextRepeat(0, Right);
+  SelectNextRepeat(0, Right, save_);
   s().display_updating = false;
   EXPECT_EQ(current(), Cell(10, 10));
   c().Combo_array.deselect();
-  SelectNextRepeat(0, Right);
+  SelectNextRepeat(0, Right, save_);
   EXPECT_EQ(current(), Cell(10, 10));
 }
 
@@ -126,7 +120,7 @@ TEST_F(CellNavigationTest, AnEmptyCurrentCellStillRestoresAndRedraws) {
   go_to({30, 30});
   ASSERT_LT(v().cell_reading_range(v().current_level, v().current_plot_point, 1), 1);
   refreshes_.clear();
-  SelectNextRepeat(0, Right);
+  SelectNextRepeat(0, Right, save_);
   // The restore reloads the display; the move's own redraw comes last.
   ASSERT_FALSE(refreshes_.empty());
   EXPECT_EQ(refreshes_.back(), false);
@@ -154,7 +148,7 @@ TEST_F(CellNavigationTest, UnsavedDecayEditsAreSavedDiscardedOrKept) {
     install_save_double(k.save_fails);
     pending_edits();
     prompt_->queue_answer(k.answer);
-    SelectNextRepeat(0, Right);
+    SelectNextRepeat(0, Right, save_);
     EXPECT_EQ(prompt_->shown().back().text, mainwin::kUnsavedDecayEditsQuestion);
     EXPECT_EQ(modes_, k.modes);
     EXPECT_EQ(current(), k.moved ? Cell(20, 10) : Cell(10, 10));
@@ -170,7 +164,7 @@ TEST_F(CellNavigationTest, UnsavedDecayEditsAreSavedDiscardedOrKept) {
   // Without pending edits nothing is asked.
   node_display_state().pending_decay_edits = 0;
   const size_t asked = prompt_->shown().size();
-  SelectNextRepeat(0, Right);
+  SelectNextRepeat(0, Right, save_);
   EXPECT_EQ(prompt_->shown().size(), asked);
 }
 
@@ -201,7 +195,7 @@ TEST_F(CellNavigationTest, SingleLevelDataMoveBetweenLines) {
     click(k.selected);
     v().display_survey_type = k.survey_type;
     v().level_count = k.levels;
-    SelectNextRepeat(0, k.key);
+    SelectNextRepeat(0, k.key, save_);
     EXPECT_EQ(view_->SelectedNode(), k.shown);
     EXPECT_EQ(v().current_node, k.shown);
   }
@@ -212,7 +206,7 @@ TEST_F(CellNavigationTest, ALineWithoutSiblingsStaysSelected) {
   click(2);
   v().display_survey_type = 4;
   refreshes_.clear();
-  SelectNextRepeat(0, Down);
+  SelectNextRepeat(0, Down, save_);
   EXPECT_EQ(view_->SelectedNode(), 2);
   EXPECT_EQ(v().current_node, 2);
   ASSERT_FALSE(refreshes_.empty());

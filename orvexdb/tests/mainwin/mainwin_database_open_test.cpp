@@ -40,6 +40,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <system_error>
 
 namespace orvex::mainwin {
@@ -764,6 +765,31 @@ TEST_F(SurveyOpenTest, AnOpenWithoutTheTemAveragingFailsAndSaysSo) {
   ASSERT_FALSE(prompt_->texts().empty());
   EXPECT_NE(prompt_->texts().back().find("The TEM averaging is not installed"), std::string::npos)
       << prompt_->texts().back();
+}
+
+// A step that throws once the file is open fails the open, says so and closes the file.
+TEST_F(SurveyOpenTest, AnOpenThatThrowsAfterTheFileIsOpenClosesItAndSaysSo) {
+  display::node_display_state().services.update_em_averages = [](int32_t, int32_t) {
+    throw std::runtime_error("averaging failed");
+  };
+  std::string p = file_;
+  int32_t ierr = 0;
+  open_database(window_, kOpenDatabase, p, ierr, show_);
+  EXPECT_NE(ierr, 0);
+  EXPECT_FALSE(db::survey_database().open);
+  EXPECT_FALSE(db::survey_database().database.IsOpen());
+  EXPECT_FALSE(window_.menus_shown);
+  EXPECT_TRUE(window_.caption.empty());
+  EXPECT_TRUE(displayed_.empty());
+  ASSERT_FALSE(prompt_->texts().empty());
+  EXPECT_NE(prompt_->texts().back().find("averaging failed"), std::string::npos)
+      << prompt_->texts().back();
+  // Nothing holds the file: the next open takes it as usual.
+  display::node_display_state().services.update_em_averages = [](int32_t, int32_t) {};
+  p = file_;
+  open_database(window_, kOpenDatabase, p, ierr, show_);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_TRUE(db::survey_database().open);
 }
 
 TEST_F(SurveyOpenTest, SevenOpensKeepTheSixNewestNewestFirst) {

@@ -5,7 +5,7 @@
 
 #include "db/readings/current_reading_dataset.h"
 #include "db/survey_recordsets.h"
-#include "display/editor/reading_editor_commands.h"
+#include "display/decay/decay_edit_saving.h"
 #include "mainwin/panels/cell_navigation.h"
 #include "mainwin/panels/site_map_pick.h"
 #include "processing/processing_state.h"
@@ -52,13 +52,15 @@ class SiteMapPickTest : public DisplayInteractionTest {
   }
   // A click at site-map position (X, Y).
   void pick_at(double X, double Y) {
-    site_map_mouse_down(1, 0, static_cast<float>(X), static_cast<float>(kPictureHeight - Y));
+    site_map_mouse_down(1, 0, static_cast<float>(X), static_cast<float>(kPictureHeight - Y), save_);
   }
   std::pair<double, double> current_cell_values() {
     if (v().current_plot_point < 1 || v().current_level < 1) return {0, 0};
     return {v().display_plot_points[static_cast<size_t>(v().current_plot_point)],
             v().display_levels[static_cast<size_t>(v().current_level)]};
   }
+  // Saves nothing unless a test gives its double.
+  DecayEditSave save_ = [](int16_t) {};
 };
 
 TEST(SiteMapPickCriteria, RadiusByArrayAndCoordinates) {
@@ -130,7 +132,7 @@ TEST_F(SiteMapPickTest, UnsavedDecayEditsAreSettledBeforeAnotherReadingIsShown) 
   placed(lines_[1], 1000, 500, 300, 10);
   ready();
   std::vector<int16_t> modes;
-  reading_editor_commands().save_decay_edits = [&](int16_t mode) {
+  save_ = [&](int16_t mode) {
     modes.push_back(mode);
     node_display_state().pending_decay_edits = 0;
   };
@@ -154,7 +156,6 @@ TEST_F(SiteMapPickTest, UnsavedDecayEditsAreSettledBeforeAnotherReadingIsShown) 
     EXPECT_EQ(modes, k.modes);
     EXPECT_EQ(v().current_node, k.shown);
   }
-  reading_editor_commands() = {};
 }
 
 TEST_F(SiteMapPickTest, TheLevelIsTheRoundedPseudodepthAndThePanelsDrawAnew) {

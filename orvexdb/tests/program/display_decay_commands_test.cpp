@@ -5,7 +5,7 @@
 #include "../support/reading_edit_test_support.h"
 
 #include "display/repeats/repeat_use_flags.h"
-#include "program/program_hooks.h"
+#include "display/editor/reading_editor_keys.h"
 #include "mainwin/dialogs/flip_scale_dialog.h"
 #include "util/numbers/number_format.h"
 
@@ -26,7 +26,7 @@ class DecayCommandsTest : public ReadingEditTest {
     ReadingEditTest::SetUp();
     // save_decay_edits as the reading editor does it for modes 0 (the picked decay) and
     // 2 (every pending decay of the cell).
-    reading_editor_commands().save_decay_edits = [this](int16_t mode) {
+    save_ = [this](int16_t mode) {
       saves_.push_back(mode);
       std::vector<int32_t> readings;
       if (mode == 0) readings.push_back(decay_edit_state().decay_pick.display_index);
@@ -90,6 +90,7 @@ class DecayCommandsTest : public ReadingEditTest {
     };
   }
 
+  DecayEditSave save_;
   std::vector<int16_t> saves_;
 };
 
@@ -375,10 +376,9 @@ TEST_F(DecayCommandsTest, DeleteRepeatKeepsTheCurrentPointOfATemDisplay) {
   }
 }
 
-TEST_F(DecayCommandsTest, TheKeysReachTheCommandsThroughTheProgramHooks) {
+TEST_F(DecayCommandsTest, TheKeysReachTheEditorsOwnCommandsByDefault) {
   repeats({{1, 2}, {3, 4}});
-  install_program_hooks();
-  ReadingEditorCommands& commands = reading_editor_commands();
+  const ReadingEditorKeyCommands commands = program_reading_editor_key_commands();
   ASSERT_TRUE(commands.toggle_repeat);
   ASSERT_TRUE(commands.Command_recalc_Mx_Click);
   commands.toggle_repeat(0, 2, 2);
@@ -422,7 +422,7 @@ TEST_F(DecayCommandsTest, NullEarlierWindowsOfThePickedDecay) {
   repeats({{9, 9, 9, 9, 9, 9, 9}, {1, 2, 3, 4, 5, 6, 7}});
   pick(2, 5);
   prompt_->queue_answer(Answer::No);
-  Command_null_decay_data_Click(0);
+  Command_null_decay_data_Click(0, save_);
   const std::vector<float> nulled{-9999, -9999, -9999, -9999, -9999, 6, 7};
   EXPECT_EQ(memory_values(2, 4), nulled);
   EXPECT_EQ(memory_values(2, 5), (std::vector<float>{1, 2, 3, 4, 5, 6, 7}));
@@ -448,7 +448,7 @@ TEST_F(DecayCommandsTest, NullForAllRepeatsKeepsToEachRepeatsWindows) {
   v().display_survey_type = 4;  // a TEM display nulls with -1E32
   pick(1, 5);
   prompt_->queue_answer(Answer::Yes);
-  Command_null_decay_data_Click(0);
+  Command_null_decay_data_Click(0, save_);
   EXPECT_EQ(memory_values(1, 4), (std::vector<float>{-1e32f, -1e32f, -1e32f, -1e32f, -1e32f, 6}));
   EXPECT_EQ(memory_values(2, 4), (std::vector<float>{-1e32f, -1e32f, -1e32f}));
   EXPECT_EQ(stored_values(ids_[1], 4), (std::vector<float>{-1e32f, -1e32f, -1e32f}));
@@ -459,7 +459,7 @@ TEST_F(DecayCommandsTest, NullForAllRepeatsKeepsToEachRepeatsWindows) {
   v().display_survey_type = 1;
   prompt_->clear();
   prompt_->queue_answer(Answer::Yes);
-  Command_null_decay_data_Click(1);
+  Command_null_decay_data_Click(1, save_);
   EXPECT_EQ(memory_values(1, 4),
             (std::vector<float>{-1e32f, -1e32f, -1e32f, -1e32f, -9999, -9999}));
   EXPECT_EQ(prompt_->texts().back(), "Number of decays changed: 1");
@@ -474,20 +474,20 @@ TEST_F(DecayCommandsTest, NullingNeedsAPickedWindowAndAnAnswer) {
   for (const Case& k : refused) {
     prompt_->clear();
     pick(1, k.window);
-    Command_null_decay_data_Click(k.k);
+    Command_null_decay_data_Click(k.k, save_);
     EXPECT_EQ(prompt_->texts(), std::vector<std::string>{"There are no windows to null"});
   }
   pick(1, 2);
   prompt_->queue_answer(Answer::Cancel);
-  Command_null_decay_data_Click(1);
+  Command_null_decay_data_Click(1, save_);
   EXPECT_EQ(memory_values(1, 4), (std::vector<float>{1, 2, 3}));
   EXPECT_TRUE(saves_.empty());
 
   // Without a save routine the nulls stay pending and the failure is told.
-  reading_editor_commands().save_decay_edits = nullptr;
+  save_ = nullptr;
   prompt_->clear();
   prompt_->queue_answer(Answer::No);
-  Command_null_decay_data_Click(1);
+  Command_null_decay_data_Click(1, save_);
   ASSERT_EQ(prompt_->texts().size(), 2u);
   EXPECT_EQ(prompt_->texts()[1].rfind("an error occurred while nulling the data: ", 0), 0u);
   EXPECT_EQ(node_display_state().pending_decay_edits, 1);

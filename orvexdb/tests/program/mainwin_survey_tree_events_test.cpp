@@ -5,7 +5,7 @@
 #include "display/display_refresh.h"
 #include "display/node/node_display_state.h"
 #include "display/node/node_subtree.h"
-#include "display/editor/reading_editor_commands.h"
+#include "display/decay/decay_edit_saving.h"
 #include "mainwin/panels/cell_navigation.h"
 #include "mainwin/panels/node_panel.h"
 #include "mainwin/shell/node_show_services.h"
@@ -66,23 +66,22 @@ TEST_F(SurveyTreeEventsTest, UnsavedDecayEditsAreSettledBeforeAnotherNodeIsShown
   load();
   const int32_t h = handle(line);
   std::vector<int16_t> modes;
-  display::reading_editor_commands().save_decay_edits = [&](int16_t mode) {
+  const display::DecayEditSave save = [&](int16_t mode) {
     modes.push_back(mode);
     display::node_display_state().pending_decay_edits = 0;
   };
   display::node_display_state().pending_decay_edits = 1;
   prompt_->queue_answer(Answer::Cancel);
-  structure_node_click(tree_, h);
+  structure_node_click(tree_, h, save);
   EXPECT_TRUE(steps_.empty());
   EXPECT_TRUE(modes.empty());
 
   prompt_->queue_answer(Answer::No);
-  structure_node_click(tree_, h);
+  structure_node_click(tree_, h, save);
   EXPECT_EQ(prompt_->shown().back().text, kUnsavedDecayEditsQuestion);
   EXPECT_EQ(modes, std::vector<int16_t>{3});
   EXPECT_EQ(view::view_state().current_node, h);
   EXPECT_EQ(display::node_display_state().pending_decay_edits, 0);
-  display::reading_editor_commands() = {};
 }
 
 TEST_F(SurveyTreeEventsTest, CheckBoxRedrawsTheSiteMapAndWritesNothing) {

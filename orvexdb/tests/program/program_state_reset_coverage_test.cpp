@@ -78,7 +78,6 @@ const std::map<std::string, Coverage>& reset_list() {
       {"decay_edit_state", {"display::reset_decay_edit_state();"}},
       {"decay_command_services", {"display::decay_command_services() = {};"}},
       {"decay_fit_table", {"display::decay_fit_table().resize(0);"}},
-      {"reading_editor_commands", {"display::reading_editor_commands() = {};"}},
       {"node_commands_state", {"mainwin::reset_node_commands_state();"}},
       {"quality_commands_state", {"mainwin::reset_quality_commands_state();"}},
       {"shell_switches", {"mainwin::reset_shell_switches();"}},

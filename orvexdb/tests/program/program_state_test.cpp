@@ -11,7 +11,6 @@
 #include "dbmaint/topography/topo_grid_list.h"
 #include "desktop/desktop.h"
 #include "display/decay/decay_edit_state.h"
-#include "display/editor/reading_editor_commands.h"
 #include "db/em_control_cache.h"
 #include "eminv/em_inversion_state.h"
 #include "export/error_definitions.h"
@@ -145,18 +144,16 @@ TEST_F(ProgramState, ResetBringsEveryStateObjectBack) {
                 !kestrine::desktop::current_file_dialogs().run({}) &&
                 !kestrine::desktop::current_colour_chooser().choose(0, custom);
        }},
-      {"decay edits, the coordinate-edit dialog and the reading editor's commands",
+      {"decay edits and the coordinate-edit dialog",
        [] {
          display::decay_edit_state().decay_drag_active = true;
          display::decay_edit_state().Text_edit_decay_mx.text = "12";
          mainwin::coord_edit_dialog() = [] {};
-         display::reading_editor_commands().save_decay_edits = [](int16_t) {};
        },
        [] {
          const auto& s = display::decay_edit_state();
          return !s.decay_drag_active && s.Text_edit_decay_mx.text.empty() &&
-                s.Timer_decay_edit != nullptr && !mainwin::coord_edit_dialog() &&
-                !display::reading_editor_commands().save_decay_edits;
+                s.Timer_decay_edit != nullptr && !mainwin::coord_edit_dialog();
        }},
       {"working copy, grid counts, elevation look-up, inversion name",
        [] {

@@ -10,7 +10,6 @@
 #include "db/survey_database.h"
 #include "display/decay/decay_commands.h"
 #include "display/decay/decay_edit_state.h"
-#include "display/editor/reading_editor_commands.h"
 #include "display/repeats/repeat_details.h"
 #include "processing/decay/decay_matrix.h"
 #include "util/dates/date_text.h"
@@ -28,8 +27,6 @@ class ReadingEditTest : public RepeatEditorTest {
   void SetUp() override {
     RepeatEditorTest::SetUp();
     reset_decay_edit_state();
-    saved_commands_ = reading_editor_commands();
-    reading_editor_commands() = {};
     decay_command_services() = {};
     db::open_audit_recordset(survey());
     util::util_state().user_name = "tester";
@@ -38,7 +35,6 @@ class ReadingEditTest : public RepeatEditorTest {
     db().Execute("ALTER TABLE [Readings Data Table] ADD COLUMN DecayEdited YESNO");
   }
   void TearDown() override {
-    reading_editor_commands() = saved_commands_;
     decay_command_services() = {};
     reset_decay_edit_state();
     RepeatEditorTest::TearDown();
@@ -126,7 +122,6 @@ class ReadingEditTest : public RepeatEditorTest {
 
   int32_t node_ = 0;
   std::vector<int32_t> ids_;
-  ReadingEditorCommands saved_commands_;
 };
 
 }  // namespace orvex::display::testing
