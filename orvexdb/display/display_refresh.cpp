@@ -132,6 +132,11 @@ void refresh_database_display(bool update_grid) {
   }
 }
 
+const DisplayRedraw& program_display_redraw() {
+  static const DisplayRedraw redraw{refresh_database_display};
+  return redraw;
+}
+
 void update_display() {
   view::ViewState& s = view::view_state();
   DisplayControls& c = display_controls();
