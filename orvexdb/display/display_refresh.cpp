@@ -132,10 +132,7 @@ void refresh_database_display(bool update_grid) {
   }
 }
 
-const DisplayRedraw& program_display_redraw() {
-  static const DisplayRedraw redraw{refresh_database_display};
-  return redraw;
-}
+DisplayRedraw program_display_redraw() { return DisplayRedraw{refresh_database_display}; }
 
 void update_display() {
   view::ViewState& s = view::view_state();

@@ -18,7 +18,7 @@ void refresh_database_display(bool update_grid);
 struct DisplayRedraw {
   std::function<void(bool update_grid)> refresh_database_display;
 };
-const DisplayRedraw& program_display_redraw();
+DisplayRedraw program_display_redraw();
 
 // Redraws every panel for the current point, then (when every panel drew) the repeat
 // means, the decay graph in the decay view and the line-statistics crossplot. status
