@@ -573,6 +573,18 @@ class SurveyOpenTest : public db::testing::SurveyDbTest {
   qel::VBTreeView view_;
   dbmaint::HostedTree<qel::VBTreeView> tree_{view_};
   testing::RecordedWindow window_;
+
+  // Opens `file` in `mode`, which fails and says so, leaving nothing open.
+  void expect_failed_open(int16_t mode, const std::string& file) {
+    std::string p = file;
+    int32_t ierr = 0;
+    open_database(window_, mode, p, ierr, show_);
+    EXPECT_NE(ierr, 0);
+    EXPECT_FALSE(db::survey_database().open);
+    EXPECT_FALSE(db::survey_database().database.IsOpen());
+    EXPECT_FALSE(window_.menus_shown);
+    EXPECT_FALSE(prompt_->texts().empty());
+  }
 };
 
 TEST_F(SurveyOpenTest, AnOpenShowsTheDatabaseRecordsItAndDisplaysTheFirstNodeWithData) {
@@ -782,14 +794,7 @@ TEST_F(SurveyOpenTest, ANewSurveyWhoseOpenFailsIsRemovedOrPutsTheOldOneBack) {
       c.averaging();
     };
     prompt_->clear();
-    std::string p = made;
-    int32_t ierr = 0;
-    open_database(window_, kReplaceDatabase, p, ierr, show_);
-    EXPECT_NE(ierr, 0);
-    EXPECT_FALSE(db::survey_database().open);
-    EXPECT_FALSE(db::survey_database().database.IsOpen());
-    EXPECT_FALSE(window_.menus_shown);
-    EXPECT_FALSE(prompt_->texts().empty());
+    expect_failed_open(kReplaceDatabase, made);
     if (c.replacing) {
       ASSERT_TRUE(fs::exists(made));
       EXPECT_TRUE(kestrine::testing::file_bytes(made) == old_bytes);
@@ -819,13 +824,7 @@ TEST_F(SurveyOpenTest, AnOpenThatThrowsAfterTheFileIsOpenClosesItAndSaysSo) {
   display::node_display_state().services.update_em_averages = [](int32_t, int32_t) {
     throw std::runtime_error("averaging failed");
   };
-  std::string p = file_;
-  int32_t ierr = 0;
-  open_database(window_, kOpenDatabase, p, ierr, show_);
-  EXPECT_NE(ierr, 0);
-  EXPECT_FALSE(db::survey_database().open);
-  EXPECT_FALSE(db::survey_database().database.IsOpen());
-  EXPECT_FALSE(window_.menus_shown);
+  expect_failed_open(kOpenDatabase, file_);
   EXPECT_TRUE(window_.caption.empty());
   EXPECT_TRUE(displayed_.empty());
   ASSERT_FALSE(prompt_->texts().empty());
@@ -833,7 +832,8 @@ TEST_F(SurveyOpenTest, AnOpenThatThrowsAfterTheFileIsOpenClosesItAndSaysSo) {
       << prompt_->texts().back();
   // Nothing holds the file: the next open takes it as usual.
   display::node_display_state().services.update_em_averages = [](int32_t, int32_t) {};
-  p = file_;
+  std::string p = file_;
+  int32_t ierr = -1;
   open_database(window_, kOpenDatabase, p, ierr, show_);
   EXPECT_EQ(ierr, 0);
   EXPECT_TRUE(db::survey_database().open);
