@@ -132,6 +132,8 @@ void refresh_database_display(bool update_grid) {
   }
 }
 
+DisplayRedraw program_display_redraw() { return DisplayRedraw{refresh_database_display}; }
+
 void update_display() {
   view::ViewState& s = view::view_state();
   DisplayControls& c = display_controls();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace orvex::display {
 
@@ -11,6 +12,13 @@ namespace orvex::display {
 // panel. Returns at once while the program updates the display; does nothing else while
 // the database is closed or a node is being shown. Reports its own failures.
 void refresh_database_display(bool update_grid);
+
+// The redraw a window's handler runs once it has changed what is shown. Passed to the
+// handlers so that tests watch it; the program's is refresh_database_display.
+struct DisplayRedraw {
+  std::function<void(bool update_grid)> refresh_database_display;
+};
+DisplayRedraw program_display_redraw();
 
 // Redraws every panel for the current point, then (when every panel drew) the repeat
 // means, the decay graph in the decay view and the line-statistics crossplot. status

@@ -34,8 +34,8 @@ void install_program_hooks() {
   // The EM inversion library is bound from its file in the program's library folders at
   // its first call; without the file every call reports it not installed.
   kestrine::emlayer::install_emlayer(std::make_shared<eminv::EmLayerLibrary>());
-  // The fixed entries of the view and coordinate lists, the selection lists' handlers and
-  // the display's redraw, which the main window's lists and boxes run.
+  // The fixed entries of the view and coordinate lists and the display's redraw, which the
+  // main window's lists and boxes run.
   display::initialise_display_controls();
   // The display's redraw draws the repeat graph and the repeat list of the reading editor.
   display::install_repeat_editor();

@@ -1,4 +1,4 @@
-// The repeat graph of the current cell: the decay, spectral or time-series curve of
+// The decay graph of the current cell: the decay, spectral or time-series curve of
 // every shown repeat with the average, the caption and the strip of repeat check boxes.
 #pragma once
 

@@ -188,7 +188,6 @@ void initialise_display_controls() {
     const int32_t mode = view::view_state().diagonal_highlight_mode;
     if (mode >= 0 && mode < c.Combo_display_diagonal.count()) c.Combo_display_diagonal.select(mode);
   }
-  install_selection_handlers();
   install_display_services();
 }
 

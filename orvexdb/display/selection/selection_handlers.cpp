@@ -285,10 +285,9 @@ void rebuild_reading_sense_list() {
   sense.select(chosen >= 0 ? chosen : 0);
 }
 
-void install_selection_handlers() {
+void set_selection_handlers(DisplayControls& c) {
   DisplayState& s = display_state();
   view::ViewState& v = view::view_state();
-  DisplayControls& c = display_controls();
   c.Combo_component.on_click = [&v, &c] {
     v.display_component = c.Combo_component.index();
     v.display_component_text = v.display_component <= 0 ? "" : c.Combo_component.text();

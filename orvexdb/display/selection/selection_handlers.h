@@ -6,8 +6,11 @@
 
 namespace orvex::display {
 
-// Installs the click handlers of the display controls' selection lists.
-void install_selection_handlers();
+struct DisplayControls;
+
+// Sets the click handlers of the selection lists of `c`, the program's display controls:
+// set where those controls are made and again when they are reset, never installed.
+void set_selection_handlers(DisplayControls& c);
 
 // Reloads the display for the recorded selection (the lists' common reload): keeps the
 // current point for TEM (for every type when keep_point_always), loads, brings the

@@ -79,6 +79,15 @@ void remember_folder(const std::string& path) {
   if (!folder.empty()) kestrine::paths::change_to_folder(folder);
 }
 
+// A new file the open gave up on goes, or the file it replaced is put back; call with
+// the new file closed.
+void discard_new_file(const std::string& path, std::optional<ReplacedSurvey>& replaced) {
+  if (replaced)
+    replaced->put_back();
+  else
+    kestrine::dao::Database::DeleteDatabaseFile(path);
+}
+
 void run_sequence(ShellWindow& window, int16_t mode, std::string& path, int32_t& status,
                   std::optional<ReplacedSurvey>& replaced,
                   const std::function<void(int32_t mode, int32_t node_id)>& averages) {
@@ -86,17 +95,13 @@ void run_sequence(ShellWindow& window, int16_t mode, std::string& path, int32_t&
   status = 0;
   create_db_tables(mode, survey, status);
   if (status < 0) {
-    // A new file that could not be given its tables is not left behind half-made; a file
-    // it replaced is put back.
+    // A new file that could not be given its tables is not left behind half-made.
     if (mode != kOpenDatabase) {
       kestrine::debuglog::ignore_failure("the new file is removed all the same", [&] {
         if (survey.database.IsOpen()) survey.database.Close();
       });
       survey.open = false;
-      if (replaced)
-        replaced->put_back();
-      else
-        kestrine::dao::Database::DeleteDatabaseFile(path);
+      discard_new_file(path, replaced);
     }
     return;
   }
@@ -125,9 +130,12 @@ void run_sequence(ShellWindow& window, int16_t mode, std::string& path, int32_t&
     dbmaint::load_survey_structure(survey, *tree, tree_status);
   if (writable) dbmaint::update_node_data_counts();
   view::view_state().current_node = -1;
-  // A tree that failed to load fails the open: nothing is recomputed or recorded.
+  // A tree that failed to load fails the open: nothing is recomputed or recorded, and the
+  // file is not left open behind the failure (a new one not left behind at all).
   if (tree_status != 0) {
     status = -1;
+    close_database(window);
+    if (mode != kOpenDatabase) discard_new_file(path, replaced);
     return;
   }
   if (writable && dbmaint::upgrade_state().plot_points_need_update) {
@@ -167,6 +175,7 @@ void open_database_file(ShellWindow& window, int16_t mode, std::string& path, in
     // open closes what it opened, so that a failed open never leaves the file open.
     if (survey.stage == 0) {
       close_database(window);
+      if (mode != kOpenDatabase) discard_new_file(path, replaced);
       throw;
     }
     kestrine::errors::show_error(

@@ -140,7 +140,8 @@ void move_cell(int16_t direction) {
 
 }  // namespace
 
-void SelectNextRepeat(int32_t panel, int16_t direction, const display::DecayEditSave& save) {
+void SelectNextRepeat(int32_t panel, int16_t direction, const display::DecayEditSave& save,
+                      const display::DisplayRedraw& redraw) {
   display::DisplayState& s = display::display_state();
   view::ViewState& v = view::view_state();
   const display::DisplayControls& c = display::display_controls();
@@ -167,7 +168,7 @@ void SelectNextRepeat(int32_t panel, int16_t direction, const display::DecayEdit
                                      });
   v.decay_graph_valid = false;
   display::restore_current_display_selections();
-  if (auto& r = display::node_display_state().services.refresh_database_display) r(false);
+  redraw.refresh_database_display(false);
   focus(panel);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "display/decay/decay_edit_saving.h"
+#include "display/display_refresh.h"
 
 #include <cstdint>
 
@@ -13,7 +14,8 @@ namespace orvex::mainwin {
 // 7 Page Down) raised by panel `panel`. Unsaved decay edits of the current cell are
 // offered for saving first (Save, Discard, or Cancel, which keeps them and stays).
 void SelectNextRepeat(int32_t panel, int16_t direction,
-                      const display::DecayEditSave& save = display::save_decay_edits);
+                      const display::DecayEditSave& save = display::save_decay_edits,
+                      const display::DisplayRedraw& redraw = display::program_display_redraw());
 
 // Settles unsaved decay edits of the current cell before the display leaves it (a move,
 // another node from the tree or the site map): Save, Discard or Cancel. False when the

@@ -36,10 +36,6 @@ void focus(int32_t index) {
   if (display::PanelApi* p = panel_at(index)) p->PseudosectionSetFocus();
 }
 
-void refresh(bool update_grid) {
-  if (auto& r = display::node_display_state().services.refresh_database_display) r(update_grid);
-}
-
 void clear_site_map_drawn() { processing::processing_state().site_map.site_map_drawn = 0; }
 
 void status_texts(const std::string& caption, const std::string& x, const std::string& y) {
@@ -83,7 +79,8 @@ void UpdateStatusBarDisplay(int32_t, const std::string& caption, double xp, doub
 }
 
 void PseudosectionMouseDown(int32_t panel, int16_t button, int16_t shift, float, float,
-                            int32_t plot_point, int32_t level) {
+                            int32_t plot_point, int32_t level,
+                            const display::DisplayRedraw& redraw) {
   display::DisplayState& s = display::display_state();
   view::ViewState& v = view::view_state();
   display::DisplayControls& c = display::display_controls();
@@ -97,7 +94,7 @@ void PseudosectionMouseDown(int32_t panel, int16_t button, int16_t shift, float,
     v.decay_graph_valid = false;
     if (view == shown) {
       if (c.Check_show_links_0 || c.Check_show_links_1) clear_site_map_drawn();
-      refresh(false);
+      redraw.refresh_database_display(false);
     } else {
       // The list's Click redraws the display in the new view.
       c.Combo_view.select(view);
@@ -107,7 +104,8 @@ void PseudosectionMouseDown(int32_t panel, int16_t button, int16_t shift, float,
   });
 }
 
-void PseudosectionPointSelected(int32_t panel, int32_t plot_point, int32_t level) {
+void PseudosectionPointSelected(int32_t panel, int32_t plot_point, int32_t level,
+                                const display::DisplayRedraw& redraw) {
   display::DisplayState& s = display::display_state();
   view::ViewState& v = view::view_state();
   if (s.display_updating) return;
@@ -117,7 +115,7 @@ void PseudosectionPointSelected(int32_t panel, int32_t plot_point, int32_t level
     s.crossplot_point_current = false;
     s.active_panel_index = panel;
     v.decay_graph_valid = false;
-    refresh(false);
+    redraw.refresh_database_display(false);
     focus(panel);
   });
 }

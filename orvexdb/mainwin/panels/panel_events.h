@@ -4,6 +4,8 @@
 // takes first the index of the raising panel (0 or 1).
 #pragma once
 
+#include "display/display_refresh.h"
+
 #include <cstdint>
 #include <string>
 
@@ -21,10 +23,13 @@ void UpdateStatusBarDisplay(int32_t panel, const std::string& caption, double xp
 // current even while the display is being updated. The right button steps the view
 // Plan, Decay, Data, Plan; with a modifier held the right button gives Decay and any
 // other Plan; a plain left click keeps the view.
-void PseudosectionMouseDown(int32_t panel, int16_t button, int16_t shift, float x, float y,
-                            int32_t plot_point, int32_t level);
+void PseudosectionMouseDown(
+    int32_t panel, int16_t button, int16_t shift, float x, float y, int32_t plot_point,
+    int32_t level, const display::DisplayRedraw& redraw = display::program_display_redraw());
 // A cell chosen on the panel's profiles; ignored while the display is being updated.
-void PseudosectionPointSelected(int32_t panel, int32_t plot_point, int32_t level);
+void PseudosectionPointSelected(
+    int32_t panel, int32_t plot_point, int32_t level,
+    const display::DisplayRedraw& redraw = display::program_display_redraw());
 // The panel shows its colour section as a gridded image (1) or as dots (0).
 void PseudosectionDisplayModeChanged(int32_t panel, int32_t mode);
 // The ratio the raising panel reports is set on every other panel.

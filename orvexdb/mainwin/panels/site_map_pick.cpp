@@ -104,10 +104,6 @@ void move_to_reading_cell(const PickedReading& picked) {
   s.saved_display_selection.saved_level = s.display_levels[static_cast<size_t>(s.current_level)];
 }
 
-void refresh(bool update_grid) {
-  if (auto& r = display::node_display_state().services.refresh_database_display) r(update_grid);
-}
-
 }  // namespace
 
 bool site_map_coordinates(float x, float y, double& X, double& Y) {
@@ -138,7 +134,8 @@ void site_map_mouse_move(float x, float y) {
   state.Status_site_map[2] = util::format_pattern_for_display(Y, "0.0");
 }
 
-void site_map_mouse_down(int16_t, int16_t, float x, float y, const display::DecayEditSave& save) {
+void site_map_mouse_down(int16_t, int16_t, float x, float y, const display::DecayEditSave& save,
+                         const display::DisplayRedraw& redraw) {
   display::DisplayState& s = display::display_state();
   view::ViewState& v = view::view_state();
   if (s.node_display_busy) return;
@@ -167,7 +164,7 @@ void site_map_mouse_down(int16_t, int16_t, float x, float y, const display::Deca
       display::display_data_for_node_on_form(node, true, status);
       move_to_reading_cell(*picked);
       s.crossplot_current = false;
-      refresh(false);
+      redraw.refresh_database_display(false);
       return;
     }
   } catch (const std::exception& error) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "display/decay/decay_edit_saving.h"
+#include "display/display_refresh.h"
 
 #include <cstdint>
 #include <string>
@@ -27,6 +28,7 @@ void site_map_mouse_move(float x, float y);
 // written back first, so that the stored rows searched are those shown; unsaved decay
 // edits are settled through save.
 void site_map_mouse_down(int16_t button, int16_t shift, float x, float y,
-                         const display::DecayEditSave& save = display::save_decay_edits);
+                         const display::DecayEditSave& save = display::save_decay_edits,
+                         const display::DisplayRedraw& redraw = display::program_display_redraw());
 
 }  // namespace orvex::mainwin

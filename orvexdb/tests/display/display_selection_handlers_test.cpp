@@ -282,6 +282,27 @@ TEST_F(SelectionHandlersTest, ModeListsRedrawOnlyOnAChange) {
   }
 }
 
+// The lists' handlers come with the controls: after a reset, with nothing installed, a
+// choice is recorded and redrawn as before.
+TEST_F(SelectionHandlersTest, TheListsKeepTheirHandlersThroughAResetWithNothingInstalled) {
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    reset_node_display_state();
+    node_display_state().services.refresh_database_display = [this](bool grid) {
+      refreshes_.push_back(grid);
+    };
+    for (ListControl* list : {&c().Combo_view, &c().Combo_cr_plot, &c().Combo_file_list,
+                              &c().Combo_coordinates, &c().Combo_Rx_line[1]})
+      EXPECT_TRUE(list->on_click);
+    for (const char* kind : {"Spectral", "Phase", "Magnitude"}) c().Combo_cr_plot.add(kind);
+    v().cr_plot_mode = 0;
+    refreshes_.clear();
+    c().Combo_cr_plot.select(2);
+    EXPECT_EQ(v().cr_plot_mode, 2);
+    EXPECT_EQ(refreshes_, std::vector<bool>{false});
+  }
+}
+
 TEST_F(SelectionHandlersTest, TheShowListButtonAlternatesAndTellsWhatItWillDo) {
   show_list_clicked();
   EXPECT_EQ(c().Command_show_list, "Show Line List");

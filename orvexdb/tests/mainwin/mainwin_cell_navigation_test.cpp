@@ -85,7 +85,7 @@ TEST_F(CellNavigationTest, EachKeyStepsThroughItsOrderWithWrapAround) {
     go_to(k.from);
     v().decay_graph_valid = s().crossplot_point_current = true;
     refreshes_.clear();
-    SelectNextRepeat(1, k.key, save_);
+    SelectNextRepeat(1, k.key, save_, redraw_);
     EXPECT_EQ(current(), k.to);
     EXPECT_EQ(s().active_panel_index, 1);
     EXPECT_FALSE(v().decay_graph_valid);
@@ -98,7 +98,7 @@ TEST_F(CellNavigationTest, WithoutACurrentCellTheMoveIsSkippedButTheDisplayRedra
   grid();
   v().current_plot_point = v().current_level = -1;
   refreshes_.clear();
-  SelectNextRepeat(0, Right, save_);
+  SelectNextRepeat(0, Right, save_, redraw_);
   ASSERT_FALSE(refreshes_.empty());
   EXPECT_EQ(refreshes_.back(), false);
 }
@@ -107,11 +107,11 @@ TEST_F(CellNavigationTest, NothingMovesWhileTheDisplayIsUpdatedOrWithoutAnArray)
   grid();
   go_to({10, 10});
   s().display_updating = true;
-  SelectNextRepeat(0, Right, save_);
+  SelectNextRepeat(0, Right, save_, redraw_);
   s().display_updating = false;
   EXPECT_EQ(current(), Cell(10, 10));
   c().Combo_array.deselect();
-  SelectNextRepeat(0, Right, save_);
+  SelectNextRepeat(0, Right, save_, redraw_);
   EXPECT_EQ(current(), Cell(10, 10));
 }
 
@@ -120,7 +120,7 @@ TEST_F(CellNavigationTest, AnEmptyCurrentCellStillRestoresAndRedraws) {
   go_to({30, 30});
   ASSERT_LT(v().cell_reading_range(v().current_level, v().current_plot_point, 1), 1);
   refreshes_.clear();
-  SelectNextRepeat(0, Right, save_);
+  SelectNextRepeat(0, Right, save_, redraw_);
   // The restore reloads the display; the move's own redraw comes last.
   ASSERT_FALSE(refreshes_.empty());
   EXPECT_EQ(refreshes_.back(), false);
@@ -148,7 +148,7 @@ TEST_F(CellNavigationTest, UnsavedDecayEditsAreSavedDiscardedOrKept) {
     install_save_double(k.save_fails);
     pending_edits();
     prompt_->queue_answer(k.answer);
-    SelectNextRepeat(0, Right, save_);
+    SelectNextRepeat(0, Right, save_, redraw_);
     EXPECT_EQ(prompt_->shown().back().text, mainwin::kUnsavedDecayEditsQuestion);
     EXPECT_EQ(modes_, k.modes);
     EXPECT_EQ(current(), k.moved ? Cell(20, 10) : Cell(10, 10));
@@ -164,7 +164,7 @@ TEST_F(CellNavigationTest, UnsavedDecayEditsAreSavedDiscardedOrKept) {
   // Without pending edits nothing is asked.
   node_display_state().pending_decay_edits = 0;
   const size_t asked = prompt_->shown().size();
-  SelectNextRepeat(0, Right, save_);
+  SelectNextRepeat(0, Right, save_, redraw_);
   EXPECT_EQ(prompt_->shown().size(), asked);
 }
 
@@ -195,7 +195,7 @@ TEST_F(CellNavigationTest, SingleLevelDataMoveBetweenLines) {
     click(k.selected);
     v().display_survey_type = k.survey_type;
     v().level_count = k.levels;
-    SelectNextRepeat(0, k.key, save_);
+    SelectNextRepeat(0, k.key, save_, redraw_);
     EXPECT_EQ(view_->SelectedNode(), k.shown);
     EXPECT_EQ(v().current_node, k.shown);
   }
@@ -206,7 +206,7 @@ TEST_F(CellNavigationTest, ALineWithoutSiblingsStaysSelected) {
   click(2);
   v().display_survey_type = 4;
   refreshes_.clear();
-  SelectNextRepeat(0, Down, save_);
+  SelectNextRepeat(0, Down, save_, redraw_);
   EXPECT_EQ(view_->SelectedNode(), 2);
   EXPECT_EQ(v().current_node, 2);
   ASSERT_FALSE(refreshes_.empty());

@@ -573,6 +573,18 @@ class SurveyOpenTest : public db::testing::SurveyDbTest {
   qel::VBTreeView view_;
   dbmaint::HostedTree<qel::VBTreeView> tree_{view_};
   testing::RecordedWindow window_;
+
+  // Opens `file` in `mode`, which fails and says so, leaving nothing open.
+  void expect_failed_open(int16_t mode, const std::string& file) {
+    std::string p = file;
+    int32_t ierr = 0;
+    open_database(window_, mode, p, ierr, show_);
+    EXPECT_NE(ierr, 0);
+    EXPECT_FALSE(db::survey_database().open);
+    EXPECT_FALSE(db::survey_database().database.IsOpen());
+    EXPECT_FALSE(window_.menus_shown);
+    EXPECT_FALSE(prompt_->texts().empty());
+  }
 };
 
 TEST_F(SurveyOpenTest, AnOpenShowsTheDatabaseRecordsItAndDisplaysTheFirstNodeWithData) {
@@ -744,12 +756,52 @@ TEST_F(SurveyOpenTest, TheOpenRunsItsStepsInOrderAndStopsWhereTheFileFails) {
     for (const std::string& call : calls) EXPECT_EQ(call.find("setting"), std::string::npos);
     EXPECT_FALSE(window_.menus_shown);
     EXPECT_FALSE(util::util_state().program_busy);
-    if (!c.orphan_node) {
-      EXPECT_FALSE(db::survey_database().open);
-      EXPECT_FALSE(db::survey_database().database.IsOpen());
-    }
+    // Either way the failed open leaves the file closed.
+    EXPECT_FALSE(db::survey_database().open);
+    EXPECT_FALSE(db::survey_database().database.IsOpen());
   }
   window_.tree = &tree_;
+}
+
+// A new survey whose open fails after its file is made is not left behind, and one made in
+// place of a survey puts the old survey back: whether its tree fails or a step throws.
+TEST_F(SurveyOpenTest, ANewSurveyWhoseOpenFailsIsRemovedOrPutsTheOldOneBack) {
+  const std::string old_bytes = kestrine::testing::file_bytes(file_);
+  struct Case {
+    const char* name;
+    bool replacing;
+    // Runs inside the open, once the new file has its tables.
+    std::function<void()> averaging;
+  };
+  const auto plant_orphan = [] {
+    db::survey_database().database.Execute(
+        "INSERT INTO [Survey Structure] (Name, Owner) VALUES ('lost', 9999)");
+  };
+  const auto fail = [] { throw std::runtime_error("averaging failed"); };
+  const Case cases[] = {
+      {"new, tree fails", false, plant_orphan},
+      {"new, step throws", false, fail},
+      {"replacing, tree fails", true, plant_orphan},
+      {"replacing, step throws", true, fail},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string made = path("made.mdb");
+    fs::remove(made);
+    fs::remove(path("made.bak"));
+    if (c.replacing) fs::copy_file(file_, made);
+    display::node_display_state().services.update_em_averages = [&](int32_t, int32_t) {
+      c.averaging();
+    };
+    prompt_->clear();
+    expect_failed_open(kReplaceDatabase, made);
+    if (c.replacing) {
+      ASSERT_TRUE(fs::exists(made));
+      EXPECT_TRUE(kestrine::testing::file_bytes(made) == old_bytes);
+    } else {
+      EXPECT_FALSE(fs::exists(made));
+    }
+  }
 }
 
 // The open averages the TEM readings before the tree is shown: without the averaging
@@ -772,13 +824,7 @@ TEST_F(SurveyOpenTest, AnOpenThatThrowsAfterTheFileIsOpenClosesItAndSaysSo) {
   display::node_display_state().services.update_em_averages = [](int32_t, int32_t) {
     throw std::runtime_error("averaging failed");
   };
-  std::string p = file_;
-  int32_t ierr = 0;
-  open_database(window_, kOpenDatabase, p, ierr, show_);
-  EXPECT_NE(ierr, 0);
-  EXPECT_FALSE(db::survey_database().open);
-  EXPECT_FALSE(db::survey_database().database.IsOpen());
-  EXPECT_FALSE(window_.menus_shown);
+  expect_failed_open(kOpenDatabase, file_);
   EXPECT_TRUE(window_.caption.empty());
   EXPECT_TRUE(displayed_.empty());
   ASSERT_FALSE(prompt_->texts().empty());
@@ -786,7 +832,8 @@ TEST_F(SurveyOpenTest, AnOpenThatThrowsAfterTheFileIsOpenClosesItAndSaysSo) {
       << prompt_->texts().back();
   // Nothing holds the file: the next open takes it as usual.
   display::node_display_state().services.update_em_averages = [](int32_t, int32_t) {};
-  p = file_;
+  std::string p = file_;
+  int32_t ierr = -1;
   open_database(window_, kOpenDatabase, p, ierr, show_);
   EXPECT_EQ(ierr, 0);
   EXPECT_TRUE(db::survey_database().open);

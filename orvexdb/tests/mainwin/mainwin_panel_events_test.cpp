@@ -49,7 +49,7 @@ TEST_F(PanelEventsTest, AClickMakesTheCellCurrentAndChoosesTheView) {
     v().decay_graph_valid = s().crossplot_point_current = true;
     refreshes_.clear();
     log_.clear();
-    mainwin::PseudosectionMouseDown(1, k.button, k.keys, 10, 10, 3, 2);
+    mainwin::PseudosectionMouseDown(1, k.button, k.keys, 10, 10, 3, 2, redraw_);
     EXPECT_EQ(c().Combo_view.index(), k.view);
     EXPECT_EQ(v().display_view, k.view);
     EXPECT_EQ(std::make_pair(v().current_plot_point, v().current_level), std::make_pair(3, 2));
@@ -66,14 +66,14 @@ TEST_F(PanelEventsTest, AClickKeepingTheViewDrawsTheLinksAnew) {
   c().Combo_view.select(0);
   c().Check_show_links_1 = true;
   processing::processing_state().site_map.site_map_drawn = -1;
-  mainwin::PseudosectionMouseDown(0, 1, 0, 0, 0, 2, 2);
+  mainwin::PseudosectionMouseDown(0, 1, 0, 0, 0, 2, 2, redraw_);
   EXPECT_EQ(processing::processing_state().site_map.site_map_drawn, 0);
 }
 
 TEST_F(PanelEventsTest, AClickMovesTheCellEvenWhileTheDisplayIsUpdated) {
   c().Combo_view.select(0);
   s().display_updating = true;
-  mainwin::PseudosectionMouseDown(0, 2, 0, 0, 0, 4, 1);
+  mainwin::PseudosectionMouseDown(0, 2, 0, 0, 0, 4, 1, redraw_);
   s().display_updating = false;
   EXPECT_EQ(std::make_pair(v().current_plot_point, v().current_level), std::make_pair(4, 1));
   EXPECT_EQ(s().active_panel_index, 0);
@@ -82,13 +82,13 @@ TEST_F(PanelEventsTest, AClickMovesTheCellEvenWhileTheDisplayIsUpdated) {
 TEST_F(PanelEventsTest, PointSelectionIsIgnoredWhileTheDisplayIsUpdated) {
   v().current_plot_point = v().current_level = 1;
   s().display_updating = true;
-  mainwin::PseudosectionPointSelected(2, 5, 6);
+  mainwin::PseudosectionPointSelected(2, 5, 6, redraw_);
   s().display_updating = false;
   EXPECT_EQ(std::make_pair(v().current_plot_point, v().current_level), std::make_pair(1, 1));
   EXPECT_TRUE(log_.empty());
 
   v().decay_graph_valid = true;
-  mainwin::PseudosectionPointSelected(2, 5, 6);
+  mainwin::PseudosectionPointSelected(2, 5, 6, redraw_);
   EXPECT_EQ(std::make_pair(v().current_plot_point, v().current_level), std::make_pair(5, 6));
   EXPECT_EQ(s().active_panel_index, 2);
   EXPECT_FALSE(v().decay_graph_valid);

@@ -52,7 +52,8 @@ class SiteMapPickTest : public DisplayInteractionTest {
   }
   // A click at site-map position (X, Y).
   void pick_at(double X, double Y) {
-    site_map_mouse_down(1, 0, static_cast<float>(X), static_cast<float>(kPictureHeight - Y), save_);
+    site_map_mouse_down(1, 0, static_cast<float>(X), static_cast<float>(kPictureHeight - Y), save_,
+                        redraw_);
   }
   std::pair<double, double> current_cell_values() {
     if (v().current_plot_point < 1 || v().current_level < 1) return {0, 0};

@@ -16,15 +16,15 @@ class SiteMapViewControlsTest : public DisplayInteractionTest {
     v.y_centre = 500;
     v.x_extent = 200;
     v.y_extent = 100;
-    node_display_state().services.refresh_database_display = [this](bool grid) {
+    redraw_.refresh_database_display = [this](bool grid) {
       if (s().display_updating) return;
       refreshes_.push_back(grid);
       enabled_while_drawing_.push_back(ui().VScroll_scale_enabled && ui().VScroll_y_centre_enabled);
     };
     // The window moves its bars when the program resets them, and their Change runs.
     ui().centre_bars_reset = [this] {
-      mainwin::HScroll_x_centre_change(ui().HScroll_x_centre);
-      mainwin::VScroll_y_centre_change(ui().VScroll_y_centre);
+      mainwin::HScroll_x_centre_change(ui().HScroll_x_centre, redraw_);
+      mainwin::VScroll_y_centre_change(ui().VScroll_y_centre, redraw_);
     };
   }
   processing::SiteMapView& view() { return processing::processing_state().site_map.view; }
@@ -39,11 +39,13 @@ TEST_F(SiteMapViewControlsTest, ACentreBarMovesTheViewOnceAndReturnsToRest) {
     double x_centre, y_centre;
   } cases[] = {
       {"x scroll of 3 moves 0.3 widths towards smaller x",
-       [] { mainwin::HScroll_x_centre_scroll(3); }, 1000 - 60, 500},
-      {"x change runs the scroll", [] { mainwin::HScroll_x_centre_change(-10); }, 1000 + 200, 500},
-      {"y scroll of -2 moves 0.2 heights up", [] { mainwin::VScroll_y_centre_scroll(-2); }, 1000,
-       500 + 20},
-      {"y change runs the scroll", [] { mainwin::VScroll_y_centre_change(5); }, 1000, 500 - 50},
+       [this] { mainwin::HScroll_x_centre_scroll(3, redraw_); }, 1000 - 60, 500},
+      {"x change runs the scroll", [this] { mainwin::HScroll_x_centre_change(-10, redraw_); },
+       1000 + 200, 500},
+      {"y scroll of -2 moves 0.2 heights up",
+       [this] { mainwin::VScroll_y_centre_scroll(-2, redraw_); }, 1000, 500 + 20},
+      {"y change runs the scroll", [this] { mainwin::VScroll_y_centre_change(5, redraw_); }, 1000,
+       500 - 50},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -67,9 +69,9 @@ TEST_F(SiteMapViewControlsTest, ACentreBarMovesTheViewOnceAndReturnsToRest) {
 
 TEST_F(SiteMapViewControlsTest, BarsSetByTheProgramDoNothing) {
   s().display_updating = true;
-  mainwin::HScroll_x_centre_scroll(4);
-  mainwin::VScroll_y_centre_change(4);
-  mainwin::VScroll_scale_change();
+  mainwin::HScroll_x_centre_scroll(4, redraw_);
+  mainwin::VScroll_y_centre_change(4, redraw_);
+  mainwin::VScroll_scale_change(redraw_);
   s().display_updating = false;
   EXPECT_EQ(view().x_centre, 1000);
   EXPECT_EQ(view().y_centre, 500);
@@ -78,7 +80,7 @@ TEST_F(SiteMapViewControlsTest, BarsSetByTheProgramDoNothing) {
 
 TEST_F(SiteMapViewControlsTest, TheZoomBarRedrawsTheMap) {
   drawn() = -1;
-  mainwin::VScroll_scale_change();
+  mainwin::VScroll_scale_change(redraw_);
   EXPECT_EQ(drawn(), 0);
   EXPECT_EQ(refreshes_, std::vector<bool>{false});
   EXPECT_EQ(enabled_while_drawing_, std::vector<bool>{false});
@@ -92,7 +94,7 @@ TEST_F(SiteMapViewControlsTest, ResetFitsTheCheckedNodesAndRedrawsTheGrids) {
   view().zoom = 1;
   view().x_centre = 7777;
   drawn() = -1;
-  mainwin::Command_reset_click();
+  mainwin::Command_reset_click(redraw_);
   EXPECT_DOUBLE_EQ(view().x_centre, 50);
   EXPECT_DOUBLE_EQ(view().y_centre, 20);
   EXPECT_EQ(view().zoom, 0) << "the next drawing fits the extent and puts the zoom bar to 0";
@@ -110,7 +112,7 @@ TEST_F(SiteMapViewControlsTest, DotSizeTakesNumbersOfFiveOrMore) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.text);
     refreshes_.clear();
-    mainwin::Text_dot_size_change(k.text);
+    mainwin::Text_dot_size_change(k.text, redraw_);
     EXPECT_EQ(v().dot_size, k.dot_size);
     EXPECT_EQ(refreshes_.size(), k.redrawn ? 1u : 0u);
     EXPECT_EQ(ui().Text_dot_size, k.text);
