@@ -4,6 +4,7 @@
 // through node_display_state(); reset_node_display_state() starts afresh.
 #pragma once
 
+#include "base/installed_slot.h"
 #include "display/display_controls.h"
 #include "processing/nodes/node_tree.h"
 
@@ -54,13 +55,7 @@ struct NodeDisplayServices {
   std::function<void(int32_t node_index)> highlight_node;
 };
 
-// A service another area installs at start-up: a call without it is a fault of the
-// program's wiring, thrown to the caller's error report, never skipped in silence.
-template <typename Service>
-const Service& installed(const Service& service, const char* what) {
-  if (!service) throw std::logic_error(std::string(what) + " is not installed");
-  return service;
-}
+using kestrine::base::installed;
 
 struct NodeDisplayState {
   DisplayControls controls;

@@ -16,7 +16,7 @@ void reset_location_import_services() { location_import_services() = LocationImp
 int32_t show_location_import_dialog() {
   db::close_current_reading_dataset();
   dbmaint::location_state().stored_location_count = 0;
-  installed(location_import_services().show_dialog, "station-location dialog")();
+  installed(location_import_services().show_dialog, "The station-location dialog")();
   return dbmaint::location_state().stored_location_count;
 }
 

@@ -402,7 +402,7 @@ bool ask_missing_units() {
   if (!is_inversion_code_range(type) && !file_type_route(type).fixes_units &&
       (c.tx_current[0].position < 0 || c.tx_current[1].position < 0)) {
     int32_t current = kPreselectedCurrent, vp = kPreselectedVp;
-    const auto& ask = installed(import_window_services().ask_data_units, "data-units dialog");
+    const auto& ask = installed(import_window_services().ask_data_units, "The data-units dialog");
     if (!ask(current, vp)) return refuse("You have not specified the data units");
     c.tx_current[0].select(current);
     c.tx_current[1].select(vp);

@@ -56,7 +56,7 @@ void edit_transform(geometry::PointTransform& transform) {
   geometry::GeometryState& g = geometry::geometry_state();
   g.dialog_transform = transform;
   g.transform_dialog_cancelled = -1;
-  installed(import_window_services().show_point_transform, "point-transform dialog")();
+  installed(import_window_services().show_point_transform, "The point-transform dialog")();
   if (g.transform_dialog_cancelled == -1) return;
   transform = g.dialog_transform;
   geometry::initialise_point_transform(transform);
@@ -180,7 +180,7 @@ void ImportWindow::define_local_transform() {
 }
 
 void ImportWindow::specify_elrec_coordinates() {
-  installed(import_window_services().show_elrec_coordinates, "ELREC coordinates dialog")();
+  installed(import_window_services().show_elrec_coordinates, "The ELREC coordinates dialog")();
 }
 
 void ImportWindow::specify_geosoft_names() {
@@ -195,12 +195,12 @@ void ImportWindow::specify_geosoft_names() {
     }
   }
   names_.seed_name_lookup();
-  installed(services.show_geosoft_definitions, "Geosoft data-definitions dialog")();
+  installed(services.show_geosoft_definitions, "The Geosoft data-definitions dialog")();
 }
 
 void ImportWindow::done() {
   const ImportWindowServices& services = import_window_services();
-  installed(services.set_main_caption, "main window caption")(
+  installed(services.set_main_caption, "The main window caption")(
       "IP DATABASE " + kestrine::paths::file_name_of_path(db::survey_database().path));
   if (import_window_state().import_reading_total > 0) import_options().import_nothing_stored = 0;
   util::yield_to_events();

@@ -4,6 +4,8 @@
 // cancelled dialog or an empty answer.
 #pragma once
 
+#include "base/installed_slot.h"
+
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
@@ -27,13 +29,7 @@ struct ImportWindowServices {
 
 ImportWindowServices& import_window_services();
 
-// The slot, which must be filled: a call up to the forms that nobody installed is a fault
-// of the program's set-up, reported as such rather than skipped.
-template <class Slot>
-const Slot& installed(const Slot& slot, std::string_view name) {
-  if (!slot) throw std::logic_error("The " + std::string(name) + " is not installed");
-  return slot;
-}
+using kestrine::base::installed;
 void reset_import_window_services();
 
 }  // namespace orvex::import
