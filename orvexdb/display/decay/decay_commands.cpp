@@ -297,7 +297,7 @@ void Command_recalc_Mx_Click(int16_t k) {
       // The dialog clears the mark only when a factor was taken, so a dialog that could
       // not be shown or was closed never scales by an old factor.
       util::util_state().dialog_cancelled = -1;
-      if (auto& show = decay_command_services().show_flip_scale_dialog) show();
+      installed(decay_command_services().show_flip_scale_dialog, "The flip/scale dialog")();
       if (util::util_state().dialog_cancelled != 0) return;
       p.decay_offset = 0.0f;
     }

@@ -26,8 +26,8 @@ std::string recalc_button_caption(int16_t k);
 
 struct DecayCommandServices {
   // Shows "Flip/Scale decays" modally: it leaves the factor in decay_scale and clears
-  // dialog_cancelled, or leaves dialog_cancelled set. Without it "Scale decays" ends as
-  // if cancelled.
+  // dialog_cancelled, or leaves dialog_cancelled set. Installed by the window; "Scale
+  // decays" without it reports the dialog as not installed and changes nothing.
   std::function<void()> show_flip_scale_dialog;
 };
 DecayCommandServices& decay_command_services();

@@ -151,6 +151,8 @@ TEST_F(DecayCommandsTest, ScaleDecaysScalesEveryRepeatWithOneAuditRow) {
   EXPECT_TRUE(db::current_reading_dataset().is_edited);
 }
 
+// A dialog the window never installed is a fault of the wiring: it is reported, not taken
+// for a cancel.
 TEST_F(DecayCommandsTest, CancelledOrMissingScaleDialogChangesNothing) {
   repeats({{10, 8, 6, 4}});
   clear_revised();
@@ -164,6 +166,13 @@ TEST_F(DecayCommandsTest, CancelledOrMissingScaleDialogChangesNothing) {
     Command_recalc_Mx_Click(recalc_button::Scale);
     EXPECT_EQ(memory_values(1, 4), (std::vector<float>{10, 8, 6, 4}));
     EXPECT_EQ(stored_values(ids_[0], 4), (std::vector<float>{10, 8, 6, 4}));
+    if (installed) {
+      EXPECT_TRUE(prompt_->texts().empty()) << "a cancel says nothing";
+    } else {
+      EXPECT_EQ(prompt_->texts(),
+                (std::vector<std::string>{"An error occurred while updating the value: The "
+                                          "flip/scale dialog is not installed"}));
+    }
   }
   EXPECT_EQ(audit_actions().size(), audits);
   EXPECT_TRUE(revised().is_null());
