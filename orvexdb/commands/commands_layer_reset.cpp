@@ -5,7 +5,6 @@
 #include "commands/node_commands_state.h"
 #include "commands/quality_commands_state.h"
 #include "commands/shell_services.h"
-#include "commands/survey_tree_services.h"
 
 namespace orvex {
 
@@ -15,7 +14,6 @@ void reset_commands_layer() {
   mainwin::reset_quality_commands_state();
   mainwin::reset_main_window_services();
   mainwin::reset_shell_state();
-  mainwin::reset_survey_tree_services();
   mainwin::reset_edit_field_table();
 }
 

@@ -74,9 +74,8 @@ void reopen_shared_recordsets() {
   db::reopen_readings_recordset();
 }
 
-void reload_survey_tree(int32_t show) {
+void reload_survey_tree(int32_t show, const SurveyTreeServices& services) {
   kestrine::progress::BusyScope busy;
-  SurveyTreeServices& services = survey_tree_services();
   int32_t status = 0;
   // The window loads its tree control, as in the display reset.
   auto& load_tree = display::node_display_state().services.load_survey_tree;
@@ -92,7 +91,7 @@ void reload_survey_tree(int32_t show) {
   const int32_t node =
       show > 0 ? show : display::find_node_with_data(display::NodeSearchFailure::GivesMinusOne);
   if (node < 1) return;
-  if (services.display_node) services.display_node(node, false, status);
+  services.display_node(node, false, status);
   auto& highlight = display::node_display_state().services.highlight_node;
   if (highlight && s.current_node > 0) highlight(s.current_node);
 }

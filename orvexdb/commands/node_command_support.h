@@ -3,6 +3,7 @@
 // per command, and the reload of the tree that ends every command.
 #pragma once
 
+#include "commands/survey_tree_services.h"
 #include "processing/nodes/node_tree.h"
 
 #include "dao/dao.h"
@@ -40,8 +41,9 @@ bool run_in_transaction(std::string_view lead,
 void reopen_shared_recordsets();
 
 // The end of every command: the tree loaded again, the counts renewed, current_node -1,
-// then the node `show` (the first node holding data when 0) shown with a refresh.
-void reload_survey_tree(int32_t show = 0);
+// then the node `show` (the first node holding data when 0) shown through `services`.
+void reload_survey_tree(int32_t show = 0,
+                        const SurveyTreeServices& services = program_survey_tree_services());
 
 // The current user, for the audit rows.
 std::string audit_user();

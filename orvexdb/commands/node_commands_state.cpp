@@ -4,8 +4,12 @@
 #include "dbmaint/survey/survey_tree_load.h"
 #include "display/display_refresh.h"
 #include "display/node/node_display.h"
+#include "display/node/node_display_state.h"
 #include "display/selection/saved_selections.h"
 #include "view/view_state.h"
+
+#include <cstddef>
+#include <vector>
 
 namespace orvex::mainwin {
 
@@ -23,31 +27,32 @@ void show_node_again(int32_t node, bool keep_selections) {
   }
 }
 
-NodeCommandServices real_services() {
+// Its next redraw builds the panel's picture and profiles afresh; a panel the window does
+// not have has nothing to rebuild.
+void invalidate_panel(int32_t panel) {
+  const std::vector<display::PanelApi*>& panels = display::display_controls().panels;
+  const auto i = static_cast<size_t>(panel);
+  if (panel < 0 || i >= panels.size() || panels[i] == nullptr) return;
+  panels[i]->invalidate_drawings();
+}
+
+}  // namespace
+
+NodeCommandServices program_node_command_services() {
   NodeCommandServices s;
   s.redisplay_node = [](int32_t node) { show_node_again(node, true); };
   s.reload_node = [](int32_t node) { show_node_again(node, false); };
-  s.invalidate_panel = [](int32_t) {};
+  s.invalidate_panel = invalidate_panel;
   s.update_plot_points = [] { Update_plot_points(); };
   s.update_node_data_counts = [] { dbmaint::update_node_data_counts(); };
   return s;
 }
 
-}  // namespace
-
 NodeCommandsState& node_commands_state() {
-  static NodeCommandsState state = [] {
-    NodeCommandsState s;
-    s.services = real_services();
-    return s;
-  }();
+  static NodeCommandsState state;
   return state;
 }
 
-void reset_node_commands_state() {
-  NodeCommandsState& s = node_commands_state();
-  s = NodeCommandsState{};
-  s.services = real_services();
-}
+void reset_node_commands_state() { node_commands_state() = NodeCommandsState{}; }
 
 }  // namespace orvex::mainwin

@@ -1,8 +1,9 @@
 // Program-wide state of the node commands of the main window (the recomputation engine,
 // dipole summing, the Recalculate menu and the default errors): the survey tree they
-// walk, the summing inputs and results, the EM merge windows, and the window services
-// they call around their work. Reached through node_commands_state();
-// reset_node_commands_state() starts afresh.
+// walk, the window's calls they make, and the summing inputs and results. Reached through
+// node_commands_state(); reset_node_commands_state() starts afresh. The display and
+// processing routines they call around their work are passed to them as
+// NodeCommandServices.
 #pragma once
 
 #include "commands/node_tree_walk.h"
@@ -16,8 +17,7 @@ namespace orvex::mainwin {
 
 struct NodeCommandServices {
   // Shows the node again after a bulk change: saves the display selections, reloads the
-  // node (current_node set to -1 first), puts the selections back and redraws. Installed
-  // with the real sequence; tests record it.
+  // node (current_node set to -1 first), puts the selections back and redraws.
   std::function<void(int32_t node)> redisplay_node;
   // Shows the node again without the selection save and restore (the EM path and the
   // default errors).
@@ -28,14 +28,24 @@ struct NodeCommandServices {
   std::function<void()> update_plot_points;
   // Recounts the readings of every survey node.
   std::function<void()> update_node_data_counts;
-  // Shows the modeless data-mask window ("Mask Data for Export"); installed by the window.
+};
+
+// The display's and processing's own routines.
+NodeCommandServices program_node_command_services();
+
+// The calls the commands make into the window, installed by the window. One found empty
+// is thrown as not installed, never skipped.
+struct NodeCommandWindow {
+  // Shows the modeless data-mask window ("Mask Data for Export").
   std::function<void()> show_data_mask_window;
+  // Pops up the named window menu ("Current Node" or "Current File") at the pointer.
+  std::function<void(const std::string& menu)> popup_menu;
 };
 
 struct NodeCommandsState {
   // The window's survey tree (installed by the window).
   const SurveyTreeView* tree = nullptr;
-  NodeCommandServices services;
+  NodeCommandWindow window;
   // Dipole summing: the counts entered (each above 1), the sums stored by the last run,
   // and the "Summed Dipoles" files that are never summed again.
   std::vector<float> summing_dipole_counts;

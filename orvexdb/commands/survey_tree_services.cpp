@@ -8,9 +8,7 @@
 
 namespace orvex::mainwin {
 
-namespace {
-
-SurveyTreeServices default_services() {
+SurveyTreeServices program_survey_tree_services() {
   SurveyTreeServices s;
   s.save_display_selections = display::save_current_display_selections;
   s.display_node = display::display_data_for_node_on_form;
@@ -23,15 +21,5 @@ SurveyTreeServices default_services() {
   };
   return s;
 }
-
-SurveyTreeServices& services_instance() {
-  static SurveyTreeServices services = default_services();
-  return services;
-}
-
-}  // namespace
-
-SurveyTreeServices& survey_tree_services() { return services_instance(); }
-void reset_survey_tree_services() { services_instance() = default_services(); }
 
 }  // namespace orvex::mainwin

@@ -1,12 +1,12 @@
-// The display routines that the survey tree's events and the node commands call: kept as
-// services, so tests can watch their order.
+// The display routines that the survey tree's events and the node commands call around a
+// node's display: passed to them, the display's own by default, so tests can watch their
+// order.
 #pragma once
 
 #include "processing/nodes/node_tree.h"
 
 #include <cstdint>
 #include <functional>
-#include <string>
 
 namespace orvex::mainwin {
 
@@ -19,13 +19,9 @@ struct SurveyTreeServices {
   std::function<void(bool update_grid)> refresh_display;
   // Rebuilds the site-map data from the checked nodes of the tree.
   std::function<void(const processing::NodeTree& tree)> reset_site_map;
-  // Pops up the named window menu ("Current Node" or "Current File") at the pointer;
-  // installed by the window.
-  std::function<void(const std::string& menu)> popup_menu;
 };
 
-// The services start as the display's own routines (the pop-up empty).
-SurveyTreeServices& survey_tree_services();
-void reset_survey_tree_services();
+// The display's own routines.
+SurveyTreeServices program_survey_tree_services();
 
 }  // namespace orvex::mainwin

@@ -2,7 +2,9 @@
 // the node commands, a click on a tree node shows it, a right click pops a menu up.
 #include "mainwin_qt/shell/database_form.h"
 #include "mainwin_qt/shell/main_window_shell.h"
+#include "mainwin_qt/shell/survey_tree_wiring.h"
 
+#include "commands/node_commands_state.h"
 #include "display/node/node_display_state.h"
 #include "mainwin/shell/panel_boxes.h"
 #include "mainwin/panels/survey_tree_events.h"
@@ -44,24 +46,31 @@ TEST(SurveyTreeWiring, NodeMenuHoldsTheCommandsAndTheTreeDrivesThem) {
     EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
   EXPECT_EQ(std::count(names.begin(), names.end(), std::string("menu_delete_data_type")), 9);
 
-  auto* tree = qobject_cast<qel::VBTreeView*>(form.control(mainwin::Ctl::TreeView_structure));
-  ASSERT_NE(tree, nullptr);
   EXPECT_NE(display::node_display_state().tree, nullptr) << "the display works on this tree";
-  tree->AddNode(0, qel::VBTreeView::rLast, QStringLiteral("ID_1"), QStringLiteral("Root"));
+  EXPECT_TRUE(mainwin::node_commands_state().window.popup_menu) << "the window's menus are in";
+
+  // The tree's events on a window whose tree shows the nodes through recorded services.
+  DatabaseForm window;
   std::vector<int> shown;
   std::vector<std::string> menus;
-  mainwin::SurveyTreeServices& services = mainwin::survey_tree_services();
+  mainwin::SurveyTreeServices services;
   services.save_display_selections = [] {};
   services.restore_display_selections = [] {};
   services.refresh_display = [](bool) {};
   services.display_node = [&](int32_t node, bool, int32_t&) { shown.push_back(node); };
-  services.popup_menu = [&](const std::string& menu) { menus.push_back(menu); };
+  SurveyTreeWiring wiring(window, nullptr, services);
+  mainwin::node_commands_state().window.popup_menu = [&](const std::string& menu) {
+    menus.push_back(menu);
+  };
+  auto* tree = qobject_cast<qel::VBTreeView*>(window.control(mainwin::Ctl::TreeView_structure));
+  ASSERT_NE(tree, nullptr);
+  tree->AddNode(0, qel::VBTreeView::rLast, QStringLiteral("ID_1"), QStringLiteral("Root"));
   emit tree->NodeClick(1);
   emit tree->MouseDown(2, 0, 0, 0);
   emit tree->MouseDown(1, 0, 0, 0);
   EXPECT_EQ(shown, std::vector<int>{1});
   EXPECT_EQ(menus, std::vector<std::string>{"Current Node"});
-  mainwin::reset_survey_tree_services();
+  mainwin::reset_node_commands_state();
   view::view_state().current_node = -1;
 }
 

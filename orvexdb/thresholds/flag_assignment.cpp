@@ -6,13 +6,13 @@
 #include "commands/node_commands_state.h"
 #include "commands/node_recalculation.h"
 #include "commands/node_tree_walk.h"
-#include "commands/survey_tree_services.h"
 #include "db/db_helpers.h"
 #include "db/survey_database.h"
 #include "db/survey_recordsets.h"
 #include "processing/nodes/working_copy.h"
 #include "view/view_state.h"
 
+#include "base/installed_slot.h"
 #include "dao/dao.h"
 #include "errors/error_report.h"
 #include "progress/progress.h"
@@ -30,7 +30,8 @@ namespace {
 
 const char* const kFileFlagColumns[] = {"UseReading", "UseRes", "UseIP"};
 
-void file_turn_flags(int32_t index, const std::string& selected_file, bool on) {
+void file_turn_flags(int32_t index, const std::string& selected_file, bool on,
+                     const mainwin::SurveyTreeServices& services) {
   if (mainwin::survey_tree_busy() || selected_file.empty()) return;
   if (index < 0 || index > 2) return;
   dao::Database& db = db::survey_database().database;
@@ -63,8 +64,7 @@ void file_turn_flags(int32_t index, const std::string& selected_file, bool on) {
   const int32_t node = s.current_node;
   s.current_node = -1;
   int32_t status = 0;
-  auto& show = mainwin::survey_tree_services().display_node;
-  if (node > 0 && show) show(node, false, status);
+  if (node > 0) services.display_node(node, false, status);
   kestrine::prompt::message_box(on ? "The specified flags have been turned on"
                                    : "The specified flags have been turned off");
 }
@@ -130,12 +130,14 @@ void assign_node_flags(int32_t inode, int32_t iType, std::string_view chfield,
   assign_node_flags(*tree, inode, iType, chfield, chval);
 }
 
-void menu_file_turn_flags_off(int32_t index, const std::string& selected_file) {
-  file_turn_flags(index, selected_file, false);
+void menu_file_turn_flags_off(int32_t index, const std::string& selected_file,
+                              const mainwin::SurveyTreeServices& services) {
+  file_turn_flags(index, selected_file, false, services);
 }
 
-void menu_file_turn_flags_on(int32_t index, const std::string& selected_file) {
-  file_turn_flags(index, selected_file, true);
+void menu_file_turn_flags_on(int32_t index, const std::string& selected_file,
+                             const mainwin::SurveyTreeServices& services) {
+  file_turn_flags(index, selected_file, true, services);
 }
 
 void menu_mask_dipoles() {
@@ -143,8 +145,8 @@ void menu_mask_dipoles() {
   const mainwin::SurveyTreeView* tree = mainwin::node_commands_state().tree;
   if (node <= 0 || tree == nullptr || mainwin::survey_tree_busy()) return;
   if (!mainwin::end_working_copy()) return;
-  auto& show = mainwin::node_commands_state().services.show_data_mask_window;
-  if (show) show();
+  kestrine::base::installed(mainwin::node_commands_state().window.show_data_mask_window,
+                            "The data-mask window")();
   try {
     processing::create_current_reading_table(mainwin::tree_node_id(*tree, node));
   } catch (const std::exception& e) {

@@ -3,6 +3,7 @@
 // file, and opening the data-mask window on a fresh working copy.
 #pragma once
 
+#include "commands/survey_tree_services.h"
 #include "commands/survey_tree_view.h"
 #include "view/view_state.h"
 
@@ -40,8 +41,12 @@ std::string display_filter();
 // "Current File" > "Set flags" > "Off" / "On", items (0) "Use data", (1) "Use Res",
 // (2) "Use IP", on the file whose name is the selected file node's text (empty: none
 // selected). Every reading of that file changes, whatever node owns it.
-void menu_file_turn_flags_off(int32_t index, const std::string& selected_file);
-void menu_file_turn_flags_on(int32_t index, const std::string& selected_file);
+void menu_file_turn_flags_off(
+    int32_t index, const std::string& selected_file,
+    const mainwin::SurveyTreeServices& services = mainwin::program_survey_tree_services());
+void menu_file_turn_flags_on(
+    int32_t index, const std::string& selected_file,
+    const mainwin::SurveyTreeServices& services = mainwin::program_survey_tree_services());
 
 // "Mask multi-dipole data": ends the working copy, opens the data-mask window and makes
 // a new working copy of the current node for it.

@@ -147,7 +147,8 @@ void SqlThresholdWindow::assign_node_thresholds(const mainwin::SurveyTreeView& t
   });
 }
 
-void SqlThresholdWindow::Command_test_query_Click(int32_t index) {
+void SqlThresholdWindow::Command_test_query_Click(int32_t index,
+                                                  const mainwin::NodeCommandServices& services) {
   Text_count.clear();
   const std::string condition = kestrine::text::trim_white_space(Text_query);
   if (condition.empty()) return;
@@ -210,16 +211,15 @@ void SqlThresholdWindow::Command_test_query_Click(int32_t index) {
     });
   }
   mainwin::reopen_shared_recordsets();
-  mainwin::NodeCommandServices& services = mainwin::node_commands_state().services;
   if (!done) {
-    if (services.redisplay_node) services.redisplay_node(node);
+    services.redisplay_node(node);
     return;
   }
   Text_count = whole(count);
   db::append_audit_record("Readings Data Table", mainwin::audit_user(),
                           audit_text(mode, list, condition, count));
-  if (mode == kDelete && services.update_node_data_counts) services.update_node_data_counts();
-  if (services.redisplay_node) services.redisplay_node(node);
+  if (mode == kDelete) services.update_node_data_counts();
+  services.redisplay_node(node);
   message_box("The thresholds have been applied");
 }
 

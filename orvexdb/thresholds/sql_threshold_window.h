@@ -6,6 +6,7 @@
 // controls to this class.
 #pragma once
 
+#include "commands/node_commands_state.h"
 #include "commands/survey_tree_view.h"
 
 #include <array>
@@ -45,7 +46,8 @@ class SqlThresholdWindow {
   std::string set_list() const;
 
   // "Test This Query" (0) and "Apply the query" (1).
-  void Command_test_query_Click(int32_t index);
+  void Command_test_query_Click(int32_t index, const mainwin::NodeCommandServices& services =
+                                                   mainwin::program_node_command_services());
   // "Paste Name": the chosen column name at the caret.
   void Command_paste_name_Click();
   void Command_help_query_Click() { Frame_help_visible = true; }

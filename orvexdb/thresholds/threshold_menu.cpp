@@ -131,7 +131,7 @@ RuleOutcome run_threshold_rule(const RuleRequest& request, int32_t node) {
 
 namespace {
 
-void threshold_command(int32_t index) {
+void threshold_command(int32_t index, const mainwin::NodeCommandServices& services) {
   if (util::util_state().program_busy) return;
   // A working copy that could not be written back would later overwrite what the rule
   // changed: the command stops (the failure has been shown).
@@ -174,8 +174,7 @@ void threshold_command(int32_t index) {
     db::append_audit_record("Readings Data Table", mainwin::audit_user(),
                             threshold_audit_text(index, request, outcome.changed));
   }
-  mainwin::NodeCommandServices& services = mainwin::node_commands_state().services;
-  if (services.redisplay_node) services.redisplay_node(node);
+  services.redisplay_node(node);
   if (outcome.status < 0) return;
   message_box(threshold_result_text(index, request, outcome.changed));
   if (!request.test && outcome.changed > 0) mainwin::enable_threshold_undo(true);
@@ -183,10 +182,10 @@ void threshold_command(int32_t index) {
 
 }  // namespace
 
-void menu_threshold_value(int32_t index) {
+void menu_threshold_value(int32_t index, const mainwin::NodeCommandServices& services) {
   if (index < 0 || index > kThresholdRuleCount) return;
   try {
-    threshold_command(index);
+    threshold_command(index, services);
   } catch (const std::exception& e) {
     kestrine::errors::show_error("An error occurred while thresholding the data: ", e);
   }

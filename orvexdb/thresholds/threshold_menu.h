@@ -5,6 +5,7 @@
 // transaction, the audit row, the redisplay and the result message.
 #pragma once
 
+#include "commands/node_commands_state.h"
 #include "thresholds/threshold_rule_table.h"
 
 #include <cstdint>
@@ -23,6 +24,7 @@ struct RuleOutcome {
 // whole, so the snapshot stays the one the undo item refers to.
 RuleOutcome run_threshold_rule(const RuleRequest& request, int32_t node);
 
-void menu_threshold_value(int32_t index);
+void menu_threshold_value(int32_t index, const mainwin::NodeCommandServices& services =
+                                             mainwin::program_node_command_services());
 
 }  // namespace orvex::thresholds

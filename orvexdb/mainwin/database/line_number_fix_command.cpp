@@ -21,7 +21,8 @@ constexpr const char* kFixFailed = "An error occurred while fixing the line numb
 
 }  // namespace
 
-void menu_fix_line_numbers(int32_t Index) {
+void menu_fix_line_numbers(int32_t Index, const NodeCommandServices& services,
+                           const SurveyTreeServices& tree_services) {
   if (Index < 0 || Index > 1) return;
   if (util::util_state().program_busy || survey_tree_busy()) return;
   if (!end_working_copy()) return;
@@ -32,13 +33,13 @@ void menu_fix_line_numbers(int32_t Index) {
     fix_line_numbers(db, Index, changed);
     for (const int32_t id : changed) stamp_node_revised(id);
     db::append_audit_record("Readings Data Table", audit_user(), "Line numbers cleaned up");
-    if (auto& update = node_commands_state().services.update_plot_points) update();
+    services.update_plot_points();
   });
   if (!done) {
     reopen_shared_recordsets();
     return;
   }
-  reload_survey_tree();
+  reload_survey_tree(0, tree_services);
 }
 
 }  // namespace orvex::mainwin

@@ -98,7 +98,8 @@ bool ask_remote(int32_t Index, RemoteElectrode& remote) {
 
 }  // namespace
 
-void menu_fix_c2(int32_t Index) {
+void menu_fix_c2(int32_t Index, const NodeCommandServices& services,
+                 const SurveyTreeServices& tree_services) {
   if (Index < 0 || Index >= static_cast<int32_t>(kCaptions.size())) return;
   if (util::util_state().program_busy || survey_tree_busy()) return;
   RemoteElectrode remote;
@@ -117,7 +118,7 @@ void menu_fix_c2(int32_t Index) {
                                              statement_number(remote.station)
                                        : std::string(kCaptions[static_cast<size_t>(Index)]));
     // Electrode positions first: the resistivities are computed from them.
-    if (state.services.update_plot_points) state.services.update_plot_points();
+    services.update_plot_points();
     if (state.tree == nullptr) throw std::logic_error("The survey tree is not available");
     // The fix reaches readings of every node, checked in the tree or not.
     assign_node_values(*state.tree, 1, recalc_action::ResistivityLocal, "", NodeWalk::AllChildren);
@@ -126,7 +127,7 @@ void menu_fix_c2(int32_t Index) {
     reopen_shared_recordsets();
     return;
   }
-  reload_survey_tree();
+  reload_survey_tree(0, tree_services);
   message_box("Remote Coordinates have been updated");
 }
 

@@ -213,7 +213,7 @@ void open_database(ShellWindow& window, int16_t index, std::string& file_name, i
       // the rest of a click to the open, so that a survey's first node is loaded once.
       window.clear_panels();
       window.select_node(display.current_node);
-      adopt_shown_node();
+      adopt_shown_node(show.settle);
     }
     if (db::survey_database().open && opened) window.show_working_panels();
   } catch (const std::exception& e) {

@@ -85,14 +85,14 @@ bool sem_conversion_confirmed() {
 }
 
 // The node on display is shown again, with a new working copy from the stored rows.
-void show_data_again(int32_t node) {
+void show_data_again(int32_t node, const NodeCommandServices& services) {
   if (node < 1) return;
-  if (auto& redisplay = node_commands_state().services.redisplay_node) redisplay(node);
+  services.redisplay_node(node);
 }
 
 }  // namespace
 
-void menu_fix_TxI(int32_t Index) {
+void menu_fix_TxI(int32_t Index, const NodeCommandServices& services) {
   if (Index < 0 || Index >= static_cast<int32_t>(kCaptions.size())) return;
   if (util::util_state().program_busy || survey_tree_busy()) return;
   double multiplier = 1;
@@ -123,11 +123,11 @@ void menu_fix_TxI(int32_t Index) {
     });
   }
   if (!done) reopen_shared_recordsets();
-  show_data_again(node);
+  show_data_again(node, services);
   if (done) message_box("Values have been updated");
 }
 
-void menu_fix_depths() {
+void menu_fix_depths(const NodeCommandServices& services) {
   if (util::util_state().program_busy || survey_tree_busy()) return;
   const int32_t node = view::view_state().current_node;
   if (!end_working_copy()) return;
@@ -140,7 +140,7 @@ void menu_fix_depths() {
     });
   }
   if (!done) reopen_shared_recordsets();
-  show_data_again(node);
+  show_data_again(node, services);
   if (done) message_box("The depths have been updated");
 }
 

@@ -1,7 +1,6 @@
 #include "mainwin/node_commands/component_name_command.h"
 
 #include "commands/node_command_support.h"
-#include "mainwin/panels/survey_tree_events.h"
 #include "text/text_basics.h"
 #include "thresholds/flag_assignment.h"
 #include "util/util_state.h"
@@ -18,9 +17,7 @@
 
 namespace orvex::mainwin {
 
-namespace {}  // namespace
-
-void menu_set_component_name() {
+void menu_set_component_name(const SurveyTreeServices& services) {
   view::ViewState& display = view::view_state();
   if (util::util_state().program_busy || survey_tree_busy() || display.current_node <= 0) return;
   const std::optional<std::string> answer =
@@ -42,7 +39,7 @@ void menu_set_component_name() {
   }
   display.current_node = -1;
   int32_t status = 0;
-  if (auto& show = survey_tree_services().display_node) show(node, false, status);
+  services.display_node(node, false, status);
   if (done) kestrine::prompt::message_box("The Component Name has been specified");
 }
 

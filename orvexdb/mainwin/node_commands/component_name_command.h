@@ -2,9 +2,12 @@
 // and of all its descendants.
 #pragma once
 
+#include "commands/survey_tree_services.h"
+
 namespace orvex::mainwin {
 
-// Returns at once while the program is busy or no node is on display.
-void menu_set_component_name();
+// Returns at once while the program is busy or no node is on display. The node is shown
+// again through `services`, whether or not the name was set.
+void menu_set_component_name(const SurveyTreeServices& services = program_survey_tree_services());
 
 }  // namespace orvex::mainwin

@@ -112,7 +112,7 @@ std::string default_errors_audit_text() {
          setting(p.mx_error_percent) + " MxFloor " + setting(p.mx_error_floor);
 }
 
-void menu_assign_node_errors() {
+void menu_assign_node_errors(const NodeCommandServices& services) {
   view::ViewState& display = view::view_state();
   if (util::util_state().program_busy || display.current_node <= 0) return;
   const util::ProgramPreferences& p = util::program_preferences();
@@ -150,7 +150,7 @@ void menu_assign_node_errors() {
   }
   db::append_audit_record("Readings Data Table", util::util_state().user_name,
                           default_errors_audit_text());
-  if (s.services.reload_node) s.services.reload_node(node);
+  services.reload_node(node);
   message_box("The data errors have been assigned");
 }
 

@@ -4,6 +4,7 @@
 // the apparent resistivity or from the primary voltage carried through the geometry).
 #pragma once
 
+#include "commands/node_commands_state.h"
 #include "commands/node_tree_walk.h"
 
 #include <cstdint>
@@ -18,7 +19,7 @@ void assign_node_errors(const SurveyTreeView& tree, int32_t inode, int32_t& ierr
                         std::string* error = nullptr);
 
 // The Click handler of menu_assign_node_errors.
-void menu_assign_node_errors();
+void menu_assign_node_errors(const NodeCommandServices& services = program_node_command_services());
 
 // The audit text of a run with the present settings.
 std::string default_errors_audit_text();

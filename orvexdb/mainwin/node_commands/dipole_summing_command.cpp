@@ -35,7 +35,7 @@ std::optional<std::vector<float>> parse_summing_counts(const std::string& answer
   return counts;
 }
 
-void menu_dipole_summing() {
+void menu_dipole_summing(const NodeCommandServices& services) {
   view::ViewState& display = view::view_state();
   if (util::util_state().program_busy || display.current_node < 1) return;
   using kestrine::prompt::message_box;
@@ -69,13 +69,13 @@ void menu_dipole_summing() {
     import::import_state().import_rx_dipole.Line.clear();
     assign_node_values(*s.tree, node, recalc_action::DipoleSumming, "");
     db::append_audit_record("Readings Data Table", util::util_state().user_name, "Dipole summing");
-    if (s.services.update_plot_points) s.services.update_plot_points();
-    if (s.services.update_node_data_counts) s.services.update_node_data_counts();
+    services.update_plot_points();
+    services.update_node_data_counts();
   } catch (const std::exception& e) {
     kestrine::errors::show_error("An error occurred while modifying the data: ", e);
     return;
   }
-  if (s.services.reload_node) s.services.reload_node(node);
+  services.reload_node(node);
   message_box("The number of dipole sums calculated: " + std::to_string(s.sum_count));
 }
 

@@ -3,6 +3,8 @@
 // recomputation engine and reports how many sums were stored.
 #pragma once
 
+#include "commands/node_commands_state.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +16,6 @@ namespace orvex::mainwin {
 std::optional<std::vector<float>> parse_summing_counts(const std::string& answer);
 
 // The command. Returns at once while the program is busy or no node is on display.
-void menu_dipole_summing();
+void menu_dipole_summing(const NodeCommandServices& services = program_node_command_services());
 
 }  // namespace orvex::mainwin

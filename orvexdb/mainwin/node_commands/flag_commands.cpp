@@ -30,7 +30,7 @@ void highlight_only(SurveyTreeView& tree, int32_t node) {
 
 }  // namespace
 
-void menu_turn_flags(int32_t index, bool turn_on) {
+void menu_turn_flags(int32_t index, bool turn_on, const NodeCommandServices& services) {
   if (index < 0 || index >= static_cast<int32_t>(kFlagMenuCaptions.size())) return;
   view::ViewState& display = view::view_state();
   if (util::util_state().program_busy || display.current_node <= 0) return;
@@ -53,11 +53,11 @@ void menu_turn_flags(int32_t index, bool turn_on) {
   }
   if (!done) {
     reopen_shared_recordsets();
-    if (s.services.redisplay_node) s.services.redisplay_node(node);
+    services.redisplay_node(node);
     return;
   }
   db::append_audit_record("Readings Data Table", audit_user(), list);
-  if (s.services.redisplay_node) s.services.redisplay_node(node);
+  services.redisplay_node(node);
   if (SurveyTreeView* tree = quality_commands_state().tree) highlight_only(*tree, node);
   kestrine::prompt::message_box(turn_on ? "The specified flags have been turned on"
                                         : "The specified flags have been turned off");
@@ -68,9 +68,9 @@ void menu_SQL() {
   if (auto& show = quality_commands_state().services.show_sql_threshold) show();
 }
 
-void menu_clear_overrides(int32_t index) {
+void menu_clear_overrides(int32_t index, const NodeCommandServices& services) {
   // "Clear Skip Flags" has no action of its own.
-  if (index == 1) menu_recalc_data(5);
+  if (index == 1) menu_recalc_data(5, services);
 }
 
 }  // namespace orvex::mainwin

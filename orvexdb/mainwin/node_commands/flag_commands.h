@@ -4,6 +4,8 @@
 // in one statement per line node and one transaction for the command.
 #pragma once
 
+#include "commands/node_commands_state.h"
+
 #include <array>
 #include <cstdint>
 
@@ -15,9 +17,16 @@ inline constexpr std::array<const char*, 5> kFlagMenuCaptions{"All Flags", "Use 
                                                               "Use IP", "Data Mask"};
 
 // Item 0 to 4 of "On" (turn_on true) or "Off".
-void menu_turn_flags(int32_t index, bool turn_on);
-inline void menu_turn_flags_on(int32_t index) { menu_turn_flags(index, true); }
-inline void menu_turn_flags_off(int32_t index) { menu_turn_flags(index, false); }
+void menu_turn_flags(int32_t index, bool turn_on,
+                     const NodeCommandServices& services = program_node_command_services());
+inline void menu_turn_flags_on(
+    int32_t index, const NodeCommandServices& services = program_node_command_services()) {
+  menu_turn_flags(index, true, services);
+}
+inline void menu_turn_flags_off(
+    int32_t index, const NodeCommandServices& services = program_node_command_services()) {
+  menu_turn_flags(index, false, services);
+}
 
 // "Apply SQL query": the working copy written back and closed, then the SQL threshold
 // window shown modally.
@@ -25,6 +34,7 @@ void menu_SQL();
 
 // The "Database" menu's (0) "Clear Skip Flags" (no action) and (1) "Revert to raw decay
 // data" (the Recalculate item of that name).
-void menu_clear_overrides(int32_t index);
+void menu_clear_overrides(int32_t index,
+                          const NodeCommandServices& services = program_node_command_services());
 
 }  // namespace orvex::mainwin

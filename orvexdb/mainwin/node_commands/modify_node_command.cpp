@@ -213,24 +213,23 @@ void apply_to_node(int16_t Index, int32_t id, const ModifyInput& in) {
 
 // The end of the command: the tree loaded again and the node shown afresh, alone
 // highlighted.
-void show_node_again(int32_t node) {
+void show_node_again(int32_t node, const NodeCommandServices& services) {
   int32_t status = 0;
   display::NodeDisplayServices& display_services = display::node_display_state().services;
   if (display_services.load_survey_tree) display_services.load_survey_tree(status);
   reopen_shared_recordsets();
   processing::processing_state().site_map.data.is_valid = 0;
-  NodeCommandServices& services = node_commands_state().services;
-  if (services.redisplay_node) services.redisplay_node(node);
+  services.redisplay_node(node);
   if (display_services.highlight_node) display_services.highlight_node(node);
 }
 
 }  // namespace
 
-void menu_modify_node(int32_t Index) {
+void menu_modify_node(int32_t Index, const NodeCommandServices& services) {
   using namespace modify_item;
   if (Index < 0 || Index >= static_cast<int32_t>(kModifyItems.size())) return;
   if (Index == DipoleSumming) {
-    menu_dipole_summing();
+    menu_dipole_summing(services);
     return;
   }
   view::ViewState& display = view::view_state();
@@ -285,8 +284,7 @@ void menu_modify_node(int32_t Index) {
           apply_to_node(item, tree_node_id(*tree, child), in);
       db::append_audit_record("Readings Data Table", audit_user(),
                               kModifyItems[static_cast<size_t>(Index)].caption);
-      NodeCommandServices& services = node_commands_state().services;
-      if (services.update_plot_points) services.update_plot_points();
+      services.update_plot_points();
       // Every node whose readings changed is recomputed, whatever its check box shows.
       assign_node_values(*tree, node, recalc_action::ResistivityLocal, "",
                          children ? NodeWalk::AllChildren : NodeWalk::CheckedChildren);
@@ -295,11 +293,10 @@ void menu_modify_node(int32_t Index) {
   if (!done) {
     reopen_shared_recordsets();
     // The working copy was ended: the node is shown again from its unchanged rows.
-    if (Index != DisplayLine && node_commands_state().services.reload_node)
-      node_commands_state().services.reload_node(node);
+    if (Index != DisplayLine) services.reload_node(node);
     return;
   }
-  show_node_again(node);
+  show_node_again(node, services);
   message_box(kModifyItems[static_cast<size_t>(Index)].message);
 }
 

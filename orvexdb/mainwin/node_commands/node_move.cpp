@@ -98,7 +98,7 @@ void merge_into(dao::Database& db, int32_t node_id, int32_t to_id) {
 
 }  // namespace
 
-void menu_create_node() {
+void menu_create_node(const SurveyTreeServices& services) {
   if (survey_tree_busy()) return;
   try {
     if (processing::select_or_create_node(1) < 0) return;
@@ -106,7 +106,7 @@ void menu_create_node() {
     kestrine::errors::show_error("An error occurred while creating the node: ", e);
     return;
   }
-  reload_survey_tree(1);
+  reload_survey_tree(1, services);
 }
 
 void move_node_rows(dao::Database& db, int32_t node_id, int32_t to_id) {

@@ -4,6 +4,7 @@
 // inside the moved subtree is refused, so no subtree is ever cut off the tree.
 #pragma once
 
+#include "commands/survey_tree_services.h"
 #include "commands/survey_tree_view.h"
 
 #include "dao/dao.h"
@@ -15,7 +16,8 @@ namespace orvex::mainwin {
 inline constexpr int32_t kMoveCurrentNode = 0;
 inline constexpr int32_t kMoveChildNodes = 1;
 
-void menu_create_node();
+// The root is shown afterwards through `services`.
+void menu_create_node(const SurveyTreeServices& services = program_survey_tree_services());
 // item 0 "The current node", 1 "Child nodes only".
 void menu_move_node(SurveyTreeView& tree, int32_t item);
 

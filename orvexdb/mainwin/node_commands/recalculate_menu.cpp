@@ -59,14 +59,13 @@ bool mx_times_valid() {
 }
 
 // False when the command must end.
-bool check_mx_times() {
+bool check_mx_times(const NodeCommandServices& services) {
   if (mx_times_valid()) return true;
   message_box("The Mx start and end times have not been defined correctly");
   if (open_program_defaults(kGeneralOptionsPage) != 0 || !mx_times_valid()) return false;
   // The defaults may have changed the display ranges.
-  NodeCommandServices& services = node_commands_state().services;
   for (int32_t panel = 0; panel < display::display_state().panel_count; ++panel) {
-    if (services.invalidate_panel) services.invalidate_panel(panel);
+    services.invalidate_panel(panel);
     if (auto& limits = shell_services().set_panel_plot_limits) limits(panel);
   }
   return true;
@@ -78,11 +77,10 @@ const SurveyTreeView& survey_tree() {
   return *tree;
 }
 
-void average_em_data_command() {
+void average_em_data_command(const NodeCommandServices& services) {
   int32_t status = -1;
   import::select_em_merge_windows(status);
   if (status < 0) return;
-  NodeCommandsState& s = node_commands_state();
   view::ViewState& display = view::view_state();
   import::dimension_em_plot_point_values(display.plot_point_count);
   db::close_current_reading_dataset();
@@ -99,7 +97,7 @@ void average_em_data_command() {
             display.selected_tx_lines[0], 1, display.plot_point_count);
   }
   message_box("The EM data has been averaged");
-  if (s.services.reload_node) s.services.reload_node(node);
+  services.reload_node(node);
 }
 
 void hide_decay_edit_buttons() {
@@ -150,17 +148,18 @@ bool ask_scale_values(int32_t item) {
   return true;
 }
 
-void menu_recalc_data(int32_t item) {
+void menu_recalc_data(int32_t item, const NodeCommandServices& services) {
   if (item < 0 || item >= static_cast<int32_t>(kRecalcMenuItems.size())) return;
   view::ViewState& display = view::view_state();
   if (util::util_state().program_busy || display.current_node < 1) return;
   const RecalcMenuItem& entry = kRecalcMenuItems[static_cast<size_t>(item)];
 
   if ((item == 0 || item == 1) && display.display_survey_type == db::SurveyType::Tem) {
-    average_em_data_command();
+    average_em_data_command(services);
     return;
   }
-  if (item == 2 && display.display_data_type != db::DataType::FrequencyDomain && !check_mx_times())
+  if (item == 2 && display.display_data_type != db::DataType::FrequencyDomain &&
+      !check_mx_times(services))
     return;
   if ((item == 4 || item == 13 || item == 14) && !ask_scale_values(item)) return;
   if (item == 7 &&
@@ -173,18 +172,17 @@ void menu_recalc_data(int32_t item) {
   std::string condition;
   display::build_display_data_query(condition);
   const int32_t node = display.current_node;
-  NodeCommandServices& services = node_commands_state().services;
   try {
     kestrine::progress::BusyScope busy;
     assign_node_values(survey_tree(), node, entry.action, condition);
   } catch (const std::exception& e) {
     // The engine has rolled its changes back: the readings are as they were.
     kestrine::errors::show_error("An error occurred while recalculating the data: ", e);
-    if (services.reload_node) services.reload_node(node);
+    services.reload_node(node);
     return;
   }
   db::append_audit_record("Readings Data Table", util::util_state().user_name, entry.caption);
-  if (services.redisplay_node) services.redisplay_node(node);
+  services.redisplay_node(node);
   message_box(closing_message(item));
   if (item == 5) hide_decay_edit_buttons();
 }

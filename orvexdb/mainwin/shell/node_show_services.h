@@ -3,6 +3,8 @@
 // the tests that check what the open and the commands do around them.
 #pragma once
 
+#include "commands/survey_tree_services.h"
+
 #include <cstdint>
 #include <functional>
 
@@ -13,6 +15,8 @@ struct NodeShowServices {
   std::function<int32_t()> find_node_with_data;
   // Shows the node of that survey-tree handle; `defer` holds the redraw back.
   std::function<void(int32_t node, bool defer, int32_t& status)> display_node;
+  // What the open settles the shown node through, as a click on it would.
+  SurveyTreeServices settle = program_survey_tree_services();
 };
 
 // The display's own routines.

@@ -25,14 +25,17 @@
 #include <QLineEdit>
 #include <QMenu>
 
+#include <utility>
+
 namespace orvex::mainwin_qt {
 
 namespace {
 using C = mainwin::Ctl;
 }  // namespace
 
-SurveyTreeWiring::SurveyTreeWiring(DatabaseForm& form, QMenu* node_menu)
-    : QObject(&form), form_(form), node_menu_(node_menu) {
+SurveyTreeWiring::SurveyTreeWiring(DatabaseForm& form, QMenu* node_menu,
+                                   mainwin::SurveyTreeServices services)
+    : QObject(&form), form_(form), node_menu_(node_menu), services_(std::move(services)) {
   tree_ = qobject_cast<qel::VBTreeView*>(form.control(C::TreeView_structure));
   file_list_ = qobject_cast<qel::VBTreeView*>(form.control(C::TreeView_filelist));
   file_menu_ = new QMenu(QStringLiteral("Current File"), &form);
@@ -45,7 +48,7 @@ SurveyTreeWiring::SurveyTreeWiring(DatabaseForm& form, QMenu* node_menu)
   });
   if (node_menu_) add_node_items(node_menu_);
 
-  mainwin::survey_tree_services().popup_menu = [this](const std::string& menu) {
+  mainwin::node_commands_state().window.popup_menu = [this](const std::string& menu) {
     QMenu* shown = menu == "Current File" ? file_menu_ : node_menu_;
     if (shown) shown->popup(QCursor::pos());
   };
@@ -68,10 +71,11 @@ SurveyTreeWiring::SurveyTreeWiring(DatabaseForm& form, QMenu* node_menu)
       tree_->setNodeHilited(0, false);
       tree_->setNodeHilited(node, true);
     };
-    connect(tree_, &qel::VBTreeView::NodeClick, this,
-            [this](int node) { mainwin::structure_node_click(*view_, node); });
+    connect(tree_, &qel::VBTreeView::NodeClick, this, [this](int node) {
+      mainwin::structure_node_click(*view_, node, display::save_decay_edits, services_);
+    });
     connect(tree_, &qel::VBTreeView::NodeCheck, this,
-            [this](int) { mainwin::structure_node_check(*view_); });
+            [this](int) { mainwin::structure_node_check(*view_, services_); });
     connect(tree_, &qel::VBTreeView::MouseDown, this, [](int button, int, int, int) {
       mainwin::tree_mouse_down(mainwin::TreeKind::structure, button);
     });
@@ -99,7 +103,7 @@ SurveyTreeWiring::~SurveyTreeWiring() {
     nodes.services.load_survey_tree = nullptr;
     nodes.services.highlight_node = nullptr;
   }
-  mainwin::survey_tree_services().popup_menu = nullptr;
+  mainwin::node_commands_state().window.popup_menu = nullptr;
   if (mainwin::display_interaction_state().tree == view_.get())
     mainwin::display_interaction_state().tree = nullptr;
 }

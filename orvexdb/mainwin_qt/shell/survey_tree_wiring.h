@@ -3,6 +3,7 @@
 // the display and the commands work on.
 #pragma once
 
+#include "commands/survey_tree_services.h"
 #include "commands/survey_tree_view.h"
 
 #include <QObject>
@@ -20,8 +21,10 @@ class DatabaseForm;
 
 class SurveyTreeWiring : public QObject {
  public:
-  // Adds the node items to `node_menu` (the window's "Current Node" menu).
-  SurveyTreeWiring(DatabaseForm& form, QMenu* node_menu);
+  // Adds the node items to `node_menu` (the window's "Current Node" menu). The tree's
+  // clicks and check boxes show the nodes through `services`.
+  SurveyTreeWiring(DatabaseForm& form, QMenu* node_menu,
+                   mainwin::SurveyTreeServices services = mainwin::program_survey_tree_services());
   ~SurveyTreeWiring() override;
 
   QMenu* fileMenu() const { return file_menu_; }
@@ -35,6 +38,7 @@ class SurveyTreeWiring : public QObject {
   std::unique_ptr<mainwin::SurveyTreeView> view_;
   QMenu* node_menu_ = nullptr;
   QMenu* file_menu_ = nullptr;
+  mainwin::SurveyTreeServices services_;
 };
 
 }  // namespace orvex::mainwin_qt

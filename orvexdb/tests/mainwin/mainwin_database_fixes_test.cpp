@@ -48,7 +48,7 @@ TEST_F(DatabaseFixesTest, ValueUsingSuffix) {
                                    {"RxLineNumber", Value(-100.0)},
                                    {"Tx2Line", Value("BASE")},
                                    {"Tx2LineNumber", Value(7.0)}});
-  menu_fix_line_numbers(1);
+  menu_fix_line_numbers(1, services, tree_services);
   EXPECT_EQ(text(r, "TxLine"), "100S");
   EXPECT_EQ(number(r, "TxLineNumber"), -100);
   EXPECT_EQ(text(r, "RxLine"), "100S") << "stored in capitals";
@@ -74,7 +74,7 @@ TEST_F(DatabaseFixesTest, SuffixUsingValueFollowsEachStoredNumber) {
                                   {"TxLineNumber", Value(c.number)},
                                   {"RxLine", Value(c.label)},
                                   {"RxLineNumber", Value(c.number)}}));
-  menu_fix_line_numbers(0);
+  menu_fix_line_numbers(0, services, tree_services);
   for (size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE(cases[i].label);
     for (const char* pair : {"TxLine", "RxLine"}) {
@@ -95,13 +95,13 @@ TEST_F(DatabaseFixesTest, PoleTxSwapTwiceRestoresAndOnlyPoleArraysChange) {
   const int32_t pd = pole(line);
   const int32_t pp = pole(other, {{"SurveyType", Value(5)}});
   const int32_t dd = pole(line, {{"SurveyType", Value(1)}});
-  menu_fix_c2(2);
+  menu_fix_c2(2, services, tree_services);
   EXPECT_EQ(text(pd, "TxLine"), "900N");
   EXPECT_EQ(number(pd, "C1"), 5000);
   EXPECT_EQ(number(pp, "MapC1X"), 2);
   EXPECT_EQ(text(dd, "TxLine"), "100N") << "dipole-dipole readings stay";
   EXPECT_EQ(prompt_->texts().back(), "Remote Coordinates have been updated");
-  menu_fix_c2(2);
+  menu_fix_c2(2, services, tree_services);
   for (const int32_t r : {pd, pp}) {
     EXPECT_EQ(text(r, "TxLine"), "100N");
     EXPECT_EQ(text(r, "Tx2Line"), "900N");
@@ -113,7 +113,7 @@ TEST_F(DatabaseFixesTest, PoleTxSwapTwiceRestoresAndOnlyPoleArraysChange) {
   EXPECT_EQ(audit_actions().back(), "Fix Pole Tx swap C1 and C2");
 
   db().Execute("UPDATE [Readings Data Table] SET P2 = 77, Rx2Line = 'R2'");
-  menu_fix_c2(5);
+  menu_fix_c2(5, services, tree_services);
   EXPECT_EQ(number(pp, "P1"), 77) << "receiver fixes: pole-pole";
   EXPECT_NE(number(pd, "P1"), 77) << "not pole-dipole";
 }
@@ -131,7 +131,7 @@ TEST_F(DatabaseFixesTest, FixedC2CoordinatesFollowTheLocalGrid) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     answer_dialog({c.label, c.station});
-    menu_fix_c2(3);
+    menu_fix_c2(3, services, tree_services);
     EXPECT_EQ(text(pd, "Tx2Line"),
               std::string(c.label).substr(0, 3) + static_cast<char>(std::toupper(c.label[3])));
     EXPECT_EQ(number(pd, "Tx2LineNumber"), c.number);
@@ -146,9 +146,9 @@ TEST_F(DatabaseFixesTest, FixedC2CoordinatesFollowTheLocalGrid) {
   // The Modify command's fixed line puts the same label's number on the same axis.
   const int32_t other_pd = pole(line);
   prompt_->queue_input("250E");
-  menu_modify_node(3);
+  menu_modify_node(3, services);
   answer_dialog({"250E", "1200"});
-  menu_fix_c2(3);
+  menu_fix_c2(3, services, tree_services);
   EXPECT_EQ(number(other_pd, "C2X"), 250);
   EXPECT_EQ(number(pd, "C2X"), 250);
   EXPECT_EQ(number(pd, "C2Y"), 1200);
@@ -161,22 +161,22 @@ TEST_F(DatabaseFixesTest, RemoteLabelRefusalsAndCancel) {
       {"ABCN", "The line number must be numeric"}};
   for (const auto& [label, message] : cases) {
     answer_dialog({label});
-    menu_fix_c2(4);
+    menu_fix_c2(4, services, tree_services);
     EXPECT_EQ(prompt_->texts().back(), message);
   }
   shell_services().show_edit_data = [] { util::util_state().dialog_cancelled = -1; };
-  menu_fix_c2(3);
+  menu_fix_c2(3, services, tree_services);
   EXPECT_EQ(text(pd, "TxLine"), "100N");
   EXPECT_TRUE(audit_actions().empty());
   answer_dialog({" 300e "});
-  menu_fix_c2(4);
+  menu_fix_c2(4, services, tree_services);
   EXPECT_EQ(text(pd, "TxLine"), "300E");
   EXPECT_EQ(number(pd, "TxLineNumber"), 300);
 }
 
 TEST_F(DatabaseFixesTest, RemoteFixesRecomputeUncheckedNodesToo) {
   const int32_t unchecked = pole(other);
-  menu_fix_c2(1);
+  menu_fix_c2(1, services, tree_services);
   EXPECT_FALSE(value(unchecked, "GeometricFactor").is_null());
   EXPECT_TRUE(revised(other));
   EXPECT_EQ(shown.front(), (std::pair<std::string, int32_t>{"plot points", 0}));
@@ -188,7 +188,7 @@ TEST_F(DatabaseFixesTest, UnitConversionsFollowTheSelectionAcrossNodes) {
   const int32_t other_type =
       pole(line, {{"SurveyType", Value(1)}, {"TransmitterCurrent", Value(0.5)}});
   const int32_t marker = pole(other, {{"TransmitterCurrent", Value(-9999.0)}});
-  menu_fix_TxI(0);
+  menu_fix_TxI(0, services);
   EXPECT_EQ(number(here, "TransmitterCurrent"), 500);
   EXPECT_EQ(number(there, "TransmitterCurrent"), 500);
   EXPECT_EQ(number(other_type, "TransmitterCurrent"), 0.5);
@@ -207,18 +207,18 @@ TEST_F(DatabaseFixesTest, VoltageScalingKeepsMissingValues) {
       {"0", "The multiplier must be non-zero"}, {"x2", "The multiplier must be numeric"}};
   for (const auto& [answer, message] : refusals) {
     prompt_->queue_input(answer);
-    menu_fix_TxI(6);
+    menu_fix_TxI(6, services);
     EXPECT_EQ(prompt_->texts().back(), message);
   }
   prompt_->queue_input("");
-  menu_fix_TxI(6);
+  menu_fix_TxI(6, services);
   EXPECT_EQ(number(r, "PrimaryVoltage"), 40);
   prompt_->queue_input("2");
-  menu_fix_TxI(6);
+  menu_fix_TxI(6, services);
   EXPECT_EQ(number(r, "PrimaryVoltage"), 80);
   EXPECT_EQ(number(missing, "PrimaryVoltage"), -9999);
   EXPECT_EQ(audit_actions(), std::vector<std::string>{"Primary Voltage scaled by: 2"});
-  menu_fix_TxI(5);
+  menu_fix_TxI(5, services);
   EXPECT_NEAR(number(r, "PrimaryVoltage"), 0.08, 1e-6);
   EXPECT_EQ(number(missing, "PrimaryVoltage"), -9999);
 }
@@ -227,21 +227,21 @@ TEST_F(DatabaseFixesTest, ZongeSemChangesSdOnceAndKeepsZeroRepeats) {
   const int32_t r = pole(line, {{"SD", Value(8.0)}, {"RepeatCount", Value(4)}});
   const int32_t none = pole(line, {{"SD", Value(8.0)}, {"RepeatCount", Value(0)}});
   const double rho = number(r, "ApparentResistivity");
-  menu_fix_TxI(3);
+  menu_fix_TxI(3, services);
   EXPECT_EQ(number(r, "SD"), 4);
   EXPECT_EQ(number(none, "SD"), 8) << "no division by a zero repeat count";
   EXPECT_EQ(number(r, "ApparentResistivity"), rho) << "no resistivity is recomputed";
   prompt_->queue_answer(Answer::No);
-  menu_fix_TxI(3);
+  menu_fix_TxI(3, services);
   EXPECT_EQ(number(r, "SD"), 4) << "a second run is confirmed first";
   prompt_->queue_answer(Answer::Yes);
-  menu_fix_TxI(3);
+  menu_fix_TxI(3, services);
   EXPECT_EQ(number(r, "SD"), 2);
 }
 
 TEST_F(DatabaseFixesTest, FixDepths) {
   pole(line);
-  menu_fix_depths();
+  menu_fix_depths(services);
   EXPECT_EQ(audit_actions(), std::vector<std::string>{"Pseudodepths updated"});
   EXPECT_EQ(shown.back(), (std::pair<std::string, int32_t>{"redisplay", line}));
   EXPECT_EQ(prompt_->texts().back(), "The depths have been updated");
@@ -250,7 +250,7 @@ TEST_F(DatabaseFixesTest, FixDepths) {
 TEST_F(DatabaseFixesTest, AFailedRecomputationUndoesTheWholeFix) {
   const int32_t pd = pole(line);
   tree.failing_node = other;
-  menu_fix_c2(2);
+  menu_fix_c2(2, services, tree_services);
   EXPECT_EQ(prompt_->texts().back().rfind("An error occurred while updating the remote "
                                           "electrodes: ",
                                           0),

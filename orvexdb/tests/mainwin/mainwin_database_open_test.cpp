@@ -623,9 +623,6 @@ TEST_F(SurveyOpenTest, AnOpenShowsTheDatabaseRecordsItAndDisplaysTheFirstNodeWit
 // The first node is loaded once: the tree's selection of it finds it on display, and
 // the open settles it as a click would, its node's own line and file choices dropped.
 TEST_F(SurveyOpenTest, TheOpenLoadsItsFirstNodeOnceAndSettlesItAsAClickWould) {
-  struct ServicesBack {
-    ~ServicesBack() { reset_survey_tree_services(); }
-  } services_back;
   std::vector<std::string> steps;
   show_.display_node = [&](int32_t node, bool, int32_t& st) {
     steps.push_back("load " + std::to_string(node));
@@ -634,8 +631,10 @@ TEST_F(SurveyOpenTest, TheOpenLoadsItsFirstNodeOnceAndSettlesItAsAClickWould) {
     st = 0;
   };
   HostedSurveyTree<qel::VBTreeView> clicked(view_);
-  window_.on_select = [&](int32_t node) { structure_node_click(clicked, node); };
-  SurveyTreeServices& tree = survey_tree_services();
+  SurveyTreeServices& tree = show_.settle;
+  window_.on_select = [&](int32_t node) {
+    structure_node_click(clicked, node, display::save_decay_edits, tree);
+  };
   tree.display_node = [&](int32_t node, bool, int32_t&) {
     steps.push_back("load " + std::to_string(node));
   };

@@ -54,7 +54,7 @@ TEST_F(DefaultErrorsTest, ResistivityMethodAndMissingValues) {
                                          {"Mx", Value(-9999.0)},
                                          {"ApparentResistivityError", Value(3.0)},
                                          {"MxError", Value(4.0)}});
-  menu_assign_node_errors();
+  menu_assign_node_errors(services);
   EXPECT_EQ(number(positive, "ApparentResistivityError"), 11.0);
   EXPECT_EQ(number(negative, "ApparentResistivityError"), 11.0);
   EXPECT_EQ(number(positive, "MxError"), 2.0);
@@ -117,7 +117,7 @@ TEST_F(DefaultErrorsTest, SettingsChecks) {
     p.vp_error_percent = c.vp, p.vp_error_floor = 0;
     p.mx_error_percent = c.mx, p.mx_error_floor = 0;
     prompt_->clear();
-    menu_assign_node_errors();
+    menu_assign_node_errors(services);
     EXPECT_EQ(prompt_->texts(), std::vector<std::string>{c.message});
   }
   EXPECT_EQ(number(r, "ApparentResistivityError"), -1.0e30);
@@ -130,7 +130,7 @@ TEST_F(DefaultErrorsTest, AFailureChangesNothingAndIsReported) {
   reading(second, {{"ApparentResistivity", Value(100.0)}});
   // The walk fails at the second line, after the first was changed.
   tree.failing_node = second;
-  menu_assign_node_errors();
+  menu_assign_node_errors(services);
   EXPECT_EQ(number(r, "ApparentResistivityError"), -1.0e30);
   EXPECT_FALSE(revised(first));
   ASSERT_EQ(prompt_->texts().size(), 1u);

@@ -325,21 +325,21 @@ TEST_F(DipoleSummingTest, Command) {
   view::ViewState& display = view::view_state();
   display.current_node = line;
   display.selected_rx_dipole_index = 2;
-  menu_dipole_summing();
+  menu_dipole_summing(services);
   EXPECT_EQ(prompt_->texts(), std::vector<std::string>{"The base dipole size must be selected"});
   prompt_->clear();
 
   display.selected_rx_dipole_index = 1;
   for (const char* answer : {"2,x", "1", ""}) {
     prompt_->queue_input(answer);
-    menu_dipole_summing();
+    menu_dipole_summing(services);
   }
   EXPECT_TRUE(sums().empty());
   EXPECT_EQ(prompt_->texts().size(), 3u);  // the three questions, nothing more
   prompt_->clear();
 
   prompt_->queue_input("2");
-  menu_dipole_summing();
+  menu_dipole_summing(services);
   EXPECT_EQ(prompt_->texts().back(), "The number of dipole sums calculated: 3");
   EXPECT_EQ(sums().size(), 3u);
   EXPECT_EQ(shown.back(), (std::pair<std::string, int32_t>{"reload", line}));

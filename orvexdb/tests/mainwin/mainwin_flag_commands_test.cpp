@@ -86,7 +86,7 @@ class FlagCommandsTest : public NodeCommandsTest {
 };
 
 TEST_F(FlagCommandsTest, OffChangesTheMatchingReadingsOfTheNode) {
-  menu_turn_flags_off(0);
+  menu_turn_flags_off(0, services);
   EXPECT_EQ(flags(match1), off);
   EXPECT_EQ(flags(other_type), on);
   EXPECT_EQ(flags(other_data), on);
@@ -114,7 +114,7 @@ TEST_F(FlagCommandsTest, OnFromTheTypeNodeReachesEveryLine) {
       {4, "DataMask = 0", {-1, -1, -1, 0}},
   };
   for (const Case& c : cases) {
-    menu_turn_flags_on(c.index);
+    menu_turn_flags_on(c.index, services);
     EXPECT_EQ(flags(match1), c.result);
     EXPECT_EQ(flags(match2), c.result);
     EXPECT_EQ(number(other_type, "UseIP"), 0);
@@ -128,7 +128,7 @@ TEST_F(FlagCommandsTest, OnFromTheTypeNodeReachesEveryLine) {
 TEST_F(FlagCommandsTest, FailingLineLeavesEveryLineAsItWas) {
   view::view_state().current_node = type;
   tree.failing_node = line2;
-  menu_turn_flags_off(1);
+  menu_turn_flags_off(1, services);
   EXPECT_EQ(flags(match1), on);  // line 1 ran first: rolled back
   EXPECT_FALSE(revised(line1));
   EXPECT_TRUE(audit_actions().empty());
@@ -138,10 +138,10 @@ TEST_F(FlagCommandsTest, FailingLineLeavesEveryLineAsItWas) {
 
 TEST_F(FlagCommandsTest, GuardsAndTheSqlWindow) {
   view::view_state().current_node = -1;
-  menu_turn_flags_off(0);
+  menu_turn_flags_off(0, services);
   view::view_state().current_node = line1;
   util::util_state().program_busy = true;
-  menu_turn_flags_on(0);
+  menu_turn_flags_on(0, services);
   util::util_state().program_busy = false;
   EXPECT_EQ(flags(match1), on);
   EXPECT_TRUE(prompt_->texts().empty());

@@ -54,7 +54,7 @@ TEST_F(ModifyNodeTest, LineLabelsSetLineNumberAndTheCoordinateOfTheirAxis) {
     SCOPED_TRACE(c.answer);
     prompt_->clear();
     prompt_->queue_input(c.answer);
-    menu_modify_node(c.item);
+    menu_modify_node(c.item, services);
     EXPECT_EQ(text(row, c.label_column), c.label);
     EXPECT_EQ(number(row, std::string(c.label_column) + "Number"), c.number);
     EXPECT_EQ(number(row, c.coordinate), c.number);
@@ -62,7 +62,7 @@ TEST_F(ModifyNodeTest, LineLabelsSetLineNumberAndTheCoordinateOfTheirAxis) {
   }
   // The statement as it is written, numbers with a point and at least one decimal.
   prompt_->queue_input("250e");
-  menu_modify_node(2);
+  menu_modify_node(2, services);
   EXPECT_EQ(audit_actions().back(), "Tx1 Line Number");
   apply_modify_node_action(2, id_of(line), "250E", 250, 0, -1);
   EXPECT_EQ(last_sql(),
@@ -73,7 +73,7 @@ TEST_F(ModifyNodeTest, LineLabelsSetLineNumberAndTheCoordinateOfTheirAxis) {
 
 TEST_F(ModifyNodeTest, TxRxLineWritesAllFourPairsInOrder) {
   prompt_->queue_input("100S");
-  menu_modify_node(1);
+  menu_modify_node(1, services);
   for (const char* pair : {"TxLine", "Tx2Line", "RxLine", "Rx2Line"}) {
     EXPECT_EQ(text(row, pair), "100S") << pair;
     EXPECT_EQ(number(row, std::string(pair) + "Number"), -100) << pair;
@@ -89,7 +89,7 @@ TEST_F(ModifyNodeTest, TxRxLineWritesAllFourPairsInOrder) {
 
 TEST_F(ModifyNodeTest, DisplayLineNumberRenamesTheNodeOnly) {
   prompt_->queue_input("L100N");
-  menu_modify_node(0);
+  menu_modify_node(0, services);
   EXPECT_EQ(prompt_->shown()[0].default_value, "Line 100N") << "the node's name is proposed";
   EXPECT_EQ(node_text(line, "Name"), "L100N");
   EXPECT_EQ(node_text(line, "LineNumber"), "100");
@@ -119,12 +119,12 @@ TEST_F(ModifyNodeTest, RefusedLabelsChangeNothing) {
     SCOPED_TRACE(c.answer);
     prompt_->clear();
     prompt_->queue_input(c.answer);
-    menu_modify_node(c.item);
+    menu_modify_node(c.item, services);
     EXPECT_EQ(prompt_->texts().back(), c.message);
   }
   prompt_->clear();
   prompt_->queue_input(std::nullopt);  // a cancelled prompt ends silently
-  menu_modify_node(2);
+  menu_modify_node(2, services);
   EXPECT_EQ(prompt_->texts().size(), 1u);
   EXPECT_EQ(text(row, "TxLine"), "100N");
   EXPECT_EQ(node_text(line, "Name"), "Line 100N");
@@ -134,7 +134,7 @@ TEST_F(ModifyNodeTest, RefusedLabelsChangeNothing) {
 
 TEST_F(ModifyNodeTest, ShiftMovesEveryStationAndUndefinedElevationsKeepSurveyedOnes) {
   prompt_->queue_input("-12.5");
-  menu_modify_node(8);
+  menu_modify_node(8, services);
   EXPECT_EQ(number(row, "C1"), -22.5);
   EXPECT_EQ(number(row, "C2"), -12.5);
   EXPECT_EQ(number(row, "P1"), -2.5);
@@ -142,7 +142,7 @@ TEST_F(ModifyNodeTest, ShiftMovesEveryStationAndUndefinedElevationsKeepSurveyedO
 
   db().Execute("UPDATE [Readings Data Table] SET C1Z = -1E32, C2Z = NULL, P1Z = 412.5, P2Z = 0");
   prompt_->queue_input("350");
-  menu_modify_node(9);
+  menu_modify_node(9, services);
   EXPECT_EQ(number(row, "C1Z"), 350);
   EXPECT_EQ(number(row, "C2Z"), 350);
   EXPECT_EQ(number(row, "P1Z"), 412.5) << "a surveyed elevation is kept";
@@ -160,7 +160,7 @@ TEST_F(ModifyNodeTest, FixedTxElectrodesByTypeHalfAndFile) {
   files.add("a.dat", 7);
   files.add("b.dat", 8);
   answer_dialog({"500s", "1200.75", "200N", "-25"}, 1);
-  menu_modify_node(10);
+  menu_modify_node(10, services);
   EXPECT_EQ(dialog_titles, std::vector<std::string>{"Remote Tx Electrode Location"});
   EXPECT_EQ(dialog_count, 5) << "the file field is offered with more than one file";
   EXPECT_EQ(text(pole_dipole, "Tx2Line"), "500S");
@@ -185,7 +185,7 @@ TEST_F(ModifyNodeTest, FixedTxElectrodesByTypeHalfAndFile) {
   };
   for (const auto& [answers, message] : refusals) {
     answer_dialog(answers);
-    menu_modify_node(10);
+    menu_modify_node(10, services);
     EXPECT_EQ(prompt_->texts().back(), message);
   }
 }
@@ -195,7 +195,7 @@ TEST_F(ModifyNodeTest, FixedRxElectrodesChangePolePoleAndDipolePoleOnly) {
   const int32_t dipole_pole = reading(line, electrodes({{"SurveyType", Value(8)}}));
   const int32_t pole_dipole = reading(line, electrodes({{"SurveyType", Value(2)}}));
   answer_dialog({"900E", "40", "", ""});
-  menu_modify_node(19);
+  menu_modify_node(19, services);
   EXPECT_EQ(dialog_count, 4) << "no file field for a single file";
   EXPECT_EQ(number(pole_pole, "P2"), 40);
   EXPECT_EQ(number(dipole_pole, "Rx2LineNumber"), 900);
@@ -209,12 +209,12 @@ TEST_F(ModifyNodeTest, CurrentConversionsKeepMarkersAndDoNotRepeat) {
   const int32_t marker = reading(line, electrodes({{"TransmitterCurrent", Value(-9999.0)}}));
   const int32_t micro = reading(line, electrodes({{"TransmitterCurrent", Value(250000.0)}}));
   const int32_t at_limit = reading(line, electrodes({{"TransmitterCurrent", Value(1000.0)}}));
-  menu_modify_node(11);
-  menu_modify_node(11);
+  menu_modify_node(11, services);
+  menu_modify_node(11, services);
   EXPECT_EQ(number(amperes, "TransmitterCurrent"), 250) << "a second run does not multiply again";
   EXPECT_EQ(number(marker, "TransmitterCurrent"), -9999);
   EXPECT_EQ(number(row, "TransmitterCurrent"), 250);
-  menu_modify_node(12);
+  menu_modify_node(12, services);
   EXPECT_EQ(number(micro, "TransmitterCurrent"), 250);
   EXPECT_EQ(number(at_limit, "TransmitterCurrent"), 1000);
   EXPECT_EQ(prompt_->texts().back(), "The TxI and AppRes values have been updated");
@@ -223,7 +223,7 @@ TEST_F(ModifyNodeTest, CurrentConversionsKeepMarkersAndDoNotRepeat) {
       line, electrodes({{"TransmitterCurrent", Value(0.5)}, {"PrimaryVoltage", Value(0.2)}}));
   const int32_t missing_vp = reading(
       line, electrodes({{"TransmitterCurrent", Value(0.5)}, {"PrimaryVoltage", Value(-9999.0)}}));
-  menu_modify_node(13);
+  menu_modify_node(13, services);
   EXPECT_EQ(number(volts, "TransmitterCurrent"), 500);
   EXPECT_NEAR(number(volts, "PrimaryVoltage"), 200, 1e-3);
   EXPECT_EQ(number(missing_vp, "PrimaryVoltage"), -9999) << "a missing voltage stays missing";
@@ -232,10 +232,10 @@ TEST_F(ModifyNodeTest, CurrentConversionsKeepMarkersAndDoNotRepeat) {
 
 TEST_F(ModifyNodeTest, CopyLinesNeedASelectedLine) {
   db().Execute("UPDATE [Readings Data Table] SET Tx2Line = 'OLD', C1Y = 100");
-  menu_modify_node(14);
+  menu_modify_node(14, services);
   EXPECT_EQ(text(row, "Tx2Line"), "OLD") << "no Tx line selected: nothing is copied";
   view::view_state().selected_tx_lines[0] = "100N";
-  menu_modify_node(14);
+  menu_modify_node(14, services);
   EXPECT_EQ(text(row, "Tx2Line"), "100N");
   EXPECT_EQ(number(row, "C2Y"), 100);
   EXPECT_EQ(prompt_->texts().back(), "The Line numbers have been updated");
@@ -243,7 +243,7 @@ TEST_F(ModifyNodeTest, CopyLinesNeedASelectedLine) {
 
 TEST_F(ModifyNodeTest, DipoleSpacingIsStored) {
   prompt_->queue_input("20");
-  menu_modify_node(17);
+  menu_modify_node(17, services);
   EXPECT_EQ(number(row, "Dipole"), 20);
   EXPECT_EQ(prompt_->texts().back(), "The dipole size has been updated");
 }
@@ -261,7 +261,7 @@ TEST_F(ModifyNodeTest, ChildrenOnAskingDirectChildrenOnly) {
   view::view_state().current_node = parent;
   prompt_->queue_input("5");
   prompt_->queue_answer(Answer::Yes);
-  menu_modify_node(8);
+  menu_modify_node(8, services);
   EXPECT_EQ(prompt_->texts()[1], "Do you want this change applied to all child nodes?");
   EXPECT_EQ(number(own, "C1"), 5);
   EXPECT_EQ(number(in_first, "C1"), 5) << "an unchecked child is changed too";
@@ -272,14 +272,14 @@ TEST_F(ModifyNodeTest, ChildrenOnAskingDirectChildrenOnly) {
   prompt_->clear();
   prompt_->queue_input("5");
   prompt_->queue_answer(Answer::No);
-  menu_modify_node(8);
+  menu_modify_node(8, services);
   EXPECT_EQ(number(own, "C1"), 10);
   EXPECT_EQ(number(in_first, "C1"), 5);
 }
 
 TEST_F(ModifyNodeTest, AuditRecomputationRedisplayAndMessage) {
   prompt_->queue_input("2.5");
-  menu_modify_node(8);
+  menu_modify_node(8, services);
   EXPECT_EQ(audit_actions(), std::vector<std::string>{"Apply Shift to electrode coordinates"});
   EXPECT_FALSE(value(row, "GeometricFactor").is_null()) << "recomputed from the electrodes";
   EXPECT_FALSE(value(row, "ApparentResistivity").is_null());
@@ -297,7 +297,7 @@ TEST_F(ModifyNodeTest, AFailureRollsTheWholeCommandBack) {
   tree.failing_node = child;
   prompt_->queue_input("5");
   prompt_->queue_answer(Answer::Yes);
-  menu_modify_node(8);
+  menu_modify_node(8, services);
   EXPECT_EQ(prompt_->texts().back().rfind("An error occurred while modifying the data: ", 0), 0u);
   EXPECT_EQ(number(own, "C1"), 1) << "the node's own change is undone";
   EXPECT_EQ(number(in_child, "C1"), 1);
@@ -306,12 +306,12 @@ TEST_F(ModifyNodeTest, AFailureRollsTheWholeCommandBack) {
 
 TEST_F(ModifyNodeTest, DipoleSummingItemReachesTheSummingCommand) {
   view::view_state().selected_rx_dipole_index = 2;
-  menu_modify_node(18);
+  menu_modify_node(18, services);
   EXPECT_EQ(prompt_->texts(), std::vector<std::string>{"The base dipole size must be selected"});
   view::view_state().selected_rx_dipole_index = 0;
   prompt_->clear();
   prompt_->queue_input("1");
-  menu_modify_node(18);
+  menu_modify_node(18, services);
   ASSERT_EQ(prompt_->shown().size(), 1u) << "a count of 1 ends without a message";
   EXPECT_EQ(prompt_->shown()[0].title, "Dipole spacing");
   EXPECT_EQ(prompt_->shown()[0].text,
@@ -328,11 +328,11 @@ TEST_F(ModifyNodeTest, ComponentNameReachesEveryDescendant) {
   view::view_state().current_node = parent;
   view::view_state().display_where_clause = "SurveyType = 7";
   prompt_->queue_input("  ");
-  menu_set_component_name();
+  menu_set_component_name(tree_services);
   EXPECT_EQ(text(below, "Component"), "<null>") << "a blank name does nothing";
   EXPECT_TRUE(shown.empty());
   prompt_->queue_input(" O'Ex ");
-  menu_set_component_name();
+  menu_set_component_name(tree_services);
   EXPECT_EQ(prompt_->shown().back().text, "The Component Name has been specified");
   EXPECT_EQ(prompt_->shown()[1].title, "Change the Component Name");
   EXPECT_EQ(text(in_child, "Component"), "O'Ex")

@@ -163,13 +163,14 @@ TEST_F(NodeMoveTest, AFailedMoveLeavesEveryNodeWhereItWas) {
 TEST_F(NodeMoveTest, CreatingANodeAddsItOnceAndShowsTheRoot) {
   pick(kDipoleDipoleId, "Line 500N");
   int32_t shown_node = 0;
-  survey_tree_services().display_node = [&](int32_t node, bool, int32_t&) {
+  SurveyTreeServices services = program_survey_tree_services();
+  services.display_node = [&](int32_t node, bool, int32_t&) {
     shown_node = node;
     view::view_state().current_node = node;
   };
   load();
-  menu_create_node();
-  menu_create_node();
+  menu_create_node(services);
+  menu_create_node(services);
   EXPECT_EQ(count("SELECT COUNT(*) FROM [Survey Structure] WHERE Name = 'Line 500N'"), 1);
   EXPECT_EQ(shown_node, 1);
   EXPECT_NE(view_.GetKeyNode(QString("ID_") +

@@ -100,7 +100,7 @@ TEST_F(RecalculateMenuTest, ScalePrompt) {
 
 TEST_F(RecalculateMenuTest, ScaledErrorsAuditRedisplayAndMessage) {
   prompt_->queue_input("2,1");
-  menu_recalc_data(13);
+  menu_recalc_data(13, services);
   EXPECT_EQ(number(row, "ApparentResistivityError"), 11.0);
   EXPECT_EQ(audit_actions(), std::vector<std::string>{"Scale AppRes Error"});
   EXPECT_EQ(shown, (decltype(shown){{"redisplay", line}}));
@@ -134,7 +134,7 @@ TEST_F(RecalculateMenuTest, ClosingMessages) {
     prompt_->clear();
     view::view_state().display_data_type = c.data_type;
     view::view_state().current_node = line;
-    menu_recalc_data(c.item);
+    menu_recalc_data(c.item, services);
     ASSERT_FALSE(prompt_->texts().empty()) << c.item;
     EXPECT_EQ(prompt_->texts().back(), c.message) << c.item;
   }
@@ -144,12 +144,12 @@ TEST_F(RecalculateMenuTest, ClosingMessages) {
 
 TEST_F(RecalculateMenuTest, NormaliseAskedFirst) {
   prompt_->queue_answer(Answer::No);
-  menu_recalc_data(7);
+  menu_recalc_data(7, services);
   EXPECT_EQ(number(row, "PrimaryVoltage"), 50.0);
   EXPECT_TRUE(audit_actions().empty());
   EXPECT_TRUE(shown.empty());
   prompt_->queue_answer(Answer::Yes);
-  menu_recalc_data(7);
+  menu_recalc_data(7, services);
   EXPECT_EQ(number(row, "PrimaryVoltage"), 200.0);
   EXPECT_EQ(prompt_->texts().back(), "The Vp's have been normalised");
 }
@@ -163,7 +163,7 @@ TEST_F(RecalculateMenuTest, InvalidMxTimesOpenTheDefaults) {
   shell_services().show_program_defaults = [&] { opened_on = util::util_state().dialog_mode; };
   shell_services().set_panel_plot_limits = [&](int32_t panel) { limits.push_back(panel); };
   prompt_->queue_answer(Answer::Ok);
-  menu_recalc_data(2);  // cancelled: nothing happens
+  menu_recalc_data(2, services);  // cancelled: nothing happens
   EXPECT_EQ(opened_on, 3);
   EXPECT_EQ(prompt_->texts(),
             std::vector<std::string>{"The Mx start and end times have not been defined correctly"});
@@ -175,15 +175,40 @@ TEST_F(RecalculateMenuTest, InvalidMxTimesOpenTheDefaults) {
     util::util_state().dialog_cancelled = 0;
   };
   prompt_->queue_answer(Answer::Ok);
-  menu_recalc_data(2);
+  menu_recalc_data(2, services);
   EXPECT_EQ(limits, (std::vector<int32_t>{0, 1}));
   EXPECT_EQ(audit_actions(), std::vector<std::string>{"Mx"});
+}
+
+// The program's own rebuild of a panel after the defaults changed the display ranges: that
+// panel drops its drawn picture and profiles; a panel the window does not have is skipped.
+TEST(NodeCommandServices, TheProgramsPanelRebuildDropsThatPanelsDrawings) {
+  struct Panel final : display::PanelApi {
+    void set_enabled(bool) override {}
+    void set_pseudosection_display_scale() override {}
+    void ClearPsueodosectionDisplay() override {}
+    void set_doApplyMask(bool) override {}
+    void update_pseudosection_display(bool, int32_t, int32_t, int32_t& ierr) override { ierr = 0; }
+    int32_t colour_section() const override { return 0; }
+    void get_display_index_and_range(int32_t&, float&, float&) override {}
+    void invalidate_drawings() override { ++invalidated; }
+    int32_t invalidated = 0;
+  };
+  Panel first, second;
+  std::vector<display::PanelApi*>& panels = display::display_controls().panels;
+  const std::vector<display::PanelApi*> kept = panels;
+  panels = {&first, &second, nullptr};
+  const NodeCommandServices program = program_node_command_services();
+  for (const int32_t panel : {1, 2, 3, -1}) program.invalidate_panel(panel);
+  EXPECT_EQ(first.invalidated, 0);
+  EXPECT_EQ(second.invalidated, 1);
+  panels = kept;
 }
 
 TEST_F(RecalculateMenuTest, RevertClearsPendingDecayEdits) {
   display::node_display_state().pending_decay_edits = 3;
   display::display_controls().decay_edit_buttons_visible.fill(true);
-  menu_recalc_data(5);
+  menu_recalc_data(5, services);
   EXPECT_EQ(prompt_->texts().back(), "The decay data has been reset to the raw data");
   EXPECT_EQ(display::node_display_state().pending_decay_edits, 0);
   for (const bool visible : display::display_controls().decay_edit_buttons_visible)
@@ -209,7 +234,7 @@ TEST_F(RecalculateMenuTest, TemDisplayAveragesTheEmData) {
         calls.push_back(std::to_string(mode) + " " + std::to_string(node_id) + " " + rx + " " + tx +
                         " " + std::to_string(first) + " " + std::to_string(last));
       };
-  menu_recalc_data(0);
+  menu_recalc_data(0, services);
   EXPECT_EQ(calls, std::vector<std::string>{"1 " + std::to_string(id_of(line)) + " 100N L1 1 5"});
   EXPECT_EQ(prompt_->texts(), std::vector<std::string>{"The EM data has been averaged"});
   EXPECT_TRUE(audit_actions().empty());
@@ -223,10 +248,10 @@ TEST_F(RecalculateMenuTest, TemDisplayAveragesTheEmData) {
 
 TEST_F(RecalculateMenuTest, BusyOrNoNodeDoesNothing) {
   util::util_state().program_busy = true;
-  menu_recalc_data(12);
+  menu_recalc_data(12, services);
   util::util_state().program_busy = false;
   view::view_state().current_node = -1;
-  menu_recalc_data(12);
+  menu_recalc_data(12, services);
   EXPECT_EQ(number(row, "MxModel"), 3.0);
   EXPECT_TRUE(prompt_->texts().empty());
 }

@@ -37,14 +37,13 @@ class ModifyFixture : public NodeCommandsTest {
     display::initialise_display_controls();
     root = node(0, "Root");
     display::node_display_state().tree = &tree;
-    survey_tree_services().display_node = [this](int32_t node, bool, int32_t&) {
+    tree_services.display_node = [this](int32_t node, bool, int32_t&) {
       shown.push_back({"display", node});
     };
   }
   void TearDown() override {
     db::reset_current_reading_dataset();
     reset_node_commands_state();
-    reset_survey_tree_services();
     reset_shell_state();
     reset_edit_field_table();
     display::reset_node_display_state();
@@ -105,6 +104,9 @@ class ModifyFixture : public NodeCommandsTest {
   }
 
   int32_t root = 0;
+  // The survey tree's display routines the commands are given; the node shown is
+  // recorded in `shown`.
+  SurveyTreeServices tree_services = program_survey_tree_services();
   std::vector<std::string> dialog_titles;
   int32_t dialog_count = 0;
 };

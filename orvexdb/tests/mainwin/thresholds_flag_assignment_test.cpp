@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace orvex::thresholds::testing {
 namespace {
 
@@ -22,7 +24,6 @@ class FlagAssignmentTest : public ThresholdTest {
     ThresholdTest::SetUp();
     display::reset_display_state();
     view::reset_view_state();
-    mainwin::reset_survey_tree_services();
     db::open_audit_recordset(survey());
     a_1n = add(line_a, {{"RxLine", Value("1N")}});
     a_2n = add(line_a, {{"RxLine", Value("2N")}});
@@ -31,7 +32,6 @@ class FlagAssignmentTest : public ThresholdTest {
   }
   void TearDown() override {
     db::reset_current_reading_dataset();
-    mainwin::reset_survey_tree_services();
     display::reset_display_state();
     view::reset_view_state();
     ThresholdTest::TearDown();
@@ -107,19 +107,20 @@ class FileFlagsTest : public FlagAssignmentTest {
     db().Execute("UPDATE [Readings Data Table] SET SurveyFileID = 2 WHERE ReadingID = ?",
                  {Value(a_2n)});
     view::view_state().current_node = line_a;
-    mainwin::survey_tree_services().display_node = [this](int32_t node, bool defer, int32_t&) {
+    tree_services.display_node = [this](int32_t node, bool defer, int32_t&) {
       displayed.emplace_back(node, defer);
       current_at_display = view::view_state().current_node;
       update_at_display = sql();
     };
   }
+  mainwin::SurveyTreeServices tree_services = mainwin::program_survey_tree_services();
   std::vector<std::pair<int32_t, bool>> displayed;
   int32_t current_at_display = 0;
   std::string update_at_display;
 };
 
 TEST_F(FileFlagsTest, TheFileChangesInEveryNodeWithAnAuditRowAndAMessage) {
-  menu_file_turn_flags_off(1, "b's.dat");
+  menu_file_turn_flags_off(1, "b's.dat", tree_services);
   EXPECT_EQ(update_at_display,
             "UPDATE [Readings Data Table] SET UseRes = No WHERE SurveyFileID = 1");
   EXPECT_EQ(flags(a_1n), "1010");
@@ -129,10 +130,10 @@ TEST_F(FileFlagsTest, TheFileChangesInEveryNodeWithAnAuditRowAndAMessage) {
   EXPECT_FALSE(revised(line_a));
   EXPECT_EQ(displayed, (std::vector<std::pair<int32_t, bool>>{{line_a, false}}));
   EXPECT_EQ(current_at_display, -1);
-  menu_file_turn_flags_on(1, "b's.dat");
-  menu_file_turn_flags_off(2, "other.dat");
-  menu_file_turn_flags_on(2, "other.dat");
-  menu_file_turn_flags_off(0, "other.dat");
+  menu_file_turn_flags_on(1, "b's.dat", tree_services);
+  menu_file_turn_flags_off(2, "other.dat", tree_services);
+  menu_file_turn_flags_on(2, "other.dat", tree_services);
+  menu_file_turn_flags_off(0, "other.dat", tree_services);
   EXPECT_EQ(flags(a_1n), "1110");
   EXPECT_EQ(flags(a_2n), "0110");
   EXPECT_EQ(audit_rows(), (std::vector<std::pair<std::string, std::string>>{
@@ -150,11 +151,11 @@ TEST_F(FileFlagsTest, TheFileChangesInEveryNodeWithAnAuditRowAndAMessage) {
 }
 
 TEST_F(FileFlagsTest, NothingHappensWithoutASelectedKnownFileOrWhileBusy) {
-  menu_file_turn_flags_off(0, "");
-  menu_file_turn_flags_off(0, "missing.dat");
-  menu_file_turn_flags_off(0, "b's.dat' OR 1=1 OR SurveyFile = '");
+  menu_file_turn_flags_off(0, "", tree_services);
+  menu_file_turn_flags_off(0, "missing.dat", tree_services);
+  menu_file_turn_flags_off(0, "b's.dat' OR 1=1 OR SurveyFile = '", tree_services);
   display::display_state().node_display_busy = true;
-  menu_file_turn_flags_off(0, "b's.dat");
+  menu_file_turn_flags_off(0, "b's.dat", tree_services);
   EXPECT_EQ(flags(a_1n), "1110");
   EXPECT_TRUE(audit_rows().empty());
   EXPECT_TRUE(prompt_->texts().empty());
@@ -162,15 +163,24 @@ TEST_F(FileFlagsTest, NothingHappensWithoutASelectedKnownFileOrWhileBusy) {
 }
 
 TEST_F(FlagAssignmentTest, MaskCommandOpensTheWindowOnAFreshWorkingCopy) {
-  int32_t windows = 0;
-  mainwin::node_commands_state().services.show_data_mask_window = [&] { ++windows; };
   view::view_state().current_node = line_a;
+  // The window installs its data-mask window: without one the command is a fault of the
+  // wiring, not a mask that silently never opens.
+  mainwin::node_commands_state().window.show_data_mask_window = nullptr;
+  try {
+    menu_mask_dipoles();
+    ADD_FAILURE() << "went on without the data-mask window";
+  } catch (const std::logic_error& e) {
+    EXPECT_STREQ(e.what(), "The data-mask window is not installed");
+  }
+  int32_t windows = 0;
+  mainwin::node_commands_state().window.show_data_mask_window = [&] { ++windows; };
   menu_mask_dipoles();
   EXPECT_EQ(windows, 1);
   EXPECT_EQ(db::cur_reading_table_exists(), -1);
   EXPECT_EQ(db::current_reading_dataset().node_id, id_of(line_a));
   EXPECT_EQ(row_count("CurReading"), 2);
-  mainwin::menu_clear_overrides(0);  // no action of its own
+  mainwin::menu_clear_overrides(0, services);  // no action of its own
   EXPECT_TRUE(prompt_->texts().empty());
 }
 

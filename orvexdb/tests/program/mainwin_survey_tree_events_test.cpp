@@ -2,6 +2,7 @@
 // the node row, and the search for the first node holding readings.
 #include "../support/survey_tree_command_test_support.h"
 
+#include "commands/node_commands_state.h"
 #include "display/display_refresh.h"
 #include "display/node/node_display_state.h"
 #include "display/node/node_subtree.h"
@@ -18,7 +19,7 @@ class SurveyTreeEventsTest : public SurveyTreeCommandTest {
  protected:
   void SetUp() override {
     SurveyTreeCommandTest::SetUp();
-    SurveyTreeServices& s = survey_tree_services();
+    SurveyTreeServices& s = services_;
     s.save_display_selections = [this] { steps_.push_back("save"); };
     s.display_node = [this](int32_t node, bool defer, int32_t&) {
       steps_.push_back("display " + std::to_string(node) + (defer ? " deferred" : ""));
@@ -31,8 +32,16 @@ class SurveyTreeEventsTest : public SurveyTreeCommandTest {
       for (int32_t i = 1; i <= tree.NodeCount(); ++i) checked += tree.NodeChecked(i) ? '1' : '0';
       steps_.push_back("site map " + checked);
     };
-    s.popup_menu = [this](const std::string& menu) { steps_.push_back("menu " + menu); };
+    node_commands_state().window.popup_menu = [this](const std::string& menu) {
+      steps_.push_back("menu " + menu);
+    };
   }
+  void TearDown() override {
+    reset_node_commands_state();
+    SurveyTreeCommandTest::TearDown();
+  }
+  // The display's routines the events are given, recorded in steps_.
+  SurveyTreeServices services_;
   std::vector<std::string> steps_;
 };
 
@@ -43,7 +52,7 @@ TEST_F(SurveyTreeEventsTest, ClickShowsTheNodeOnceInOrderWithOnlyItHighlighted) 
   view_.setNodeHilited(1, true);
   view_.setNodeHilited(handle(kPoleDipoleId), true);
 
-  structure_node_click(tree_, h);
+  structure_node_click(tree_, h, display::save_decay_edits, services_);
   EXPECT_EQ(steps_, (std::vector<std::string>{"save", "display " + std::to_string(h) + " deferred",
                                               "restore", "refresh grid"}));
   for (int32_t i = 1; i <= view_.NodeCount(); ++i)
@@ -51,10 +60,10 @@ TEST_F(SurveyTreeEventsTest, ClickShowsTheNodeOnceInOrderWithOnlyItHighlighted) 
 
   // Ignored: the node already on display, handle 0, and any click while busy.
   steps_.clear();
-  structure_node_click(tree_, h);
-  structure_node_click(tree_, 0);
+  structure_node_click(tree_, h, display::save_decay_edits, services_);
+  structure_node_click(tree_, 0, display::save_decay_edits, services_);
   display::display_state().node_display_busy = true;
-  structure_node_click(tree_, 1);
+  structure_node_click(tree_, 1, display::save_decay_edits, services_);
   display::display_state().node_display_busy = false;
   EXPECT_TRUE(steps_.empty());
 }
@@ -72,12 +81,12 @@ TEST_F(SurveyTreeEventsTest, UnsavedDecayEditsAreSettledBeforeAnotherNodeIsShown
   };
   display::node_display_state().pending_decay_edits = 1;
   prompt_->queue_answer(Answer::Cancel);
-  structure_node_click(tree_, h, save);
+  structure_node_click(tree_, h, save, services_);
   EXPECT_TRUE(steps_.empty());
   EXPECT_TRUE(modes.empty());
 
   prompt_->queue_answer(Answer::No);
-  structure_node_click(tree_, h, save);
+  structure_node_click(tree_, h, save, services_);
   EXPECT_EQ(prompt_->shown().back().text, kUnsavedDecayEditsQuestion);
   EXPECT_EQ(modes, std::vector<int16_t>{3});
   EXPECT_EQ(view::view_state().current_node, h);
@@ -88,7 +97,7 @@ TEST_F(SurveyTreeEventsTest, CheckBoxRedrawsTheSiteMapAndWritesNothing) {
   load();
   const int32_t h = handle(kPoleDipoleId);
   view_.setNodeChecked(h, false);
-  structure_node_check(tree_);
+  structure_node_check(tree_, services_);
   ASSERT_EQ(steps_.size(), 2u);
   EXPECT_EQ(steps_[0].substr(0, 9), "site map ");
   EXPECT_EQ(steps_[0][9 + static_cast<size_t>(h - 1)], '0');
@@ -97,7 +106,7 @@ TEST_F(SurveyTreeEventsTest, CheckBoxRedrawsTheSiteMapAndWritesNothing) {
 
   steps_.clear();
   display::display_state().display_updating = true;
-  structure_node_check(tree_);
+  structure_node_check(tree_, services_);
   display::display_state().display_updating = false;
   EXPECT_TRUE(steps_.empty());
 }
@@ -109,6 +118,16 @@ TEST_F(SurveyTreeEventsTest, OnlyTheRightButtonOpensTheTreesMenus) {
   tree_mouse_down(TreeKind::structure, 2);
   tree_mouse_down(TreeKind::file_list, 3);
   EXPECT_EQ(steps_, (std::vector<std::string>{"menu Current Node", "menu Current File"}));
+  // The window installs the menus with its tree: a right click without them is a fault
+  // of the wiring, not a click that does nothing.
+  node_commands_state().window.popup_menu = nullptr;
+  try {
+    tree_mouse_down(TreeKind::structure, 2);
+    ADD_FAILURE() << "a right click went on without the menus";
+  } catch (const std::logic_error& e) {
+    EXPECT_STREQ(e.what(), "The survey tree's menu is not installed");
+  }
+  tree_mouse_down(TreeKind::file_list, 1);  // other buttons still do nothing
 }
 
 TEST_F(SurveyTreeEventsTest, SubtreeIdsAreListedNodeFirstInTreeOrder) {

@@ -85,7 +85,6 @@ const std::map<std::string, Coverage>& reset_list() {
       {"startup_environment", {"mainwin::reset_startup_environment();"}},
       {"startup_state", {"mainwin::reset_startup_state();"}},
       {"shell_state", {"mainwin::reset_shell_state();"}},
-      {"survey_tree_services", {"mainwin::reset_survey_tree_services();"}},
       {"display_interaction_state", {"mainwin::reset_display_interaction_state();"}},
       {"edit_field_table", {"mainwin::reset_edit_field_table();"}},
       {"coord_edit_dialog", {"mainwin::coord_edit_dialog() = {};"}},

@@ -137,8 +137,7 @@ class DisplayInteractionTest : public NodeDisplayTest {
     };
     // The window's handlers are given the redraw; the tests hand them this one.
     redraw_.refresh_database_display = node_display_state().services.refresh_database_display;
-    mainwin::reset_survey_tree_services();
-    mainwin::survey_tree_services().refresh_display = [this](bool grid) {
+    tree_services_.refresh_display = [this](bool grid) {
       if (!s().node_display_busy && !s().display_updating) refreshes_.push_back(grid);
     };
     view_ = std::make_unique<InteractionTree>(std::vector<InteractionTree::Node>{
@@ -150,17 +149,18 @@ class DisplayInteractionTest : public NodeDisplayTest {
   void TearDown() override {
     mainwin::display_interaction_state().tree = nullptr;
     mainwin::reset_display_interaction_state();
-    mainwin::reset_survey_tree_services();
     node_display_state().site_map_picture = nullptr;
     NodeDisplayTest::TearDown();
   }
   // Shows the tree node as a click on it does, the tree selecting it.
   void click(int32_t node) {
     view_->select_quietly(node);
-    mainwin::structure_node_click(*view_, node);
+    mainwin::structure_node_click(*view_, node, save_decay_edits, tree_services_);
   }
   mainwin::DisplayInteractionState& ui() { return mainwin::display_interaction_state(); }
   DisplayRedraw redraw_;
+  // The survey tree's display routines a click is given, its redraw watched.
+  mainwin::SurveyTreeServices tree_services_ = mainwin::program_survey_tree_services();
 
   std::unique_ptr<InteractionTree> view_;
   SizedPicture picture_;

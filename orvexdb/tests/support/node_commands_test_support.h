@@ -91,7 +91,7 @@ class NodeCommandsTest : public db::testing::SurveyDbTest {
  protected:
   void SetUp() override {
     SurveyDbTest::SetUp();
-    NodeCommandServices& s = node_commands_state().services;
+    NodeCommandServices& s = services;
     s.redisplay_node = [this](int32_t node) { shown.push_back({"redisplay", node}); };
     s.reload_node = [this](int32_t node) { shown.push_back({"reload", node}); };
     s.invalidate_panel = [this](int32_t panel) { shown.push_back({"invalidate", panel}); };
@@ -150,6 +150,8 @@ class NodeCommandsTest : public db::testing::SurveyDbTest {
   FakeTree tree;
   std::map<int32_t, int32_t> ids;
   std::vector<std::pair<std::string, int32_t>> shown;
+  // The display's routines the commands are given, recorded in `shown`.
+  NodeCommandServices services;
 };
 
 }  // namespace orvex::mainwin::testing

@@ -48,7 +48,6 @@ class SurveyTreeCommandTest : public processing::testing::SiteMapTest {
     display::reset_display_state();
     view::reset_view_state();
     display::reset_node_display_state();
-    reset_survey_tree_services();
     reset_edit_field_table();
     reset_shell_state();
     display::initialise_display_controls();
@@ -65,7 +64,6 @@ class SurveyTreeCommandTest : public processing::testing::SiteMapTest {
   }
   void TearDown() override {
     db::reset_current_reading_dataset();
-    reset_survey_tree_services();
     reset_edit_field_table();
     reset_shell_state();
     display::reset_node_display_state();

@@ -47,7 +47,7 @@ class SqlThresholdWindowTest : public NodeCommandsTest {
   }
   std::string count_of(const std::string& condition) {
     window.Text_query = condition;
-    window.Command_test_query_Click(0);
+    window.Command_test_query_Click(0, services);
     return window.Text_count;
   }
   long readings() { return count("SELECT COUNT(*) FROM [Readings Data Table]"); }
@@ -121,23 +121,23 @@ TEST_F(SqlThresholdWindowTest, CountsInTheDialectOfTheSystem) {
 TEST_F(SqlThresholdWindowTest, RefusalsChangeNothing) {
   window.Text_count = "9";
   window.Text_query = "   ";
-  window.Command_test_query_Click(1);
+  window.Command_test_query_Click(1, services);
   EXPECT_EQ(window.Text_count, "");
   EXPECT_TRUE(prompt_->texts().empty());
 
   window.Text_query = "Mx > 0";
-  window.Command_test_query_Click(1);
+  window.Command_test_query_Click(1, services);
   EXPECT_EQ(prompt_->texts(), std::vector<std::string>{"You have not defined an action to apply"});
 
   window.Check_delete_data = true;
   prompt_->queue_answer(Answer::No);
-  window.Command_test_query_Click(1);
+  window.Command_test_query_Click(1, services);
   EXPECT_EQ(prompt_->texts().back(), "Confirm that data is to be deleted");
   EXPECT_EQ(readings(), 4);
 
   // No node on display: nothing at all.
   view::view_state().current_node = -1;
-  window.Command_test_query_Click(0);
+  window.Command_test_query_Click(0, services);
   EXPECT_EQ(window.Text_count, "");
   EXPECT_EQ(prompt_->texts().size(), 2u);
   EXPECT_TRUE(shown.empty());
@@ -147,7 +147,7 @@ TEST_F(SqlThresholdWindowTest, UpdateStampsAuditsAndRedisplays) {
   window.Text_query = "Mx > 5";
   window.Check_repeat_IP_use = {false, true};
   window.Check_repeat_mask_use = {false, true};
-  window.Command_test_query_Click(1);
+  window.Command_test_query_Click(1, services);
   EXPECT_EQ(number(ra, "UseIP"), 0);
   EXPECT_EQ(number(ra, "DataMask"), 1);
   EXPECT_EQ(number(rc, "UseIP"), 0);
@@ -180,7 +180,7 @@ TEST_F(SqlThresholdWindowTest, DeleteAsksAndRemovesOnlyTheNodesReadings) {
   window.Text_query = "Mx > 5";
   window.Check_delete_data = true;
   prompt_->queue_answer(Answer::Yes);
-  window.Command_test_query_Click(1);
+  window.Command_test_query_Click(1, services);
   EXPECT_EQ(window.Text_count, "2");
   EXPECT_EQ(readings(), 2);
   EXPECT_EQ(number(rd, "Mx"), 8);  // the other node keeps its reading
@@ -201,7 +201,7 @@ TEST_F(SqlThresholdWindowTest, ConditionCannotLeaveItsNode) {
     window.Text_query = condition;
     window.Check_delete_data = true;
     prompt_->queue_answer(Answer::Yes);
-    window.Command_test_query_Click(1);
+    window.Command_test_query_Click(1, services);
     ASSERT_EQ(prompt_->texts().size(), 2u);
     EXPECT_EQ(prompt_->texts()[1].rfind("There was an error in the query: ", 0), 0u);
     EXPECT_EQ(readings(), 4);
@@ -217,7 +217,7 @@ TEST_F(SqlThresholdWindowTest, FailingLineRollsTheWholeApplyBack) {
   tree.failing_node = line2;
   window.Text_query = "Mx > 0";
   window.Check_repeat_data_use = {false, true};
-  window.Command_test_query_Click(1);
+  window.Command_test_query_Click(1, services);
   EXPECT_EQ(number(ra, "UseReading"), -1);  // line 1 ran before the failure: rolled back
   EXPECT_FALSE(revised(line1));
   ASSERT_EQ(prompt_->texts().size(), 1u);
@@ -228,7 +228,7 @@ TEST_F(SqlThresholdWindowTest, FailingLineRollsTheWholeApplyBack) {
   tree.failing_node = 0;
   prompt_->clear();
   window.Text_query = "Mxx > 0";
-  window.Command_test_query_Click(1);
+  window.Command_test_query_Click(1, services);
   ASSERT_EQ(prompt_->texts().size(), 1u);
   EXPECT_EQ(prompt_->texts()[0].rfind("There was an error in the query: ", 0), 0u);
   EXPECT_EQ(number(ra, "UseReading"), -1);

@@ -83,7 +83,7 @@ class ThresholdMenuTest : public NodeCommandsTest {
   // Rule 3 ("N-Level < threshold") with flag "Use IP" and the threshold.
   void nlevel_rule(float t, bool test = false) {
     answers.push_back(std::vector<float>{2, t, test ? 1.0f : 0.0f});
-    menu_threshold_value(3);
+    menu_threshold_value(3, services);
   }
   std::vector<double> ip_flags() {
     std::vector<double> v;
@@ -138,7 +138,7 @@ TEST_F(ThresholdMenuTest, TestModeChangesNothing) {
 TEST_F(ThresholdMenuTest, UndoRestoresTheFlagsBeforeTheLastRun) {
   nlevel_rule(3);
   prompt_->clear();
-  menu_threshold_value(0);
+  menu_threshold_value(0, services);
   EXPECT_EQ(ip_flags(), all_on_but_r3);
   EXPECT_EQ(undo_calls, (std::vector<bool>{true, false}));
   EXPECT_FALSE(mainwin::quality_commands_state().threshold_undo_enabled);
@@ -152,14 +152,14 @@ TEST_F(ThresholdMenuTest, CancelRefusalTestAndEmptyRunsKeepTheSnapshot) {
   const std::vector<double> after_first{0, -1, 0, -1, 0, -1, -1};
   ASSERT_EQ(ip_flags(), after_first);
   answers.push_back(std::nullopt);  // cancelled
-  menu_threshold_value(3);
+  menu_threshold_value(3, services);
   nlevel_rule(0);        // refused
   nlevel_rule(3, true);  // test
   nlevel_rule(0.5f);     // changes nothing
   EXPECT_EQ(ip_flags(), after_first);
   EXPECT_EQ(undo_calls, std::vector<bool>{true});
   // The undo still puts back the flags from before the one run that changed them.
-  menu_threshold_value(0);
+  menu_threshold_value(0, services);
   EXPECT_EQ(ip_flags(), all_on_but_r3);
   EXPECT_EQ(audit_actions().back(),
             "Threshold applied to UseIP data using NLevel < 0.50 Number changed: 0");
@@ -178,16 +178,16 @@ TEST_F(ThresholdMenuTest, FailingRunLeavesEveryLineAsItWas) {
 
 TEST_F(ThresholdMenuTest, NeedsANodeAndForSomeRulesALine) {
   view::view_state().display_survey_type = -1;
-  menu_threshold_value(17);
-  menu_threshold_value(18);
+  menu_threshold_value(17, services);
+  menu_threshold_value(18, services);
   EXPECT_EQ(prompt_->texts(), std::vector<std::string>(
                                   2, "This option is only available when a data line is selected"));
   prompt_->clear();
   view::view_state().current_node = -1;
-  for (int32_t i = 1; i <= 19; ++i) menu_threshold_value(i);
+  for (int32_t i = 1; i <= 19; ++i) menu_threshold_value(i, services);
   util::util_state().program_busy = true;
   view::view_state().current_node = root;
-  menu_threshold_value(3);
+  menu_threshold_value(3, services);
   util::util_state().program_busy = false;
   EXPECT_TRUE(prompt_->texts().empty());
   EXPECT_TRUE(titles.empty());
@@ -243,7 +243,7 @@ TEST_F(ThresholdMenuTest, ProcedureRulesGetTheChosenParameters) {
     SCOPED_TRACE(c.message);
     prompt_->clear();
     answers.push_back(c.answers);
-    menu_threshold_value(c.index);
+    menu_threshold_value(c.index, services);
     EXPECT_EQ(prompt_->texts(), std::vector<std::string>{c.message});
   }
   EXPECT_TRUE(audit_actions().empty());
