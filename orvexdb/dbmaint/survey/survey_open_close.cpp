@@ -30,7 +30,8 @@ using db::TableRecordset;
 void open_time_windows(SurveyDatabase& survey) {
   open_table_recordset(survey, survey.time_windows, "SELECT * FROM [Output Time Windows]");
   kestrine::dao::Recordset& windows = survey.time_windows.rs;
-  if (windows.IsBOF() && windows.IsEOF())
+  // A read-only file is shown as stored: it is not given the default sets.
+  if (windows.IsBOF() && windows.IsEOF() && !survey.database.ReadOnly())
     processing::load_default_time_windows(windows, &survey.database);
   // A table that stays empty (no set could be stored) must not make the file unusable.
   if (!(windows.IsBOF() && windows.IsEOF())) windows.MoveFirst();

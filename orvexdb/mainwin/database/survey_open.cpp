@@ -121,7 +121,12 @@ void run_sequence(ShellWindow& window, int16_t mode, std::string& path, int32_t&
     BusyPointer busy(window);
     dbmaint::Open_MDB(survey, status);
   }
-  if (status < 0) return;
+  if (status < 0) {
+    // The recordsets that did open go with the file (a new one not left behind at all).
+    close_database(window);
+    if (mode != kOpenDatabase) discard_new_file(path, replaced);
+    return;
+  }
   if (writable) db::handle_left_over_working_copy();
   if (writable) averages(1, -1);
   announce_stage("Display database structure ");

@@ -719,14 +719,18 @@ TEST_F(SurveyOpenTest, TheOpenRunsItsStepsInOrderAndStopsWhereTheFileFails) {
     bool orphan_node;
     // Replaces the survey tree table by one the upgrade does not take (name in lower case).
     bool lower_case_tree;
+    // Adds a reading whose owner is not in the file, and a trigger that refuses its removal.
+    bool kept_orphan_reading;
     const char* message;
   };
   const Case cases[] = {
       // The tree cannot be shown: nothing is recomputed or recorded for the file.
-      {"tree fails", true, false,
+      {"tree fails", true, false, false,
        "There is a problem with the database structure as some nodes appear to be orphans"},
       // A refused upgrade closes the file as well as marking it closed.
-      {"upgrade refused", false, true, "This database does not have the required form"},
+      {"upgrade refused", false, true, false, "This database does not have the required form"},
+      // The tables open but the orphan readings cannot be removed: the open fails there.
+      {"orphans kept", false, false, true, "An error occurred while opening the database: kept"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -741,8 +745,14 @@ TEST_F(SurveyOpenTest, TheOpenRunsItsStepsInOrderAndStopsWhereTheFileFails) {
         d.Execute("DROP TABLE [Survey Structure]");
         d.Execute("CREATE TABLE [survey structure] (ID COUNTER, Name TEXT(255), Owner LONG)");
       }
+      if (c.kept_orphan_reading)
+        d.Execute("INSERT INTO [Readings Data Table] (Owner) VALUES (9999)");
       d.Close();
     }
+    if (c.kept_orphan_reading)
+      db::testing::run_on_file(other,
+                               "CREATE TRIGGER keep_orphans BEFORE DELETE ON [Readings Data Table] "
+                               "BEGIN SELECT RAISE(ABORT, 'kept'); END");
     prompt_->clear();
     calls.clear();
     window_.caption.clear();
@@ -1267,6 +1277,8 @@ TEST_F(SurveySafetyTest, ADamagedFileIsReportedAndKeepsTheLastGoodBackup) {
     ASSERT_EQ(db::survey_database().open, c.opened) << ::testing::PrintToString(prompt_->texts());
     if (c.opened) {
       EXPECT_TRUE(db::survey_database().database.ReadOnly());
+      // Shown as stored: nothing is written to it, so the question is all that is said.
+      EXPECT_EQ(prompt_->texts().size(), 1u) << ::testing::PrintToString(prompt_->texts());
     }
     close_database(window_);
     EXPECT_EQ(read_file(backup_path(file_).filename().string()), "the last good backup");
