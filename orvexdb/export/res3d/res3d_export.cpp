@@ -99,7 +99,7 @@ OutputStatus write_res3dinv(const OutputRequest& request) {
   OutputProgress busy;
   Res3dExportScope scope;
   OutputFile file(target);
-  file.write_line(res3d_title_line());
+  file.write_line(res3d_title_line(request.helpers.now()));
   output_res3d_mesh(file, run, status);
   if (status < 0) return OutputStatus::Failed;
   output_res3d_data(file, run, status);
@@ -139,13 +139,13 @@ void prepare_res3d_run(Res3dRun& state, const SelectionChoices& choices, bool dr
   set_res3d_drillholes_loaded(drillholes);
 }
 
-std::string res3d_title_line() {
+std::string res3d_title_line(double now) {
   const bool swapped = output_options().res3d_swap_xy != 0;
   const std::string name = kestrine::paths::file_base_name(
       kestrine::paths::file_name_of_path(db::survey_database().path));
   return "!IP data 3D inversion data file from " + name +
          (swapped ? " with x/y coordinates swapped. Created on " : " created on ") +
-         util::numeric_date_time_text(util::now_date());
+         util::numeric_date_time_text(now);
 }
 
 fs::path res3d_topography_path(const fs::path& data_file) {

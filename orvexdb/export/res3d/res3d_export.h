@@ -26,10 +26,11 @@ OutputStatus output_res3dinv(const OutputRequest& request);
 
 // What both Res3dinv writers share: the window's choices for their selections (with the
 // clip limits of its "Area Selection" tab), the run's values the sections read from
-// them and the drillhole mode, and the title line for the open survey database.
+// them and the drillhole mode, and the title line for the open survey database at `now`
+// (the run's clock).
 SelectionChoices res3d_selection_choices(const OutputRequest& request);
 void prepare_res3d_run(Res3dRun& run, const SelectionChoices& choices, bool drillholes);
-std::string res3d_title_line();
+std::string res3d_title_line(double now);
 
 // The topography side file of a data file: its folder and base name + "_topo.xyz".
 std::filesystem::path res3d_topography_path(const std::filesystem::path& data_file);

@@ -57,7 +57,7 @@ OutputStatus write_old_res3dinv(const OutputRequest& request) {
   // one: the file is put in place when it is finished.
   Res3dExportScope scope;
   OutputFile file(target);
-  file.write_line(res3d_title_line());
+  file.write_line(res3d_title_line(request.helpers.now()));
   write_old_res3d_header_and_mesh(file, run, data_count);
   write_old_res3d_data(file, run);
   const bool topography = run.res3d.nodes.elevations.count > 1 && o.res3d_trapezoidal_mesh == 0 &&

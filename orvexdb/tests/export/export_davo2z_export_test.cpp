@@ -287,7 +287,7 @@ TEST_F(Davo2zExportTest, TheHeaderNamesTheLineAndDatabaseInAtMost78Characters) {
                            fs::path(db::survey_database().path).stem().string() + " ";
   const std::string header = lines_of("LongLineName100N_vp.obs").at(0);
   EXPECT_EQ(header.size(), 78u);
-  EXPECT_EQ(header.substr(0, lead.size()), lead);
+  EXPECT_EQ(header, (lead + "19/12/2026 12:00:00").substr(0, 78));
   EXPECT_EQ(lines_of("LongLineName100N_ip.obs").at(0).rfind("!IP data Line " + entry + " from ", 0),
             0u);
 }

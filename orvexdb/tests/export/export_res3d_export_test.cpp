@@ -76,6 +76,8 @@ class Res3dExportTest : public Res3dGroundTest {
       saved.push_back(p);
       saved_in.push_back(fs::current_path());
     };
+    // The runs' clock: 19/12/2026 12:00:00 whenever the tests run.
+    helpers.now = [] { return 46375.5; };
 
     sloping_ground();
   }
@@ -176,7 +178,7 @@ TEST_F(Res3dExportTest, WritesTheDataFileItsTopographyAndTheLocations) {
   ASSERT_EQ(l.size(), 22u);
   EXPECT_TRUE(std::regex_match(
       l[0], std::regex("!IP data 3D inversion data file from survey[0-9]+ created on "
-                       "[0-9]{2}/[0-9]{2}/[0-9]{4} [0-9]{2}:[0-9]{2}:[0-9]{2}")))
+                       "19/12/2026 12:00:00")))
       << l[0];
   const std::vector<std::string> expected{
       " 5 ", " 1 ", "Nonuniform grid", "x-location of grid-lines",
@@ -326,10 +328,7 @@ TEST_F(Res3dExportTest, ASecondRunOfEitherWriterWritesTheSameFiles) {
   const auto take_files = [this] {
     std::map<std::string, std::vector<std::string>> files;
     for (const std::string& name : written()) {
-      std::vector<std::string> lines = out_lines(name);
-      if (!lines.empty() && lines[0].rfind("!IP data 3D inversion data file", 0) == 0)
-        lines.erase(lines.begin());
-      files[name] = lines;
+      files[name] = out_lines(name);
       fs::remove(fs::path(path("out")) / name);
     }
     return files;

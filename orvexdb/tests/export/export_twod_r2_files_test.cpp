@@ -26,13 +26,8 @@ using R2Lines = std::vector<std::string>;
 const char* const kR2Complete = "Data output complete";
 const char* const kR2Failed = "An error occurred while exporting the data: ";
 
-// Today as "dd/mm/yyyy", from the C library's clock.
-std::string r2_today() {
-  const std::time_t now = std::time(nullptr);
-  char text[16];
-  std::strftime(text, sizeof text, "%d/%m/%Y", std::localtime(&now));
-  return text;
-}
+// The runs' fixed day as "dd/mm/yyyy".
+const char* const kR2Day = "19/12/2026";
 
 class R2FilesTest : public R2ExportTest {
  protected:
@@ -49,7 +44,7 @@ class R2FilesTest : public R2ExportTest {
     char version[32];
     std::snprintf(version, sizeof version, "V%d.%02d", util::program_version.major,
                   util::program_version.minor);
-    return kind + "survey1.mdb (Orvexdb  " + version + ") " + r2_today() + title_tail();
+    return kind + "survey1.mdb (Orvexdb  " + version + ") " + kR2Day + title_tail();
   }
 };
 
@@ -155,7 +150,7 @@ TEST_F(R2FilesTest, ResistivityImagerDataLinesCarryTheNegatedChargeability) {
   without_ip = with_ip;
   without_ip.UseIP = 0;
   without_ip.Mx = 0;
-  write_resimager2d_data(records, out_, s);
+  write_resimager2d_data(records, out_, s, twod_testing::kTwoDExportDay);
   const R2Lines lines = lines_of(out_ / "ResImager2D.dat");
   ASSERT_EQ(lines.size(), 10u);
   EXPECT_EQ(lines[0], title("ResistivityImager2D data file: "));

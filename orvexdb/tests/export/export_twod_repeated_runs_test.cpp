@@ -60,6 +60,7 @@ void expect_repeated_runs_alike(const RepeatedRunCase& c, const fs::path& out,
   OutputRequest request;
   request.output_folder = out;
   request.line_entry = "All Lines";
+  request.helpers = twod_testing::fixed_clock_helpers();
   OutputFiles runs[2];
   for (OutputFiles& files : runs) {
     prompt.clear();

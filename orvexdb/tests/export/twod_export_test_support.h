@@ -28,6 +28,15 @@
 
 namespace orvex::output::twod_testing {
 
+// The runs' clock: the files' title lines carry this day, 19/12/2026 12:00:00, whenever
+// the tests run.
+inline constexpr double kTwoDExportDay = 46375.5;
+inline OutputHelpers fixed_clock_helpers() {
+  OutputHelpers helpers;
+  helpers.now = [] { return kTwoDExportDay; };
+  return helpers;
+}
+
 using kestrine::dao::Value;
 using TwoDColumns = std::map<std::string, Value>;
 

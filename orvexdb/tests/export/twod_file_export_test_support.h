@@ -124,8 +124,9 @@ class TwoDFileExportTest : public TwoDExportTest {
   OutputStatus status = OutputStatus::Stopped;
   LineSectionGeometry section;
   std::string grid_title, grid_file;
-  // The helpers the run calls; the program's own unless a test puts its doubles in.
-  OutputHelpers helpers;
+  // The helpers the run calls: the program's own on a fixed clock, unless a test puts its
+  // doubles in.
+  OutputHelpers helpers = fixed_clock_helpers();
 };
 
 }  // namespace orvex::output::twod_testing

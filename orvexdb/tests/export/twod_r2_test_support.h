@@ -98,6 +98,7 @@ class R2ExportTest : public twod_testing::TwoDExportTest {
     OutputRequest request;
     request.output_folder = out_;
     request.line_entry = entry;
+    request.helpers = twod_testing::fixed_clock_helpers();
     status = output_ondrel(request);
     return prompt_->texts();
   }

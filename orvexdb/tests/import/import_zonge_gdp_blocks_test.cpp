@@ -180,9 +180,13 @@ TEST_F(ZongeGdpFrame, HeaderDatesWidenTwoDigitYears) {
 TEST_F(ZongeGdpFrame, ADateThatCannotBeReadIsReportedAndTodayIsUsed) {
   const std::string block =
       dump({"0007", gdp_header("TDIP", "DPDP", "98-13-45", "10:15:00"), "Ry  Cal", "y"});
+  // The day before and after the read: a run across midnight takes either.
+  const double before = std::floor(util::now_date());
   EXPECT_EQ(read_gdp(block).status, 0);
+  const double after = std::floor(util::now_date());
   EXPECT_THAT(pane(), HasSubstr("Block ID :  7 has a date that cannot be read: 98-13-45"));
-  EXPECT_EQ(std::floor(db::current_reading().ReadingDateTime), std::floor(util::now_date()));
+  const double day = std::floor(db::current_reading().ReadingDateTime);
+  EXPECT_TRUE(day == before || day == after) << day;
 }
 
 TEST_F(ZongeGdpFrame, SetupBlockConfiguresTheReceiverSpacingAndLine) {

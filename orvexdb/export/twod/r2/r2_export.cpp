@@ -41,10 +41,11 @@ void write_r2_pass(TwoDPairContext& p) {
   const std::filesystem::path folder =
       p.folders->line_folder(p.folder, section->file_name, output_options().line_folders == 1);
   if (r2) {
-    write_r2_input(run.geometry, folder, *section, initial_resistivity(p.window));
+    write_r2_input(run.geometry, folder, *section, initial_resistivity(p.window),
+                   run.helpers.now());
     write_r2_protocol(run.selection, folder, *section);
   } else {
-    write_resimager2d_data(run.selection, folder, *section);
+    write_resimager2d_data(run.selection, folder, *section, run.helpers.now());
   }
   p.wrote = true;
   // The section grid files go beside the data files, in a folder that exists.

@@ -56,22 +56,21 @@ using kestrine::base::one_decimal;
 
 }  // namespace
 
-std::string r2_title_line(std::string_view kind) {
+std::string r2_title_line(std::string_view kind, double now) {
   const std::string database(
       kestrine::base::trim_blanks(kestrine::paths::file_name_of_path(db::survey_database().path)));
   const SelectionChoices& window = twod_export_state().window;
   return std::string(kind) + database + " (Orvexdb  V" + whole(util::program_version.major) + "." +
-         number_text(util::program_version.minor, "00") + ") " +
-         util::numeric_date_text(util::now_date()) + " Mx start = " + whole(window.mx_start) +
-         " Mx end = " + whole(window.mx_end);
+         number_text(util::program_version.minor, "00") + ") " + util::numeric_date_text(now) +
+         " Mx start = " + whole(window.mx_start) + " Mx end = " + whole(window.mx_end);
 }
 
 std::string r2_resistance_text(double value) { return number_text(value, "0.0000E+"); }
 
 void write_r2_input(const TwoDLineGeometry& g, const std::filesystem::path& folder,
-                    const R2Section& s, std::string_view initial_resistivity) {
+                    const R2Section& s, std::string_view initial_resistivity, double now) {
   OutputFile file(folder / "R2.in");
-  file.write_line(r2_title_line("R2 data file: "));
+  file.write_line(r2_title_line("R2 data file: ", now));
   file.write_line();
   file.write_line("    1    4  3.0    0    1");
   file.write_line();

@@ -22,10 +22,10 @@ double negated(double value) { return 0.0 - value; }
 }  // namespace
 
 void write_resimager2d_data(const OutputSelectionState& records,
-                            const std::filesystem::path& folder, const R2Section& s) {
+                            const std::filesystem::path& folder, const R2Section& s, double now) {
   const float z_step = output_options().elevation_rounding;
   OutputFile file(folder / "ResImager2D.dat");
-  file.write_line(r2_title_line("ResistivityImager2D data file: "));
+  file.write_line(r2_title_line("ResistivityImager2D data file: ", now));
   file.write_line();
   file.write_line();
   file.write_line(whole(static_cast<double>(s.electrodes.size())) + " " +

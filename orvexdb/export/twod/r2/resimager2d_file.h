@@ -10,6 +10,7 @@
 namespace orvex::output {
 
 void write_resimager2d_data(const OutputSelectionState& records,
-                            const std::filesystem::path& folder, const R2Section& section);
+                            const std::filesystem::path& folder, const R2Section& section,
+                            double now);
 
 }  // namespace orvex::output

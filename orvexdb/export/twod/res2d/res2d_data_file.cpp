@@ -73,19 +73,20 @@ bool some_dipole(const OutputSelectionState& records, double OutputReadingRecord
 class Res2dFile {
  public:
   Res2dFile(OutputSelectionState& records, const TwoDLineState& line, const Res2dPair& pair,
-            int32_t& electrodes_per_datum)
+            int32_t& electrodes_per_datum, double now)
       : records_(records),
         pair_(pair),
         epd_(electrodes_per_datum),
         o_(output_options()),
         line_(line),
         order_(line.output_order),
-        count_(records.output_reading_count) {}
+        count_(records.output_reading_count),
+        now_(now) {}
 
   void write() {
     OutputFile file(pair_.data_file);
     if (pair_.crosshole) order_holes();
-    file.write_line(res2d_title_line());
+    file.write_line(res2d_title_line(now_));
     file.write_line(pair_.crosshole ? two(o_.elevation_rounding) : two(unit_spacing()));
     for (const std::string& line : array_lines()) file.write_line(line);
     int32_t data = 0;
@@ -254,21 +255,21 @@ class Res2dFile {
   const TwoDLineState& line_;
   const std::vector<int32_t>& order_;
   const int32_t count_;
+  const double now_;
   std::vector<int32_t> holes_;  // the used holes by hole number
   int32_t first_ = 0;
 };
 
 }  // namespace
 
-std::string res2d_title_line() {
+std::string res2d_title_line(double now) {
   const TwoDExportState& s = twod_export_state();
   const std::string database(
       kestrine::base::trim_blanks(kestrine::paths::file_name_of_path(db::survey_database().path)));
   return "Res2DInv data file: " + database + " (" + util::program_executable_name + "  V" +
          std::to_string(util::program_version.major) + "." +
-         number_text(util::program_version.minor, "00") + ") " +
-         util::numeric_date_text(util::now_date()) + " Mx start = " + whole(s.window.mx_start) +
-         " Mx end = " + whole(s.window.mx_end);
+         number_text(util::program_version.minor, "00") + ") " + util::numeric_date_text(now) +
+         " Mx start = " + whole(s.window.mx_start) + " Mx end = " + whole(s.window.mx_end);
 }
 
 std::vector<std::string> res2d_array_lines(const OutputSelectionState& records,
@@ -374,8 +375,8 @@ std::vector<std::string> res2d_borehole_depth_lines(double separation,
 }
 
 void write_res2d_data_file(OutputSelectionState& records, const TwoDLineState& line,
-                           const Res2dPair& pair, int32_t& electrodes_per_datum) {
-  Res2dFile(records, line, pair, electrodes_per_datum).write();
+                           const Res2dPair& pair, int32_t& electrodes_per_datum, double now) {
+  Res2dFile(records, line, pair, electrodes_per_datum, now).write();
 }
 
 }  // namespace orvex::output

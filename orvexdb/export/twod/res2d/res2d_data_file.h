@@ -22,9 +22,9 @@ struct Res2dPair {
   double tx_line_number = 0, rx_line_number = 0;
 };
 
-// The header's first line: the survey database, the program's version, the date and
-// the Mx window.
-std::string res2d_title_line();
+// The header's first line: the survey database, the program's version, the date of
+// `now` (the run's clock) and the Mx window.
+std::string res2d_title_line(double now);
 
 // The array-type lines of a surface pair's header; electrodes_per_datum takes the
 // count of electrodes a datum of that array has.
@@ -48,6 +48,6 @@ std::vector<std::string> res2d_borehole_depth_lines(double separation,
 // records with a resistivity to write (the header's count is theirs).
 // electrodes_per_datum is kept from pair to pair and changed by the array lines.
 void write_res2d_data_file(OutputSelectionState& records, const TwoDLineState& line,
-                           const Res2dPair& pair, int32_t& electrodes_per_datum);
+                           const Res2dPair& pair, int32_t& electrodes_per_datum, double now);
 
 }  // namespace orvex::output

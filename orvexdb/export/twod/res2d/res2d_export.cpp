@@ -118,7 +118,8 @@ void write_res2d_pair(TwoDPairContext& p) {
       !output_electrode_station_file(records, p.run->geometry, 0, p.folder, p.base_file_name,
                                      p.pair.rx_file_form))
     p.folders->drop_at_finish(stations);
-  write_res2d_data_file(records, line, pair, p.run->res2d_electrodes_per_datum);
+  write_res2d_data_file(records, line, pair, p.run->res2d_electrodes_per_datum,
+                        p.run->helpers.now());
   p.wrote = true;
   if (o.res2d_batch != 0)
     p.run->res2d_batch.push_back(

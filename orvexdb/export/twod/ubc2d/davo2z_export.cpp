@@ -76,7 +76,7 @@ void write_davo2z_pair(TwoDPairContext& pair) {
   write_davo2z_batch_files(line);
   if (run_all) end_run_all_entry(*run_all, line.base);
   write_davo2z_control_files(line, davo2z_window_models());
-  write_davo2z_observation_files(line, pair.line_entry);
+  write_davo2z_observation_files(line, pair.line_entry, run.helpers.now());
   pair.wrote = true;
 }
 

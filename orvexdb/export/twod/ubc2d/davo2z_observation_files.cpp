@@ -71,7 +71,7 @@ class Davo2zObservations {
         survey_type_(twod_export_state().window.condition.current_survey_type),
         note_locations_(output_options().move_electrodes == 0) {}
 
-  void write(std::string_view line_entry) {
+  void write(std::string_view line_entry, double now) {
     // Both files are opened first, so a folder that takes no file fails before any row
     // is added to the locations table.
     OutputFile dc(line_.file("_vp.obs"));
@@ -79,8 +79,8 @@ class Davo2zObservations {
     if (!line_.resistivity_only) ip.emplace(line_.file("_ip.obs"));
     gather();
     locations_.finish();
-    write_file(dc, davo2z_header("!DC voltages Line ", line_entry), dc_, false);
-    if (ip) write_file(*ip, davo2z_header("!IP data Line ", line_entry), ip_, true);
+    write_file(dc, davo2z_header("!DC voltages Line ", line_entry, now), dc_, false);
+    if (ip) write_file(*ip, davo2z_header("!IP data Line ", line_entry, now), ip_, true);
     dc.finish();
     if (ip) ip->finish();
   }
@@ -238,15 +238,16 @@ std::string davo2z_v3_array_keyword(int32_t survey_type, bool tx_dipoles) {
   return "pole-dipole";
 }
 
-std::string davo2z_header(std::string_view lead_in, std::string_view line_entry) {
+std::string davo2z_header(std::string_view lead_in, std::string_view line_entry, double now) {
   const std::string header = std::string(lead_in) + std::string(line_entry) + " from " +
                              kestrine::paths::file_base_name(db::survey_database().path) + " " +
-                             util::numeric_date_time_text(util::now_date());
+                             util::numeric_date_time_text(now);
   return first_characters(header, kHeaderLength);
 }
 
-void write_davo2z_observation_files(const Davo2zLine& line, std::string_view line_entry) {
-  Davo2zObservations(line).write(line_entry);
+void write_davo2z_observation_files(const Davo2zLine& line, std::string_view line_entry,
+                                    double now) {
+  Davo2zObservations(line).write(line_entry, now);
 }
 
 }  // namespace orvex::output

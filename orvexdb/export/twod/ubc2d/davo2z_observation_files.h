@@ -26,11 +26,12 @@ std::string davo2z_v2_array_line(int32_t transmitters, int32_t survey_type, bool
 std::string davo2z_v3_array_keyword(int32_t survey_type, bool tx_dipoles);
 
 // A file's first line: the kind's lead-in, the line list's entry, the survey
-// database's name and the date, cut to 78 characters.
-std::string davo2z_header(std::string_view lead_in, std::string_view line_entry);
+// database's name and the date and time of `now` (the run's clock), cut to 78 characters.
+std::string davo2z_header(std::string_view lead_in, std::string_view line_entry, double now);
 
 // Writes the line's files from records 1 to the record count, in the collection's
 // order, one transmitter group after another.
-void write_davo2z_observation_files(const Davo2zLine& line, std::string_view line_entry);
+void write_davo2z_observation_files(const Davo2zLine& line, std::string_view line_entry,
+                                    double now);
 
 }  // namespace orvex::output
