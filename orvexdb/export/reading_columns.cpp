@@ -107,10 +107,8 @@ static_assert(kNames.back() == "DownholeDataType" &&
 
 std::string_view column_name(ReadingColumn c) { return kNames[static_cast<std::size_t>(c)]; }
 
-kestrine::dao::Value ReadingColumns::required(ReadingColumn c) const {
-  kestrine::dao::Value v = value(c);
-  if (v.is_null()) throw std::runtime_error(null_field_message(rs_, column_name(c)));
-  return v;
+void ReadingColumns::null_in(ReadingColumn c) const {
+  throw std::runtime_error(null_field_message(rs_, column_name(c)));
 }
 
 int ReadingColumns::position_of(ReadingColumn c) const {

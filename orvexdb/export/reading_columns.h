@@ -136,7 +136,11 @@ class ReadingColumns {
   }
   kestrine::dao::Value value(ReadingColumn c) const { return field(c).value(); }
   // The value; a Null raises std::runtime_error naming the reading and the column.
-  kestrine::dao::Value required(ReadingColumn c) const;
+  kestrine::dao::Value required(ReadingColumn c) const {
+    kestrine::dao::Value v = value(c);
+    if (v.is_null()) null_in(c);
+    return v;
+  }
   double number(ReadingColumn c) const { return required(c).as_double(); }
   std::string text(ReadingColumn c) const { return required(c).as_text(); }
   double number_or(ReadingColumn c, double null_value) const {
@@ -151,6 +155,7 @@ class ReadingColumns {
 
  private:
   int position_of(ReadingColumn c) const;
+  [[noreturn]] void null_in(ReadingColumn c) const;
 
   kestrine::dao::Recordset& rs_;
   // Where each column stands, found once: the cache changes no value read.
