@@ -95,10 +95,11 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(ReadingColumn::C
     "TotalChargeability",
     "MxModel",
     "MxError",
+    "DownholeDataType",
 };
 
 // One name for each column, in the order of the enumeration.
-static_assert(kNames.back() == "MxError" &&
+static_assert(kNames.back() == "DownholeDataType" &&
               kNames[static_cast<std::size_t>(ReadingColumn::TransmitterCurrent)] ==
                   "TransmitterCurrent");
 
@@ -106,13 +107,11 @@ static_assert(kNames.back() == "MxError" &&
 
 std::string_view column_name(ReadingColumn c) { return kNames[static_cast<std::size_t>(c)]; }
 
-kestrine::dao::Value ReadingColumns::required(ReadingColumn c) {
-  kestrine::dao::Value v = value(c);
-  if (v.is_null()) throw std::runtime_error(null_field_message(rs_, column_name(c)));
-  return v;
+void ReadingColumns::null_in(ReadingColumn c) const {
+  throw std::runtime_error(null_field_message(rs_, column_name(c)));
 }
 
-int ReadingColumns::position_of(ReadingColumn c) {
+int ReadingColumns::position_of(ReadingColumn c) const {
   const std::string_view name = column_name(c);
   if (const int at = db::field_index(rs_, name); at >= 0) return at;
   // Not a field of the recordset: the lookup by name raises its own error.

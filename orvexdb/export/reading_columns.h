@@ -1,7 +1,7 @@
-// The columns of a line's reading rows that the line walks read on every row, each found
-// by name once for the recordset: a lookup by name a field a row cost the walks more than
-// their own work. A Null where a number or a text is needed ends the walk with the
-// message of the named readers (export/selection/reading_fields.h).
+// The columns of the reading rows that the line walks and the 3-D selections read on every
+// row, each found by name once for the recordset: a lookup by name a field a row cost the
+// walks more than their own work. A Null where a number or a text is needed ends the walk
+// with the message of the named readers (export/selection/reading_fields.h).
 #pragma once
 
 #include "dao/dao.h"
@@ -100,6 +100,7 @@ enum class ReadingColumn {
   TotalChargeability,
   MxModel,
   MxError,
+  DownholeDataType,
   Count,
   // The groups of the electrodes' columns.
   Station = C1,
@@ -120,38 +121,45 @@ constexpr ReadingColumn electrode(ReadingColumn group, std::size_t i) {
 // The column's name in [Readings Data Table].
 std::string_view column_name(ReadingColumn c);
 
-// The columns of one recordset, found on first use.
+// The columns of one recordset, found on first use: the recordset is opened before the
+// first read and not opened again while its columns are held.
 class ReadingColumns {
  public:
   explicit ReadingColumns(kestrine::dao::Recordset& rs) : rs_(rs) { positions_.fill(-1); }
 
   // The field of the current row; a column the recordset lacks raises the error a lookup
   // by its name raises.
-  kestrine::dao::Field field(ReadingColumn c) {
+  kestrine::dao::Field field(ReadingColumn c) const {
     int& at = positions_[static_cast<std::size_t>(c)];
     if (at < 0) at = position_of(c);
     return rs_.Fields(at);
   }
-  kestrine::dao::Value value(ReadingColumn c) { return field(c).value(); }
+  kestrine::dao::Value value(ReadingColumn c) const { return field(c).value(); }
   // The value; a Null raises std::runtime_error naming the reading and the column.
-  kestrine::dao::Value required(ReadingColumn c);
-  double number(ReadingColumn c) { return required(c).as_double(); }
-  std::string text(ReadingColumn c) { return required(c).as_text(); }
-  double number_or(ReadingColumn c, double null_value) {
+  kestrine::dao::Value required(ReadingColumn c) const {
+    kestrine::dao::Value v = value(c);
+    if (v.is_null()) null_in(c);
+    return v;
+  }
+  double number(ReadingColumn c) const { return required(c).as_double(); }
+  std::string text(ReadingColumn c) const { return required(c).as_text(); }
+  double number_or(ReadingColumn c, double null_value) const {
     const kestrine::dao::Value v = value(c);
     return v.is_null() ? null_value : v.as_double();
   }
   // An empty text for a Null.
-  std::string text_or_empty(ReadingColumn c) {
+  std::string text_or_empty(ReadingColumn c) const {
     const kestrine::dao::Value v = value(c);
     return v.is_null() ? std::string() : v.as_text();
   }
 
  private:
-  int position_of(ReadingColumn c);
+  int position_of(ReadingColumn c) const;
+  [[noreturn]] void null_in(ReadingColumn c) const;
 
   kestrine::dao::Recordset& rs_;
-  std::array<int, static_cast<std::size_t>(ReadingColumn::Count)> positions_{};
+  // Where each column stands, found once: the cache changes no value read.
+  mutable std::array<int, static_cast<std::size_t>(ReadingColumn::Count)> positions_{};
 };
 
 }  // namespace orvex::output

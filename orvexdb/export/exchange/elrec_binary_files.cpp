@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -26,13 +27,30 @@ void write_value(const ElrecChannels& channels, const kestrine::base::LittleEndi
   write_bytes_to({channels.luf, channels.lufall}, bytes.view());
 }
 
-// The value's bytes, least significant first: the host's order (base/byte_order.h).
-template <typename T>
-void append_little_endian(std::string& out, T value) {
-  char bytes[sizeof(T)];
-  std::memcpy(bytes, &value, sizeof(T));
-  out.append(bytes, sizeof(T));
-}
+// A record's bytes: its fixed layout filled in order, each value least significant byte
+// first, the host's order (base/byte_order.h).
+class RecordBytes {
+ public:
+  static constexpr std::size_t kSize = 120 + 8 * static_cast<std::size_t>(kElrecWindowSlots);
+
+  void i16(int16_t v) { put(v); }
+  void single(double v) { put(static_cast<float>(v)); }
+  // The record as filled; a layout that does not fill it exactly is a fault here.
+  std::string_view view() const {
+    if (at_ != kSize) throw std::logic_error("an Elrec record of the wrong length");
+    return {bytes_.data(), at_};
+  }
+
+ private:
+  template <typename T>
+  void put(T value) {
+    if (at_ + sizeof(T) > kSize) throw std::logic_error("an Elrec record of the wrong length");
+    std::memcpy(bytes_.data() + at_, &value, sizeof(T));
+    at_ += sizeof(T);
+  }
+  std::array<char, kSize> bytes_{};
+  std::size_t at_ = 0;
+};
 
 // The eight electrode positions: map or local coordinates when the transmitter and
 // receiver lines run alike (X first on a north or south line), else the map
@@ -112,12 +130,11 @@ void write_elrec_record(const ElrecChannels& c, const LineEntry& r, const ElrecR
   const int32_t n = windows.NumWindows;
   // More windows would make the record longer and shift every later one.
   if (n > kElrecWindowSlots) throw OutputError(too_many_windows(n));
-  // The record is built whole and written once to each file: a write a value cost more
-  // than the rest of the export.
-  std::string record;
-  record.reserve(64 + 8 * static_cast<std::size_t>(kElrecWindowSlots));
-  auto i16 = [&record](int16_t v) { append_little_endian(record, v); };
-  auto single = [&record](double v) { append_little_endian(record, static_cast<float>(v)); };
+  // The record is built whole, in place, and written once to each file: a write a value
+  // cost more than the rest of the export, and so did a text grown a value at a time.
+  RecordBytes record;
+  auto i16 = [&record](int16_t v) { record.i16(v); };
+  auto single = [&record](double v) { record.single(v); };
   i16(elrec_array_code(values.survey_type));
   i16(1);
   single(2000.0);
@@ -137,7 +154,7 @@ void write_elrec_record(const ElrecChannels& c, const LineEntry& r, const ElrecR
     single(i <= n && i <= r.window_table.rows() ? r.window_table(i, 1) : 0.0f);
   for (const int16_t v : {1, 1, 0, 0, 0, 0, 0, 0}) i16(v);
   for (int k = 0; k < 4; ++k) single(0.0);
-  write_bytes_to({c.luf, c.lufall}, record);
+  write_bytes_to({c.luf, c.lufall}, record.view());
 }
 
 std::string elrec_refusal(int32_t /*survey_type*/, int32_t window_count) {

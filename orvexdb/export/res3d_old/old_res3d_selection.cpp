@@ -1,10 +1,10 @@
 #include "export/res3d_old/old_res3d_selection.h"
 
 #include "export/output_window_state.h"
+#include "export/reading_columns.h"
 #include "export/res3d_old/old_res3d_queries.h"
 #include "export/res3d_old/old_res3d_reading_table.h"
 #include "export/res3d_old/old_res3d_slot_placement.h"
-#include "export/selection/electrode_line_columns.h"
 #include "export/selection/reading_fields.h"
 #include "export/selection/use_flags.h"
 
@@ -28,6 +28,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace orvex::output {
 
@@ -45,83 +46,18 @@ struct OldElectrode {
   double station = 0, x = 0, y = 0, z = 0;
 };
 
-constexpr const auto& kOldElectrodes = electrode_line_columns;
 enum { kC1, kC2, kP1, kP2 };
 
 double to_step(double value, double step) {
   return step > 0 ? step * kestrine::base::round_half_even(value / step) : value;
 }
 
-// The fields the loader reads of each row, by their place in loader_field_names: these,
-// then for each electrode the fields of ElectrodeField.
-enum LoaderField : std::size_t {
-  fSurveyType,
-  fDataType,
-  fReadingSense,
-  fDownholeDataType,
-  fReadingID,
-  fTransmitterCurrent,
-  fPrimaryVoltage,
-  fApparentResistivity,
-  fApparentResistivityError,
-  fMxError,
-  fPlotPoint,
-  fPlotPointX,
-  fPlotPointY,
-  fMapPlotPointX,
-  fMapPlotPointY,
-  fNLevel,
-  fTxDipole,
-  fRxDipole,
-  fElectrodeFields
-};
-enum ElectrodeField : std::size_t {
-  eStation,
-  eLine,
-  eLineNumber,
-  eX,
-  eY,
-  eZ,
-  eDepth,
-  eMapX,
-  eMapY
-};
-constexpr std::size_t kFieldsPerElectrode = 9;
+using C = ReadingColumn;
 
-constexpr std::size_t electrode_field(std::size_t electrode, ElectrodeField f) {
-  return fElectrodeFields + electrode * kFieldsPerElectrode + f;
-}
-
-// `local` names the electrodes' local positions, else their map positions.
-std::vector<std::string> loader_field_names(bool local) {
-  std::vector<std::string> names = {"SurveyType",
-                                    "DataType",
-                                    "ReadingSense",
-                                    "DownholeDataType",
-                                    "ReadingID",
-                                    "TransmitterCurrent",
-                                    "PrimaryVoltage",
-                                    "ApparentResistivity",
-                                    "ApparentResistivityError",
-                                    "MxError",
-                                    "PlotPoint",
-                                    "PlotPointX",
-                                    "PlotPointY",
-                                    "MapPlotPointX",
-                                    "MapPlotPointY",
-                                    "NLevel",
-                                    "TxDipole",
-                                    "RxDipole"};
-  for (const ElectrodeLineColumns& e : kOldElectrodes) {
-    const std::string name = e.name;
-    const std::string xy = local ? name : "Map" + name;
-    for (const std::string& column :
-         {name, std::string(e.line), std::string(e.line_number), xy + "X", xy + "Y", name + "Z",
-          name + "Depth", "Map" + name + "X", "Map" + name + "Y"})
-      names.push_back(column);
-  }
-  return names;
-}
+// The line each electrode lies on, and its number.
+constexpr std::array<C, 4> kElectrodeLines{C::TxLine, C::Tx2Line, C::RxLine, C::Rx2Line};
+constexpr std::array<C, 4> kElectrodeLineNumbers{C::TxLineNumber, C::Tx2LineNumber, C::RxLineNumber,
+                                                 C::Rx2LineNumber};
 
 bool pole_transmitter(int32_t type) {
   return type == db::code(db::SurveyType::PoleDipole) || type == db::code(db::SurveyType::PolePole);
@@ -138,7 +74,8 @@ class OldRes3dLoader {
         state_(run),
         table_(state_.table),
         db_(db::survey_database().database),
-        tree_flags_(db_) {
+        tree_flags_(db_),
+        f_(state_.readings) {
     if (o_.clip_to_limits) {
       cx_ = (c_.clip_max_x + c_.clip_min_x) / 2;
       hx_ = (c_.clip_max_x - c_.clip_min_x) / 2;
@@ -180,7 +117,7 @@ class OldRes3dLoader {
     const std::string query = old_res3d_readings_query(c_);
     kestrine::dao::layer_state().current_sql = query;
     state_.readings = db_.OpenRecordset(query, kestrine::dao::RecordsetType::ReadOnlyDynaset);
-    f_ = FieldPositions(state_.readings, loader_field_names(local_positions()));
+    xy_ = local_positions() ? std::pair{C::X, C::Y} : std::pair{C::MapX, C::MapY};
   }
 
   void load_rows() {
@@ -205,9 +142,8 @@ class OldRes3dLoader {
     int16_t use = 0, use_res = 0, use_ip = 0;
     set_use_flags(rs, use, use_res, use_ip, tree_flags_);
     if (!passes_value_test(use, use_res, use_ip)) return;
-    const int32_t type = static_cast<int32_t>(number(fSurveyType));
-    for (std::size_t i = 0; i < e_.size(); ++i)
-      e_[i].station = number(electrode_field(i, eStation));
+    const int32_t type = static_cast<int32_t>(number(C::SurveyType));
+    for (std::size_t i = 0; i < e_.size(); ++i) e_[i].station = number(electrode(C::Station, i));
     if (!place_electrodes()) return;
     apply_remote_electrodes(type);
     if (c_.use_output_transform) {
@@ -224,33 +160,33 @@ class OldRes3dLoader {
     keys.line_numbers = current_line_numbers(type);
     keys.C1 = e_[kC1].station, keys.C2 = e_[kC2].station;
     keys.P1 = e_[kP1].station, keys.P2 = e_[kP2].station;
-    keys.C1Depth = number(electrode_field(kC1, eDepth));
-    keys.P1Depth = number(electrode_field(kP1, eDepth));
+    keys.C1Depth = number(electrode(C::Depth, kC1));
+    keys.P1Depth = number(electrode(C::Depth, kP1));
     bool is_new = false;
     const int32_t k = place_old_res3d_reading(table_, keys, o_.output_average != 0, is_new);
     fill_slot(rs, table_.slot(k), type, use_res != 0, use_ip != 0);
     // The errors the reading holds decide, once the file is written, which estimates are
     // stored into it; nothing changes them in between.
-    table_.loaded.push_back({static_cast<int32_t>(number(fReadingID)), k,
-                             number(fApparentResistivityError) > 0, number(fMxError) > 0});
+    table_.loaded.push_back({static_cast<int32_t>(number(C::ReadingID)), k,
+                             number(C::ApparentResistivityError) > 0, number(C::MxError) > 0});
   }
 
   // An empty value that the reading needs fails the test like a value out of range.
   bool passes_value_test(int16_t use, int16_t use_res, int16_t use_ip) const {
-    const Value current = f_.value(fTransmitterCurrent);
+    const Value current = f_.value(C::TransmitterCurrent);
     if (current.is_null() || current.as_double() <= 0) return false;
-    const Value vp = f_.value(fPrimaryVoltage);
-    const Value rho = f_.value(fApparentResistivity);
+    const Value vp = f_.value(C::PrimaryVoltage);
+    const Value rho = f_.value(C::ApparentResistivity);
     if (!vp.is_null() && !rho.is_null() && vp.as_double() < -9990 && rho.as_double() < -9990)
       return false;
     if (!use || (!use_res && !use_ip)) return false;
-    for (const LoaderField column : {fPlotPoint, fPlotPointX, fPlotPointY})
+    for (const C column : {C::PlotPoint, C::PlotPointX, C::PlotPointY})
       if (f_.value(column).is_null()) return false;
-    for (std::size_t i = 0; i < kOldElectrodes.size(); ++i) {
-      if (f_.value(electrode_field(i, eStation)).is_null()) return false;
+    for (std::size_t i = 0; i < e_.size(); ++i) {
+      if (f_.value(electrode(C::Station, i)).is_null()) return false;
       if (state_.drillholes_loaded) continue;
-      for (const ElectrodeField column : {eX, eY, eZ})
-        if (f_.value(electrode_field(i, column)).is_null()) return false;
+      for (const C group : {xy_.first, xy_.second, C::Z})
+        if (f_.value(electrode(group, i)).is_null()) return false;
     }
     return true;
   }
@@ -265,9 +201,9 @@ class OldRes3dLoader {
         if (!place_in_hole(i, e)) return false;
         continue;
       }
-      e.x = number(electrode_field(i, eX));
-      e.y = number(electrode_field(i, eY));
-      e.z = number(electrode_field(i, eZ));
+      e.x = number(electrode(xy_.first, i));
+      e.y = number(electrode(xy_.second, i));
+      e.z = number(electrode(C::Z, i));
     }
     return true;
   }
@@ -275,11 +211,11 @@ class OldRes3dLoader {
   bool place_in_hole(std::size_t electrode, OldElectrode& e) {
     Recordset row = db::open_kept(
         db_, "SELECT Depth FROM [Drillhole Electrodes] WHERE HoleNumber = ? AND Station = ?",
-        {Value(kestrine::base::round_half_even(number(electrode_field(electrode, eLineNumber)))),
+        {Value(kestrine::base::round_half_even(number(kElectrodeLineNumbers[electrode]))),
          Value(kestrine::base::round_half_even(e.station))});
     if (row.IsEOF()) return false;
     const std::string label(
-        kestrine::base::trim_blanks(f_.text(electrode_field(electrode, eLine))));
+        kestrine::base::trim_blanks(f_.text_or_empty(kElectrodeLines[electrode])));
     const dbmaint::Drillhole* hole = find_hole(label);
     if (hole == nullptr)
       throw std::runtime_error("The line \"" + label +
@@ -334,14 +270,14 @@ class OldRes3dLoader {
                            : db::calculate_geometric_factor(at(kP1, false), at(kP2, false),
                                                             at(kC1, false), at(kC2, false));
     const bool frequency =
-        static_cast<int32_t>(number(fDataType)) == db::code(db::DataType::FrequencyDomain);
+        static_cast<int32_t>(number(C::DataType)) == db::code(db::DataType::FrequencyDomain);
     return std::abs(db::stored_geometric_factor(g, frequency)) >= kSmallestTerm ||
            o_.output_secondary == 1;
   }
 
   std::array<double, 4> current_line_numbers(int32_t type) const {
     std::array<double, 4> n{};
-    for (std::size_t i = 0; i < n.size(); ++i) n[i] = number(electrode_field(i, eLineNumber));
+    for (std::size_t i = 0; i < n.size(); ++i) n[i] = number(kElectrodeLineNumbers[i]);
     if (c_.ignore_fixed_electrodes && pole_transmitter(type)) n[kC2] = n[kC1];
     if (c_.ignore_fixed_electrodes && pole_receiver(type)) n[kP2] = n[kP1];
     return n;
@@ -353,32 +289,32 @@ class OldRes3dLoader {
     const bool copy_tx = ignore_fixed && pole_transmitter(type);
     const bool copy_rx = ignore_fixed && pole_receiver(type);
     r.SurveyType = type;
-    r.DataType = static_cast<int32_t>(number(fDataType));
-    r.ReadingSense = static_cast<int32_t>(number(fReadingSense));
+    r.DataType = static_cast<int32_t>(number(C::DataType));
+    r.ReadingSense = static_cast<int32_t>(number(C::ReadingSense));
     r.DownholeDataType = kestrine::base::round_half_even_to_int32(
-        db::field_value_or_null(f_.value(fDownholeDataType)));
+        db::field_value_or_null(f_.value(C::DownholeDataType)));
     r.UseReading = r.UseRes = r.UseIP = -1;
-    r.TxLine = f_.text(electrode_field(kC1, eLine));
-    r.TxLineNumber = number(electrode_field(kC1, eLineNumber));
-    r.RxLine = f_.text(electrode_field(kP1, eLine));
-    r.RxLineNumber = number(electrode_field(kP1, eLineNumber));
-    r.Tx2Line = copy_tx ? r.TxLine : f_.text(electrode_field(kC2, eLine));
-    r.Tx2LineNumber = copy_tx ? r.TxLineNumber : number(electrode_field(kC2, eLineNumber));
-    r.Rx2Line = copy_rx ? r.RxLine : f_.text(electrode_field(kP2, eLine));
-    r.Rx2LineNumber = copy_rx ? r.RxLineNumber : number(electrode_field(kP2, eLineNumber));
-    if (!f_.value(fTxDipole).is_null()) r.TxDipole = static_cast<float>(number(fTxDipole));
-    if (!f_.value(fRxDipole).is_null()) r.RxDipole = static_cast<float>(number(fRxDipole));
+    r.TxLine = f_.text_or_empty(C::TxLine);
+    r.TxLineNumber = number(C::TxLineNumber);
+    r.RxLine = f_.text_or_empty(C::RxLine);
+    r.RxLineNumber = number(C::RxLineNumber);
+    r.Tx2Line = copy_tx ? r.TxLine : f_.text_or_empty(C::Tx2Line);
+    r.Tx2LineNumber = copy_tx ? r.TxLineNumber : number(C::Tx2LineNumber);
+    r.Rx2Line = copy_rx ? r.RxLine : f_.text_or_empty(C::Rx2Line);
+    r.Rx2LineNumber = copy_rx ? r.RxLineNumber : number(C::Rx2LineNumber);
+    if (!f_.value(C::TxDipole).is_null()) r.TxDipole = static_cast<float>(number(C::TxDipole));
+    if (!f_.value(C::RxDipole).is_null()) r.RxDipole = static_cast<float>(number(C::RxDipole));
     if (table_.line_orientation == 0) {
       const char last = r.TxLine.empty() ? '\0' : r.TxLine.back();
       table_.line_orientation = last == 'N' || last == 'S' ? 1 : -1;
     }
-    r.PlotPoint = number(fPlotPoint);
-    r.PlotPointX = number(fPlotPointX);
-    r.PlotPointY = number(fPlotPointY);
-    if (!f_.value(fNLevel).is_null()) r.NLevel = number(fNLevel);
-    if (!f_.value(fMapPlotPointX).is_null()) {
-      r.MapPlotPointX = number(fMapPlotPointX);
-      r.MapPlotPointY = number(fMapPlotPointY);
+    r.PlotPoint = number(C::PlotPoint);
+    r.PlotPointX = number(C::PlotPointX);
+    r.PlotPointY = number(C::PlotPointY);
+    if (!f_.value(C::NLevel).is_null()) r.NLevel = number(C::NLevel);
+    if (!f_.value(C::MapPlotPointX).is_null()) {
+      r.MapPlotPointX = number(C::MapPlotPointX);
+      r.MapPlotPointY = number(C::MapPlotPointY);
     }
     fill_positions(r, copy_tx, copy_rx);
     add_values(rs, slot, use_res, use_ip);
@@ -391,17 +327,17 @@ class OldRes3dLoader {
     r.C1Y = e_[kC1].y, r.C2Y = e_[kC2].y, r.P1Y = e_[kP1].y, r.P2Y = e_[kP2].y;
     r.C1Z = z(e_[kC1].z), r.C2Z = z(e_[kC2].z), r.P1Z = z(e_[kP1].z), r.P2Z = z(e_[kP2].z);
     // The depths order readings at one station of a hole.
-    r.C1Depth = number(electrode_field(kC1, eDepth));
-    r.C2Depth = number(electrode_field(kC2, eDepth));
-    r.P1Depth = number(electrode_field(kP1, eDepth));
-    r.P2Depth = number(electrode_field(kP2, eDepth));
-    if (o_.coordinate_mode != 1 || f_.value(electrode_field(kC1, eMapX)).is_null()) return;
-    r.MapC1X = number(electrode_field(kC1, eMapX)), r.MapC1Y = number(electrode_field(kC1, eMapY));
-    r.MapP1X = number(electrode_field(kP1, eMapX)), r.MapP1Y = number(electrode_field(kP1, eMapY));
-    r.MapC2X = copy_tx ? r.MapC1X : number(electrode_field(kC2, eMapX));
-    r.MapC2Y = copy_tx ? r.MapC1Y : number(electrode_field(kC2, eMapY));
-    r.MapP2X = copy_rx ? r.MapP1X : number(electrode_field(kP2, eMapX));
-    r.MapP2Y = copy_rx ? r.MapP1Y : number(electrode_field(kP2, eMapY));
+    r.C1Depth = number(electrode(C::Depth, kC1));
+    r.C2Depth = number(electrode(C::Depth, kC2));
+    r.P1Depth = number(electrode(C::Depth, kP1));
+    r.P2Depth = number(electrode(C::Depth, kP2));
+    if (o_.coordinate_mode != 1 || f_.value(electrode(C::MapX, kC1)).is_null()) return;
+    r.MapC1X = number(electrode(C::MapX, kC1)), r.MapC1Y = number(electrode(C::MapY, kC1));
+    r.MapP1X = number(electrode(C::MapX, kP1)), r.MapP1Y = number(electrode(C::MapY, kP1));
+    r.MapC2X = copy_tx ? r.MapC1X : number(electrode(C::MapX, kC2));
+    r.MapC2Y = copy_tx ? r.MapC1Y : number(electrode(C::MapY, kC2));
+    r.MapP2X = copy_rx ? r.MapP1X : number(electrode(C::MapX, kP2));
+    r.MapP2Y = copy_rx ? r.MapP1Y : number(electrode(C::MapY, kP2));
     const double step = o_.res3d_electrode_rounding;
     if (step <= 0) return;
     for (double* v :
@@ -411,18 +347,18 @@ class OldRes3dLoader {
 
   void add_values(Recordset& rs, OldRes3dSlot& slot, bool use_res, bool use_ip) {
     db::ReadingRecord& r = slot.reading;
-    const Value vp = f_.value(fPrimaryVoltage);
+    const Value vp = f_.value(C::PrimaryVoltage);
     if (!vp.is_null()) {
       ++slot.voltage_count;
-      r.TransmitterCurrent += static_cast<float>(number(fTransmitterCurrent));
+      r.TransmitterCurrent += static_cast<float>(number(C::TransmitterCurrent));
       r.PrimaryVoltage += o_.res3d_vector_data ? vp.as_double() : std::abs(vp.as_double());
     }
-    const Value rho = f_.value(fApparentResistivity);
+    const Value rho = f_.value(C::ApparentResistivity);
     // An unset resistivity (below -9990) beside a valid voltage is no value to average.
     if (!rho.is_null() && use_res && rho.as_double() >= -9990) {
       ++slot.resistivity_count;
       r.ApparentResistivity += rho.as_double();
-      const double error = number(fApparentResistivityError);
+      const double error = number(C::ApparentResistivityError);
       if (error > 0) {
         ++slot.resistivity_error_count;
         r.ApparentResistivityError += error;
@@ -441,14 +377,14 @@ class OldRes3dLoader {
     if (!(value > 0 || o_.positive_mx_only == 0 || o_.output_average != 0)) return;
     ++slot.chargeability_count;
     r.Mx += value;
-    const double error = number(fMxError);
+    const double error = number(C::MxError);
     if (error > 0) {
       ++slot.chargeability_error_count;
       r.MxError += error;
     }
   }
 
-  double number(std::size_t k) const { return f_.number(k, 0); }
+  double number(C column) const { return f_.number_or(column, 0); }
 
   const SelectionChoices& c_;
   const OutputOptions& o_;
@@ -456,7 +392,10 @@ class OldRes3dLoader {
   OldRes3dReadingTable& table_;
   kestrine::dao::Database& db_;
   NodeUseFlags tree_flags_;
-  FieldPositions f_;
+  // The columns of the readings, found on the first row.
+  ReadingColumns f_;
+  // The electrodes' X and Y columns the loader places them by.
+  std::pair<C, C> xy_{C::X, C::Y};
   std::array<OldElectrode, 4> e_{};
   double cx_ = 0, hx_ = 0, cy_ = 0, hy_ = 0;
 };

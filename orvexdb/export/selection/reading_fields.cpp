@@ -1,7 +1,6 @@
 #include "export/selection/reading_fields.h"
 
 #include "base/text.h"
-#include "db/db_helpers.h"
 
 #include <optional>
 #include <stdexcept>
@@ -38,17 +37,6 @@ std::string null_field_message(Recordset& rs, std::string_view column) {
   std::string row = id ? "Reading " + *id : std::string("A row");
   if (!lines.empty()) row += " (" + lines + ")";
   return row + " has no value in " + std::string(column);
-}
-
-FieldPositions::FieldPositions(Recordset& rs, std::vector<std::string> names)
-    : rs_(&rs), names_(std::move(names)) {
-  positions_.reserve(names_.size());
-  for (const std::string& n : names_) positions_.push_back(db::field_index(rs, n));
-}
-
-kestrine::dao::Field FieldPositions::field(std::size_t k) const {
-  const int at = positions_.at(k);
-  return at >= 0 ? rs_->Fields(at) : rs_->Fields(names_[k]);
 }
 
 Value required_field(Recordset& rs, const std::string& column) {

@@ -5,10 +5,8 @@
 
 #include "dao/dao.h"
 
-#include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace orvex::output {
 
@@ -33,32 +31,6 @@ inline std::string field_text(kestrine::dao::Recordset& rs, const std::string& c
 inline double required_field_number(kestrine::dao::Recordset& rs, const std::string& column) {
   return required_field(rs, column).as_double();
 }
-
-// The fields a loop reads row after row of one recordset: each name found once among its
-// fields, then read by its position. A name the recordset lacks is looked up by name
-// when it is read, so it raises as Fields(name) does.
-class FieldPositions {
- public:
-  FieldPositions() = default;
-  FieldPositions(kestrine::dao::Recordset& rs, std::vector<std::string> names);
-
-  kestrine::dao::Field field(std::size_t k) const;
-  kestrine::dao::Value value(std::size_t k) const { return field(k).value(); }
-  double number(std::size_t k, double null_value) const {
-    const kestrine::dao::Value v = value(k);
-    return v.is_null() ? null_value : v.as_double();
-  }
-  std::string text(std::size_t k) const {
-    const kestrine::dao::Value v = value(k);
-    return v.is_null() ? std::string() : v.as_text();
-  }
-  const std::string& name(std::size_t k) const { return names_.at(k); }
-
- private:
-  kestrine::dao::Recordset* rs_ = nullptr;
-  std::vector<std::string> names_;
-  std::vector<int> positions_;
-};
 
 inline std::string required_field_text(kestrine::dao::Recordset& rs, const std::string& column) {
   return required_field(rs, column).as_text();

@@ -6,6 +6,7 @@
 #include "export/selection/drillhole_locations.h"
 #include "export/selection/output_geometry_helpers.h"
 #include "export/selection/output_selection_state.h"
+#include "export/reading_columns.h"
 #include "export/selection/reading_fields.h"
 #include "export/selection/use_flags.h"
 
@@ -39,7 +40,6 @@ constexpr double kRemoteStation = -99999;
 constexpr double kSameGeometry = 0.1;
 constexpr double kSmallestFactor = 1.0e-12;
 constexpr int32_t kRecordGrowth = 1024;
-constexpr const char* kElectrodeNames[] = {"C1", "C2", "P1", "P2"};
 
 bool is_type(int32_t stored, db::SurveyType type) { return stored == db::code(type); }
 
@@ -47,63 +47,23 @@ std::array<OutputElectrode*, 4> electrodes_of(WorkingElectrodes& e) {
   return {&e.C1, &e.C2, &e.P1, &e.P2};
 }
 
-// The fields the selection reads of each row, by their place in selection_field_names:
-// these, then for each electrode the fields of ElectrodeField.
-enum SelectionField : std::size_t {
-  fReadingID,
-  fSurveyType,
-  fTransmitterCurrent,
-  fApparentResistivity,
-  fPrimaryVoltage,
-  fDataType,
-  fDownholeDataType,
-  fApparentResistivityError,
-  fMxError,
-  fTxLine,
-  fTxLineNumber,
-  fTx2Line,
-  fTx2LineNumber,
-  fRxLine,
-  fRxLineNumber,
-  fRx2Line,
-  fRx2LineNumber,
-  fElectrodeFields
-};
-enum ElectrodeField : std::size_t { eStation, eDepth, eX, eY, eZ };
-constexpr std::size_t kFieldsPerElectrode = 5;
+using C = ReadingColumn;
 
-constexpr std::size_t electrode_field(std::size_t electrode, ElectrodeField f) {
-  return fElectrodeFields + electrode * kFieldsPerElectrode + f;
-}
-
-// `map` names the electrodes' map positions, else their local positions.
-std::vector<std::string> selection_field_names(bool map) {
-  std::vector<std::string> names = {
-      "ReadingID",      "SurveyType", "TransmitterCurrent", "ApparentResistivity",
-      "PrimaryVoltage", "DataType",   "DownholeDataType",   "ApparentResistivityError",
-      "MxError",        "TxLine",     "TxLineNumber",       "Tx2Line",
-      "Tx2LineNumber",  "RxLine",     "RxLineNumber",       "Rx2Line",
-      "Rx2LineNumber"};
-  for (const char* electrode : kElectrodeNames) {
-    const std::string name = electrode;
-    const std::string prefix = map ? "Map" + name : name;
-    for (const std::string& column : {name, name + "Depth", prefix + "X", prefix + "Y", name + "Z"})
-      names.push_back(column);
-  }
-  return names;
-}
-
-// The line labels starting at `line`: the line, its number, the second line, its number.
-LineLabelSet labels_of(const FieldPositions& f, SelectionField line) {
+// The line labels: the line, its number, the second line, its number.
+LineLabelSet labels_of(const ReadingColumns& f, C line, C number, C line2, C number2) {
   LineLabelSet s;
-  s.Line = f.text(line);
-  s.LineNumber = f.number(line + 1, 0);
-  s.Line2 = f.text(line + 2);
-  s.Line2Number = f.number(line + 3, 0);
+  s.Line = f.text_or_empty(line);
+  s.LineNumber = f.number_or(number, 0);
+  s.Line2 = f.text_or_empty(line2);
+  s.Line2Number = f.number_or(number2, 0);
   return s;
 }
-LineLabelSet transmitter_labels(const FieldPositions& f) { return labels_of(f, fTxLine); }
-LineLabelSet receiver_labels(const FieldPositions& f) { return labels_of(f, fRxLine); }
+LineLabelSet transmitter_labels(const ReadingColumns& f) {
+  return labels_of(f, C::TxLine, C::TxLineNumber, C::Tx2Line, C::Tx2LineNumber);
+}
+LineLabelSet receiver_labels(const ReadingColumns& f) {
+  return labels_of(f, C::RxLine, C::RxLineNumber, C::Rx2Line, C::Rx2LineNumber);
+}
 
 void append_id(std::string& list, int32_t id) {
   if (!list.empty()) list += ',';
@@ -133,7 +93,8 @@ class Selection {
         o_(output_options()),
         state_(selection),
         swap_(error_definitions().ubc_swap_electrodes != 0),
-        tree_flags_(db::survey_database().database) {}
+        tree_flags_(db::survey_database().database),
+        f_(main_) {}
 
   // False when nothing matched (the message was shown).
   bool prepare(const SelectionQueries& q) {
@@ -174,7 +135,7 @@ class Selection {
     main_ = db.OpenRecordset("SELECT * FROM [Readings Data Table] " + q.condition + q.main_clip +
                                  q.main_nodes + selection_order(swap_),
                              kestrine::dao::RecordsetType::ReadOnlyDynaset, q.values);
-    f_ = FieldPositions(main_, selection_field_names(o_.coordinate_mode == 1));
+    map_ = o_.coordinate_mode == 1;
     if (o_.clip_to_limits) {
       out_.xmin = c_.clip_min_x;
       out_.xmax = c_.clip_max_x;
@@ -192,7 +153,7 @@ class Selection {
     // spares a lock of the file a row.
     kestrine::dao::Transaction reading(db::survey_database().database);
     for (; !main_.IsEOF(); main_.MoveNext()) {
-      state_.selected_row_ids.push_back(f_.value(fReadingID).as_long());
+      state_.selected_row_ids.push_back(f_.value(C::ReadingID).as_long());
       state_.selected_row_records.push_back(-1);
       const int32_t k = read_row();
       if (k > 0) state_.selected_row_records.back() = k;
@@ -205,14 +166,14 @@ class Selection {
  private:
   // The record the row went into, or -1 when it was left out.
   int32_t read_row() {
-    const int32_t survey_type = static_cast<int32_t>(f_.number(fSurveyType, 0));
+    const int32_t survey_type = static_cast<int32_t>(f_.number_or(C::SurveyType, 0));
     int16_t use_data = 0, use_res = 0, use_ip = 0;
     set_use_flags(main_, use_data, use_res, use_ip, tree_flags_);
     if (!use_data || !(use_res || use_ip)) return -1;
     if (o_.format_code == code_number(OutputFormatCode::Res3dinv) && !use_res) return -1;
-    const Value current = f_.value(fTransmitterCurrent);
-    const Value rho = f_.value(fApparentResistivity);
-    const Value vp = f_.value(fPrimaryVoltage);
+    const Value current = f_.value(C::TransmitterCurrent);
+    const Value rho = f_.value(C::ApparentResistivity);
+    const Value vp = f_.value(C::PrimaryVoltage);
     if (!current.is_null() && current.as_double() <= 0) return -1;
     if (!rho.is_null() && !vp.is_null() && rho.as_double() < -9990 && vp.as_double() < -9990)
       return -1;
@@ -245,12 +206,12 @@ class Selection {
     const auto working = electrodes_of(e_);
     for (std::size_t i = 0; i < working.size(); ++i) {
       OutputElectrode& e = *working[i];
-      e.station = db::field_value_or_null(f_.value(electrode_field(i, eStation)));
-      e.depth = f_.number(electrode_field(i, eDepth), 0);
+      e.station = db::field_value_or_null(f_.value(electrode(C::Station, i)));
+      e.depth = f_.number_or(electrode(C::Depth, i), 0);
       if (drillholes_) continue;
-      e.x = f_.number(electrode_field(i, eX), 0);
-      e.y = f_.number(electrode_field(i, eY), 0);
-      e.z = o_.use_elevations == 1 ? f_.number(electrode_field(i, eZ), -1.0e32) : 0;
+      e.x = f_.number_or(electrode(map_ ? C::MapX : C::X, i), 0);
+      e.y = f_.number_or(electrode(map_ ? C::MapY : C::Y, i), 0);
+      e.z = o_.use_elevations == 1 ? f_.number_or(electrode(C::Z, i), -1.0e32) : 0;
     }
     if (drillholes_) {
       int16_t do_point = -1;
@@ -334,9 +295,9 @@ class Selection {
   }
 
   void fill_record(OutputReadingRecord& r) {
-    r.DataType = static_cast<int32_t>(f_.number(fDataType, 0));
+    r.DataType = static_cast<int32_t>(f_.number_or(C::DataType, 0));
     r.DownholeDataType = kestrine::base::round_half_even_to_int32(
-        db::field_value_or_null(f_.value(fDownholeDataType)));
+        db::field_value_or_null(f_.value(C::DownholeDataType)));
     r.UseRes = r.UseIP = r.UseReading = -1;
     r.TxLine = first_.Line;
     r.TxLineNumber = first_.LineNumber;
@@ -390,7 +351,7 @@ class Selection {
     if (rho.is_null() || !use_res || rho.as_double() < -9990) return;
     ++r.ResCount;
     r.Resistivity += rho.as_double();
-    const Value error = f_.value(fApparentResistivityError);
+    const Value error = f_.value(C::ApparentResistivityError);
     if (!error.is_null() && error.as_double() > 0) {
       ++r.ResErrorCount;
       r.ResError += error.as_double();
@@ -417,7 +378,7 @@ class Selection {
     if (valid && (value > 0 || o_.positive_mx_only == 0 || o_.output_average == 1)) {
       ++r.IPCount;
       r.Mx += value;
-      const Value error = f_.value(fMxError);
+      const Value error = f_.value(C::MxError);
       if (!error.is_null() && error.as_double() > 0) {
         ++r.MxErrorCount;
         r.MxError += error.as_double();
@@ -434,7 +395,10 @@ class Selection {
   const bool swap_;
   NodeUseFlags tree_flags_;
   Recordset main_;
-  FieldPositions f_;
+  // The columns of main_, found on the first row.
+  ReadingColumns f_;
+  // The electrodes' map positions are read, else their local positions.
+  bool map_ = false;
   bool drillholes_ = false;
   WorkingElectrodes e_;
   LineLabelSet first_, second_;

@@ -3,6 +3,7 @@
 // and the downhole electrode positions.
 #include "export/error_definitions.h"
 #include "export/output_window_state.h"
+#include "export/reading_columns.h"
 #include "export/selection/drillhole_locations.h"
 #include "export/selection/output_selection_state.h"
 #include "export/selection/reading_fields.h"
@@ -642,32 +643,43 @@ TEST_F(DownholeSelectionTest, HoleElectrodesTakeTheirTablePositionAndRoundedDept
   }
 }
 
-// The selections read their fields by the positions the names were found at once: every
-// row gives what a lookup by name gives, and a name the rows lack fails when it is read,
-// as the lookup fails.
+// The selections read their columns by the positions found at the first row: every row
+// gives what a lookup by name gives, and a column the rows lack fails when it is read, as
+// the lookup fails.
 TEST_F(ReadingSelectionTest, FieldsByPositionReadWhatFieldsByNameReadAndAMissingOneFailsAlike) {
-  reading({{"TxLine", Value("100N")}, {"C1X", Value(5.5)}});
+  reading({{"TxLine", Value("100N")}, {"C1X", Value(5.5)}, {"DownholeDataType", Value(2)}});
   reading({{"TxLine", Value("200N")}, {"C1X", Value()}, {"MxError", Value(0.25)}});
   kestrine::dao::Recordset rs =
       db().OpenRecordset("SELECT * FROM [Readings Data Table] ORDER BY ReadingID",
                          kestrine::dao::RecordsetType::ReadOnlyDynaset);
-  const std::vector<std::string> names = {"MxError", "txline", "C1X", "ReadingID", "NoSuchColumn"};
-  const FieldPositions fields(rs, names);
+  const ReadingColumns fields(rs);
+  const ReadingColumn read[] = {ReadingColumn::MxError, ReadingColumn::TxLine, ReadingColumn::C1X,
+                                ReadingColumn::ReadingID, ReadingColumn::DownholeDataType};
   int rows = 0;
   for (; !rs.IsEOF(); rs.MoveNext(), ++rows) {
-    for (std::size_t k = 0; k + 1 < names.size(); ++k) {
-      SCOPED_TRACE(names[k]);
-      EXPECT_EQ(fields.value(k), rs.Fields(names[k]).value());
-      EXPECT_EQ(fields.field(k).name(), rs.Fields(names[k]).name());
+    for (const ReadingColumn c : read) {
+      const std::string name(column_name(c));
+      SCOPED_TRACE(name);
+      EXPECT_EQ(fields.value(c), rs.Fields(name).value());
+      EXPECT_EQ(fields.field(c).name(), rs.Fields(name).name());
     }
+  }
+  EXPECT_EQ(rows, 2);
+
+  kestrine::dao::Recordset narrow =
+      db().OpenRecordset("SELECT ReadingID, TxLine FROM [Readings Data Table] ORDER BY ReadingID",
+                         kestrine::dao::RecordsetType::ReadOnlyDynaset);
+  const ReadingColumns few(narrow);
+  for (rows = 0; !narrow.IsEOF(); narrow.MoveNext(), ++rows) {
+    EXPECT_EQ(few.value(ReadingColumn::TxLine), narrow.Fields("TxLine").value());
     std::string by_name, by_position;
     try {
-      rs.Fields(names.back()).value();
+      narrow.Fields("DownholeDataType").value();
     } catch (const kestrine::dao::Error& e) {
       by_name = e.what();
     }
     try {
-      fields.value(names.size() - 1);
+      few.value(ReadingColumn::DownholeDataType);
     } catch (const kestrine::dao::Error& e) {
       by_position = e.what();
     }

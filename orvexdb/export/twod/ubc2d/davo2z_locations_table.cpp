@@ -13,6 +13,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orvex::output {
@@ -61,7 +62,12 @@ Ubc2dLocations::Ubc2dLocations() : batches_(db::survey_database().database) {
 
 std::optional<Ubc2dLocations::Datum> Ubc2dLocations::datum_of(
     const std::string& tx, const std::string& rx, const std::array<double, 4>& stations) {
-  Datum d{kestrine::base::ascii_lower(tx), kestrine::base::ascii_lower(rx), stations};
+  return datum_of_keys(kestrine::base::ascii_lower(tx), kestrine::base::ascii_lower(rx), stations);
+}
+
+std::optional<Ubc2dLocations::Datum> Ubc2dLocations::datum_of_keys(
+    const std::string& tx_key, const std::string& rx_key, const std::array<double, 4>& stations) {
+  Datum d{tx_key, rx_key, stations};
   for (double& s : d.stations) {
     if (std::isnan(s)) return std::nullopt;
     if (s == 0) s = 0;
@@ -83,11 +89,26 @@ double Ubc2dLocations::written(double station) {
   return at->second;
 }
 
+const Ubc2dLocations::LineTexts& Ubc2dLocations::line_texts(const OutputReadingRecord& r) {
+  if (!lines_ || lines_->tx_as_held != r.TxLine || lines_->rx_as_held != r.RxLine) {
+    LineTexts t;
+    t.tx_as_held = r.TxLine;
+    t.rx_as_held = r.RxLine;
+    t.tx = std::string(kestrine::base::trim_blanks(r.TxLine));
+    t.rx = std::string(kestrine::base::trim_blanks(r.RxLine));
+    t.tx_key = kestrine::base::ascii_lower(t.tx);
+    t.rx_key = kestrine::base::ascii_lower(t.rx);
+    lines_ = std::move(t);
+  }
+  return *lines_;
+}
+
 void Ubc2dLocations::note(const OutputReadingRecord& r) {
-  const std::string tx(kestrine::base::trim_blanks(r.TxLine));
-  const std::string rx(kestrine::base::trim_blanks(r.RxLine));
-  const std::optional<Datum> wanted =
-      datum_of(tx, rx, {written(r.C1), written(r.C2), written(r.P1), written(r.P2)});
+  const LineTexts& lines = line_texts(r);
+  const std::string& tx = lines.tx;
+  const std::string& rx = lines.rx;
+  const std::optional<Datum> wanted = datum_of_keys(
+      lines.tx_key, lines.rx_key, {written(r.C1), written(r.C2), written(r.P1), written(r.P2)});
   if (wanted && held_.contains(*wanted)) return;
   if (columns_.empty()) {
     // The row's fields, found once by name; a table without one raises the lookup's error.
@@ -105,7 +126,8 @@ void Ubc2dLocations::note(const OutputReadingRecord& r) {
     rows_.Fields(columns_[i + 4]) = Value(values[i]);
   rows_.Update();
   // The row holds the stations as they are, not as written.
-  if (const std::optional<Datum> stored = datum_of(tx, rx, {r.C1, r.C2, r.P1, r.P2}))
+  if (const std::optional<Datum> stored =
+          datum_of_keys(lines.tx_key, lines.rx_key, {r.C1, r.C2, r.P1, r.P2}))
     held_.insert(*stored);
 }
 

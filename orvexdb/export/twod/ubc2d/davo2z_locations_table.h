@@ -48,6 +48,17 @@ class Ubc2dLocations {
   };
   static std::optional<Datum> datum_of(const std::string& tx, const std::string& rx,
                                        const std::array<double, 4>& stations);
+  // datum_of for texts already in lower case.
+  static std::optional<Datum> datum_of_keys(const std::string& tx_key, const std::string& rx_key,
+                                            const std::array<double, 4>& stations);
+
+  // A record's line texts as they are, trimmed, and trimmed in lower case.
+  struct LineTexts {
+    std::string tx_as_held, rx_as_held, tx, rx, tx_key, rx_key;
+  };
+  // The texts of the record's lines: a line's records share them, so they are made again
+  // only when the lines change.
+  const LineTexts& line_texts(const OutputReadingRecord& r);
 
   // The station as the files write it (two decimals), read back as a number.
   double written(double station);
@@ -59,6 +70,7 @@ class Ubc2dLocations {
   std::unordered_set<Datum, DatumHash> held_;
   // The written stations by the bits of the station.
   std::unordered_map<std::uint64_t, double> written_;
+  std::optional<LineTexts> lines_;
   // A line's thousands of rows commit in batches.
   kestrine::dao::BulkWrite batches_;
 };

@@ -120,7 +120,7 @@ class Davo2zObservations {
         dc_, [](const OutputReadingRecord& r) { return r.UseReading != 0 && r.UseRes != 0; },
         [this](const OutputReadingRecord& r, const std::string& tx) {
           const Davo2zDatum d = davo2z_dc_datum(r);
-          return data_line(tx, station(r.P1) + station(r.P2), d.value, d.error);
+          return data_line(tx, station(r.P1), station(r.P2), d.value, d.error);
         });
     if (line_.resistivity_only) return;
     block(
@@ -131,10 +131,9 @@ class Davo2zObservations {
         [this](const OutputReadingRecord& r, const std::string& tx) {
           // A pole transmitter beyond the receivers lists them from the far one.
           const bool reversed = r.C1 == r.C2 && (r.C1 >= r.P1 || r.P1 > r.P2);
-          const std::string receiver =
-              reversed ? station(r.P2) + station(r.P1) : station(r.P1) + station(r.P2);
           const double error = r.Mx >= 0 ? r.MxError : std::abs(r.Mx) + r.MxError;
-          return data_line(tx, receiver, r.Mx, error);
+          return reversed ? data_line(tx, station(r.P2), station(r.P1), r.Mx, error)
+                          : data_line(tx, station(r.P1), station(r.P2), r.Mx, error);
         });
   }
 
@@ -145,10 +144,21 @@ class Davo2zObservations {
     return at->second;
   }
 
-  std::string data_line(const std::string& transmitter, const std::string& receiver, double value,
-                        double error) const {
-    const std::string data = receiver + value_cell(value) + value_cell(error);
-    return line_.version == Davo2zVersion::V2 ? data : transmitter + " " + data;
+  // The receiver's two station cells, the value and its error, after the transmitter's
+  // cells but in Version 2.0; built in one text, as a line's thousands of data are many.
+  std::string data_line(const std::string& transmitter, const std::string& first_receiver,
+                        const std::string& second_receiver, double value, double error) const {
+    std::string line;
+    line.reserve(transmitter.size() + 1 + first_receiver.size() + second_receiver.size() + 24);
+    if (line_.version != Davo2zVersion::V2) {
+      line += transmitter;
+      line += ' ';
+    }
+    line += first_receiver;
+    line += second_receiver;
+    line += value_cell(value);
+    line += value_cell(error);
+    return line;
   }
 
   void write_file(OutputFile& file, const std::string& header, const ObservationBody& body,
