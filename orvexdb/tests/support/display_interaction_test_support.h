@@ -130,13 +130,6 @@ class DisplayInteractionTest : public NodeDisplayTest {
  protected:
   void SetUp() override {
     NodeDisplayTest::SetUp();
-    install_display_services();
-    // install_display_services puts the real redraw in; the tests watch it instead.
-    node_display_state().services.refresh_database_display = [this](bool grid) {
-      if (!s().node_display_busy && !s().display_updating) refreshes_.push_back(grid);
-    };
-    // The window's handlers are given the redraw; the tests hand them this one.
-    redraw_.refresh_database_display = node_display_state().services.refresh_database_display;
     mainwin::reset_survey_tree_services();
     mainwin::survey_tree_services().refresh_display = [this](bool grid) {
       if (!s().node_display_busy && !s().display_updating) refreshes_.push_back(grid);
@@ -160,7 +153,6 @@ class DisplayInteractionTest : public NodeDisplayTest {
     mainwin::structure_node_click(*view_, node);
   }
   mainwin::DisplayInteractionState& ui() { return mainwin::display_interaction_state(); }
-  DisplayRedraw redraw_;
 
   std::unique_ptr<InteractionTree> view_;
   SizedPicture picture_;
