@@ -38,7 +38,7 @@ struct NodeDisplayServices {
   // Draws the stored EM inversion results of the line and loads the current station's.
   std::function<void()> display_EMlayer_inversion_RMS;
 
-  // The line statistics window, which the window installs while it stands.
+  // The line statistics window of the forms, which the main window installs.
   std::function<void()> generate_crossplot;
   std::function<void()> select_crossplot_point;
   std::function<void()> show_line_stats;
