@@ -10,7 +10,7 @@ void install_probe_redraw() {
   processing::processing_state().display_array_resets.push_back(
       [] { node_display_state().services.highlight_node = nullptr; });
   NodeDisplayServices& services = node_display_state().services;
-  services.refresh_database_display = [](bool) {};
+  services.generate_crossplot = [] {};
 }
 
 }  // namespace orvex::display

@@ -4,10 +4,12 @@
 #include "dbmaint/survey/survey_tree_load.h"
 #include "display/readings/cell_averages.h"
 #include "display/readings/display_grid.h"
+#include "display/decay/decay_graph.h"
 #include "display/display_state.h"
 #include "display/node/node_display.h"
 #include "display/node/node_display_state.h"
 #include "display/repeats/repeat_details.h"
+#include "display/repeats/repeat_points.h"
 #include "display/selection/saved_selections.h"
 #include "display/updating_scope.h"
 #include "geometry/geometry_state.h"
@@ -71,7 +73,7 @@ void draw_site_map() {
 
 }  // namespace
 
-void refresh_display_pseudosection(bool update_grid, int32_t& status) {
+void refresh_display_pseudosection(bool update_grid, int32_t& status, const DisplayRedraw& views) {
   DisplayState& s = display_state();
   view::ViewState& v = view::view_state();
   NodeDisplayState& n = node_display_state();
@@ -89,7 +91,7 @@ void refresh_display_pseudosection(bool update_grid, int32_t& status) {
   }
   if (status != 0) return;
   display_repeat_averages();
-  if (c.Combo_view.index() == 1) call(n.services.display_repeat_graph);
+  if (c.Combo_view.index() == 1) views.display_repeat_graph();
   if (s.line_stats_open) {
     if (!s.crossplot_current)
       call(n.services.generate_crossplot);
@@ -99,6 +101,10 @@ void refresh_display_pseudosection(bool update_grid, int32_t& status) {
 }
 
 void refresh_database_display(bool update_grid) {
+  refresh_database_display_with(update_grid, program_display_redraw());
+}
+
+void refresh_database_display_with(bool update_grid, const DisplayRedraw& views) {
   DisplayState& s = display_state();
   NodeDisplayState& n = node_display_state();
   if (s.display_updating) return;
@@ -117,22 +123,24 @@ void refresh_database_display(bool update_grid) {
         display_repeat_averages();
         break;
       case 1:
-        call(n.services.display_repeat_graph);
+        views.display_repeat_graph();
         break;
       case 2:
-        call(n.services.display_repeat_data_list);
+        views.display_repeat_data_list();
         break;
       default:
         break;
     }
     int32_t status = 0;
-    refresh_display_pseudosection(update_grid, status);
+    refresh_display_pseudosection(update_grid, status, views);
   } catch (const std::exception& error) {
     kestrine::errors::show_error("An error occurred while refreshing the display: ", error);
   }
 }
 
-DisplayRedraw program_display_redraw() { return DisplayRedraw{refresh_database_display}; }
+DisplayRedraw program_display_redraw() {
+  return DisplayRedraw{refresh_database_display, display_repeat_graph, display_repeat_data_list};
+}
 
 void update_display() {
   view::ViewState& s = view::view_state();
@@ -190,11 +198,6 @@ void reset_database_display(int32_t& status) {
 void apply_mask_clicked() {
   generate_display_data();
   refresh_database_display(true);
-}
-
-void install_display_services() {
-  NodeDisplayServices& services = node_display_state().services;
-  services.refresh_database_display = refresh_database_display;
 }
 
 }  // namespace orvex::display

@@ -8,22 +8,30 @@
 
 namespace orvex::display {
 
+// The redraw a window's handler or a display command runs once it has changed what is
+// shown, and the reading editor's two views that the redraw draws. Passed to them so that
+// tests watch it; the program's, program_display_redraw(), holds the display's own
+// refresh_database_display, display_repeat_graph and display_repeat_data_list.
+struct DisplayRedraw {
+  std::function<void(bool update_grid)> refresh_database_display;
+  std::function<void()> display_repeat_graph;
+  std::function<void()> display_repeat_data_list;
+};
+DisplayRedraw program_display_redraw();
+
 // Redraws the repeat list, the active panel's colour range, the chosen view and every
 // panel. Returns at once while the program updates the display; does nothing else while
 // the database is closed or a node is being shown. Reports its own failures.
 void refresh_database_display(bool update_grid);
-
-// The redraw a window's handler runs once it has changed what is shown. Passed to the
-// handlers so that tests watch it; the program's is refresh_database_display.
-struct DisplayRedraw {
-  std::function<void(bool update_grid)> refresh_database_display;
-};
-DisplayRedraw program_display_redraw();
+// The same redraw drawing the decay graph and the repeat data list of `views` (its own
+// refresh_database_display is not called: this is that redraw).
+void refresh_database_display_with(bool update_grid, const DisplayRedraw& views);
 
 // Redraws every panel for the current point, then (when every panel drew) the repeat
-// means, the decay graph in the decay view and the line-statistics crossplot. status
-// is the first non-zero panel status, else 0.
-void refresh_display_pseudosection(bool update_grid, int32_t& status);
+// means, the decay graph of `views` in the decay view and the line-statistics crossplot.
+// status is the first non-zero panel status, else 0.
+void refresh_display_pseudosection(bool update_grid, int32_t& status,
+                                   const DisplayRedraw& views = program_display_redraw());
 
 // Averages the current cell again and rebuilds the grid, keeping the current point and
 // the repeat shown, then redraws.
@@ -42,8 +50,5 @@ enum class NodeSearchFailure { Throws, GivesMinusOne };
 
 // The lowest tree node (from 1) whose row holds data, or -1.
 int32_t find_node_with_data(NodeSearchFailure failure = NodeSearchFailure::Throws);
-
-// Installs the display's own routines into the window's services.
-void install_display_services();
 
 }  // namespace orvex::display

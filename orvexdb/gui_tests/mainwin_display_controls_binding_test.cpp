@@ -432,17 +432,18 @@ TEST_F(DisplayControlsBindingTest, ASecondLineListStandsBesideTheFirst) {
 TEST_F(DisplayControlsBindingTest, OptionBoxesAndTheShowListButtonRunTheirHandlers) {
   show_line();
   binding_->sync();
-  refreshes_.clear();
+  // The boxes redraw with the display's own redraw, into the recording panels.
+  for (auto& p : panels_) p.calls.clear();
   QCheckBox* hide = widget<QCheckBox>(Ctl::Check_hide_plotpoints);
   ASSERT_NE(hide, nullptr);
   hide->click();
   EXPECT_TRUE(c().Check_hide_plotpoints);
   EXPECT_EQ(v().hide_plot_points, 1);
-  EXPECT_EQ(refreshes_, std::vector<bool>{false});
+  EXPECT_EQ(update_calls(panels_[0]), std::vector<std::string>{"update 0"});
   widget<QCheckBox>(Ctl::Check_show_links, 1)->click();
   EXPECT_TRUE(c().Check_show_links_1);
   EXPECT_FALSE(c().Check_show_links_0);
-  EXPECT_EQ(refreshes_.size(), 2u);
+  EXPECT_EQ(update_calls(panels_[0]).size(), 2u);
 
   auto* show_list = widget<QPushButton>(Ctl::Command_show_list);
   ASSERT_NE(show_list, nullptr);

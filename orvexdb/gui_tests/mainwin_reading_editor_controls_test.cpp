@@ -43,12 +43,8 @@ class ReadingEditorControls : public ReadingEditTest {
       use_->show_state();
       options_->show_state();
     };
-    // The redraw of the display draws the decay graph again, as on the data view.
-    node_display_state().services.display_repeat_graph = display_repeat_graph;
-    node_display_state().services.refresh_database_display = [this](bool grid) {
-      refreshes_.push_back(grid);
-      display_repeat_graph();
-    };
+    // The boxes' clicks redraw with the display's own redraw, which draws the decay graph
+    // again on the decay view (see repeats()).
   }
   void TearDown() override {
     e().repeat_controls_shown = nullptr;

@@ -34,11 +34,10 @@ void install_program_hooks() {
   // The EM inversion library is bound from its file in the program's library folders at
   // its first call; without the file every call reports it not installed.
   kestrine::emlayer::install_emlayer(std::make_shared<eminv::EmLayerLibrary>());
-  // The fixed entries of the view and coordinate lists and the display's redraw, which the
-  // main window's lists and boxes run.
+  // The fixed entries of the view and coordinate lists, which the main window's lists show.
   display::initialise_display_controls();
-  // The display's redraw draws the repeat graph and the repeat list of the reading editor.
-  display::install_repeat_editor();
+  // The window's return to its empty state also empties the reading editor's tables.
+  display::install_repeat_editor_reset();
   // The display load, the reading editor, the node recomputation, the open and the
   // Recalculate menu average the TEM readings through the import area.
   install_em_average_hooks();

@@ -243,7 +243,7 @@ void reload_after_delete() {
   if (n.tree)
     processing::initialise_site_map_data(*n.tree, n.controls.Combo_coordinates.index(), 0,
                                          geometry::geometry_state().survey_transform);
-  if (n.services.refresh_database_display) n.services.refresh_database_display(true);
+  refresh_database_display(true);
 }
 
 }  // namespace

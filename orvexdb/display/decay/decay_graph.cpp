@@ -363,10 +363,7 @@ void display_repeat_graph() {
   if (traced) --kestrine::debuglog::debug_log_state().trace_depth;
 }
 
-void install_repeat_editor() {
-  NodeDisplayServices& services = node_display_state().services;
-  services.display_repeat_graph = display_repeat_graph;
-  services.display_repeat_data_list = display_repeat_data_list;
+void install_repeat_editor_reset() {
   processing::processing_state().display_array_resets.push_back([] {
     RepeatEditorState& e = repeat_editor_state();
     e.repeat_plot_data = GraphTable{};

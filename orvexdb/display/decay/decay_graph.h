@@ -13,8 +13,8 @@ void display_repeat_graph();
 void save_zoom_info();
 void restore_zoom_info();
 
-// Installs the repeat graph and the repeat list as the display's redraw steps and
-// registers the editor's tables with the display reset.
-void install_repeat_editor();
+// Registers the editor's tables with the display reset of the processing area, which
+// empties them when the window returns to its empty state.
+void install_repeat_editor_reset();
 
 }  // namespace orvex::display

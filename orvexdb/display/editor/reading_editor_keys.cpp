@@ -139,7 +139,9 @@ bool act(int16_t key, int16_t shift, const ReadingEditorKeyCommands& commands) {
 }  // namespace
 
 ReadingEditorKeyCommands program_reading_editor_key_commands() {
-  return {.toggle_repeat = toggle_repeat, .Command_recalc_Mx_Click = Command_recalc_Mx_Click};
+  return {.toggle_repeat = [](int32_t iAct, int32_t irow,
+                              int32_t iType) { toggle_repeat(iAct, irow, iType); },
+          .Command_recalc_Mx_Click = Command_recalc_Mx_Click};
 }
 
 void Form_database_KeyDown(int16_t& key_code, int16_t shift,

@@ -111,7 +111,8 @@ void fill_counts_and_files(int32_t node_index, bool has_row) {
   }
 }
 
-void show_node(int32_t node_index, bool caller_refreshes, int32_t& status) {
+void show_node(int32_t node_index, bool caller_refreshes, int32_t& status,
+               const DisplayRedraw& redraw) {
   view::ViewState& s = view::view_state();
   DisplayControls& c = display_controls();
   const processing::NodeTree* tree = node_display_state().tree;
@@ -130,7 +131,7 @@ void show_node(int32_t node_index, bool caller_refreshes, int32_t& status) {
     Recordset& row = db::survey_database().structure.rs;
     fill_node_frame(row);
     processing::create_current_reading_table(node_id);
-    load_form_arrays_from_currently_selected_node(caller_refreshes, status);
+    load_form_arrays_from_currently_selected_node(caller_refreshes, status, redraw);
     const Value num_data = db::survey_database().structure.rs.Fields("NumData").value();
     set_panels_and_view(num_data.is_null() ? 0 : num_data.as_long());
     fill_counts_and_files(node_index, true);
@@ -188,10 +189,15 @@ void initialise_display_controls() {
     const int32_t mode = view::view_state().diagonal_highlight_mode;
     if (mode >= 0 && mode < c.Combo_display_diagonal.count()) c.Combo_display_diagonal.select(mode);
   }
-  install_display_services();
 }
 
 void display_data_for_node_on_form(int32_t node_index, bool caller_refreshes, int32_t& status) {
+  display_data_for_node_on_form_with(node_index, caller_refreshes, status,
+                                     program_display_redraw());
+}
+
+void display_data_for_node_on_form_with(int32_t node_index, bool caller_refreshes, int32_t& status,
+                                        const DisplayRedraw& redraw) {
   DisplayState& s = display_state();
   view::ViewState& v = view::view_state();
   if (node_index == v.current_node || s.node_display_busy) return;
@@ -199,7 +205,7 @@ void display_data_for_node_on_form(int32_t node_index, bool caller_refreshes, in
   {
     QuietTrace trace("display_data_for_node_on_form");
     try {
-      show_node(node_index, caller_refreshes, status);
+      show_node(node_index, caller_refreshes, status, redraw);
     } catch (const std::exception& error) {
       kestrine::errors::show_error(
           "An error occurred while displaying the database information for the current node: ",
@@ -209,8 +215,7 @@ void display_data_for_node_on_form(int32_t node_index, bool caller_refreshes, in
     }
   }
   s.node_display_busy = false;
-  if (!caller_refreshes)
-    if (auto& refresh = node_display_state().services.refresh_database_display) refresh(true);
+  if (!caller_refreshes) redraw.refresh_database_display(true);
 }
 
 int32_t displayed_node_id() {

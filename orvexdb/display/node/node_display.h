@@ -2,6 +2,8 @@
 // and data files, its selection lists and display data, and the panels.
 #pragma once
 
+#include "display/display_refresh.h"
+
 #include <cstdint>
 #include <string>
 
@@ -12,6 +14,9 @@ namespace orvex::display {
 // saved selections back and refreshes; otherwise this does. status is written by the
 // plot-point stage only.
 void display_data_for_node_on_form(int32_t node_index, bool caller_refreshes, int32_t& status);
+// The same, redrawing through `redraw` (the form above passes the display's own).
+void display_data_for_node_on_form_with(int32_t node_index, bool caller_refreshes, int32_t& status,
+                                        const DisplayRedraw& redraw);
 
 // The [Survey Structure] ID of the node on display; 0 when none is (no tree, or no node
 // shown since the tree was last built).
@@ -26,8 +31,7 @@ struct NodeQueries {
 };
 NodeQueries node_queries(int32_t node_index, const std::string& ids, int32_t count);
 
-// The fixed entries of the view and coordinate lists, the lists' click handlers and the
-// display's own services (redraw, grid generation, selection restore).
+// The fixed entries of the view, coordinate, plot and diagonal-highlight lists.
 void initialise_display_controls();
 
 }  // namespace orvex::display

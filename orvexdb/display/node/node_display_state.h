@@ -26,8 +26,6 @@ namespace orvex::display {
 class DistinctColumnValues;
 
 struct NodeDisplayServices {
-  // Redraws the window's display (update_grid: the panels rebuild their gridded images).
-  std::function<void(bool update_grid)> refresh_database_display;
   // The TEM averaging of the import area, which the program installs at start-up: the
   // display load, a TEM cell's merge, the node recomputation and the open fail without it.
   // Merges the repeat TEM readings of the node into averaged rows.
@@ -40,9 +38,7 @@ struct NodeDisplayServices {
   // Draws the stored EM inversion results of the line and loads the current station's.
   std::function<void()> display_EMlayer_inversion_RMS;
 
-  // Views and windows of the reading editor and the line statistics.
-  std::function<void()> display_repeat_graph;
-  std::function<void()> display_repeat_data_list;
+  // The line statistics window of the forms, which the main window installs.
   std::function<void()> generate_crossplot;
   std::function<void()> select_crossplot_point;
   std::function<void()> show_line_stats;

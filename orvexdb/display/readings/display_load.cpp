@@ -224,7 +224,7 @@ void set_pseudosection_extents() {
   correct_extent(s.pseudosection_y_min, s.pseudosection_y_max);
 }
 
-void load_display_data() {
+void load_display_data(const DisplayRedraw& redraw) {
   DisplayState& s = display_state();
   view::ViewState& v = view::view_state();
   NodeDisplayState& n = node_display_state();
@@ -328,7 +328,7 @@ void load_display_data() {
       processing::processing_state().site_map.site_map_drawn = 0;
     v.decay_graph_valid = false;
     v.decay_graph_skip_details = false;
-    if (n.services.refresh_database_display) n.services.refresh_database_display(true);
+    redraw.refresh_database_display(true);
     trace.finish();
   } catch (const std::exception& error) {
     kestrine::errors::show_error("An error occurred while loading the data: ", error);

@@ -2,12 +2,15 @@
 // clearing of the window's graphics that precedes every load.
 #pragma once
 
+#include "display/display_refresh.h"
+
 namespace orvex::display {
 
 // Writes an edited working copy back, selects the display readings from [CurReading]
 // with the selection's condition, assigns each to its cell, sizes the grid tables, sets
-// the panels' axis extents, generates the grid and refreshes. Reports failures itself.
-void load_display_data();
+// the panels' axis extents, generates the grid and refreshes through `redraw`. Reports
+// failures itself.
+void load_display_data(const DisplayRedraw& redraw = program_display_redraw());
 
 // Sets the pseudosection axis extents from the two axes and the loaded survey type.
 void set_pseudosection_extents();

@@ -121,11 +121,11 @@ db::ReadingRecord& repeat_reading(int32_t position) {
       static_cast<size_t>(s.repeat_list.at(static_cast<size_t>(position))[1]));
 }
 
-void strip_click(int32_t type, int32_t index) {
+void strip_click(int32_t type, int32_t index, const DisplayRedraw& redraw) {
   if (display_state().display_updating) return;
   ScrollBarState& scroll = repeat_editor_state().HScroll_repeat;
   const int32_t value = scroll.value;
-  toggle_repeat(0, value + index + 1, type);
+  toggle_repeat(0, value + index + 1, type, redraw);
   // The redraw lays the strip out anew; the user's scroll position is put back.
   if (scroll.value != value) HScroll_repeat_Change(value);
   scroll.value = value;
@@ -133,7 +133,7 @@ void strip_click(int32_t type, int32_t index) {
 
 }  // namespace
 
-void toggle_repeat(int32_t iAct, int32_t irow, int32_t iType) {
+void toggle_repeat(int32_t iAct, int32_t irow, int32_t iType, const DisplayRedraw& redraw) {
   DisplayState& s = display_state();
   view::ViewState& v = view::view_state();
   if (s.display_updating) return;
@@ -194,13 +194,33 @@ void toggle_repeat(int32_t iAct, int32_t irow, int32_t iType) {
     s.crossplot_current = false;
     v.decay_graph_valid = false;
   }
-  if (auto& refresh = node_display_state().services.refresh_database_display) refresh(true);
+  redraw.refresh_database_display(true);
 }
 
-void Check_repeat_data_Click(int32_t index) { strip_click(kUseReading, index); }
-void Check_repeat_res_Click(int32_t index) { strip_click(kUseRes, index); }
-void Check_repeat_IP_Click(int32_t index) { strip_click(kUseIP, index); }
-void Check_repeat_mask_Click(int32_t index) { strip_click(kDataMask, index); }
+void Check_repeat_data_Click(int32_t index, const DisplayRedraw& redraw) {
+  strip_click(kUseReading, index, redraw);
+}
+void Check_repeat_res_Click(int32_t index, const DisplayRedraw& redraw) {
+  strip_click(kUseRes, index, redraw);
+}
+void Check_repeat_IP_Click(int32_t index, const DisplayRedraw& redraw) {
+  strip_click(kUseIP, index, redraw);
+}
+void Check_repeat_mask_Click(int32_t index, const DisplayRedraw& redraw) {
+  strip_click(kDataMask, index, redraw);
+}
+void Check_repeat_data_Click(int32_t index) {
+  Check_repeat_data_Click(index, program_display_redraw());
+}
+void Check_repeat_res_Click(int32_t index) {
+  Check_repeat_res_Click(index, program_display_redraw());
+}
+void Check_repeat_IP_Click(int32_t index) {
+  Check_repeat_IP_Click(index, program_display_redraw());
+}
+void Check_repeat_mask_Click(int32_t index) {
+  Check_repeat_mask_Click(index, program_display_redraw());
+}
 
 void Check_repeat_data_MouseDown(int32_t index, int32_t button, int32_t, float, float) {
   if (button != 2) return;

@@ -5,6 +5,7 @@
 
 #include "db/readings/survey_types.h"
 #include "db/survey_database.h"
+#include "display/display_refresh.h"
 #include "display/readings/display_load.h"
 #include "display/readings/display_query.h"
 #include "display/display_state.h"
@@ -21,6 +22,7 @@
 #include "dao/layer_state.h"
 
 #include <charconv>
+#include <memory>
 
 namespace orvex::display {
 
@@ -30,11 +32,6 @@ using kestrine::dao::RecordsetType;
 
 std::optional<double> number_of(const std::string& text) {
   return kestrine::dao::parse_number(text);
-}
-
-void refresh(bool update_grid) {
-  if (auto& refresh_display = node_display_state().services.refresh_database_display)
-    refresh_display(update_grid);
 }
 
 void update_site_map_data() {
@@ -116,7 +113,7 @@ void show_controls_for_survey_type() {
       form->unload_em_inversion_config();
 }
 
-void on_rx_line(int which) {
+void on_rx_line(int which, const DisplayRedraw& redraw) {
   DisplayState& s = display_state();
   view::ViewState& v = view::view_state();
   DisplayControls& c = display_controls();
@@ -146,11 +143,11 @@ void on_rx_line(int which) {
                        c.Combo_Rx_line_1_visible);
   }
   if (s.display_updating) return;
-  load_display_data();
-  refresh(true);
+  load_display_data(redraw);
+  redraw.refresh_database_display(true);
 }
 
-void on_tx_line(int which) {
+void on_tx_line(int which, const DisplayRedraw& redraw) {
   DisplayState& s = display_state();
   view::ViewState& v = view::view_state();
   DisplayControls& c = display_controls();
@@ -175,23 +172,23 @@ void on_tx_line(int which) {
     lay_out_line_lists(c.Combo_Tx_line, c.Combo_Tx_line_width, c.Combo_Tx_line_left,
                        c.Combo_Tx_line_1_visible);
   }
-  if (!s.display_updating) load_display_data();
+  if (!s.display_updating) load_display_data(redraw);
 }
 
-void on_array() {
+void on_array(const DisplayRedraw& redraw) {
   DisplayState& s = display_state();
   view::ViewState& v = view::view_state();
   const ListControl& list = display_controls().Combo_array;
   v.display_survey_type = list.index() >= 0 ? static_cast<int32_t>(list.data()) : -1;
   if (!s.display_updating) {
-    load_display_data();
+    load_display_data(redraw);
     return;
   }
   rebuild_reading_sense_list();
   show_controls_for_survey_type();
 }
 
-void on_data_type() {
+void on_data_type(const DisplayRedraw& redraw) {
   view::ViewState& s = view::view_state();
   DisplayControls& c = display_controls();
   const ListControl& list = c.Combo_data_type;
@@ -215,23 +212,23 @@ void on_data_type() {
   c.menu_threshold_value[1] = frequency ? "Mag < threshold" : "Vp < threshold";
   c.menu_threshold_value[2] = frequency ? "Abs(Mag) < threshold" : "Abs(Vp) < threshold";
   c.menu_threshold_value[8] = frequency ? "Phz <= 0" : "Mx <= 0";
-  on_array();
+  on_array(redraw);
 }
 
 }  // namespace
 
-void reload_display_selection(bool keep_point_always) {
+void reload_display_selection(bool keep_point_always, const DisplayRedraw& redraw) {
   DisplayState& s = display_state();
   view::ViewState& v = view::view_state();
   if (s.display_updating) return;
   const int32_t point = v.current_plot_point, level = v.current_level;
-  load_display_data();
+  load_display_data(redraw);
   if (keep_point_always || v.display_survey_type == db::SurveyType::Tem) {
     v.current_plot_point = point;
     v.current_level = level;
   }
   update_site_map_data();
-  refresh(true);
+  redraw.refresh_database_display(true);
 }
 
 void rebuild_reading_sense_list() {
@@ -285,70 +282,72 @@ void rebuild_reading_sense_list() {
   sense.select(chosen >= 0 ? chosen : 0);
 }
 
-void set_selection_handlers(DisplayControls& c) {
+void set_selection_handlers(DisplayControls& c, const DisplayRedraw& redraw) {
   DisplayState& s = display_state();
   view::ViewState& v = view::view_state();
-  c.Combo_component.on_click = [&v, &c] {
+  // One copy of the redraw, shared by the handlers.
+  const auto r = std::make_shared<const DisplayRedraw>(redraw);
+  c.Combo_component.on_click = [&v, &c, r] {
     v.display_component = c.Combo_component.index();
     v.display_component_text = v.display_component <= 0 ? "" : c.Combo_component.text();
-    reload_display_selection();
+    reload_display_selection(false, *r);
   };
-  c.Combo_file_list.on_click = [&v, &c] {
+  c.Combo_file_list.on_click = [&v, &c, r] {
     const ListControl& list = c.Combo_file_list;
     v.selected_file_index = list.index();
     v.selected_file_id = list.index() <= 0 ? -1 : static_cast<int32_t>(list.data());
     v.selected_file_name = list.index() <= 0 ? "" : list.text();
-    reload_display_selection();
+    reload_display_selection(false, *r);
   };
-  c.Combo_frequency.on_click = [&v, &c] {
+  c.Combo_frequency.on_click = [&v, &c, r] {
     const ListControl& list = c.Combo_frequency;
     v.selected_frequency_index = list.index();
     const auto value = list.index() >= 0 ? number_of(list.text()) : std::nullopt;
     // The exact stored value travels as item data; "All" has none.
     v.selected_frequency = value ? list.data() : 0;
-    reload_display_selection(true);
+    reload_display_selection(true, *r);
   };
-  c.Combo_reading_sense.on_click = [&v, &c] {
+  c.Combo_reading_sense.on_click = [&v, &c, r] {
     const ListControl& list = c.Combo_reading_sense;
     v.selected_reading_sense = list.index() <= 0 ? -999 : static_cast<int32_t>(list.data());
-    reload_display_selection();
+    reload_display_selection(false, *r);
   };
-  c.Combo_Rx_dipole.on_click = [&v, &c] {
+  c.Combo_Rx_dipole.on_click = [&v, &c, r] {
     const ListControl& list = c.Combo_Rx_dipole;
     v.selected_rx_dipole_index = list.index();
     // The item data holds the exact length; the "0.0" text may stand for several.
     v.selected_rx_dipole = list.index() <= 0 ? 0 : list.data();
-    reload_display_selection();
+    reload_display_selection(false, *r);
   };
-  c.Combo_time_windows.on_click = [&v, &c] {
+  c.Combo_time_windows.on_click = [&v, &c, r] {
     const ListControl& list = c.Combo_time_windows;
     v.selected_time_windows_index = list.index();
     v.selected_time_windows = list.index() >= 0 ? static_cast<int32_t>(list.data()) : 0;
-    reload_display_selection();
+    reload_display_selection(false, *r);
   };
-  c.Combo_Rx_line[0].on_click = [] { on_rx_line(0); };
-  c.Combo_Rx_line[1].on_click = [] { on_rx_line(1); };
-  c.Combo_Tx_line[0].on_click = [] { on_tx_line(0); };
-  c.Combo_Tx_line[1].on_click = [] { on_tx_line(1); };
-  c.Combo_array.on_click = on_array;
-  c.Combo_data_type.on_click = on_data_type;
-  c.Combo_view.on_click = [&s, &c] {
+  c.Combo_Rx_line[0].on_click = [r] { on_rx_line(0, *r); };
+  c.Combo_Rx_line[1].on_click = [r] { on_rx_line(1, *r); };
+  c.Combo_Tx_line[0].on_click = [r] { on_tx_line(0, *r); };
+  c.Combo_Tx_line[1].on_click = [r] { on_tx_line(1, *r); };
+  c.Combo_array.on_click = [r] { on_array(*r); };
+  c.Combo_data_type.on_click = [r] { on_data_type(*r); };
+  c.Combo_view.on_click = [&s, &c, r] {
     if (s.display_updating) return;
     apply_view(c.Combo_view.index());
-    refresh(s.restoring_selections);
+    r->refresh_database_display(s.restoring_selections);
   };
-  c.Combo_cr_plot.on_click = [&v, &c] {
+  c.Combo_cr_plot.on_click = [&v, &c, r] {
     if (c.Combo_cr_plot.index() == v.cr_plot_mode) return;
     v.cr_plot_mode = c.Combo_cr_plot.index();
     v.decay_graph_valid = false;
-    refresh(false);
+    r->refresh_database_display(false);
   };
-  c.Combo_display_diagonal.on_click = [&v, &c] {
+  c.Combo_display_diagonal.on_click = [&v, &c, r] {
     if (c.Combo_display_diagonal.index() == v.diagonal_highlight_mode) return;
     v.diagonal_highlight_mode = c.Combo_display_diagonal.index();
-    refresh(false);
+    r->refresh_database_display(false);
   };
-  c.Combo_coordinates.on_click = [&s, &v, &c] {
+  c.Combo_coordinates.on_click = [&s, &v, &c, r] {
     const int32_t index = c.Combo_coordinates.index();
     if (index < 0 || s.display_updating) return;
     processing::processing_state().site_map.data.is_valid = 0;
@@ -356,7 +355,7 @@ void set_selection_handlers(DisplayControls& c) {
       processing::initialise_site_map_data(*tree, index, 0,
                                            geometry::geometry_state().survey_transform);
     v.display_coordinates = index;
-    refresh(false);
+    r->refresh_database_display(false);
   };
 }
 
@@ -393,24 +392,24 @@ void display_value_clicked() {
                                        v.display_range_max);
   }
   processing::processing_state().site_map.site_map_drawn = 0;
-  refresh(false);
+  refresh_database_display(false);
 }
 
 void hide_plotpoints_clicked() {
   view::view_state().hide_plot_points = display_controls().Check_hide_plotpoints ? 1 : 0;
   processing::processing_state().site_map.site_map_drawn = 0;
-  refresh(false);
+  refresh_database_display(false);
 }
 
 void show_elev_clicked() {
   if (display_state().display_updating) return;
   processing::processing_state().site_map.site_map_drawn = 0;
-  refresh(false);
+  refresh_database_display(false);
 }
 
 void show_links_clicked() {
   processing::processing_state().site_map.site_map_drawn = 0;
-  refresh(false);
+  refresh_database_display(false);
 }
 
 void show_list_clicked() {

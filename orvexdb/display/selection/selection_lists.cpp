@@ -297,7 +297,8 @@ std::vector<double> distinct_levels(const std::vector<double>& pseudodepths) {
   return levels;
 }
 
-void load_form_arrays_from_currently_selected_node(bool caller_refreshes, int32_t& status) {
+void load_form_arrays_from_currently_selected_node(bool caller_refreshes, int32_t& status,
+                                                   const DisplayRedraw& redraw) {
   static constexpr const char* kName = "load_form_arrays_from_currently_selected_node";
   QuietTrace trace(kName);
   kestrine::debuglog::reset_timers();
@@ -311,7 +312,7 @@ void load_form_arrays_from_currently_selected_node(bool caller_refreshes, int32_
                  util::format_pattern(kestrine::debuglog::timer_total(0) * 1000, "0"));
     }
     Stage stage(11);
-    load_display_data();
+    load_display_data(redraw);
     // The load moved the point to the first cell; a restored selection keeps its point.
     if (!caller_refreshes) restore_saved_point();
   } catch (const std::exception& error) {

@@ -2,6 +2,8 @@
 // the node just put on display.
 #pragma once
 
+#include "display/display_refresh.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -26,8 +28,10 @@ class ListValuesPass {
 // Rebuilds the lists and axes from [CurReading] and, when the node has readings, loads
 // the display data. With caller_refreshes every list ends on its first entry; otherwise
 // the saved selections are put back. status comes from the plot-point stage (0 built, -1
-// none or failed) and is left alone when that stage is not reached.
-void load_form_arrays_from_currently_selected_node(bool caller_refreshes, int32_t& status);
+// none or failed) and is left alone when that stage is not reached. The load redraws
+// through `redraw`.
+void load_form_arrays_from_currently_selected_node(
+    bool caller_refreshes, int32_t& status, const DisplayRedraw& redraw = program_display_redraw());
 
 // The array-type name of a SurveyType code.
 const char* array_type_name(int32_t survey_type);

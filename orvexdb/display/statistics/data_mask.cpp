@@ -2,7 +2,6 @@
 
 #include "db/readings/current_reading_dataset.h"
 #include "display/readings/display_load.h"
-#include "display/node/node_display_state.h"
 #include "util/numbers/locale_numbers.h"
 #include "view/view_state.h"
 
@@ -141,8 +140,8 @@ bool DataMaskWindow::apply(int32_t n) {
     kestrine::progress::BusyScope busy;
     assign_node_mask(action, dipole, lo, hi, vp, sd, clear_all);
   }
-  load_display_data();
-  if (auto& refresh = node_display_state().services.refresh_database_display) refresh(true);
+  load_display_data(redraw_);
+  redraw_.refresh_database_display(true);
   return true;
 }
 

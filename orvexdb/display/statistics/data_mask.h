@@ -3,8 +3,11 @@
 // which the main window writes the copy back and redraws.
 #pragma once
 
+#include "display/display_refresh.h"
+
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace orvex::display {
 
@@ -22,6 +25,10 @@ struct DataMaskBoxes {
 
 class DataMaskWindow {
  public:
+  // The redraw after an applied rule: the display's own unless a test watches it.
+  explicit DataMaskWindow(DisplayRedraw redraw = program_display_redraw())
+      : redraw_(std::move(redraw)) {}
+
   DataMaskBoxes& boxes() { return boxes_; }
   // The boxes start empty each time the window opens.
   void load() { boxes_ = {}; }
@@ -31,6 +38,7 @@ class DataMaskWindow {
 
  private:
   DataMaskBoxes boxes_;
+  DisplayRedraw redraw_;
 };
 
 }  // namespace orvex::display

@@ -461,7 +461,7 @@ void LineStatistics::point_selected(int32_t data_point) {
   d.current_level = level_index;
   processing::processing_state().site_map.site_map_drawn = 0;
   d.decay_graph_valid = false;
-  if (auto& refresh = node_display_state().services.refresh_database_display) refresh(false);
+  redraw_.refresh_database_display(false);
 }
 
 }  // namespace orvex::display

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "display/statistics/crossplot_state.h"
+#include "display/display_refresh.h"
 #include "display/graph_api.h"
 #include "db/readings/reading_record.h"
 
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orvex::display {
@@ -30,7 +32,10 @@ struct LineStatisticsControls {
 
 class LineStatistics {
  public:
-  explicit LineStatistics(GraphApi& graph) : graph_(graph) {}
+  // A picked point redraws the main window through `redraw`: the display's own unless a
+  // test watches it.
+  explicit LineStatistics(GraphApi& graph, DisplayRedraw redraw = program_display_redraw())
+      : graph_(graph), redraw_(std::move(redraw)) {}
 
   LineStatisticsControls& controls() { return controls_; }
 
@@ -59,6 +64,7 @@ class LineStatistics {
 
  private:
   GraphApi& graph_;
+  DisplayRedraw redraw_;
   LineStatisticsControls controls_;
 };
 

@@ -62,13 +62,9 @@ float global_flag(const EMReceiverSet& r, int32_t i) {
 
 kestrine::dao::Database& database() { return db::survey_database().database; }
 
-void redraw_main_window() {
-  if (const auto& redraw = display::node_display_state().services.display_repeat_graph) redraw();
-}
-
-// Makes the plot point current and redraws under the display's busy flag, so that the
-// redraw setting the scroll bar again does not start a second one.
-void show_station(int32_t value) {
+// Makes the plot point current and redraws the decay graph under the display's busy flag,
+// so that the redraw setting the scroll bar again does not start a second one.
+void show_station(int32_t value, const display::DisplayRedraw& redraw) {
   display::DisplayState& d = display::display_state();
   struct Busy {
     bool& flag;
@@ -76,7 +72,7 @@ void show_station(int32_t value) {
   } busy{d.node_display_busy};
   d.node_display_busy = true;
   view::view_state().current_plot_point = value;
-  redraw_main_window();
+  redraw.display_repeat_graph();
 }
 
 }  // namespace
@@ -192,7 +188,7 @@ void EmConfigWindow::scroll_change(int32_t value) {
       bool& enabled;
       ~Enable() { enabled = true; }
     } enable{scroll_enabled_};
-    show_station(value);
+    show_station(value, redraw_);
   }
   scroll_enabled_ = true;
   notify();
@@ -203,7 +199,7 @@ void EmConfigWindow::scroll_scroll(int32_t value) {
   view::ViewState& v = view::view_state();
   if (d.node_display_busy || value == v.current_plot_point) return;
   scroll_value_ = value;
-  show_station(value);
+  show_station(value, redraw_);
 }
 
 void EmConfigWindow::control_id_changed() {
@@ -463,7 +459,7 @@ void EmConfigWindow::run_inversion(const EmRunCommandServices& runs) {
   run.iskip = 1;
   runs.run_emlayer_inversion(run);
   v.current_plot_point = run.iStart;
-  redraw_main_window();
+  redraw_.display_repeat_graph();
 }
 
 void EmConfigWindow::save_flags(int32_t index) {

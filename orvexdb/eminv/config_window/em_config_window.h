@@ -6,6 +6,7 @@
 #pragma once
 
 #include "display/display_controls.h"
+#include "display/display_refresh.h"
 #include "display/graph_api.h"
 #include "eminv/result_display/em_config_view.h"
 #include "eminv/run_commands/em_run_commands.h"
@@ -41,6 +42,10 @@ class EmConfigWindow : public EmConfigView {
     std::function<void()> show;
     std::function<void()> changed;
   };
+
+  // A station step or run redraws the main window's decay graph through `redraw`.
+  explicit EmConfigWindow(display::DisplayRedraw redraw = display::program_display_redraw())
+      : redraw_(std::move(redraw)) {}
 
   // Load: fresh "Current" flags and the open flag set.
   void load();
@@ -114,6 +119,7 @@ class EmConfigWindow : public EmConfigView {
   void notify() const;
   void draw_misfit_graph(int32_t n);
 
+  display::DisplayRedraw redraw_;
   Listener listener_;
   display::GraphApi* graph_ = nullptr;
   bool loaded_ = false;

@@ -299,9 +299,9 @@ void run_display(int32_t& nSeries, int32_t& ndat, bool& DoInv, float& errorFloor
     fill_config_window(*st.controls.config_window, row, count, current, errorFloor);
 }
 
-void redraw_decay_graph() {
+void redraw_decay_graph(const display::DisplayRedraw& redraw) {
   view::view_state().decay_graph_valid = false;
-  if (const auto& redraw = display::node_display_state().services.display_repeat_graph) redraw();
+  redraw.display_repeat_graph();
 }
 
 }  // namespace
@@ -317,10 +317,10 @@ void display_EMlayer_inversion_RMS(int32_t& nSeries, int32_t& ndat, bool& DoInv,
   }
 }
 
-void em_result_point_selected(int32_t data_point) {
+void em_result_point_selected(int32_t data_point, const display::DisplayRedraw& redraw) {
   view::ViewState& v = view::view_state();
   v.current_plot_point = data_point;
-  redraw_decay_graph();
+  redraw_decay_graph(redraw);
   show_decay_graph_view();
 }
 
@@ -330,14 +330,14 @@ void show_decay_graph_view() {
   view::view_state().display_view = view_list.index();
 }
 
-void VScroll_EM_scale_Change(int32_t value) {
+void VScroll_EM_scale_Change(int32_t value, const display::DisplayRedraw& redraw) {
   em_result_display_state().VScroll_EM_scale = value;
-  redraw_decay_graph();
+  redraw_decay_graph(redraw);
 }
 
-void Check_EM_inversion_config_Click(bool checked) {
+void Check_EM_inversion_config_Click(bool checked, const display::DisplayRedraw& redraw) {
   em_result_display_state().Check_EM_inversion_config = checked;
-  redraw_decay_graph();
+  redraw_decay_graph(redraw);
 }
 
 void install_em_result_display() {

@@ -5,6 +5,8 @@
 // with "Inverted" ticked; the window's graph and zoom-bar events come here.
 #pragma once
 
+#include "display/display_refresh.h"
+
 #include <cstdint>
 
 namespace orvex::eminv {
@@ -19,8 +21,10 @@ void display_EMlayer_inversion_RMS(int32_t& nSeries, int32_t& ndat, bool& DoInv,
                                    float& zstep, float& zmin, float& zmax);
 
 // PointSelected of either graph: the picked plot point becomes current and the decay
-// graph is shown for it. The graphs' pointer moves need nothing.
-void em_result_point_selected(int32_t data_point);
+// graph is shown for it. The graphs' pointer moves need nothing. The decay graph is drawn
+// by `redraw`'s display_repeat_graph here and in the two handlers below.
+void em_result_point_selected(
+    int32_t data_point, const display::DisplayRedraw& redraw = display::program_display_redraw());
 
 // Switches the main window to its decay graph view (entry 1 of `Combo_view`, whose
 // Click handler swaps the panels) and keeps the index as the displayed view.
@@ -28,11 +32,13 @@ void show_decay_graph_view();
 
 // Change and Scroll of VScroll_EM_scale: the new depth zoom, taken by the next drawing,
 // and the decay graph redrawn (the window disables the bar meanwhile).
-void VScroll_EM_scale_Change(int32_t value);
+void VScroll_EM_scale_Change(
+    int32_t value, const display::DisplayRedraw& redraw = display::program_display_redraw());
 
 // Click of Check_EM_inversion_config ("Inv conf"): the decay graph is redrawn, which
 // shows or hides the EM inversion configuration window with the box.
-void Check_EM_inversion_config_Click(bool checked);
+void Check_EM_inversion_config_Click(
+    bool checked, const display::DisplayRedraw& redraw = display::program_display_redraw());
 
 // Hands the display to the decay graph's redraw.
 void install_em_result_display();

@@ -43,7 +43,7 @@ TEST_F(DataLoadTest, TheQueryOrdersTheReadingsAndAssignsTheirCells) {
       {{"PlotPoint", Value(0.125)}, {"PseudoDepth", Value(2.25)}, {"ReadingDateTime", Value(0.5)}});
   show(3);
   for (auto& panel : panels_) panel.calls.clear();
-  load_display_data();
+  load_display_data(redraw_);
   EXPECT_EQ(sql(),
             "Select * FROM [CurReading] WHERE SurveyType = 1 AND DataType = 1 AND RxLine = '100N' "
             "AND TxLine = '100N' ORDER BY PseudoDepth,PlotPoint,ReadingDateTime;");
@@ -64,7 +64,7 @@ TEST_F(DataLoadTest, TheQueryOrdersTheReadingsAndAssignsTheirCells) {
 
   // CSEM orders by component and ends without the semicolon.
   v().display_survey_type = 10;
-  load_display_data();
+  load_display_data(redraw_);
   EXPECT_EQ(sql(),
             "Select * FROM [CurReading] WHERE SurveyType = 10 AND DataType = 1 AND RxLine = "
             "'100N' AND TxLine = '100N' ORDER BY PseudoDepth,PlotPoint,Component");
@@ -268,7 +268,7 @@ TEST_F(DataLoadTest, CountsBeyondTheirAxesAreCutToTheAxes) {
     SCOPED_TRACE(k.what);
     v().plot_point_count += k.extra_points;
     v().level_count += k.extra_levels;
-    load_display_data();
+    load_display_data(redraw_);
     EXPECT_TRUE(shown().empty());
     EXPECT_EQ(v().plot_point_count, 2);
     EXPECT_EQ(v().level_count, 2);
@@ -297,7 +297,7 @@ TEST_F(DataLoadTest, AnEditedWorkingCopyIsStoredBeforeTheQuery) {
   copy.recordset.Fields("Mx") = Value(42.0);
   copy.recordset.Update();
   copy.is_edited = true;
-  load_display_data();
+  load_display_data(redraw_);
   EXPECT_FALSE(copy.is_edited);
   EXPECT_EQ(stored_rows(lines_[0]), (std::vector<std::pair<int32_t, double>>{{id, 42.0}}));
   EXPECT_EQ(stored_rows(lines_[0], "CurReading"), stored_rows(lines_[0]));
@@ -316,7 +316,7 @@ TEST_F(DataLoadTest, TheGuardStillWritesBackAndHidesTheEditButtons) {
   c().decay_edit_buttons_visible.fill(true);
   v().display_survey_type = -1;
   const std::string before = sql();
-  load_display_data();
+  load_display_data(redraw_);
   EXPECT_EQ(stored_rows(lines_[0]).at(0).second, 8.0);
   EXPECT_EQ(c().decay_edit_buttons_visible, (std::array<bool, 6>{}));
   EXPECT_EQ(sql().find("Select * FROM [CurReading]"), std::string::npos);
@@ -329,7 +329,7 @@ TEST_F(DataLoadTest, AnEmptyResultKeepsThePreviousTables) {
   refreshes_.clear();
   const auto cells = v().reading_cell;
   v().selected_file_id = 12345;
-  load_display_data();
+  load_display_data(redraw_);
   EXPECT_EQ(v().display_reading_count, 0);
   EXPECT_EQ(c().Text_data_count, "");
   EXPECT_TRUE(refreshes_.empty());

@@ -63,7 +63,7 @@ class DataMaskTest : public NodeDisplayTest {
   }
 
   std::vector<int32_t> ids_;
-  DataMaskWindow window_;
+  DataMaskWindow window_{redraw_};
 };
 
 TEST_F(DataMaskTest, BoxesAreCheckedInOrder) {

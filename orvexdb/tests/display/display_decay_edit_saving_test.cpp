@@ -160,7 +160,7 @@ TEST_F(DecaySavingTest, ReloadedDisplayRecordsCarryNoPendingEdit) {
   edit(2, 3, {1});
   ASSERT_TRUE(decay_edit_pending(2));
   v().display_survey_type = -1;
-  load_display_data();
+  load_display_data(redraw_);
   EXPECT_EQ(n().pending_decay_edits, 0);
   EXPECT_FALSE(decay_edit_pending(2));
   for (size_t b = 0; b < 6; ++b) EXPECT_FALSE(c().decay_edit_buttons_visible[b]) << b;

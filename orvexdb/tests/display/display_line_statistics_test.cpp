@@ -53,7 +53,6 @@ class LineStatisticsTest : public util::testing::SettingsTest {
     NodeDisplayState& n = node_display_state();
     n.rx_dipole_values = {0, 25, 50};
     n.rx_dipole_count = 2;
-    n.services.refresh_database_display = [this](bool grid) { refreshes.push_back(grid); };
   }
   void TearDown() override {
     reset_crossplot_state();
@@ -122,8 +121,9 @@ class LineStatisticsTest : public util::testing::SettingsTest {
   }
 
   RecordingGraph graph;
-  LineStatistics window{graph};
   std::vector<bool> refreshes;
+  LineStatistics window{
+      graph, DisplayRedraw{[this](bool grid) { refreshes.push_back(grid); }, [] {}, [] {}}};
 };
 
 TEST_F(LineStatisticsTest, UnusedMissingAndMaskedReadingsAndTheRanges) {

@@ -220,7 +220,7 @@ TEST_F(NodeFrameTest, ADatabaseErrorIsShownAndClearsBothFlags) {
 
 TEST_F(NodeFrameTest, TheDisplayIsRefreshedAfterTheBusyFlagUnlessTheCallerDoesIt) {
   bool busy_during_refresh = true;
-  node_display_state().services.refresh_database_display = [&](bool grid) {
+  refresh_ = [&](bool grid) {
     if (s().display_updating) return;
     refreshes_.push_back(grid);
     busy_during_refresh = s().node_display_busy;

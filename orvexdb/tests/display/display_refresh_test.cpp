@@ -15,10 +15,7 @@ class DisplayRefreshTest : public NodeDisplayTest {
  protected:
   void SetUp() override {
     NodeDisplayTest::SetUp();
-    install_display_services();
     NodeDisplayServices& services = node_display_state().services;
-    services.display_repeat_graph = [this] { steps_.push_back("decay graph"); };
-    services.display_repeat_data_list = [this] { steps_.push_back("data list"); };
     services.generate_crossplot = [this] { steps_.push_back("crossplot"); };
     services.select_crossplot_point = [this] { steps_.push_back("crossplot point"); };
     node_display_state().site_map_picture = &canvas_;
@@ -41,11 +38,15 @@ class DisplayRefreshTest : public NodeDisplayTest {
     steps_.clear();
   }
   int16_t& site_map_drawn() { return processing::processing_state().site_map.site_map_drawn; }
+  // The central redraw with recording repeat views.
+  void refresh(bool update_grid) { refresh_database_display_with(update_grid, views_); }
 
   QImage image_{200, 200, QImage::Format_RGB32};
   processing::ImageCanvas canvas_{image_};
   processing::ScaleValue scale_;
   std::vector<std::string> steps_;
+  DisplayRedraw views_{nullptr, [this] { steps_.push_back("decay graph"); },
+                       [this] { steps_.push_back("data list"); }};
 };
 
 TEST_F(DisplayRefreshTest, NothingIsDrawnWhileUpdatingClosedOrShowingANode) {
@@ -64,7 +65,7 @@ TEST_F(DisplayRefreshTest, NothingIsDrawnWhileUpdatingClosedOrShowingANode) {
     SCOPED_TRACE(k.what);
     const bool before = k.what == std::string("updating");
     k.arrange();
-    refresh_database_display(true);
+    refresh(true);
     EXPECT_TRUE(panels_[0].calls.empty());
     EXPECT_TRUE(steps_.empty());
     EXPECT_EQ(s().display_updating, before);
@@ -82,7 +83,7 @@ TEST_F(DisplayRefreshTest, PlanViewDrawsTheMapThenEveryPanelThenTheMeans) {
   for (auto& p : panels_) p.calls.clear();
   steps_.clear();
   site_map_drawn() = 0;
-  refresh_database_display(true);
+  refresh(true);
   EXPECT_EQ(site_map_drawn(), -1) << "the site map was drawn";
   EXPECT_EQ(panels_[0].calls, (std::vector<std::string>{"mask 1", "update 1 1 1"}));
   EXPECT_EQ(panels_[1].calls, (std::vector<std::string>{"mask 1", "update 1 1 1"}));
@@ -94,9 +95,9 @@ TEST_F(DisplayRefreshTest, PlanViewDrawsTheMapThenEveryPanelThenTheMeans) {
   // A current crossplot only has its point marked; a marked point leaves it alone.
   s().crossplot_current = true;
   steps_.clear();
-  refresh_database_display(false);
+  refresh(false);
   s().crossplot_point_current = true;
-  refresh_database_display(false);
+  refresh(false);
   EXPECT_EQ(steps_, (std::vector<std::string>{"crossplot point"}));
 }
 
@@ -115,7 +116,7 @@ TEST_F(DisplayRefreshTest, EachViewDrawsItsOwnGraph) {
     c().Combo_view.select(k.view);
     steps_.clear();
     c().repeat.Text_AppRes.clear();
-    refresh_database_display(false);
+    refresh(false);
     EXPECT_EQ(steps_, k.steps);
     EXPECT_EQ(c().repeat.Text_AppRes, k.means_shown ? "100.00" : "");
   }
@@ -129,7 +130,7 @@ TEST_F(DisplayRefreshTest, APanelFailureStopsBeforeTheMeansAndTheCrossplot) {
   for (auto& p : panels_) p.calls.clear();
   c().repeat.Text_AppRes = "untouched";
   steps_.clear();
-  refresh_database_display(true);
+  refresh(true);
   EXPECT_EQ(panels_[1].count("update 1 1 1"), 1) << "the next panel still draws";
   EXPECT_EQ(c().repeat.Text_AppRes, "untouched");
   EXPECT_EQ(steps_, (std::vector<std::string>{"data list"}));
@@ -144,7 +145,7 @@ TEST_F(DisplayRefreshTest, AChangedColourSectionRedrawsTheMapOnlyWhenItShowsValu
     v().display_colour_section = 0;
     panels_[0].section = 5;
     site_map_drawn() = -1;
-    refresh_database_display(false);
+    refresh(false);
     EXPECT_EQ(v().display_colour_section, 5);
     EXPECT_EQ(v().display_colour_index, 105);
     EXPECT_EQ(site_map_drawn(), display_value ? 0 : -1);
@@ -153,11 +154,9 @@ TEST_F(DisplayRefreshTest, AChangedColourSectionRedrawsTheMapOnlyWhenItShowsValu
 
 TEST_F(DisplayRefreshTest, AFailureIsReportedAndEndsTheUpdate) {
   show_two_cells();
-  node_display_state().services.display_repeat_data_list = [] {
-    throw std::runtime_error("list broke");
-  };
+  views_.display_repeat_data_list = [] { throw std::runtime_error("list broke"); };
   c().Combo_view.select(2);
-  refresh_database_display(true);
+  refresh(true);
   ASSERT_FALSE(shown().empty());
   EXPECT_EQ(shown().back(), "An error occurred while refreshing the display: list broke");
   EXPECT_FALSE(s().display_updating);

@@ -4,6 +4,7 @@
 
 #include "db/readings/survey_types.h"
 #include "display/decay/decay_graph.h"
+#include "display/display_refresh.h"
 #include "display/repeats/repeat_series.h"
 #include "processing/display_reset.h"
 #include "processing/decay/em_coupling.h"
@@ -278,12 +279,13 @@ TEST_F(RepeatGraphTest, UnusedRepeatsAreShownOnlyWithShowAll) {
 namespace orvex::display::testing {
 namespace {
 
-TEST_F(RepeatGraphTest, InstalledAsTheDisplaysRedrawAndEmptiedByTheReset) {
-  install_repeat_editor();
-  ASSERT_TRUE(node_display_state().services.display_repeat_graph);
-  ASSERT_TRUE(node_display_state().services.display_repeat_data_list);
+TEST_F(RepeatGraphTest, TheProgramsRedrawDrawsItAndTheResetEmptiesIt) {
+  install_repeat_editor_reset();
+  const DisplayRedraw redraw = program_display_redraw();
+  ASSERT_TRUE(redraw.display_repeat_graph);
+  ASSERT_TRUE(redraw.display_repeat_data_list);
   cell({decay({1, 2, 3})});
-  node_display_state().services.display_repeat_graph();
+  redraw.display_repeat_graph();
   EXPECT_TRUE(data_.called("RegisterData"));
   EXPECT_EQ(e().repeat_plot_data.rows(), 4);
   processing::reset_display_arrays();

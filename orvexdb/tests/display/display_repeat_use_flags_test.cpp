@@ -41,7 +41,7 @@ TEST_F(UseFlagsTest, MaskBoxCyclesTheMaskInTheReadingAndItsRow) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.before);
     rep(1).DataMask = k.before;
-    Check_repeat_mask_Click(0);
+    Check_repeat_mask_Click(0, redraw_);
     EXPECT_EQ(rep(1).DataMask, k.after);
     EXPECT_EQ(stored(ids_[0], "DataMask").as_long(), k.after);
     EXPECT_EQ(rep(2).DataMask, 0);
@@ -52,7 +52,7 @@ TEST_F(UseFlagsTest, MaskBoxCyclesTheMaskInTheReadingAndItsRow) {
 
 TEST_F(UseFlagsTest, EachBoxRowTogglesItsFlag) {
   struct Case {
-    void (*click)(int32_t);
+    void (*click)(int32_t, const DisplayRedraw&);
     std::array<bool, 3> after;
     const char* audit;
   } cases[] = {{Check_repeat_data_Click, {false, true, true}, "UseReading set to False"},
@@ -63,14 +63,14 @@ TEST_F(UseFlagsTest, EachBoxRowTogglesItsFlag) {
     SCOPED_TRACE(k.audit);
     rep(2).UseReading = rep(2).UseRes = rep(2).UseIP = -1;
     db().Execute("UPDATE [CurReading] SET UseReading = -1, UseRes = -1, UseIP = -1");
-    k.click(1);
+    k.click(1, redraw_);
     EXPECT_EQ(flags(rep(2)), k.after);
     EXPECT_EQ(stored_flags(ids_[1]), k.after);
     EXPECT_EQ(flags(rep(1)), (std::array<bool, 3>{true, true, true}));
     EXPECT_EQ(audit_actions().back(), std::string(k.audit) + " for ID=" + id_text(ids_[1]));
   }
   // The keys' toggle of any other type follows UseIP and writes all three flags.
-  toggle_repeat(0, 2, -1);
+  toggle_repeat(0, 2, -1, redraw_);
   EXPECT_EQ(flags(rep(2)), (std::array<bool, 3>{true, true, true}));
   EXPECT_EQ(stored_flags(ids_[1]), (std::array<bool, 3>{true, true, true}));
 }
@@ -81,7 +81,7 @@ TEST_F(UseFlagsTest, SettingEveryRepeatWritesOnceAndRedrawsOnce) {
   db().Execute("UPDATE [CurReading] SET UseReading = 0, UseRes = 0, UseIP = -1");
   for (int32_t i = 1; i <= 3; ++i) rep(i).UseReading = rep(i).UseRes = 0;
   const size_t audits = audit_actions().size();
-  toggle_repeat(1, 0, -1);
+  toggle_repeat(1, 0, -1, redraw_);
   for (int32_t i = 1; i <= 3; ++i) {
     EXPECT_EQ(flags(rep(i)), (std::array<bool, 3>{true, true, true})) << i;
     EXPECT_EQ(stored_flags(ids_[static_cast<size_t>(i - 1)]),
@@ -98,7 +98,7 @@ TEST_F(UseFlagsTest, SettingEveryRepeatWritesOnceAndRedrawsOnce) {
   EXPECT_FALSE(s().display_updating);
   EXPECT_FALSE(v().decay_graph_valid);
 
-  toggle_repeat(-1, 0, 2);
+  toggle_repeat(-1, 0, 2, redraw_);
   for (int32_t i = 1; i <= 3; ++i) {
     EXPECT_EQ(flags(rep(i)), (std::array<bool, 3>{true, true, false}));
     EXPECT_FALSE(stored(ids_[static_cast<size_t>(i - 1)], "UseIP").as_bool());
@@ -113,7 +113,7 @@ TEST_F(UseFlagsTest, ARepeatWithoutItsRowChangesInMemoryOnly) {
   clear_revised();
   drop_stored_row(ids_[1]);
   const size_t audits = audit_actions().size();
-  toggle_repeat(0, 2, 2);
+  toggle_repeat(0, 2, 2, redraw_);
   EXPECT_FALSE(rep(2).UseIP);
   EXPECT_TRUE(revised().is_null());
   EXPECT_EQ(c().Text_revised, "");
@@ -126,9 +126,9 @@ TEST_F(UseFlagsTest, ARepeatWithoutItsRowChangesInMemoryOnly) {
 TEST_F(UseFlagsTest, NothingChangesWhileTheDisplayIsUpdated) {
   repeats(2);
   s().display_updating = true;
-  Check_repeat_IP_Click(0);
-  Check_repeat_mask_Click(0);
-  toggle_repeat(-1, 0, -1);
+  Check_repeat_IP_Click(0, redraw_);
+  Check_repeat_mask_Click(0, redraw_);
+  toggle_repeat(-1, 0, -1, redraw_);
   c().repeat.Check_repeat_use[2] = false;
   Check_repeat_use_Click(2);
   s().display_updating = false;
@@ -142,10 +142,8 @@ TEST_F(UseFlagsTest, BoxRowsKeepTheirScrollPosition) {
   repeats(8);
   HScroll_repeat_Change(2);
   // The redraw lays the strip out from the first repeat again.
-  node_display_state().services.refresh_database_display = [this](bool) {
-    e().HScroll_repeat.value = 0;
-  };
-  Check_repeat_IP_Click(1);
+  refresh_ = [this](bool) { e().HScroll_repeat.value = 0; };
+  Check_repeat_IP_Click(1, redraw_);
   EXPECT_FALSE(rep(4).UseIP);
   EXPECT_TRUE(rep(2).UseIP);
   EXPECT_EQ(e().HScroll_repeat.value, 2);
@@ -215,7 +213,7 @@ TEST_F(UseFlagsTest, AFailedToggleLeavesReadingsAndRowsAsTheyWere) {
               id_text(ids_[1]) + " BEGIN SELECT RAISE(ABORT, 'row is locked'); END");
   clear_revised();
   const size_t audits = audit_actions().size();
-  toggle_repeat(-1, 0, 0);
+  toggle_repeat(-1, 0, 0, redraw_);
   ASSERT_EQ(prompt_->texts().size(), 1u);
   EXPECT_EQ(prompt_->texts()[0].rfind("An error occurred while deleting the stations: ", 0), 0u)
       << prompt_->texts()[0];

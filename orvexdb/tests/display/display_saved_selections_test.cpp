@@ -18,7 +18,9 @@ class SavedSelectionsTest : public NodeDisplayTest {
  protected:
   void SetUp() override {
     NodeDisplayTest::SetUp();
-    install_display_services();
+    // The display's own redraw, as in the program, for the node display and the lists.
+    redraw_ = program_display_redraw();
+    set_selection_handlers(display_controls(), redraw_);
   }
   view::SavedDisplaySelection& saved() { return v().saved_display_selection; }
   // The tree's NodeClick: save, show afresh, restore, redraw.

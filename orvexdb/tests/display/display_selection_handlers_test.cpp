@@ -283,23 +283,25 @@ TEST_F(SelectionHandlersTest, ModeListsRedrawOnlyOnAChange) {
 }
 
 // The lists' handlers come with the controls: after a reset, with nothing installed, a
-// choice is recorded and redrawn as before.
+// choice is recorded and redrawn as before, by the display's own redraw.
 TEST_F(SelectionHandlersTest, TheListsKeepTheirHandlersThroughAResetWithNothingInstalled) {
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
     reset_node_display_state();
-    node_display_state().services.refresh_database_display = [this](bool grid) {
-      refreshes_.push_back(grid);
-    };
+    // The reset empties the controls; the display draws into the recording panels again.
+    c().panels = {&panels_[0], &panels_[1]};
     for (ListControl* list : {&c().Combo_view, &c().Combo_cr_plot, &c().Combo_file_list,
                               &c().Combo_coordinates, &c().Combo_Rx_line[1]})
       EXPECT_TRUE(list->on_click);
     for (const char* kind : {"Spectral", "Phase", "Magnitude"}) c().Combo_cr_plot.add(kind);
     v().cr_plot_mode = 0;
     refreshes_.clear();
+    for (auto& p : panels_) p.calls.clear();
     c().Combo_cr_plot.select(2);
     EXPECT_EQ(v().cr_plot_mode, 2);
-    EXPECT_EQ(refreshes_, std::vector<bool>{false});
+    EXPECT_TRUE(refreshes_.empty()) << "the test's redraw is not in the handlers any more";
+    // One redraw without a new grid: every panel drawn once for the current point.
+    for (auto& p : panels_) EXPECT_EQ(update_calls(p), std::vector<std::string>{"update 0"});
   }
 }
 

@@ -272,7 +272,7 @@ class EmConfigRunTest : public EmConfigTest {
       runs_.push_back(p);
       p.iStart = 2;
     };
-    display::node_display_state().services.display_repeat_graph = [this] { ++redraws_; };
+    redraw_graph_ = [this] { ++redraws_; };
     view::view_state().current_plot_point = 3;
   }
   EmRunCommandServices runs_services_;
@@ -340,7 +340,7 @@ TEST_F(EmConfigRunTest, RunIsRefusedWithoutControlsNodeOrWhileARunIsActive) {
 
 TEST_F(EmConfigRunTest, StationScrollRedrawsOnceUnderTheDisplayGuard) {
   std::vector<std::string> seen;
-  display::node_display_state().services.display_repeat_graph = [&] {
+  redraw_graph_ = [&] {
     seen.push_back(std::to_string(view::view_state().current_plot_point) +
                    (display::display_state().node_display_busy ? " busy" : " free") +
                    (window_.scroll_enabled() ? " enabled" : " disabled"));

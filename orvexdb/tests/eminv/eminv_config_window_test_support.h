@@ -18,6 +18,7 @@
 #include "eminv/run_driver/em_run_state.h"
 #include "view/view_state.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,7 +55,6 @@ class EmConfigTest : public EmRecordsTest {
   }
   void TearDown() override {
     display::node_display_state().tree = nullptr;
-    display::node_display_state().services.display_repeat_graph = nullptr;
     reset_em_run_state();
     reset_em_flag_services();
     reset_em_result_display_state();
@@ -89,7 +89,9 @@ class EmConfigTest : public EmRecordsTest {
   }
   std::vector<std::string> messages() const { return prompt_->texts(); }
 
-  EmConfigWindow window_;
+  // The window's redraw of the main window's decay graph: nothing, unless a test watches it.
+  std::function<void()> redraw_graph_ = [] {};
+  EmConfigWindow window_{display::DisplayRedraw{nullptr, [this] { redraw_graph_(); }, nullptr}};
   display::testing::RecordingGraph graph_;
   processing::testing::FakeTree tree_{{{7, 0, true}}};
 };

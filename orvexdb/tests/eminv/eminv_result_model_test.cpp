@@ -274,11 +274,12 @@ TEST_F(EmResultConfig, UntickedOrWithoutAStationTheWindowIsLeftAlone) {
 
 TEST_F(EmResultConfig, TheInvConfBoxRedrawsTheDecayGraph) {
   int redraws = 0;
-  display::node_display_state().services.display_repeat_graph = [&] { ++redraws; };
+  display::DisplayRedraw redraw;
+  redraw.display_repeat_graph = [&] { ++redraws; };
   for (bool checked : {false, true}) {
     SCOPED_TRACE(checked);
     v().decay_graph_valid = true;
-    Check_EM_inversion_config_Click(checked);
+    Check_EM_inversion_config_Click(checked, redraw);
     EXPECT_EQ(st().Check_EM_inversion_config, checked);
     EXPECT_FALSE(v().decay_graph_valid);
   }

@@ -206,13 +206,14 @@ TEST_F(EmResultProfiles, APickedPointBecomesCurrentAndShowsTheDecayGraph) {
   view.on_click = [&] { ++clicks; };
   bool graph_valid_at_redraw = true;
   int32_t redraws = 0;
-  n().services.display_repeat_graph = [&] {
+  display::DisplayRedraw redraw;
+  redraw.display_repeat_graph = [&] {
     ++redraws;
     graph_valid_at_redraw = v().decay_graph_valid;
   };
   v().decay_graph_valid = true;
   v().display_view = 0;
-  em_result_point_selected(4);
+  em_result_point_selected(4, redraw);
   EXPECT_EQ(v().current_plot_point, 4);
   EXPECT_EQ(redraws, 1);
   EXPECT_FALSE(graph_valid_at_redraw);

@@ -135,7 +135,9 @@ class PlotLimitsTest : public RepeatEditorTest {
  protected:
   void SetUp() override {
     RepeatEditorTest::SetUp();
-    install_display_services();
+    // The display's own redraw, as in the program, for the node display and the lists.
+    redraw_ = program_display_redraw();
+    set_selection_handlers(display_controls(), redraw_);
     c().panels = {&logging_[0], &logging_[1]};
     s().panel_count = 2;
   }

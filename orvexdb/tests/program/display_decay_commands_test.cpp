@@ -344,6 +344,7 @@ TEST_F(DecayCommandsTest, DeleteRepeatDeletesTheRowAndReloads) {
   v().current_repeat = 2;
   const int32_t deleted = repeat_id(2);
   clear_revised();
+  for (auto& p : panels_) p.calls.clear();
   Command_recalc_Mx_Click(recalc_button::DeleteRepeat);
   EXPECT_EQ(audit_actions().back(), "Deleted reading: ReadingID = " + id_text(deleted));
   EXPECT_FALSE(stored_row(deleted));
@@ -352,7 +353,9 @@ TEST_F(DecayCommandsTest, DeleteRepeatDeletesTheRowAndReloads) {
   EXPECT_TRUE(rs.IsEOF());
   EXPECT_EQ(v().display_reading_count, 2);
   EXPECT_EQ(c().Text_revised, util::day_month_year_text(kestrine::dao::now_serial()));
-  EXPECT_EQ(refreshes_.back(), true);
+  // The display's own redraw, with a new grid.
+  ASSERT_FALSE(update_calls(panels_[0]).empty());
+  EXPECT_EQ(update_calls(panels_[0]).back(), "update 1");
 }
 
 TEST_F(DecayCommandsTest, DeleteRepeatKeepsTheCurrentPointOfATemDisplay) {

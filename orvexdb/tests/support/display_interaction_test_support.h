@@ -130,13 +130,10 @@ class DisplayInteractionTest : public NodeDisplayTest {
  protected:
   void SetUp() override {
     NodeDisplayTest::SetUp();
-    install_display_services();
-    // install_display_services puts the real redraw in; the tests watch it instead.
-    node_display_state().services.refresh_database_display = [this](bool grid) {
-      if (!s().node_display_busy && !s().display_updating) refreshes_.push_back(grid);
+    // A click shows the node with the tests' redraw, and its own redraw is watched.
+    tree_services_.display_node = [this](int32_t node, bool defer_refresh, int32_t& status) {
+      display_data_for_node_on_form_with(node, defer_refresh, status, redraw_);
     };
-    // The window's handlers are given the redraw; the tests hand them this one.
-    redraw_.refresh_database_display = node_display_state().services.refresh_database_display;
     tree_services_.refresh_display = [this](bool grid) {
       if (!s().node_display_busy && !s().display_updating) refreshes_.push_back(grid);
     };
@@ -158,7 +155,6 @@ class DisplayInteractionTest : public NodeDisplayTest {
     mainwin::structure_node_click(*view_, node, save_decay_edits, tree_services_);
   }
   mainwin::DisplayInteractionState& ui() { return mainwin::display_interaction_state(); }
-  DisplayRedraw redraw_;
   // The survey tree's display routines a click is given, its redraw watched.
   mainwin::SurveyTreeServices tree_services_ = mainwin::program_survey_tree_services();
 

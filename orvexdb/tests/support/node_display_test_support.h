@@ -7,13 +7,17 @@
 
 #include "db/readings/current_reading_dataset.h"
 #include "db/survey_recordsets.h"
+#include "display/display_refresh.h"
 #include "display/display_state.h"
 #include "display/node/node_display.h"
 #include "display/node/node_display_state.h"
+#include "display/selection/selection_handlers.h"
 #include "processing/processing_state.h"
 #include "view/view_state.h"
 
 #include "dao/layer_state.h"
+
+#include <functional>
 
 namespace orvex::display::testing {
 
@@ -43,10 +47,8 @@ class NodeDisplayTest : public processing::testing::SiteMapTest {
     node_display_state().tree = tree_.get();
     display_state().panel_count = 2;
     display_controls().panels = {&panels_[0], &panels_[1]};
-    // As the window's refresh: nothing is drawn while a node is shown or lists are filled.
-    node_display_state().services.refresh_database_display = [this](bool grid) {
-      if (!s().node_display_busy && !s().display_updating) refreshes_.push_back(grid);
-    };
+    // The lists' handlers redraw through the recording redraw.
+    set_selection_handlers(display_controls(), redraw_);
     // The TEM averaging the program installs; a test of it records its own.
     node_display_state().services.update_em_averages = [](int32_t, int32_t) {};
     node_display_state().services.average_em_data = [](int32_t, int32_t, const std::string&,
@@ -89,8 +91,15 @@ class NodeDisplayTest : public processing::testing::SiteMapTest {
   void show(int32_t index, bool caller_refreshes = true) {
     view::view_state().current_node = -1;
     int32_t status = 7;
-    display_data_for_node_on_form(index, caller_refreshes, status);
+    display_data_for_node_on_form_with(index, caller_refreshes, status, redraw_);
     status_ = status;
+  }
+  // The redraws a panel was given, "update <update_grid>" each, oldest first.
+  static std::vector<std::string> update_calls(const RecordingPanel& panel) {
+    std::vector<std::string> out;
+    for (const std::string& call : panel.calls)
+      if (call.rfind("update ", 0) == 0) out.push_back(call.substr(0, 8));
+    return out;
   }
   std::string& sql() { return kestrine::dao::layer_state().current_sql; }
   DisplayState& s() { return display_state(); }
@@ -107,6 +116,14 @@ class NodeDisplayTest : public processing::testing::SiteMapTest {
   std::unique_ptr<FakeTree> tree_;
   RecordingPanel panels_[2];
   std::vector<bool> refreshes_;
+  // As the window's refresh: nothing is drawn while a node is shown or lists are filled.
+  // A test may put its own in.
+  std::function<void(bool grid)> refresh_ = [this](bool grid) {
+    if (!s().node_display_busy && !s().display_updating) refreshes_.push_back(grid);
+  };
+  // The redraw the tests hand to the display's handlers and commands; its repeat views
+  // draw nothing.
+  DisplayRedraw redraw_{[this](bool grid) { refresh_(grid); }, [] {}, [] {}};
   int32_t status_ = 0;
 };
 

@@ -53,7 +53,6 @@ class SurveyTreeCommandTest : public processing::testing::SiteMapTest {
     display::initialise_display_controls();
     display::display_state().panel_count = 2;
     display::display_controls().panels = {&panels_[0], &panels_[1]};
-    display::node_display_state().services.refresh_database_display = [](bool) {};
     display::node_display_state().tree = &tree_;
     display::node_display_state().services.load_survey_tree = [this](int32_t& status) {
       load_tree(status);
