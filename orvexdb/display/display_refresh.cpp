@@ -100,11 +100,7 @@ void refresh_display_pseudosection(bool update_grid, int32_t& status, const Disp
   }
 }
 
-void refresh_database_display(bool update_grid) {
-  refresh_database_display_with(update_grid, program_display_redraw());
-}
-
-void refresh_database_display_with(bool update_grid, const DisplayRedraw& views) {
+void refresh_database_display(bool update_grid, const DisplayRedraw& views) {
   DisplayState& s = display_state();
   NodeDisplayState& n = node_display_state();
   if (s.display_updating) return;
@@ -139,7 +135,8 @@ void refresh_database_display_with(bool update_grid, const DisplayRedraw& views)
 }
 
 DisplayRedraw program_display_redraw() {
-  return DisplayRedraw{refresh_database_display, display_repeat_graph, display_repeat_data_list};
+  return DisplayRedraw{[](bool update_grid) { refresh_database_display(update_grid); },
+                       display_repeat_graph, display_repeat_data_list};
 }
 
 void update_display() {

@@ -21,11 +21,11 @@ DisplayRedraw program_display_redraw();
 
 // Redraws the repeat list, the active panel's colour range, the chosen view and every
 // panel. Returns at once while the program updates the display; does nothing else while
-// the database is closed or a node is being shown. Reports its own failures.
-void refresh_database_display(bool update_grid);
-// The same redraw drawing the decay graph and the repeat data list of `views` (its own
-// refresh_database_display is not called: this is that redraw).
-void refresh_database_display_with(bool update_grid, const DisplayRedraw& views);
+// the database is closed or a node is being shown. Reports its own failures. The decay
+// graph and the repeat data list are those of `views` (whose own refresh_database_display
+// is not called: this is that redraw).
+void refresh_database_display(bool update_grid,
+                              const DisplayRedraw& views = program_display_redraw());
 
 // Redraws every panel for the current point, then (when every panel drew) the repeat
 // means, the decay graph of `views` in the decay view and the line-statistics crossplot.

@@ -191,13 +191,8 @@ void initialise_display_controls() {
   }
 }
 
-void display_data_for_node_on_form(int32_t node_index, bool caller_refreshes, int32_t& status) {
-  display_data_for_node_on_form_with(node_index, caller_refreshes, status,
-                                     program_display_redraw());
-}
-
-void display_data_for_node_on_form_with(int32_t node_index, bool caller_refreshes, int32_t& status,
-                                        const DisplayRedraw& redraw) {
+void display_data_for_node_on_form(int32_t node_index, bool caller_refreshes, int32_t& status,
+                                   const DisplayRedraw& redraw) {
   DisplayState& s = display_state();
   view::ViewState& v = view::view_state();
   if (node_index == v.current_node || s.node_display_busy) return;

@@ -13,10 +13,9 @@ namespace orvex::display {
 // display or while a node is being shown. With caller_refreshes the caller puts the
 // saved selections back and refreshes; otherwise this does. status is written by the
 // plot-point stage only.
-void display_data_for_node_on_form(int32_t node_index, bool caller_refreshes, int32_t& status);
-// The same, redrawing through `redraw` (the form above passes the display's own).
-void display_data_for_node_on_form_with(int32_t node_index, bool caller_refreshes, int32_t& status,
-                                        const DisplayRedraw& redraw);
+// It redraws through `redraw`.
+void display_data_for_node_on_form(int32_t node_index, bool caller_refreshes, int32_t& status,
+                                   const DisplayRedraw& redraw = program_display_redraw());
 
 // The [Survey Structure] ID of the node on display; 0 when none is (no tree, or no node
 // shown since the tree was last built).

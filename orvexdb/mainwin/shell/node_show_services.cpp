@@ -7,7 +7,9 @@ namespace orvex::mainwin {
 
 NodeShowServices program_node_show_services() {
   return {[] { return display::find_node_with_data(display::NodeSearchFailure::GivesMinusOne); },
-          display::display_data_for_node_on_form};
+          [](int32_t node, bool caller_refreshes, int32_t& status) {
+            display::display_data_for_node_on_form(node, caller_refreshes, status);
+          }};
 }
 
 }  // namespace orvex::mainwin

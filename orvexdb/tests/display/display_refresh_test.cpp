@@ -39,7 +39,7 @@ class DisplayRefreshTest : public NodeDisplayTest {
   }
   int16_t& site_map_drawn() { return processing::processing_state().site_map.site_map_drawn; }
   // The central redraw with recording repeat views.
-  void refresh(bool update_grid) { refresh_database_display_with(update_grid, views_); }
+  void refresh(bool update_grid) { refresh_database_display(update_grid, views_); }
 
   QImage image_{200, 200, QImage::Format_RGB32};
   processing::ImageCanvas canvas_{image_};

@@ -132,7 +132,7 @@ class DisplayInteractionTest : public NodeDisplayTest {
     NodeDisplayTest::SetUp();
     // A click shows the node with the tests' redraw, and its own redraw is watched.
     tree_services_.display_node = [this](int32_t node, bool defer_refresh, int32_t& status) {
-      display_data_for_node_on_form_with(node, defer_refresh, status, redraw_);
+      display_data_for_node_on_form(node, defer_refresh, status, redraw_);
     };
     tree_services_.refresh_display = [this](bool grid) {
       if (!s().node_display_busy && !s().display_updating) refreshes_.push_back(grid);

@@ -91,7 +91,7 @@ class NodeDisplayTest : public processing::testing::SiteMapTest {
   void show(int32_t index, bool caller_refreshes = true) {
     view::view_state().current_node = -1;
     int32_t status = 7;
-    display_data_for_node_on_form_with(index, caller_refreshes, status, redraw_);
+    display_data_for_node_on_form(index, caller_refreshes, status, redraw_);
     status_ = status;
   }
   // The redraws a panel was given, "update <update_grid>" each, oldest first.
