@@ -17,9 +17,7 @@ void reset_edit_field_table() { edit_field_table() = EditFieldTable{}; }
 namespace orvex::mainwin {
 
 void show_edit_data_dialog() {
-  if (shell_services().show_edit_data)
-    shell_services().show_edit_data();
-  else
+  if (!open_window_dialog(shell_services().show_edit_data, "The Edit Data dialog"))
     util::util_state().dialog_cancelled = -1;
 }
 

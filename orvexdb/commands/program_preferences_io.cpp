@@ -394,6 +394,10 @@ void read_program_preferences() {
   check("Check_hide_plotpoints", p.hide_plotpoints);
 }
 
+SavePreferences program_save_preferences() {
+  return [] { save_current_program_settings(); };
+}
+
 int32_t save_current_program_settings() {
   const ProgramPreferences& p = util::program_preferences();
   const int32_t store = kestrine::settings::settings_choice().settings_use_vba;

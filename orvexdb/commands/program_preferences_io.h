@@ -8,6 +8,7 @@
 #include "settings/application_keys.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,5 +38,10 @@ void read_program_preferences();
 // Writes every preference to the settings and, while a database is open, to its table.
 // Each failed write is logged; the result is 0 when every write worked, else -1.
 int32_t save_current_program_settings();
+
+// The preference save that the defaults dialog's "Done" and the exit run, passed to them:
+// the program's own is save_current_program_settings(); tests pass a recording one.
+using SavePreferences = std::function<void()>;
+SavePreferences program_save_preferences();
 
 }  // namespace orvex::mainwin

@@ -1,24 +1,28 @@
 #include "commands/shell_services.h"
 
-#include "commands/program_preferences_io.h"
+#include "base/installed_slot.h"
+#include "prompt/prompt.h"
+
+#include <stdexcept>
 
 namespace orvex::mainwin {
 
-namespace {
-
-ShellState initial_state() {
-  ShellState state;
-  state.services.save_current_program_settings = [] { save_current_program_settings(); };
-  return state;
-}
-
-}  // namespace
-
 ShellState& shell_state() {
-  static ShellState state = initial_state();
+  static ShellState state;
   return state;
 }
 
-void reset_shell_state() { shell_state() = initial_state(); }
+void reset_shell_state() { shell_state() = ShellState{}; }
+
+bool open_window_dialog(const std::function<void()>& show, std::string_view what) {
+  try {
+    kestrine::base::installed(show, what);
+  } catch (const std::logic_error& error) {
+    kestrine::prompt::message_box(error.what());
+    return false;
+  }
+  show();
+  return true;
+}
 
 }  // namespace orvex::mainwin

@@ -95,8 +95,7 @@ TEST_F(DialogFormsTest, ProgramDefaultsControlsCarryTheirNames) {
 TEST_F(DialogFormsTest, ProgramDefaultsEditsAreCheckedThenStored) {
   util::util_state().dialog_mode = 3;
   int saved = 0;
-  mainwin::shell_services().save_current_program_settings = [&saved] { ++saved; };
-  ProgramDefaultsForm form;
+  ProgramDefaultsForm form(nullptr, [&saved] { ++saved; });
   form.show();
   EXPECT_EQ(form.tabs()->currentIndex(), 3);
   auto* sem = form.control<QLineEdit>("Text_SEM_channel");

@@ -47,9 +47,6 @@ void install_program_hooks() {
   eminv::em_flag_services().edit_data_prompt = edit_data_prompt;
   // The import asks for missing data units in the "Edit Data" dialog.
   import::import_window_services().ask_data_units = mainwin::ask_data_units;
-  // The panels' limits, the decay graph's limits and the "Display value" box for the
-  // defaults and Recalculate commands.
-  mainwin::install_panel_event_services();
   // The site map takes its electrodes from the location lookup of database upkeep, whose
   // lists count from 0 where the site map's count from 1.
   processing::processing_state().site_map.initialise_locations =

@@ -39,7 +39,7 @@ void menu_view_table(int32_t item) {
       // A log that cannot be written does not keep the table from showing.
     }
   }
-  if (shell_services().show_table_viewer) shell_services().show_table_viewer();
+  open_window_dialog(shell_services().show_table_viewer, "The table viewer");
 }
 
 }  // namespace orvex::mainwin

@@ -1,6 +1,7 @@
 #include "mainwin/database/window_set_menu.h"
 
 #include "commands/quality_commands_state.h"
+#include "commands/shell_services.h"
 #include "db/db_helpers.h"
 #include "db/survey_database.h"
 #include "processing/processing_state.h"
@@ -25,7 +26,7 @@ namespace {
 using kestrine::prompt::message_box;
 
 void show_editor() {
-  if (auto& show = quality_commands_state().services.show_time_channels) show();
+  open_window_dialog(quality_commands_state().services.show_time_channels, "The window-set editor");
 }
 
 // The window count the answer asks for, none when it is refused.

@@ -3,6 +3,7 @@
 #include "commands/node_command_support.h"
 #include "commands/node_commands_state.h"
 #include "commands/quality_commands_state.h"
+#include "commands/shell_services.h"
 #include "db/db_helpers.h"
 #include "mainwin/node_commands/recalculate_menu.h"
 #include "thresholds/flag_assignment.h"
@@ -65,7 +66,8 @@ void menu_turn_flags(int32_t index, bool turn_on, const NodeCommandServices& ser
 
 void menu_SQL() {
   if (!end_working_copy()) return;
-  if (auto& show = quality_commands_state().services.show_sql_threshold) show();
+  open_window_dialog(quality_commands_state().services.show_sql_threshold,
+                     "The SQL threshold window");
 }
 
 void menu_clear_overrides(int32_t index, const NodeCommandServices& services) {

@@ -59,14 +59,14 @@ bool mx_times_valid() {
 }
 
 // False when the command must end.
-bool check_mx_times(const NodeCommandServices& services) {
+bool check_mx_times(const NodeCommandServices& services, const PlotLimitServices& limits) {
   if (mx_times_valid()) return true;
   message_box("The Mx start and end times have not been defined correctly");
   if (open_program_defaults(kGeneralOptionsPage) != 0 || !mx_times_valid()) return false;
   // The defaults may have changed the display ranges.
   for (int32_t panel = 0; panel < display::display_state().panel_count; ++panel) {
     services.invalidate_panel(panel);
-    if (auto& limits = shell_services().set_panel_plot_limits) limits(panel);
+    limits.set_panel_plot_limits(panel);
   }
   return true;
 }
@@ -148,7 +148,8 @@ bool ask_scale_values(int32_t item) {
   return true;
 }
 
-void menu_recalc_data(int32_t item, const NodeCommandServices& services) {
+void menu_recalc_data(int32_t item, const NodeCommandServices& services,
+                      const PlotLimitServices& limits) {
   if (item < 0 || item >= static_cast<int32_t>(kRecalcMenuItems.size())) return;
   view::ViewState& display = view::view_state();
   if (util::util_state().program_busy || display.current_node < 1) return;
@@ -159,7 +160,7 @@ void menu_recalc_data(int32_t item, const NodeCommandServices& services) {
     return;
   }
   if (item == 2 && display.display_data_type != db::DataType::FrequencyDomain &&
-      !check_mx_times(services))
+      !check_mx_times(services, limits))
     return;
   if ((item == 4 || item == 13 || item == 14) && !ask_scale_values(item)) return;
   if (item == 7 &&

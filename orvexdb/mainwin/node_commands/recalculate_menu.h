@@ -6,6 +6,7 @@
 #pragma once
 
 #include "commands/node_commands_state.h"
+#include "mainwin/panels/panel_events.h"
 
 #include <array>
 #include <cstdint>
@@ -41,7 +42,8 @@ inline constexpr std::array<RecalcMenuItem, 16> kRecalcMenuItems = {{
 // raw decay data" runs item 5. Returns at once while the program is busy or no node is
 // on display.
 void menu_recalc_data(int32_t item,
-                      const NodeCommandServices& services = program_node_command_services());
+                      const NodeCommandServices& services = program_node_command_services(),
+                      const PlotLimitServices& limits = program_plot_limit_services());
 
 // The scale prompt of items 4, 13 and 14: true when the answer passed its checks and
 // changes something, with decay_scale_factor and decay_scale_offset set from it.

@@ -1,6 +1,5 @@
 #include "mainwin/panels/panel_events.h"
 
-#include "commands/shell_services.h"
 #include "db/readings/survey_types.h"
 #include "display/decay/decay_plot_limits.h"
 #include "display/readings/display_grid.h"
@@ -154,14 +153,15 @@ void SetPlotLimits(int32_t panel) {
   }
 }
 
-void install_panel_event_services() {
-  ShellServices& services = shell_services();
+PlotLimitServices program_plot_limit_services() {
+  PlotLimitServices services;
   services.set_panel_plot_limits = SetPlotLimits;
   services.set_decay_plot_limits = [] {
     if (display::GraphApi* graph = display::repeat_editor_state().Grapher32_data)
       display::set_decay_plot_limits(*graph);
   };
   services.display_value_ticked = [] { return display::display_controls().Check_display_value; };
+  return services;
 }
 
 }  // namespace orvex::mainwin

@@ -7,6 +7,7 @@
 #include "display/display_refresh.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace orvex::mainwin {
@@ -39,8 +40,18 @@ void SplitterDiagonalPseudosectionResize(int32_t panel, float ratio);
 // commands): value ranges, the panel's colour range, then the decay graph's limits.
 void SetPlotLimits(int32_t panel);
 
-// The services of the shell that these handlers provide (plot limits of a panel and of
-// the decay graph, the "Display value" box).
-void install_panel_event_services();
+// What the defaults and Recalculate commands run after the preferences changed the
+// display ranges: by default the program's own (SetPlotLimits, the decay graph's limits,
+// the "Display value" box); tests pass recording ones.
+struct PlotLimitServices {
+  // Applies the axis preferences to the main window's decay graph.
+  std::function<void()> set_decay_plot_limits;
+  // The limits button of pseudosection panel `panel` (from 0).
+  std::function<void(int32_t panel)> set_panel_plot_limits;
+  // Whether the main window's "Display value" box is ticked.
+  std::function<bool()> display_value_ticked;
+};
+
+PlotLimitServices program_plot_limit_services();
 
 }  // namespace orvex::mainwin

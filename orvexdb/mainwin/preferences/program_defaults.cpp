@@ -21,6 +21,7 @@
 #include "view/view_state.h"
 
 #include <optional>
+#include <utility>
 
 namespace orvex::mainwin {
 
@@ -79,7 +80,9 @@ bool cutoff_valid(const std::string& text, const char* graph) {
 
 }  // namespace
 
-ProgramDefaultsDialog::ProgramDefaultsDialog() { load(); }
+ProgramDefaultsDialog::ProgramDefaultsDialog(SavePreferences save) : save_(std::move(save)) {
+  load();
+}
 
 void ProgramDefaultsDialog::load() {
   util::ProgramPreferences& p = util::program_preferences();
@@ -331,8 +334,7 @@ bool ProgramDefaultsDialog::done() {
   }
   if (!entries_valid()) return false;
   store();
-  ShellServices& services = shell_services();
-  if (services.save_current_program_settings) services.save_current_program_settings();
+  save_();
   // The main window's boxes edit the same two preferences; their handlers must not
   // redraw the decay graph here.
   u.events_suppressed = true;
@@ -355,15 +357,14 @@ int16_t open_program_defaults(int32_t page) {
   util::UtilState& u = util::util_state();
   u.dialog_mode = page;
   u.dialog_cancelled = -1;
-  if (shell_services().show_program_defaults) shell_services().show_program_defaults();
+  open_window_dialog(shell_services().show_program_defaults, "The Program Defaults dialog");
   u.dialog_mode = -1;
   return u.dialog_cancelled;
 }
 
-void menu_set_plot_defintions(const NodeShowServices& show) {
+void menu_set_plot_defintions(const NodeShowServices& show, const PlotLimitServices& limits) {
   if (util::util_state().program_busy) return;
   if (open_program_defaults(0) != 0) return;
-  ShellServices& services = shell_services();
 
   display::DisplayState& display = display::display_state();
   view::ViewState& view = view::view_state();
@@ -375,12 +376,10 @@ void menu_set_plot_defintions(const NodeShowServices& show) {
     int32_t status = 0;
     show.display_node(noted, false, status);
   }
-  if (services.set_decay_plot_limits) services.set_decay_plot_limits();
-  if (services.display_value_ticked && services.display_value_ticked())
-    processing::processing_state().site_map.site_map_drawn = 0;
+  limits.set_decay_plot_limits();
+  if (limits.display_value_ticked()) processing::processing_state().site_map.site_map_drawn = 0;
   view.decay_graph_valid = false;
-  for (int32_t panel = 0; panel < display.panel_count; ++panel)
-    if (services.set_panel_plot_limits) services.set_panel_plot_limits(panel);
+  for (int32_t panel = 0; panel < display.panel_count; ++panel) limits.set_panel_plot_limits(panel);
   bool full = true;
   main_window_services().refresh_database_display(full);
 }

@@ -4,11 +4,14 @@
 // mirrors `entries()` into its controls and reports each user edit.
 #pragma once
 
+#include "commands/program_preferences_io.h"
 #include "export/error_definitions.h"
+#include "mainwin/panels/panel_events.h"
 #include "mainwin/shell/node_show_services.h"
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace orvex::mainwin {
@@ -77,7 +80,7 @@ class ProgramDefaultsDialog {
  public:
   // Loads: fills the entries from the preferences and corrects out-of-range list
   // choices and flags in the program-wide values (kept even when the user cancels).
-  ProgramDefaultsDialog();
+  explicit ProgramDefaultsDialog(SavePreferences save = program_save_preferences());
 
   ProgramDefaultsEntries& entries() { return entries_; }
   const ProgramDefaultsEntries& entries() const { return entries_; }
@@ -104,6 +107,7 @@ class ProgramDefaultsDialog {
   bool entries_valid() const;
   void store();
 
+  SavePreferences save_;
   ProgramDefaultsEntries entries_;
   int32_t page_ = 1;
   bool settings_changed_ = false;
@@ -118,6 +122,7 @@ int16_t open_program_defaults(int32_t page);
 // and, when the values were stored, recomputes plot points after a convention change
 // and redraws the decay graph, the site map and every pseudosection panel; `show` shows
 // the node on display again after a convention change.
-void menu_set_plot_defintions(const NodeShowServices& show = program_node_show_services());
+void menu_set_plot_defintions(const NodeShowServices& show = program_node_show_services(),
+                              const PlotLimitServices& limits = program_plot_limit_services());
 
 }  // namespace orvex::mainwin

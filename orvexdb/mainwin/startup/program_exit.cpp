@@ -1,6 +1,6 @@
 #include "mainwin/startup/program_exit.h"
 
-#include "commands/shell_services.h"
+#include "commands/program_preferences_io.h"
 #include "mainwin/startup/skipping_steps.h"
 #include "mainwin/startup/startup_state.h"
 #include "mainwin/preferences/stored_layout.h"
@@ -35,7 +35,7 @@ int32_t panels_present() {
 
 }  // namespace
 
-void exit_Orvexdb(ShellWindow& window, int32_t& code) {
+void exit_Orvexdb(ShellWindow& window, int32_t& code, const SavePreferences& save_preferences) {
   SkippingSteps step;
   step([&] {
     write_debug_log(1, "exit_Orvexdb close_db: " + std::to_string(code));
@@ -77,10 +77,10 @@ void exit_Orvexdb(ShellWindow& window, int32_t& code) {
     save("ColorVariableDisplayMode", "Flags",
          colour_display_modes_text(display::display_state().colour_section_display_mode));
   });
-  step([] {
+  step([&] {
     // The database is closed by now: the preferences reach the per-user settings only.
     write_debug_log(1, "save_current_program_settings");
-    if (auto& save_preferences = shell_services().save_current_program_settings) save_preferences();
+    save_preferences();
   });
   if (code != 0 && !startup_state().main_executable) return;
   step([] {

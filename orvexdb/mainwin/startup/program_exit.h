@@ -4,6 +4,7 @@
 // Exit or the main executable then shuts the whole program down.
 #pragma once
 
+#include "commands/program_preferences_io.h"
 #include "mainwin/shell/shell_window.h"
 
 #include <cstdint>
@@ -12,7 +13,8 @@ namespace orvex::mainwin {
 
 // code: 0 File, Exit; 1 the window's unload. Every step stands alone: a failing one is
 // skipped and the next runs.
-void exit_Orvexdb(ShellWindow& window, int32_t& code);
+void exit_Orvexdb(ShellWindow& window, int32_t& code,
+                  const SavePreferences& save_preferences = program_save_preferences());
 
 // File, Exit.
 void menu_exit(ShellWindow& window);

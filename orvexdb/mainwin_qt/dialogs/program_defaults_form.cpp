@@ -14,6 +14,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace orvex::mainwin_qt {
 
 namespace {
@@ -35,7 +37,8 @@ void add_row(QGridLayout* grid, const QString& caption, QWidget* control, int co
 
 }  // namespace
 
-ProgramDefaultsForm::ProgramDefaultsForm(QWidget* parent) : QDialog(parent) {
+ProgramDefaultsForm::ProgramDefaultsForm(QWidget* parent, mainwin::SavePreferences save)
+    : QDialog(parent), dialog_(std::move(save)) {
   setObjectName("Form_Plot_Info");
   setWindowTitle("Program Defaults");
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |

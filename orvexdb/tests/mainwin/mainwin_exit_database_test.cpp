@@ -3,7 +3,7 @@
 // working copy in the file for the next open, and the exit still goes on.
 #include "../support/survey_db_test_support.h"
 
-#include "commands/shell_services.h"
+#include "commands/program_preferences_io.h"
 #include "mainwin/startup/program_exit.h"
 #include "mainwin/startup/startup_state.h"
 
@@ -35,9 +35,6 @@ class ExitWithDatabaseTest : public db::testing::SurveyDbTest {
     startup_services().save_setting = [this](auto, auto, auto, auto) {
       ++saves_;
       return 0;
-    };
-    shell_services().save_current_program_settings = [this] {
-      database_open_at_preferences_ = db::survey_database().open;
     };
     processing::create_current_reading_table(node_);
     auto& copy = db::current_reading_dataset();
@@ -74,12 +71,13 @@ class ExitWithDatabaseTest : public db::testing::SurveyDbTest {
 
   int32_t node_ = 0, other_ = 0, saves_ = 0;
   bool database_open_at_preferences_ = true;
+  SavePreferences save_ = [this] { database_open_at_preferences_ = db::survey_database().open; };
   testing::RecordedWindow window_;
 };
 
 TEST_F(ExitWithDatabaseTest, TheEditedNodeIsWrittenBackAndTheCloseRecordedBeforeTheSaves) {
   int32_t code = 0;
-  exit_Orvexdb(window_, code);
+  exit_Orvexdb(window_, code, save_);
   EXPECT_FALSE(db::survey_database().open);
   // The database was closed when the preferences were saved: they reach the settings only.
   EXPECT_FALSE(database_open_at_preferences_);
@@ -97,7 +95,7 @@ TEST_F(ExitWithDatabaseTest, AFailedWriteBackKeepsTheWorkingCopyForTheNextOpen) 
   db().Execute("INSERT INTO [CurReading] SELECT * FROM [Readings Data Table] WHERE Owner = " +
                std::to_string(other_));
   int32_t code = 0;
-  exit_Orvexdb(window_, code);
+  exit_Orvexdb(window_, code, save_);
   ASSERT_EQ(prompt_->shown().size(), 1u);
   EXPECT_EQ(prompt_->shown()[0].text.rfind(
                 "An error occurred while storing the current reading dataset", 0),

@@ -146,6 +146,11 @@ TEST_F(FlagCommandsTest, GuardsAndTheSqlWindow) {
   EXPECT_EQ(flags(match1), on);
   EXPECT_TRUE(prompt_->texts().empty());
   EXPECT_TRUE(audit_actions().empty());
+  // Without the window the user is told it is missing.
+  prompt_->queue_answer(kestrine::prompt::Answer::Ok);
+  menu_SQL();
+  EXPECT_EQ(prompt_->texts(),
+            std::vector<std::string>{"The SQL threshold window is not installed"});
   int opened = 0;
   quality_commands_state().services.show_sql_threshold = [&opened] { ++opened; };
   menu_SQL();

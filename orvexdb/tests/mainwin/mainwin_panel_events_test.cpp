@@ -173,8 +173,7 @@ TEST_F(PlotLimitsTest, RangesThenThePanelsSectionThenTheDecayGraph) {
 }
 
 TEST_F(PlotLimitsTest, TheShellRunsThePanelsLimitsAndTheDecayGraphsLimits) {
-  mainwin::install_panel_event_services();
-  mainwin::ShellServices& services = mainwin::shell_services();
+  const mainwin::PlotLimitServices services = mainwin::program_plot_limit_services();
   ASSERT_TRUE(services.set_panel_plot_limits && services.set_decay_plot_limits &&
               services.display_value_ticked);
   services.set_panel_plot_limits(0);

@@ -31,16 +31,16 @@ class ProgramDefaultsTest : public db::testing::SurveyDbTest {
  protected:
   void SetUp() override {
     SurveyDbTest::SetUp();
-    ShellServices& s = shell_services();
-    s.save_current_program_settings = [this] { calls_.push_back("save"); };
     main_window_services().set_check_box = [this](std::string_view box, int32_t value) {
       box_call(box == "Check_show_all"     ? "show all"
                : box == "Check_auto_scale" ? "scale"
                                            : box,
                value == 1);
     };
-    s.set_decay_plot_limits = [this] { calls_.push_back("decay limits"); };
-    s.set_panel_plot_limits = [this](int32_t p) { calls_.push_back("panel " + std::to_string(p)); };
+    limits_.set_decay_plot_limits = [this] { calls_.push_back("decay limits"); };
+    limits_.set_panel_plot_limits = [this](int32_t p) {
+      calls_.push_back("panel " + std::to_string(p));
+    };
     main_window_services().refresh_database_display = [this](bool& full) {
       calls_.push_back(full ? "refresh full" : "refresh");
     };
@@ -48,7 +48,7 @@ class ProgramDefaultsTest : public db::testing::SurveyDbTest {
       calls_.push_back("show node " + std::to_string(node) + (defer ? " deferred" : "") +
                        " after reset " + std::to_string(view::view_state().current_node));
     };
-    s.display_value_ticked = [this] { return display_value_; };
+    limits_.display_value_ticked = [this] { return display_value_; };
   }
   void box_call(std::string_view name, bool on) {
     calls_.push_back(std::string(name) + (on ? " on" : " off") +
@@ -69,12 +69,14 @@ class ProgramDefaultsTest : public db::testing::SurveyDbTest {
   std::vector<std::string> calls_;
   bool display_value_ = false;
   NodeShowServices show_;
+  PlotLimitServices limits_;
+  SavePreferences save_ = [this] { calls_.push_back("save"); };
 };
 
 TEST_F(ProgramDefaultsTest, DoneWithoutAnEditStoresAndSavesNothing) {
   prefs().mx_start_time = 400;
   util::util_state().dialog_cancelled = 0;
-  ProgramDefaultsDialog dialog;
+  ProgramDefaultsDialog dialog(save_);
   // Loading changes the texts; that is not an edit.
   EXPECT_FALSE(dialog.settings_changed());
   dialog.entries().mx_start = "100";  // typed, but the form never reported an edit
@@ -85,11 +87,11 @@ TEST_F(ProgramDefaultsTest, DoneWithoutAnEditStoresAndSavesNothing) {
   EXPECT_TRUE(calls_.empty());
 
   // Through the menu: no plot points, no redraw.
-  shell_services().show_program_defaults = [] {
-    ProgramDefaultsDialog d;
+  shell_services().show_program_defaults = [this] {
+    ProgramDefaultsDialog d(save_);
     d.done();
   };
-  menu_set_plot_defintions(show_);
+  menu_set_plot_defintions(show_, limits_);
   EXPECT_TRUE(calls_.empty());
   EXPECT_EQ(util::util_state().dialog_mode, -1);
 }
@@ -174,7 +176,7 @@ TEST_F(ProgramDefaultsTest, FirstFailingCheckIsShownAndNothingIsStored) {
   for (const Case& c : cases) {
     reset_program_state_values();
     util::util_state().dialog_cancelled = -1;
-    ProgramDefaultsDialog dialog;
+    ProgramDefaultsDialog dialog(save_);
     c.edit(dialog.entries());
     dialog.edited();
     prompt_->clear();
@@ -299,7 +301,7 @@ TEST_F(ProgramDefaultsTest, AcceptedEntriesAreStoredAsTheirPreferences) {
   };
   for (const Case& c : cases) {
     reset_program_state_values();
-    ProgramDefaultsDialog dialog;
+    ProgramDefaultsDialog dialog(save_);
     c.edit(dialog.entries());
     dialog.edited();
     EXPECT_TRUE(dialog.done()) << c.what;
@@ -316,7 +318,7 @@ TEST_F(ProgramDefaultsTest, LoadingCorrectsChoicesEvenWhenCancelled) {
   prefs().em_graph_log_y = 2;
   prefs().ElevationInterpolation = 2;
   util::util_state().dialog_mode = -1;
-  ProgramDefaultsDialog dialog;
+  ProgramDefaultsDialog dialog(save_);
   const Entries& e = dialog.entries();
   EXPECT_EQ(kPlotpointConventions[static_cast<size_t>(e.plotpoint_convention)],
             std::string("Geosoft"));
@@ -340,7 +342,7 @@ TEST_F(ProgramDefaultsTest, LoadingCorrectsChoicesEvenWhenCancelled) {
   for (int32_t mode : {0, 3}) {
     util::util_state().dialog_mode = mode;
     prefs().ElevationInterpolation = 7;
-    ProgramDefaultsDialog d;
+    ProgramDefaultsDialog d(save_);
     EXPECT_EQ(d.page(), mode);
     EXPECT_EQ(d.entries().topo_interpolation, (std::array<bool, 3>{true, false, false}));
   }
@@ -348,7 +350,7 @@ TEST_F(ProgramDefaultsTest, LoadingCorrectsChoicesEvenWhenCancelled) {
 
 TEST_F(ProgramDefaultsTest, CsemDataChangeCaptionsButtonsAndMessages) {
   view::view_state().display_survey_type = db::code(db::SurveyType::Csem);
-  ProgramDefaultsDialog dialog;
+  ProgramDefaultsDialog dialog(save_);
   const Entries& e = dialog.entries();
   EXPECT_EQ(e.min_label[0], "Min AppRho");
   EXPECT_EQ(e.min_label[3], "Min Phase");
@@ -367,14 +369,14 @@ TEST_F(ProgramDefaultsTest, CsemDataChangeCaptionsButtonsAndMessages) {
             std::vector<std::string>{"The Max AppRho value should be larger than the min"});
 
   view::view_state().display_survey_type = 1;
-  ProgramDefaultsDialog other;
+  ProgramDefaultsDialog other(save_);
   EXPECT_EQ(other.entries().max_label[0], "Max Res");
   EXPECT_EQ(other.entries().limits_button_visible,
             (std::array<bool, 10>{true, true, true, true, true, true, true, true, true, true}));
 }
 
 TEST_F(ProgramDefaultsTest, TopographyBoxesActAsOneChoice) {
-  ProgramDefaultsDialog dialog;
+  ProgramDefaultsDialog dialog(save_);
   auto& boxes = dialog.entries().topo_interpolation;
   dialog.click_topography_box(0, false);  // unticking the ticked box ticks it again
   EXPECT_EQ(boxes, (std::array<bool, 3>{true, false, false}));
@@ -391,7 +393,7 @@ TEST_F(ProgramDefaultsTest, TopographyBoxesActAsOneChoice) {
 TEST_F(ProgramDefaultsTest, SetLimitsCopiesOnlyRowsWithData) {
   auto& ranges = view::view_state().value_ranges;
   for (auto& r : ranges) r = {1e32f, -1e32f};
-  ProgramDefaultsDialog empty;
+  ProgramDefaultsDialog empty(save_);
   const Entries before = empty.entries();
   empty.set_limits(10);
   EXPECT_EQ(empty.entries().min_range, before.min_range);
@@ -401,7 +403,7 @@ TEST_F(ProgramDefaultsTest, SetLimitsCopiesOnlyRowsWithData) {
   ranges[1] = {2.5f, 1500};  // row 0, resistivity
   ranges[9] = {-0.25f, 40};  // row 6, Vp
   ranges[0] = {7, 7};        // row 9, SD: empty, left as it is
-  ProgramDefaultsDialog dialog;
+  ProgramDefaultsDialog dialog(save_);
   dialog.set_limits(10);
   const Entries& e = dialog.entries();
   EXPECT_EQ(e.min_range[0], " 2.5");
@@ -411,7 +413,7 @@ TEST_F(ProgramDefaultsTest, SetLimitsCopiesOnlyRowsWithData) {
   EXPECT_EQ(e.min_range[9], before.min_range[9]);
   EXPECT_TRUE(dialog.settings_changed());
   // One row's button copies that row only.
-  ProgramDefaultsDialog one;
+  ProgramDefaultsDialog one(save_);
   one.set_limits(6);
   EXPECT_EQ(one.entries().min_range[6], "-.25");
   EXPECT_EQ(one.entries().min_range[0], before.min_range[0]);
@@ -419,7 +421,7 @@ TEST_F(ProgramDefaultsTest, SetLimitsCopiesOnlyRowsWithData) {
 
 TEST_F(ProgramDefaultsTest, DoneSavesSetsTheMainWindowBoxesQuietlyAndClearsTheMergeMarker) {
   import::import_state().tem_merge_marker = {12.5, 10, 15};
-  ProgramDefaultsDialog dialog;
+  ProgramDefaultsDialog dialog(save_);
   dialog.entries().auto_response = true;
   dialog.edited();
   ASSERT_TRUE(dialog.done());
@@ -454,16 +456,16 @@ TEST_F(ProgramDefaultsTest, MenuCommandRedrawsAfterStoredValues) {
     view.decay_graph_valid = true;
     processing::processing_state().site_map.site_map_drawn = -1;
     display_value_ = c.display_value;
-    shell_services().show_program_defaults = [&c] {
+    shell_services().show_program_defaults = [this, &c] {
       EXPECT_EQ(util::util_state().dialog_mode, 0);
-      ProgramDefaultsDialog d;
+      ProgramDefaultsDialog d(save_);
       if (c.change_convention) d.entries().plotpoint_convention = 2;
       d.entries().min_channel = "1";
       d.edited();
       EXPECT_TRUE(d.done());
     };
     calls_.clear();
-    menu_set_plot_defintions(show_);
+    menu_set_plot_defintions(show_, limits_);
     std::vector<std::string> expected = {"save", "show all off quietly", "scale off quietly"};
     expected.insert(expected.end(), c.calls.begin(), c.calls.end());
     EXPECT_EQ(calls_, expected);
@@ -475,26 +477,30 @@ TEST_F(ProgramDefaultsTest, MenuCommandRedrawsAfterStoredValues) {
 
 TEST_F(ProgramDefaultsTest, MenuCommandReturnsAtOnceWhileBusyAndStopsWhenCancelled) {
   int shown = 0;
-  shell_services().show_program_defaults = [&shown] {
+  shell_services().show_program_defaults = [this, &shown] {
     ++shown;
-    ProgramDefaultsDialog d;
+    ProgramDefaultsDialog d(save_);
     d.cancel();
   };
   util::util_state().program_busy = true;
-  menu_set_plot_defintions(show_);
+  menu_set_plot_defintions(show_, limits_);
   EXPECT_EQ(shown, 0);
   util::util_state().program_busy = false;
-  menu_set_plot_defintions(show_);
+  menu_set_plot_defintions(show_, limits_);
   EXPECT_EQ(shown, 1);
   EXPECT_TRUE(calls_.empty());
 }
 
 TEST_F(ProgramDefaultsTest, OpenersChooseThePageAndReadTheResult) {
-  // Without a dialog nothing can be stored.
+  // Without a dialog nothing can be stored, and the user is told it is missing.
+  prompt_->clear();
   EXPECT_EQ(open_program_defaults(3), -1);
+  EXPECT_EQ(prompt_->texts(),
+            std::vector<std::string>{"The Program Defaults dialog is not installed"});
+  EXPECT_EQ(util::util_state().dialog_mode, -1);
   int32_t page = -5;
-  shell_services().show_program_defaults = [&page] {
-    ProgramDefaultsDialog d;
+  shell_services().show_program_defaults = [this, &page] {
+    ProgramDefaultsDialog d(save_);
     page = d.page();
     d.entries().mx_start = "600";
     d.edited();

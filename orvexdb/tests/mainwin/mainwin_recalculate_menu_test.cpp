@@ -160,10 +160,11 @@ TEST_F(RecalculateMenuTest, InvalidMxTimesOpenTheDefaults) {
   display::display_state().panel_count = 2;
   int32_t opened_on = -1;
   std::vector<int32_t> limits;
+  PlotLimitServices plot;
+  plot.set_panel_plot_limits = [&](int32_t panel) { limits.push_back(panel); };
   shell_services().show_program_defaults = [&] { opened_on = util::util_state().dialog_mode; };
-  shell_services().set_panel_plot_limits = [&](int32_t panel) { limits.push_back(panel); };
   prompt_->queue_answer(Answer::Ok);
-  menu_recalc_data(2, services);  // cancelled: nothing happens
+  menu_recalc_data(2, services, plot);  // cancelled: nothing happens
   EXPECT_EQ(opened_on, 3);
   EXPECT_EQ(prompt_->texts(),
             std::vector<std::string>{"The Mx start and end times have not been defined correctly"});
@@ -175,7 +176,7 @@ TEST_F(RecalculateMenuTest, InvalidMxTimesOpenTheDefaults) {
     util::util_state().dialog_cancelled = 0;
   };
   prompt_->queue_answer(Answer::Ok);
-  menu_recalc_data(2, services);
+  menu_recalc_data(2, services, plot);
   EXPECT_EQ(limits, (std::vector<int32_t>{0, 1}));
   EXPECT_EQ(audit_actions(), std::vector<std::string>{"Mx"});
 }

@@ -2,7 +2,7 @@
 // failing step skipped, the stored layout restored, the initial work state, and the exit
 // saving exactly what the next start reads before it shuts the program down.
 #include "mainwin/startup/program_exit.h"
-#include "commands/shell_services.h"
+#include "commands/program_preferences_io.h"
 #include "mainwin/startup/startup_sequence.h"
 #include "mainwin/startup/startup_state.h"
 
@@ -264,11 +264,15 @@ TEST_F(StartupTest, InitialWorkStateIsSetBeforeTheCommandLineRuns) {
 }
 
 TEST_F(StartupTest, AWorkThatEndsTheProgramRunsTheExitInsideTheLoad) {
-  bool preferences_saved = false;
-  shell_services().save_current_program_settings = [&] { preferences_saved = true; };
+  // The program's own preference save runs: the preferences reach the settings.
+  const auto saved_mx_times = [] {
+    return kestrine::settings::GetSetting(0, kPreferencesApplication, kPreferencesSection,
+                                          "MxTimes", "<no value>");
+  };
+  ASSERT_EQ(saved_mx_times(), "<no value>");
   startup_services().run_command_line = [](std::string&, bool& end_program) { end_program = true; };
   EXPECT_FALSE(Form_Load(window_, {kMain, "UPDATE=x.mdb"}));
-  EXPECT_TRUE(preferences_saved);
+  EXPECT_EQ(saved_mx_times(), "590; 1450");  // the defaults the load read
   EXPECT_TRUE(window_.terminated_program);
 }
 
@@ -320,7 +324,7 @@ TEST_F(ExitTest, SavesExactlyWhatTheNextStartReads) {
     return real(a, s, n, v);
   };
   bool preferences_saved = false;
-  shell_services().save_current_program_settings = [&] { preferences_saved = true; };
+  const SavePreferences save = [&] { preferences_saved = true; };
   window_.width = 16000;
   window_.height = 12000;
   window_.ratios = {0.3f, 0.6f, 0.7f};
@@ -338,7 +342,7 @@ TEST_F(ExitTest, SavesExactlyWhatTheNextStartReads) {
   projection.zone_number = 55;
 
   int32_t code = 1;
-  exit_Orvexdb(window_, code);
+  exit_Orvexdb(window_, code, save);
   EXPECT_EQ(saves, 6);
   EXPECT_TRUE(preferences_saved);
   EXPECT_FALSE(window_.terminated_program);
@@ -390,7 +394,6 @@ TEST_F(ExitTest, FileExitOrTheMainNameShutsTheProgramDown) {
       saved[std::string(section) + "/" + std::string(name)] = std::string(value);
       return 0;
     };
-    shell_services().save_current_program_settings = [] {};
     log_on();
     kestrine::debuglog::debug_log_state().debug_log_path = path("exit.log");
     startup_state().main_executable = c.main;
@@ -400,7 +403,7 @@ TEST_F(ExitTest, FileExitOrTheMainNameShutsTheProgramDown) {
     prompt_->clear();
 
     int32_t code = c.code;
-    exit_Orvexdb(window, code);
+    exit_Orvexdb(window, code, [] {});
     EXPECT_EQ(saved.size(), 6u);
     EXPECT_EQ(saved["PanelColorVariableDisplaySection/Parameters"], c.panels_text);
     EXPECT_EQ(window.terminated_program, c.shut_down);

@@ -197,6 +197,20 @@ TEST_F(TransformCommandsTest, ZeroShiftOrCancelChangesNothing) {
   EXPECT_TRUE(audit_rows().empty());
 }
 
+// Without the "Edit Data" dialog the user is told it is missing, and it counts as cancelled.
+TEST_F(TransformCommandsTest, WithoutTheEditDataDialogTheUserIsToldAndNothingChanges) {
+  const int32_t id = line_reading("100N", 100, 50);
+  shell_services().show_edit_data = nullptr;
+  prompt_->clear();
+  prompt_->queue_answer(kestrine::prompt::Answer::Ok);
+  menu_define_transform(2);
+  EXPECT_EQ(prompt_->texts(), std::vector<std::string>{"The Edit Data dialog is not installed"});
+  EXPECT_EQ(util::util_state().dialog_cancelled, -1);
+  EXPECT_EQ(number(id, "C1X"), 50);
+  EXPECT_TRUE(calls_.empty());
+  EXPECT_TRUE(audit_rows().empty());
+}
+
 TEST_F(TransformCommandsTest, RemotesTakeLocalStationLineAndLabelFromTheirMapPosition) {
   transform(0, 1, 1);  // map = local
   // Pole-dipole on 100N whose C2 lies at (1250.4, -349.6).

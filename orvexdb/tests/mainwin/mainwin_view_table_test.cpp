@@ -50,6 +50,12 @@ TEST_F(ViewTableTest, ViewerOpensOnTablesAndCheckQueriesAndMissingTablesAreRepor
     EXPECT_EQ(prompt_->texts(),
               c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
   }
+  // An existing table without the viewer: the user is told it is missing.
+  shell_services().show_table_viewer = nullptr;
+  prompt_->clear();
+  prompt_->queue_answer(Answer::Ok);
+  menu_view_table(1);
+  EXPECT_EQ(prompt_->texts(), std::vector<std::string>{"The table viewer is not installed"});
 }
 
 TEST_F(ViewTableTest, CheckQueriesOpenWithoutAnOpenDatabase) {

@@ -113,5 +113,16 @@ TEST_F(WindowSetMenuTest, EditorLeftWithoutStoringKeepsTheCurrentSet) {
   EXPECT_TRUE(edit_mode.back());
 }
 
+TEST_F(WindowSetMenuTest, WithoutTheEditorTheUserIsToldAndTheCurrentSetStays) {
+  quality_commands_state().services.show_time_channels = nullptr;
+  prompt_->queue_answer(kestrine::prompt::Answer::Ok);
+  define("Unsaved", "4");
+  EXPECT_EQ(prompt_->texts().back(), "The window-set editor is not installed");
+  const processing::TimeWindowSet& now = processing::current_window_set();
+  EXPECT_EQ(now.Name, "Before");
+  EXPECT_EQ(now.ID, 3);
+  EXPECT_EQ(now.Windows, (std::vector<float>{50, 70}));
+}
+
 }  // namespace
 }  // namespace orvex::mainwin
