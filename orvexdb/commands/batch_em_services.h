@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-namespace orvex::mainwin {
+namespace orvex::commands {
 
 // One inversion run of a line, as the command line asks for it.
 struct EmInversionRun {
@@ -47,4 +47,4 @@ struct BatchEmServices {
       output_emlayer_inversion;
 };
 
-}  // namespace orvex::mainwin
+}  // namespace orvex::commands

@@ -10,11 +10,11 @@ namespace orvex {
 
 // The node commands' state and the window's service tables.
 void reset_commands_layer() {
-  mainwin::reset_node_commands_state();
-  mainwin::reset_quality_commands_state();
-  mainwin::reset_main_window_services();
-  mainwin::reset_shell_state();
-  mainwin::reset_edit_field_table();
+  commands::reset_node_commands_state();
+  commands::reset_quality_commands_state();
+  commands::reset_main_window_services();
+  commands::reset_shell_state();
+  commands::reset_edit_field_table();
 }
 
 }  // namespace orvex

@@ -3,7 +3,7 @@
 #include "commands/shell_services.h"
 #include "util/util_state.h"
 
-namespace orvex::mainwin {
+namespace orvex::commands {
 
 EditFieldTable& edit_field_table() {
   static EditFieldTable table;
@@ -12,13 +12,13 @@ EditFieldTable& edit_field_table() {
 
 void reset_edit_field_table() { edit_field_table() = EditFieldTable{}; }
 
-}  // namespace orvex::mainwin
+}  // namespace orvex::commands
 
-namespace orvex::mainwin {
+namespace orvex::commands {
 
 void show_edit_data_dialog() {
   if (!open_window_dialog(shell_services().show_edit_data, "The Edit Data dialog"))
     util::util_state().dialog_cancelled = -1;
 }
 
-}  // namespace orvex::mainwin
+}  // namespace orvex::commands

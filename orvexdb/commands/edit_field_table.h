@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-namespace orvex::mainwin {
+namespace orvex::commands {
 
 inline constexpr int32_t kEditFieldLimit = 16;
 
@@ -45,4 +45,4 @@ void reset_edit_field_table();
 // cancelled, so a caller that preset 0 never reads unentered values as confirmed.
 void show_edit_data_dialog();
 
-}  // namespace orvex::mainwin
+}  // namespace orvex::commands

@@ -3,7 +3,7 @@
 #include "display/display_refresh.h"
 #include "processing/processing_state.h"
 
-namespace orvex::mainwin {
+namespace orvex::commands {
 
 namespace {
 
@@ -24,4 +24,4 @@ MainWindowServices& main_window_services() {
 
 void reset_main_window_services() { main_window_services() = defaults(); }
 
-}  // namespace orvex::mainwin
+}  // namespace orvex::commands

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string_view>
 
-namespace orvex::mainwin {
+namespace orvex::commands {
 
 struct MainWindowServices {
   // Marks the site map as not drawn, so the next display draws it again.
@@ -23,4 +23,4 @@ MainWindowServices& main_window_services();
 // does nothing while no display is installed.
 void reset_main_window_services();
 
-}  // namespace orvex::mainwin
+}  // namespace orvex::commands

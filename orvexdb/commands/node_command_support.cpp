@@ -17,7 +17,7 @@
 #include <exception>
 #include <set>
 
-namespace orvex::mainwin {
+namespace orvex::commands {
 
 namespace dao = kestrine::dao;
 
@@ -98,4 +98,4 @@ void reload_survey_tree(int32_t show, const SurveyTreeServices& services) {
 
 std::string audit_user() { return util::util_state().user_name; }
 
-}  // namespace orvex::mainwin
+}  // namespace orvex::commands

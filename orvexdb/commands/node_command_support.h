@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-namespace orvex::mainwin {
+namespace orvex::commands {
 
 // The busy flag: a node is being shown or a tree node removed.
 bool survey_tree_busy();
@@ -48,4 +48,4 @@ void reload_survey_tree(int32_t show = 0,
 // The current user, for the audit rows.
 std::string audit_user();
 
-}  // namespace orvex::mainwin
+}  // namespace orvex::commands

@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <vector>
 
-namespace orvex::mainwin {
+namespace orvex::commands {
 
 namespace {
 
@@ -55,4 +55,4 @@ NodeCommandsState& node_commands_state() {
 
 void reset_node_commands_state() { node_commands_state() = NodeCommandsState{}; }
 
-}  // namespace orvex::mainwin
+}  // namespace orvex::commands

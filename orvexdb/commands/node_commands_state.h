@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace orvex::mainwin {
+namespace orvex::commands {
 
 struct NodeCommandServices {
   // Shows the node again after a bulk change: saves the display selections, reloads the
@@ -56,4 +56,4 @@ struct NodeCommandsState {
 NodeCommandsState& node_commands_state();
 void reset_node_commands_state();
 
-}  // namespace orvex::mainwin
+}  // namespace orvex::commands

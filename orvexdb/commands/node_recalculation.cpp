@@ -23,7 +23,7 @@
 #include <optional>
 #include <string>
 
-namespace orvex::mainwin {
+namespace orvex::commands {
 
 namespace {
 
@@ -272,4 +272,4 @@ processing::SummingRows dipole_summing_rows() {
   return rows;
 }
 
-}  // namespace orvex::mainwin
+}  // namespace orvex::commands

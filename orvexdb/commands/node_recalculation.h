@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace orvex::mainwin {
+namespace orvex::commands {
 
 // The action codes the commands pass.
 namespace recalc_action {
@@ -64,4 +64,4 @@ bool stamp_node_revised(int32_t node_id);
 // through the reading store as a new reading of no import file type, never interactive.
 processing::SummingRows dipole_summing_rows();
 
-}  // namespace orvex::mainwin
+}  // namespace orvex::commands

@@ -2,7 +2,7 @@
 
 #include "processing/nodes/node_tree.h"
 
-namespace orvex::mainwin {
+namespace orvex::commands {
 
 void walk_tree_leaves(const SurveyTreeView& tree, int32_t node, NodeWalk walk,
                       const std::function<void(int32_t leaf)>& leaf) {
@@ -23,4 +23,4 @@ int32_t tree_node_id(const SurveyTreeView& tree, int32_t node) {
   return processing::node_id_of_key(tree.GetNodeKey(node));
 }
 
-}  // namespace orvex::mainwin
+}  // namespace orvex::commands

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-namespace orvex::mainwin {
+namespace orvex::commands {
 
 // Which children a walk descends into: only those whose check box is ticked, or every
 // one (for commands whose changes reach nodes whatever their check box shows).
@@ -23,4 +23,4 @@ void walk_tree_leaves(const SurveyTreeView& tree, int32_t node, NodeWalk walk,
 // The node ID of a tree node: the number after the first three characters of its key.
 int32_t tree_node_id(const SurveyTreeView& tree, int32_t node);
 
-}  // namespace orvex::mainwin
+}  // namespace orvex::commands

@@ -2,8 +2,8 @@
 
 #include "import/store/plot_point_upkeep.h"
 
-namespace orvex::mainwin {
+namespace orvex::commands {
 
 int32_t Update_plot_points() { return import::update_plot_points(); }
 
-}  // namespace orvex::mainwin
+}  // namespace orvex::commands

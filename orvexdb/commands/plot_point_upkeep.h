@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-namespace orvex::mainwin {
+namespace orvex::commands {
 
 // The upkeep of import/store/plot_point_upkeep.h, under the name the commands call.
 int32_t Update_plot_points();
 
-}  // namespace orvex::mainwin
+}  // namespace orvex::commands

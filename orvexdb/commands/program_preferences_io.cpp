@@ -16,7 +16,7 @@
 #include <functional>
 #include <optional>
 
-namespace orvex::mainwin {
+namespace orvex::commands {
 
 namespace {
 
@@ -419,4 +419,4 @@ int32_t save_current_program_settings() {
   return result;
 }
 
-}  // namespace orvex::mainwin
+}  // namespace orvex::commands

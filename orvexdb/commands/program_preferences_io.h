@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-namespace orvex::mainwin {
+namespace orvex::commands {
 
 // The text that stands for an absent value in both stores.
 inline constexpr std::string_view kNoValue = "<no value>";
@@ -44,4 +44,4 @@ int32_t save_current_program_settings();
 using SavePreferences = std::function<void()>;
 SavePreferences program_save_preferences();
 
-}  // namespace orvex::mainwin
+}  // namespace orvex::commands

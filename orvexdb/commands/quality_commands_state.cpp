@@ -1,6 +1,6 @@
 #include "commands/quality_commands_state.h"
 
-namespace orvex::mainwin {
+namespace orvex::commands {
 
 QualityCommandsState& quality_commands_state() {
   static QualityCommandsState state;
@@ -15,4 +15,4 @@ void enable_threshold_undo(bool enabled) {
   if (s.services.enable_threshold_undo) s.services.enable_threshold_undo(enabled);
 }
 
-}  // namespace orvex::mainwin
+}  // namespace orvex::commands

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-namespace orvex::mainwin {
+namespace orvex::commands {
 
 class SurveyTreeView;
 
@@ -37,4 +37,4 @@ void reset_quality_commands_state();
 // Sets the undo item's state and passes it to the window.
 void enable_threshold_undo(bool enabled);
 
-}  // namespace orvex::mainwin
+}  // namespace orvex::commands

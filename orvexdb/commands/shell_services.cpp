@@ -5,7 +5,7 @@
 
 #include <stdexcept>
 
-namespace orvex::mainwin {
+namespace orvex::commands {
 
 ShellState& shell_state() {
   static ShellState state;
@@ -25,4 +25,4 @@ bool open_window_dialog(const std::function<void()>& show, std::string_view what
   return true;
 }
 
-}  // namespace orvex::mainwin
+}  // namespace orvex::commands

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace orvex::mainwin {
+namespace orvex::commands {
 
 struct ShellServices {
   // Show a modal dialog; installed by the window layer and opened through
@@ -38,4 +38,4 @@ inline ShellServices& shell_services() { return shell_state().services; }
 // installed") and false returned, the caller going on as after a cancel so nothing changes.
 bool open_window_dialog(const std::function<void()>& show, std::string_view what);
 
-}  // namespace orvex::mainwin
+}  // namespace orvex::commands

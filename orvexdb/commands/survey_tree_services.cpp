@@ -6,7 +6,7 @@
 #include "geometry/geometry_state.h"
 #include "processing/site_map/site_map_data.h"
 
-namespace orvex::mainwin {
+namespace orvex::commands {
 
 SurveyTreeServices program_survey_tree_services() {
   SurveyTreeServices s;
@@ -24,4 +24,4 @@ SurveyTreeServices program_survey_tree_services() {
   return s;
 }
 
-}  // namespace orvex::mainwin
+}  // namespace orvex::commands

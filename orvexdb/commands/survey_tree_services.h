@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <functional>
 
-namespace orvex::mainwin {
+namespace orvex::commands {
 
 struct SurveyTreeServices {
   std::function<void()> save_display_selections;
@@ -24,4 +24,4 @@ struct SurveyTreeServices {
 // The display's own routines.
 SurveyTreeServices program_survey_tree_services();
 
-}  // namespace orvex::mainwin
+}  // namespace orvex::commands

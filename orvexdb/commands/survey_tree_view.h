@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-namespace orvex::mainwin {
+namespace orvex::commands {
 
 class SurveyTreeView : public processing::NodeTree {
  public:
@@ -70,4 +70,4 @@ class HostedSurveyTree final : public SurveyTreeView {
   Control& control_;
 };
 
-}  // namespace orvex::mainwin
+}  // namespace orvex::commands

@@ -86,10 +86,10 @@ TEST(DatabaseFormWindow, WindowResizeRunsThePanelChain) {
 TEST(DatabaseFormWindow, TimerTickDisarmsAndRedrawsThroughTheServices) {
   DatabaseForm form;
   std::vector<std::string> log;
-  mainwin::main_window_services().refresh_database_display = [&](bool& flag) {
+  commands::main_window_services().refresh_database_display = [&](bool& flag) {
     log.push_back(flag ? "refresh True" : "refresh False");
   };
-  mainwin::main_window_services().clear_site_map_drawn = [&] { log.push_back("site map"); };
+  commands::main_window_services().clear_site_map_drawn = [&] { log.push_back("site map"); };
   form.resizeTimer()->start(500);
   form.timerResizeTick();
   EXPECT_FALSE(form.resizeTimer()->isActive());

@@ -272,10 +272,10 @@ TEST_F(DialogFormsTest, NewChildGetsTheLineNumberOfItsName) {
 
 // Fields: a number without bounds, a list, a text that may not be blank.
 void fill_edit_table(int32_t count) {
-  mainwin::EditFieldTable& t = mainwin::edit_field_table();
+  commands::EditFieldTable& t = commands::edit_field_table();
   t.edit_dialog_title = "Select the Time Window to delete";
   t.edit_field_count = count;
-  for (size_t i = 0; i < mainwin::kEditFieldLimit; ++i) {
+  for (size_t i = 0; i < commands::kEditFieldLimit; ++i) {
     t.edit_field_type[i] = 0;
     t.edit_field_value[i] = static_cast<float>(i);
     t.edit_field_label[i] = "Value " + std::to_string(i + 1);
@@ -337,7 +337,7 @@ TEST_F(DialogFormsTest, EditDataAddsOneFieldPerEntryAndTakesTheValuesBack) {
   list->setCurrentIndex(2);
   form.doneButton()->click();
   EXPECT_FALSE(form.isVisible());
-  const mainwin::EditFieldTable& t = mainwin::edit_field_table();
+  const commands::EditFieldTable& t = commands::edit_field_table();
   EXPECT_EQ(util::util_state().dialog_cancelled, 0);
   EXPECT_EQ(t.edit_field_value[0], -123456.5f);
   EXPECT_EQ(t.edit_field_text[1], "Line 2");
@@ -358,7 +358,7 @@ TEST_F(DialogFormsTest, EditDataCancelKeepsTheTableAndCountsAbove16AreHeldTo16) 
   form.cancelButton()->click();
   EXPECT_FALSE(form.isVisible());
   EXPECT_EQ(util::util_state().dialog_cancelled, -1);
-  const mainwin::EditFieldTable& t = mainwin::edit_field_table();
+  const commands::EditFieldTable& t = commands::edit_field_table();
   EXPECT_EQ(t.edit_field_value[0], 0);
   EXPECT_EQ(t.edit_field_text[1], "*All Lines&Line 1&Line 2");
   EXPECT_EQ(t.used_count(), 16);
@@ -390,7 +390,7 @@ TEST_F(DialogFormsTest, TheImportQuestionsShowTheirTitles) {
   cancel_when_shown();
   EXPECT_EQ(processing::select_or_create_node(0), -1);
   EXPECT_EQ(shown_title, "Select the Node");
-  mainwin::shell_services().show_edit_data = nullptr;
+  commands::shell_services().show_edit_data = nullptr;
   processing::processing_state().node_selection.show_dialog = nullptr;
 }
 

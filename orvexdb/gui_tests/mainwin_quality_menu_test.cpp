@@ -46,14 +46,14 @@ TEST(QualityMenu, MenusHoldTheCommands) {
   EXPECT_EQ(items[9]->text().toStdString(), "Resisitivity range");
   EXPECT_EQ(items[19]->text().toStdString(), "Percentage of maximum coupling");
   EXPECT_FALSE(items[0]->isEnabled());
-  mainwin::enable_threshold_undo(true);
+  commands::enable_threshold_undo(true);
   EXPECT_TRUE(items[0]->isEnabled());
-  mainwin::enable_threshold_undo(false);
+  commands::enable_threshold_undo(false);
   EXPECT_FALSE(items[0]->isEnabled());
-  mainwin::enable_threshold_undo(true);
+  commands::enable_threshold_undo(true);
   shell.show_database_menus(true);  // a database opened
   EXPECT_FALSE(items[0]->isEnabled());
-  EXPECT_FALSE(mainwin::quality_commands_state().threshold_undo_enabled);
+  EXPECT_FALSE(commands::quality_commands_state().threshold_undo_enabled);
   // The undo item left the Database menu for the threshold menu.
   auto* database = form.menuBar()->findChild<QMenu*>(QStringLiteral("menu_database"));
   ASSERT_NE(database, nullptr);
@@ -62,8 +62,8 @@ TEST(QualityMenu, MenusHoldTheCommands) {
   EXPECT_EQ(named(&form, "menu_turn_flags_off").size(), 5u);
   EXPECT_EQ(named(&form, "menu_SQL").size(), 1u);
   EXPECT_EQ(named(&form, "menu_time_windows").size(), 4u);
-  EXPECT_NE(mainwin::quality_commands_state().tree, nullptr);
-  EXPECT_TRUE(static_cast<bool>(mainwin::quality_commands_state().services.show_sql_threshold));
+  EXPECT_NE(commands::quality_commands_state().tree, nullptr);
+  EXPECT_TRUE(static_cast<bool>(commands::quality_commands_state().services.show_sql_threshold));
 }
 
 TEST(SqlThresholdForm, PasteAndHelpThroughTheControls) {

@@ -47,19 +47,19 @@ TEST(SurveyTreeWiring, NodeMenuHoldsTheCommandsAndTheTreeDrivesThem) {
   EXPECT_EQ(std::count(names.begin(), names.end(), std::string("menu_delete_data_type")), 9);
 
   EXPECT_NE(display::node_display_state().tree, nullptr) << "the display works on this tree";
-  EXPECT_TRUE(mainwin::node_commands_state().window.popup_menu) << "the window's menus are in";
+  EXPECT_TRUE(commands::node_commands_state().window.popup_menu) << "the window's menus are in";
 
   // The tree's events on a window whose tree shows the nodes through recorded services.
   DatabaseForm window;
   std::vector<int> shown;
   std::vector<std::string> menus;
-  mainwin::SurveyTreeServices services;
+  commands::SurveyTreeServices services;
   services.save_display_selections = [] {};
   services.restore_display_selections = [] {};
   services.refresh_display = [](bool) {};
   services.display_node = [&](int32_t node, bool, int32_t&) { shown.push_back(node); };
   SurveyTreeWiring wiring(window, nullptr, services);
-  mainwin::node_commands_state().window.popup_menu = [&](const std::string& menu) {
+  commands::node_commands_state().window.popup_menu = [&](const std::string& menu) {
     menus.push_back(menu);
   };
   auto* tree = qobject_cast<qel::VBTreeView*>(window.control(mainwin::Ctl::TreeView_structure));
@@ -70,7 +70,7 @@ TEST(SurveyTreeWiring, NodeMenuHoldsTheCommandsAndTheTreeDrivesThem) {
   emit tree->MouseDown(1, 0, 0, 0);
   EXPECT_EQ(shown, std::vector<int>{1});
   EXPECT_EQ(menus, std::vector<std::string>{"Current Node"});
-  mainwin::reset_node_commands_state();
+  commands::reset_node_commands_state();
   view::view_state().current_node = -1;
 }
 

@@ -48,7 +48,7 @@ class TableViewerFormTest : public db::testing::SurveyDbTest {
     config_.emplace(path("config"));
   }
   void TearDown() override {
-    mainwin::shell_services().show_table_viewer = nullptr;
+    commands::shell_services().show_table_viewer = nullptr;
     config_.reset();
     SurveyDbTest::TearDown();
   }

@@ -48,11 +48,11 @@ TEST(FlagMenus, EachCommandHasItsItems) {
   EXPECT_EQ(count_in(menu("menu_current_node"), "menu_mask_dipoles"), 1u);
   EXPECT_EQ(count_in(menu("menu_database"), "menu_clear_overrides"), 1u);
   EXPECT_EQ(count_in(menu("menu_data_flags"), "menu_data_flags_save"), 2u);
-  EXPECT_TRUE(mainwin::node_commands_state().window.show_data_mask_window);
+  EXPECT_TRUE(commands::node_commands_state().window.show_data_mask_window);
   // Without a selected file the file commands do nothing.
   for (QAction* a : menu("menu_current_file")->findChildren<QAction*>())
     if (a->objectName().startsWith(QStringLiteral("menu_file_turn_flags"))) a->trigger();
-  mainwin::reset_node_commands_state();
+  commands::reset_node_commands_state();
 }
 
 }  // namespace

@@ -8,9 +8,9 @@
 namespace orvex {
 
 bool edit_data_prompt(const std::string& title, std::vector<eminv::EditPromptEntry>& entries) {
-  if (entries.size() > static_cast<std::size_t>(mainwin::kEditFieldLimit))
+  if (entries.size() > static_cast<std::size_t>(commands::kEditFieldLimit))
     throw std::invalid_argument("The Edit Data dialog holds at most 16 entries");
-  mainwin::EditFieldTable& t = mainwin::edit_field_table();
+  commands::EditFieldTable& t = commands::edit_field_table();
   t.edit_dialog_title = title;
   t.edit_field_count = static_cast<int32_t>(entries.size());
   for (std::size_t k = 0; k < entries.size(); ++k) {
@@ -27,7 +27,7 @@ bool edit_data_prompt(const std::string& title, std::vector<eminv::EditPromptEnt
   util::UtilState& u = util::util_state();
   u.dialog_mode = 0;
   u.dialog_cancelled = 0;
-  mainwin::show_edit_data_dialog();
+  commands::show_edit_data_dialog();
   if (u.dialog_cancelled != 0) return false;
   for (std::size_t k = 0; k < entries.size(); ++k) {
     entries[k].value = t.edit_field_value[k];

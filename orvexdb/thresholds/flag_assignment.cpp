@@ -31,8 +31,8 @@ namespace {
 const char* const kFileFlagColumns[] = {"UseReading", "UseRes", "UseIP"};
 
 void file_turn_flags(int32_t index, const std::string& selected_file, bool on,
-                     const mainwin::SurveyTreeServices& services) {
-  if (mainwin::survey_tree_busy() || selected_file.empty()) return;
+                     const commands::SurveyTreeServices& services) {
+  if (commands::survey_tree_busy() || selected_file.empty()) return;
   if (index < 0 || index > 2) return;
   dao::Database& db = db::survey_database().database;
   int32_t file_id = 0;
@@ -49,7 +49,7 @@ void file_turn_flags(int32_t index, const std::string& selected_file, bool on,
     kestrine::errors::show_error("An error occurred while locating the data file: ", e);
     return;
   }
-  if (!mainwin::end_working_copy()) return;
+  if (!commands::end_working_copy()) return;
   const std::string list = std::string(kFileFlagColumns[index]) + (on ? " = Yes" : " = No");
   try {
     kestrine::progress::BusyScope busy;
@@ -59,7 +59,7 @@ void file_turn_flags(int32_t index, const std::string& selected_file, bool on,
     kestrine::errors::show_error("An error occurred while setting the flags of the data file: ", e);
     return;
   }
-  db::append_audit_record("Readings Data Table", mainwin::audit_user(), list);
+  db::append_audit_record("Readings Data Table", commands::audit_user(), list);
   view::ViewState& s = view::view_state();
   const int32_t node = s.current_node;
   s.current_node = -1;
@@ -92,7 +92,7 @@ std::string flag_assignment_list(FlagItem item, bool on) {
 
 std::string display_filter() { return view::view_state().display_where_clause; }
 
-void assign_node_flags(const mainwin::SurveyTreeView& tree, int32_t inode, int32_t iType,
+void assign_node_flags(const commands::SurveyTreeView& tree, int32_t inode, int32_t iType,
                        std::string_view chfield, std::string_view chval) {
   if (iType != 1 && iType != 2) return;
   dao::Database& db = db::survey_database().database;
@@ -106,8 +106,8 @@ void assign_node_flags(const mainwin::SurveyTreeView& tree, int32_t inode, int32
       iType == 2 ? std::string(chfield) : db::bracketed_name(chfield) + " = ?";
   try {
     dao::Transaction transaction(db);
-    mainwin::walk_tree_leaves(tree, inode, mainwin::NodeWalk::AllChildren, [&](int32_t leaf) {
-      const int32_t id = mainwin::tree_node_id(tree, leaf);
+    commands::walk_tree_leaves(tree, inode, commands::NodeWalk::AllChildren, [&](int32_t leaf) {
+      const int32_t id = commands::tree_node_id(tree, leaf);
       const std::string head = "UPDATE [Readings Data Table] SET ";
       const std::string where = " WHERE Owner = " + std::to_string(id) + narrowing;
       std::vector<Value> params;
@@ -125,30 +125,30 @@ void assign_node_flags(const mainwin::SurveyTreeView& tree, int32_t inode, int32
 
 void assign_node_flags(int32_t inode, int32_t iType, std::string_view chfield,
                        std::string_view chval) {
-  const mainwin::SurveyTreeView* tree = mainwin::node_commands_state().tree;
+  const commands::SurveyTreeView* tree = commands::node_commands_state().tree;
   if (tree == nullptr) dao::raise(dao::err::ObjectClosed, "The survey tree is not available");
   assign_node_flags(*tree, inode, iType, chfield, chval);
 }
 
 void menu_file_turn_flags_off(int32_t index, const std::string& selected_file,
-                              const mainwin::SurveyTreeServices& services) {
+                              const commands::SurveyTreeServices& services) {
   file_turn_flags(index, selected_file, false, services);
 }
 
 void menu_file_turn_flags_on(int32_t index, const std::string& selected_file,
-                             const mainwin::SurveyTreeServices& services) {
+                             const commands::SurveyTreeServices& services) {
   file_turn_flags(index, selected_file, true, services);
 }
 
 void menu_mask_dipoles() {
   const int32_t node = view::view_state().current_node;
-  const mainwin::SurveyTreeView* tree = mainwin::node_commands_state().tree;
-  if (node <= 0 || tree == nullptr || mainwin::survey_tree_busy()) return;
-  if (!mainwin::end_working_copy()) return;
-  kestrine::base::installed(mainwin::node_commands_state().window.show_data_mask_window,
+  const commands::SurveyTreeView* tree = commands::node_commands_state().tree;
+  if (node <= 0 || tree == nullptr || commands::survey_tree_busy()) return;
+  if (!commands::end_working_copy()) return;
+  kestrine::base::installed(commands::node_commands_state().window.show_data_mask_window,
                             "The data-mask window")();
   try {
-    processing::create_current_reading_table(mainwin::tree_node_id(*tree, node));
+    processing::create_current_reading_table(commands::tree_node_id(*tree, node));
   } catch (const std::exception& e) {
     kestrine::errors::show_error("An error occurred while making the working copy of the node: ",
                                  e);

@@ -29,7 +29,7 @@ std::string flag_assignment_list(FlagItem item, bool on);
 // must reach every reading of the leaves ("Set Component Name") clears the display's
 // condition (view::view_state().display_where_clause) first; the next display load builds
 // it again.
-void assign_node_flags(const mainwin::SurveyTreeView& tree, int32_t inode, int32_t iType,
+void assign_node_flags(const commands::SurveyTreeView& tree, int32_t inode, int32_t iType,
                        std::string_view chfield, std::string_view chval);
 // The same over the window's survey tree (node_commands_state().tree).
 void assign_node_flags(int32_t inode, int32_t iType, std::string_view chfield,
@@ -43,10 +43,10 @@ std::string display_filter();
 // selected). Every reading of that file changes, whatever node owns it.
 void menu_file_turn_flags_off(
     int32_t index, const std::string& selected_file,
-    const mainwin::SurveyTreeServices& services = mainwin::program_survey_tree_services());
+    const commands::SurveyTreeServices& services = commands::program_survey_tree_services());
 void menu_file_turn_flags_on(
     int32_t index, const std::string& selected_file,
-    const mainwin::SurveyTreeServices& services = mainwin::program_survey_tree_services());
+    const commands::SurveyTreeServices& services = commands::program_survey_tree_services());
 
 // "Mask multi-dipole data": ends the working copy, opens the data-mask window and makes
 // a new working copy of the current node for it.

@@ -53,7 +53,7 @@ std::string list_text(std::string name) {
 // The position chosen in the "Edit Data" dialog (from 0), -1 when it was not left
 // with "Done".
 int32_t choose_set(const std::vector<SetEntry>& listed) {
-  mainwin::EditFieldTable& t = mainwin::edit_field_table();
+  commands::EditFieldTable& t = commands::edit_field_table();
   t.edit_dialog_title = kChooserCaption;
   t.edit_field_count = 1;
   t.edit_field_type[0] = 2;
@@ -69,7 +69,7 @@ int32_t choose_set(const std::vector<SetEntry>& listed) {
   u.dialog_mode = 0;
   // Closing the dialog any way but "Done" leaves this as it is.
   u.dialog_cancelled = -1;
-  mainwin::show_edit_data_dialog();
+  commands::show_edit_data_dialog();
   if (u.dialog_cancelled != 0) return -1;
   return static_cast<int32_t>(t.edit_field_value[0]);
 }

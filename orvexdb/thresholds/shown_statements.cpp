@@ -42,7 +42,7 @@ namespace orvex::thresholds {
 
 void stamp_revised(int32_t node_id) {
   const std::string kept = dao::layer_state().current_sql;
-  mainwin::stamp_node_revised(node_id);
+  commands::stamp_node_revised(node_id);
   dao::layer_state().current_sql = kept;
 }
 

@@ -121,15 +121,15 @@ std::string SqlThresholdWindow::set_list() const {
   return list;
 }
 
-void SqlThresholdWindow::assign_node_thresholds(const mainwin::SurveyTreeView& tree, int32_t node,
+void SqlThresholdWindow::assign_node_thresholds(const commands::SurveyTreeView& tree, int32_t node,
                                                 int32_t mode, const std::string& list,
                                                 const std::string& condition, long& count) {
   dao::Database& db = db::survey_database().database;
   // The owner is a bound value, and the condition (checked on its own before) stays
   // inside its own brackets.
   const std::string where = "(" + condition + ") AND Owner = ?";
-  mainwin::walk_tree_leaves(tree, node, mainwin::NodeWalk::AllChildren, [&](int32_t leaf) {
-    const int32_t id = mainwin::tree_node_id(tree, leaf);
+  commands::walk_tree_leaves(tree, node, commands::NodeWalk::AllChildren, [&](int32_t leaf) {
+    const int32_t id = commands::tree_node_id(tree, leaf);
     if (mode == kCount) {
       count += count_rows(db, where, id);
     } else if (mode == kDelete) {
@@ -142,18 +142,18 @@ void SqlThresholdWindow::assign_node_thresholds(const mainwin::SurveyTreeView& t
       keep_sql(sql);
       db.Execute(sql, {dao::Value(id)});
       count += db.RecordsAffected();
-      mainwin::stamp_node_revised(id);
+      commands::stamp_node_revised(id);
     }
   });
 }
 
 void SqlThresholdWindow::Command_test_query_Click(int32_t index,
-                                                  const mainwin::NodeCommandServices& services) {
+                                                  const commands::NodeCommandServices& services) {
   Text_count.clear();
   const std::string condition = kestrine::text::trim_white_space(Text_query);
   if (condition.empty()) return;
   const int32_t node = view::view_state().current_node;
-  const mainwin::SurveyTreeView* tree = mainwin::node_commands_state().tree;
+  const commands::SurveyTreeView* tree = commands::node_commands_state().tree;
   if (node <= 0 || tree == nullptr) return;
   const bool apply = index == 1;
 
@@ -200,7 +200,7 @@ void SqlThresholdWindow::Command_test_query_Click(int32_t index,
   {
     kestrine::progress::BusyScope busy;
     // One transaction: a failing line leaves every line as it was.
-    done = mainwin::run_in_transaction(kQueryError, [&](dao::Database& db) {
+    done = commands::run_in_transaction(kQueryError, [&](dao::Database& db) {
       assign_node_thresholds(*tree, node, mode, list, condition, count);
       // Files whose readings are all gone leave the file list with them.
       if (mode == kDelete)
@@ -210,13 +210,13 @@ void SqlThresholdWindow::Command_test_query_Click(int32_t index,
                          "NOT NULL)");
     });
   }
-  mainwin::reopen_shared_recordsets();
+  commands::reopen_shared_recordsets();
   if (!done) {
     services.redisplay_node(node);
     return;
   }
   Text_count = whole(count);
-  db::append_audit_record("Readings Data Table", mainwin::audit_user(),
+  db::append_audit_record("Readings Data Table", commands::audit_user(),
                           audit_text(mode, list, condition, count));
   if (mode == kDelete) services.update_node_data_counts();
   services.redisplay_node(node);

@@ -46,8 +46,8 @@ class SqlThresholdWindow {
   std::string set_list() const;
 
   // "Test This Query" (0) and "Apply the query" (1).
-  void Command_test_query_Click(int32_t index, const mainwin::NodeCommandServices& services =
-                                                   mainwin::program_node_command_services());
+  void Command_test_query_Click(int32_t index, const commands::NodeCommandServices& services =
+                                                   commands::program_node_command_services());
   // "Paste Name": the chosen column name at the caret.
   void Command_paste_name_Click();
   void Command_help_query_Click() { Frame_help_visible = true; }
@@ -57,7 +57,7 @@ class SqlThresholdWindow {
   // The pass from tree node `node` in `mode` with the SET list (update) over the readings
   // that meet `condition`; adds the readings counted, updated or deleted to `count`.
   // Database errors are raised; the caller owns the transaction.
-  static void assign_node_thresholds(const mainwin::SurveyTreeView& tree, int32_t node,
+  static void assign_node_thresholds(const commands::SurveyTreeView& tree, int32_t node,
                                      int32_t mode, const std::string& set_list,
                                      const std::string& condition, long& count);
 };

@@ -30,15 +30,15 @@ namespace {
 namespace dao = kestrine::dao;
 using kestrine::prompt::message_box;
 
-const mainwin::SurveyTreeView& survey_tree() {
-  const mainwin::SurveyTreeView* tree = mainwin::node_commands_state().tree;
+const commands::SurveyTreeView& survey_tree() {
+  const commands::SurveyTreeView* tree = commands::node_commands_state().tree;
   if (tree == nullptr) throw std::logic_error("The survey tree is not available");
   return *tree;
 }
 
 // The rule's procedure; the caller owns the transaction.
 void call_procedure(const RuleRequest& r, int32_t node, long& changed, int32_t& status) {
-  const mainwin::SurveyTreeView& tree = survey_tree();
+  const commands::SurveyTreeView& tree = survey_tree();
   int32_t count = 0;
   int32_t ierr = 0;
   switch (r.work) {
@@ -119,7 +119,7 @@ RuleOutcome run_threshold_rule(const RuleRequest& request, int32_t node) {
   }
   // The shared recordsets see the rows as they now stand.
   if (!keep) {
-    mainwin::reopen_shared_recordsets();
+    commands::reopen_shared_recordsets();
     db::SurveyDatabase& survey = db::survey_database();
     if (survey.saved_flags.open) {
       db::close_table_recordset(survey.saved_flags);
@@ -131,15 +131,15 @@ RuleOutcome run_threshold_rule(const RuleRequest& request, int32_t node) {
 
 namespace {
 
-void threshold_command(int32_t index, const mainwin::NodeCommandServices& services) {
+void threshold_command(int32_t index, const commands::NodeCommandServices& services) {
   if (util::util_state().program_busy) return;
   // A working copy that could not be written back would later overwrite what the rule
   // changed: the command stops (the failure has been shown).
-  if (!mainwin::end_working_copy()) return;
+  if (!commands::end_working_copy()) return;
   view::ViewState& display = view::view_state();
   if (index == 0) {
     store_database_flags(flag_set_mode::RestorePreThreshold);
-    mainwin::enable_threshold_undo(false);
+    commands::enable_threshold_undo(false);
     return;
   }
   if (display.current_node <= 0) return;
@@ -148,12 +148,12 @@ void threshold_command(int32_t index, const mainwin::NodeCommandServices& servic
     return;
   }
 
-  mainwin::EditFieldTable& table = mainwin::edit_field_table();
+  commands::EditFieldTable& table = commands::edit_field_table();
   prepare_threshold_prompt(index, table);
   util::UtilState& u = util::util_state();
   u.dialog_mode = 0;
   u.dialog_cancelled = 0;
-  mainwin::show_edit_data_dialog();
+  commands::show_edit_data_dialog();
   if (u.dialog_cancelled == -1) return;
   const RuleRequest request = read_threshold_answers(index, table);
   if (!request.refusal.empty()) {
@@ -171,18 +171,18 @@ void threshold_command(int32_t index, const mainwin::NodeCommandServices& servic
     // Everything was rolled back: only the error is shown.
     message_box("There was an error applying the threshold");
   } else if (!request.test) {
-    db::append_audit_record("Readings Data Table", mainwin::audit_user(),
+    db::append_audit_record("Readings Data Table", commands::audit_user(),
                             threshold_audit_text(index, request, outcome.changed));
   }
   services.redisplay_node(node);
   if (outcome.status < 0) return;
   message_box(threshold_result_text(index, request, outcome.changed));
-  if (!request.test && outcome.changed > 0) mainwin::enable_threshold_undo(true);
+  if (!request.test && outcome.changed > 0) commands::enable_threshold_undo(true);
 }
 
 }  // namespace
 
-void menu_threshold_value(int32_t index, const mainwin::NodeCommandServices& services) {
+void menu_threshold_value(int32_t index, const commands::NodeCommandServices& services) {
   if (index < 0 || index > kThresholdRuleCount) return;
   try {
     threshold_command(index, services);

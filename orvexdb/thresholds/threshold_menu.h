@@ -24,7 +24,7 @@ struct RuleOutcome {
 // whole, so the snapshot stays the one the undo item refers to.
 RuleOutcome run_threshold_rule(const RuleRequest& request, int32_t node);
 
-void menu_threshold_value(int32_t index, const mainwin::NodeCommandServices& services =
-                                             mainwin::program_node_command_services());
+void menu_threshold_value(int32_t index, const commands::NodeCommandServices& services =
+                                             commands::program_node_command_services());
 
 }  // namespace orvex::thresholds

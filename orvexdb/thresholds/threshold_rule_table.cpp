@@ -202,7 +202,7 @@ int32_t starred_entry(const std::string& list) {
   return 0;
 }
 
-void set_item(mainwin::EditFieldTable& t, size_t i, const char* label, int32_t kind, float value,
+void set_item(commands::EditFieldTable& t, size_t i, const char* label, int32_t kind, float value,
               float min, float max, const char* help, const std::string& list) {
   t.edit_field_label[i] = label;
   t.edit_field_type[i] = kind;
@@ -223,9 +223,9 @@ const ThresholdRule& threshold_rule(int32_t index) {
   return kRules[static_cast<size_t>(index - 1)];
 }
 
-void prepare_threshold_prompt(int32_t index, mainwin::EditFieldTable& t) {
+void prepare_threshold_prompt(int32_t index, commands::EditFieldTable& t) {
   const ThresholdRule& rule = threshold_rule(index);
-  t = mainwin::EditFieldTable{};
+  t = commands::EditFieldTable{};
   t.edit_dialog_title = rule.dialog_caption ? rule.dialog_caption : kSharedCaption;
   const std::string flags = rule.flag_list ? rule.flag_list : kSharedFlagList;
   set_item(t, 0, "Flag to turn off", kChoice, static_cast<float>(starred_entry(flags)), kNone,
@@ -297,7 +297,7 @@ std::string threshold_condition(int32_t index, float t1, float t2, std::string& 
   }
 }
 
-RuleRequest read_threshold_answers(int32_t index, const mainwin::EditFieldTable& t) {
+RuleRequest read_threshold_answers(int32_t index, const commands::EditFieldTable& t) {
   const ThresholdRule& rule = threshold_rule(index);
   RuleRequest r;
   r.work = rule.work;

@@ -49,7 +49,7 @@ const ThresholdRule& threshold_rule(int32_t index);
 
 // Fills the edit field table with the rule's questions: the flag choice, the rule's own
 // items and "Test Number Flagged" last.
-void prepare_threshold_prompt(int32_t index, mainwin::EditFieldTable& table);
+void prepare_threshold_prompt(int32_t index, commands::EditFieldTable& table);
 
 // A rule's answers, checked.
 struct RuleRequest {
@@ -65,7 +65,7 @@ struct RuleRequest {
 };
 
 // Reads the answers of rule `index` from the table filled by prepare_threshold_prompt.
-RuleRequest read_threshold_answers(int32_t index, const mainwin::EditFieldTable& table);
+RuleRequest read_threshold_answers(int32_t index, const commands::EditFieldTable& table);
 
 // The condition of a condition rule from its numbers (t2 for rules 9 and 10 only); an
 // empty text with `refusal` set when the numbers are refused.

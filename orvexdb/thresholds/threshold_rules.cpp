@@ -68,10 +68,10 @@ void run_engine(bool test_only, int32_t& numChanged, int32_t& ierr, std::string*
   }
 }
 
-void walk_leaves(const mainwin::SurveyTreeView& tree, int32_t inode,
+void walk_leaves(const commands::SurveyTreeView& tree, int32_t inode,
                  const std::function<void(int32_t id)>& leaf) {
-  mainwin::walk_tree_leaves(tree, inode, mainwin::NodeWalk::AllChildren,
-                            [&](int32_t node) { leaf(mainwin::tree_node_id(tree, node)); });
+  commands::walk_tree_leaves(tree, inode, commands::NodeWalk::AllChildren,
+                             [&](int32_t node) { leaf(commands::tree_node_id(tree, node)); });
 }
 
 const std::array<const char*, 8> kLocalColumns = {"C1X", "C1Y", "C2X", "C2Y",
@@ -139,7 +139,7 @@ double shortest_electrode_distance(const ElectrodeCoordinates& e) {
                    distance(e.c2x, e.c2y, e.p1x, e.p1y), distance(e.c2x, e.c2y, e.p2x, e.p2y)});
 }
 
-void assign_node_thresholds(const mainwin::SurveyTreeView& tree, int32_t inode,
+void assign_node_thresholds(const commands::SurveyTreeView& tree, int32_t inode,
                             std::string_view chflag, std::string_view chThresh, bool doTestOnly,
                             int32_t& numChanged, int32_t& ierr, std::string* error) {
   run_engine(doTestOnly, numChanged, ierr, error, [&](Database& db) {
@@ -156,7 +156,7 @@ void assign_node_thresholds(const mainwin::SurveyTreeView& tree, int32_t inode,
   });
 }
 
-void apply_angle_thresholds(const mainwin::SurveyTreeView& tree, int32_t inode, int32_t /*iCoord*/,
+void apply_angle_thresholds(const commands::SurveyTreeView& tree, int32_t inode, int32_t /*iCoord*/,
                             std::string_view chflag, float thresh, bool doTestOnly,
                             int32_t& numChanged, int32_t& ierr, std::string* error) {
   run_engine(doTestOnly, numChanged, ierr, error, [&](Database& db) {
@@ -193,7 +193,7 @@ void apply_angle_thresholds(const mainwin::SurveyTreeView& tree, int32_t inode, 
   });
 }
 
-void apply_coupling_threshold(const mainwin::SurveyTreeView& tree, int32_t inode, int32_t iCoord,
+void apply_coupling_threshold(const commands::SurveyTreeView& tree, int32_t inode, int32_t iCoord,
                               std::string_view chflag, float thresh, bool doTestOnly,
                               int32_t& numChanged, int32_t& ierr, std::string* error) {
   run_engine(doTestOnly, numChanged, ierr, error, [&](Database& db) {
@@ -207,7 +207,7 @@ void apply_coupling_threshold(const mainwin::SurveyTreeView& tree, int32_t inode
   });
 }
 
-void apply_distance_threshold(const mainwin::SurveyTreeView& tree, int32_t inode, int32_t iCoord,
+void apply_distance_threshold(const commands::SurveyTreeView& tree, int32_t inode, int32_t iCoord,
                               std::string_view chflag, float thresh, int32_t iTest, bool doTestOnly,
                               int32_t& numChanged, int32_t& ierr, std::string* error) {
   run_engine(doTestOnly, numChanged, ierr, error, [&](Database& db) {
@@ -222,7 +222,7 @@ void apply_distance_threshold(const mainwin::SurveyTreeView& tree, int32_t inode
   });
 }
 
-void apply_reciprocal_thresholds(int16_t Index, const mainwin::SurveyTreeView& tree, int32_t inode,
+void apply_reciprocal_thresholds(int16_t Index, const commands::SurveyTreeView& tree, int32_t inode,
                                  std::string_view chflag, float thresh, bool doTestOnly,
                                  int32_t& numChanged) {
   numChanged = 0;
@@ -260,7 +260,7 @@ void apply_reciprocal_thresholds(int16_t Index, const mainwin::SurveyTreeView& t
         }
       }
     }
-    if (!doTestOnly && numChanged > 0) stamp_revised(mainwin::tree_node_id(tree, inode));
+    if (!doTestOnly && numChanged > 0) stamp_revised(commands::tree_node_id(tree, inode));
     transaction.commit();
   } catch (...) {
     // Rolled back by now: the stored rows are read afresh.

@@ -25,14 +25,14 @@ namespace orvex::thresholds {
 // Readings that satisfy the caller's SQL condition `chThresh`. A leaf gets a new
 // Revised when the running count of the walk is above 0 after it. The condition is
 // checked alone first (user_condition.h) and a refused one fails the call.
-void assign_node_thresholds(const mainwin::SurveyTreeView& tree, int32_t inode,
+void assign_node_thresholds(const commands::SurveyTreeView& tree, int32_t inode,
                             std::string_view chflag, std::string_view chThresh, bool doTestOnly,
                             int32_t& numChanged, int32_t& ierr, std::string* error = nullptr);
 
 // Across lines: readings whose receiver electrodes see C1 at an angle below `thresh`
 // (radians) from the cross-line direction. On one line: readings whose C1 lies within
 // 5 units of the receiver dipole. `iCoord` is not used. Every leaf gets a new Revised.
-void apply_angle_thresholds(const mainwin::SurveyTreeView& tree, int32_t inode, int32_t iCoord,
+void apply_angle_thresholds(const commands::SurveyTreeView& tree, int32_t inode, int32_t iCoord,
                             std::string_view chflag, float thresh, bool doTestOnly,
                             int32_t& numChanged, int32_t& ierr, std::string* error = nullptr);
 
@@ -42,20 +42,20 @@ void apply_angle_thresholds(const mainwin::SurveyTreeView& tree, int32_t inode, 
 // on for the flag is turned off in the display and in its stored row. numChanged starts
 // from 0. Node `inode` gets a new Revised when a reading was turned off. Errors pass to
 // the caller (after the database changes were rolled back).
-void apply_reciprocal_thresholds(int16_t Index, const mainwin::SurveyTreeView& tree, int32_t inode,
+void apply_reciprocal_thresholds(int16_t Index, const commands::SurveyTreeView& tree, int32_t inode,
                                  std::string_view chflag, float thresh, bool doTestOnly,
                                  int32_t& numChanged);
 
 // Readings whose geometric coupling is below `thresh` percent of that of the nearest
 // electrode pair; `iCoord` 0 local coordinates, else map coordinates. A leaf with a
 // reading turned off gets a new Revised.
-void apply_coupling_threshold(const mainwin::SurveyTreeView& tree, int32_t inode, int32_t iCoord,
+void apply_coupling_threshold(const commands::SurveyTreeView& tree, int32_t inode, int32_t iCoord,
                               std::string_view chflag, float thresh, bool doTestOnly,
                               int32_t& numChanged, int32_t& ierr, std::string* error = nullptr);
 
 // Readings whose shortest transmitter-receiver electrode distance is below `thresh`
 // (`iTest` 1: above it). `iCoord` as for the coupling.
-void apply_distance_threshold(const mainwin::SurveyTreeView& tree, int32_t inode, int32_t iCoord,
+void apply_distance_threshold(const commands::SurveyTreeView& tree, int32_t inode, int32_t iCoord,
                               std::string_view chflag, float thresh, int32_t iTest, bool doTestOnly,
                               int32_t& numChanged, int32_t& ierr, std::string* error = nullptr);
 

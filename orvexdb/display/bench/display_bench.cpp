@@ -254,7 +254,7 @@ Measured run_case(Case what, int32_t readings, Positions positions) {
       orvex::bench::reset_bench_program();
       orvex::bench::open_survey(survey);
       const auto start = Clock::now();
-      const int32_t result = orvex::mainwin::Update_plot_points();
+      const int32_t result = orvex::commands::Update_plot_points();
       m.seconds = since(start);
       orvex::bench::close_survey();
       if (result < 0) throw std::runtime_error("the upkeep failed");

@@ -110,7 +110,7 @@ const fs::path& export_survey(int32_t readings, Positions positions) {
   // out of every export.
   db::survey_database().database.Execute(
       "UPDATE [Survey Structure] SET UseData = -1, UseRes = -1, UseIP = -1 WHERE Name = 'Survey'");
-  if (mainwin::Update_plot_points() != 0)
+  if (commands::Update_plot_points() != 0)
     throw std::runtime_error("the plot points of " + path.string() + " were not all placed");
   close_survey();
   // The copies of each press take the file alone.

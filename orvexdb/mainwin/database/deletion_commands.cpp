@@ -59,14 +59,14 @@ void delete_stations(db::SurveyDatabase& survey, int32_t Index, const Deletion& 
                    Index == 0 ? "DELETE * FROM [Stations Table]"
                               : "DELETE * FROM [Stations Table] WHERE MapX=0 and MapY=0;");
   db::open_table_recordset(survey, survey.stations, kStationsQuery);
-  db::append_audit_record(d.audit_table, audit_user(), d.audit_action);
+  db::append_audit_record(d.audit_table, commands::audit_user(), d.audit_action);
   update_all_plot_points();
 }
 
 void delete_topography(db::SurveyDatabase& survey, const Deletion& d) {
   db::close_table_recordset(survey.topography_grids);
   db::execute_kept(survey.database, "DELETE * FROM [Topography Grids]");
-  db::append_audit_record(d.audit_table, audit_user(), d.audit_action);
+  db::append_audit_record(d.audit_table, commands::audit_user(), d.audit_action);
   db::open_table_recordset(survey, survey.topography_grids, kTopographyQuery);
   dbmaint::TopoGridList& list = dbmaint::topo_grid_list();
   list.stored_count = 0;
@@ -86,7 +86,7 @@ void delete_inversion_data(db::SurveyDatabase& survey, const Deletion& d) {
         db::execute_kept(survey.database, "DROP TABLE " + db::bracketed_name(table));
     survey.database.GetTableDefs().Refresh();
   }
-  db::append_audit_record(d.audit_table, audit_user(), d.audit_action);
+  db::append_audit_record(d.audit_table, commands::audit_user(), d.audit_action);
 }
 
 // After a failure the emptied tables' shared recordsets are open again all the same.
@@ -133,7 +133,7 @@ void menu_database_delete(int32_t Index) {
     // and its counts renewed.
     const int32_t node = view::view_state().current_node;
     db::reopen_readings_recordset();
-    reload_survey_tree(node);
+    commands::reload_survey_tree(node);
   }
   message_box(d.closing);
 }

@@ -21,25 +21,26 @@ constexpr const char* kFixFailed = "An error occurred while fixing the line numb
 
 }  // namespace
 
-void menu_fix_line_numbers(int32_t Index, const NodeCommandServices& services,
-                           const SurveyTreeServices& tree_services) {
+void menu_fix_line_numbers(int32_t Index, const commands::NodeCommandServices& services,
+                           const commands::SurveyTreeServices& tree_services) {
   if (Index < 0 || Index > 1) return;
-  if (util::util_state().program_busy || survey_tree_busy()) return;
-  if (!end_working_copy()) return;
+  if (util::util_state().program_busy || commands::survey_tree_busy()) return;
+  if (!commands::end_working_copy()) return;
   kestrine::progress::BusyScope busy;
-  const bool done = run_in_transaction(kFixFailed, [&](kestrine::dao::Database& db) {
+  const bool done = commands::run_in_transaction(kFixFailed, [&](kestrine::dao::Database& db) {
     // The nodes renamed and the nodes whose readings changed get a new Revised.
     std::set<int32_t> changed;
     fix_line_numbers(db, Index, changed);
-    for (const int32_t id : changed) stamp_node_revised(id);
-    db::append_audit_record("Readings Data Table", audit_user(), "Line numbers cleaned up");
+    for (const int32_t id : changed) commands::stamp_node_revised(id);
+    db::append_audit_record("Readings Data Table", commands::audit_user(),
+                            "Line numbers cleaned up");
     services.update_plot_points();
   });
   if (!done) {
-    reopen_shared_recordsets();
+    commands::reopen_shared_recordsets();
     return;
   }
-  reload_survey_tree(0, tree_services);
+  commands::reload_survey_tree(0, tree_services);
 }
 
 }  // namespace orvex::mainwin

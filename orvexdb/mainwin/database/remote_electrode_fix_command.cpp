@@ -43,7 +43,7 @@ std::string upper_trimmed(std::string_view text) {
 }
 
 void text_field(size_t i, const char* label, const char* help) {
-  EditFieldTable& t = edit_field_table();
+  commands::EditFieldTable& t = commands::edit_field_table();
   t.edit_field_type[i] = 1;
   t.edit_field_label[i] = label;
   t.edit_field_info[i] = help;
@@ -56,7 +56,7 @@ void text_field(size_t i, const char* label, const char* help) {
 // The dialog of items 3 and 4 and the checks of its label; false when cancelled or
 // refused.
 bool ask_remote(int32_t Index, RemoteElectrode& remote) {
-  EditFieldTable& t = edit_field_table();
+  commands::EditFieldTable& t = commands::edit_field_table();
   if (Index == 3) {
     t.edit_dialog_title = "Remote Tx Electrode Location";
     t.edit_field_count = 2;
@@ -75,7 +75,7 @@ bool ask_remote(int32_t Index, RemoteElectrode& remote) {
   util::UtilState& u = util::util_state();
   u.dialog_mode = 0;
   u.dialog_cancelled = 0;
-  show_edit_data_dialog();
+  commands::show_edit_data_dialog();
   if (u.dialog_cancelled == -1) return false;
   remote.label = upper_trimmed(t.edit_field_text[0]);
   switch (read_line_label(remote.label, false, remote.number)) {
@@ -98,22 +98,22 @@ bool ask_remote(int32_t Index, RemoteElectrode& remote) {
 
 }  // namespace
 
-void menu_fix_c2(int32_t Index, const NodeCommandServices& services,
-                 const SurveyTreeServices& tree_services) {
+void menu_fix_c2(int32_t Index, const commands::NodeCommandServices& services,
+                 const commands::SurveyTreeServices& tree_services) {
   if (Index < 0 || Index >= static_cast<int32_t>(kCaptions.size())) return;
-  if (util::util_state().program_busy || survey_tree_busy()) return;
+  if (util::util_state().program_busy || commands::survey_tree_busy()) return;
   RemoteElectrode remote;
   if ((Index == 3 || Index == 4) && !ask_remote(Index, remote)) return;
-  if (!end_working_copy()) return;
+  if (!commands::end_working_copy()) return;
   kestrine::progress::BusyScope busy;
-  NodeCommandsState& state = node_commands_state();
-  const bool done = run_in_transaction(kRemoteFailed, [&](dao::Database& db) {
+  commands::NodeCommandsState& state = commands::node_commands_state();
+  const bool done = commands::run_in_transaction(kRemoteFailed, [&](dao::Database& db) {
     for (const std::string& sql : remote_electrode_statements(Index, remote)) {
       kestrine::dao::layer_state().current_sql = sql;
       db.Execute(sql);
     }
     if (Index == 2) geometry::recalc_pseudodepth(db::survey_database(), "");
-    db::append_audit_record("Readings Data Table", audit_user(),
+    db::append_audit_record("Readings Data Table", commands::audit_user(),
                             Index == 3 ? "New Remote Tx location: " + remote.label + " " +
                                              statement_number(remote.station)
                                        : std::string(kCaptions[static_cast<size_t>(Index)]));
@@ -121,13 +121,14 @@ void menu_fix_c2(int32_t Index, const NodeCommandServices& services,
     services.update_plot_points();
     if (state.tree == nullptr) throw std::logic_error("The survey tree is not available");
     // The fix reaches readings of every node, checked in the tree or not.
-    assign_node_values(*state.tree, 1, recalc_action::ResistivityLocal, "", NodeWalk::AllChildren);
+    commands::assign_node_values(*state.tree, 1, commands::recalc_action::ResistivityLocal, "",
+                                 commands::NodeWalk::AllChildren);
   });
   if (!done) {
-    reopen_shared_recordsets();
+    commands::reopen_shared_recordsets();
     return;
   }
-  reload_survey_tree(0, tree_services);
+  commands::reload_survey_tree(0, tree_services);
   message_box("Remote Coordinates have been updated");
 }
 

@@ -115,7 +115,7 @@ void run_sequence(ShellWindow& window, int16_t mode, std::string& path, int32_t&
     survey.open = false;
     return;
   }
-  main_window_services().clear_site_map_drawn();
+  commands::main_window_services().clear_site_map_drawn();
   display::display_controls().Combo_coordinates.deselect();
   {
     BusyPointer busy(window);
@@ -148,7 +148,7 @@ void run_sequence(ShellWindow& window, int16_t mode, std::string& path, int32_t&
     // The whole upkeep, since only its location lookup gives the electrodes their map
     // positions. Placed: nothing is left to do. Still set, the command line knows that
     // this pass failed and was reported.
-    if (Update_plot_points() == 0) dbmaint::upgrade_state().plot_points_need_update = 0;
+    if (commands::Update_plot_points() == 0) dbmaint::upgrade_state().plot_points_need_update = 0;
   }
   window.set_caption("IP DATABASE " + kestrine::paths::file_name_of_path(path));
   remember_folder(path);
@@ -205,7 +205,7 @@ void open_database(ShellWindow& window, int16_t index, std::string& file_name, i
       window.set_label(3, "");
     }
     window.show_database_menus(opened);
-    if (opened) read_program_preferences();
+    if (opened) commands::read_program_preferences();
     util::util_state().program_busy = false;
     announce_stage("Display information for current node ");
     view::ViewState& display = view::view_state();

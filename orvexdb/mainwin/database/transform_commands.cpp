@@ -48,7 +48,7 @@ constexpr const char* kTransformTable = "Transform Table";
 constexpr const char* kAllLines = "All Lines";
 
 void audit(const char* table, const char* action) {
-  db::append_audit_record(table, audit_user(), action);
+  db::append_audit_record(table, commands::audit_user(), action);
 }
 
 // Plot points, the display's readings, the site map and the window, under the
@@ -107,7 +107,7 @@ std::string line_choice_list() {
 }
 
 void shift_field(size_t i, const char* label, const char* help) {
-  EditFieldTable& t = edit_field_table();
+  commands::EditFieldTable& t = commands::edit_field_table();
   t.edit_field_type[i] = 0;
   t.edit_field_label[i] = label;
   t.edit_field_info[i] = help;
@@ -118,7 +118,7 @@ void shift_field(size_t i, const char* label, const char* help) {
 }
 
 void list_field(size_t i, const char* label, const char* help, std::string items) {
-  EditFieldTable& t = edit_field_table();
+  commands::EditFieldTable& t = commands::edit_field_table();
   t.edit_field_type[i] = 2;
   t.edit_field_label[i] = label;
   t.edit_field_info[i] = help;
@@ -129,7 +129,7 @@ void list_field(size_t i, const char* label, const char* help, std::string items
 }
 
 void shift_local_coordinates() {
-  EditFieldTable& t = edit_field_table();
+  commands::EditFieldTable& t = commands::edit_field_table();
   t.edit_dialog_title = "Offsets to apply to local coordinates";
   t.edit_field_count = 4;
   list_field(0, "Line Number to be Modified", "Specify which Survey Line to apply the offset",
@@ -141,10 +141,10 @@ void shift_local_coordinates() {
   util::UtilState& u = util::util_state();
   u.dialog_mode = 0;
   u.dialog_cancelled = 0;
-  show_edit_data_dialog();
+  commands::show_edit_data_dialog();
   const double dx = t.edit_field_value[1], dy = t.edit_field_value[2];
   if (u.dialog_cancelled == -1 || (dx == 0 && dy == 0)) return;
-  if (!end_working_copy()) return;
+  if (!commands::end_working_copy()) return;
   const int32_t mode = static_cast<int32_t>(std::lround(t.edit_field_value[3]));
   const bool all_lines = std::lround(t.edit_field_value[0]) == 0;
   const std::string line = t.edit_field_text[0];
@@ -193,7 +193,7 @@ void define_station_lookup() {
 
 void define_remote_coordinates() {
   audit(kReadingsTable, "Local to map used to define remotes");
-  if (!end_working_copy()) return;
+  if (!commands::end_working_copy()) return;
   try {
     define_remote_local_coordinates();
   } catch (const std::exception& e) {

@@ -85,61 +85,63 @@ bool sem_conversion_confirmed() {
 }
 
 // The node on display is shown again, with a new working copy from the stored rows.
-void show_data_again(int32_t node, const NodeCommandServices& services) {
+void show_data_again(int32_t node, const commands::NodeCommandServices& services) {
   if (node < 1) return;
   services.redisplay_node(node);
 }
 
 }  // namespace
 
-void menu_fix_TxI(int32_t Index, const NodeCommandServices& services) {
+void menu_fix_TxI(int32_t Index, const commands::NodeCommandServices& services) {
   if (Index < 0 || Index >= static_cast<int32_t>(kCaptions.size())) return;
-  if (util::util_state().program_busy || survey_tree_busy()) return;
+  if (util::util_state().program_busy || commands::survey_tree_busy()) return;
   double multiplier = 1;
   if (Index == kScaleVp && !ask_multiplier(multiplier)) return;
   if (Index == kZongeSem && !sem_conversion_confirmed()) return;
   const int32_t node = view::view_state().current_node;
-  if (!end_working_copy()) return;
+  if (!commands::end_working_copy()) return;
   std::string sel;
   display::build_display_data_query(sel);
-  NodeCommandsState& state = node_commands_state();
+  commands::NodeCommandsState& state = commands::node_commands_state();
   bool done = false;
   {
     kestrine::progress::BusyScope busy;
-    done = run_in_transaction(kConvertFailed, [&](dao::Database& db) {
+    done = commands::run_in_transaction(kConvertFailed, [&](dao::Database& db) {
       const std::string sql = unit_conversion_statement(Index, multiplier, sel);
       kestrine::dao::layer_state().current_sql = sql;
       db.Execute(sql);
       db::append_audit_record(
-          "Readings Data Table", audit_user(),
+          "Readings Data Table", commands::audit_user(),
           Index == kScaleVp ? "Primary Voltage scaled by: " + util::general_number_text(multiplier)
                             : std::string(kCaptions[static_cast<size_t>(Index)]));
       // The spread takes no part in the resistivities.
       if (Index == kZongeSem) return;
       if (state.tree == nullptr) throw std::logic_error("The survey tree is not available");
       // The selection reaches readings of every node, checked in the tree or not.
-      assign_node_values(*state.tree, 1, recalc_action::ResistivityLocal, sel,
-                         NodeWalk::AllChildren);
+      commands::assign_node_values(*state.tree, 1, commands::recalc_action::ResistivityLocal, sel,
+                                   commands::NodeWalk::AllChildren);
     });
   }
-  if (!done) reopen_shared_recordsets();
+  if (!done) commands::reopen_shared_recordsets();
   show_data_again(node, services);
   if (done) message_box("Values have been updated");
 }
 
-void menu_fix_depths(const NodeCommandServices& services) {
-  if (util::util_state().program_busy || survey_tree_busy()) return;
+void menu_fix_depths(const commands::NodeCommandServices& services) {
+  if (util::util_state().program_busy || commands::survey_tree_busy()) return;
   const int32_t node = view::view_state().current_node;
-  if (!end_working_copy()) return;
+  if (!commands::end_working_copy()) return;
   bool done = false;
   {
     kestrine::progress::BusyScope busy;
-    done = run_in_transaction("An error occurred while updating the depths: ", [](dao::Database&) {
-      geometry::recalc_pseudodepth(db::survey_database(), "");
-      db::append_audit_record("Readings Data Table", audit_user(), "Pseudodepths updated");
-    });
+    done = commands::run_in_transaction(
+        "An error occurred while updating the depths: ", [](dao::Database&) {
+          geometry::recalc_pseudodepth(db::survey_database(), "");
+          db::append_audit_record("Readings Data Table", commands::audit_user(),
+                                  "Pseudodepths updated");
+        });
   }
-  if (!done) reopen_shared_recordsets();
+  if (!done) commands::reopen_shared_recordsets();
   show_data_again(node, services);
   if (done) message_box("The depths have been updated");
 }

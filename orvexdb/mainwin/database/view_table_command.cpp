@@ -22,7 +22,7 @@ bool is_check_query(int32_t item) { return item == 6 || item == 11; }
 void menu_view_table(int32_t item) {
   if (item < 0 || item >= static_cast<int32_t>(kViewTableItems.size())) return;
   const std::string name = kViewTableItems[static_cast<size_t>(item)];
-  shell_state().view_table_name = name;
+  commands::shell_state().view_table_name = name;
   db::SurveyDatabase& survey = db::survey_database();
   const bool exists = is_check_query(item) || (survey.open && db::has_table(survey.database, name));
   if (!exists) {
@@ -39,7 +39,7 @@ void menu_view_table(int32_t item) {
       // A log that cannot be written does not keep the table from showing.
     }
   }
-  open_window_dialog(shell_services().show_table_viewer, "The table viewer");
+  commands::open_window_dialog(commands::shell_services().show_table_viewer, "The table viewer");
 }
 
 }  // namespace orvex::mainwin

@@ -26,7 +26,8 @@ namespace {
 using kestrine::prompt::message_box;
 
 void show_editor() {
-  open_window_dialog(quality_commands_state().services.show_time_channels, "The window-set editor");
+  commands::open_window_dialog(commands::quality_commands_state().services.show_time_channels,
+                               "The window-set editor");
 }
 
 // The window count the answer asks for, none when it is refused.

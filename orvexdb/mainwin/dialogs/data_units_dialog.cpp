@@ -10,7 +10,7 @@ namespace {
 constexpr int32_t kChoiceList = 2;
 constexpr float kNoBound = -99999;
 
-void choice_field(EditFieldTable& t, int32_t i, const char* label, const char* items) {
+void choice_field(commands::EditFieldTable& t, int32_t i, const char* label, const char* items) {
   t.edit_field_type[i] = kChoiceList;
   t.edit_field_value[i] = 0;
   t.edit_field_text[i] = items;
@@ -23,7 +23,7 @@ void choice_field(EditFieldTable& t, int32_t i, const char* label, const char* i
 }  // namespace
 
 bool ask_data_units(int32_t& current_units, int32_t& vp_units) {
-  EditFieldTable& t = edit_field_table();
+  commands::EditFieldTable& t = commands::edit_field_table();
   t.edit_dialog_title = "Specify the data units for VP and Tx current";
   t.edit_field_count = 2;
   choice_field(t, 0, "TxI Data units", "*Current in mAmp&Current in Amp&");
@@ -31,7 +31,7 @@ bool ask_data_units(int32_t& current_units, int32_t& vp_units) {
   util::UtilState& u = util::util_state();
   u.dialog_mode = 0;
   u.dialog_cancelled = 0;
-  show_edit_data_dialog();
+  commands::show_edit_data_dialog();
   if (u.dialog_cancelled == -1) return false;
   current_units = static_cast<int32_t>(t.edit_field_value[0]);
   vp_units = static_cast<int32_t>(t.edit_field_value[1]);

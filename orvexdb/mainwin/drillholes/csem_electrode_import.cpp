@@ -121,7 +121,8 @@ int32_t import_csem_location_file(const std::string& path) {
   }
   if (in.bad()) throw std::runtime_error("Error reading the file: " + path);
   scope.Commit();
-  db::append_audit_record("Stations Table", audit_user(), "CSEM electrode locations imported");
+  db::append_audit_record("Stations Table", commands::audit_user(),
+                          "CSEM electrode locations imported");
   return count;
 }
 

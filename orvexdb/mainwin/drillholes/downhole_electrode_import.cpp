@@ -142,7 +142,7 @@ DownholeImportResult import_downhole_electrode_file(const std::string& path) {
   }
   if (in.bad()) throw std::runtime_error("Error reading the file: " + path);
   scope.Commit();
-  db::append_audit_record("Readings Data Table", audit_user(),
+  db::append_audit_record("Readings Data Table", commands::audit_user(),
                           "Downhole electrode locations imported from: " + path);
   return DownholeImportResult::Imported;
 }

@@ -116,7 +116,7 @@ void import_drillhole_collar_file(const std::string& path) {
   }
   if (in.bad()) throw std::runtime_error("Error reading the file: " + path);
   scope.Commit();
-  db::append_audit_record("Drillhole Collars", audit_user(),
+  db::append_audit_record("Drillhole Collars", commands::audit_user(),
                           "Drillhole collars imported from: " + path);
 }
 

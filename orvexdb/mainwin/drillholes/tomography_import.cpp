@@ -413,7 +413,7 @@ TomographyImportResult import_tomography_file(const std::string& path) {
   display::display_controls().Combo_coordinates.deselect();
   int32_t status = 0;
   display::reset_database_display(status);
-  db::append_audit_record("Readings Data Table", audit_user(),
+  db::append_audit_record("Readings Data Table", commands::audit_user(),
                           "Tomography electrode locations imported from: " + path);
   return TomographyImportResult::Imported;
 }

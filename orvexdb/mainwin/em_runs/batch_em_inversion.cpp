@@ -4,7 +4,7 @@
 
 namespace orvex::mainwin {
 
-eminv::EmRunParameters em_run_parameters(const EmInversionRun& run) {
+eminv::EmRunParameters em_run_parameters(const commands::EmInversionRun& run) {
   eminv::EmRunParameters p;
   p.iOpt = run.resume;
   p.iFwd = run.forward_option;

@@ -7,6 +7,6 @@
 namespace orvex::mainwin {
 
 // The driver's parameters for a run the command line asks for.
-eminv::EmRunParameters em_run_parameters(const EmInversionRun& run);
+eminv::EmRunParameters em_run_parameters(const commands::EmInversionRun& run);
 
 }  // namespace orvex::mainwin

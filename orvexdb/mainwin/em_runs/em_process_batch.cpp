@@ -54,13 +54,14 @@ bool show_tx_line(const std::string& label) {
 }
 
 // Shows the line and runs its list; false when the line could not be shown.
-bool process_line(const std::string& label, const BatchEmServices::LineSelector& select_line,
+bool process_line(const std::string& label,
+                  const commands::BatchEmServices::LineSelector& select_line,
                   const eminv::EmRunCommandServices& runs) {
   if (!select_line(line_number_of(label)) || !show_tx_line(label)) {
     kestrine::prompt::message_box("No survey line " + label + " to display");
     return false;
   }
-  if (auto& tick = main_window_services().set_check_box) tick("Check_inverted", 1);
+  if (auto& tick = commands::main_window_services().set_check_box) tick("Check_inverted", 1);
   int32_t act = 0;
   std::string line = label;
   eminv::get_inversion_control_list(act, line);
@@ -89,7 +90,7 @@ bool process_line(const std::string& label, const BatchEmServices::LineSelector&
 
 }  // namespace
 
-int run_emlayer_process(const BatchEmServices::LineSelector& select_line,
+int run_emlayer_process(const commands::BatchEmServices::LineSelector& select_line,
                         const eminv::EmRunCommandServices& runs) {
   kestrine::dao::Database& db = db::survey_database().database;
   if (!db::has_table_any_case(db, "Process Control Table")) return 0;

@@ -11,7 +11,7 @@ namespace orvex::mainwin {
 // Runs every listed line through `runs`; 0 when each was run, 1 when one was skipped or
 // failed.
 int run_emlayer_process(
-    const BatchEmServices::LineSelector& select_line,
+    const commands::BatchEmServices::LineSelector& select_line,
     const eminv::EmRunCommandServices& runs = eminv::program_em_run_command_services());
 
 }  // namespace orvex::mainwin

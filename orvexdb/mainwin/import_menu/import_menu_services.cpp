@@ -24,15 +24,15 @@ void reset_import_menu_services() { import_menu_services() = {}; }
 void recalculate_whole_tree(int16_t action) {
   ImportMenuServices& s = import_menu_services();
   if (s.recalculate_whole_tree) return s.recalculate_whole_tree(action);
-  const SurveyTreeView* tree = node_commands_state().tree;
+  const commands::SurveyTreeView* tree = commands::node_commands_state().tree;
   if (tree == nullptr) throw std::logic_error("The survey tree is not available");
   // Node 1 is the tree's root: every node, checked or not.
-  assign_node_values(*tree, 1, action, "", NodeWalk::AllChildren);
+  commands::assign_node_values(*tree, 1, action, "", commands::NodeWalk::AllChildren);
 }
 
 int32_t update_all_plot_points() {
   ImportMenuServices& s = import_menu_services();
-  return s.update_plot_points ? s.update_plot_points() : Update_plot_points();
+  return s.update_plot_points ? s.update_plot_points() : commands::Update_plot_points();
 }
 
 void reset_main_display() {

@@ -112,7 +112,7 @@ void import_database(const std::string& path) {
   }
   db::SurveyDatabase& survey = db::survey_database();
   const int32_t current_node = db::current_reading_dataset().node_id;
-  if (!end_working_copy()) return;
+  if (!commands::end_working_copy()) return;
   kestrine::progress::BusyScope busy;
 
   int32_t status = 0;
@@ -161,7 +161,7 @@ void import_database(const std::string& path) {
     log.start_stage("update the current database ");
     int32_t display_status = 0;
     display::reset_database_display(display_status);
-    db::append_audit_record("Database", audit_user(), "Database imported: " + path);
+    db::append_audit_record("Database", commands::audit_user(), "Database imported: " + path);
     log.start_stage("Finished Database import ");
     log.close();
   } catch (const std::exception& error) {

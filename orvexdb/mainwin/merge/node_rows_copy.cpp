@@ -140,7 +140,7 @@ void copy_node_rows(dao::Database& from, int32_t node_id, dao::Database& to) {
     parent = place_node(from, to, tree, id, parent);
     nodes[id] = parent;
   }
-  const std::vector<int32_t> subtree = subtree_node_ids(from, node_id);
+  const std::vector<int32_t> subtree = commands::subtree_node_ids(from, node_id);
   for (int32_t id : subtree) {
     if (nodes.count(id)) continue;
     auto row = one_row(from, "Survey Structure", "ID", id);

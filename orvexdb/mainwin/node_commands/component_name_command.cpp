@@ -17,14 +17,15 @@
 
 namespace orvex::mainwin {
 
-void menu_set_component_name(const SurveyTreeServices& services) {
+void menu_set_component_name(const commands::SurveyTreeServices& services) {
   view::ViewState& display = view::view_state();
-  if (util::util_state().program_busy || survey_tree_busy() || display.current_node <= 0) return;
+  if (util::util_state().program_busy || commands::survey_tree_busy() || display.current_node <= 0)
+    return;
   const std::optional<std::string> answer =
       kestrine::prompt::input_box("Enter the new Component name", "Change the Component Name");
   const std::string name = kestrine::text::trim_c_space(answer.value_or(""));
   if (name.empty()) return;
-  if (!end_working_copy()) return;
+  if (!commands::end_working_copy()) return;
   const int32_t node = display.current_node;
   bool done = true;
   try {

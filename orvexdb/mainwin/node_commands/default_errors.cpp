@@ -46,7 +46,7 @@ void assign_row_errors(Recordset& rs, const util::ProgramPreferences& p) {
     const Value vp = rs.Fields("PrimaryVoltage").value();
     const Value current = rs.Fields("TransmitterCurrent").value();
     if (present(vp) && !current.is_null() && current.as_double() > 0) {
-      const double k = stored_geometric_factor(rs, uses_map_positions(rs, 0));
+      const double k = commands::stored_geometric_factor(rs, commands::uses_map_positions(rs, 0));
       if (std::fabs(k) != 0) {
         error = (std::fabs(vp.as_double()) * p.vp_error_percent / 100.0 + p.vp_error_floor) /
                 current.as_double() / std::fabs(k);
@@ -68,22 +68,22 @@ void assign_row_errors(Recordset& rs, const util::ProgramPreferences& p) {
   }
 }
 
-void handle_leaf(const SurveyTreeView& tree, int32_t leaf) {
-  const int32_t node_id = tree_node_id(tree, leaf);
+void handle_leaf(const commands::SurveyTreeView& tree, int32_t leaf) {
+  const int32_t node_id = commands::tree_node_id(tree, leaf);
   kestrine::dao::Database& db = db::survey_database().database;
   const util::ProgramPreferences& p = util::program_preferences();
   Recordset rs = db::open_kept(
       db, "SELECT * FROM [Readings Data Table] WHERE Owner = " + std::to_string(node_id));
   for (; !rs.IsEOF(); rs.MoveNext()) assign_row_errors(rs, p);
   rs.Close();
-  stamp_node_revised(node_id);
+  commands::stamp_node_revised(node_id);
 }
 
 std::string setting(float value) { return util::format_pattern(value, "0.0"); }
 
 }  // namespace
 
-void assign_node_errors(const SurveyTreeView& tree, int32_t inode, int32_t& ierr,
+void assign_node_errors(const commands::SurveyTreeView& tree, int32_t inode, int32_t& ierr,
                         std::string* error) {
   kestrine::dao::Database& db = db::survey_database().database;
   ierr = 0;
@@ -91,8 +91,8 @@ void assign_node_errors(const SurveyTreeView& tree, int32_t inode, int32_t& ierr
   try {
     kestrine::dao::Transaction transaction(db);
     began = true;
-    walk_tree_leaves(tree, inode, NodeWalk::AllChildren,
-                     [&](int32_t leaf) { handle_leaf(tree, leaf); });
+    commands::walk_tree_leaves(tree, inode, commands::NodeWalk::AllChildren,
+                               [&](int32_t leaf) { handle_leaf(tree, leaf); });
     transaction.commit();
   } catch (const std::exception& e) {
     // Rolled back as the transaction ended; the readings list follows the rows.
@@ -112,7 +112,7 @@ std::string default_errors_audit_text() {
          setting(p.mx_error_percent) + " MxFloor " + setting(p.mx_error_floor);
 }
 
-void menu_assign_node_errors(const NodeCommandServices& services) {
+void menu_assign_node_errors(const commands::NodeCommandServices& services) {
   view::ViewState& display = view::view_state();
   if (util::util_state().program_busy || display.current_node <= 0) return;
   const util::ProgramPreferences& p = util::program_preferences();
@@ -131,7 +131,7 @@ void menu_assign_node_errors(const NodeCommandServices& services) {
   }
   db::store_current_reading_dataset();
   const int32_t node = display.current_node;
-  NodeCommandsState& s = node_commands_state();
+  commands::NodeCommandsState& s = commands::node_commands_state();
   int32_t ierr = 0;
   std::string error;
   {

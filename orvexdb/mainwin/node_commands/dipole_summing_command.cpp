@@ -35,7 +35,7 @@ std::optional<std::vector<float>> parse_summing_counts(const std::string& answer
   return counts;
 }
 
-void menu_dipole_summing(const NodeCommandServices& services) {
+void menu_dipole_summing(const commands::NodeCommandServices& services) {
   view::ViewState& display = view::view_state();
   if (util::util_state().program_busy || display.current_node < 1) return;
   using kestrine::prompt::message_box;
@@ -57,7 +57,7 @@ void menu_dipole_summing(const NodeCommandServices& services) {
                   " consecutive dipoles can be summed");
       return;
     }
-  NodeCommandsState& s = node_commands_state();
+  commands::NodeCommandsState& s = commands::node_commands_state();
   const int32_t node = display.current_node;
   try {
     if (s.tree == nullptr) throw std::logic_error("The survey tree is not available");
@@ -67,7 +67,7 @@ void menu_dipole_summing(const NodeCommandServices& services) {
     s.sum_count = 0;
     // Summed readings are filed under the node itself.
     import::import_state().import_rx_dipole.Line.clear();
-    assign_node_values(*s.tree, node, recalc_action::DipoleSumming, "");
+    commands::assign_node_values(*s.tree, node, commands::recalc_action::DipoleSumming, "");
     db::append_audit_record("Readings Data Table", util::util_state().user_name, "Dipole summing");
     services.update_plot_points();
     services.update_node_data_counts();

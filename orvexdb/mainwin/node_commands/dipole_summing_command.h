@@ -16,6 +16,7 @@ namespace orvex::mainwin {
 std::optional<std::vector<float>> parse_summing_counts(const std::string& answer);
 
 // The command. Returns at once while the program is busy or no node is on display.
-void menu_dipole_summing(const NodeCommandServices& services = program_node_command_services());
+void menu_dipole_summing(
+    const commands::NodeCommandServices& services = commands::program_node_command_services());
 
 }  // namespace orvex::mainwin

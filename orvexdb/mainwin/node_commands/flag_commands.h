@@ -17,14 +17,15 @@ inline constexpr std::array<const char*, 5> kFlagMenuCaptions{"All Flags", "Use 
                                                               "Use IP", "Data Mask"};
 
 // Item 0 to 4 of "On" (turn_on true) or "Off".
-void menu_turn_flags(int32_t index, bool turn_on,
-                     const NodeCommandServices& services = program_node_command_services());
-inline void menu_turn_flags_on(
-    int32_t index, const NodeCommandServices& services = program_node_command_services()) {
+void menu_turn_flags(
+    int32_t index, bool turn_on,
+    const commands::NodeCommandServices& services = commands::program_node_command_services());
+inline void menu_turn_flags_on(int32_t index, const commands::NodeCommandServices& services =
+                                                  commands::program_node_command_services()) {
   menu_turn_flags(index, true, services);
 }
-inline void menu_turn_flags_off(
-    int32_t index, const NodeCommandServices& services = program_node_command_services()) {
+inline void menu_turn_flags_off(int32_t index, const commands::NodeCommandServices& services =
+                                                   commands::program_node_command_services()) {
   menu_turn_flags(index, false, services);
 }
 
@@ -34,7 +35,7 @@ void menu_SQL();
 
 // The "Database" menu's (0) "Clear Skip Flags" (no action) and (1) "Revert to raw decay
 // data" (the Recalculate item of that name).
-void menu_clear_overrides(int32_t index,
-                          const NodeCommandServices& services = program_node_command_services());
+void menu_clear_overrides(int32_t index, const commands::NodeCommandServices& services =
+                                             commands::program_node_command_services());
 
 }  // namespace orvex::mainwin

@@ -61,8 +61,8 @@ bool node_exists(dao::Database& db, int32_t id) {
 
 void menu_merge_lines(const processing::NodeTree& tree) {
   const view::ViewState& s = view::view_state();
-  if (survey_tree_busy() || s.current_node <= 1) return;
-  const int32_t node = tree_node_id(tree, s.current_node);
+  if (commands::survey_tree_busy() || s.current_node <= 1) return;
+  const int32_t node = commands::tree_node_id(tree, s.current_node);
   if (node <= 1) return;
   dao::Database& db = db::survey_database().database;
   try {
@@ -71,10 +71,10 @@ void menu_merge_lines(const processing::NodeTree& tree) {
     kestrine::errors::show_error(kMergeFailed, e);
     return;
   }
-  if (!end_working_copy()) return;
+  if (!commands::end_working_copy()) return;
 
   enum class Outcome { no_children, no_pairs, merged } outcome = Outcome::no_pairs;
-  const bool done = run_in_transaction(kMergeFailed, [&](dao::Database& database) {
+  const bool done = commands::run_in_transaction(kMergeFailed, [&](dao::Database& database) {
     bool merged = false;
     for (;;) {
       const std::vector<Child> children = children_of(database, node);
@@ -100,10 +100,11 @@ void menu_merge_lines(const processing::NodeTree& tree) {
       merged = true;
     }
     outcome = merged ? Outcome::merged : Outcome::no_pairs;
-    if (merged) db::append_audit_record("Readings Data Table", audit_user(), "Lines merged");
+    if (merged)
+      db::append_audit_record("Readings Data Table", commands::audit_user(), "Lines merged");
   });
   if (!done) {
-    reopen_shared_recordsets();
+    commands::reopen_shared_recordsets();
     return;
   }
   switch (outcome) {
@@ -114,7 +115,7 @@ void menu_merge_lines(const processing::NodeTree& tree) {
       message_box("No nodes with matching line numbers were found");
       return;
     case Outcome::merged:
-      reload_survey_tree();
+      commands::reload_survey_tree();
       message_box("The nodes have been merged");
       return;
   }

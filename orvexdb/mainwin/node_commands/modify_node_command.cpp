@@ -72,14 +72,14 @@ bool check_label(std::string_view text, bool drop_leading, double& number, const
 
 // A number field of the dialog: its text read with a point, else the value it holds.
 double dialog_number(size_t field) {
-  const EditFieldTable& t = edit_field_table();
+  const commands::EditFieldTable& t = commands::edit_field_table();
   if (auto v = dao::parse_number(t.edit_field_text[field])) return *v;
   return t.edit_field_value[field];
 }
 
 void describe_field(size_t i, int32_t type, const std::string& label, const std::string& info,
                     std::string text, bool blank) {
-  EditFieldTable& t = edit_field_table();
+  commands::EditFieldTable& t = commands::edit_field_table();
   t.edit_field_type[i] = type;
   t.edit_field_label[i] = label;
   t.edit_field_info[i] = info;
@@ -99,7 +99,7 @@ bool ask_fixed_electrodes(bool tx, ModifyInput& in) {
       "Specify the line number of the remote (should have the same suffix as the " + what +
       " line number for the moving electrode)";
   const std::string help_station = "Set the along-line coordinate for the electrode";
-  EditFieldTable& t = edit_field_table();
+  commands::EditFieldTable& t = commands::edit_field_table();
   t.edit_dialog_title = tx ? "Remote Tx Electrode Location" : "Remote Rx Electrode Location";
   t.edit_field_count = file_field ? 5 : 4;
   describe_field(0, 1, what + " Line Number for " + far + " electrode", help_line, "", false);
@@ -116,7 +116,7 @@ bool ask_fixed_electrodes(bool tx, ModifyInput& in) {
   util::UtilState& u = util::util_state();
   u.dialog_mode = 0;
   u.dialog_cancelled = 0;
-  show_edit_data_dialog();
+  commands::show_edit_data_dialog();
   if (u.dialog_cancelled == -1) return false;
 
   const std::string near_label = trimmed_upper(t.edit_field_text[2]);
@@ -190,7 +190,7 @@ bool ask_input(int16_t Index, const std::string& node_name, ModifyInput& in) {
 }
 
 // The direct children of the tree node, first to last; grandchildren are not visited.
-std::vector<int32_t> direct_children(const SurveyTreeView& tree, int32_t node) {
+std::vector<int32_t> direct_children(const commands::SurveyTreeView& tree, int32_t node) {
   std::vector<int32_t> children;
   if (tree.NodeChildren(node) < 1) return children;
   const int32_t first = tree.NodeFirstSibling(tree.NodeChild(node));
@@ -213,11 +213,11 @@ void apply_to_node(int16_t Index, int32_t id, const ModifyInput& in) {
 
 // The end of the command: the tree loaded again and the node shown afresh, alone
 // highlighted.
-void show_node_again(int32_t node, const NodeCommandServices& services) {
+void show_node_again(int32_t node, const commands::NodeCommandServices& services) {
   int32_t status = 0;
   display::NodeDisplayServices& display_services = display::node_display_state().services;
   if (display_services.load_survey_tree) display_services.load_survey_tree(status);
-  reopen_shared_recordsets();
+  commands::reopen_shared_recordsets();
   processing::processing_state().site_map.data.is_valid = 0;
   services.redisplay_node(node);
   if (display_services.highlight_node) display_services.highlight_node(node);
@@ -225,7 +225,7 @@ void show_node_again(int32_t node, const NodeCommandServices& services) {
 
 }  // namespace
 
-void menu_modify_node(int32_t Index, const NodeCommandServices& services) {
+void menu_modify_node(int32_t Index, const commands::NodeCommandServices& services) {
   using namespace modify_item;
   if (Index < 0 || Index >= static_cast<int32_t>(kModifyItems.size())) return;
   if (Index == DipoleSumming) {
@@ -233,8 +233,9 @@ void menu_modify_node(int32_t Index, const NodeCommandServices& services) {
     return;
   }
   view::ViewState& display = view::view_state();
-  if (util::util_state().program_busy || survey_tree_busy() || display.current_node < 1) return;
-  const SurveyTreeView* tree = node_commands_state().tree;
+  if (util::util_state().program_busy || commands::survey_tree_busy() || display.current_node < 1)
+    return;
+  const commands::SurveyTreeView* tree = commands::node_commands_state().tree;
   if (tree == nullptr) return;
   const int16_t item = static_cast<int16_t>(Index);
   const int32_t node = display.current_node;
@@ -242,7 +243,7 @@ void menu_modify_node(int32_t Index, const NodeCommandServices& services) {
   std::string node_name;
   int32_t nown = 0;
   try {
-    nown = tree_node_id(*tree, node);
+    nown = commands::tree_node_id(*tree, node);
     auto rs = db.OpenRecordset("SELECT Name FROM [Survey Structure] WHERE ID = ?",
                                dao::RecordsetType::Snapshot, {dao::Value(nown)});
     if (rs.IsEOF()) {
@@ -266,32 +267,33 @@ void menu_modify_node(int32_t Index, const NodeCommandServices& services) {
   bool done = false;
   if (Index == DisplayLine) {
     // The tree's name of the node only: no reading changes.
-    done = run_in_transaction(kModifyFailed, [&](dao::Database& database) {
+    done = commands::run_in_transaction(kModifyFailed, [&](dao::Database& database) {
       kestrine::dao::layer_state().current_sql =
           "UPDATE [Survey Structure] SET Name = " + sql_text(in.newline) +
           ", LineNumber = " + statement_number(in.newlineN) + " WHERE ID = " + std::to_string(nown);
       database.Execute("UPDATE [Survey Structure] SET Name = ?, LineNumber = ? WHERE ID = ?",
                        {dao::Value(in.newline), dao::Value(in.newlineN), dao::Value(nown)});
-      stamp_node_revised(nown);
+      commands::stamp_node_revised(nown);
     });
   } else {
-    if (!end_working_copy()) return;
+    if (!commands::end_working_copy()) return;
     kestrine::progress::BusyScope busy;
-    done = run_in_transaction(kModifyFailed, [&](dao::Database&) {
+    done = commands::run_in_transaction(kModifyFailed, [&](dao::Database&) {
       apply_to_node(item, nown, in);
       if (children)
         for (const int32_t child : direct_children(*tree, node))
-          apply_to_node(item, tree_node_id(*tree, child), in);
-      db::append_audit_record("Readings Data Table", audit_user(),
+          apply_to_node(item, commands::tree_node_id(*tree, child), in);
+      db::append_audit_record("Readings Data Table", commands::audit_user(),
                               kModifyItems[static_cast<size_t>(Index)].caption);
       services.update_plot_points();
       // Every node whose readings changed is recomputed, whatever its check box shows.
-      assign_node_values(*tree, node, recalc_action::ResistivityLocal, "",
-                         children ? NodeWalk::AllChildren : NodeWalk::CheckedChildren);
+      commands::assign_node_values(
+          *tree, node, commands::recalc_action::ResistivityLocal, "",
+          children ? commands::NodeWalk::AllChildren : commands::NodeWalk::CheckedChildren);
     });
   }
   if (!done) {
-    reopen_shared_recordsets();
+    commands::reopen_shared_recordsets();
     // The working copy was ended: the node is shown again from its unchanged rows.
     if (Index != DisplayLine) services.reload_node(node);
     return;

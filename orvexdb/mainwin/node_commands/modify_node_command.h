@@ -12,7 +12,7 @@ namespace orvex::mainwin {
 
 // The Click handler of menu_modify_node (item 0 to 19; 18 is the dipole summing).
 // Returns at once while the program is busy or no node is on display.
-void menu_modify_node(int32_t Index,
-                      const NodeCommandServices& services = program_node_command_services());
+void menu_modify_node(int32_t Index, const commands::NodeCommandServices& services =
+                                         commands::program_node_command_services());
 
 }  // namespace orvex::mainwin

@@ -73,7 +73,7 @@ bool owns_readings(dao::Database& db, int32_t id) {
 }
 
 bool inside_subtree(dao::Database& db, int32_t top, int32_t id) {
-  const std::vector<int32_t> ids = subtree_node_ids(db, top);
+  const std::vector<int32_t> ids = commands::subtree_node_ids(db, top);
   return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
@@ -98,15 +98,15 @@ void merge_into(dao::Database& db, int32_t node_id, int32_t to_id) {
 
 }  // namespace
 
-void menu_create_node(const SurveyTreeServices& services) {
-  if (survey_tree_busy()) return;
+void menu_create_node(const commands::SurveyTreeServices& services) {
+  if (commands::survey_tree_busy()) return;
   try {
     if (processing::select_or_create_node(1) < 0) return;
   } catch (const std::exception& e) {
     kestrine::errors::show_error("An error occurred while creating the node: ", e);
     return;
   }
-  reload_survey_tree(1, services);
+  commands::reload_survey_tree(1, services);
 }
 
 void move_node_rows(dao::Database& db, int32_t node_id, int32_t to_id) {
@@ -125,9 +125,9 @@ void move_node_rows(dao::Database& db, int32_t node_id, int32_t to_id) {
              " WHERE Owner = " + std::to_string(node_id));
 }
 
-void menu_move_node(SurveyTreeView& tree, int32_t item) {
+void menu_move_node(commands::SurveyTreeView& tree, int32_t item) {
   view::ViewState& s = view::view_state();
-  if (survey_tree_busy() || s.current_node <= 1) return;
+  if (commands::survey_tree_busy() || s.current_node <= 1) return;
   const int32_t n = tree_node_id(tree, s.current_node);
   if (n <= 1) return;
   dao::Database& db = db::survey_database().database;
@@ -150,9 +150,9 @@ void menu_move_node(SurveyTreeView& tree, int32_t item) {
     kestrine::errors::show_error(kMoveFailed, e);
     return;
   }
-  if (!end_working_copy()) return;
+  if (!commands::end_working_copy()) return;
   db::close_table_recordset(db::survey_database().structure);
-  const bool done = run_in_transaction(kMoveFailed, [&](dao::Database& database) {
+  const bool done = commands::run_in_transaction(kMoveFailed, [&](dao::Database& database) {
     if (item == kMoveChildNodes) {
       for (const NodeRow& child : child_rows(database, n)) {
         // A namesake that is the node itself would hand the child straight back.
@@ -166,20 +166,20 @@ void menu_move_node(SurveyTreeView& tree, int32_t item) {
     } else {
       move_node_rows(database, n, destination);
     }
-    db::append_audit_record("Readings Data Table", audit_user(), "Node moved");
+    db::append_audit_record("Readings Data Table", commands::audit_user(), "Node moved");
   });
   // A failed move was rolled back and shown; the tree is shown as the database holds it.
   (void)done;
-  reopen_shared_recordsets();
-  reload_survey_tree();
+  commands::reopen_shared_recordsets();
+  commands::reload_survey_tree();
 }
 
 bool move_node(const processing::NodeTree& tree, int32_t iAct, int32_t inode, int32_t toNode) {
   (void)iAct;
-  const int32_t id = tree_node_id(tree, inode);
+  const int32_t id = commands::tree_node_id(tree, inode);
   if (id < 1 || toNode < 1) return false;
   bool refused = false;
-  const bool done = run_in_transaction(kMoveFailed, [&](dao::Database& database) {
+  const bool done = commands::run_in_transaction(kMoveFailed, [&](dao::Database& database) {
     if (inside_subtree(database, id, toNode)) {
       refused = true;
       return;

@@ -17,9 +17,10 @@ inline constexpr int32_t kMoveCurrentNode = 0;
 inline constexpr int32_t kMoveChildNodes = 1;
 
 // The root is shown afterwards through `services`.
-void menu_create_node(const SurveyTreeServices& services = program_survey_tree_services());
+void menu_create_node(
+    const commands::SurveyTreeServices& services = commands::program_survey_tree_services());
 // item 0 "The current node", 1 "Child nodes only".
-void menu_move_node(SurveyTreeView& tree, int32_t item);
+void menu_move_node(commands::SurveyTreeView& tree, int32_t item);
 
 // Moves node `node_id` under node `to_id`: a node of the same name already under it
 // (letter case aside) takes over its children and readings and the moved row goes;

@@ -56,7 +56,7 @@ void remove_orphan_files(dao::Database& db) {
 }
 
 // Takes the node out of the tree without the selection events doing anything.
-void remove_tree_node(SurveyTreeView& tree, int32_t inode) {
+void remove_tree_node(commands::SurveyTreeView& tree, int32_t inode) {
   display::DisplayState& s = display::display_state();
   const bool was_busy = s.node_display_busy;
   s.node_display_busy = true;
@@ -92,7 +92,7 @@ long remove_node_data(dao::Database& db, int32_t node_id, int32_t data_type, boo
   long removed = 0;
   // The list is taken before anything goes, so a restricted removal visits every node
   // below as well and a whole removal cannot lose track of the children.
-  for (const int32_t id : subtree_node_ids(db, node_id)) {
+  for (const int32_t id : commands::subtree_node_ids(db, node_id)) {
     std::string sql = "Delete * FROM [Readings Data Table] WHERE Owner = " + std::to_string(id);
     std::vector<dao::Value> params;
     if (data_type == kUseDataOffType)
@@ -113,8 +113,8 @@ long remove_node_data(dao::Database& db, int32_t node_id, int32_t data_type, boo
   return removed;
 }
 
-long delete_node_data(SurveyTreeView& tree, int32_t inode, int32_t iDataType, int32_t iDipoleNum,
-                      int32_t iWinNum) {
+long delete_node_data(commands::SurveyTreeView& tree, int32_t inode, int32_t iDataType,
+                      int32_t iDipoleNum, int32_t iWinNum) {
   const int32_t id = tree_node_id(tree, inode);
   if (id < 1) return -1;
   const display::NodeDisplayState& nodes = display::node_display_state();
@@ -124,7 +124,7 @@ long delete_node_data(SurveyTreeView& tree, int32_t inode, int32_t iDataType, in
       dipole_chosen ? nodes.rx_dipole_values.at(static_cast<size_t>(iDipoleNum)) : 0.0;
   long removed = -1;
   const kestrine::base::ScopedFlag deleting(display::node_deletion_in_progress());
-  if (!run_in_transaction(kDeleteFailed, [&](dao::Database& db) {
+  if (!commands::run_in_transaction(kDeleteFailed, [&](dao::Database& db) {
         removed = remove_node_data(db, id, iDataType, dipole_chosen, dipole, iWinNum);
       }))
     return -1;
@@ -132,9 +132,9 @@ long delete_node_data(SurveyTreeView& tree, int32_t inode, int32_t iDataType, in
   return removed;
 }
 
-void menu_delete_node(SurveyTreeView& tree) {
+void menu_delete_node(commands::SurveyTreeView& tree) {
   view::ViewState& s = view::view_state();
-  if (survey_tree_busy() || s.current_node <= 0) return;
+  if (commands::survey_tree_busy() || s.current_node <= 0) return;
   if (s.current_node == 1) {
     message_box(kRootRefused);
     return;
@@ -144,20 +144,20 @@ void menu_delete_node(SurveyTreeView& tree) {
   if (id < 1) return;
   const std::string text = tree.NodeText(inode);
   if (!ask_yes_no("Confirm deletion of the data for " + text)) return;
-  if (!end_working_copy()) return;
+  if (!commands::end_working_copy()) return;
   close_file_recordset();
   bool done = false;
   {
     kestrine::progress::BusyScope busy;
-    done = run_in_transaction(kDeleteFailed, [&](dao::Database& db) {
-      db::append_audit_record("Readings Data Table", audit_user(),
+    done = commands::run_in_transaction(kDeleteFailed, [&](dao::Database& db) {
+      db::append_audit_record("Readings Data Table", commands::audit_user(),
                               "Node Data deleted " + std::to_string(inode) + ": " + text);
       remove_node_data(db, id, -1, false, 0.0, 0);
     });
     if (done) remove_tree_node(tree, inode);
   }
-  reopen_shared_recordsets();
-  reload_survey_tree();
+  commands::reopen_shared_recordsets();
+  commands::reload_survey_tree();
   if (done) message_box(kDeleted);
 }
 
@@ -185,7 +185,7 @@ std::vector<WindowSet> window_sets_in_use(dao::Database& db) {
 // cancelled.
 int32_t choose_from_list(const std::string& title, const std::string& label,
                          const std::string& items) {
-  EditFieldTable& t = edit_field_table();
+  commands::EditFieldTable& t = commands::edit_field_table();
   t.edit_dialog_title = title;
   t.edit_field_count = 1;
   t.edit_field_type[0] = 2;
@@ -198,17 +198,17 @@ int32_t choose_from_list(const std::string& title, const std::string& label,
   util::UtilState& u = util::util_state();
   u.dialog_mode = 0;
   u.dialog_cancelled = 0;
-  show_edit_data_dialog();
+  commands::show_edit_data_dialog();
   if (u.dialog_cancelled == -1) return -1;
   return static_cast<int32_t>(t.edit_field_value[0]);
 }
 
 }  // namespace
 
-void menu_delete_data_type(SurveyTreeView& tree, int32_t item) {
+void menu_delete_data_type(commands::SurveyTreeView& tree, int32_t item) {
   view::ViewState& s = view::view_state();
   if (item == 7 || item < 0 || item > kDeleteUseDataOff) return;
-  if (survey_tree_busy() || s.current_node <= 0) return;
+  if (commands::survey_tree_busy() || s.current_node <= 0) return;
   if (s.current_node == 1) {
     message_box(kRootRefused);
     return;
@@ -280,28 +280,29 @@ void menu_delete_data_type(SurveyTreeView& tree, int32_t item) {
     return;
   }
 
-  if (!end_working_copy()) return;
+  if (!commands::end_working_copy()) return;
   close_file_recordset();
   long removed = 0;
   bool done = false;
   {
     kestrine::progress::BusyScope busy;
-    done = run_in_transaction(kDeleteFailed, [&](dao::Database& database) {
+    done = commands::run_in_transaction(kDeleteFailed, [&](dao::Database& database) {
       removed = remove_node_data(database, id, data_type, dipole_chosen, dipole, window_set);
       // Only a removal that took readings is recorded and reported as done.
-      if (removed > 0) db::append_audit_record("Readings Data Table", audit_user(), action);
+      if (removed > 0)
+        db::append_audit_record("Readings Data Table", commands::audit_user(), action);
       database.Execute(
           "DELETE * FROM [Readings Data Table] WHERE [Readings Data Table].Owner NOT IN "
           "(SELECT ID FROM [Survey Structure]);");
     });
   }
-  reopen_shared_recordsets();
-  reload_survey_tree();
+  commands::reopen_shared_recordsets();
+  commands::reload_survey_tree();
   if (done) message_box(removed > 0 ? kDeleted : kNoData);
 }
 
 void menu_file_delete(const std::string& file_name) {
-  if (file_name.empty() || survey_tree_busy()) return;
+  if (file_name.empty() || commands::survey_tree_busy()) return;
   if (!ask_yes_no("Confirm deletion of the data for " + file_name)) return;
   db::SurveyDatabase& survey = db::survey_database();
   dao::Database& db = survey.database;
@@ -319,16 +320,17 @@ void menu_file_delete(const std::string& file_name) {
     kestrine::errors::show_error(kDeleteFailed, e);
     return;
   }
-  if (!end_working_copy()) return;
+  if (!commands::end_working_copy()) return;
   close_file_recordset();
-  const bool done = run_in_transaction(kDeleteFailed, [&](dao::Database& database) {
-    db::append_audit_record("Survey Data Files", audit_user(), "File deleted: " + file_name);
+  const bool done = commands::run_in_transaction(kDeleteFailed, [&](dao::Database& database) {
+    db::append_audit_record("Survey Data Files", commands::audit_user(),
+                            "File deleted: " + file_name);
     database.Execute("DELETE * FROM [Survey Data Files] WHERE ID = " + std::to_string(file_id));
     database.Execute("Delete * FROM [Readings Data Table] WHERE SurveyFileID = " +
                      std::to_string(file_id));
   });
-  reopen_shared_recordsets();
-  reload_survey_tree();
+  commands::reopen_shared_recordsets();
+  commands::reload_survey_tree();
   if (done) message_box(kDeleted);
 }
 

@@ -39,11 +39,11 @@ long remove_node_data(kestrine::dao::Database& db, int32_t node_id, int32_t data
 // picks entry iDipoleNum of the node's Rx dipole list. A whole removal also takes the
 // node out of the tree (the busy flag set around it). Returns the readings removed, -1
 // on failure (shown).
-long delete_node_data(SurveyTreeView& tree, int32_t inode, int32_t iDataType, int32_t iDipoleNum,
-                      int32_t iWinNum);
+long delete_node_data(commands::SurveyTreeView& tree, int32_t inode, int32_t iDataType,
+                      int32_t iDipoleNum, int32_t iWinNum);
 
-void menu_delete_node(SurveyTreeView& tree);
-void menu_delete_data_type(SurveyTreeView& tree, int32_t item);
+void menu_delete_node(commands::SurveyTreeView& tree);
+void menu_delete_data_type(commands::SurveyTreeView& tree, int32_t item);
 // "Current File" > "Delete" on the selected file node's text (empty: none selected).
 void menu_file_delete(const std::string& file_name);
 

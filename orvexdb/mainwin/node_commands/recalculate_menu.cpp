@@ -59,7 +59,8 @@ bool mx_times_valid() {
 }
 
 // False when the command must end.
-bool check_mx_times(const NodeCommandServices& services, const PlotLimitServices& limits) {
+bool check_mx_times(const commands::NodeCommandServices& services,
+                    const PlotLimitServices& limits) {
   if (mx_times_valid()) return true;
   message_box("The Mx start and end times have not been defined correctly");
   if (open_program_defaults(kGeneralOptionsPage) != 0 || !mx_times_valid()) return false;
@@ -71,13 +72,13 @@ bool check_mx_times(const NodeCommandServices& services, const PlotLimitServices
   return true;
 }
 
-const SurveyTreeView& survey_tree() {
-  const SurveyTreeView* tree = node_commands_state().tree;
+const commands::SurveyTreeView& survey_tree() {
+  const commands::SurveyTreeView* tree = commands::node_commands_state().tree;
   if (tree == nullptr) throw std::logic_error("The survey tree is not available");
   return *tree;
 }
 
-void average_em_data_command(const NodeCommandServices& services) {
+void average_em_data_command(const commands::NodeCommandServices& services) {
   int32_t status = -1;
   import::select_em_merge_windows(status);
   if (status < 0) return;
@@ -93,7 +94,7 @@ void average_em_data_command(const NodeCommandServices& services) {
   }
   {
     kestrine::progress::BusyScope busy;
-    average(1, tree_node_id(survey_tree(), node), display.selected_rx_lines[0],
+    average(1, commands::tree_node_id(survey_tree(), node), display.selected_rx_lines[0],
             display.selected_tx_lines[0], 1, display.plot_point_count);
   }
   message_box("The EM data has been averaged");
@@ -148,7 +149,7 @@ bool ask_scale_values(int32_t item) {
   return true;
 }
 
-void menu_recalc_data(int32_t item, const NodeCommandServices& services,
+void menu_recalc_data(int32_t item, const commands::NodeCommandServices& services,
                       const PlotLimitServices& limits) {
   if (item < 0 || item >= static_cast<int32_t>(kRecalcMenuItems.size())) return;
   view::ViewState& display = view::view_state();
@@ -175,7 +176,7 @@ void menu_recalc_data(int32_t item, const NodeCommandServices& services,
   const int32_t node = display.current_node;
   try {
     kestrine::progress::BusyScope busy;
-    assign_node_values(survey_tree(), node, entry.action, condition);
+    commands::assign_node_values(survey_tree(), node, entry.action, condition);
   } catch (const std::exception& e) {
     // The engine has rolled its changes back: the readings are as they were.
     kestrine::errors::show_error("An error occurred while recalculating the data: ", e);

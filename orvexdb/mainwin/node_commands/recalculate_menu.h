@@ -41,9 +41,10 @@ inline constexpr std::array<RecalcMenuItem, 16> kRecalcMenuItems = {{
 // The Click handler of menu_recalc_data (item 0 to 15); the "Database" menu's "Revert to
 // raw decay data" runs item 5. Returns at once while the program is busy or no node is
 // on display.
-void menu_recalc_data(int32_t item,
-                      const NodeCommandServices& services = program_node_command_services(),
-                      const PlotLimitServices& limits = program_plot_limit_services());
+void menu_recalc_data(
+    int32_t item,
+    const commands::NodeCommandServices& services = commands::program_node_command_services(),
+    const PlotLimitServices& limits = program_plot_limit_services());
 
 // The scale prompt of items 4, 13 and 14: true when the answer passed its checks and
 // changes something, with decay_scale_factor and decay_scale_offset set from it.

@@ -98,7 +98,7 @@ bool moves_between_lines(const view::ViewState& s, int16_t direction) {
 // Selects the next (4, 6) or previous (1, 3) line node, wrapping to the first or last
 // sibling; the tree shows the node it selects.
 void move_line(int16_t direction) {
-  SurveyTreeView* tree = display_interaction_state().tree;
+  commands::SurveyTreeView* tree = display_interaction_state().tree;
   if (!tree) throw std::runtime_error("no survey tree");
   const int32_t selected = tree->SelectedNode();
   const bool forward = direction == 4 || direction == 6;

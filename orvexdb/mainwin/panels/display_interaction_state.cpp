@@ -10,7 +10,7 @@ DisplayInteractionState& display_interaction_state() {
 void reset_display_interaction_state() {
   DisplayInteractionState& s = display_interaction_state();
   // The tree belongs to the window and outlives a reset of what the handlers keep.
-  SurveyTreeView* tree = s.tree;
+  commands::SurveyTreeView* tree = s.tree;
   s = DisplayInteractionState{};
   s.tree = tree;
 }

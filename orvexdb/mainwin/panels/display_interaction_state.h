@@ -16,7 +16,7 @@ namespace orvex::mainwin {
 struct DisplayInteractionState {
   // The window's survey tree (installed by the window). Selecting a node in it shows
   // that node: the tree reports the new selection as a node click.
-  SurveyTreeView* tree = nullptr;
+  commands::SurveyTreeView* tree = nullptr;
 
   // Panels 1 and 2 of Status_site_map (X and Y under the pointer); entry 0 unused.
   std::array<std::string, 3> Status_site_map;

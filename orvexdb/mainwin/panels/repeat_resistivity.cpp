@@ -78,9 +78,9 @@ void Command_recalc_res_Click() {
     if (!(current > 0) || !(vp > -9990) ||
         (!type.is_null() && type.as_long() == db::SurveyType::Csem))
       return;
-    const bool map =
-        uses_map_positions(rs, s.display_coordinates == 1 ? recalc_action::ResistivityMap
-                                                          : recalc_action::ResistivityLocal);
+    const bool map = commands::uses_map_positions(
+        rs, s.display_coordinates == 1 ? commands::recalc_action::ResistivityMap
+                                       : commands::recalc_action::ResistivityLocal);
     if (!electrodes_placed(rs, map)) {
       updating.reset();
       kestrine::prompt::message_box(
@@ -88,7 +88,7 @@ void Command_recalc_res_Click() {
           "not recalculated");
       return;
     }
-    const double factor = stored_geometric_factor(rs, map);
+    const double factor = commands::stored_geometric_factor(rs, map);
     if (std::fabs(factor) > 0) {
       kestrine::dao::RowEdit row(rs, kestrine::dao::EditMode::Edit);
       rs.Fields("GeometricFactor") = Value(factor);

@@ -142,7 +142,7 @@ void site_map_mouse_down(int16_t, int16_t, float x, float y, const display::Deca
   if (processing::processing_state().site_map.data.plot_point_count <= 0) return;
   double X = 0, Y = 0;
   if (!site_map_coordinates(x, y, X, Y)) return;
-  SurveyTreeView* tree = display_interaction_state().tree;
+  commands::SurveyTreeView* tree = display_interaction_state().tree;
   if (!tree) return;
   const int32_t coordinates = display::display_controls().Combo_coordinates.index();
   const std::string criteria = site_map_pick_criteria(X, Y, coordinates, v.display_survey_type);

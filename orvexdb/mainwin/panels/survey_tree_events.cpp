@@ -11,8 +11,9 @@
 
 namespace orvex::mainwin {
 
-void structure_node_click(SurveyTreeView& tree, int32_t hNode, const display::DecayEditSave& save,
-                          const SurveyTreeServices& services) {
+void structure_node_click(commands::SurveyTreeView& tree, int32_t hNode,
+                          const display::DecayEditSave& save,
+                          const commands::SurveyTreeServices& services) {
   display::DisplayState& s = display::display_state();
   view::ViewState& v = view::view_state();
   if (s.node_display_busy || hNode == 0 || hNode == v.current_node) return;
@@ -29,7 +30,7 @@ void structure_node_click(SurveyTreeView& tree, int32_t hNode, const display::De
   services.refresh_display(true);
 }
 
-void adopt_shown_node(const SurveyTreeServices& services) {
+void adopt_shown_node(const commands::SurveyTreeServices& services) {
   services.save_display_selections();
   // A load would have emptied the node's lists, and its line and file choices with them.
   display::clear_saved_node_choices();
@@ -37,7 +38,8 @@ void adopt_shown_node(const SurveyTreeServices& services) {
   services.refresh_display(true);
 }
 
-void structure_node_check(const processing::NodeTree& tree, const SurveyTreeServices& services) {
+void structure_node_check(const processing::NodeTree& tree,
+                          const commands::SurveyTreeServices& services) {
   if (display::display_state().display_updating) return;
   services.reset_site_map(tree);
   services.refresh_display(true);
@@ -45,8 +47,8 @@ void structure_node_check(const processing::NodeTree& tree, const SurveyTreeServ
 
 void tree_mouse_down(TreeKind tree, int32_t button) {
   if ((button & 2) == 0) return;
-  const auto& popup =
-      kestrine::base::installed(node_commands_state().window.popup_menu, "The survey tree's menu");
+  const auto& popup = kestrine::base::installed(commands::node_commands_state().window.popup_menu,
+                                                "The survey tree's menu");
   popup(tree == TreeKind::structure ? "Current Node" : "Current File");
 }
 

@@ -80,7 +80,8 @@ bool cutoff_valid(const std::string& text, const char* graph) {
 
 }  // namespace
 
-ProgramDefaultsDialog::ProgramDefaultsDialog(SavePreferences save) : save_(std::move(save)) {
+ProgramDefaultsDialog::ProgramDefaultsDialog(commands::SavePreferences save)
+    : save_(std::move(save)) {
   load();
 }
 
@@ -103,7 +104,7 @@ void ProgramDefaultsDialog::load() {
   const int32_t last_convention = static_cast<int32_t>(kPlotpointConventions.size()) - 1;
   if (p.plotpoint_convention < 0 || p.plotpoint_convention > last_convention)
     p.plotpoint_convention = 0;
-  shell_state().previous_plotpoint_convention = p.plotpoint_convention;
+  commands::shell_state().previous_plotpoint_convention = p.plotpoint_convention;
   e.plotpoint_convention = p.plotpoint_convention;
 
   p.DecouplingMethod =
@@ -339,7 +340,7 @@ bool ProgramDefaultsDialog::done() {
   // redraw the decay graph here.
   u.events_suppressed = true;
   const util::ProgramPreferences& p = util::program_preferences();
-  const auto& check = main_window_services().set_check_box;
+  const auto& check = commands::main_window_services().set_check_box;
   check("Check_show_all", p.show_skipped_readings == 1 ? 1 : 0);
   check("Check_auto_scale", p.auto_scale_repeat_graph == 1 ? 1 : 0);
   u.events_suppressed = false;
@@ -357,7 +358,8 @@ int16_t open_program_defaults(int32_t page) {
   util::UtilState& u = util::util_state();
   u.dialog_mode = page;
   u.dialog_cancelled = -1;
-  open_window_dialog(shell_services().show_program_defaults, "The Program Defaults dialog");
+  commands::open_window_dialog(commands::shell_services().show_program_defaults,
+                               "The Program Defaults dialog");
   u.dialog_mode = -1;
   return u.dialog_cancelled;
 }
@@ -369,8 +371,8 @@ void menu_set_plot_defintions(const NodeShowServices& show, const PlotLimitServi
   display::DisplayState& display = display::display_state();
   view::ViewState& view = view::view_state();
   if (util::program_preferences().plotpoint_convention !=
-      shell_state().previous_plotpoint_convention) {
-    Update_plot_points();
+      commands::shell_state().previous_plotpoint_convention) {
+    commands::Update_plot_points();
     const int32_t noted = view.current_node;
     view.current_node = -1;
     int32_t status = 0;
@@ -381,7 +383,7 @@ void menu_set_plot_defintions(const NodeShowServices& show, const PlotLimitServi
   view.decay_graph_valid = false;
   for (int32_t panel = 0; panel < display.panel_count; ++panel) limits.set_panel_plot_limits(panel);
   bool full = true;
-  main_window_services().refresh_database_display(full);
+  commands::main_window_services().refresh_database_display(full);
 }
 
 }  // namespace orvex::mainwin

@@ -80,7 +80,8 @@ class ProgramDefaultsDialog {
  public:
   // Loads: fills the entries from the preferences and corrects out-of-range list
   // choices and flags in the program-wide values (kept even when the user cancels).
-  explicit ProgramDefaultsDialog(SavePreferences save = program_save_preferences());
+  explicit ProgramDefaultsDialog(
+      commands::SavePreferences save = commands::program_save_preferences());
 
   ProgramDefaultsEntries& entries() { return entries_; }
   const ProgramDefaultsEntries& entries() const { return entries_; }
@@ -107,7 +108,7 @@ class ProgramDefaultsDialog {
   bool entries_valid() const;
   void store();
 
-  SavePreferences save_;
+  commands::SavePreferences save_;
   ProgramDefaultsEntries entries_;
   int32_t page_ = 1;
   bool settings_changed_ = false;

@@ -257,7 +257,7 @@ bool display_axes_hold_data() {
 void resize_timer_tick(ResizeTimerTarget& window) {
   window.disarm_resize_timer();
   if (view::view_state().plot_point_count <= 0 || !display_axes_hold_data()) return;
-  MainWindowServices& services = main_window_services();
+  commands::MainWindowServices& services = commands::main_window_services();
   if (window.combo_view_index() <= 0) services.clear_site_map_drawn();
   bool redraw = true;
   services.refresh_database_display(redraw);

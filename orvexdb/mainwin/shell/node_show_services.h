@@ -16,7 +16,7 @@ struct NodeShowServices {
   // Shows the node of that survey-tree handle; `defer` holds the redraw back.
   std::function<void(int32_t node, bool defer, int32_t& status)> display_node;
   // What the open settles the shown node through, as a click on it would.
-  SurveyTreeServices settle = program_survey_tree_services();
+  commands::SurveyTreeServices settle = commands::program_survey_tree_services();
 };
 
 // The display's own routines.

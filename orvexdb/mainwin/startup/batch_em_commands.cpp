@@ -54,7 +54,7 @@ std::string first_line_of(const std::string& file) {
 }
 
 int import_run(ShellWindow& window, const std::string& control_file,
-               const std::optional<ImportedRunNames>& names, const BatchEmServices& em) {
+               const std::optional<ImportedRunNames>& names, const commands::BatchEmServices& em) {
   if (!names) {
     return refuse("The run folder of " + control_file +
                   " does not give a database name that stays beside it");
@@ -66,7 +66,8 @@ int import_run(ShellWindow& window, const std::string& control_file,
   return status < 0 ? kFailed : 0;
 }
 
-int import_folder_list(ShellWindow& window, const std::string& list, const BatchEmServices& em) {
+int import_folder_list(ShellWindow& window, const std::string& list,
+                       const commands::BatchEmServices& em) {
   std::ifstream in(list);
   int result = 0;
   for (std::string line; std::getline(in, line);) {
@@ -139,11 +140,11 @@ bool select_line(ShellWindow& window, const std::string& word) {
 
 namespace {
 
-int invert_line(const InversionWords& words, const BatchEmServices& em) {
+int invert_line(const InversionWords& words, const commands::BatchEmServices& em) {
   std::optional<ControlRow> control = find_named_row("Inversion Control", words.control_name);
   if (!control) return refuse("The inversion control " + words.control_name + " does not exist");
   write_debug_log(1, "ctlName " + control->name);
-  EmInversionRun run;
+  commands::EmInversionRun run;
   run.model_id = control->model_id;
   if (!words.model_name.empty()) {
     std::optional<ControlRow> model = find_named_row("Initial Inversion Models", words.model_name);
@@ -162,7 +163,7 @@ int invert_line(const InversionWords& words, const BatchEmServices& em) {
   return 0;
 }
 
-int write_output(const std::string& definitions, const BatchEmServices& em) {
+int write_output(const std::string& definitions, const commands::BatchEmServices& em) {
   write_debug_log(1, "call read_emlayer_output_definitions " + definitions);
   if (definitions.empty()) return refuse("No output definitions file was given");
   bool grid_images = false;
@@ -214,7 +215,8 @@ std::optional<std::string> emlayer_source_refusal(const std::string& file) {
   return std::nullopt;
 }
 
-int import_emlayer_runs(ShellWindow& window, const std::string& file, const BatchEmServices& em) {
+int import_emlayer_runs(ShellWindow& window, const std::string& file,
+                        const commands::BatchEmServices& em) {
   if (const std::optional<std::string> refusal = emlayer_source_refusal(file))
     return refuse(*refusal);
   if (!em_command_available("EMLAYER", em)) return not_available("EMLAYER");
@@ -224,8 +226,8 @@ int import_emlayer_runs(ShellWindow& window, const std::string& file, const Batc
   return import_folder_list(window, file, em);
 }
 
-BatchEmServices program_batch_em_services(ShellWindow& window) {
-  BatchEmServices em;
+commands::BatchEmServices program_batch_em_services(ShellWindow& window) {
+  commands::BatchEmServices em;
   em.import_emlayer_inversion = [&window](int32_t mode, const std::string& control_file,
                                           const std::string& project, const std::string& line,
                                           const std::string& database, int32_t& status) {
@@ -240,10 +242,10 @@ BatchEmServices program_batch_em_services(ShellWindow& window) {
         status >= 0)
       status = -1;
   };
-  em.run_emlayer_process = [](const BatchEmServices::LineSelector& select_line) {
+  em.run_emlayer_process = [](const commands::BatchEmServices::LineSelector& select_line) {
     return run_emlayer_process(select_line);
   };
-  em.run_emlayer_inversion = [](const EmInversionRun& run) {
+  em.run_emlayer_inversion = [](const commands::EmInversionRun& run) {
     eminv::EmRunParameters p = em_run_parameters(run);
     eminv::run_emlayer_inversion(p);
   };
@@ -252,7 +254,7 @@ BatchEmServices program_batch_em_services(ShellWindow& window) {
   return em;
 }
 
-bool em_command_available(const std::string& keyword, const BatchEmServices& em) {
+bool em_command_available(const std::string& keyword, const commands::BatchEmServices& em) {
   if (keyword == "EMLAYER") return static_cast<bool>(em.import_emlayer_inversion);
   if (keyword == "EMPROCESS") return static_cast<bool>(em.run_emlayer_process);
   if (keyword == "EMINVERT") return static_cast<bool>(em.run_emlayer_inversion);
@@ -262,7 +264,7 @@ bool em_command_available(const std::string& keyword, const BatchEmServices& em)
 }
 
 int run_em_command(ShellWindow& window, const std::string& keyword, const std::string& rest,
-                   const BatchEmServices& em) {
+                   const commands::BatchEmServices& em) {
   if (!em_command_available(keyword, em)) return not_available(keyword);
   InversionWords words;
   if (keyword == "EMINVERT") {
@@ -279,7 +281,7 @@ int run_em_command(ShellWindow& window, const std::string& keyword, const std::s
   const std::string line_word = take_first_word(remaining);
   if (!select_line(window, line_word)) return refuse("No survey line " + line_word + " to display");
   if (keyword != "EMINVERT") return write_output(remaining, em);
-  if (auto& tick = main_window_services().set_check_box) tick("Check_inverted", 1);
+  if (auto& tick = commands::main_window_services().set_check_box) tick("Check_inverted", 1);
   return invert_line(words, em);
 }
 

@@ -15,7 +15,8 @@ namespace orvex::mainwin {
 // database that is closed again. A missing file, a folder or another extension is said
 // and refused. The status is 0, or non-zero when nothing could be imported as asked, an
 // import failed or the EM runs are not installed.
-int import_emlayer_runs(ShellWindow& window, const std::string& file, const BatchEmServices& em);
+int import_emlayer_runs(ShellWindow& window, const std::string& file,
+                        const commands::BatchEmServices& em);
 
 // Why the EMLAYER value can be no source of runs (missing, a folder, another extension);
 // nothing when it can.
@@ -28,14 +29,14 @@ bool select_line(ShellWindow& window, const std::string& word);
 
 // The EM runs of the program: the run-folder import through the window, the run
 // driver, EMPROCESS and the EM output. Tests pass their own.
-BatchEmServices program_batch_em_services(ShellWindow& window);
+commands::BatchEmServices program_batch_em_services(ShellWindow& window);
 
 // Whether `em` holds the EM runs the keyword needs.
-bool em_command_available(const std::string& keyword, const BatchEmServices& em);
+bool em_command_available(const std::string& keyword, const commands::BatchEmServices& em);
 
 // Runs EMPROCESS, EMINVERT or EMOUTPUT on the database just opened, with the words that
 // followed it. Returns the program's exit status: 0 only when the run was made.
 int run_em_command(ShellWindow& window, const std::string& keyword, const std::string& rest,
-                   const BatchEmServices& em);
+                   const commands::BatchEmServices& em);
 
 }  // namespace orvex::mainwin

@@ -66,11 +66,11 @@ bool open_and_update(ShellWindow& window, std::string path, bool unattended,
   }
   // The open recomputed them already, and that failed and was reported.
   if (dbmaint::upgrade_state().plot_points_need_update) return false;
-  return Update_plot_points() == 0;
+  return commands::Update_plot_points() == 0;
 }
 
 int run_keyword(ShellWindow& window, const CommandPair& pair, const NodeShowServices& show,
-                const BatchEmServices& em) {
+                const commands::BatchEmServices& em) {
   write_debug_log(1, "Commandline: " + pair.keyword + " " + pair.value + " " + pair.rest);
   // Refused before the database is touched when the EM runs are not installed.
   if (!em_command_available(pair.keyword, em))
@@ -147,7 +147,7 @@ int run_command_line(ShellWindow& window, std::string& command_line, bool& end_p
 }
 
 int run_command_line(ShellWindow& window, std::string& command_line, bool& end_program,
-                     const NodeShowServices& show, const BatchEmServices& em) {
+                     const NodeShowServices& show, const commands::BatchEmServices& em) {
   const ParsedCommandLine parsed = parse_command_line(command_line);
   if (parsed.usage_requested) {
     std::cout << command_line_usage() << std::flush;

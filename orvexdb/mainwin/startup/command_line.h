@@ -49,7 +49,7 @@ const char* command_line_usage();
 // program too, with status 1; --help prints the usage and ends it with 0.
 // `show` finds and shows the first node of the database opened; `em` runs the EM keywords.
 int run_command_line(ShellWindow& window, std::string& command_line, bool& end_program,
-                     const NodeShowServices& show, const BatchEmServices& em);
+                     const NodeShowServices& show, const commands::BatchEmServices& em);
 // The same with the program's own: the display's routines and program_batch_em_services().
 int run_command_line(ShellWindow& window, std::string& command_line, bool& end_program);
 

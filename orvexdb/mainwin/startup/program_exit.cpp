@@ -35,7 +35,8 @@ int32_t panels_present() {
 
 }  // namespace
 
-void exit_Orvexdb(ShellWindow& window, int32_t& code, const SavePreferences& save_preferences) {
+void exit_Orvexdb(ShellWindow& window, int32_t& code,
+                  const commands::SavePreferences& save_preferences) {
   SkippingSteps step;
   step([&] {
     write_debug_log(1, "exit_Orvexdb close_db: " + std::to_string(code));

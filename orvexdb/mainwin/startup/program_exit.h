@@ -13,8 +13,9 @@ namespace orvex::mainwin {
 
 // code: 0 File, Exit; 1 the window's unload. Every step stands alone: a failing one is
 // skipped and the next runs.
-void exit_Orvexdb(ShellWindow& window, int32_t& code,
-                  const SavePreferences& save_preferences = program_save_preferences());
+void exit_Orvexdb(
+    ShellWindow& window, int32_t& code,
+    const commands::SavePreferences& save_preferences = commands::program_save_preferences());
 
 // File, Exit.
 void menu_exit(ShellWindow& window);

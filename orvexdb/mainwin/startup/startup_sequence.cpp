@@ -40,7 +40,7 @@ std::string layout_setting(std::string_view section, std::string_view name) {
   return startup_services().get_setting(kLayoutApplication, section, name);
 }
 
-bool present(const std::string& text) { return !text.empty() && text != kNoValue; }
+bool present(const std::string& text) { return !text.empty() && text != commands::kNoValue; }
 
 template <size_t N>
 void fill_names(std::array<std::string, 17>& names, const std::array<std::string_view, N>& from) {
@@ -91,7 +91,7 @@ void restore_program_projection() {
   texts.name = layout_setting("Projection", "Name");
   write_debug_log(1, "Projection: " + texts.name);
   // Only an absent name skips the parameters; an empty one is a name all the same.
-  if (texts.name == kNoValue) return;
+  if (texts.name == commands::kNoValue) return;
   texts.parameters1 = layout_setting("Projection", "Parameters1");
   write_debug_log(1, "Projection parameters 1 " + texts.parameters1);
   texts.parameters2 = layout_setting("Projection", "Parameters2");
@@ -212,7 +212,7 @@ bool Form_Load(ShellWindow& window, StartupOptions options) {
   // 15
   step([&] {
     write_debug_log(1, "read_program_preferences");
-    read_program_preferences();
+    commands::read_program_preferences();
   });
   // 16
   step([] { view::view_state().diagonal_highlight_mode = 0; });

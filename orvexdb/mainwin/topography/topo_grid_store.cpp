@@ -144,7 +144,8 @@ void store_topo_grid(const std::string& path, const TopoGridDescription& grid,
                        "?, CellValues = ? WHERE ID = ?",
                        values);
     }
-    db::append_audit_record("Topo Grids Table", audit_user(), "Topo grid imported from: " + path);
+    db::append_audit_record("Topo Grids Table", commands::audit_user(),
+                            "Topo grid imported from: " + path);
     transaction.commit();
   } catch (const std::exception&) {
     // The table's shared recordset stays usable after a failed import.

@@ -219,8 +219,8 @@ void TableViewerForm::reposition(int64_t grid_row) {
 }
 
 void install_table_viewer(QWidget* main_window) {
-  mainwin::shell_services().show_table_viewer = [main_window] {
-    TableViewerForm form(mainwin::shell_state().view_table_name, main_window);
+  commands::shell_services().show_table_viewer = [main_window] {
+    TableViewerForm form(commands::shell_state().view_table_name, main_window);
     form.exec();
   };
 }

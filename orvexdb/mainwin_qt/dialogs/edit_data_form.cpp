@@ -57,7 +57,7 @@ void EditDataForm::showEvent(QShowEvent* event) {
 }
 
 void EditDataForm::activate() {
-  const mainwin::EditFieldTable& t = mainwin::edit_field_table();
+  const commands::EditFieldTable& t = commands::edit_field_table();
   edit_->ClearControls();
   edit_->setEditMode(util::util_state().dialog_mode);
   for (int32_t k = 0; k < t.used_count(); ++k) {
@@ -104,7 +104,7 @@ void EditDataForm::on_done() {
     kestrine::prompt::message_box(message.toStdString());
     return;
   }
-  mainwin::EditFieldTable& t = mainwin::edit_field_table();
+  commands::EditFieldTable& t = commands::edit_field_table();
   for (int32_t k = 0; k < t.used_count(); ++k) {
     const size_t i = static_cast<size_t>(k);
     int type = t.edit_field_type[i];
@@ -120,7 +120,7 @@ void EditDataForm::on_done() {
 }
 
 void install_edit_data_dialog(QWidget* main_window) {
-  mainwin::shell_services().show_edit_data = [main_window] {
+  commands::shell_services().show_edit_data = [main_window] {
     EditDataForm form(main_window);
     form.exec();
   };

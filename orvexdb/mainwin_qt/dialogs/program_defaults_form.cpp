@@ -37,7 +37,7 @@ void add_row(QGridLayout* grid, const QString& caption, QWidget* control, int co
 
 }  // namespace
 
-ProgramDefaultsForm::ProgramDefaultsForm(QWidget* parent, mainwin::SavePreferences save)
+ProgramDefaultsForm::ProgramDefaultsForm(QWidget* parent, commands::SavePreferences save)
     : QDialog(parent), dialog_(std::move(save)) {
   setObjectName("Form_Plot_Info");
   setWindowTitle("Program Defaults");
@@ -384,7 +384,7 @@ void ProgramDefaultsForm::on_cancel() {
 }
 
 void install_program_defaults_dialog(QWidget* main_window) {
-  mainwin::shell_services().show_program_defaults = [main_window] {
+  commands::shell_services().show_program_defaults = [main_window] {
     ProgramDefaultsForm form(main_window);
     form.exec();
   };

@@ -24,8 +24,8 @@ class ProgramDefaultsForm : public QDialog {
   Q_OBJECT
 
  public:
-  explicit ProgramDefaultsForm(QWidget* parent = nullptr,
-                               mainwin::SavePreferences save = mainwin::program_save_preferences());
+  explicit ProgramDefaultsForm(QWidget* parent = nullptr, commands::SavePreferences save =
+                                                              commands::program_save_preferences());
 
   mainwin::ProgramDefaultsDialog& dialog() { return dialog_; }
   QTabWidget* tabs() const { return tabs_; }

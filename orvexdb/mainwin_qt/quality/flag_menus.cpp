@@ -35,7 +35,7 @@ QAction* item(QMenu* menu, const char* caption, const char* name, int index, QOb
 void add_flag_menu_items(DatabaseForm& form, QMenu* database_menu, QMenu* node_menu,
                          QMenu* file_menu, QMenu* data_flags_menu) {
   QPointer<QWidget> window(&form);
-  mainwin::node_commands_state().window.show_data_mask_window = [window] {
+  commands::node_commands_state().window.show_data_mask_window = [window] {
     if (window) show_data_mask_window(window);
   };
   if (file_menu) {

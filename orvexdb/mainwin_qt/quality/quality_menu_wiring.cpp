@@ -34,7 +34,7 @@ QualityMenuWiring::QualityMenuWiring(DatabaseForm& form, QMenu* database_menu, Q
     connect(action, &QAction::triggered, this, handler);
     return action;
   };
-  mainwin::QualityCommandServices& services = mainwin::quality_commands_state().services;
+  commands::QualityCommandServices& services = commands::quality_commands_state().services;
 
   if (node_menu) {
     threshold_menu_ = node_menu->addMenu(QStringLiteral("Threshold using ..."));
@@ -46,7 +46,7 @@ QualityMenuWiring::QualityMenuWiring(DatabaseForm& form, QMenu* database_menu, Q
       connect(undo, &QAction::triggered, this, [] { thresholds::menu_threshold_value(0); });
       // Opening a database disables the item directly; the state follows it.
       connect(undo, &QAction::changed, this, [undo] {
-        mainwin::quality_commands_state().threshold_undo_enabled = undo->isEnabled();
+        commands::quality_commands_state().threshold_undo_enabled = undo->isEnabled();
       });
       QPointer<QAction> guarded(undo);
       services.enable_threshold_undo = [guarded](bool enabled) {
@@ -88,13 +88,13 @@ QualityMenuWiring::QualityMenuWiring(DatabaseForm& form, QMenu* database_menu, Q
   };
   install_sql_threshold_dialog(&form);
   if (auto* tree = qobject_cast<qel::VBTreeView*>(form.control(C::TreeView_structure))) {
-    view_ = std::make_unique<mainwin::HostedSurveyTree<qel::VBTreeView>>(*tree);
-    mainwin::quality_commands_state().tree = view_.get();
+    view_ = std::make_unique<commands::HostedSurveyTree<qel::VBTreeView>>(*tree);
+    commands::quality_commands_state().tree = view_.get();
   }
 }
 
 QualityMenuWiring::~QualityMenuWiring() {
-  mainwin::QualityCommandsState& s = mainwin::quality_commands_state();
+  commands::QualityCommandsState& s = commands::quality_commands_state();
   if (s.tree == view_.get()) s.tree = nullptr;
   s.services = {};
 }

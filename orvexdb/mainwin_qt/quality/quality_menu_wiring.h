@@ -31,7 +31,7 @@ class QualityMenuWiring : public QObject {
   void update_threshold_captions();
 
   DatabaseForm& form_;
-  std::unique_ptr<mainwin::SurveyTreeView> view_;
+  std::unique_ptr<commands::SurveyTreeView> view_;
   QMenu* threshold_menu_ = nullptr;
   QList<QAction*> rule_items_;
 };

@@ -183,7 +183,7 @@ void SqlThresholdForm::showHelpPage(int page) {
 
 void install_sql_threshold_dialog(QWidget* main_window) {
   QPointer<QWidget> owner(main_window);
-  mainwin::quality_commands_state().services.show_sql_threshold = [owner] {
+  commands::quality_commands_state().services.show_sql_threshold = [owner] {
     SqlThresholdForm form(owner);
     form.exec();
   };

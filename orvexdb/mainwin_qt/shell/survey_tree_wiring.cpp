@@ -34,7 +34,7 @@ using C = mainwin::Ctl;
 }  // namespace
 
 SurveyTreeWiring::SurveyTreeWiring(DatabaseForm& form, QMenu* node_menu,
-                                   mainwin::SurveyTreeServices services)
+                                   commands::SurveyTreeServices services)
     : QObject(&form), form_(form), node_menu_(node_menu), services_(std::move(services)) {
   tree_ = qobject_cast<qel::VBTreeView*>(form.control(C::TreeView_structure));
   file_list_ = qobject_cast<qel::VBTreeView*>(form.control(C::TreeView_filelist));
@@ -48,7 +48,7 @@ SurveyTreeWiring::SurveyTreeWiring(DatabaseForm& form, QMenu* node_menu,
   });
   if (node_menu_) add_node_items(node_menu_);
 
-  mainwin::node_commands_state().window.popup_menu = [this](const std::string& menu) {
+  commands::node_commands_state().window.popup_menu = [this](const std::string& menu) {
     QMenu* shown = menu == "Current File" ? file_menu_ : node_menu_;
     if (shown) shown->popup(QCursor::pos());
   };
@@ -57,12 +57,12 @@ SurveyTreeWiring::SurveyTreeWiring(DatabaseForm& form, QMenu* node_menu,
       mainwin::tree_mouse_down(mainwin::TreeKind::file_list, button);
     });
   if (tree_) {
-    view_ = std::make_unique<mainwin::HostedSurveyTree<qel::VBTreeView>>(*tree_);
+    view_ = std::make_unique<commands::HostedSurveyTree<qel::VBTreeView>>(*tree_);
     display::NodeDisplayState& nodes = display::node_display_state();
     nodes.tree = view_.get();
     // The site-map pick and the line moves select nodes in the same tree.
     mainwin::display_interaction_state().tree = view_.get();
-    mainwin::node_commands_state().tree = view_.get();
+    commands::node_commands_state().tree = view_.get();
     nodes.services.load_survey_tree = [this](int32_t& status) {
       dbmaint::HostedTree<qel::VBTreeView> control(*tree_);
       dbmaint::load_survey_structure(db::survey_database(), control, status);
@@ -103,7 +103,7 @@ SurveyTreeWiring::~SurveyTreeWiring() {
     nodes.services.load_survey_tree = nullptr;
     nodes.services.highlight_node = nullptr;
   }
-  mainwin::node_commands_state().window.popup_menu = nullptr;
+  commands::node_commands_state().window.popup_menu = nullptr;
   if (mainwin::display_interaction_state().tree == view_.get())
     mainwin::display_interaction_state().tree = nullptr;
 }

@@ -23,8 +23,9 @@ class SurveyTreeWiring : public QObject {
  public:
   // Adds the node items to `node_menu` (the window's "Current Node" menu). The tree's
   // clicks and check boxes show the nodes through `services`.
-  SurveyTreeWiring(DatabaseForm& form, QMenu* node_menu,
-                   mainwin::SurveyTreeServices services = mainwin::program_survey_tree_services());
+  SurveyTreeWiring(
+      DatabaseForm& form, QMenu* node_menu,
+      commands::SurveyTreeServices services = commands::program_survey_tree_services());
   ~SurveyTreeWiring() override;
 
   QMenu* fileMenu() const { return file_menu_; }
@@ -35,10 +36,10 @@ class SurveyTreeWiring : public QObject {
   DatabaseForm& form_;
   qel::VBTreeView* tree_ = nullptr;
   qel::VBTreeView* file_list_ = nullptr;
-  std::unique_ptr<mainwin::SurveyTreeView> view_;
+  std::unique_ptr<commands::SurveyTreeView> view_;
   QMenu* node_menu_ = nullptr;
   QMenu* file_menu_ = nullptr;
-  mainwin::SurveyTreeServices services_;
+  commands::SurveyTreeServices services_;
 };
 
 }  // namespace orvex::mainwin_qt

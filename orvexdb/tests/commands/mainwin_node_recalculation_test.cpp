@@ -23,7 +23,7 @@ namespace orvex::mainwin::testing {
 namespace {
 
 using kestrine::dao::Value;
-namespace action = recalc_action;
+namespace action = commands::recalc_action;
 
 class NodeRecalculationTest : public NodeCommandsTest {
  protected:
@@ -53,8 +53,8 @@ class NodeRecalculationTest : public NodeCommandsTest {
             {"ApparentResistivity", Value(77.0)}};
   }
   void run(int32_t node, int16_t code, std::string_view condition = "",
-           NodeWalk walk = NodeWalk::CheckedChildren) {
-    assign_node_values(tree, node, code, condition, walk);
+           commands::NodeWalk walk = commands::NodeWalk::CheckedChildren) {
+    commands::assign_node_values(tree, node, code, condition, walk);
   }
   int32_t root = 0;
 };
@@ -90,7 +90,7 @@ TEST_F(NodeRecalculationTest, WalkVisitsCheckedChildrenAndEveryLeafCalledDirectl
   run(l2, action::ClearInversion);
   EXPECT_EQ(number(r2, "MxModel"), -9999.0);
   // Callers whose changes reach every node walk all children.
-  run(root, action::ClearInversion, "", NodeWalk::AllChildren);
+  run(root, action::ClearInversion, "", commands::NodeWalk::AllChildren);
   EXPECT_EQ(number(r3, "MxModel"), -9999.0);
 }
 
@@ -108,15 +108,15 @@ TEST_F(NodeRecalculationTest, WalksTheTreeControlAndReportsEachLine) {
   const int skipped = view.AddNode(top, 0, "ID_" + QString::number(id_of(node(root, "C"))), "C");
   for (const int h : {top, first, second}) view.setNodeChecked(h, true);
   view.setNodeChecked(skipped, false);
-  const HostedSurveyTree<qel::VBTreeView> walked(view);
+  const commands::HostedSurveyTree<qel::VBTreeView> walked(view);
   std::vector<std::string> order;
-  walk_tree_leaves(walked, top, NodeWalk::CheckedChildren,
-                   [&](int32_t leaf) { order.push_back(walked.NodeText(leaf)); });
+  commands::walk_tree_leaves(walked, top, commands::NodeWalk::CheckedChildren,
+                             [&](int32_t leaf) { order.push_back(walked.NodeText(leaf)); });
   EXPECT_EQ(order, (std::vector<std::string>{"A", "B"}));
 
   auto progress = std::make_shared<kestrine::progress::RecordingProgress>();
   auto previous = kestrine::progress::install_progress(progress);
-  assign_node_values(walked, top, action::ClearInversion, "");
+  commands::assign_node_values(walked, top, action::ClearInversion, "");
   kestrine::progress::install_progress(previous);
   EXPECT_EQ(progress->texts(), (std::vector<std::string>{"Processing: A", "Processing: B"}));
 }
@@ -339,7 +339,8 @@ TEST_F(NodeRecalculationTest, MxFlipsAndDecayActions) {
 TEST_F(NodeRecalculationTest, DecayActionCodes) {
   const std::vector<std::pair<int16_t, int16_t>> codes = {{2, 1},   {4, 5}, {5, 6},  {20, 20},
                                                           {22, 22}, {3, 1}, {17, 1}, {-7, -7}};
-  for (const auto& [code, expected] : codes) EXPECT_EQ(decay_action_for(code), expected) << code;
+  for (const auto& [code, expected] : codes)
+    EXPECT_EQ(commands::decay_action_for(code), expected) << code;
 }
 
 TEST_F(NodeRecalculationTest, AnErrorRollsTheWholeCallBack) {

@@ -77,7 +77,7 @@ class PlotPointUpkeepTest : public dbmaint::testing::LocationTest {
 
 TEST_F(PlotPointUpkeepTest, AnEmptyTableChangesNothingAndKeepsTheWorkingCopy) {
   db().Execute("CREATE TABLE [CurReading] (ReadingID LONG)");
-  EXPECT_EQ(Update_plot_points(), 0);
+  EXPECT_EQ(commands::Update_plot_points(), 0);
   EXPECT_TRUE(file_has_table("CurReading"));
   EXPECT_FALSE(file_has_table("LocationsWorkTable"));
 }
@@ -98,7 +98,7 @@ TEST_F(PlotPointUpkeepTest, RemoteElectrodesDownholePlotPointsAndDefaultElevatio
                                         {"P1ElectrodeID", Value(2)},
                                         {"P1Z", Value(50.0)}});
   db().Execute("CREATE TABLE [CurReading] (ReadingID LONG)");
-  EXPECT_EQ(Update_plot_points(), 0);
+  EXPECT_EQ(commands::Update_plot_points(), 0);
   EXPECT_TRUE(prompt_->texts().empty());
   EXPECT_FALSE(file_has_table("CurReading"));
   for (const auto& [r, expected] : remotes) EXPECT_EQ(number(r, "C2"), expected) << r;
@@ -153,7 +153,7 @@ TEST_F(PlotPointUpkeepTest, PlotPointElevationsFromGridsTheTriangulationOrTheSto
     util::program_preferences().ElevationInterpolation = c.interpolation;
     const int32_t r = downhole(60, 30, c.placed ? 60 : kUnset, c.placed ? 30 : kUnset,
                                c.stored ? Value(8.0) : Value());
-    EXPECT_EQ(Update_plot_points(), 0);
+    EXPECT_EQ(commands::Update_plot_points(), 0);
     EXPECT_NEAR(number(r, "MapPlotPointZ"), c.expected, 1e-3);
   }
 }
@@ -165,7 +165,7 @@ TEST_F(PlotPointUpkeepTest, AFailedLookupBuildLeavesEveryStoredCoordinateAsItWas
                                   {"C1X", Value(7.0)}});
   // An engine error inside the build: its work table cannot be filled without Rx2Line.
   db().Execute("ALTER TABLE [Readings Data Table] DROP COLUMN Rx2Line");
-  EXPECT_EQ(Update_plot_points(), -1);
+  EXPECT_EQ(commands::Update_plot_points(), -1);
   ASSERT_EQ(prompt_->texts().size(), 1u);
   EXPECT_EQ(
       prompt_->texts()[0].rfind("An error occurred while creating the location lookup table: ", 0),
@@ -182,7 +182,7 @@ TEST_F(PlotPointUpkeepTest, AFailedLookupBuildLeavesEveryStoredCoordinateAsItWas
 TEST_F(PlotPointUpkeepTest, ASecondUpkeepRewritesOnlyThePlotPointsThatChanged) {
   std::vector<int32_t> ids;
   for (int i = 0; i < 5; ++i) ids.push_back(full_reading({}));
-  ASSERT_EQ(Update_plot_points(), 0);
+  ASSERT_EQ(commands::Update_plot_points(), 0);
   const double placed = number(ids[0], "PlotPointX");
   db::testing::run_on_file(survey().path,
                            "CREATE TABLE Rewritten (ID INTEGER); CREATE TRIGGER count AFTER "
@@ -207,7 +207,7 @@ TEST_F(PlotPointUpkeepTest, ASecondUpkeepRewritesOnlyThePlotPointsThatChanged) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     db::testing::run_on_file(survey().path, c.change + "; DELETE FROM Rewritten");
-    ASSERT_EQ(Update_plot_points(), 0);
+    ASSERT_EQ(commands::Update_plot_points(), 0);
     std::vector<int32_t> rewritten;
     auto rs = db().OpenRecordset("SELECT ID FROM Rewritten ORDER BY ID");
     for (; !rs.IsEOF(); rs.MoveNext()) rewritten.push_back(rs.Fields(0).value().as_long());

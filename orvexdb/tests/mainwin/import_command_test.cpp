@@ -220,11 +220,11 @@ TEST_F(ImportCommandTest, UnitsAskedWithoutTheDialogFailLoudly) {
 }
 
 TEST_F(ImportCommandTest, UnitsAreAskedInTheEditDataDialog) {
-  mainwin::EditFieldTable seen;
+  commands::EditFieldTable seen;
   int16_t cancelled = 0;
-  mainwin::shell_services().show_edit_data = [&] {
-    seen = mainwin::edit_field_table();
-    mainwin::edit_field_table().edit_field_value = {1, 3};
+  commands::shell_services().show_edit_data = [&] {
+    seen = commands::edit_field_table();
+    commands::edit_field_table().edit_field_value = {1, 3};
     util::util_state().dialog_cancelled = cancelled;
   };
   int32_t current = -1, vp = -1;
@@ -243,7 +243,7 @@ TEST_F(ImportCommandTest, UnitsAreAskedInTheEditDataDialog) {
   EXPECT_FALSE(mainwin::ask_data_units(current, vp));
   EXPECT_EQ(current, 7);
   // Without a dialog installed nothing counts as entered.
-  mainwin::shell_services().show_edit_data = nullptr;
+  commands::shell_services().show_edit_data = nullptr;
   EXPECT_FALSE(mainwin::ask_data_units(current, vp));
 }
 

@@ -164,7 +164,7 @@ TEST_F(DatabaseFixesTest, RemoteLabelRefusalsAndCancel) {
     menu_fix_c2(4, services, tree_services);
     EXPECT_EQ(prompt_->texts().back(), message);
   }
-  shell_services().show_edit_data = [] { util::util_state().dialog_cancelled = -1; };
+  commands::shell_services().show_edit_data = [] { util::util_state().dialog_cancelled = -1; };
   menu_fix_c2(3, services, tree_services);
   EXPECT_EQ(text(pd, "TxLine"), "100N");
   EXPECT_TRUE(audit_actions().empty());

@@ -565,7 +565,7 @@ class SurveyOpenTest : public db::testing::SurveyDbTest {
   std::vector<int32_t> displayed_;
   NodeShowServices show_;
   // No EM runs unless a test gives them.
-  BatchEmServices em_;
+  commands::BatchEmServices em_;
   int argc_ = 1;
   char name_[16] = "orvexdb_tests";
   char* argv_[2] = {name_, nullptr};
@@ -630,8 +630,8 @@ TEST_F(SurveyOpenTest, TheOpenLoadsItsFirstNodeOnceAndSettlesItAsAClickWould) {
     view::view_state().selected_tx_lines = {"100N", ""};
     st = 0;
   };
-  HostedSurveyTree<qel::VBTreeView> clicked(view_);
-  SurveyTreeServices& tree = show_.settle;
+  commands::HostedSurveyTree<qel::VBTreeView> clicked(view_);
+  commands::SurveyTreeServices& tree = show_.settle;
   window_.on_select = [&](int32_t node) {
     structure_node_click(clicked, node, display::save_decay_edits, tree);
   };
@@ -1007,8 +1007,8 @@ class BatchEmTest : public SurveyOpenTest {
     };
     // A click on a node shows it, as the window's tree does.
     window_.on_select = [](int32_t node) { view::view_state().current_node = node; };
-    BatchEmServices& em = em_;
-    em.run_emlayer_inversion = [this](const EmInversionRun& r) { runs_.push_back(r); };
+    commands::BatchEmServices& em = em_;
+    em.run_emlayer_inversion = [this](const commands::EmInversionRun& r) { runs_.push_back(r); };
     em.read_emlayer_output_definitions = [](const std::string& defs, bool& grids, int32_t& st) {
       grids = defs.find("grid") != std::string::npos;
       st = 0;
@@ -1028,7 +1028,7 @@ class BatchEmTest : public SurveyOpenTest {
     return status;
   }
   static inline std::string receiver_line = "R100";
-  std::vector<EmInversionRun> runs_;
+  std::vector<commands::EmInversionRun> runs_;
   std::vector<std::string> outputs_;
   std::string errors_;
 };
@@ -1063,7 +1063,7 @@ TEST_F(BatchEmTest, InvertFindsTheLineAndTheNamedControlAndModel) {
       continue;
     }
     ASSERT_EQ(runs_.size(), 1u);
-    const EmInversionRun& r = runs_[0];
+    const commands::EmInversionRun& r = runs_[0];
     EXPECT_EQ(r.control_id, c.control_id);
     EXPECT_EQ(r.model_id, c.model_id);
     EXPECT_EQ(r.resume, c.resume);

@@ -134,7 +134,8 @@ class DipoleSummingTest : public NodeCommandsTest {
   }
   int32_t sum(float n, std::vector<int32_t> excluded = {}) {
     int32_t status = 99;
-    processing::sum_dipoles(id_of(line), n, excluded, dipole_summing_rows(), count, status);
+    processing::sum_dipoles(id_of(line), n, excluded, commands::dipole_summing_rows(), count,
+                            status);
     return status;
   }
   int32_t line = 0;
@@ -310,13 +311,13 @@ TEST_F(DipoleSummingTest, SumsCarryNothingOfAnotherReading) {
 
 TEST_F(DipoleSummingTest, EngineSumsEachCountWithoutSummingSums) {
   four_adjacent();
-  node_commands_state().summing_dipole_counts = {2, 3};
-  assign_node_values(tree, line, recalc_action::DipoleSumming, "");
+  commands::node_commands_state().summing_dipole_counts = {2, 3};
+  commands::assign_node_values(tree, line, commands::recalc_action::DipoleSumming, "");
   EXPECT_EQ(sums("Summed Dipoles 2").size(), 3u);
   EXPECT_EQ(sums("Summed Dipoles 3").size(), 2u);
-  EXPECT_EQ(node_commands_state().sum_count, 5);
+  EXPECT_EQ(commands::node_commands_state().sum_count, 5);
   // Rebuilt before each count: the last count excluded the sums of the first.
-  EXPECT_EQ(node_commands_state().excluded_file_ids.size(), 1u);
+  EXPECT_EQ(commands::node_commands_state().excluded_file_ids.size(), 1u);
   EXPECT_TRUE(revised(line));
 }
 

@@ -41,7 +41,7 @@ class EmProcessBatchTest : public db::testing::SurveyDbTest {
       if (p.CurrentLine == fail_line_) throw std::runtime_error("the disk is full");
       runs_.push_back(p);
     };
-    main_window_services().set_check_box = [this](std::string_view box, int32_t value) {
+    commands::main_window_services().set_check_box = [this](std::string_view box, int32_t value) {
       ticks_.push_back(std::string(box) + "=" + std::to_string(value));
     };
     // The node's Tx line list: picking an entry makes it the displayed line.
@@ -54,7 +54,7 @@ class EmProcessBatchTest : public db::testing::SurveyDbTest {
   }
   void TearDown() override {
     kestrine::prompt::install_prompt(previous_prompt_);
-    reset_main_window_services();
+    commands::reset_main_window_services();
     display::display_controls().Combo_Tx_line[0].clear();
     display::display_controls().Combo_Tx_line[0].on_click = nullptr;
     view::reset_view_state();

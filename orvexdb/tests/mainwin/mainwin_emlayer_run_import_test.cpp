@@ -112,7 +112,7 @@ TEST_F(EmlayerRunImportCommand, AControlFileWhoseLabelLeavesTheRunFolderIsRefuse
 }
 
 TEST_F(EmlayerRunImportCommand, TheCommandLineImportsThroughTheWindow) {
-  const BatchEmServices em = program_batch_em_services(window_);
+  const commands::BatchEmServices em = program_batch_em_services(window_);
   const std::string database = path("runs/L100/L100_Run1.mdb");
   int32_t status = 99;
   em.import_emlayer_inversion(-1, control_file(), "L100", "Run1", database, status);

@@ -71,7 +71,9 @@ class ExitWithDatabaseTest : public db::testing::SurveyDbTest {
 
   int32_t node_ = 0, other_ = 0, saves_ = 0;
   bool database_open_at_preferences_ = true;
-  SavePreferences save_ = [this] { database_open_at_preferences_ = db::survey_database().open; };
+  commands::SavePreferences save_ = [this] {
+    database_open_at_preferences_ = db::survey_database().open;
+  };
   testing::RecordedWindow window_;
 };
 

@@ -37,7 +37,7 @@ class FlagCommandsTest : public NodeCommandsTest {
  protected:
   void SetUp() override {
     NodeCommandsTest::SetUp();
-    reset_quality_commands_state();
+    commands::reset_quality_commands_state();
     db::open_audit_recordset(survey());
     db::reopen_readings_recordset();
     root = node(0, "Root");
@@ -50,12 +50,12 @@ class FlagCommandsTest : public NodeCommandsTest {
     match2 = add(line2, 1, 1);
     highlight.count = 4;
     highlight.lit = {{root, true}, {type, true}, {line2, true}};
-    quality_commands_state().tree = &highlight;
+    commands::quality_commands_state().tree = &highlight;
     view::view_state().current_node = line1;
     view::view_state().display_where_clause = "SurveyType = 1 AND DataType = 1";
   }
   void TearDown() override {
-    reset_quality_commands_state();
+    commands::reset_quality_commands_state();
     view::view_state().display_where_clause.clear();
     NodeCommandsTest::TearDown();
   }
@@ -152,7 +152,7 @@ TEST_F(FlagCommandsTest, GuardsAndTheSqlWindow) {
   EXPECT_EQ(prompt_->texts(),
             std::vector<std::string>{"The SQL threshold window is not installed"});
   int opened = 0;
-  quality_commands_state().services.show_sql_threshold = [&opened] { ++opened; };
+  commands::quality_commands_state().services.show_sql_threshold = [&opened] { ++opened; };
   menu_SQL();
   EXPECT_EQ(opened, 1);
 }

@@ -163,7 +163,7 @@ TEST_F(NodeMoveTest, AFailedMoveLeavesEveryNodeWhereItWas) {
 TEST_F(NodeMoveTest, CreatingANodeAddsItOnceAndShowsTheRoot) {
   pick(kDipoleDipoleId, "Line 500N");
   int32_t shown_node = 0;
-  SurveyTreeServices services = program_survey_tree_services();
+  commands::SurveyTreeServices services = commands::program_survey_tree_services();
   services.display_node = [&](int32_t node, bool, int32_t&) {
     shown_node = node;
     view::view_state().current_node = node;

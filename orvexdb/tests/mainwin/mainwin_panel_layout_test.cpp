@@ -321,8 +321,8 @@ class RecordingWindow : public ResizeTimerTarget {
 class ResizeTimerTickTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    main_window_services().clear_site_map_drawn = [this] { log.push_back("site map"); };
-    main_window_services().refresh_database_display = [this](bool& flag) {
+    commands::main_window_services().clear_site_map_drawn = [this] { log.push_back("site map"); };
+    commands::main_window_services().refresh_database_display = [this](bool& flag) {
       log.push_back(flag ? "refresh True" : "refresh False");
     };
     auto& d = view::view_state();
@@ -333,7 +333,7 @@ class ResizeTimerTickTest : public ::testing::Test {
     d.pseudosection_y_max = 6;
   }
   void TearDown() override {
-    reset_main_window_services();
+    commands::reset_main_window_services();
     display::reset_display_state();
     view::reset_view_state();
   }
@@ -380,7 +380,7 @@ TEST_F(ResizeTimerTickTest, OnlyDisarmsWithoutDataOnBothAxes) {
 
 TEST(MainWindowServices, DefaultClearsTheSiteMapFlag) {
   processing::processing_state().site_map.site_map_drawn = -1;
-  main_window_services().clear_site_map_drawn();
+  commands::main_window_services().clear_site_map_drawn();
   EXPECT_EQ(processing::processing_state().site_map.site_map_drawn, 0);
 }
 

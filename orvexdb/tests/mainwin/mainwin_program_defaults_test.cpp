@@ -31,7 +31,7 @@ class ProgramDefaultsTest : public db::testing::SurveyDbTest {
  protected:
   void SetUp() override {
     SurveyDbTest::SetUp();
-    main_window_services().set_check_box = [this](std::string_view box, int32_t value) {
+    commands::main_window_services().set_check_box = [this](std::string_view box, int32_t value) {
       box_call(box == "Check_show_all"     ? "show all"
                : box == "Check_auto_scale" ? "scale"
                                            : box,
@@ -41,7 +41,7 @@ class ProgramDefaultsTest : public db::testing::SurveyDbTest {
     limits_.set_panel_plot_limits = [this](int32_t p) {
       calls_.push_back("panel " + std::to_string(p));
     };
-    main_window_services().refresh_database_display = [this](bool& full) {
+    commands::main_window_services().refresh_database_display = [this](bool& full) {
       calls_.push_back(full ? "refresh full" : "refresh");
     };
     show_.display_node = [this](int32_t node, bool defer, int32_t&) {
@@ -70,7 +70,7 @@ class ProgramDefaultsTest : public db::testing::SurveyDbTest {
   bool display_value_ = false;
   NodeShowServices show_;
   PlotLimitServices limits_;
-  SavePreferences save_ = [this] { calls_.push_back("save"); };
+  commands::SavePreferences save_ = [this] { calls_.push_back("save"); };
 };
 
 TEST_F(ProgramDefaultsTest, DoneWithoutAnEditStoresAndSavesNothing) {
@@ -87,7 +87,7 @@ TEST_F(ProgramDefaultsTest, DoneWithoutAnEditStoresAndSavesNothing) {
   EXPECT_TRUE(calls_.empty());
 
   // Through the menu: no plot points, no redraw.
-  shell_services().show_program_defaults = [this] {
+  commands::shell_services().show_program_defaults = [this] {
     ProgramDefaultsDialog d(save_);
     d.done();
   };
@@ -332,7 +332,7 @@ TEST_F(ProgramDefaultsTest, LoadingCorrectsChoicesEvenWhenCancelled) {
   dialog.cancel();
   EXPECT_EQ(util::util_state().dialog_cancelled, -1);
   EXPECT_EQ(prefs().plotpoint_convention, 0);
-  EXPECT_EQ(shell_state().previous_plotpoint_convention, 0);
+  EXPECT_EQ(commands::shell_state().previous_plotpoint_convention, 0);
   EXPECT_EQ(prefs().DecouplingMethod, 3);
   EXPECT_EQ(prefs().AveragingMethod, 0);
   EXPECT_EQ(prefs().auto_scale_repeat_graph, 0);
@@ -456,7 +456,7 @@ TEST_F(ProgramDefaultsTest, MenuCommandRedrawsAfterStoredValues) {
     view.decay_graph_valid = true;
     processing::processing_state().site_map.site_map_drawn = -1;
     display_value_ = c.display_value;
-    shell_services().show_program_defaults = [this, &c] {
+    commands::shell_services().show_program_defaults = [this, &c] {
       EXPECT_EQ(util::util_state().dialog_mode, 0);
       ProgramDefaultsDialog d(save_);
       if (c.change_convention) d.entries().plotpoint_convention = 2;
@@ -477,7 +477,7 @@ TEST_F(ProgramDefaultsTest, MenuCommandRedrawsAfterStoredValues) {
 
 TEST_F(ProgramDefaultsTest, MenuCommandReturnsAtOnceWhileBusyAndStopsWhenCancelled) {
   int shown = 0;
-  shell_services().show_program_defaults = [this, &shown] {
+  commands::shell_services().show_program_defaults = [this, &shown] {
     ++shown;
     ProgramDefaultsDialog d(save_);
     d.cancel();
@@ -499,7 +499,7 @@ TEST_F(ProgramDefaultsTest, OpenersChooseThePageAndReadTheResult) {
             std::vector<std::string>{"The Program Defaults dialog is not installed"});
   EXPECT_EQ(util::util_state().dialog_mode, -1);
   int32_t page = -5;
-  shell_services().show_program_defaults = [this, &page] {
+  commands::shell_services().show_program_defaults = [this, &page] {
     ProgramDefaultsDialog d(save_);
     page = d.page();
     d.entries().mx_start = "600";

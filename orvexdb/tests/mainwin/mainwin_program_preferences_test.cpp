@@ -28,25 +28,26 @@ class ProgramPreferencesTest : public util::testing::SettingsTest {
  protected:
   void SetUp() override {
     SettingsTest::SetUp();
-    main_window_services().set_check_box = [this](std::string_view box, int32_t v) {
+    commands::main_window_services().set_check_box = [this](std::string_view box, int32_t v) {
       boxes[std::string(box)] = v;
     };
   }
   void TearDown() override {
     db::reset_survey_database();
-    reset_main_window_services();
+    commands::reset_main_window_services();
     SettingsTest::TearDown();
   }
   void put_setting(const std::string& name, const std::string& value) {
     int32_t status = 0;
-    ASSERT_EQ(
-        settings::SaveSetting(settings::settings_choice().settings_use_vba, kPreferencesApplication,
-                              kPreferencesSection, name, value, status),
-        0);
+    ASSERT_EQ(settings::SaveSetting(settings::settings_choice().settings_use_vba,
+                                    commands::kPreferencesApplication,
+                                    commands::kPreferencesSection, name, value, status),
+              0);
   }
   std::string setting(const std::string& name) {
     return settings::GetSetting(settings::settings_choice().settings_use_vba,
-                                kPreferencesApplication, kPreferencesSection, name, kNoValue);
+                                commands::kPreferencesApplication, commands::kPreferencesSection,
+                                name, commands::kNoValue);
   }
   // An open database holding only the display settings table, with these rows.
   void open_database(const std::map<std::string, std::string>& rows) {
@@ -63,7 +64,8 @@ class ProgramPreferencesTest : public util::testing::SettingsTest {
     s.open = true;
   }
   std::string table_setting(const std::string& name) {
-    return get_database_setting(&db::survey_database().display_settings.rs, name, kNoValue);
+    return commands::get_database_setting(&db::survey_database().display_settings.rs, name,
+                                          commands::kNoValue);
   }
   util::ProgramPreferences& prefs() { return util::program_preferences(); }
 
@@ -77,7 +79,7 @@ TEST_F(ProgramPreferencesTest, NoDatabaseReadsTheSettingsButNotTheElevationRows)
   put_setting("UseDefaultElevation", " 0");
   put_setting("ElevationInterpolation", " 2");
   put_setting("GeosoftCurrentPrefix", "Tx");
-  read_program_preferences();
+  commands::read_program_preferences();
   EXPECT_EQ(prefs().ip_graph_min_time, 10);
   EXPECT_EQ(prefs().ip_graph_max_time, 500);
   EXPECT_EQ(prefs().DefaultElevation, 0);
@@ -94,7 +96,7 @@ TEST_F(ProgramPreferencesTest, DatabaseRowsWinAndAreNotFilledFromTheSettings) {
   put_setting("GeosoftPotentialPrefix", "Rx");
   open_database(
       {{"PlotXRange", " 100; 50"}, {"GeosoftPotentialPrefix", "E"}, {"DefaultElevation", " 12.5"}});
-  read_program_preferences();
+  commands::read_program_preferences();
   // The database's unordered pair is ignored; the settings' pair is not consulted.
   EXPECT_EQ(prefs().ip_graph_min_time, 0);
   EXPECT_EQ(prefs().ip_graph_max_time, 2000);
@@ -105,7 +107,7 @@ TEST_F(ProgramPreferencesTest, DatabaseRowsWinAndAreNotFilledFromTheSettings) {
   EXPECT_EQ(prefs().DefaultElevation, 12.5f);
   db::reset_survey_database();
   open_database({{"PlotpointConvention", " 3"}});
-  read_program_preferences();
+  commands::read_program_preferences();
   EXPECT_EQ(prefs().plotpoint_convention, 3);
 }
 
@@ -139,22 +141,22 @@ TEST_F(ProgramPreferencesTest, ValueRulesOfTheKinds) {
     util::reset_program_preferences();
     db::reset_survey_database();
     open_database({{c.name, c.stored}});
-    read_program_preferences();
+    commands::read_program_preferences();
     EXPECT_TRUE(c.holds(prefs())) << c.name << " = \"" << c.stored << "\"";
   }
 }
 
 TEST_F(ProgramPreferencesTest, TemChannelsSetTheMergeOnlyWithThreeParts) {
-  read_program_preferences();  // defaults 26, 15, 5
+  commands::read_program_preferences();  // defaults 26, 15, 5
   import::import_state().tem_merge_marker = {3.5, 2, 5};
   put_setting("TEMChannels", "20;12");
-  read_program_preferences();
+  commands::read_program_preferences();
   EXPECT_EQ(prefs().sem_delay_window, 20);
   EXPECT_EQ(prefs().tem_merge_centre_window, 15);
   EXPECT_EQ(import::import_state().tem_merge_marker.centre_time, 3.5);
   EXPECT_EQ(import::import_state().tem_merge_marker.taper_end, 5);
   put_setting("TEMChannels", "20;12;4");
-  read_program_preferences();
+  commands::read_program_preferences();
   EXPECT_EQ(prefs().tem_merge_centre_window, 12);
   EXPECT_EQ(prefs().tem_merge_taper_width, 4);
   EXPECT_EQ(import::import_state().tem_merge_marker.centre_time, -1);
@@ -165,18 +167,18 @@ TEST_F(ProgramPreferencesTest, TemChannelsSetTheMergeOnlyWithThreeParts) {
 TEST_F(ProgramPreferencesTest, KeptRowsCarryTheirValuesOver) {
   prefs().DisplayLogRes = 1;
   prefs().colour_ranges[5] = {2, 40};
-  read_program_preferences();
+  commands::read_program_preferences();
   EXPECT_EQ(prefs().DisplayLogRes, 1);
   EXPECT_EQ(prefs().colour_ranges[5], (std::pair{2.0, 40.0}));
   prefs().show_skipped_readings = 1;
-  read_program_preferences();  // not kept: back to its default
+  commands::read_program_preferences();  // not kept: back to its default
   EXPECT_EQ(prefs().show_skipped_readings, 0);
 }
 
 TEST_F(ProgramPreferencesTest, SetsTheSixCheckBoxes) {
   put_setting("PlotSkipped", "1");
   put_setting("HidePlotpoints", " 1");
-  read_program_preferences();
+  commands::read_program_preferences();
   EXPECT_EQ(boxes, (std::map<std::string, int32_t>{{"Check_auto_scale", 0},
                                                    {"Check_average", 1},
                                                    {"Check_display_markers", 0},
@@ -186,10 +188,10 @@ TEST_F(ProgramPreferencesTest, SetsTheSixCheckBoxes) {
 }
 
 TEST_F(ProgramPreferencesTest, SavesExactTextsToBothStores) {
-  read_program_preferences();
+  commands::read_program_preferences();
   open_database({});
-  ASSERT_EQ(save_current_program_settings(), 0);
-  EXPECT_EQ(preference_names().size(), 46u);
+  ASSERT_EQ(commands::save_current_program_settings(), 0);
+  EXPECT_EQ(commands::preference_names().size(), 46u);
   const std::pair<const char*, const char*> settings_texts[] = {
       {"PlotXRange", " 0; 2000"},    {"MxTimes", " 590; 1450"},  {"TEMSEMThreshold", " .0025"},
       {"TEMChannels", " 26; 15; 5"}, {"ResErrorMethod", " 0;0"}, {"PlotSkipped", "0"},
@@ -201,37 +203,38 @@ TEST_F(ProgramPreferencesTest, SavesExactTextsToBothStores) {
     EXPECT_EQ(setting(name), kestrine::base::trim_blanks(text)) << name;
     EXPECT_EQ(table_setting(name), std::string(name) == "DisplayAverage" ? "1" : text) << name;
   }
-  for (const auto& name : preference_names()) EXPECT_NE(table_setting(name), kNoValue) << name;
+  for (const auto& name : commands::preference_names())
+    EXPECT_NE(table_setting(name), commands::kNoValue) << name;
   prefs().res_error_method = 1;
-  save_current_program_settings();
+  commands::save_current_program_settings();
   EXPECT_EQ(table_setting("ResErrorMethod"), " 1;0");
 }
 
 TEST_F(ProgramPreferencesTest, ErrorTermsAcceptedByADialogAreTheOnesSaved) {
-  read_program_preferences();
+  commands::read_program_preferences();
   output::ErrorControls c;
   c.resistivity_chosen = true;
   c.res_percent = "4", c.res_floor = "-2";
   c.mx_percent = "3", c.mx_floor = "1";
   ASSERT_EQ(output::check_error_definitions(c), 0);
-  EXPECT_EQ(save_current_program_settings(), 0);
+  EXPECT_EQ(commands::save_current_program_settings(), 0);
   EXPECT_EQ(setting("ResErrorMethod"), "1;0");
   EXPECT_EQ(setting("ResError"), "4; 2");
   EXPECT_EQ(setting("MxError"), "3; 1");
 }
 
 TEST_F(ProgramPreferencesTest, WithoutADatabaseOnlyTheSettingsAreWritten) {
-  EXPECT_EQ(save_current_program_settings(), 0);
+  EXPECT_EQ(commands::save_current_program_settings(), 0);
   EXPECT_EQ(setting("MxTimes"), "590; 1450");
-  EXPECT_FALSE(put_database_setting(nullptr, "MxTimes", "1"));
-  EXPECT_EQ(get_database_setting(nullptr, "MxTimes", "dflt"), "dflt");
+  EXPECT_FALSE(commands::put_database_setting(nullptr, "MxTimes", "1"));
+  EXPECT_EQ(commands::get_database_setting(nullptr, "MxTimes", "dflt"), "dflt");
 }
 
 // A store that cannot be written makes the save fail rather than pass for done.
 TEST_F(ProgramPreferencesTest, AnUnwritableStoreFailsTheSave) {
   write_file("not-a-folder", "x");
   ::setenv("XDG_CONFIG_HOME", path("not-a-folder/config").c_str(), 1);
-  EXPECT_NE(save_current_program_settings(), 0);
+  EXPECT_NE(commands::save_current_program_settings(), 0);
 }
 
 }  // namespace

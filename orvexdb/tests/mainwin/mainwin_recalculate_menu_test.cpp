@@ -162,7 +162,9 @@ TEST_F(RecalculateMenuTest, InvalidMxTimesOpenTheDefaults) {
   std::vector<int32_t> limits;
   PlotLimitServices plot;
   plot.set_panel_plot_limits = [&](int32_t panel) { limits.push_back(panel); };
-  shell_services().show_program_defaults = [&] { opened_on = util::util_state().dialog_mode; };
+  commands::shell_services().show_program_defaults = [&] {
+    opened_on = util::util_state().dialog_mode;
+  };
   prompt_->queue_answer(Answer::Ok);
   menu_recalc_data(2, services, plot);  // cancelled: nothing happens
   EXPECT_EQ(opened_on, 3);
@@ -171,7 +173,7 @@ TEST_F(RecalculateMenuTest, InvalidMxTimesOpenTheDefaults) {
   EXPECT_TRUE(audit_actions().empty());
   EXPECT_EQ(util::util_state().dialog_mode, -1);
 
-  shell_services().show_program_defaults = [&] {
+  commands::shell_services().show_program_defaults = [&] {
     util::program_preferences().mx_end_time = 900;
     util::util_state().dialog_cancelled = 0;
   };
@@ -199,7 +201,7 @@ TEST(NodeCommandServices, TheProgramsPanelRebuildDropsThatPanelsDrawings) {
   std::vector<display::PanelApi*>& panels = display::display_controls().panels;
   const std::vector<display::PanelApi*> kept = panels;
   panels = {&first, &second, nullptr};
-  const NodeCommandServices program = program_node_command_services();
+  const commands::NodeCommandServices program = commands::program_node_command_services();
   for (const int32_t panel : {1, 2, 3, -1}) program.invalidate_panel(panel);
   EXPECT_EQ(first.invalidated, 0);
   EXPECT_EQ(second.invalidated, 1);

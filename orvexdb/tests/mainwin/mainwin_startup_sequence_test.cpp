@@ -266,8 +266,8 @@ TEST_F(StartupTest, InitialWorkStateIsSetBeforeTheCommandLineRuns) {
 TEST_F(StartupTest, AWorkThatEndsTheProgramRunsTheExitInsideTheLoad) {
   // The program's own preference save runs: the preferences reach the settings.
   const auto saved_mx_times = [] {
-    return kestrine::settings::GetSetting(0, kPreferencesApplication, kPreferencesSection,
-                                          "MxTimes", "<no value>");
+    return kestrine::settings::GetSetting(0, commands::kPreferencesApplication,
+                                          commands::kPreferencesSection, "MxTimes", "<no value>");
   };
   ASSERT_EQ(saved_mx_times(), "<no value>");
   startup_services().run_command_line = [](std::string&, bool& end_program) { end_program = true; };
@@ -324,7 +324,7 @@ TEST_F(ExitTest, SavesExactlyWhatTheNextStartReads) {
     return real(a, s, n, v);
   };
   bool preferences_saved = false;
-  const SavePreferences save = [&] { preferences_saved = true; };
+  const commands::SavePreferences save = [&] { preferences_saved = true; };
   window_.width = 16000;
   window_.height = 12000;
   window_.ratios = {0.3f, 0.6f, 0.7f};

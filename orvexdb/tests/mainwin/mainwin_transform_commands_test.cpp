@@ -33,8 +33,8 @@ class TransformCommandsTest : public ImportMenuTest {
   // The edit dialog answers with the list choices and shifts.
   void answer_shift(int32_t line_item, const std::string& line, double dx, double dy,
                     int32_t pair) {
-    shell_services().show_edit_data = [=, this] {
-      EditFieldTable& t = edit_field_table();
+    commands::shell_services().show_edit_data = [=, this] {
+      commands::EditFieldTable& t = commands::edit_field_table();
       dialog_lists_.push_back(t.edit_field_text[0]);
       t.edit_field_value[0] = static_cast<float>(line_item);
       t.edit_field_text[0] = line;
@@ -189,7 +189,7 @@ TEST_F(TransformCommandsTest, ZeroShiftOrCancelChangesNothing) {
   const int32_t id = line_reading("100N", 100, 50);
   answer_shift(0, "All Lines", 0, 0, 0);
   menu_define_transform(2);
-  shell_services().show_edit_data = [] { util::util_state().dialog_cancelled = -1; };
+  commands::shell_services().show_edit_data = [] { util::util_state().dialog_cancelled = -1; };
   menu_define_transform(2);
   EXPECT_EQ(number(id, "C1X"), 50);
   EXPECT_TRUE(calls_.empty());
@@ -200,7 +200,7 @@ TEST_F(TransformCommandsTest, ZeroShiftOrCancelChangesNothing) {
 // Without the "Edit Data" dialog the user is told it is missing, and it counts as cancelled.
 TEST_F(TransformCommandsTest, WithoutTheEditDataDialogTheUserIsToldAndNothingChanges) {
   const int32_t id = line_reading("100N", 100, 50);
-  shell_services().show_edit_data = nullptr;
+  commands::shell_services().show_edit_data = nullptr;
   prompt_->clear();
   prompt_->queue_answer(kestrine::prompt::Answer::Ok);
   menu_define_transform(2);

@@ -18,8 +18,8 @@ class ViewTableTest : public db::testing::SurveyDbTest {
  protected:
   void SetUp() override {
     SurveyDbTest::SetUp();
-    shell_services().show_table_viewer = [this] {
-      shown_.push_back(shell_state().view_table_name);
+    commands::shell_services().show_table_viewer = [this] {
+      shown_.push_back(commands::shell_state().view_table_name);
     };
   }
   std::vector<std::string> shown_;
@@ -45,13 +45,14 @@ TEST_F(ViewTableTest, ViewerOpensOnTablesAndCheckQueriesAndMissingTablesAreRepor
     prompt_->clear();
     if (c.message) prompt_->queue_answer(Answer::Ok);
     menu_view_table(c.item);
-    EXPECT_EQ(shell_state().view_table_name, kViewTableItems[static_cast<size_t>(c.item)]);
+    EXPECT_EQ(commands::shell_state().view_table_name,
+              kViewTableItems[static_cast<size_t>(c.item)]);
     EXPECT_EQ(shown_, c.shown ? std::vector<std::string>{c.shown} : std::vector<std::string>{});
     EXPECT_EQ(prompt_->texts(),
               c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
   }
   // An existing table without the viewer: the user is told it is missing.
-  shell_services().show_table_viewer = nullptr;
+  commands::shell_services().show_table_viewer = nullptr;
   prompt_->clear();
   prompt_->queue_answer(Answer::Ok);
   menu_view_table(1);

@@ -20,7 +20,7 @@ class WindowSetMenuTest : public db::testing::SurveyDbTest {
  protected:
   void SetUp() override {
     SurveyDbTest::SetUp();
-    reset_quality_commands_state();
+    commands::reset_quality_commands_state();
     processing::reset_processing_state();
     db().Execute("INSERT INTO [Output Time Windows] (Name, NumWindows) VALUES (?, 2)",
                  {Value("O'Brien")});
@@ -29,7 +29,7 @@ class WindowSetMenuTest : public db::testing::SurveyDbTest {
     set.ID = 3;
     set.FirstDelay = 40;
     processing::set_windows(set, {50, 70}, {20, 20});
-    quality_commands_state().services.show_time_channels = [this] {
+    commands::quality_commands_state().services.show_time_channels = [this] {
       const processing::TimeWindowSet& s = processing::current_window_set();
       editor.push_back(s);
       edit_mode.push_back(processing::processing_state().edit_stored_sets);
@@ -37,7 +37,7 @@ class WindowSetMenuTest : public db::testing::SurveyDbTest {
     };
   }
   void TearDown() override {
-    reset_quality_commands_state();
+    commands::reset_quality_commands_state();
     processing::reset_processing_state();
     SurveyDbTest::TearDown();
   }
@@ -114,7 +114,7 @@ TEST_F(WindowSetMenuTest, EditorLeftWithoutStoringKeepsTheCurrentSet) {
 }
 
 TEST_F(WindowSetMenuTest, WithoutTheEditorTheUserIsToldAndTheCurrentSetStays) {
-  quality_commands_state().services.show_time_channels = nullptr;
+  commands::quality_commands_state().services.show_time_channels = nullptr;
   prompt_->queue_answer(kestrine::prompt::Answer::Ok);
   define("Unsaved", "4");
   EXPECT_EQ(prompt_->texts().back(), "The window-set editor is not installed");

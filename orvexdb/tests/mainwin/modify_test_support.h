@@ -43,9 +43,9 @@ class ModifyFixture : public NodeCommandsTest {
   }
   void TearDown() override {
     db::reset_current_reading_dataset();
-    reset_node_commands_state();
-    reset_shell_state();
-    reset_edit_field_table();
+    commands::reset_node_commands_state();
+    commands::reset_shell_state();
+    commands::reset_edit_field_table();
     display::reset_node_display_state();
     display::reset_display_state();
     view::reset_view_state();
@@ -53,8 +53,8 @@ class ModifyFixture : public NodeCommandsTest {
   }
   // The dialog sets the text of each field (entry 0 is field 1) and the list choice.
   void answer_dialog(std::vector<std::string> texts, int32_t choice = 0) {
-    shell_services().show_edit_data = [this, texts, choice] {
-      EditFieldTable& t = edit_field_table();
+    commands::shell_services().show_edit_data = [this, texts, choice] {
+      commands::EditFieldTable& t = commands::edit_field_table();
       dialog_titles.push_back(t.edit_dialog_title);
       dialog_count = t.edit_field_count;
       for (size_t i = 0; i < texts.size(); ++i) t.edit_field_text[i] = texts[i];
@@ -106,7 +106,7 @@ class ModifyFixture : public NodeCommandsTest {
   int32_t root = 0;
   // The survey tree's display routines the commands are given; the node shown is
   // recorded in `shown`.
-  SurveyTreeServices tree_services = program_survey_tree_services();
+  commands::SurveyTreeServices tree_services = commands::program_survey_tree_services();
   std::vector<std::string> dialog_titles;
   int32_t dialog_count = 0;
 };

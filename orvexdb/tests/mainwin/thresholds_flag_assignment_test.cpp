@@ -113,7 +113,7 @@ class FileFlagsTest : public FlagAssignmentTest {
       update_at_display = sql();
     };
   }
-  mainwin::SurveyTreeServices tree_services = mainwin::program_survey_tree_services();
+  commands::SurveyTreeServices tree_services = commands::program_survey_tree_services();
   std::vector<std::pair<int32_t, bool>> displayed;
   int32_t current_at_display = 0;
   std::string update_at_display;
@@ -166,7 +166,7 @@ TEST_F(FlagAssignmentTest, MaskCommandOpensTheWindowOnAFreshWorkingCopy) {
   view::view_state().current_node = line_a;
   // The window installs its data-mask window: without one the command is a fault of the
   // wiring, not a mask that silently never opens.
-  mainwin::node_commands_state().window.show_data_mask_window = nullptr;
+  commands::node_commands_state().window.show_data_mask_window = nullptr;
   try {
     menu_mask_dipoles();
     ADD_FAILURE() << "went on without the data-mask window";
@@ -174,7 +174,7 @@ TEST_F(FlagAssignmentTest, MaskCommandOpensTheWindowOnAFreshWorkingCopy) {
     EXPECT_STREQ(e.what(), "The data-mask window is not installed");
   }
   int32_t windows = 0;
-  mainwin::node_commands_state().window.show_data_mask_window = [&] { ++windows; };
+  commands::node_commands_state().window.show_data_mask_window = [&] { ++windows; };
   menu_mask_dipoles();
   EXPECT_EQ(windows, 1);
   EXPECT_EQ(db::cur_reading_table_exists(), -1);

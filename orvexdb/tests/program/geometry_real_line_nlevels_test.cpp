@@ -54,7 +54,7 @@ TEST_F(RealLineNLevelTest, SameOnImportOpenAndFixDepths) {
   const Levels imported = stored_levels();
   ASSERT_EQ(imported.size(), 1249u);
   EXPECT_EQ(imported, family_levels());
-  mainwin::Update_plot_points();  // the upkeep that follows every import
+  commands::Update_plot_points();  // the upkeep that follows every import
   EXPECT_EQ(stored_levels(), imported);
   std::set<double> distinct;
   for (const auto& l : imported) distinct.insert(l.first);

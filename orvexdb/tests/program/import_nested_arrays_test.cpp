@@ -47,7 +47,7 @@ TEST_F(NestedArrayImportTest, NestedReadingsHaveNoNegativeDepth) {
     // The import leaves what the upkeep gives (the family's n-levels, which may be
     // negative where the receiver straddles the transmitter; the depth never is).
     const double least_level = least("NLevel");
-    mainwin::Update_plot_points();
+    commands::Update_plot_points();
     EXPECT_GT(least("PseudoDepth"), 0);
     EXPECT_EQ(least("NLevel"), least_level);
   }

@@ -164,7 +164,7 @@ TEST_F(ImportThenExportTest, AnOpenAfterTheImportPlacesNoReadingElsewhere) {
   const auto imported = snapshot();
   ASSERT_EQ(imported.size(), 6847u);
   // The upkeep an open of the survey runs.
-  ASSERT_EQ(mainwin::Update_plot_points(), 0);
+  ASSERT_EQ(commands::Update_plot_points(), 0);
   EXPECT_EQ(snapshot(), imported);
 }
 

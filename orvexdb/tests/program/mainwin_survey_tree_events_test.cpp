@@ -19,7 +19,7 @@ class SurveyTreeEventsTest : public SurveyTreeCommandTest {
  protected:
   void SetUp() override {
     SurveyTreeCommandTest::SetUp();
-    SurveyTreeServices& s = services_;
+    commands::SurveyTreeServices& s = services_;
     s.save_display_selections = [this] { steps_.push_back("save"); };
     s.display_node = [this](int32_t node, bool defer, int32_t&) {
       steps_.push_back("display " + std::to_string(node) + (defer ? " deferred" : ""));
@@ -32,16 +32,16 @@ class SurveyTreeEventsTest : public SurveyTreeCommandTest {
       for (int32_t i = 1; i <= tree.NodeCount(); ++i) checked += tree.NodeChecked(i) ? '1' : '0';
       steps_.push_back("site map " + checked);
     };
-    node_commands_state().window.popup_menu = [this](const std::string& menu) {
+    commands::node_commands_state().window.popup_menu = [this](const std::string& menu) {
       steps_.push_back("menu " + menu);
     };
   }
   void TearDown() override {
-    reset_node_commands_state();
+    commands::reset_node_commands_state();
     SurveyTreeCommandTest::TearDown();
   }
   // The display's routines the events are given, recorded in steps_.
-  SurveyTreeServices services_;
+  commands::SurveyTreeServices services_;
   std::vector<std::string> steps_;
 };
 
@@ -120,7 +120,7 @@ TEST_F(SurveyTreeEventsTest, OnlyTheRightButtonOpensTheTreesMenus) {
   EXPECT_EQ(steps_, (std::vector<std::string>{"menu Current Node", "menu Current File"}));
   // The window installs the menus with its tree: a right click without them is a fault
   // of the wiring, not a click that does nothing.
-  node_commands_state().window.popup_menu = nullptr;
+  commands::node_commands_state().window.popup_menu = nullptr;
   try {
     tree_mouse_down(TreeKind::structure, 2);
     ADD_FAILURE() << "a right click went on without the menus";

@@ -20,9 +20,9 @@ namespace {
 class ProgramEmFlagPrompt : public util::testing::UtilTest {
  protected:
   void TearDown() override {
-    mainwin::shell_services().show_edit_data = nullptr;
+    commands::shell_services().show_edit_data = nullptr;
     eminv::reset_em_flag_services();
-    mainwin::reset_edit_field_table();
+    commands::reset_edit_field_table();
     UtilTest::TearDown();
   }
 };
@@ -34,8 +34,8 @@ TEST_F(ProgramEmFlagPrompt, EntriesGoThroughTheEditDataDialog) {
   std::string title;
   std::vector<std::string> labels;
   bool done = true;
-  mainwin::shell_services().show_edit_data = [&] {
-    mainwin::EditFieldTable& t = mainwin::edit_field_table();
+  commands::shell_services().show_edit_data = [&] {
+    commands::EditFieldTable& t = commands::edit_field_table();
     title = t.edit_dialog_title;
     for (int32_t k = 0; k < t.used_count(); ++k) labels.push_back(t.edit_field_label[k]);
     EXPECT_EQ(t.edit_field_type[4], 2);
@@ -58,7 +58,7 @@ TEST_F(ProgramEmFlagPrompt, EntriesGoThroughTheEditDataDialog) {
 
   done = false;
   EXPECT_FALSE(ask("Flag Set Options", entries));
-  mainwin::shell_services().show_edit_data = nullptr;
+  commands::shell_services().show_edit_data = nullptr;
   EXPECT_FALSE(ask("Flag Set Options", entries));
 }
 

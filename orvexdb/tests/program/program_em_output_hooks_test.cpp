@@ -17,7 +17,7 @@ class ProgramEmOutputHooks : public util::testing::UtilTest {};
 
 TEST_F(ProgramEmOutputHooks, TheBatchReadsDefinitionsAndWritesTheResults) {
   mainwin::testing::RecordedWindow window;
-  const mainwin::BatchEmServices em = mainwin::program_batch_em_services(window);
+  const commands::BatchEmServices em = mainwin::program_batch_em_services(window);
   ASSERT_TRUE(em.read_emlayer_output_definitions);
   ASSERT_TRUE(em.output_emlayer_inversion);
   EXPECT_TRUE(mainwin::em_command_available("EMOUTPUT", em));

@@ -188,14 +188,14 @@ TEST_F(ProgramState, ResetBringsEveryStateObjectBack) {
        [] { return output::error_definitions().ip_distance_radius == 0; }},
       {"shell services and the edit field table",
        [] {
-         mainwin::shell_services().show_program_defaults = [] {};
-         mainwin::shell_state().view_table_name = "Audit Table";
-         mainwin::edit_field_table().edit_field_count = 3;
+         commands::shell_services().show_program_defaults = [] {};
+         commands::shell_state().view_table_name = "Audit Table";
+         commands::edit_field_table().edit_field_count = 3;
        },
        [] {
-         return !mainwin::shell_services().show_program_defaults &&
-                mainwin::shell_state().view_table_name.empty() &&
-                mainwin::edit_field_table().edit_field_count == 0;
+         return !commands::shell_services().show_program_defaults &&
+                commands::shell_state().view_table_name.empty() &&
+                commands::edit_field_table().edit_field_count == 0;
        }},
       {"event pump and window-set loader",
        [] {

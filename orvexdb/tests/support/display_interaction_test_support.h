@@ -19,7 +19,7 @@ namespace orvex::display::testing {
 
 // The node display's tree (root, survey-type node, three lines) as a tree view. Selecting
 // another node raises its click, as the tree control does.
-class InteractionTree final : public mainwin::SurveyTreeView {
+class InteractionTree final : public commands::SurveyTreeView {
  public:
   struct Node {
     int32_t id;
@@ -156,7 +156,7 @@ class DisplayInteractionTest : public NodeDisplayTest {
   }
   mainwin::DisplayInteractionState& ui() { return mainwin::display_interaction_state(); }
   // The survey tree's display routines a click is given, its redraw watched.
-  mainwin::SurveyTreeServices tree_services_ = mainwin::program_survey_tree_services();
+  commands::SurveyTreeServices tree_services_ = commands::program_survey_tree_services();
 
   std::unique_ptr<InteractionTree> view_;
   SizedPicture picture_;

@@ -22,7 +22,7 @@
 namespace orvex::mainwin::testing {
 
 // A survey tree held in memory: node handles from 1, children in the order added.
-class FakeTree : public SurveyTreeView {
+class FakeTree : public commands::SurveyTreeView {
  public:
   // Adds a node under `parent` (0 for the root); returns its handle.
   int32_t add(int32_t parent, int32_t id, const std::string& text, bool checked = true) {
@@ -91,13 +91,13 @@ class NodeCommandsTest : public db::testing::SurveyDbTest {
  protected:
   void SetUp() override {
     SurveyDbTest::SetUp();
-    NodeCommandServices& s = services;
+    commands::NodeCommandServices& s = services;
     s.redisplay_node = [this](int32_t node) { shown.push_back({"redisplay", node}); };
     s.reload_node = [this](int32_t node) { shown.push_back({"reload", node}); };
     s.invalidate_panel = [this](int32_t panel) { shown.push_back({"invalidate", panel}); };
     s.update_plot_points = [this] { shown.push_back({"plot points", 0}); };
     s.update_node_data_counts = [this] { shown.push_back({"counts", 0}); };
-    node_commands_state().tree = &tree;
+    commands::node_commands_state().tree = &tree;
     stand_in_tem_averaging();
   }
   // The TEM averaging the program installs, doing nothing; a test of it records its own.
@@ -151,7 +151,7 @@ class NodeCommandsTest : public db::testing::SurveyDbTest {
   std::map<int32_t, int32_t> ids;
   std::vector<std::pair<std::string, int32_t>> shown;
   // The display's routines the commands are given, recorded in `shown`.
-  NodeCommandServices services;
+  commands::NodeCommandServices services;
 };
 
 }  // namespace orvex::mainwin::testing

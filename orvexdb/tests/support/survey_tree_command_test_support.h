@@ -48,8 +48,8 @@ class SurveyTreeCommandTest : public processing::testing::SiteMapTest {
     display::reset_display_state();
     view::reset_view_state();
     display::reset_node_display_state();
-    reset_edit_field_table();
-    reset_shell_state();
+    commands::reset_edit_field_table();
+    commands::reset_shell_state();
     display::initialise_display_controls();
     display::display_state().panel_count = 2;
     display::display_controls().panels = {&panels_[0], &panels_[1]};
@@ -63,8 +63,8 @@ class SurveyTreeCommandTest : public processing::testing::SiteMapTest {
   }
   void TearDown() override {
     db::reset_current_reading_dataset();
-    reset_edit_field_table();
-    reset_shell_state();
+    commands::reset_edit_field_table();
+    commands::reset_shell_state();
     display::reset_node_display_state();
     display::reset_display_state();
     view::reset_view_state();
@@ -144,14 +144,14 @@ class SurveyTreeCommandTest : public processing::testing::SiteMapTest {
   // (TableName, Action) of every audit row, oldest first.
   // The "Edit Data" dialog answers with list entry `choice` (from 0); -1 cancels.
   void answer_edit_dialog(int32_t choice) {
-    shell_services().show_edit_data = [this, choice] {
-      dialog_titles_.push_back(edit_field_table().edit_dialog_title);
-      dialog_items_.push_back(edit_field_table().edit_field_text[0]);
+    commands::shell_services().show_edit_data = [this, choice] {
+      dialog_titles_.push_back(commands::edit_field_table().edit_dialog_title);
+      dialog_items_.push_back(commands::edit_field_table().edit_field_text[0]);
       if (choice < 0) {
         util::util_state().dialog_cancelled = -1;
         return;
       }
-      edit_field_table().edit_field_value[0] = static_cast<float>(choice);
+      commands::edit_field_table().edit_field_value[0] = static_cast<float>(choice);
     };
   }
 
@@ -160,7 +160,7 @@ class SurveyTreeCommandTest : public processing::testing::SiteMapTest {
   char* argv_[2] = {name_, nullptr};
   kestrine::testing::TestApplication<QApplication> app_{argc_, argv_};
   qel::VBTreeView view_;
-  HostedSurveyTree<qel::VBTreeView> tree_{view_};
+  commands::HostedSurveyTree<qel::VBTreeView> tree_{view_};
   display::testing::RecordingPanel panels_[2];
   std::vector<std::string> dialog_titles_, dialog_items_;
 };

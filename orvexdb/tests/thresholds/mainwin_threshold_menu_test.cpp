@@ -31,9 +31,9 @@ class ThresholdMenuTest : public NodeCommandsTest {
  protected:
   void SetUp() override {
     NodeCommandsTest::SetUp();
-    mainwin::reset_edit_field_table();
-    mainwin::reset_shell_state();
-    mainwin::reset_quality_commands_state();
+    commands::reset_edit_field_table();
+    commands::reset_shell_state();
+    commands::reset_quality_commands_state();
     db::open_audit_recordset(survey());
     db::reopen_readings_recordset();
     db::open_table_recordset(survey(), survey().saved_flags, "SELECT * FROM [Saved Data Flags]");
@@ -51,8 +51,8 @@ class ThresholdMenuTest : public NodeCommandsTest {
     r7 = add(line2, 3, true);
     view::view_state().current_node = root;
     view::view_state().display_survey_type = 1;
-    mainwin::shell_services().show_edit_data = [this] {
-      mainwin::EditFieldTable& t = mainwin::edit_field_table();
+    commands::shell_services().show_edit_data = [this] {
+      commands::EditFieldTable& t = commands::edit_field_table();
       titles.push_back(t.edit_dialog_title);
       ASSERT_FALSE(answers.empty()) << "unscripted threshold prompt";
       const std::optional<std::vector<float>> a = answers.front();
@@ -63,14 +63,14 @@ class ThresholdMenuTest : public NodeCommandsTest {
       }
       for (size_t i = 0; i < a->size(); ++i) t.edit_field_value[i] = (*a)[i];
     };
-    mainwin::quality_commands_state().services.enable_threshold_undo = [this](bool on) {
+    commands::quality_commands_state().services.enable_threshold_undo = [this](bool on) {
       undo_calls.push_back(on);
     };
   }
   void TearDown() override {
-    mainwin::reset_edit_field_table();
-    mainwin::reset_shell_state();
-    mainwin::reset_quality_commands_state();
+    commands::reset_edit_field_table();
+    commands::reset_shell_state();
+    commands::reset_quality_commands_state();
     NodeCommandsTest::TearDown();
   }
   int32_t add(int32_t line, double nlevel, bool ip) {
@@ -119,7 +119,7 @@ TEST_F(ThresholdMenuTest, RuleRunsOnEveryLineAndIsAudited) {
       std::vector<std::string>{
           "The NLevel data threshold has been applied to the data\rNumber of data flagged: 4"});
   EXPECT_EQ(undo_calls, std::vector<bool>{true});
-  EXPECT_TRUE(mainwin::quality_commands_state().threshold_undo_enabled);
+  EXPECT_TRUE(commands::quality_commands_state().threshold_undo_enabled);
   EXPECT_EQ(shown, (decltype(shown){{"redisplay", root}}));
   EXPECT_EQ(titles, std::vector<std::string>{"Specify the flag to set and the threshold to use"});
 }
@@ -141,7 +141,7 @@ TEST_F(ThresholdMenuTest, UndoRestoresTheFlagsBeforeTheLastRun) {
   menu_threshold_value(0, services);
   EXPECT_EQ(ip_flags(), all_on_but_r3);
   EXPECT_EQ(undo_calls, (std::vector<bool>{true, false}));
-  EXPECT_FALSE(mainwin::quality_commands_state().threshold_undo_enabled);
+  EXPECT_FALSE(commands::quality_commands_state().threshold_undo_enabled);
   auto rs =
       db().OpenRecordset("SELECT COUNT(*) FROM [Saved Data Flags] WHERE Name = 'Pre-threshold'");
   EXPECT_EQ(rs.Fields(0).value().as_long(), 0);

@@ -11,7 +11,7 @@ namespace {
 // Rule `index` answered with the flag at `flag` and the rule's numbers in order.
 RuleRequest answer(int32_t index, std::initializer_list<float> values, int32_t flag = 0,
                    bool test = false) {
-  mainwin::EditFieldTable t;
+  commands::EditFieldTable t;
   prepare_threshold_prompt(index, t);
   t.edit_field_value[0] = static_cast<float>(flag);
   size_t i = 1;
@@ -100,7 +100,7 @@ TEST(ThresholdRules, ProcedureRulesRefuseNonPositiveValues) {
 TEST(ThresholdRules, PromptItemsAndInitialFlag) {
   for (int32_t index = 1; index <= kThresholdRuleCount; ++index) {
     SCOPED_TRACE(index);
-    mainwin::EditFieldTable t;
+    commands::EditFieldTable t;
     prepare_threshold_prompt(index, t);
     const bool ip_first =
         index == 3 || index == 4 || index == 5 || index == 6 || index == 8 || index == 10;
@@ -114,7 +114,7 @@ TEST(ThresholdRules, PromptItemsAndInitialFlag) {
     EXPECT_EQ(t.edit_field_type[last], 3);
     EXPECT_EQ(t.edit_field_value[last], 0.0f);
   }
-  mainwin::EditFieldTable t;
+  commands::EditFieldTable t;
   prepare_threshold_prompt(8, t);
   EXPECT_EQ(t.edit_dialog_title, "Specify the flag to set for values with Mx < 0");
   EXPECT_EQ(t.edit_field_count, 2);

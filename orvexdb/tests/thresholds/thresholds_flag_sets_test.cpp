@@ -49,13 +49,13 @@ class FlagSetsTest : public ThresholdTest {
  protected:
   void SetUp() override {
     ThresholdTest::SetUp();
-    mainwin::reset_edit_field_table();
-    mainwin::reset_shell_state();
+    commands::reset_edit_field_table();
+    commands::reset_shell_state();
     util::util_state().user_name = "tester";
   }
   void TearDown() override {
-    mainwin::reset_shell_state();
-    mainwin::reset_edit_field_table();
+    commands::reset_shell_state();
+    commands::reset_edit_field_table();
     ThresholdTest::TearDown();
   }
   // A reading with a ReadingID of our choosing.
@@ -85,12 +85,12 @@ class FlagSetsTest : public ThresholdTest {
   }
   // The chooser answers with entry `choice` (from 0) through "Done"; -1 closes it.
   void chooser(int32_t choice) {
-    mainwin::shell_services().show_edit_data = [this, choice] {
-      const mainwin::EditFieldTable& t = mainwin::edit_field_table();
+    commands::shell_services().show_edit_data = [this, choice] {
+      const commands::EditFieldTable& t = commands::edit_field_table();
       chooser_seen.push_back(t.edit_dialog_title + "|" + t.edit_field_label[0] + "|" +
                              t.edit_field_text[0]);
       if (choice < 0) return;
-      mainwin::edit_field_table().edit_field_value[0] = static_cast<float>(choice);
+      commands::edit_field_table().edit_field_value[0] = static_cast<float>(choice);
       util::util_state().dialog_cancelled = 0;
     };
   }
