@@ -11,7 +11,7 @@
 #include <cmath>
 #include <optional>
 
-namespace orvex::mainwin {
+namespace orvex::dbmaint {
 
 namespace {
 
@@ -92,4 +92,4 @@ std::string statement_number(double value) {
 
 std::string sql_text(std::string_view text) { return db::quoted_criteria_text(text); }
 
-}  // namespace orvex::mainwin
+}  // namespace orvex::dbmaint

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace orvex::mainwin {
+namespace orvex::dbmaint {
 
 // Why a typed label was refused.
 enum class LabelFault { none, no_suffix, not_numeric };
@@ -41,4 +41,4 @@ std::string statement_number(double value);
 // Text as an SQL text literal: in single quotes, each single quote inside doubled.
 std::string sql_text(std::string_view text);
 
-}  // namespace orvex::mainwin
+}  // namespace orvex::dbmaint

@@ -12,7 +12,7 @@
 #include <set>
 #include <string>
 
-namespace orvex::mainwin {
+namespace orvex::dbmaint {
 
 namespace {
 
@@ -110,4 +110,4 @@ void fix_line_numbers(kestrine::dao::Database& db, int32_t Index, std::set<int32
   fix_readings(db, Index, changed);
 }
 
-}  // namespace orvex::mainwin
+}  // namespace orvex::dbmaint

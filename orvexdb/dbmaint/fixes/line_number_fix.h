@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <set>
 
-namespace orvex::mainwin {
+namespace orvex::dbmaint {
 
 // Runs fix `Index` over the database (inside the caller's transaction); `changed`
 // receives the IDs of the nodes renamed (Index 0) and of the owners of the readings
 // changed. Database errors pass to the caller.
 void fix_line_numbers(kestrine::dao::Database& db, int32_t Index, std::set<int32_t>& changed);
 
-}  // namespace orvex::mainwin
+}  // namespace orvex::dbmaint

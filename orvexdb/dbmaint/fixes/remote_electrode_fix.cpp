@@ -5,7 +5,7 @@
 #include <array>
 #include <utility>
 
-namespace orvex::mainwin {
+namespace orvex::dbmaint {
 
 namespace {
 
@@ -66,4 +66,4 @@ std::vector<std::string> remote_electrode_statements(int32_t Index, const Remote
   }
 }
 
-}  // namespace orvex::mainwin
+}  // namespace orvex::dbmaint

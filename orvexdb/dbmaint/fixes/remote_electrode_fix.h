@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace orvex::mainwin {
+namespace orvex::dbmaint {
 
 // The remote typed in the dialog of items 3 and 4.
 struct RemoteElectrode {
@@ -20,4 +20,4 @@ struct RemoteElectrode {
 // readings, in the order they run; `remote` is read by items 3 and 4.
 std::vector<std::string> remote_electrode_statements(int32_t Index, const RemoteElectrode& remote);
 
-}  // namespace orvex::mainwin
+}  // namespace orvex::dbmaint

@@ -2,7 +2,7 @@
 
 #include "dbmaint/fixes/line_labels.h"
 
-namespace orvex::mainwin {
+namespace orvex::dbmaint {
 
 std::string unit_conversion_statement(int32_t Index, double multiplier, const std::string& sel) {
   const std::string set = "UPDATE [Readings Data Table] SET ";
@@ -35,4 +35,4 @@ std::string unit_conversion_statement(int32_t Index, double multiplier, const st
   }
 }
 
-}  // namespace orvex::mainwin
+}  // namespace orvex::dbmaint

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-namespace orvex::mainwin {
+namespace orvex::dbmaint {
 
 // The items whose statement is special: the Zonge SEM spread, and the Vp scaled by a
 // typed multiplier.
@@ -17,4 +17,4 @@ inline constexpr int32_t kUnitConversionScaleVp = 6;
 // real-looking values, and a spread is divided only where it and the repeat count exist.
 std::string unit_conversion_statement(int32_t Index, double multiplier, const std::string& sel);
 
-}  // namespace orvex::mainwin
+}  // namespace orvex::dbmaint

@@ -30,7 +30,7 @@ void menu_fix_line_numbers(int32_t Index, const commands::NodeCommandServices& s
   const bool done = commands::run_in_transaction(kFixFailed, [&](kestrine::dao::Database& db) {
     // The nodes renamed and the nodes whose readings changed get a new Revised.
     std::set<int32_t> changed;
-    fix_line_numbers(db, Index, changed);
+    dbmaint::fix_line_numbers(db, Index, changed);
     for (const int32_t id : changed) commands::stamp_node_revised(id);
     db::append_audit_record("Readings Data Table", commands::audit_user(),
                             "Line numbers cleaned up");

@@ -55,7 +55,7 @@ void text_field(size_t i, const char* label, const char* help) {
 
 // The dialog of items 3 and 4 and the checks of its label; false when cancelled or
 // refused.
-bool ask_remote(int32_t Index, RemoteElectrode& remote) {
+bool ask_remote(int32_t Index, dbmaint::RemoteElectrode& remote) {
   commands::EditFieldTable& t = commands::edit_field_table();
   if (Index == 3) {
     t.edit_dialog_title = "Remote Tx Electrode Location";
@@ -78,14 +78,14 @@ bool ask_remote(int32_t Index, RemoteElectrode& remote) {
   commands::show_edit_data_dialog();
   if (u.dialog_cancelled == -1) return false;
   remote.label = upper_trimmed(t.edit_field_text[0]);
-  switch (read_line_label(remote.label, false, remote.number)) {
-    case LabelFault::no_suffix:
+  switch (dbmaint::read_line_label(remote.label, false, remote.number)) {
+    case dbmaint::LabelFault::no_suffix:
       message_box("The line number must end with N,S,E or W");
       return false;
-    case LabelFault::not_numeric:
+    case dbmaint::LabelFault::not_numeric:
       message_box("The line number must be numeric");
       return false;
-    case LabelFault::none:
+    case dbmaint::LabelFault::none:
       break;
   }
   if (Index == 3) {
@@ -102,20 +102,20 @@ void menu_fix_c2(int32_t Index, const commands::NodeCommandServices& services,
                  const commands::SurveyTreeServices& tree_services) {
   if (Index < 0 || Index >= static_cast<int32_t>(kCaptions.size())) return;
   if (util::util_state().program_busy || commands::survey_tree_busy()) return;
-  RemoteElectrode remote;
+  dbmaint::RemoteElectrode remote;
   if ((Index == 3 || Index == 4) && !ask_remote(Index, remote)) return;
   if (!commands::end_working_copy()) return;
   kestrine::progress::BusyScope busy;
   commands::NodeCommandsState& state = commands::node_commands_state();
   const bool done = commands::run_in_transaction(kRemoteFailed, [&](dao::Database& db) {
-    for (const std::string& sql : remote_electrode_statements(Index, remote)) {
+    for (const std::string& sql : dbmaint::remote_electrode_statements(Index, remote)) {
       kestrine::dao::layer_state().current_sql = sql;
       db.Execute(sql);
     }
     if (Index == 2) geometry::recalc_pseudodepth(db::survey_database(), "");
     db::append_audit_record("Readings Data Table", commands::audit_user(),
                             Index == 3 ? "New Remote Tx location: " + remote.label + " " +
-                                             statement_number(remote.station)
+                                             dbmaint::statement_number(remote.station)
                                        : std::string(kCaptions[static_cast<size_t>(Index)]));
     // Electrode positions first: the resistivities are computed from them.
     services.update_plot_points();

@@ -35,8 +35,8 @@ namespace dao = kestrine::dao;
 using kestrine::prompt::message_box;
 
 constexpr const char* kConvertFailed = "An error occurred while converting the values: ";
-constexpr int32_t kZongeSem = kUnitConversionZongeSem;
-constexpr int32_t kScaleVp = kUnitConversionScaleVp;
+constexpr int32_t kZongeSem = dbmaint::kUnitConversionZongeSem;
+constexpr int32_t kScaleVp = dbmaint::kUnitConversionScaleVp;
 
 constexpr std::array<const char*, 7> kCaptions = {"Convert Tx I from A to mA (multiply by 1000)",
                                                   "Convert Tx I from uA to mA (divide by 1000)",
@@ -107,7 +107,7 @@ void menu_fix_TxI(int32_t Index, const commands::NodeCommandServices& services) 
   {
     kestrine::progress::BusyScope busy;
     done = commands::run_in_transaction(kConvertFailed, [&](dao::Database& db) {
-      const std::string sql = unit_conversion_statement(Index, multiplier, sel);
+      const std::string sql = dbmaint::unit_conversion_statement(Index, multiplier, sel);
       kestrine::dao::layer_state().current_sql = sql;
       db.Execute(sql);
       db::append_audit_record(

@@ -21,10 +21,10 @@ void run(const std::string& sql) {
 // "UPDATE [Readings Data Table] SET TxLine ='100N', TxLineNumber = 100.0, c1y = 100.0 ..."
 void set_line(const char* line_column, const char* electrode, const std::string& label,
               double number, const std::string& owner) {
-  const std::string n = statement_number(number);
-  run(std::string("UPDATE [Readings Data Table] SET ") + line_column + " =" + sql_text(label) +
-      ", " + line_column + "Number = " + n + ", " + electrode + line_number_axis(label) + " = " +
-      n + " WHERE Owner = " + owner);
+  const std::string n = dbmaint::statement_number(number);
+  run(std::string("UPDATE [Readings Data Table] SET ") + line_column + " =" +
+      dbmaint::sql_text(label) + ", " + line_column + "Number = " + n + ", " + electrode +
+      dbmaint::line_number_axis(label) + " = " + n + " WHERE Owner = " + owner);
 }
 
 // The fixed electrode of a pole array: its line, line number and station.
@@ -37,10 +37,10 @@ void set_fixed_electrode(int16_t Index, const std::string& label, double number,
   // The array types with a fixed current electrode, or a fixed potential electrode.
   const char* types = tx ? "(SurveyType = 2 or SurveyType = 3 or SurveyType = 5)"
                          : "(SurveyType = 5 or SurveyType = 8)";
-  std::string sql = std::string("UPDATE [Readings Data Table] SET ") + line + " = " +
-                    sql_text(label) + ", " + line + "Number = " + statement_number(number) + ", " +
-                    electrode + " = " + statement_number(station) + " WHERE " + types +
-                    " AND Owner = " + owner;
+  std::string sql =
+      std::string("UPDATE [Readings Data Table] SET ") + line + " = " + dbmaint::sql_text(label) +
+      ", " + line + "Number = " + dbmaint::statement_number(number) + ", " + electrode + " = " +
+      dbmaint::statement_number(station) + " WHERE " + types + " AND Owner = " + owner;
   if (file_id >= 0) sql += " AND SurveyFileID = " + std::to_string(file_id);
   run(sql);
 }
@@ -50,13 +50,15 @@ void set_fixed_electrode(int16_t Index, const std::string& label, double number,
 void copy_line(bool tx, const std::string& selected, const std::string& owner) {
   // Without a selected line no reading is meant.
   if (selected.empty()) return;
-  const std::string axis = line_number_axis(selected);
+  const std::string axis = dbmaint::line_number_axis(selected);
   if (tx)
     run("UPDATE [Readings Data Table] SET Tx2Line = TxLine, Tx2LineNumber = TxLineNumber, c2" +
-        axis + " = c1" + axis + " WHERE TxLine =" + sql_text(selected) + " AND Owner = " + owner);
+        axis + " = c1" + axis + " WHERE TxLine =" + dbmaint::sql_text(selected) +
+        " AND Owner = " + owner);
   else
     run("UPDATE [Readings Data Table] SET Rx2Line = RxLine, Rx2LineNumber = RxLineNumber, p2" +
-        axis + " = p1" + axis + " WHERE RxLine =" + sql_text(selected) + " AND Owner = " + owner);
+        axis + " = p1" + axis + " WHERE RxLine =" + dbmaint::sql_text(selected) +
+        " AND Owner = " + owner);
 }
 
 }  // namespace
@@ -86,14 +88,14 @@ void apply_modify_node_action(int16_t Index, int32_t nown, const std::string& ne
       return;
     }
     case Shift: {
-      const std::string v = statement_number(newlineN);
+      const std::string v = dbmaint::statement_number(newlineN);
       run("UPDATE [Readings Data Table] SET c1 = c1 + " + v + ",c2 = c2 + " + v + ",p1 = p1 + " +
           v + ",p2 = p2 + " + v + " WHERE Owner = " + owner);
       return;
     }
     case Elevations: {
       // Only undefined elevations take the value: surveyed ones are kept.
-      const std::string v = statement_number(newlineN);
+      const std::string v = dbmaint::statement_number(newlineN);
       for (const char* column : {"c1z", "c2z", "p1z", "p2z"})
         run(std::string("UPDATE [Readings Data Table] SET ") + column + " = " + v + " WHERE (" +
             column + " < -1e30 OR " + column + " IS NULL) AND Owner = " + owner);
@@ -134,7 +136,7 @@ void apply_modify_node_action(int16_t Index, int32_t nown, const std::string& ne
       copy_line(false, rx_line, owner);
       return;
     case DipoleSpacing:
-      run("UPDATE [Readings Data Table] SET Dipole = " + statement_number(newlineN) +
+      run("UPDATE [Readings Data Table] SET Dipole = " + dbmaint::statement_number(newlineN) +
           " WHERE Owner = " + owner);
       // n-levels and pseudodepths follow the new spacing.
       geometry::recalc_pseudodepth(db::survey_database(), "Owner = " + owner);

@@ -57,14 +57,14 @@ std::string trimmed_upper(std::string_view text) {
 // False after the refusal was shown.
 bool check_label(std::string_view text, bool drop_leading, double& number, const char* no_suffix,
                  const char* not_numeric) {
-  switch (read_line_label(text, drop_leading, number)) {
-    case LabelFault::no_suffix:
+  switch (dbmaint::read_line_label(text, drop_leading, number)) {
+    case dbmaint::LabelFault::no_suffix:
       message_box(no_suffix);
       return false;
-    case LabelFault::not_numeric:
+    case dbmaint::LabelFault::not_numeric:
       message_box(not_numeric);
       return false;
-    case LabelFault::none:
+    case dbmaint::LabelFault::none:
       return true;
   }
   return false;
@@ -269,8 +269,9 @@ void menu_modify_node(int32_t Index, const commands::NodeCommandServices& servic
     // The tree's name of the node only: no reading changes.
     done = commands::run_in_transaction(kModifyFailed, [&](dao::Database& database) {
       kestrine::dao::layer_state().current_sql =
-          "UPDATE [Survey Structure] SET Name = " + sql_text(in.newline) +
-          ", LineNumber = " + statement_number(in.newlineN) + " WHERE ID = " + std::to_string(nown);
+          "UPDATE [Survey Structure] SET Name = " + dbmaint::sql_text(in.newline) +
+          ", LineNumber = " + dbmaint::statement_number(in.newlineN) +
+          " WHERE ID = " + std::to_string(nown);
       database.Execute("UPDATE [Survey Structure] SET Name = ?, LineNumber = ? WHERE ID = ?",
                        {dao::Value(in.newline), dao::Value(in.newlineN), dao::Value(nown)});
       commands::stamp_node_revised(nown);

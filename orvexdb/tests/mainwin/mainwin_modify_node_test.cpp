@@ -347,11 +347,11 @@ TEST_F(ModifyNodeTest, ComponentNameReachesEveryDescendant) {
 TEST(LineLabels, NumberTextAndStatementNumbers) {
   const std::vector<std::pair<double, const char*>> labels = {
       {100, "100"}, {100.5, "100.5"}, {100.25, "100.25"}, {-25.5, "25.5"}, {0, "0"}};
-  for (const auto& [v, t] : labels) EXPECT_EQ(line_number_text(v), t) << v;
+  for (const auto& [v, t] : labels) EXPECT_EQ(dbmaint::line_number_text(v), t) << v;
   const std::vector<std::pair<double, const char*>> numbers = {
       {250, "250.0"}, {-12.5, "-12.5"}, {12.25, "12.25"}, {1200.75, "1200.75"}, {0.1, "0.1"}};
-  for (const auto& [v, t] : numbers) EXPECT_EQ(statement_number(v), t) << v;
-  EXPECT_EQ(sql_text("O'Neil"), "'O''Neil'");
+  for (const auto& [v, t] : numbers) EXPECT_EQ(dbmaint::statement_number(v), t) << v;
+  EXPECT_EQ(dbmaint::sql_text("O'Neil"), "'O''Neil'");
 }
 
 }  // namespace
