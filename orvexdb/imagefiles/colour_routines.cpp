@@ -6,7 +6,7 @@
 
 #include <stdexcept>
 
-namespace orvex::display {
+namespace orvex::imagefiles {
 
 namespace {
 
@@ -51,4 +51,4 @@ double CubicSpline::operator()(double x) const {
   return routine(library().CUBVAL)(&n, x_.data(), coefficients_.data(), &x);
 }
 
-}  // namespace orvex::display
+}  // namespace orvex::imagefiles

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-namespace orvex::display {
+namespace orvex::imagefiles {
 
 using kestrine::qelmath::ColourTable;
 using kestrine::qelmath::RgbFraction;
@@ -33,4 +33,4 @@ class CubicSpline {
   std::vector<double> coefficients_;  // 4 x n, column-major
 };
 
-}  // namespace orvex::display
+}  // namespace orvex::imagefiles

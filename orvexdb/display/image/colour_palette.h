@@ -26,6 +26,6 @@ using kestrine::qelmath::SunLight;
 // built and throws std::domain_error.
 int32_t build_colour_palette(int32_t style, const SunLight& sun, int32_t& count, Palette& palette,
                              std::span<const int32_t> user_colours, const std::string& table_file,
-                             ColourTable& table, int32_t& status);
+                             imagefiles::ColourTable& table, int32_t& status);
 
 }  // namespace orvex::display

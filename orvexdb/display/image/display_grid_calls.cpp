@@ -102,8 +102,8 @@ int32_t render_grid_with_table(const std::string& grid, const std::string& bitma
   const auto render = QEL_ROUTINE(GRIDCOLTAB_TO_BMP);
   const auto g = text_arg(grid), b = text_arg(bitmap);
   const auto pal = palette_columns(c.palette);
-  const ColourTable none;
-  const ColourTable& table = c.colour_table ? *c.colour_table : none;
+  const imagefiles::ColourTable none;
+  const imagefiles::ColourTable& table = c.colour_table ? *c.colour_table : none;
   const int32_t dummy_colour = 0, invert = 0, npal = colour_count(c), zero = 0;
   float zmin = c.range_min, zmax = c.range_max;
   int32_t status = -1;
@@ -120,8 +120,8 @@ int32_t render_grid_with_sun(const std::string& grid, const std::string& shade,
   const auto render = QEL_ROUTINE(GRIDSUN_TO_BMP);
   const auto g = text_arg(grid), s = text_arg(shade), b = text_arg(bitmap);
   const auto pal = palette_columns(c.palette);
-  const ColourTable none;
-  const ColourTable& table = c.colour_table ? *c.colour_table : none;
+  const imagefiles::ColourTable none;
+  const imagefiles::ColourTable& table = c.colour_table ? *c.colour_table : none;
   const int32_t dummy_colour = 0, invert = 0, npal = colour_count(c), bits = 24, zero = 0;
   float zmin = c.range_min, zmax = c.range_max;
   const std::vector<float> tilt(64, 0.0f);

@@ -36,7 +36,7 @@ struct RenderColours {
   float range_min = 0, range_max = 0;
   std::span<const int32_t> table;  // 4096 equalisation entries
   const Palette* palette = nullptr;
-  const ColourTable* colour_table = nullptr;
+  const imagefiles::ColourTable* colour_table = nullptr;
 };
 
 // The sun of the shaded renderer and its light vector (shared with the grid viewer).

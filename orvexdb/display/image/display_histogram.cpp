@@ -11,7 +11,7 @@ namespace orvex::display {
 
 void build_equalisation_table(double range_min, double range_max, std::span<int32_t> counts,
                               std::span<int32_t> table) {
-  const size_t n = histogram_entries;
+  const size_t n = imagefiles::histogram_entries;
   if (counts.size() < n || table.size() < n)
     throw std::invalid_argument("A histogram needs 4096 counts and table entries.");
   counts[0] = 0;

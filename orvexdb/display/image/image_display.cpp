@@ -79,15 +79,16 @@ void paint(PictureSurface& picture, const QImage& image, const Extents& e,
 // Renders the working grid into the call's bitmap; status as the renderer gave it.
 int32_t render(const ImageDisplayRequest& r, const std::string& work_grid, GridHeader& h,
                DisplayCall& call) {
-  std::vector<int32_t> counts(histogram_entries, 0), table(histogram_entries, 0);
+  std::vector<int32_t> counts(imagefiles::histogram_entries, 0),
+      table(imagefiles::histogram_entries, 0);
   int32_t status = 0;
   if (r.histogram_file.empty()) {
     float bin_width = 0;
     // The renderer's status decides; a histogram that cannot be taken leaves a flat table.
     compute_display_histogram(work_grid, h, 1.0f, counts, table, bin_width, status);
   } else {
-    ImageHistogram histogram;
-    read_image_histogram_file(true, r.histogram_file, false, histogram, h.dhdr, status);
+    imagefiles::ImageHistogram histogram;
+    imagefiles::read_image_histogram_file(true, r.histogram_file, false, histogram, h.dhdr, status);
     if (status < 0) return status;
     for (size_t k = 0; k < table.size() && k < histogram.colour_lookup.size(); ++k)
       table[k] = histogram.colour_lookup[k];

@@ -36,7 +36,7 @@ struct PaletteCache {
   std::optional<std::filesystem::file_time_type> table_time;
   Palette palette;
   int32_t count = 0;
-  ColourTable table;
+  imagefiles::ColourTable table;
   int32_t builds = 0;  // how often a palette was built in this run
 };
 

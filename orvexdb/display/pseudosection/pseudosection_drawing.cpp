@@ -177,8 +177,8 @@ bool PseudosectionPanel::make_grid_image(bool update_grid, int32_t& grid_status)
   // the values were given: the 4096 counts first, then the running sums.
   const std::span<const int32_t> counts(histogram_counts.data() + 1, 4096);
   const std::span<const int32_t> cumulative(histogram_cumulative.data() + 1, 4096);
-  write_histogram_file(histogram_min, histogram_max, cumulative, counts, layer_histogram_file,
-                       grid_status);
+  imagefiles::write_histogram_file(histogram_min, histogram_max, cumulative, counts,
+                                   layer_histogram_file, grid_status);
   if (grid_status != 0) return false;
   ImageDisplayRequest request;
   request.grid_file = layer_grid_file;

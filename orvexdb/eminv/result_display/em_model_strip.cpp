@@ -75,8 +75,8 @@ int32_t model_colour(float value, const ModelColours& colours) {
     t = 1;
   else
     t = (value - colours.lo) / (colours.hi - colours.lo);
-  const display::RgbFraction f =
-      display::scheme_colour(t, 0.0f, 1.0f, kRainbowScheme, display::ColourTable{});
+  const imagefiles::RgbFraction f =
+      imagefiles::scheme_colour(t, 0.0f, 1.0f, kRainbowScheme, imagefiles::ColourTable{});
   return display::palette_byte(f.r) + 256 * display::palette_byte(f.g) +
          65536 * display::palette_byte(f.b);
 }

@@ -2,7 +2,7 @@
 
 #include "util/runtime/support_libraries.h"
 
-namespace orvex::display {
+namespace orvex::imagefiles {
 
 void read_colour_table_file(const std::string& path, ColourTable& table, int32_t& status) {
   // A library that cannot be loaded fails only the tables that need it, with the reader's
@@ -11,4 +11,4 @@ void read_colour_table_file(const std::string& path, ColourTable& table, int32_t
   kestrine::colourtables::read_colour_table_file(path, table, status);
 }
 
-}  // namespace orvex::display
+}  // namespace orvex::imagefiles

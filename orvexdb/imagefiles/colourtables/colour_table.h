@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-namespace orvex::display {
+namespace orvex::imagefiles {
 
 using kestrine::colourtables::colour_table_rows;
 using kestrine::colourtables::ColourTable;
@@ -17,4 +17,4 @@ using kestrine::colourtables::ColourTable;
 // the tables whose colours it computes (HSV tables, smooth colour scales).
 void read_colour_table_file(const std::string& path, ColourTable& table, int32_t& status);
 
-}  // namespace orvex::display
+}  // namespace orvex::imagefiles

@@ -15,7 +15,7 @@
 #include <fstream>
 #include <numeric>
 
-namespace orvex::display {
+namespace orvex::imagefiles {
 
 namespace {
 
@@ -213,4 +213,4 @@ void write_histogram_file(double minimum, double maximum, std::span<const int32_
   }
 }
 
-}  // namespace orvex::display
+}  // namespace orvex::imagefiles

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace orvex::display {
+namespace orvex::imagefiles {
 
 inline constexpr int32_t histogram_entries = 4096;
 // Entries per band of a raster histogram file.
@@ -58,4 +58,4 @@ float lookup_from_zones(std::span<const float> z, std::span<int32_t> colour_look
 // lookup becomes k -> k with counts of 1.
 void derive_class_counts(std::span<int32_t> colour_lookup, std::span<int32_t> class_counts);
 
-}  // namespace orvex::display
+}  // namespace orvex::imagefiles

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace orvex::display {
+namespace orvex::imagefiles {
 
 // The most zone values a zone table holds.
 inline constexpr size_t max_zones = 64384;
@@ -20,4 +20,4 @@ class HistogramFormatError : public std::runtime_error {
 std::vector<float> read_zone_table(std::istream& in, bool logarithmic);
 std::vector<float> read_colour_scale_zones(std::istream& in);
 
-}  // namespace orvex::display
+}  // namespace orvex::imagefiles

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace orvex::display {
+namespace orvex::imagefiles {
 
 namespace {
 
@@ -194,4 +194,4 @@ void derive_class_counts(std::span<int32_t> colour_lookup, std::span<int32_t> cl
   for (size_t k = 1; k < n; ++k) class_counts[k] = colour_lookup[k] - colour_lookup[k - 1];
 }
 
-}  // namespace orvex::display
+}  // namespace orvex::imagefiles

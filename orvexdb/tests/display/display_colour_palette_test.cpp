@@ -16,7 +16,7 @@ class ColourPaletteTest : public DisplayTest {
   void write_black_to_white() { write_file("bw.tbl", "{ red green blue }\n0 0 0\n255 255 255\n"); }
 
   Palette palette_;
-  ColourTable table_;
+  imagefiles::ColourTable table_;
   int32_t status_ = 77;
 };
 

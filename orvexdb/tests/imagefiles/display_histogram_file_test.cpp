@@ -32,10 +32,10 @@ class HistogramFileTest : public DisplayTest {
  protected:
   int32_t read(const std::string& name, bool to_header = false, bool raster = false) {
     int32_t status = 99;
-    read_image_histogram_file(to_header, path(name), raster, h_, geometry_, status);
+    imagefiles::read_image_histogram_file(to_header, path(name), raster, h_, geometry_, status);
     return status;
   }
-  ImageHistogram h_;
+  imagefiles::ImageHistogram h_;
   std::vector<double> geometry_ = std::vector<double>(3 * 32, 0.0);
 };
 
@@ -44,13 +44,13 @@ TEST_F(HistogramFileTest, WrittenFileRoundTrips) {
   for (int k = 0; k < 4096; ++k) lookup[size_t(k)] = k / 2 + 1, counts[size_t(k)] = k % 7;
   write_file("old.hst", std::string(40000, 'x'));
   int32_t status = 5;
-  write_histogram_file(-2.5, 1000.25, counts, lookup, path("old.hst"), status);
+  imagefiles::write_histogram_file(-2.5, 1000.25, counts, lookup, path("old.hst"), status);
   ASSERT_EQ(status, 0);
   const std::string bytes = read_file("old.hst");
   ASSERT_EQ(bytes.size(), 32778u);  // the longer old file does not show through
   EXPECT_EQ(bytes.substr(0, 10), little_endian_bytes(1, {-2.5f, 1000.25f}, {}));
   ASSERT_EQ(read("old.hst"), 0);
-  EXPECT_EQ(h_.kind, ImageHistogramKind::Binary);
+  EXPECT_EQ(h_.kind, imagefiles::ImageHistogramKind::Binary);
   EXPECT_EQ(h_.minimum, -2.5f);
   EXPECT_EQ(h_.maximum, 1000.25f);
   EXPECT_FLOAT_EQ(h_.step, static_cast<float>(1002.75 / 4095.01));
@@ -62,7 +62,7 @@ TEST_F(HistogramFileTest, WrittenFileRoundTrips) {
 TEST_F(HistogramFileTest, PseudosectionFileReadsBackUnchanged) {
   const std::vector<int32_t> lookup = linear_lookup(), counts(4096, 1);
   int32_t status = -1;
-  write_histogram_file(0, 1, counts, lookup, path("ps.hst"), status);
+  imagefiles::write_histogram_file(0, 1, counts, lookup, path("ps.hst"), status);
   ASSERT_EQ(read("ps.hst", true), 0);
   EXPECT_EQ(geometry_[13], 0.0);
   EXPECT_EQ(geometry_[14], 1.0);
@@ -72,8 +72,8 @@ TEST_F(HistogramFileTest, PseudosectionFileReadsBackUnchanged) {
 
 TEST_F(HistogramFileTest, WriteToAnUnwritablePathFails) {
   int32_t status = 0;
-  write_histogram_file(0, 1, std::vector<int32_t>(4096), linear_lookup(),
-                       path("no/such/folder.hst"), status);
+  imagefiles::write_histogram_file(0, 1, std::vector<int32_t>(4096), linear_lookup(),
+                                   path("no/such/folder.hst"), status);
   EXPECT_EQ(status, -1);
   ASSERT_EQ(shown().size(), 1u);
   EXPECT_EQ(shown()[0].rfind("An error occurred while writing the histogram: ", 0), 0u);
@@ -85,7 +85,7 @@ TEST_F(HistogramFileTest, BinaryForms) {
   struct Case {
     const char* name;
     std::string bytes;
-    ImageHistogramKind kind;
+    imagefiles::ImageHistogramKind kind;
     std::vector<int32_t> lookup;
     int32_t count_1, count_2, count_3;
   };
@@ -94,11 +94,11 @@ TEST_F(HistogramFileTest, BinaryForms) {
   std::vector<int32_t> flat(8192, 7);
   const Case cases[] = {
       {"short form derives counts", little_endian_bytes(1, {0, 10}, half),
-       ImageHistogramKind::ShortBinary, half, 0, 0, 1},
+       imagefiles::ImageHistogramKind::ShortBinary, half, 0, 0, 1},
       {"all-zero counts are rebuilt", little_endian_bytes(1, {0, 10}, with_zero_counts),
-       ImageHistogramKind::Binary, half, 0, 0, 1},
+       imagefiles::ImageHistogramKind::Binary, half, 0, 0, 1},
       {"flat lookup becomes linear", little_endian_bytes(1, {0, 10}, flat),
-       ImageHistogramKind::Binary, linear_lookup(), 1, 1, 1},
+       imagefiles::ImageHistogramKind::Binary, linear_lookup(), 1, 1, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -172,7 +172,7 @@ std::string zone_table(const std::vector<std::string>& values,
 TEST_F(HistogramFileTest, ZoneTableGivesEachZoneAnEqualShare) {
   write_file("classes.zon", zone_table({"0", "10", "40", "1000"}));
   ASSERT_EQ(read("classes.zon"), 0);
-  EXPECT_EQ(h_.kind, ImageHistogramKind::ZoneTable);
+  EXPECT_EQ(h_.kind, imagefiles::ImageHistogramKind::ZoneTable);
   EXPECT_EQ(h_.minimum, 0.0f);
   EXPECT_EQ(h_.maximum, 70.0f);
   EXPECT_FLOAT_EQ(h_.step, static_cast<float>(70 / 4095.01));
@@ -269,7 +269,7 @@ TEST_F(HistogramFileTest, ColourScaleTables) {
     SCOPED_TRACE(c.name);
     write_file("scale.awc", c.text);
     ASSERT_EQ(read("scale.awc"), 0);
-    EXPECT_EQ(h_.kind, ImageHistogramKind::ColourScale);
+    EXPECT_EQ(h_.kind, imagefiles::ImageHistogramKind::ColourScale);
     EXPECT_NEAR(h_.minimum, c.minimum, 1e-3 * std::max(1.0, c.maximum));
     EXPECT_NEAR(h_.maximum, c.maximum, 1e-3 * std::max(1.0, c.maximum));
     if (c.lookup_at_2048) {
