@@ -144,7 +144,7 @@ TEST_F(GeometryProcessingForms, FlipScaleFormAcceptsOnlyUsableValues) {
 }
 
 TEST_F(GeometryProcessingForms, ElectrodeCoordinateFormStepsAndStores) {
-  using Dialog = processing::ElectrodeCoordinateDialog;
+  using Dialog = mainwin::ElectrodeCoordinateDialog;
   auto& s = import::import_state();
   s.import_survey_type = 5;
   s.import_tx_dipole.ElectrodeA.Station = s.import_tx_dipole.ElectrodeB.Station = 100;

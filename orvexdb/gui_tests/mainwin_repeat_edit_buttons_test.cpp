@@ -19,7 +19,7 @@
 namespace orvex::mainwin_qt {
 namespace {
 
-using Dialog = processing::ElectrodeCoordinateDialog;
+using Dialog = mainwin::ElectrodeCoordinateDialog;
 
 class RepeatEditButtons : public util::testing::UtilTest {
  protected:

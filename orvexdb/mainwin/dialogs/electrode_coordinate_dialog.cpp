@@ -9,7 +9,7 @@
 
 #include <initializer_list>
 
-namespace orvex::processing {
+namespace orvex::mainwin {
 
 namespace {
 
@@ -52,11 +52,11 @@ double value_of(const std::string& text) { return util::leading_number(text); }
 
 }  // namespace
 
-ElectrodeCoordinateDialog::ElectrodeCoordinateDialog(int32_t survey_type,
-                                                     const ElectrodePositions& positions)
+ElectrodeCoordinateDialog::ElectrodeCoordinateDialog(
+    int32_t survey_type, const processing::ElectrodePositions& positions)
     : survey_type_(survey_type) {
   boxes = {shown(positions.c1), shown(positions.c2), shown(positions.p1), shown(positions.p2)};
-  increment = shown(processing_state().coordinate_increment);
+  increment = shown(processing::processing_state().coordinate_increment);
   button_visible_.fill(true);
   const auto hide = [this](Box b, std::initializer_list<int> buttons) {
     box_visible_[b] = false;
@@ -75,7 +75,7 @@ void ElectrodeCoordinateDialog::press_increment(int index) {
   if (!util::is_numeric(increment)) return;
   const float step = static_cast<float>(value_of(increment));
   if (!(step > 0)) return;
-  processing_state().coordinate_increment = step;
+  processing::processing_state().coordinate_increment = step;
   const Step& s = step_of(index);
   for (Box b : s.boxes) {
     std::string& text = boxes[b];
@@ -83,10 +83,10 @@ void ElectrodeCoordinateDialog::press_increment(int index) {
   }
 }
 
-std::optional<ElectrodePositions> ElectrodeCoordinateDialog::apply() {
+std::optional<processing::ElectrodePositions> ElectrodeCoordinateDialog::apply() {
   const auto refuse = [](const char* message) {
     kestrine::prompt::message_box(message);
-    return std::optional<ElectrodePositions>();
+    return std::optional<processing::ElectrodePositions>();
   };
   const bool poles = both_poles(survey_type_);
   if (!util::is_numeric(boxes[C1])) return refuse("The C1 value is invalid");
@@ -94,7 +94,7 @@ std::optional<ElectrodePositions> ElectrodeCoordinateDialog::apply() {
   if (!util::is_numeric(boxes[P1])) return refuse("The P1 value is invalid");
   if (!poles && survey_type_ != db::SurveyType::DipolePole && !util::is_numeric(boxes[P2]))
     return refuse("The P2 value is invalid");
-  ElectrodePositions p;
+  processing::ElectrodePositions p;
   p.c1 = value_of(boxes[C1]);
   p.c2 = poles ? p.c1 : value_of(boxes[C2]);
   p.p1 = value_of(boxes[P1]);
@@ -105,4 +105,4 @@ std::optional<ElectrodePositions> ElectrodeCoordinateDialog::apply() {
 
 void ElectrodeCoordinateDialog::cancel() { util::util_state().dialog_cancelled = -1; }
 
-}  // namespace orvex::processing
+}  // namespace orvex::mainwin

@@ -13,14 +13,14 @@
 #include <optional>
 #include <string>
 
-namespace orvex::processing {
+namespace orvex::mainwin {
 
 class ElectrodeCoordinateDialog {
  public:
   enum Box { C1, C2, P1, P2 };
   static constexpr int button_count = 14;
 
-  ElectrodeCoordinateDialog(int32_t survey_type, const ElectrodePositions& positions);
+  ElectrodeCoordinateDialog(int32_t survey_type, const processing::ElectrodePositions& positions);
 
   std::array<std::string, 4> boxes;
   std::string increment;
@@ -32,7 +32,7 @@ class ElectrodeCoordinateDialog {
   // Increment button 0..13.
   void press_increment(int index);
   // The positions to store, or none when a box was refused (its message shown).
-  std::optional<ElectrodePositions> apply();
+  std::optional<processing::ElectrodePositions> apply();
   // Cancel, or the window's close box.
   void cancel();
 
@@ -42,4 +42,4 @@ class ElectrodeCoordinateDialog {
   std::array<bool, button_count> button_visible_{};
 };
 
-}  // namespace orvex::processing
+}  // namespace orvex::mainwin

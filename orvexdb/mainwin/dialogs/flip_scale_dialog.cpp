@@ -5,7 +5,7 @@
 #include "util/numbers/locale_numbers.h"
 #include "util/util_state.h"
 
-namespace orvex::processing {
+namespace orvex::mainwin {
 
 bool FlipScaleDialog::proceed() {
   const float value = util::is_numeric(text) ? static_cast<float>(util::leading_number(text)) : 0;
@@ -13,11 +13,11 @@ bool FlipScaleDialog::proceed() {
     kestrine::prompt::message_box("The specified value is not valid");
     return false;
   }
-  processing_state().decay_scale = value;
+  processing::processing_state().decay_scale = value;
   util::util_state().dialog_cancelled = 0;
   return true;
 }
 
 void FlipScaleDialog::cancel() { util::util_state().dialog_cancelled = -1; }
 
-}  // namespace orvex::processing
+}  // namespace orvex::mainwin

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace orvex::processing {
+namespace orvex::mainwin {
 
 class FlipScaleDialog {
  public:
@@ -23,4 +23,4 @@ class FlipScaleDialog {
   void cancel();
 };
 
-}  // namespace orvex::processing
+}  // namespace orvex::mainwin

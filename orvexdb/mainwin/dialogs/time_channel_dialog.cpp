@@ -14,7 +14,7 @@
 
 #include <stdexcept>
 
-namespace orvex::processing {
+namespace orvex::mainwin {
 
 namespace {
 
@@ -44,8 +44,8 @@ bool find_id(kestrine::dao::Recordset& table, int32_t id) {
 
 TimeChannelDialog::TimeChannelDialog(kestrine::dao::Database& database)
     : database_(database),
-      edit_mode_(processing_state().edit_stored_sets),
-      opening_set_(current_window_set()) {
+      edit_mode_(processing::processing_state().edit_stored_sets),
+      opening_set_(processing::current_window_set()) {
   load();
 }
 
@@ -71,7 +71,7 @@ void TimeChannelDialog::load() {
 }
 
 void TimeChannelDialog::show_row(size_t index) {
-  const TimeWindowSet& set = current_window_set();
+  const processing::TimeWindowSet& set = processing::current_window_set();
   const float centre = set.Windows.at(index), width = set.Widths.at(index);
   GridRow& row = grid.at(index);
   row.window = std::to_string(index + 1);
@@ -82,7 +82,7 @@ void TimeChannelDialog::show_row(size_t index) {
 
 void TimeChannelDialog::display_time_windows() {
   view::ControlEventGuardScope guard;
-  const TimeWindowSet& set = current_window_set();
+  const processing::TimeWindowSet& set = processing::current_window_set();
   number_of_windows = std::to_string(set.NumWindows);
   mx_start = single_text(set.MxStart);
   mx_end = single_text(set.MxEnd);
@@ -95,7 +95,7 @@ void TimeChannelDialog::display_time_windows() {
 }
 
 bool TimeChannelDialog::valid_entries() const {
-  const TimeWindowSet& set = current_window_set();
+  const processing::TimeWindowSet& set = processing::current_window_set();
   return set.NumWindows > 0 && set.Windows.size() >= static_cast<size_t>(set.NumWindows) &&
          set.Widths.size() >= static_cast<size_t>(set.NumWindows);
 }
@@ -110,9 +110,9 @@ void TimeChannelDialog::choose_set(int32_t index) {
   selected_entry = index;
   auto table = windows_table();
   if (!find_id(table, entries[static_cast<size_t>(index)].id)) return;
-  auto stored = read_window_row(table, false);
+  auto stored = processing::read_window_row(table, false);
   if (!stored) return;
-  TimeWindowSet& set = current_window_set();
+  processing::TimeWindowSet& set = processing::current_window_set();
   set.Name = stored->Name;
   set.MxStart = stored->MxStart;
   set.MxEnd = stored->MxEnd;
@@ -154,7 +154,7 @@ void TimeChannelDialog::editor_lost_focus() {
     editor_visible = false;
     return;
   }
-  TimeWindowSet& set = current_window_set();
+  processing::TimeWindowSet& set = processing::current_window_set();
   const size_t i = static_cast<size_t>(edit_row_ - 1);
   const float width = static_cast<float>(typed);
   if (width != set.Widths[i]) {
@@ -173,7 +173,7 @@ void TimeChannelDialog::editor_lost_focus() {
 void TimeChannelDialog::first_delay_changed(const std::string& text) {
   first_delay = text;
   if (guarded()) return;
-  TimeWindowSet& set = current_window_set();
+  processing::TimeWindowSet& set = processing::current_window_set();
   float f = static_cast<float>(util::leading_number(text));
   for (size_t i = 0; i < grid.size(); ++i) {
     set.Windows[i] = f + set.Widths[i] / 2;
@@ -199,7 +199,7 @@ bool TimeChannelDialog::done() {
     if (!util::is_numeric(mx_start)) return refuse("The Mx start time is not valid");
     if (util::leading_number(mx_start) < 0) return refuse("The Mx start time must be positive");
     if (!util::is_numeric(mx_end)) return refuse("The Mx end time is not valid");
-    const TimeWindowSet& set = current_window_set();
+    const processing::TimeWindowSet& set = processing::current_window_set();
     if (!grid.empty()) {
       // Half a window beyond the last window's end is the latest end accepted.
       const size_t last = grid.size() - 1;
@@ -215,8 +215,8 @@ bool TimeChannelDialog::done() {
 }
 
 bool TimeChannelDialog::store() {
-  TimeWindowSet& set = current_window_set();
-  const TimeWindowSet before = set;
+  processing::TimeWindowSet& set = processing::current_window_set();
+  const processing::TimeWindowSet before = set;
   set.MxStart = static_cast<float>(util::leading_number(mx_start));
   set.MxEnd = static_cast<float>(util::leading_number(mx_end));
   set.FirstDelay = static_cast<float>(util::leading_number(first_delay));
@@ -228,7 +228,7 @@ bool TimeChannelDialog::store() {
       const int32_t id = entries[static_cast<size_t>(selected_entry)].id;
       if (!find_id(table, id)) throw std::runtime_error("The set of windows is no longer stored");
       name = std::string(kestrine::base::trim_blanks(table.Fields("Name").value().as_text()));
-      if (window_set_in_use(&database_, id)) {
+      if (processing::window_set_in_use(&database_, id)) {
         // Readings keep the windows they were stored with: the edits become a new set.
         const auto answer = prompt::input_box(
             "There is data in the database using that set of windows, so the changes are "
@@ -238,7 +238,7 @@ bool TimeChannelDialog::store() {
           set = before;
           return false;
         }
-        if (find_window_row(table, *answer)) {
+        if (processing::find_window_row(table, *answer)) {
           set = before;
           return refuse("That name is already defined");
         }
@@ -248,16 +248,16 @@ bool TimeChannelDialog::store() {
         table.Edit();
       }
     } else {
-      name = processing_state().new_set_name;
+      name = processing::processing_state().new_set_name;
       table.AddNew();
     }
-    TimeWindowSet row = set;
+    processing::TimeWindowSet row = set;
     row.Name = name;
-    write_window_row(table, row);
+    processing::write_window_row(table, row);
     set.ID = table.Fields("ID").value().as_long();
     set.Name = name;
     try {
-      save_time_window_file(0, table);
+      processing::save_time_window_file(0, table);
     } catch (const std::exception& error) {
       // The set is stored; only the copy in the default file is missing.
       kestrine::errors::show_error(
@@ -273,17 +273,17 @@ bool TimeChannelDialog::store() {
 }
 
 void TimeChannelDialog::cancel() {
-  current_window_set() = opening_set_;
+  processing::current_window_set() = opening_set_;
   util::util_state().dialog_cancelled = -1;
 }
 
-void TimeChannelDialog::dismiss() { current_window_set() = opening_set_; }
+void TimeChannelDialog::dismiss() { processing::current_window_set() = opening_set_; }
 
 void TimeChannelDialog::delete_set() {
   if (!edit_mode_ || selected_entry < 0) return;
   const int32_t id = entries[static_cast<size_t>(selected_entry)].id;
   try {
-    if (window_set_in_use(&database_, id)) {
+    if (processing::window_set_in_use(&database_, id)) {
       prompt::message_box(
           "There is data in the database using that set of windows, so it cannot be deleted");
       return;
@@ -295,7 +295,7 @@ void TimeChannelDialog::delete_set() {
     }
     load();
     auto table = windows_table();
-    save_time_window_file(0, table);
+    processing::save_time_window_file(0, table);
   } catch (const std::exception& error) {
     kestrine::errors::show_error("An error occurred while deleting the windows: ", error);
   }
@@ -309,7 +309,7 @@ void TimeChannelDialog::rename_set() {
   SetEntry& entry = entries[static_cast<size_t>(selected_entry)];
   try {
     auto table = windows_table();
-    if (find_window_row(table, *name)) {
+    if (processing::find_window_row(table, *name)) {
       prompt::message_box("That name is already defined");
       return;
     }
@@ -319,7 +319,7 @@ void TimeChannelDialog::rename_set() {
     table.Update();
     table.SetBookmark(table.LastModified());
     entry.text = entry_text(entry.id, *name);
-    save_time_window_file(0, table);
+    processing::save_time_window_file(0, table);
   } catch (const std::exception& error) {
     kestrine::errors::show_error("An error occurred while updating the name: ", error);
   }
@@ -328,10 +328,10 @@ void TimeChannelDialog::rename_set() {
 void TimeChannelDialog::save_definitions(int32_t mode) {
   try {
     auto table = windows_table();
-    save_time_window_file(mode, table);
+    processing::save_time_window_file(mode, table);
   } catch (const std::exception& error) {
     kestrine::errors::show_error("An error occurred while saving the time windows: ", error);
   }
 }
 
-}  // namespace orvex::processing
+}  // namespace orvex::mainwin

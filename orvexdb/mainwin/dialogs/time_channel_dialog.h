@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace orvex::processing {
+namespace orvex::mainwin {
 
 class TimeChannelDialog {
  public:
@@ -83,10 +83,10 @@ class TimeChannelDialog {
 
   kestrine::dao::Database& database_;
   bool edit_mode_;
-  TimeWindowSet opening_set_;
+  processing::TimeWindowSet opening_set_;
   bool windows_changed_ = false;
   int32_t edit_row_ = 0;
   int32_t edit_column_ = 0;
 };
 
-}  // namespace orvex::processing
+}  // namespace orvex::mainwin

@@ -14,7 +14,7 @@ namespace orvex::mainwin_qt {
 
 namespace {
 
-using Dialog = processing::ElectrodeCoordinateDialog;
+using Dialog = mainwin::ElectrodeCoordinateDialog;
 
 struct ButtonFace {
   const char* caption;

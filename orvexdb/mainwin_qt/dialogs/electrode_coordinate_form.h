@@ -21,7 +21,7 @@ class ElectrodeCoordinateForm : public QDialog {
  public:
   explicit ElectrodeCoordinateForm(QWidget* parent = nullptr);
 
-  QLineEdit* positionBox(processing::ElectrodeCoordinateDialog::Box b) const {
+  QLineEdit* positionBox(mainwin::ElectrodeCoordinateDialog::Box b) const {
     return boxes_[static_cast<size_t>(b)];
   }
   QLineEdit* incrementBox() const { return increment_; }
@@ -35,11 +35,11 @@ class ElectrodeCoordinateForm : public QDialog {
   void toDialog();
   void fromDialog();
 
-  processing::ElectrodeCoordinateDialog dialog_;
+  mainwin::ElectrodeCoordinateDialog dialog_;
   std::array<QLineEdit*, 4> boxes_{};
   std::array<QLabel*, 4> labels_{};
   QLineEdit* increment_;
-  std::array<QPushButton*, processing::ElectrodeCoordinateDialog::button_count> buttons_{};
+  std::array<QPushButton*, mainwin::ElectrodeCoordinateDialog::button_count> buttons_{};
   QPushButton* apply_;
   QPushButton* cancel_;
 };

@@ -21,7 +21,7 @@ FlipScaleForm::FlipScaleForm(QWidget* parent) : QDialog(parent) {
   scale_ = new QComboBox(this);
   scale_->setObjectName("Combo_decay_scale");
   scale_->setEditable(true);
-  for (std::string_view choice : processing::FlipScaleDialog::choices)
+  for (std::string_view choice : mainwin::FlipScaleDialog::choices)
     scale_->addItem(QString::fromUtf8(choice.data(), static_cast<qsizetype>(choice.size())));
   scale_->setEditText(QString::fromStdString(dialog_.text));
   row->addWidget(scale_);

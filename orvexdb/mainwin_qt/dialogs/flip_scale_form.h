@@ -24,7 +24,7 @@ class FlipScaleForm : public QDialog {
   void reject() override;
 
  private:
-  processing::FlipScaleDialog dialog_;
+  mainwin::FlipScaleDialog dialog_;
   QComboBox* scale_;
   QPushButton* proceed_;
   QPushButton* cancel_;

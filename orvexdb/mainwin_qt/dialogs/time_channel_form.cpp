@@ -197,7 +197,7 @@ void TimeChannelForm::placeEditor() {
     return;
   }
   const QRect cell = grid_->visualRect(
-      grid_->model()->index(dialog_.edit_row() - 1, processing::TimeChannelDialog::width_column));
+      grid_->model()->index(dialog_.edit_row() - 1, mainwin::TimeChannelDialog::width_column));
   editor_->setGeometry(cell.adjusted(1, 1, -1, -1));
   editor_->setText(q(dialog_.editor_text));
   editor_->show();

@@ -21,7 +21,7 @@ class TimeChannelForm : public QDialog {
  public:
   explicit TimeChannelForm(kestrine::dao::Database& database, QWidget* parent = nullptr);
 
-  processing::TimeChannelDialog& dialog() { return dialog_; }
+  mainwin::TimeChannelDialog& dialog() { return dialog_; }
   QLineEdit* firstDelayBox() const { return first_delay_; }
   QLineEdit* mxStartBox() const { return mx_start_; }
   QLineEdit* mxEndBox() const { return mx_end_; }
@@ -44,7 +44,7 @@ class TimeChannelForm : public QDialog {
   void showGrid();
   void placeEditor();
 
-  processing::TimeChannelDialog dialog_;
+  mainwin::TimeChannelDialog dialog_;
   QLineEdit* number_of_windows_;
   QLineEdit* first_delay_;
   QLineEdit* mx_start_;

@@ -17,7 +17,7 @@
 namespace orvex::display::testing {
 namespace {
 
-using Dialog = processing::ElectrodeCoordinateDialog;
+using Dialog = mainwin::ElectrodeCoordinateDialog;
 
 // How the user leaves the dialog: "Apply", "Cancel", or the window's frame handled as
 // a window that reports nothing (the worst a close can do).

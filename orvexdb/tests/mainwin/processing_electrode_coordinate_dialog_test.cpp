@@ -11,7 +11,7 @@
 namespace orvex::processing {
 namespace {
 
-using Dialog = ElectrodeCoordinateDialog;
+using Dialog = mainwin::ElectrodeCoordinateDialog;
 
 class ElectrodeCoordinateDialogTest : public util::testing::UtilTest {
  protected:

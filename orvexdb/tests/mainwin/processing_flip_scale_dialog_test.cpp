@@ -32,7 +32,7 @@ TEST_F(FlipScaleDialogTest, ProceedTakesANonZeroNumber) {
     SCOPED_TRACE(c.text);
     processing_state().decay_scale = 7;
     util::util_state().dialog_cancelled = 0;
-    FlipScaleDialog dialog;
+    mainwin::FlipScaleDialog dialog;
     EXPECT_EQ(dialog.text, "-1");
     dialog.text = c.text;
     prompt_->clear();
@@ -47,7 +47,7 @@ TEST_F(FlipScaleDialogTest, ProceedTakesANonZeroNumber) {
 }
 
 TEST_F(FlipScaleDialogTest, CancelAndTheCloseBoxLeaveTheScale) {
-  FlipScaleDialog dialog;
+  mainwin::FlipScaleDialog dialog;
   dialog.text = "2";
   dialog.cancel();
   EXPECT_EQ(util::util_state().dialog_cancelled, -1);

@@ -13,7 +13,7 @@ namespace orvex::processing::testing {
 namespace {
 
 using kestrine::prompt::Answer;
-using Row = TimeChannelDialog::GridRow;
+using Row = mainwin::TimeChannelDialog::GridRow;
 
 class TimeChannelDialogTest : public DecayTest {
  protected:
@@ -41,12 +41,12 @@ class TimeChannelDialogTest : public DecayTest {
 
 TEST_F(TimeChannelDialogTest, WidthEditMovesTheLaterWindows) {
   define(four_windows());
-  TimeChannelDialog dialog(db_);
+  mainwin::TimeChannelDialog dialog(db_);
   EXPECT_FALSE(dialog.names_visible);
   EXPECT_EQ(dialog.number_of_windows, "4");
   EXPECT_EQ(dialog.grid,
             rows({{"10", "20", "10"}, {"20", "30", "10"}, {"30", "40", "10"}, {"40", "50", "10"}}));
-  dialog.select_cell(3, TimeChannelDialog::width_column);
+  dialog.select_cell(3, mainwin::TimeChannelDialog::width_column);
   ASSERT_TRUE(dialog.editor_visible);
   EXPECT_EQ(dialog.editor_text, "10");
   dialog.editor_text = "15";
@@ -63,8 +63,8 @@ TEST_F(TimeChannelDialogTest, InvalidWidthsChangeNothing) {
     SCOPED_TRACE(typed);
     prompt_->clear();
     define(four_windows());
-    TimeChannelDialog dialog(db_);
-    dialog.select_cell(2, TimeChannelDialog::width_column);
+    mainwin::TimeChannelDialog dialog(db_);
+    dialog.select_cell(2, mainwin::TimeChannelDialog::width_column);
     dialog.editor_text = typed;
     dialog.editor_lost_focus();
     EXPECT_EQ(prompt_->texts(), std::vector<std::string>{"The specified window width is invalid"});
@@ -76,7 +76,7 @@ TEST_F(TimeChannelDialogTest, InvalidWidthsChangeNothing) {
 
 TEST_F(TimeChannelDialogTest, OnlyASingleWidthCellOpensTheEditor) {
   define(four_windows());
-  TimeChannelDialog dialog(db_);
+  mainwin::TimeChannelDialog dialog(db_);
   const std::array<std::array<int32_t, 3>, 5> cells = {{
       {2, 1, 1},  // start
       {2, 2, 1},  // end
@@ -92,8 +92,8 @@ TEST_F(TimeChannelDialogTest, OnlyASingleWidthCellOpensTheEditor) {
 
 TEST_F(TimeChannelDialogTest, EscapeRestoresTheTextButStillMarksTheSetChanged) {
   define(four_windows());
-  TimeChannelDialog dialog(db_);
-  dialog.select_cell(1, TimeChannelDialog::width_column);
+  mainwin::TimeChannelDialog dialog(db_);
+  dialog.select_cell(1, mainwin::TimeChannelDialog::width_column);
   dialog.editor_text = "99";
   dialog.editor_escape();
   EXPECT_EQ(dialog.editor_text, "10");
@@ -105,7 +105,7 @@ TEST_F(TimeChannelDialogTest, EscapeRestoresTheTextButStillMarksTheSetChanged) {
 
 TEST_F(TimeChannelDialogTest, FirstDelayLaysTheWindowsEndToEnd) {
   define(window_set("Three", {55, 65, 80}, {10, 10, 20}, 50));
-  TimeChannelDialog dialog(db_);
+  mainwin::TimeChannelDialog dialog(db_);
   {
     // The dialog's own fill does not lay the windows out again.
     view::ControlEventGuardScope guard;
@@ -137,7 +137,7 @@ TEST_F(TimeChannelDialogTest, DoneChecksTheTexts) {
     SCOPED_TRACE(c.message ? c.message : "stored");
     prompt_->clear();
     define(four_windows(), "Checked");
-    TimeChannelDialog dialog(db_);
+    mainwin::TimeChannelDialog dialog(db_);
     dialog.mx_start_changed(c.mx_start);
     dialog.mx_end_changed(c.mx_end);
     dialog.first_delay = c.first_delay;
@@ -155,7 +155,7 @@ TEST_F(TimeChannelDialogTest, DoneInDefineModeStoresTheNewSet) {
   define(four_windows(), "Survey 2026");
   util::util_state().dialog_cancelled = -1;
   {
-    TimeChannelDialog dialog(db_);
+    mainwin::TimeChannelDialog dialog(db_);
     dialog.mx_end_changed("40");
     // No: the dialog stays open and nothing is stored.
     prompt_->queue_answer(Answer::No);
@@ -178,7 +178,7 @@ TEST_F(TimeChannelDialogTest, DoneInDefineModeStoresTheNewSet) {
 TEST_F(TimeChannelDialogTest, DoneWithoutAChangeStoresNothing) {
   define(four_windows());
   util::util_state().dialog_cancelled = -1;
-  TimeChannelDialog dialog(db_);
+  mainwin::TimeChannelDialog dialog(db_);
   EXPECT_TRUE(dialog.done());
   EXPECT_TRUE(prompt_->texts().empty());
   EXPECT_TRUE(stored_sets().empty());
@@ -190,7 +190,7 @@ TEST_F(TimeChannelDialogTest, EditModeListsAndChoosesStoredSets) {
   const int32_t a = store_set(four_windows("Set A"));
   const int32_t b = store_set(window_set("Set B", {60, 90}, {20, 40}, 50));
   processing_state().edit_stored_sets = true;
-  TimeChannelDialog dialog(db_);
+  mainwin::TimeChannelDialog dialog(db_);
   ASSERT_EQ(dialog.entries.size(), 2u);
   EXPECT_EQ(dialog.entries[0].text, std::to_string(a) + ": Set A");
   EXPECT_EQ(dialog.entries[1].id, b);
@@ -210,8 +210,8 @@ TEST_F(TimeChannelDialogTest, EditedSetThatReadingsUseIsStoredAsANewSet) {
   const int32_t used = store_set(four_windows("Used"));
   add_reading(reading_row([&](ReadingRow& r) { r.time_windows = used; }));
   processing_state().edit_stored_sets = true;
-  TimeChannelDialog dialog(db_);
-  dialog.select_cell(4, TimeChannelDialog::width_column);
+  mainwin::TimeChannelDialog dialog(db_);
+  dialog.select_cell(4, mainwin::TimeChannelDialog::width_column);
   dialog.editor_text = "20";
   dialog.editor_lost_focus();
 
@@ -240,7 +240,7 @@ TEST_F(TimeChannelDialogTest, EditedSetThatReadingsUseIsStoredAsANewSet) {
 TEST_F(TimeChannelDialogTest, EditedSetWithoutReadingsIsRewritten) {
   store_set(four_windows("Free"));
   processing_state().edit_stored_sets = true;
-  TimeChannelDialog dialog(db_);
+  mainwin::TimeChannelDialog dialog(db_);
   dialog.first_delay_changed("100");
   prompt_->queue_answer(Answer::Yes);
   EXPECT_TRUE(dialog.done());
@@ -258,7 +258,7 @@ TEST_F(TimeChannelDialogTest, CancelPutsTheOpeningSetBack) {
     current_window_set() = opening;
     processing_state().edit_stored_sets = true;
     util::util_state().dialog_cancelled = 0;
-    TimeChannelDialog dialog(db_);
+    mainwin::TimeChannelDialog dialog(db_);
     dialog.first_delay_changed("300");
     EXPECT_EQ(current_window_set().Name, "Stored");
     close_box ? dialog.dismiss() : dialog.cancel();
@@ -274,7 +274,7 @@ TEST_F(TimeChannelDialogTest, DeleteRefusesASetThatReadingsUse) {
   store_set(four_windows("Spare"));
   add_reading(reading_row([&](ReadingRow& r) { r.time_windows = used; }));
   processing_state().edit_stored_sets = true;
-  TimeChannelDialog dialog(db_);
+  mainwin::TimeChannelDialog dialog(db_);
   dialog.delete_set();
   EXPECT_EQ(prompt_->texts(),
             std::vector<std::string>{
@@ -298,7 +298,7 @@ TEST_F(TimeChannelDialogTest, DeleteRefusesASetThatReadingsUse) {
 TEST_F(TimeChannelDialogTest, DeletingTheOnlySetLeavesAnEmptyList) {
   store_set(four_windows("Only"));
   processing_state().edit_stored_sets = true;
-  TimeChannelDialog dialog(db_);
+  mainwin::TimeChannelDialog dialog(db_);
   prompt_->queue_answer(Answer::Yes);
   dialog.delete_set();
   EXPECT_TRUE(dialog.entries.empty());
@@ -312,7 +312,7 @@ TEST_F(TimeChannelDialogTest, RenameChecksTheNameAndStoresItAsTyped) {
   store_set(four_windows("Second"));
   add_reading(reading_row([&](ReadingRow& r) { r.time_windows = id; }));
   processing_state().edit_stored_sets = true;
-  TimeChannelDialog dialog(db_);
+  mainwin::TimeChannelDialog dialog(db_);
   struct Case {
     std::optional<std::string> typed;
     const char* message;
@@ -341,7 +341,7 @@ TEST_F(TimeChannelDialogTest, RenameChecksTheNameAndStoresItAsTyped) {
 TEST_F(TimeChannelDialogTest, RenameFailureIsReported) {
   store_set(four_windows("Short"));
   processing_state().edit_stored_sets = true;
-  TimeChannelDialog dialog(db_);
+  mainwin::TimeChannelDialog dialog(db_);
   prompt_->queue_input(std::string(40, 'n'));  // longer than the Name column
   dialog.rename_set();
   ASSERT_FALSE(prompt_->texts().empty());

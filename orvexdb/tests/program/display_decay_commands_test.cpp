@@ -83,7 +83,7 @@ class DecayCommandsTest : public ReadingEditTest {
   // The scale dialog answers with a value, or is cancelled.
   void scale_dialog(std::optional<std::string> value) {
     decay_command_services().show_flip_scale_dialog = [value] {
-      processing::FlipScaleDialog dialog;
+      mainwin::FlipScaleDialog dialog;
       if (!value) return dialog.cancel();
       dialog.text = *value;
       ASSERT_TRUE(dialog.proceed());
