@@ -32,7 +32,7 @@
 namespace orvex::mainwin_qt {
 namespace {
 
-using B = geometry::TransformBox;
+using B = mainwin::TransformBox;
 using kestrine::prompt::Answer;
 
 class GeometryProcessingForms : public util::testing::SettingsTest {};

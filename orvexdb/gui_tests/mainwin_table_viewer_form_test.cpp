@@ -235,7 +235,7 @@ TEST_F(TableViewerFormTest, TheStoredSizeIsTakenAndDoneAloneWritesIt) {
   form.resize(pixels_of({14000, 7000}));
   QApplication::processEvents();
   form.doneButton()->click();
-  const geometry::TwipsSize written = twips_of(form.size());
+  const mainwin::TwipsSize written = twips_of(form.size());
   EXPECT_EQ(stored_size(), mainwin::table_form_size_text(written));
 }
 
@@ -252,7 +252,7 @@ TEST_F(TableViewerFormTest, ASmallerWindowSpringsBackAndTheControlsFollowTheSize
   form.resize(larger);
   QApplication::processEvents();
   ASSERT_EQ(form.size(), larger);
-  const geometry::TwipsSize twips = twips_of(larger);
+  const mainwin::TwipsSize twips = twips_of(larger);
   const auto px = [](double x) { return pixels_of({x, x}).width(); };
   const auto near = [](int a, int b) { return std::abs(a - b) <= 1; };
   const QRect grid = form.grid()->geometry();

@@ -8,12 +8,12 @@
 
 namespace orvex::mainwin_qt {
 
-inline QSize pixels_of(geometry::TwipsSize size) {
+inline QSize pixels_of(mainwin::TwipsSize size) {
   return {static_cast<int>(size.width / static_cast<double>(util::twips_per_pixel_x()) + 0.5),
           static_cast<int>(size.height / static_cast<double>(util::twips_per_pixel_y()) + 0.5)};
 }
 
-inline geometry::TwipsSize twips_of(QSize size) {
+inline mainwin::TwipsSize twips_of(QSize size) {
   return {size.width() * static_cast<double>(util::twips_per_pixel_x()),
           size.height() * static_cast<double>(util::twips_per_pixel_y())};
 }

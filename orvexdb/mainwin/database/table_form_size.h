@@ -12,7 +12,7 @@
 
 namespace orvex::mainwin {
 
-using geometry::TwipsSize;
+using mainwin::TwipsSize;
 
 // The window as designed; it never becomes smaller.
 inline constexpr TwipsSize table_form_design_size{11430, 5130};

@@ -20,7 +20,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-namespace orvex::geometry {
+namespace orvex::mainwin {
 
 namespace {
 
@@ -62,7 +62,7 @@ bool refuse(const char* message) {
 }  // namespace
 
 PointTransformDialog::PointTransformDialog() {
-  auto& g = geometry_state();
+  auto& g = geometry::geometry_state();
   g.transform_dialog_cancelled = -1;
   opening_folder_ = current_folder();
 
@@ -108,14 +108,14 @@ double PointTransformDialog::number(TransformBox b) const { return util::leading
 
 void PointTransformDialog::load_transform_parameters() {
   view::ControlEventGuardScope guard;
-  int32_t& tab = geometry_state().transform_dialog_tab;
+  int32_t& tab = geometry::geometry_state().transform_dialog_tab;
   if (tab == 1) {
     set_page(1);
   } else {
     set_page(0);
     tab = 0;
   }
-  const PointTransform& t = working_;
+  const geometry::PointTransform& t = working_;
   if (tab == 0) {
     show_number(B::rotation, t.rotation, "0.000000");
     show_number(B::x_scale, t.x_scale, "0.00000000");
@@ -163,7 +163,7 @@ bool PointTransformDialog::unload_page_0() {
     if (!util::is_numeric(box(c.b))) return refuse(c.not_numeric);
     if (c.zero && std::fabs(number(c.b)) < 0.0001) return refuse(c.zero);
   }
-  PointTransform& t = working_;
+  geometry::PointTransform& t = working_;
   t.rotation = number(B::rotation);
   t.x_scale = number(B::x_scale);
   t.y_scale = number(B::y_scale);
@@ -223,7 +223,7 @@ void PointTransformDialog::unload_transform_parameters(int32_t& status) {
   status = -1;
   try {
     const bool stored =
-        geometry_state().transform_dialog_tab == 1 ? unload_page_1() : unload_page_0();
+        geometry::geometry_state().transform_dialog_tab == 1 ? unload_page_1() : unload_page_0();
     if (stored) status = 0;
   } catch (const std::exception& error) {
     kestrine::errors::show_error("An error orrurred while calculating the transform: ", error);
@@ -251,7 +251,7 @@ void PointTransformDialog::page_changed(int32_t previous) {
       return;
     }
   }
-  geometry_state().transform_dialog_tab = selected_page_;
+  geometry::geometry_state().transform_dialog_tab = selected_page_;
   if (!guard) load_transform_parameters();
 }
 
@@ -259,19 +259,19 @@ bool PointTransformDialog::done() {
   int32_t status = 0;
   unload_transform_parameters(status);
   if (status < 0) return false;
-  auto& g = geometry_state();
+  auto& g = geometry::geometry_state();
   g.dialog_transform = working_;
   g.transform_dialog_cancelled = 0;
   return true;
 }
 
-void PointTransformDialog::cancel() { geometry_state().transform_dialog_cancelled = -1; }
+void PointTransformDialog::cancel() { geometry::geometry_state().transform_dialog_cancelled = -1; }
 
 void PointTransformDialog::invert() {
   int32_t status = 0;
   unload_transform_parameters(status);
   if (status < 0) return;
-  invert_point_transform(geometry_state().transform_dialog_tab, working_);
+  invert_point_transform(geometry::geometry_state().transform_dialog_tab, working_);
   load_transform_parameters();
 }
 
@@ -305,10 +305,10 @@ void PointTransformDialog::close(TwipsSize size) {
   kestrine::debuglog::ignore_failure("closing goes on: the settings are a convenience", [&] {
     save_setting(kSizeSetting, util::general_number_text(size.width) + ";" +
                                    util::general_number_text(size.height));
-    if (!remembered_folder_.empty() && geometry_state().transform_dialog_cancelled == 0)
+    if (!remembered_folder_.empty() && geometry::geometry_state().transform_dialog_cancelled == 0)
       save_setting(kFolderSetting, remembered_folder_);
     if (!opening_folder_.empty()) kestrine::paths::change_to_folder(opening_folder_);
   });
 }
 
-}  // namespace orvex::geometry
+}  // namespace orvex::mainwin

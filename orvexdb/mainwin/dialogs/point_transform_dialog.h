@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-namespace orvex::geometry {
+namespace orvex::mainwin {
 
 // The boxes of both pages. Page 0 holds rotation .. elevation_scale_0, page 1 the rest.
 enum class TransformBox {
@@ -67,7 +67,7 @@ class PointTransformDialog {
   const std::string& box(TransformBox b) const { return boxes_[static_cast<size_t>(b)]; }
   // The page the tab control shows.
   int32_t selected_page() const { return selected_page_; }
-  const PointTransform& working_copy() const { return working_; }
+  const geometry::PointTransform& working_copy() const { return working_; }
   const std::string& remembered_folder() const { return remembered_folder_; }
 
   // Shows the working copy on the page named by transform_dialog_tab.
@@ -100,7 +100,7 @@ class PointTransformDialog {
   double number(TransformBox b) const;
 
   std::array<std::string, transform_box_count> boxes_{};
-  PointTransform working_;
+  geometry::PointTransform working_;
   int32_t selected_page_ = 0;
   std::string opening_folder_;
   std::string remembered_folder_;
@@ -108,4 +108,4 @@ class PointTransformDialog {
   bool closed_ = false;
 };
 
-}  // namespace orvex::geometry
+}  // namespace orvex::mainwin

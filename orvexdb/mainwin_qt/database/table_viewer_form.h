@@ -60,7 +60,7 @@ class TableViewerForm : public QDialog {
   QLabel* data_caption_ = nullptr;
   QPushButton* allow_edit_ = nullptr;
   QPushButton* done_ = nullptr;
-  geometry::TwipsSize minimum_;
+  mainwin::TwipsSize minimum_;
 };
 
 // Installs this form as the table viewer the "View Table" menu opens.

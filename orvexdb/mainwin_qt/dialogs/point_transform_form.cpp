@@ -16,7 +16,7 @@ namespace orvex::mainwin_qt {
 
 namespace {
 
-using B = geometry::TransformBox;
+using B = mainwin::TransformBox;
 
 struct BoxPlace {
   B box;
@@ -135,13 +135,13 @@ PointTransformForm::PointTransformForm(QWidget* parent) : QDialog(parent) {
     fromDialog();
   });
   connect(reset_, &QPushButton::clicked, this,
-          [this] { run(&geometry::PointTransformDialog::reset); });
+          [this] { run(&mainwin::PointTransformDialog::reset); });
   connect(invert_, &QPushButton::clicked, this,
-          [this] { run(&geometry::PointTransformDialog::invert); });
+          [this] { run(&mainwin::PointTransformDialog::invert); });
   connect(load_, &QPushButton::clicked, this,
-          [this] { run(&geometry::PointTransformDialog::load_file); });
+          [this] { run(&mainwin::PointTransformDialog::load_file); });
   connect(save_, &QPushButton::clicked, this,
-          [this] { run(&geometry::PointTransformDialog::save_file); });
+          [this] { run(&mainwin::PointTransformDialog::save_file); });
   connect(cancel_, &QPushButton::clicked, this, [this] {
     dialog_.cancel();
     reject();
@@ -155,19 +155,19 @@ PointTransformForm::PointTransformForm(QWidget* parent) : QDialog(parent) {
 }
 
 void PointTransformForm::toDialog() {
-  for (int i = 0; i < geometry::transform_box_count; ++i)
+  for (int i = 0; i < mainwin::transform_box_count; ++i)
     dialog_.box(static_cast<B>(i)) = boxes_[static_cast<size_t>(i)]->text().toStdString();
 }
 
 void PointTransformForm::fromDialog() {
   filling_ = true;
   tabs_->setCurrentIndex(dialog_.selected_page());
-  for (int i = 0; i < geometry::transform_box_count; ++i)
+  for (int i = 0; i < mainwin::transform_box_count; ++i)
     boxes_[static_cast<size_t>(i)]->setText(QString::fromStdString(dialog_.box(static_cast<B>(i))));
   filling_ = false;
 }
 
-void PointTransformForm::run(void (geometry::PointTransformDialog::*command)()) {
+void PointTransformForm::run(void (mainwin::PointTransformDialog::*command)()) {
   toDialog();
   (dialog_.*command)();
   fromDialog();

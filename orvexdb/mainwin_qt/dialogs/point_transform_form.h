@@ -20,9 +20,9 @@ class PointTransformForm : public QDialog {
  public:
   explicit PointTransformForm(QWidget* parent = nullptr);
 
-  geometry::PointTransformDialog& dialog() { return dialog_; }
+  mainwin::PointTransformDialog& dialog() { return dialog_; }
   QTabWidget* tabs() const { return tabs_; }
-  QLineEdit* box(geometry::TransformBox b) const { return boxes_[static_cast<size_t>(b)]; }
+  QLineEdit* box(mainwin::TransformBox b) const { return boxes_[static_cast<size_t>(b)]; }
   QPushButton* resetButton() const { return reset_; }
   QPushButton* invertButton() const { return invert_; }
   QPushButton* loadButton() const { return load_; }
@@ -35,11 +35,11 @@ class PointTransformForm : public QDialog {
  private:
   void toDialog();
   void fromDialog();
-  void run(void (geometry::PointTransformDialog::*command)());
+  void run(void (mainwin::PointTransformDialog::*command)());
 
-  geometry::PointTransformDialog dialog_;
+  mainwin::PointTransformDialog dialog_;
   QTabWidget* tabs_;
-  std::array<QLineEdit*, geometry::transform_box_count> boxes_{};
+  std::array<QLineEdit*, mainwin::transform_box_count> boxes_{};
   QPushButton* reset_;
   QPushButton* invert_;
   QPushButton* load_;

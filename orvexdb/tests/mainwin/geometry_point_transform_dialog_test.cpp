@@ -18,7 +18,7 @@
 namespace orvex::geometry {
 namespace {
 
-using B = TransformBox;
+using B = mainwin::TransformBox;
 
 class PointTransformDialogTest : public util::testing::SettingsTest {
  protected:
@@ -44,32 +44,32 @@ class PointTransformDialogTest : public util::testing::SettingsTest {
 TEST_F(PointTransformDialogTest, OpeningSizeFollowsTheStoredSize) {
   struct Case {
     const char* stored;  // nullptr: nothing stored
-    std::optional<TwipsSize> size;
+    std::optional<mainwin::TwipsSize> size;
   };
   const Case cases[] = {
-      {nullptr, TwipsSize{6280, 7080}},     {"9000;9000", TwipsSize{9000, 9000}},
-      {"5000;9000", TwipsSize{6280, 7080}}, {"6280;8000", std::nullopt},
-      {"wide;tall", TwipsSize{6280, 7080}},
+      {nullptr, mainwin::TwipsSize{6280, 7080}},     {"9000;9000", mainwin::TwipsSize{9000, 9000}},
+      {"5000;9000", mainwin::TwipsSize{6280, 7080}}, {"6280;8000", std::nullopt},
+      {"wide;tall", mainwin::TwipsSize{6280, 7080}},
   };
   for (const Case& c : cases) {
     if (c.stored) put_setting("DefinePointTransformFormSize", c.stored);
-    PointTransformDialog dialog;
+    mainwin::PointTransformDialog dialog;
     EXPECT_EQ(dialog.opening_size(), c.size) << (c.stored ? c.stored : "none");
   }
-  EXPECT_TRUE(PointTransformDialog::resizes_controls({6281, 7081}));
-  EXPECT_FALSE(PointTransformDialog::resizes_controls({6280, 9000}));
+  EXPECT_TRUE(mainwin::PointTransformDialog::resizes_controls({6281, 7081}));
+  EXPECT_FALSE(mainwin::PointTransformDialog::resizes_controls({6280, 9000}));
 }
 
 TEST_F(PointTransformDialogTest, ParametersBecomeTwoPointsAndBack) {
-  geometry_state().dialog_transform = rotated();
-  PointTransformDialog dialog;
+  geometry::geometry_state().dialog_transform = rotated();
+  mainwin::PointTransformDialog dialog;
   EXPECT_EQ(dialog.selected_page(), 0);
   EXPECT_EQ(dialog.box(B::rotation), "30.000000");
   EXPECT_EQ(dialog.box(B::x_scale), "1.00000000");
 
   dialog.select_page(1);
   EXPECT_EQ(dialog.selected_page(), 1);
-  EXPECT_EQ(geometry_state().transform_dialog_tab, 1);
+  EXPECT_EQ(geometry::geometry_state().transform_dialog_tab, 1);
   EXPECT_EQ(dialog.box(B::original_x1), "10.0000");
   EXPECT_EQ(dialog.box(B::new_y1), "60.0000");
   EXPECT_EQ(dialog.box(B::original_x2), "110.0000");
@@ -104,9 +104,9 @@ TEST_F(PointTransformDialogTest, RefusedBoxKeepsThePageAndStoresNothing) {
     SCOPED_TRACE(c.message);
     display::reset_display_state();
     view::reset_view_state();
-    geometry_state().transform_dialog_tab = c.page;
-    geometry_state().dialog_transform = rotated();
-    PointTransformDialog dialog;
+    geometry::geometry_state().transform_dialog_tab = c.page;
+    geometry::geometry_state().dialog_transform = rotated();
+    mainwin::PointTransformDialog dialog;
     if (c.page == 1) {
       dialog.box(B::original_x1) = "10";
       dialog.box(B::original_y1) = "20";
@@ -115,24 +115,24 @@ TEST_F(PointTransformDialogTest, RefusedBoxKeepsThePageAndStoresNothing) {
     dialog.box(c.box) = c.text;
     dialog.select_page(1 - c.page);
     EXPECT_EQ(dialog.selected_page(), c.page);
-    EXPECT_EQ(geometry_state().transform_dialog_tab, c.page);
+    EXPECT_EQ(geometry::geometry_state().transform_dialog_tab, c.page);
     EXPECT_FALSE(view::view_state().control_event_guard);
     EXPECT_EQ(dialog.box(c.box), c.text);
     EXPECT_FALSE(dialog.done());
-    EXPECT_EQ(geometry_state().transform_dialog_cancelled, -1);
+    EXPECT_EQ(geometry::geometry_state().transform_dialog_cancelled, -1);
     EXPECT_EQ(prompt_->texts(), (std::vector<std::string>{c.message, c.message}));
     prompt_->clear();
   }
 }
 
 TEST_F(PointTransformDialogTest, ResetThenDoneGivesTheIdentity) {
-  geometry_state().dialog_transform = rotated();
-  PointTransformDialog dialog;
+  geometry::geometry_state().dialog_transform = rotated();
+  mainwin::PointTransformDialog dialog;
   dialog.reset();
   EXPECT_EQ(dialog.box(B::rotation), "0.000000");
   ASSERT_TRUE(dialog.done());
-  const PointTransform& t = geometry_state().dialog_transform;
-  EXPECT_EQ(geometry_state().transform_dialog_cancelled, 0);
+  const geometry::PointTransform& t = geometry_state().dialog_transform;
+  EXPECT_EQ(geometry::geometry_state().transform_dialog_cancelled, 0);
   EXPECT_EQ(t.rotation, 0);
   EXPECT_EQ(t.x_scale, 1);
   EXPECT_EQ(t.origin_x, 0);
@@ -141,21 +141,21 @@ TEST_F(PointTransformDialogTest, ResetThenDoneGivesTheIdentity) {
   EXPECT_EQ(t.second_y, 0);
   EXPECT_NEAR(t.second_new_x, 100, 1e-12);
   EXPECT_NEAR(t.second_new_y, 0, 1e-12);
-  PointTransform caller = t;
+  geometry::PointTransform caller = t;
   initialise_point_transform(caller);
   EXPECT_EQ(caller.active, 0);
 }
 
 TEST_F(PointTransformDialogTest, InvertOnTheTwoPointPageExchangesThePairs) {
-  geometry_state().transform_dialog_tab = 1;
-  PointTransform t = rotated();
+  geometry::geometry_state().transform_dialog_tab = 1;
+  geometry::PointTransform t = rotated();
   t.second_point_set = -1;
   t.second_x = 110;
   t.second_y = 20;
   t.second_new_x = 136.6025;
   t.second_new_y = 10;
-  geometry_state().dialog_transform = t;
-  PointTransformDialog dialog;
+  geometry::geometry_state().dialog_transform = t;
+  mainwin::PointTransformDialog dialog;
   EXPECT_EQ(dialog.selected_page(), 1);
   dialog.invert();
   EXPECT_EQ(dialog.box(B::original_x1), "50.0000");
@@ -172,15 +172,15 @@ TEST_F(PointTransformDialogTest, InvertOnTheTwoPointPageExchangesThePairs) {
 TEST_F(PointTransformDialogTest, ClosingStoresTheSizeAndTheFolderOnlyAfterDone) {
   const std::string folder = path("transforms");
   std::filesystem::create_directories(folder);
-  const PointTransform caller = rotated();
+  const geometry::PointTransform caller = rotated();
   for (const bool accept : {false, true}) {
     SCOPED_TRACE(accept ? "done" : "cancel");
     put_setting("DefinePointTransformCWD", "");
     const auto start = std::filesystem::current_path();
-    geometry_state().dialog_transform = caller;
+    geometry::geometry_state().dialog_transform = caller;
     {
       put_setting("DefinePointTransformCWD", folder);
-      PointTransformDialog dialog;
+      mainwin::PointTransformDialog dialog;
       // The remembered folder is current while the window is open.
       EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(folder));
       EXPECT_EQ(dialog.remembered_folder(), folder + "/");
@@ -195,8 +195,8 @@ TEST_F(PointTransformDialogTest, ClosingStoresTheSizeAndTheFolderOnlyAfterDone) 
     EXPECT_EQ(std::filesystem::current_path(), start);
     EXPECT_EQ(setting("DefinePointTransformFormSize"), "7000;8000");
     EXPECT_EQ(setting("DefinePointTransformCWD"), accept ? folder + "/" : "");
-    EXPECT_EQ(geometry_state().dialog_transform.rotation, accept ? 45 : 30);
-    EXPECT_EQ(geometry_state().transform_dialog_cancelled, accept ? 0 : -1);
+    EXPECT_EQ(geometry::geometry_state().dialog_transform.rotation, accept ? 45 : 30);
+    EXPECT_EQ(geometry::geometry_state().transform_dialog_cancelled, accept ? 0 : -1);
   }
 }
 
@@ -205,7 +205,7 @@ TEST_F(PointTransformDialogTest, LoadAndSaveThroughTheFileDialogs) {
   auto previous = kestrine::desktop::install_file_dialogs(dialogs);
   std::filesystem::create_directories(path("in"));
   std::filesystem::create_directories(path("out"));
-  PointTransform stored = rotated();
+  geometry::PointTransform stored = rotated();
   stored.x_scale = 0.00005;  // refused when typed, accepted from a file
   initialise_point_transform(stored);
   int32_t status = -1;
@@ -213,7 +213,7 @@ TEST_F(PointTransformDialogTest, LoadAndSaveThroughTheFileDialogs) {
   ASSERT_EQ(status, 0);
 
   {
-    PointTransformDialog dialog;
+    mainwin::PointTransformDialog dialog;
     dialogs->answer(path("in/site.crd"));
     dialog.load_file();
     EXPECT_EQ(dialog.box(B::x_scale), "0.00005000");
@@ -230,7 +230,7 @@ TEST_F(PointTransformDialogTest, LoadAndSaveThroughTheFileDialogs) {
     ASSERT_TRUE(dialog.done());
     dialog.close({6280, 7080});
   }
-  PointTransform copy;
+  geometry::PointTransform copy;
   read_transform_file(path("out/copy.crd"), copy, status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(copy.x_scale, 2);
