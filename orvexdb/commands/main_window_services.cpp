@@ -7,11 +7,11 @@ namespace orvex::mainwin {
 
 namespace {
 
+void refresh_display(bool& flag) { display::refresh_database_display(flag); }
+
 MainWindowServices defaults() {
   MainWindowServices s;
-  s.clear_site_map_drawn = [] { processing::processing_state().site_map.site_map_drawn = 0; };
-  s.refresh_database_display = [](bool& flag) { display::refresh_database_display(flag); };
-  s.set_check_box = [](std::string_view, int32_t) {};
+  s.refresh_database_display = refresh_display;
   return s;
 }
 
@@ -23,5 +23,12 @@ MainWindowServices& main_window_services() {
 }
 
 void reset_main_window_services() { main_window_services() = defaults(); }
+
+MainWindowDisplay program_main_window_display() {
+  MainWindowDisplay d;
+  d.clear_site_map_drawn = [] { processing::processing_state().site_map.site_map_drawn = 0; };
+  d.refresh_database_display = refresh_display;
+  return d;
+}
 
 }  // namespace orvex::mainwin

@@ -10,6 +10,7 @@
 #include "eminv/run_commands/em_run_commands.h"
 #include "view/view_state.h"
 
+#include "base/installed_slot.h"
 #include "debuglog/debug_log.h"
 #include "prompt/prompt.h"
 
@@ -60,7 +61,7 @@ bool process_line(const std::string& label, const BatchEmServices::LineSelector&
     kestrine::prompt::message_box("No survey line " + label + " to display");
     return false;
   }
-  if (auto& tick = main_window_services().set_check_box) tick("Check_inverted", 1);
+  kestrine::base::installed(main_window_services().set_check_box, kCheckBoxes)("Check_inverted", 1);
   int32_t act = 0;
   std::string line = label;
   eminv::get_inversion_control_list(act, line);

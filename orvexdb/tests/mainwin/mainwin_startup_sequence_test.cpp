@@ -2,6 +2,7 @@
 // failing step skipped, the stored layout restored, the initial work state, and the exit
 // saving exactly what the next start reads before it shuts the program down.
 #include "mainwin/startup/program_exit.h"
+#include "commands/main_window_services.h"
 #include "commands/shell_services.h"
 #include "mainwin/startup/startup_sequence.h"
 #include "mainwin/startup/startup_state.h"
@@ -43,6 +44,12 @@ class StartupTest : public util::testing::SettingsTest {
     startup_services().run_command_line = [this](std::string& line, bool&) {
       command_lines_.push_back({line, util::util_state().startup_command_line_running});
     };
+    // The window's option boxes, which the preferences set.
+    main_window_services().set_check_box = [](std::string_view, int32_t) {};
+  }
+  void TearDown() override {
+    reset_main_window_services();
+    SettingsTest::TearDown();
   }
   void store(std::string_view application, std::string_view section, std::string_view name,
              std::string_view value) {
