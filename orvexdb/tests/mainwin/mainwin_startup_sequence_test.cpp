@@ -270,6 +270,14 @@ TEST_F(StartupTest, InitialWorkStateIsSetBeforeTheCommandLineRuns) {
   EXPECT_EQ(display::crossplot_state().right_quantity, -1);
 }
 
+// No runner installed: the command-line step fails and says so in the log; the load
+// still ends.
+TEST_F(StartupTest, ACommandLineWithoutItsRunnerFailsItsStep) {
+  startup_services().run_command_line = nullptr;
+  EXPECT_TRUE(Form_Load(window_, {kMain, "DEBUG"}));
+  EXPECT_TRUE(in_log("Error: The command line's runner is not installed"));
+}
+
 TEST_F(StartupTest, AWorkThatEndsTheProgramRunsTheExitInsideTheLoad) {
   bool preferences_saved = false;
   shell_services().save_current_program_settings = [&] { preferences_saved = true; };
