@@ -7,21 +7,22 @@ namespace orvex::commands {
 
 namespace {
 
-MainWindowServices defaults() {
-  MainWindowServices s;
-  s.clear_site_map_drawn = [] { processing::processing_state().site_map.site_map_drawn = 0; };
-  s.refresh_database_display = [](bool& flag) { display::refresh_database_display(flag); };
-  s.set_check_box = [](std::string_view, int32_t) {};
-  return s;
-}
+void refresh_display(bool& flag) { display::refresh_database_display(flag); }
 
 }  // namespace
 
 MainWindowServices& main_window_services() {
-  static MainWindowServices services = defaults();
+  static MainWindowServices services;
   return services;
 }
 
-void reset_main_window_services() { main_window_services() = defaults(); }
+void reset_main_window_services() { main_window_services() = {}; }
+
+MainWindowDisplay program_main_window_display() {
+  MainWindowDisplay d;
+  d.clear_site_map_drawn = [] { processing::processing_state().site_map.site_map_drawn = 0; };
+  d.refresh_database_display = refresh_display;
+  return d;
+}
 
 }  // namespace orvex::commands

@@ -1,5 +1,6 @@
 #include "commands/program_preferences_io.h"
 
+#include "base/installed_slot.h"
 #include "base/numbers.h"
 #include "base/text.h"
 #include "commands/main_window_services.h"
@@ -385,7 +386,7 @@ void read_program_preferences() {
     p.vp_error_percent = 5, p.vp_error_floor = 1;
   if (p.mx_error_percent == 0 && p.mx_error_floor == 0)
     p.mx_error_percent = 5, p.mx_error_floor = 1;
-  const auto& check = main_window_services().set_check_box;
+  const auto& check = kestrine::base::installed(main_window_services().set_check_box, kCheckBoxes);
   check("Check_display_raw_data", p.display_raw_decay);
   check("Check_display_markers", p.display_decay_markers);
   check("Check_show_all", p.show_skipped_readings);

@@ -86,19 +86,20 @@ TEST(DatabaseFormWindow, WindowResizeRunsThePanelChain) {
 TEST(DatabaseFormWindow, TimerTickDisarmsAndRedrawsThroughTheServices) {
   DatabaseForm form;
   std::vector<std::string> log;
-  commands::main_window_services().refresh_database_display = [&](bool& flag) {
+  commands::MainWindowDisplay display;
+  display.refresh_database_display = [&](bool& flag) {
     log.push_back(flag ? "refresh True" : "refresh False");
   };
-  commands::main_window_services().clear_site_map_drawn = [&] { log.push_back("site map"); };
+  display.clear_site_map_drawn = [&] { log.push_back("site map"); };
   form.resizeTimer()->start(500);
-  form.timerResizeTick();
+  form.timerResizeTick(display);
   EXPECT_FALSE(form.resizeTimer()->isActive());
   EXPECT_TRUE(log.empty());  // nothing on display
   auto& d = view::view_state();
   d.plot_point_count = 3;
   d.pseudosection_x_max = 10;
   d.pseudosection_y_max = 5;
-  form.timerResizeTick();
+  form.timerResizeTick(display);
   // Combo_view has no selection yet: the plan view's site map is drawn again.
   EXPECT_EQ(log, (std::vector<std::string>{"site map", "refresh True"}));
 }

@@ -1,5 +1,6 @@
 // The program-defaults, node-selection and edit-data dialogs as forms, driven offscreen.
 #include "tests/support/survey_db_test_support.h"
+#include "commands/main_window_services.h"
 
 #include "commands/edit_field_table.h"
 #include "commands/shell_services.h"
@@ -47,6 +48,7 @@ class DialogFormsTest : public db::testing::SurveyDbTest {
   }
   void TearDown() override {
     processing::processing_state().node_selection.show_dialog = nullptr;
+    commands::reset_main_window_services();
     SurveyDbTest::TearDown();
   }
 };
@@ -95,6 +97,8 @@ TEST_F(DialogFormsTest, ProgramDefaultsControlsCarryTheirNames) {
 TEST_F(DialogFormsTest, ProgramDefaultsEditsAreCheckedThenStored) {
   util::util_state().dialog_mode = 3;
   int saved = 0;
+  // The main window's option boxes, which this test has none of.
+  commands::main_window_services().set_check_box = [](std::string_view, int32_t) {};
   ProgramDefaultsForm form(nullptr, [&saved] { ++saved; });
   form.show();
   EXPECT_EQ(form.tabs()->currentIndex(), 3);

@@ -5,14 +5,19 @@
 // state. Also where the main window puts them.
 #include "../tests/support/reading_edit_test_support.h"
 
+#include "commands/main_window_services.h"
 #include "display/decay/decay_graph.h"
+#include "display/repeats/repeat_editor_state.h"
 #include "display/repeats/repeat_points.h"
 #include "mainwin_qt/shell/database_form.h"
 #include "mainwin_qt/editor/decay_graph_options_widget.h"
 #include "mainwin_qt/editor/repeat_use_flag_boxes.h"
 #include "mainwin_qt/display/site_map_picture_widget.h"
 #include "qcolour/bgr_colour.h"
+#include "util/runtime/program_preferences.h"
 #include "util/series_colours.h"
+#include "util/util_state.h"
+#include "view/view_state.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -291,6 +296,35 @@ TEST_F(MainWindowEditorControls, TheWindowHostsTheControlsWhereTheyBelong) {
   auto* res = toggle->findChild<QCheckBox*>(QStringLiteral("Check_repeat_res_0"));
   EXPECT_FALSE(res->isHidden());
   EXPECT_EQ(res->checkState(), Qt::Unchecked);
+}
+
+// The program sets the window's option boxes by name: a change runs the box's click, only
+// its value while events are suppressed; a name without a box changes nothing.
+TEST_F(MainWindowEditorControls, TheProgramSetsTheWindowsOptionBoxesByName) {
+  mainwin_qt::DatabaseForm form;
+  QWidget* toggle = form.control(mainwin::Ctl::Frame_toggle);
+  ASSERT_NE(toggle, nullptr);
+  const auto& set = commands::main_window_services().set_check_box;
+  ASSERT_TRUE(set);
+  auto* inverted = toggle->findChild<QCheckBox*>(QStringLiteral("Check_inverted"));
+  auto* raw = toggle->findChild<QCheckBox*>(QStringLiteral("Check_display_raw_data"));
+  ASSERT_NE(inverted, nullptr);
+  ASSERT_NE(raw, nullptr);
+  set("Check_inverted", 1);
+  EXPECT_TRUE(inverted->isChecked());
+  EXPECT_TRUE(repeat_editor_state().Check_inverted);
+  view::view_state().decay_graph_valid = true;
+  util::util_state().events_suppressed = true;
+  set("Check_display_raw_data", 1);
+  util::util_state().events_suppressed = false;
+  EXPECT_TRUE(raw->isChecked());
+  EXPECT_EQ(util::program_preferences().display_raw_decay, 0);
+  EXPECT_TRUE(view::view_state().decay_graph_valid);  // not drawn again
+  set("Check_hide_plotpoints", 1);
+  set("Check_inverted", 0);
+  EXPECT_FALSE(inverted->isChecked());
+  EXPECT_FALSE(repeat_editor_state().Check_inverted);
+  commands::reset_main_window_services();
 }
 
 }  // namespace

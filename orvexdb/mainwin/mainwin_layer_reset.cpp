@@ -18,7 +18,7 @@ void reset_mainwin_layer() {
   mainwin::reset_display_interaction_state();
   mainwin::coord_edit_dialog() = {};
   mainwin::reset_em_import_services();
-  mainwin::reset_import_menu_services();
+  mainwin::reset_import_menu_window();
 }
 
 }  // namespace orvex

@@ -55,10 +55,13 @@ struct RepeatEditorState {
   GraphApi* Grapher_electrodes = nullptr;
 
   RepeatGrid Grid_station_values;
-  // Called once the repeat grid was refilled (the window shows it).
+  // Called once the repeat grid was refilled (the window shows it). Empty while no
+  // window shows the grid (the window empties it when it goes): the grid is then only
+  // kept here.
   std::function<void()> repeat_grid_filled;
   // Called once a redraw or the current repeat's details wrote the strip, the current
-  // repeat's use boxes or the decay-edit buttons (the window shows them).
+  // repeat's use boxes or the decay-edit buttons (the window shows them). Empty while no
+  // window has the editor's controls: the values are then only kept here.
   std::function<void()> repeat_controls_shown;
   std::array<StripColumn, 6> strip;
   ScrollBarState HScroll_repeat;

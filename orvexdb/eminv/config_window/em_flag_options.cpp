@@ -14,6 +14,7 @@
 #include "base/plain_numbers.h"
 #include "dao/transaction.h"
 #include "prompt/prompt.h"
+#include "base/installed_slot.h"
 
 #include <cmath>
 #include <optional>
@@ -205,8 +206,9 @@ bool ask_flag_set_options(FlagSetOptions& options) {
   const double first_station = points.size() > 1 ? points[1] : 0;
   const double last_station = last < points.size() ? points[last] : first_station;
   std::vector<EditPromptEntry> entries = flag_set_prompt_entries(first_station, last_station);
-  const auto& prompt = em_flag_services().edit_data_prompt;
-  if (!prompt || !prompt("Flag Set Options", entries)) return false;
+  const auto& prompt =
+      kestrine::base::installed(em_flag_services().edit_data_prompt, "The Edit Data prompt");
+  if (!prompt("Flag Set Options", entries)) return false;
   options = read_flag_set_options(entries);
   return true;
 }

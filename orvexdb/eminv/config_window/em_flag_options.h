@@ -45,8 +45,8 @@ struct EditPromptEntry {
   bool allow_blank = false;
 };
 
-// The "Edit Data" prompt, which the main window installs; false when cancelled. Without
-// one installed nothing can be entered and the press counts as cancelled.
+// The "Edit Data" prompt, which the program installs; false when cancelled. A press that
+// finds none installed fails as not installed.
 struct EmFlagServices {
   std::function<bool(const std::string& title, std::vector<EditPromptEntry>& entries)>
       edit_data_prompt;

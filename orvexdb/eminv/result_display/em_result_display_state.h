@@ -34,7 +34,8 @@ struct EmResultControls {
   display::GraphApi* qzGraph_EM_profile = nullptr;
   // The configuration window, once it exists.
   EmConfigView* config_window = nullptr;
-  // Shows Picture_EM_model's image after it changed.
+  // Shows Picture_EM_model's image after it changed. Empty while the window's result
+  // controls do not exist (they empty it when they go): the image is then only kept.
   std::function<void()> model_picture_changed;
   // The picture's size in pixels.
   QSize model_picture_size{500, 200};

@@ -53,14 +53,15 @@ constexpr const char* kTopographyQuery = "SELECT * FROM [Topography Grids]";
 constexpr std::array<const char*, 3> kLocationTables = {
     "UBC3D Locations Table", "UBC2D Locations Table", "RESINV3D Locations Table"};
 
-void delete_stations(db::SurveyDatabase& survey, int32_t Index, const Deletion& d) {
+void delete_stations(db::SurveyDatabase& survey, int32_t Index, const Deletion& d,
+                     const ImportMenuServices& services) {
   db::close_table_recordset(survey.stations);
   db::execute_kept(survey.database,
                    Index == 0 ? "DELETE * FROM [Stations Table]"
                               : "DELETE * FROM [Stations Table] WHERE MapX=0 and MapY=0;");
   db::open_table_recordset(survey, survey.stations, kStationsQuery);
   db::append_audit_record(d.audit_table, commands::audit_user(), d.audit_action);
-  update_all_plot_points();
+  services.update_plot_points();
 }
 
 void delete_topography(db::SurveyDatabase& survey, const Deletion& d) {
@@ -107,7 +108,7 @@ bool topo_grid_deletion_offered() {
   return db::survey_database().topography_grids.open && dbmaint::topo_grid_list().stored_count > 0;
 }
 
-void menu_database_delete(int32_t Index) {
+void menu_database_delete(int32_t Index, const ImportMenuServices& services) {
   if (Index < 0 || Index >= static_cast<int32_t>(kDeletions.size())) return;
   if (util::util_state().program_busy) return;
   db::SurveyDatabase& survey = db::survey_database();
@@ -118,7 +119,7 @@ void menu_database_delete(int32_t Index) {
   try {
     kestrine::progress::BusyScope busy;
     if (Index == 0 || Index == 1)
-      delete_stations(survey, Index, d);
+      delete_stations(survey, Index, d, services);
     else if (Index == 2)
       delete_topography(survey, d);
     else

@@ -3,6 +3,8 @@
 // tables. Each asks first, writes its audit row and shows the data again.
 #pragma once
 
+#include "mainwin/import_menu/import_menu_services.h"
+
 #include <array>
 #include <cstdint>
 
@@ -15,6 +17,7 @@ extern const std::array<const char*, 4> kDeletionItems;
 bool topo_grid_deletion_offered();
 
 // The click of entry 0 to 3; nothing while the main window is busy.
-void menu_database_delete(int32_t Index);
+void menu_database_delete(int32_t Index,
+                          const ImportMenuServices& services = program_import_menu_services());
 
 }  // namespace orvex::mainwin

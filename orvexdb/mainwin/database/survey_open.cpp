@@ -1,6 +1,5 @@
 #include "mainwin/database/survey_open.h"
 
-#include "commands/main_window_services.h"
 #include "commands/plot_point_upkeep.h"
 #include "commands/program_preferences_io.h"
 #include "commands/shell_services.h"
@@ -21,6 +20,7 @@
 #include "display/display_state.h"
 #include "display/node/node_display_state.h"
 #include "processing/display_reset.h"
+#include "processing/processing_state.h"
 #include "processing/stage_timing.h"
 #include "util/util_state.h"
 #include "view/view_state.h"
@@ -115,7 +115,7 @@ void run_sequence(ShellWindow& window, int16_t mode, std::string& path, int32_t&
     survey.open = false;
     return;
   }
-  commands::main_window_services().clear_site_map_drawn();
+  processing::processing_state().site_map.site_map_drawn = 0;
   display::display_controls().Combo_coordinates.deselect();
   {
     BusyPointer busy(window);

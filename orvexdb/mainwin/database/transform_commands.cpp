@@ -53,31 +53,31 @@ void audit(const char* table, const char* action) {
 
 // Plot points, the display's readings, the site map and the window, under the
 // hourglass; then the message (none for an empty one).
-void closing_sequence(const char* message) {
+void closing_sequence(const char* message, const ImportMenuServices& services) {
   {
     kestrine::progress::BusyScope busy;
-    update_all_plot_points();
-    load_main_display_data();
+    services.update_plot_points();
+    services.load_display_data();
     processing::processing_state().site_map.data.is_valid = 0;
     const display::NodeDisplayState& d = display::node_display_state();
     if (d.tree != nullptr)
       processing::initialise_site_map_data(*d.tree,
                                            std::max(0, d.controls.Combo_coordinates.index()), 0,
                                            geometry::geometry_state().dialog_transform);
-    refresh_main_display(true);
+    services.refresh_database_display(true);
   }
   if (*message != '\0') message_box(message);
 }
 
-void calculate_survey_transform() {
+void calculate_survey_transform(const ImportMenuServices& services) {
   geometry::reset_point_transform(geometry::geometry_state().survey_transform);
   // Too few stations store nothing; the command still finishes as it always has.
   geometry::calculate_transform();
   audit(kTransformTable, "Transform Calculated");
-  closing_sequence("Calculation complete");
+  closing_sequence("Calculation complete", services);
 }
 
-void define_survey_transform() {
+void define_survey_transform(const ImportMenuServices& services) {
   geometry::GeometryState& g = geometry::geometry_state();
   g.dialog_transform = g.survey_transform;
   g.transform_dialog_cancelled = -1;
@@ -89,7 +89,7 @@ void define_survey_transform() {
                                     g.survey_transform) != 0)
     return;
   audit(kTransformTable, "Transform Defined");
-  closing_sequence("Transform Defined");
+  closing_sequence("Transform Defined", services);
 }
 
 // "*All Lines" and every distinct line label of the readings, sorted.
@@ -128,7 +128,7 @@ void list_field(size_t i, const char* label, const char* help, std::string items
   t.edit_field_allow_blank[i] = 0;
 }
 
-void shift_local_coordinates() {
+void shift_local_coordinates(const ImportMenuServices& services) {
   commands::EditFieldTable& t = commands::edit_field_table();
   t.edit_dialog_title = "Offsets to apply to local coordinates";
   t.edit_field_count = 4;
@@ -176,10 +176,10 @@ void shift_local_coordinates() {
   }
   db::reopen_readings_recordset();
   audit(kReadingsTable, "Local coords shifted");
-  closing_sequence("Local coordinate shift has been applied");
+  closing_sequence("Local coordinate shift has been applied", services);
 }
 
-void define_station_lookup() {
+void define_station_lookup(const ImportMenuServices& services) {
   audit(kReadingsTable, "Local to map used to define station lookup");
   try {
     dbmaint::add_stations_from_readings();
@@ -188,10 +188,10 @@ void define_station_lookup() {
     kestrine::errors::show_error("An error occurred while defining the station lookup: ", e);
     return;
   }
-  closing_sequence("Local to Map transform has been used to define station lookup");
+  closing_sequence("Local to Map transform has been used to define station lookup", services);
 }
 
-void define_remote_coordinates() {
+void define_remote_coordinates(const ImportMenuServices& services) {
   audit(kReadingsTable, "Local to map used to define remotes");
   if (!commands::end_working_copy()) return;
   try {
@@ -202,28 +202,28 @@ void define_remote_coordinates() {
     return;
   }
   db::reopen_readings_recordset();
-  closing_sequence("Plotpoints have been updated");
+  closing_sequence("Plotpoints have been updated", services);
 }
 
 }  // namespace
 
-void menu_define_transform(int16_t Index) {
+void menu_define_transform(int16_t Index, const ImportMenuServices& services) {
   if (Index < 0 || Index >= static_cast<int16_t>(kTransformItems.size())) return;
   if (util::util_state().program_busy) return;
   switch (Index) {
     case 0:
-      return calculate_survey_transform();
+      return calculate_survey_transform(services);
     case 1:
-      return define_survey_transform();
+      return define_survey_transform(services);
     case 2:
-      return shift_local_coordinates();
+      return shift_local_coordinates(services);
     case 3:
-      return define_station_lookup();
+      return define_station_lookup(services);
     case 4:
-      return define_remote_coordinates();
+      return define_remote_coordinates(services);
     default:
       audit(kReadingsTable, "Plotpoints Updated");
-      return closing_sequence("");
+      return closing_sequence("", services);
   }
 }
 

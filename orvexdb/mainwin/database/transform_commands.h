@@ -5,6 +5,8 @@
 // ends with its message.
 #pragma once
 
+#include "mainwin/import_menu/import_menu_services.h"
+
 #include <array>
 #include <cstdint>
 
@@ -13,6 +15,7 @@ namespace orvex::mainwin {
 extern const std::array<const char*, 6> kTransformItems;
 
 // The click of entry 0 to 5; nothing while the main window is busy.
-void menu_define_transform(int16_t Index);
+void menu_define_transform(int16_t Index,
+                           const ImportMenuServices& services = program_import_menu_services());
 
 }  // namespace orvex::mainwin

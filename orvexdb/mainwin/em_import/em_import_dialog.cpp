@@ -21,6 +21,7 @@
 #include "errors/error_report.h"
 #include "paths/path_names.h"
 #include "prompt/prompt.h"
+#include "base/installed_slot.h"
 
 #include <fnmatch.h>
 
@@ -432,7 +433,7 @@ void menu_import_gilvane() {
     import::import_options().import_nothing_stored = -1;
     EmImportDialog dialog;
     dialog.load();
-    if (em_import_services().show_dialog) em_import_services().show_dialog(dialog);
+    kestrine::base::installed(em_import_services().show_dialog, "The EM import dialog")(dialog);
     if (import::import_options().import_nothing_stored == 0) {
       int32_t status = 0;
       display::reset_database_display(status);

@@ -124,6 +124,8 @@ class EmImportDialog {
 std::string em_line_label(double value, int32_t axis);
 
 // The window layer's part: showing the dialog modally (nothing is shown without it).
+// The EM import form's calls, which the window installs; a caller that finds one empty
+// fails as not installed.
 struct EmImportServices {
   std::function<void(EmImportDialog&)> show_dialog;
   // The "File Viewer" window with its report face, showing the progress text as it

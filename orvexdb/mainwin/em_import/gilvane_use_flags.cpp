@@ -14,6 +14,7 @@
 #include "dao/dao.h"
 #include "paths/path_names.h"
 #include "prompt/prompt.h"
+#include "base/installed_slot.h"
 
 #include <fnmatch.h>
 
@@ -45,7 +46,8 @@ class FlagProgress {
  public:
   void append(const std::string& text) {
     text_ += text;
-    if (auto& show = em_import_services().show_flag_progress) show(text_);
+    kestrine::base::installed(em_import_services().show_flag_progress,
+                              "The flag update's progress window")(text_);
   }
 
  private:

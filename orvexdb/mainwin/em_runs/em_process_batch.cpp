@@ -10,6 +10,7 @@
 #include "eminv/run_commands/em_run_commands.h"
 #include "view/view_state.h"
 
+#include "base/installed_slot.h"
 #include "debuglog/debug_log.h"
 #include "prompt/prompt.h"
 
@@ -61,7 +62,8 @@ bool process_line(const std::string& label,
     kestrine::prompt::message_box("No survey line " + label + " to display");
     return false;
   }
-  if (auto& tick = commands::main_window_services().set_check_box) tick("Check_inverted", 1);
+  kestrine::base::installed(commands::main_window_services().set_check_box, commands::kCheckBoxes)(
+      "Check_inverted", 1);
   int32_t act = 0;
   std::string line = label;
   eminv::get_inversion_control_list(act, line);

@@ -18,6 +18,7 @@
 #include "processing/processing_state.h"
 #include "util/util_state.h"
 
+#include "base/installed_slot.h"
 #include "base/text.h"
 #include "debuglog/ignore_failure.h"
 #include "desktop/file_dialogs.h"
@@ -47,7 +48,8 @@ bool has_reading_of(std::initializer_list<db::SurveyType> types) {
 
 // The IP import after the file was chosen; errors end it silently, as the called parts
 // report their own failures.
-void run_ip_import(std::string& path) {
+void run_ip_import(std::string& path, const std::function<void()>& show_import_window,
+                   const ImportMenuServices& services) {
   import::ImportOptions& options = import::import_options();
   db::close_current_reading_dataset();
   int32_t& file_type = import::import_state().import_file_type;
@@ -55,19 +57,20 @@ void run_ip_import(std::string& path) {
   import::import_start_hook();
   import::check_input_file_format(file_type, path);
   options.import_nothing_stored = -1;
-  if (auto& show = import_menu_services().show_import_window) show();
+  show_import_window();
   delete_orphan_readings();
   if (options.import_nothing_stored != 0) return;
   if (geometry::geometry_state().elevation.point_count > 0) {
     mark_positions_changed();
     if (has_reading_of({db::SurveyType::Rip, db::SurveyType::Csem})) {
       kestrine::progress::BusyScope busy;
-      recalculate_whole_tree(0);
-      recalculate_whole_tree(1);
+      services.recalculate_whole_tree(0);
+      services.recalculate_whole_tree(1);
     }
   }
-  reset_main_display();
-  refresh_main_display(true);
+  int32_t status = 0;
+  services.reset_database_display(status);
+  services.refresh_database_display(true);
   highlight_shown_node();
 }
 
@@ -79,8 +82,11 @@ void delete_orphan_readings() {
                    "(SELECT ID FROM [Survey Structure]);");
 }
 
-void menu_import_data() {
+void menu_import_data(const ImportMenuServices& services) {
   if (util::util_state().program_busy) return;
+  // Looked up before the import, whose failures end it silently.
+  const auto& show_import_window =
+      kestrine::base::installed(import_menu_window().show_import_window, "The import window");
   import::ImportOptions& options = import::import_options();
   options.import_file_names.assign(1, std::string());
   options.import_file_count = 1;
@@ -96,21 +102,21 @@ void menu_import_data() {
   if (error || length < 256) return;
   kestrine::debuglog::ignore_failure(
       "the IP import ends silently; its parts report their own failures",
-      [&] { run_ip_import(path); });
+      [&] { run_ip_import(path, show_import_window, services); });
 }
 
-void menu_import_locations() {
+void menu_import_locations(const ImportMenuServices& services) {
   if (util::util_state().program_busy) return;
   // The dialog's opener ends the working copy first.
   if (import::show_location_import_dialog() <= 0) return;
   try {
-    update_all_plot_points();
+    services.update_plot_points();
     mark_positions_changed();
     if (has_reading_of({db::SurveyType::Rip})) {
       db::close_table_recordset(db::survey_database().readings);
       {
         kestrine::progress::BusyScope busy;
-        recalculate_whole_tree(0);
+        services.recalculate_whole_tree(0);
       }
       db::reopen_readings_recordset();
     }
@@ -119,7 +125,7 @@ void menu_import_locations() {
     db::reopen_readings_recordset();
     kestrine::errors::show_error("An error occurred while updating the imported locations: ", e);
   }
-  show_node_again(display::find_node_with_data());
+  services.show_node(display::find_node_with_data());
 }
 
 void menu_output_ip() {
@@ -130,7 +136,7 @@ void menu_output_ip() {
     kestrine::errors::show_error("An error occurred while removing readings without a node: ", e);
     return;
   }
-  if (auto& show = import_menu_services().show_output_window) show();
+  kestrine::base::installed(import_menu_window().show_output_window, "The output window")();
 }
 
 }  // namespace orvex::mainwin

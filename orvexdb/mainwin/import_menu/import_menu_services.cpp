@@ -14,47 +14,23 @@
 
 namespace orvex::mainwin {
 
-ImportMenuServices& import_menu_services() {
-  static ImportMenuServices services;
-  return services;
+ImportMenuWindow& import_menu_window() {
+  static ImportMenuWindow window;
+  return window;
 }
 
-void reset_import_menu_services() { import_menu_services() = {}; }
+void reset_import_menu_window() { import_menu_window() = {}; }
+
+namespace {
 
 void recalculate_whole_tree(int16_t action) {
-  ImportMenuServices& s = import_menu_services();
-  if (s.recalculate_whole_tree) return s.recalculate_whole_tree(action);
   const commands::SurveyTreeView* tree = commands::node_commands_state().tree;
   if (tree == nullptr) throw std::logic_error("The survey tree is not available");
   // Node 1 is the tree's root: every node, checked or not.
   commands::assign_node_values(*tree, 1, action, "", commands::NodeWalk::AllChildren);
 }
 
-int32_t update_all_plot_points() {
-  ImportMenuServices& s = import_menu_services();
-  return s.update_plot_points ? s.update_plot_points() : commands::Update_plot_points();
-}
-
-void reset_main_display() {
-  ImportMenuServices& s = import_menu_services();
-  int32_t status = 0;
-  if (s.reset_database_display)
-    s.reset_database_display(status);
-  else
-    display::reset_database_display(status);
-}
-
-void refresh_main_display(bool update_grid) {
-  ImportMenuServices& s = import_menu_services();
-  if (s.refresh_database_display)
-    s.refresh_database_display(update_grid);
-  else
-    display::refresh_database_display(update_grid);
-}
-
 void show_node_again(int32_t node) {
-  ImportMenuServices& s = import_menu_services();
-  if (s.show_node) return s.show_node(node);
   view::view_state().current_node = -1;
   if (node < 1) return;
   int32_t status = 0;
@@ -62,12 +38,19 @@ void show_node_again(int32_t node) {
   highlight_shown_node();
 }
 
-void load_main_display_data() {
-  ImportMenuServices& s = import_menu_services();
-  if (s.load_display_data)
-    s.load_display_data();
-  else
-    display::load_display_data();
+}  // namespace
+
+ImportMenuServices program_import_menu_services() {
+  ImportMenuServices s;
+  s.recalculate_whole_tree = recalculate_whole_tree;
+  s.update_plot_points = [] { return commands::Update_plot_points(); };
+  s.reset_database_display = [](int32_t& status) { display::reset_database_display(status); };
+  s.refresh_database_display = [](bool update_grid) {
+    display::refresh_database_display(update_grid);
+  };
+  s.load_display_data = [] { display::load_display_data(); };
+  s.show_node = show_node_again;
+  return s;
 }
 
 void mark_positions_changed() {
@@ -76,6 +59,7 @@ void mark_positions_changed() {
 }
 
 void highlight_shown_node() {
+  // The display documents an empty highlight as "no window tree".
   auto& highlight = display::node_display_state().services.highlight_node;
   if (highlight && view::view_state().current_node > 0) highlight(view::view_state().current_node);
 }

@@ -1,7 +1,8 @@
 // What the import, output and deletion commands of the main window's menus call around
-// their dialogs: the window's dialogs and the display steps after a bulk change. The
-// window installs the dialogs; an empty entry runs the program's own routine (or, for a
-// dialog, shows nothing). Tests record the calls.
+// their dialogs. The window's dialogs are the window's slots (installed by the window; a
+// command that finds one empty throws it as not installed). The display steps after a
+// bulk change are an ImportMenuServices each command is given, the program's own by
+// default; tests pass recording ones.
 #pragma once
 
 #include <cstdint>
@@ -9,12 +10,18 @@
 
 namespace orvex::mainwin {
 
-struct ImportMenuServices {
+struct ImportMenuWindow {
   // The IP import window and the output window, modal.
   std::function<void()> show_import_window;
   std::function<void()> show_output_window;
   // "Select elevation grid", modal.
   std::function<void()> show_select_grid;
+};
+
+ImportMenuWindow& import_menu_window();
+void reset_import_menu_window();
+
+struct ImportMenuServices {
   // The apparent resistivities of every node's readings from local (0) or map (1)
   // electrode coordinates.
   std::function<void(int16_t action)> recalculate_whole_tree;
@@ -27,16 +34,9 @@ struct ImportMenuServices {
   std::function<void(int32_t node)> show_node;
 };
 
-ImportMenuServices& import_menu_services();
-void reset_import_menu_services();
+// The processing's and the display's own routines.
+ImportMenuServices program_import_menu_services();
 
-// The calls, through the installed entry or the program's own routine.
-void recalculate_whole_tree(int16_t action);
-int32_t update_all_plot_points();
-void reset_main_display();
-void refresh_main_display(bool update_grid);
-void show_node_again(int32_t node);
-void load_main_display_data();
 // Electrode positions changed: the site map builds its data again and the coordinates
 // list is chosen afresh.
 void mark_positions_changed();

@@ -7,6 +7,7 @@
 #include "mainwin/import_menu/import_menu_services.h"
 #include "mainwin/import_menu/lookup_table_load.h"
 
+#include "base/installed_slot.h"
 #include "base/text.h"
 #include "desktop/file_dialogs.h"
 #include "paths/path_names.h"
@@ -54,7 +55,7 @@ void select_resinv_file(int32_t Index) {
 
 // Hands the chosen files to the import window and shows the data again when it stored
 // anything.
-void hand_over(int32_t Index) {
+void hand_over(int32_t Index, const ImportMenuServices& services) {
   import::ImportOptions& options = import::import_options();
   options.import_file_names.resize(2);
   const std::string first = kestrine::text::trim_white_space(options.import_file_names[0]);
@@ -77,8 +78,10 @@ void hand_over(int32_t Index) {
     options.import_swap_tx_rx = -1;
   import::import_state().import_file_type = Index + 100;
   options.import_nothing_stored = -1;
-  if (auto& show = import_menu_services().show_import_window) show();
-  if (options.import_nothing_stored == 0) reset_main_display();
+  kestrine::base::installed(import_menu_window().show_import_window, "The import window")();
+  if (options.import_nothing_stored != 0) return;
+  int32_t status = 0;
+  services.reset_database_display(status);
 }
 
 }  // namespace
@@ -106,7 +109,7 @@ void select_ubc_inversion_files(int32_t Index) {
   }
 }
 
-void menu_import_inversion(int32_t Index) {
+void menu_import_inversion(int32_t Index, const ImportMenuServices& services) {
   switch (Index) {
     case 0:
     case 1:
@@ -114,13 +117,13 @@ void menu_import_inversion(int32_t Index) {
     case 4:
       db::close_current_reading_dataset();
       select_ubc_inversion_files(Index);
-      hand_over(Index);
+      hand_over(Index, services);
       return;
     case 6:
     case 7:
       db::close_current_reading_dataset();
       select_resinv_file(Index);
-      hand_over(Index);
+      hand_over(Index, services);
       return;
     case 9:
     case 10:

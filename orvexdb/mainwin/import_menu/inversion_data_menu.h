@@ -3,6 +3,8 @@
 // electrode lookup files (entries 9 and 10). Entries 2, 5 and 8 are separators.
 #pragma once
 
+#include "mainwin/import_menu/import_menu_services.h"
+
 #include <array>
 #include <cstdint>
 
@@ -16,6 +18,7 @@ extern const std::array<const char*, 11> kInversionDataItems;
 void select_ubc_inversion_files(int32_t Index);
 
 // The click of an entry of the menu.
-void menu_import_inversion(int32_t Index);
+void menu_import_inversion(int32_t Index,
+                           const ImportMenuServices& services = program_import_menu_services());
 
 }  // namespace orvex::mainwin

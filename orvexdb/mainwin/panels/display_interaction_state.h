@@ -29,6 +29,7 @@ struct DisplayInteractionState {
   bool VScroll_y_centre_enabled = true;
   // Called after the program itself put a centre bar back to 0 (with display_updating
   // set), so that the window moves its scroll bars; their Change handlers then return.
+  // The window installs it; a move that finds none installed fails as not installed.
   std::function<void()> centre_bars_reset;
 
   std::string Text_dot_size = "10";

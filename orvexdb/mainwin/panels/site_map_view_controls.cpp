@@ -9,6 +9,7 @@
 #include "processing/site_map/site_map_data.h"
 #include "util/numbers/locale_numbers.h"
 #include "view/view_state.h"
+#include "base/installed_slot.h"
 
 #include <optional>
 
@@ -41,7 +42,8 @@ void move_centre(double& centre, double extent, int32_t value, int32_t& bar,
   redraw.refresh_database_display(false);
   display::UpdatingScope updating;
   bar = 0;
-  if (auto& reset = display_interaction_state().centre_bars_reset) reset();
+  kestrine::base::installed(display_interaction_state().centre_bars_reset,
+                            "The site map's centre-bar reset")();
 }
 
 }  // namespace

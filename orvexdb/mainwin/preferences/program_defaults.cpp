@@ -1,5 +1,6 @@
 #include "mainwin/preferences/program_defaults.h"
 
+#include "base/installed_slot.h"
 #include "base/numbers.h"
 #include "base/scoped_flag.h"
 #include "base/text.h"
@@ -340,7 +341,8 @@ bool ProgramDefaultsDialog::done() {
   // redraw the decay graph here.
   u.events_suppressed = true;
   const util::ProgramPreferences& p = util::program_preferences();
-  const auto& check = commands::main_window_services().set_check_box;
+  const auto& check = kestrine::base::installed(commands::main_window_services().set_check_box,
+                                                commands::kCheckBoxes);
   check("Check_show_all", p.show_skipped_readings == 1 ? 1 : 0);
   check("Check_auto_scale", p.auto_scale_repeat_graph == 1 ? 1 : 0);
   u.events_suppressed = false;
@@ -364,7 +366,8 @@ int16_t open_program_defaults(int32_t page) {
   return u.dialog_cancelled;
 }
 
-void menu_set_plot_defintions(const NodeShowServices& show, const PlotLimitServices& limits) {
+void menu_set_plot_defintions(const NodeShowServices& show, const PlotLimitServices& limits,
+                              const commands::MainWindowDisplay& redraw) {
   if (util::util_state().program_busy) return;
   if (open_program_defaults(0) != 0) return;
 
@@ -383,7 +386,7 @@ void menu_set_plot_defintions(const NodeShowServices& show, const PlotLimitServi
   view.decay_graph_valid = false;
   for (int32_t panel = 0; panel < display.panel_count; ++panel) limits.set_panel_plot_limits(panel);
   bool full = true;
-  commands::main_window_services().refresh_database_display(full);
+  redraw.refresh_database_display(full);
 }
 
 }  // namespace orvex::mainwin

@@ -4,6 +4,7 @@
 // mirrors `entries()` into its controls and reports each user edit.
 #pragma once
 
+#include "commands/main_window_services.h"
 #include "commands/program_preferences_io.h"
 #include "export/error_definitions.h"
 #include "mainwin/panels/panel_events.h"
@@ -122,8 +123,10 @@ int16_t open_program_defaults(int32_t page);
 // The main window's "Program Defaults/Data ranges": opens the dialog on its first page
 // and, when the values were stored, recomputes plot points after a convention change
 // and redraws the decay graph, the site map and every pseudosection panel; `show` shows
-// the node on display again after a convention change.
-void menu_set_plot_defintions(const NodeShowServices& show = program_node_show_services(),
-                              const PlotLimitServices& limits = program_plot_limit_services());
+// the node on display again after a convention change, and `redraw` redraws.
+void menu_set_plot_defintions(
+    const NodeShowServices& show = program_node_show_services(),
+    const PlotLimitServices& limits = program_plot_limit_services(),
+    const commands::MainWindowDisplay& redraw = commands::program_main_window_display());
 
 }  // namespace orvex::mainwin

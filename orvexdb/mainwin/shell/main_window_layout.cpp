@@ -254,13 +254,12 @@ bool display_axes_hold_data() {
          d.pseudosection_y_max > d.pseudosection_y_min;
 }
 
-void resize_timer_tick(ResizeTimerTarget& window) {
+void resize_timer_tick(ResizeTimerTarget& window, const commands::MainWindowDisplay& display) {
   window.disarm_resize_timer();
   if (view::view_state().plot_point_count <= 0 || !display_axes_hold_data()) return;
-  commands::MainWindowServices& services = commands::main_window_services();
-  if (window.combo_view_index() <= 0) services.clear_site_map_drawn();
+  if (window.combo_view_index() <= 0) display.clear_site_map_drawn();
   bool redraw = true;
-  services.refresh_database_display(redraw);
+  display.refresh_database_display(redraw);
   for (Ctl graph : {C::Grapher_res, C::Grapher_mx, C::Grapher32_data, C::Grapher_electrodes})
     window.refresh_graph(graph, 0);
 }

@@ -3,6 +3,7 @@
 // height of the panel being laid out, in twips.
 #pragma once
 
+#include "commands/main_window_services.h"
 #include "mainwin/shell/panel_boxes.h"
 
 #include <cstdint>
@@ -57,6 +58,7 @@ class ResizeTimerTarget {
 
 // The Timer_resize tick: disarms the timer, then redraws the display and the four graphs
 // when a node with plot points is on display.
-void resize_timer_tick(ResizeTimerTarget& window);
+void resize_timer_tick(ResizeTimerTarget& window, const commands::MainWindowDisplay& display =
+                                                      commands::program_main_window_display());
 
 }  // namespace orvex::mainwin

@@ -13,6 +13,7 @@
 #include "dbmaint/survey/survey_tree_control.h"
 #include "view/view_state.h"
 
+#include "base/installed_slot.h"
 #include "base/text.h"
 #include "debuglog/debug_log.h"
 #include "paths/path_names.h"
@@ -281,7 +282,8 @@ int run_em_command(ShellWindow& window, const std::string& keyword, const std::s
   const std::string line_word = take_first_word(remaining);
   if (!select_line(window, line_word)) return refuse("No survey line " + line_word + " to display");
   if (keyword != "EMINVERT") return write_output(remaining, em);
-  if (auto& tick = commands::main_window_services().set_check_box) tick("Check_inverted", 1);
+  kestrine::base::installed(commands::main_window_services().set_check_box, commands::kCheckBoxes)(
+      "Check_inverted", 1);
   return invert_line(words, em);
 }
 

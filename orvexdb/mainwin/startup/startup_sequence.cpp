@@ -24,6 +24,7 @@
 #include "base/scoped_flag.h"
 #include "debuglog/debug_log.h"
 #include "paths/path_names.h"
+#include "base/installed_slot.h"
 
 #include <filesystem>
 #include <optional>
@@ -102,8 +103,8 @@ void restore_program_projection() {
 void run_command_line(std::string& command_line) {
   write_debug_log(1, "CommandLine: " + command_line);
   const kestrine::base::ScopedFlag running(util::util_state().startup_command_line_running);
-  if (auto& run = startup_services().run_command_line)
-    run(command_line, startup_state().end_program);
+  kestrine::base::installed(startup_services().run_command_line, "The command line's runner")(
+      command_line, startup_state().end_program);
 }
 
 }  // namespace

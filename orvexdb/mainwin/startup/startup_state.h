@@ -30,7 +30,8 @@ struct StartupServices {
                         std::string_view name, std::string_view value)>
       save_setting;
   // Runs the start-up command line; sets end_program when the line's work ends the
-  // program. Nothing is run while none is installed.
+  // program. The window installs it (the line's commands run on the window); the
+  // start-up fails that step when none is installed.
   std::function<void(std::string& command_line, bool& end_program)> run_command_line;
   // Other areas' initial work state, run after the shell's own.
   std::vector<std::function<void()>> initial_work_state;

@@ -5,6 +5,7 @@
 #include "mainwin/import_menu/import_menu_services.h"
 #include "util/util_state.h"
 
+#include "base/installed_slot.h"
 #include "desktop/file_dialogs.h"
 #include "errors/error_report.h"
 #include "paths/path_names.h"
@@ -55,17 +56,17 @@ void SelectGridDialog::import_grid() {
   kestrine::prompt::message_box("The grid file has been imported");
 }
 
-void menu_import_topo_grid() {
+void menu_import_topo_grid(const ImportMenuServices& services) {
   util::UtilState& u = util::util_state();
   if (u.program_busy) return;
   db::close_current_reading_dataset();
   u.dialog_cancelled = -1;
-  if (auto& show = import_menu_services().show_select_grid) show();
+  kestrine::base::installed(import_menu_window().show_select_grid, "The elevation grid dialog")();
   if (u.dialog_cancelled == -1) return;
   // The recomputation reports its own failures.
-  update_all_plot_points();
+  services.update_plot_points();
   mark_positions_changed();
-  show_node_again(display::find_node_with_data());
+  services.show_node(display::find_node_with_data());
 }
 
 }  // namespace orvex::mainwin

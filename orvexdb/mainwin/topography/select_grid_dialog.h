@@ -2,6 +2,7 @@
 // hosts and stores it with "Import Grid"; further grids can follow before "Done".
 #pragma once
 
+#include "mainwin/import_menu/import_menu_services.h"
 #include "mainwin/topography/topo_grid_store.h"
 
 #include <functional>
@@ -47,6 +48,6 @@ class SelectGridDialog {
 // Import Data > "Topography Grid": ends the working copy, shows the dialog modally and,
 // when a grid was stored, recomputes the plot points and elevations and shows the first
 // node that holds data. Nothing while the main window is busy.
-void menu_import_topo_grid();
+void menu_import_topo_grid(const ImportMenuServices& services = program_import_menu_services());
 
 }  // namespace orvex::mainwin

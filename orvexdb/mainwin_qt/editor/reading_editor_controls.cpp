@@ -1,12 +1,18 @@
 #include "mainwin_qt/editor/reading_editor_controls.h"
 
+#include "commands/main_window_services.h"
 #include "desktop/desktop.h"
 #include "display/repeats/repeat_editor_state.h"
 #include "mainwin_qt/shell/database_form.h"
 #include "mainwin_qt/editor/decay_graph_options_widget.h"
 #include "mainwin_qt/editor/repeat_use_flag_boxes.h"
+#include "util/util_state.h"
 
+#include <QCheckBox>
 #include <QPointer>
+#include <QSignalBlocker>
+
+#include <string_view>
 
 namespace orvex::mainwin_qt {
 
@@ -37,6 +43,22 @@ void install_reading_editor_controls(DatabaseForm& form) {
     use = new RepeatUseBoxes(buttons);
     place(use, 60, 2400);
   }
+  // The program sets the option boxes by name: a box that changes runs its click as a
+  // user's would, only its value while events are suppressed. A name the window has no
+  // box for (or a window without the boxes) changes nothing.
+  commands::main_window_services().set_check_box = [options](std::string_view name, int32_t value) {
+    if (!options) return;
+    auto* box = options->findChild<QCheckBox*>(
+        QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    const bool checked = value != 0;
+    if (box == nullptr || box->isChecked() == checked) return;
+    if (util::util_state().events_suppressed) {
+      const QSignalBlocker quiet(box);
+      box->setChecked(checked);
+      return;
+    }
+    box->click();
+  };
   display::repeat_editor_state().repeat_controls_shown = [options, strip, use] {
     if (options) options->show_state();
     if (strip) strip->show_state();

@@ -20,12 +20,12 @@
 namespace orvex::mainwin_qt {
 
 void add_import_menu_items(const ImportMenuPlaces& places, QWidget* main_window) {
-  mainwin::ImportMenuServices& services = mainwin::import_menu_services();
-  services.show_import_window = [main_window] { show_import_window(main_window); };
-  services.show_output_window = [main_window] {
+  mainwin::ImportMenuWindow& window = mainwin::import_menu_window();
+  window.show_import_window = [main_window] { show_import_window(main_window); };
+  window.show_output_window = [main_window] {
     export_qt::show_output_window(main_window, display::node_display_state().tree);
   };
-  services.show_select_grid = [main_window] {
+  window.show_select_grid = [main_window] {
     SelectGridForm form(main_window);
     form.exec();
   };

@@ -48,7 +48,10 @@ class DatabaseForm : public QMainWindow,
   qel::Grapher* graph(mainwin::Ctl c) const;
   QTimer* resizeTimer() const { return timer_resize_; }
   // The timer's work, callable from tests.
-  void timerResizeTick() { mainwin::resize_timer_tick(*this); }
+  void timerResizeTick(
+      const commands::MainWindowDisplay& display = commands::program_main_window_display()) {
+    mainwin::resize_timer_tick(*this, display);
+  }
   // A control's box in twips, as the layouts see it.
   mainwin::ControlBox box(mainwin::Ctl c, int32_t index = 0) const;
 

@@ -9,6 +9,7 @@
 #include "view/view_state.h"
 
 #include "dao/dao.h"
+#include "base/installed_slot.h"
 
 namespace orvex::processing {
 
@@ -23,7 +24,7 @@ float node_line_number(const std::string& name) {
 int32_t select_or_create_node(int32_t require_new_child) {
   NodeSelection& dialog = processing_state().node_selection;
   util::util_state().dialog_cancelled = -1;
-  if (dialog.show_dialog) dialog.show_dialog();
+  kestrine::base::installed(dialog.show_dialog, "The node-selection dialog")();
   if (util::util_state().dialog_cancelled != 0) return -1;
   if (require_new_child == 1 && dialog.new_node_name.empty()) return -1;
 

@@ -18,8 +18,8 @@ struct NodeSelection {
   int32_t new_node_use_data = 1;
   int32_t new_node_use_res = 1;
   int32_t new_node_use_ip = 1;
-  // Shows the dialog modally; the window layer installs it. Without it the dialog
-  // counts as cancelled.
+  // Shows the dialog modally; the window layer installs it. Without it the choice fails
+  // as not installed (it is not a cancel).
   std::function<void()> show_dialog;
 };
 

@@ -222,6 +222,12 @@ TEST_F(EmFlagTest, PromptOffersElevenEntriesWithTheLinesStations) {
   // Cancelled: nothing written, nothing said.
   EXPECT_EQ(stored_flags(1), (std::vector<float>(4, 1)));
   EXPECT_TRUE(messages().empty());
+  // No prompt installed: not a cancel, the press fails and says so.
+  em_flag_services().edit_data_prompt = nullptr;
+  press(kSaveRangeFlags, 1);
+  EXPECT_EQ(stored_flags(1), (std::vector<float>(4, 1)));
+  EXPECT_EQ(messages(), (std::vector<std::string>{"An error occurred while saving the flags: "
+                                                  "The Edit Data prompt is not installed"}));
 }
 
 TEST_F(EmFlagTest, WalkCoversTheDisplayedLineInRangeAndBuildsTheList) {

@@ -303,6 +303,12 @@ TEST_F(EmImportDialogTest, AnErrorInTheOpeningCommandIsShown) {
   em_import_services().show_dialog = [](EmImportDialog&) { throw std::runtime_error("no window"); };
   menu_import_gilvane();
   EXPECT_EQ(texts().back(), "An error occurred while loading the EM import form: no window");
+  // No dialog installed is the same failure, not an import that stored nothing.
+  em_import_services().show_dialog = nullptr;
+  menu_import_gilvane();
+  EXPECT_EQ(texts().back(),
+            "An error occurred while loading the EM import form: The EM import dialog is not "
+            "installed");
 }
 
 }  // namespace orvex::mainwin::testing

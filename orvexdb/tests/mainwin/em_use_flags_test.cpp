@@ -196,6 +196,7 @@ TEST_F(EmUseFlagsTest, AFailureNamesTheFileAndStopsBeforeChangingIt) {
   set_use("a.prc", 1, false);
   // Its backup copy cannot be made: a folder stands where it goes.
   std::filesystem::create_directories(path("prc/backup/a.prc"));
+  em_import_services().show_flag_progress = [this](const std::string& t) { progress_ = t; };
   update_gilvane_use_flags();
   ASSERT_EQ(texts().size(), 1u);
   EXPECT_EQ(texts()[0].rfind("The Gilvane flags of a.prc could not be updated: ", 0), 0u)

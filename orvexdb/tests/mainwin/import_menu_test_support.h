@@ -15,12 +15,13 @@ class ImportMenuTest : public DrillholeImportTest {
  protected:
   void SetUp() override {
     DrillholeImportTest::SetUp();
-    ImportMenuServices& s = import_menu_services();
-    s.show_import_window = [this] {
+    ImportMenuWindow& w = import_menu_window();
+    w.show_import_window = [this] {
       calls_.push_back("import window");
       if (on_import_window_) on_import_window_();
     };
-    s.show_output_window = [this] { calls_.push_back("output window"); };
+    w.show_output_window = [this] { calls_.push_back("output window"); };
+    ImportMenuServices& s = services_;
     s.recalculate_whole_tree = [this](int16_t action) {
       calls_.push_back("recalculate " + std::to_string(action));
     };
@@ -50,6 +51,8 @@ class ImportMenuTest : public DrillholeImportTest {
     return rs.Fields("N").value().as_long();
   }
 
+  // The program's own routines, with the recorded ones in their place.
+  ImportMenuServices services_ = program_import_menu_services();
   std::vector<std::string> calls_;
   std::function<void()> on_import_window_;
 };

@@ -2,6 +2,7 @@
 // that leave the file as it was, the create modes, the obsolete location tables and the
 // table list; then the open sequence of the main window, the close and Save As.
 #include "support/application_environment.h"
+#include "commands/main_window_services.h"
 #include "mainwin/startup/command_line.h"
 #include "mainwin/database/database_file_open.h"
 #include "commands/shell_services.h"
@@ -537,6 +538,10 @@ class SurveyOpenTest : public db::testing::SurveyDbTest {
       saved_[std::string(section) + "/" + std::string(name)] = std::string(value);
       return 0;
     };
+    // The window's option boxes, as the preferences and the runs set them.
+    commands::main_window_services().set_check_box = [this](std::string_view box, int32_t value) {
+      boxes_.push_back(std::string(box) + " " + std::to_string(value));
+    };
     show_.find_node_with_data = [this] { return node_; };
     show_.display_node = [this](int32_t node, bool, int32_t& st) {
       displayed_.push_back(node);
@@ -548,6 +553,7 @@ class SurveyOpenTest : public db::testing::SurveyDbTest {
   }
   void TearDown() override {
     display::node_display_state().services.update_em_averages = nullptr;
+    commands::reset_main_window_services();
     SurveyDbTest::TearDown();
   }
   std::vector<std::string> audit(const std::string& file) {
@@ -563,6 +569,7 @@ class SurveyOpenTest : public db::testing::SurveyDbTest {
   int32_t node_ = 0;
   std::map<std::string, std::string> saved_;
   std::vector<int32_t> displayed_;
+  std::vector<std::string> boxes_;
   NodeShowServices show_;
   // No EM runs unless a test gives them.
   commands::BatchEmServices em_;
@@ -1063,6 +1070,8 @@ TEST_F(BatchEmTest, InvertFindsTheLineAndTheNamedControlAndModel) {
       continue;
     }
     ASSERT_EQ(runs_.size(), 1u);
+    ASSERT_FALSE(boxes_.empty());
+    EXPECT_EQ(boxes_.back(), "Check_inverted 1");
     const commands::EmInversionRun& r = runs_[0];
     EXPECT_EQ(r.control_id, c.control_id);
     EXPECT_EQ(r.model_id, c.model_id);

@@ -49,7 +49,7 @@ TEST_F(DeletionCommandsTest, LocationEntriesDeleteAllOrTheUnplacedStations) {
     prompt_->clear();
     calls_.clear();
     prompt_->queue_answer(Answer::Yes);
-    menu_database_delete(c.entry);
+    menu_database_delete(c.entry, services_);
     EXPECT_EQ(shown(),
               (std::vector<std::string>{c.question, "The location data has been deleted"}));
     EXPECT_EQ(stored_stations(), c.kept);
@@ -65,18 +65,18 @@ TEST_F(DeletionCommandsTest, LocationEntriesDeleteAllOrTheUnplacedStations) {
 TEST_F(DeletionCommandsTest, TopoGridsAskOnlyWhenThereAreGrids) {
   make_topography_table();
   open_topography();
-  menu_database_delete(2);  // no grids: no question (the strict prompt would fail)
+  menu_database_delete(2, services_);  // no grids: no question (the strict prompt would fail)
   EXPECT_TRUE(shown().empty());
 
   add_grid(0, 0, 0, 10, 2, 2, dbmaint::testing::Plane{});
   add_grid(0, 0, 0, 10, 2, 2, dbmaint::testing::Plane{});
   open_topography();
   prompt_->queue_answer(Answer::No);
-  menu_database_delete(2);
+  menu_database_delete(2, services_);
   EXPECT_EQ(count_rows("Topography Grids"), 2);
 
   prompt_->queue_answer(Answer::Yes);
-  menu_database_delete(2);
+  menu_database_delete(2, services_);
   EXPECT_EQ(count_rows("Topography Grids"), 0);
   EXPECT_EQ(dbmaint::topo_grid_list().stored_count, 0);
   EXPECT_EQ(dbmaint::topo_grid_list().loaded_count, 0);
@@ -97,7 +97,7 @@ TEST_F(DeletionCommandsTest, InversionDataResetsModelsAndDropsTablesOnYes) {
     prompt_->clear();
     prompt_->queue_answer(Answer::Yes);
     prompt_->queue_answer(lookup);
-    menu_database_delete(3);
+    menu_database_delete(3, services_);
     EXPECT_EQ(
         count_rows("Readings Data Table", "ApparentResistivityModel = -99999 AND MxModel = -99999"),
         count_rows("Readings Data Table"));
@@ -114,19 +114,19 @@ TEST_F(DeletionCommandsTest, InversionDataResetsModelsAndDropsTablesOnYes) {
 TEST_F(DeletionCommandsTest, BusyNoAndFailuresChangeNothingSilently) {
   stations_at_edges();
   util::util_state().program_busy = true;
-  menu_database_delete(0);
+  menu_database_delete(0, services_);
   EXPECT_TRUE(shown().empty());
   util::util_state().program_busy = false;
 
   prompt_->queue_answer(Answer::No);
-  menu_database_delete(0);
+  menu_database_delete(0, services_);
   EXPECT_EQ(stored_stations().size(), 3u);
   EXPECT_TRUE(audit_rows().empty());
 
   db::close_table_recordset(survey().stations);
   db().Execute("DROP TABLE [Stations Table]");
   prompt_->queue_answer(Answer::Yes);
-  menu_database_delete(0);
+  menu_database_delete(0, services_);
   ASSERT_EQ(shown().size(), 3u);
   EXPECT_EQ(shown().back().rfind("An error occurred while performing the deletion: ", 0), 0u)
       << shown().back();

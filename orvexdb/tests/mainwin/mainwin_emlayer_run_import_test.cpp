@@ -2,6 +2,7 @@
 // asks for the control file and notes a successful import in the audit table, and the
 // command line's EMLAYER import through the window.
 #include "../support/emlayer_run_folder.h"
+#include "commands/main_window_services.h"
 #include "../support/shell_window_double.h"
 #include "../support/util_test_support.h"
 
@@ -36,9 +37,12 @@ class EmlayerRunImportCommand : public util::testing::UtilTest {
     // The TEM averaging the program installs, doing nothing: the import opens its new
     // database.
     display::node_display_state().services.update_em_averages = [](int32_t, int32_t) {};
+    // The window's option boxes, which the opened database's preferences set.
+    commands::main_window_services().set_check_box = [](std::string_view, int32_t) {};
   }
   void TearDown() override {
     display::node_display_state().services.update_em_averages = nullptr;
+    commands::reset_main_window_services();
     kestrine::desktop::install_file_dialogs(previous_dialogs_);
     db::reset_survey_database();
     UtilTest::TearDown();

@@ -13,9 +13,11 @@
 #include "dbmaint/locations/location_state.h"
 #include "mainwin/import_menu/data_menu_commands.h"
 #include "mainwin/import_menu/inversion_data_menu.h"
+#include "mainwin/topography/select_grid_dialog.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,14 +46,14 @@ class ImportMenuCommandsTest : public ImportMenuTest {
 TEST_F(ImportMenuCommandsTest, IpDataRefusesShortFilesAndBusyWindow) {
   import::import_state().import_file_type = 55;
   dialogs_->answer(sized_file("short.dat", 255));
-  menu_import_data();
+  menu_import_data(services_);
   EXPECT_EQ(options().import_file_count, 1);
   EXPECT_EQ(import::import_state().import_file_type, 55);  // no format check
   EXPECT_TRUE(calls_.empty());
 
   util::util_state().program_busy = true;
   dialogs_->answer(sized_file("long.dat", 256));
-  menu_import_data();
+  menu_import_data(services_);
   EXPECT_EQ(dialogs_->requests.size(), 1u);
   EXPECT_TRUE(calls_.empty());
 }
@@ -60,7 +62,7 @@ TEST_F(ImportMenuCommandsTest, IpDataHandsTheFileOverAndRemovesOrphans) {
   std::string chosen = sized_file("long.dat", 256);
   dialogs_->answer(chosen);
   const int32_t orphan = add_reading(999, 1);
-  menu_import_data();
+  menu_import_data(services_);
   ASSERT_EQ(dialogs_->requests.size(), 1u);
   EXPECT_EQ(dialogs_->requests[0].title, "Specify the IP data file to import");
   import::testing::expect_every_import_filter(dialogs_->requests[0]);
@@ -110,7 +112,7 @@ TEST_F(ImportMenuCommandsTest, IpDataRecalculatesOnlyTriangulatedRipOrCsem) {
     import_stores_something();
     calls_.clear();
     dialogs_->answer(sized_file("long.dat", 300));
-    menu_import_data();
+    menu_import_data(services_);
     EXPECT_EQ(calls_, c.calls);
   }
 }
@@ -135,7 +137,7 @@ TEST_F(ImportMenuCommandsTest, LocationDataRecomputesRipResistivitiesOnly) {
     dbmaint::location_state().stored_location_count = c.stored_locations;
   };
   calls_.clear();
-  menu_import_locations();
+  menu_import_locations(services_);
   Calls expected{"location dialog"};
   expected.insert(expected.end(), c.calls.begin(), c.calls.end());
   EXPECT_EQ(calls_, expected);
@@ -144,7 +146,7 @@ TEST_F(ImportMenuCommandsTest, LocationDataRecomputesRipResistivitiesOnly) {
 // Busy: the click is ignored.
 util::util_state().program_busy = true;
 calls_.clear();
-menu_import_locations();
+menu_import_locations(services_);
 EXPECT_TRUE(calls_.empty());
 }  // namespace orvex::mainwin::testing
 
@@ -153,7 +155,7 @@ EXPECT_TRUE(calls_.empty());
 TEST_F(ImportMenuCommandsTest, LocationDataWithoutTheDialogFailsLoudly) {
   import::location_import_services().show_dialog = nullptr;
   try {
-    menu_import_locations();
+    menu_import_locations(services_);
     ADD_FAILURE() << "went on without the dialog";
   } catch (const std::logic_error& e) {
     EXPECT_STREQ(e.what(), "The station-location dialog is not installed");
@@ -167,6 +169,45 @@ TEST_F(ImportMenuCommandsTest, OutputRemovesOrphansThenShowsTheWindowEvenWhenBus
   menu_output_ip();
   EXPECT_EQ(calls_, Calls{"output window"});
   EXPECT_EQ(count_rows("Readings Data Table", "ReadingID = " + std::to_string(orphan)), 0);
+}
+
+// The window's dialogs nobody installed: each command fails instead of going on as if
+// the dialog had been cancelled, and no display step runs.
+TEST_F(ImportMenuCommandsTest, CommandsWithoutTheWindowsDialogFailLoudly) {
+  import_stores_something();
+  const std::string data = sized_file("result.obs", 256);
+  const struct {
+    const char* what;
+    std::function<void()>& slot;
+    std::function<void()> command;
+    const char* message;
+  } cases[] = {
+      {"IP data", import_menu_window().show_import_window, [&] { menu_import_data(services_); },
+       "The import window is not installed"},
+      {"inversion data", import_menu_window().show_import_window,
+       [&] {
+         dialogs_->answer(data);
+         menu_import_inversion(6, services_);
+       },
+       "The import window is not installed"},
+      {"output", import_menu_window().show_output_window, [] { menu_output_ip(); },
+       "The output window is not installed"},
+      {"topography", import_menu_window().show_select_grid,
+       [&] { menu_import_topo_grid(services_); }, "The elevation grid dialog is not installed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::function<void()> kept = c.slot;
+    c.slot = nullptr;
+    try {
+      c.command();
+      ADD_FAILURE() << "went on without the dialog";
+    } catch (const std::logic_error& e) {
+      EXPECT_STREQ(e.what(), c.message);
+    }
+    c.slot = kept;
+    EXPECT_TRUE(calls_.empty());
+  }
 }
 
 TEST_F(ImportMenuCommandsTest, InversionEntriesAskTheirQuestionsAndSetTheCode) {
@@ -193,7 +234,7 @@ TEST_F(ImportMenuCommandsTest, InversionEntriesAskTheirQuestionsAndSetTheCode) {
     dialogs_->answer(data);
     if (c.entry < 6) dialogs_->answer(data);
     options().res3d_swap_xy = 5;
-    menu_import_inversion(c.entry);
+    menu_import_inversion(c.entry, services_);
     EXPECT_EQ(shown(), c.questions);
     if (c.entry == 7) {
       EXPECT_EQ(prompt_->shown()[0].title, "Are coordinates in the inv file reversed?");
@@ -214,7 +255,7 @@ TEST_F(ImportMenuCommandsTest, UbcDialogsBothAskAndFindCompanionFiles) {
   dialogs_->answer(std::nullopt);
   dialogs_->answer(second);
   import_stores_something();
-  menu_import_inversion(1);
+  menu_import_inversion(1, services_);
   ASSERT_EQ(dialogs_->requests.size(), 2u);
   EXPECT_EQ(dialogs_->requests[0].title, "Specify the Resistivity/Potential  File");
   EXPECT_EQ(dialogs_->requests[1].title, "Specify the Chargeability/Phase  File");
@@ -235,7 +276,7 @@ TEST_F(ImportMenuCommandsTest, InversionDialogsListTheRecordsFiles) {
     prompt_->queue_answer(Answer::No);
     dialogs_->answer(data);
     if (entry < 6) dialogs_->answer(data);
-    menu_import_inversion(entry);
+    menu_import_inversion(entry, services_);
   }
   const auto& requests = dialogs_->requests;
   ASSERT_EQ(requests.size(), 10u);
@@ -273,7 +314,7 @@ TEST_F(ImportMenuCommandsTest, InversionFilesRefusedBeforeTheDialog) {
     prompt_->clear();
     if (c.entry == 7) prompt_->queue_answer(Answer::No);
     for (const auto& p : c.chosen) dialogs_->answer(p);
-    menu_import_inversion(c.entry);
+    menu_import_inversion(c.entry, services_);
     ASSERT_FALSE(shown().empty());
     EXPECT_EQ(shown().back(), c.message);
   }

@@ -52,7 +52,7 @@ class LookupLoadTest : public ImportMenuTest {
  protected:
   void load(int32_t entry, const std::string& text) {
     choose_file("lookup.dat", text);
-    menu_import_inversion(entry);
+    menu_import_inversion(entry, services_);
   }
   std::string last_message() const { return shown().empty() ? "" : shown().back(); }
 };
@@ -180,7 +180,7 @@ TEST_F(LookupLoadTest, RefusedAndFailingFilesAreReported) {
   EXPECT_EQ(count_rows("UBC3D Locations Table"), 0);
 
   dialogs_->answer(std::nullopt);
-  menu_import_inversion(9);
+  menu_import_inversion(9, services_);
   EXPECT_EQ(last_message(), "No data file was selected");
 }
 

@@ -321,8 +321,8 @@ class RecordingWindow : public ResizeTimerTarget {
 class ResizeTimerTickTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    commands::main_window_services().clear_site_map_drawn = [this] { log.push_back("site map"); };
-    commands::main_window_services().refresh_database_display = [this](bool& flag) {
+    display_.clear_site_map_drawn = [this] { log.push_back("site map"); };
+    display_.refresh_database_display = [this](bool& flag) {
       log.push_back(flag ? "refresh True" : "refresh False");
     };
     auto& d = view::view_state();
@@ -333,16 +333,17 @@ class ResizeTimerTickTest : public ::testing::Test {
     d.pseudosection_y_max = 6;
   }
   void TearDown() override {
-    commands::reset_main_window_services();
     display::reset_display_state();
     view::reset_view_state();
   }
+  void tick() { resize_timer_tick(window, display_); }
   std::vector<std::string> log;
   RecordingWindow window{log};
+  commands::MainWindowDisplay display_;
 };
 
 TEST_F(ResizeTimerTickTest, PlanViewRedrawsSiteMapDisplayAndGraphsInOrder) {
-  resize_timer_tick(window);
+  tick();
   EXPECT_EQ(log,
             (std::vector<std::string>{"disarm", "site map", "refresh True", "Grapher_res 0",
                                       "Grapher_mx 0", "Grapher32_data 0", "Grapher_electrodes 0"}));
@@ -352,13 +353,13 @@ TEST_F(ResizeTimerTickTest, OtherViewsKeepTheSiteMapDrawn) {
   for (int32_t view : {1, 2}) {
     log.clear();
     window.view = view;
-    resize_timer_tick(window);
+    tick();
     EXPECT_EQ(log.size(), 6u);
     EXPECT_EQ(log[1], "refresh True");
   }
   log.clear();
   window.view = -1;  // nothing selected counts as the plan view
-  resize_timer_tick(window);
+  tick();
   EXPECT_EQ(log[1], "site map");
 }
 
@@ -373,14 +374,14 @@ TEST_F(ResizeTimerTickTest, OnlyDisarmsWithoutDataOnBothAxes) {
     d.plot_point_count = c.points;
     d.pseudosection_x_max = c.x_max;
     d.pseudosection_y_max = c.y_max;
-    resize_timer_tick(window);
+    tick();
     EXPECT_EQ(log, (std::vector<std::string>{"disarm"}));
   }
 }
 
-TEST(MainWindowServices, DefaultClearsTheSiteMapFlag) {
+TEST(MainWindowDisplay, TheProgramsClearsTheSiteMapFlag) {
   processing::processing_state().site_map.site_map_drawn = -1;
-  commands::main_window_services().clear_site_map_drawn();
+  commands::program_main_window_display().clear_site_map_drawn();
   EXPECT_EQ(processing::processing_state().site_map.site_map_drawn, 0);
 }
 

@@ -41,7 +41,7 @@ class ProgramDefaultsTest : public db::testing::SurveyDbTest {
     limits_.set_panel_plot_limits = [this](int32_t p) {
       calls_.push_back("panel " + std::to_string(p));
     };
-    commands::main_window_services().refresh_database_display = [this](bool& full) {
+    redraw_.refresh_database_display = [this](bool& full) {
       calls_.push_back(full ? "refresh full" : "refresh");
     };
     show_.display_node = [this](int32_t node, bool defer, int32_t&) {
@@ -70,6 +70,7 @@ class ProgramDefaultsTest : public db::testing::SurveyDbTest {
   bool display_value_ = false;
   NodeShowServices show_;
   PlotLimitServices limits_;
+  commands::MainWindowDisplay redraw_;
   commands::SavePreferences save_ = [this] { calls_.push_back("save"); };
 };
 
@@ -91,7 +92,7 @@ TEST_F(ProgramDefaultsTest, DoneWithoutAnEditStoresAndSavesNothing) {
     ProgramDefaultsDialog d(save_);
     d.done();
   };
-  menu_set_plot_defintions(show_, limits_);
+  menu_set_plot_defintions(show_, limits_, redraw_);
   EXPECT_TRUE(calls_.empty());
   EXPECT_EQ(util::util_state().dialog_mode, -1);
 }
@@ -465,7 +466,7 @@ TEST_F(ProgramDefaultsTest, MenuCommandRedrawsAfterStoredValues) {
       EXPECT_TRUE(d.done());
     };
     calls_.clear();
-    menu_set_plot_defintions(show_, limits_);
+    menu_set_plot_defintions(show_, limits_, redraw_);
     std::vector<std::string> expected = {"save", "show all off quietly", "scale off quietly"};
     expected.insert(expected.end(), c.calls.begin(), c.calls.end());
     EXPECT_EQ(calls_, expected);
@@ -483,10 +484,10 @@ TEST_F(ProgramDefaultsTest, MenuCommandReturnsAtOnceWhileBusyAndStopsWhenCancell
     d.cancel();
   };
   util::util_state().program_busy = true;
-  menu_set_plot_defintions(show_, limits_);
+  menu_set_plot_defintions(show_, limits_, redraw_);
   EXPECT_EQ(shown, 0);
   util::util_state().program_busy = false;
-  menu_set_plot_defintions(show_, limits_);
+  menu_set_plot_defintions(show_, limits_, redraw_);
   EXPECT_EQ(shown, 1);
   EXPECT_TRUE(calls_.empty());
 }

@@ -65,6 +65,14 @@ TEST_F(SiteMapViewControlsTest, ACentreBarMovesTheViewOnceAndReturnsToRest) {
   }
   // The y bar is disabled while its redraw runs.
   EXPECT_EQ(enabled_while_drawing_, std::vector<bool>{false});
+  // A window that did not install its bars' reset is a fault, not a bar left off rest.
+  ui().centre_bars_reset = nullptr;
+  try {
+    mainwin::HScroll_x_centre_scroll(3, redraw_);
+    ADD_FAILURE() << "the bars' reset was skipped";
+  } catch (const std::logic_error& e) {
+    EXPECT_STREQ(e.what(), "The site map's centre-bar reset is not installed");
+  }
 }
 
 TEST_F(SiteMapViewControlsTest, BarsSetByTheProgramDoNothing) {

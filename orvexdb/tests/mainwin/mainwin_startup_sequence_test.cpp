@@ -2,7 +2,9 @@
 // failing step skipped, the stored layout restored, the initial work state, and the exit
 // saving exactly what the next start reads before it shuts the program down.
 #include "mainwin/startup/program_exit.h"
+#include "commands/main_window_services.h"
 #include "commands/program_preferences_io.h"
+#include "commands/shell_services.h"
 #include "mainwin/startup/startup_sequence.h"
 #include "mainwin/startup/startup_state.h"
 
@@ -43,6 +45,12 @@ class StartupTest : public util::testing::SettingsTest {
     startup_services().run_command_line = [this](std::string& line, bool&) {
       command_lines_.push_back({line, util::util_state().startup_command_line_running});
     };
+    // The window's option boxes, which the preferences set.
+    commands::main_window_services().set_check_box = [](std::string_view, int32_t) {};
+  }
+  void TearDown() override {
+    commands::reset_main_window_services();
+    SettingsTest::TearDown();
   }
   void store(std::string_view application, std::string_view section, std::string_view name,
              std::string_view value) {
@@ -261,6 +269,14 @@ TEST_F(StartupTest, InitialWorkStateIsSetBeforeTheCommandLineRuns) {
   EXPECT_EQ(processing::processing_state().current_stage_name, "");
   EXPECT_EQ(display::crossplot_state().left_quantity, -1);
   EXPECT_EQ(display::crossplot_state().right_quantity, -1);
+}
+
+// No runner installed: the command-line step fails and says so in the log; the load
+// still ends.
+TEST_F(StartupTest, ACommandLineWithoutItsRunnerFailsItsStep) {
+  startup_services().run_command_line = nullptr;
+  EXPECT_TRUE(Form_Load(window_, {kMain, "DEBUG"}));
+  EXPECT_TRUE(in_log("Error: The command line's runner is not installed"));
 }
 
 TEST_F(StartupTest, AWorkThatEndsTheProgramRunsTheExitInsideTheLoad) {

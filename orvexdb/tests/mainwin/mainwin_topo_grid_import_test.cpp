@@ -183,23 +183,23 @@ TEST_F(TopoGridImportTest, RefusalsAndFailuresWriteNothing) {
 }
 
 TEST_F(TopoGridImportTest, MainCommandRecomputesOnlyAfterAGridWasStored) {
-  import_menu_services().show_select_grid = [] {};
-  menu_import_topo_grid();
+  import_menu_window().show_select_grid = [] {};
+  menu_import_topo_grid(services_);
   EXPECT_TRUE(calls_.empty());
 
-  import_menu_services().show_select_grid = [this] {
+  import_menu_window().show_select_grid = [this] {
     SelectGridDialog dialog;
     dialog.choose(gdal_grid("surfer7.grd"));
     dialog.import_grid();
   };
-  menu_import_topo_grid();
+  menu_import_topo_grid(services_);
   EXPECT_EQ(calls_, (std::vector<std::string>{"plot points", "show node -1"}));
   EXPECT_EQ(dbmaint::topo_grid_list().stored_count, 1);
   EXPECT_EQ(dbmaint::topo_grid_list().loaded_count, 0);
 
   calls_.clear();
   util::util_state().program_busy = true;
-  menu_import_topo_grid();
+  menu_import_topo_grid(services_);
   EXPECT_TRUE(calls_.empty());
   util::util_state().program_busy = false;
 }

@@ -28,7 +28,7 @@ class TransformCommandsTest : public ImportMenuTest {
  protected:
   void SetUp() override {
     ImportMenuTest::SetUp();
-    import_menu_services().load_display_data = [this] { calls_.push_back("load display"); };
+    services_.load_display_data = [this] { calls_.push_back("load display"); };
   }
   // The edit dialog answers with the list choices and shifts.
   void answer_shift(int32_t line_item, const std::string& line, double dx, double dy,
@@ -90,7 +90,7 @@ class TransformCommandsTest : public ImportMenuTest {
 
 TEST_F(TransformCommandsTest, PlotPointsAndCalculationRunTheClosingSequence) {
   transform(0, 1, 1, 5, 6, 1000, 2000);
-  menu_define_transform(5);
+  menu_define_transform(5, services_);
   EXPECT_EQ(calls_, kClosingCalls);
   EXPECT_TRUE(shown().empty());
   EXPECT_EQ(audit_rows(), (Audit{{"Readings Data Table", "Plotpoints Updated"}}));
@@ -98,7 +98,7 @@ TEST_F(TransformCommandsTest, PlotPointsAndCalculationRunTheClosingSequence) {
   // Too few stations to fit: the table keeps its row and the command still ends.
   calls_.clear();
   station("100N", 0, 0, 100, 5000, 6000, 0);
-  menu_define_transform(0);
+  menu_define_transform(0, services_);
   EXPECT_EQ(calls_, kClosingCalls);
   EXPECT_EQ(shown(), std::vector<std::string>{"Calculation complete"});
   EXPECT_EQ(transform_value("MapXorigin"), 1000);
@@ -110,7 +110,7 @@ TEST_F(TransformCommandsTest, DefineStoresTheDialogsTransformOnlyAfterDone) {
   transform(0, 1, 1);
   geometry::geometry_state().survey_transform.new_origin_x = 7;
   import::import_window_services().show_point_transform = []{};  // closed without Done
-  menu_define_transform(1);
+  menu_define_transform(1, services_);
   EXPECT_TRUE(calls_.empty());
   EXPECT_TRUE(shown().empty());
   EXPECT_TRUE(audit_rows().empty());
@@ -123,7 +123,7 @@ TEST_F(TransformCommandsTest, DefineStoresTheDialogsTransformOnlyAfterDone) {
   g.dialog_transform.elevation_scale = 2;
   g.transform_dialog_cancelled = 0;
 };
-menu_define_transform(1);
+menu_define_transform(1, services_);
 EXPECT_EQ(geometry::geometry_state().survey_transform.new_origin_x, 500000);
 EXPECT_EQ(transform_value("MapXorigin"), 500000);
 EXPECT_EQ(transform_value("MapZshift"), 12);
@@ -140,7 +140,7 @@ TEST_F(TransformCommandsTest, ShiftOfAllLinesMovesElectrodesStationsAndOrigin) {
   line_reading("200N", 200, 0);
   station("100N", 50, 50, 100, 0, 0, 0);
   answer_shift(0, "All Lines", 10, -5, 0);
-  menu_define_transform(2);
+  menu_define_transform(2, services_);
   ASSERT_EQ(dialog_lists_.size(), 1u);
   EXPECT_EQ(dialog_lists_[0], "*All Lines&100N&200N");
   EXPECT_EQ(text(id, "TxLine"), "95N");
@@ -177,7 +177,7 @@ TEST_F(TransformCommandsTest, ShiftByPairOrLineMovesOnlyWhatWasChosen) {
     const int32_t id = line_reading("100N", 100, 50);
     const int32_t other = line_reading("200N", 200, 0);
     answer_shift(c.line_item, c.line, 10, -5, c.pair);
-    menu_define_transform(2);
+    menu_define_transform(2, services_);
     EXPECT_EQ(number(id, "C1X"), c.c1x);
     EXPECT_EQ(number(id, "P1X"), c.p1x);
     EXPECT_EQ(number(other, "C1X"), c.other_c1x);
@@ -188,9 +188,9 @@ TEST_F(TransformCommandsTest, ShiftByPairOrLineMovesOnlyWhatWasChosen) {
 TEST_F(TransformCommandsTest, ZeroShiftOrCancelChangesNothing) {
   const int32_t id = line_reading("100N", 100, 50);
   answer_shift(0, "All Lines", 0, 0, 0);
-  menu_define_transform(2);
+  menu_define_transform(2, services_);
   commands::shell_services().show_edit_data = [] { util::util_state().dialog_cancelled = -1; };
-  menu_define_transform(2);
+  menu_define_transform(2, services_);
   EXPECT_EQ(number(id, "C1X"), 50);
   EXPECT_TRUE(calls_.empty());
   EXPECT_TRUE(shown().empty());
@@ -244,7 +244,7 @@ TEST_F(TransformCommandsTest, RemotesTakeLocalStationLineAndLabelFromTheirMapPos
   station("300N", 80, 80.05, 300, 0, 0, 0);    // within 0.1 of the P2 remote: kept
   station("100N", 80, 5, 5, 0, 0, 0);          // on the transmitter line: not the P2 station
 
-  menu_define_transform(4);
+  menu_define_transform(4, services_);
 
   EXPECT_DOUBLE_EQ(number(pole_dipole, "C2"), 1250.4);
   EXPECT_EQ(number(pole_dipole, "Tx2LineNumber"), -350);
@@ -274,7 +274,7 @@ TEST_F(TransformCommandsTest, RemotesTakeLocalStationLineAndLabelFromTheirMapPos
 
 TEST_F(TransformCommandsTest, RemotesWithoutPoleReadingsStillRecompute) {
   line_reading("100N", 100, 50);
-  menu_define_transform(4);
+  menu_define_transform(4, services_);
   EXPECT_EQ(calls_, kClosingCalls);
   EXPECT_EQ(shown(), std::vector<std::string>{"Plotpoints have been updated"});
 }

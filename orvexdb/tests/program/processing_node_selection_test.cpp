@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace orvex::processing {
 namespace {
 
@@ -105,6 +107,15 @@ TEST_F(NodeCreationTest, CancelOrAMissingRequiredNameWritesNothing) {
   EXPECT_EQ(shown_, 2);
   EXPECT_EQ(row_count("Survey Structure"), before);
   EXPECT_EQ(view::view_state().current_node, 4);
+  // No dialog installed is a fault of the window's wiring, not a cancel.
+  processing_state().node_selection.show_dialog = nullptr;
+  try {
+    select_or_create_node(0);
+    ADD_FAILURE() << "went on without the dialog";
+  } catch (const std::logic_error& e) {
+    EXPECT_STREQ(e.what(), "The node-selection dialog is not installed");
+  }
+  EXPECT_EQ(row_count("Survey Structure"), before);
 }
 
 TEST_F(NodeCreationTest, NoNameReturnsThePickedNode) {

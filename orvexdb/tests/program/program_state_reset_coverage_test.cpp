@@ -89,7 +89,7 @@ const std::map<std::string, Coverage>& reset_list() {
       {"edit_field_table", {"commands::reset_edit_field_table();"}},
       {"coord_edit_dialog", {"mainwin::coord_edit_dialog() = {};"}},
       {"em_import_services", {"mainwin::reset_em_import_services();"}},
-      {"import_menu_services", {"mainwin::reset_import_menu_services();"}},
+      {"import_menu_window", {"mainwin::reset_import_menu_window();"}},
       {"install_display_controls_binding",
        {"", "makes the main window's binding, which the window owns and ends"}},
       {"error_definitions", {"output::reset_error_definitions();"}},
