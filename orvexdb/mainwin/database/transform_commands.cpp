@@ -81,7 +81,8 @@ void define_survey_transform(const ImportMenuServices& services) {
   geometry::GeometryState& g = geometry::geometry_state();
   g.dialog_transform = g.survey_transform;
   g.transform_dialog_cancelled = -1;
-  if (auto& show = import::import_window_services().show_point_transform) show();
+  import::installed(import::import_window_services().show_point_transform,
+                    "The point-transform dialog")();
   if (g.transform_dialog_cancelled != 0) return;
   g.survey_transform = g.dialog_transform;
   // A failed save was shown; the transform in use is then not the stored one.

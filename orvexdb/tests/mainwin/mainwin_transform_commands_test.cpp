@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -109,6 +110,18 @@ TEST_F(TransformCommandsTest, PlotPointsAndCalculationRunTheClosingSequence) {
 TEST_F(TransformCommandsTest, DefineStoresTheDialogsTransformOnlyAfterDone) {
   transform(0, 1, 1);
   geometry::geometry_state().survey_transform.new_origin_x = 7;
+  // No dialog installed is the program's fault, not a cancel: the command says so.
+  import::reset_import_window_services();
+  try {
+    menu_define_transform(1, services_);
+    ADD_FAILURE() << "went on without the dialog";
+  } catch (const std::logic_error& e) {
+    EXPECT_EQ(std::string(e.what()), "The point-transform dialog is not installed");
+  }
+  EXPECT_EQ(geometry::geometry_state().survey_transform.new_origin_x, 7);
+  EXPECT_TRUE(calls_.empty());
+  EXPECT_TRUE(audit_rows().empty());
+
   import::import_window_services().show_point_transform = []{};  // closed without Done
   menu_define_transform(1, services_);
   EXPECT_TRUE(calls_.empty());
