@@ -73,9 +73,9 @@ class BusyPointer {
 };
 
 // The folder of the database becomes the last folder and the current one.
-void remember_folder(const std::string& path) {
+void remember_folder(const std::string& path, const StartupSettings& settings) {
   const std::string folder = kestrine::paths::folder_of_path(path);
-  startup_services().save_setting(kUserApplication, "Project", "DatabasePath", folder);
+  settings.save(kUserApplication, "Project", "DatabasePath", folder);
   if (!folder.empty()) kestrine::paths::change_to_folder(folder);
 }
 
@@ -90,7 +90,8 @@ void discard_new_file(const std::string& path, std::optional<ReplacedSurvey>& re
 
 void run_sequence(ShellWindow& window, int16_t mode, std::string& path, int32_t& status,
                   std::optional<ReplacedSurvey>& replaced,
-                  const std::function<void(int32_t mode, int32_t node_id)>& averages) {
+                  const std::function<void(int32_t mode, int32_t node_id)>& averages,
+                  const StartupSettings& settings) {
   db::SurveyDatabase& survey = db::survey_database();
   status = 0;
   create_db_tables(mode, survey, status);
@@ -151,13 +152,14 @@ void run_sequence(ShellWindow& window, int16_t mode, std::string& path, int32_t&
     if (commands::Update_plot_points() == 0) dbmaint::upgrade_state().plot_points_need_update = 0;
   }
   window.set_caption("IP DATABASE " + kestrine::paths::file_name_of_path(path));
-  remember_folder(path);
-  enter_recent_database(window, path);
+  remember_folder(path, settings);
+  enter_recent_database(window, path, settings);
 }
 
 }  // namespace
 
-void open_database_file(ShellWindow& window, int16_t mode, std::string& path, int32_t& status) {
+void open_database_file(ShellWindow& window, int16_t mode, std::string& path, int32_t& status,
+                        const StartupSettings& settings) {
   close_database(window);
   // A writable survey's TEM readings are averaged before its tree is shown. The program
   // installs the averaging; without it nothing is opened rather than readings shown
@@ -174,7 +176,7 @@ void open_database_file(ShellWindow& window, int16_t mode, std::string& path, in
     return;
   }
   try {
-    run_sequence(window, mode, path, status, replaced, averages);
+    run_sequence(window, mode, path, status, replaced, averages, settings);
   } catch (const std::exception& e) {
     // A failure once the recordsets are open is reported by the caller; either way the
     // open closes what it opened, so that a failed open never leaves the file open.
@@ -195,7 +197,7 @@ void open_database(ShellWindow& window, int16_t index, std::string& file_name, i
                    const NodeShowServices& show) {
   try {
     display::display_state().line_stats_open = false;
-    open_database_file(window, index, file_name, ierr);
+    open_database_file(window, index, file_name, ierr, show.settings);
     processing::clear_database_form();
     const bool opened = ierr == 0;
     if (opened) {

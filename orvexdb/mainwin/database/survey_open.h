@@ -15,11 +15,13 @@
 namespace orvex::mainwin {
 
 // The open sequence: status 0 when the database is open and its tree loaded.
-void open_database_file(ShellWindow& window, int16_t mode, std::string& path, int32_t& status);
+void open_database_file(ShellWindow& window, int16_t mode, std::string& path, int32_t& status,
+                        const StartupSettings& settings = program_startup_settings());
 
 // Opens (mode 1) or creates (0, 2) the database and shows it; ierr 0 on success, the
 // display's status when a node is shown. An empty path asks the user. `show` finds and
-// shows the first node with readings.
+// shows the first node with readings and holds the settings the folder and the recent
+// list are saved to.
 void open_database(ShellWindow& window, int16_t index, std::string& file_name, int32_t& ierr,
                    const NodeShowServices& show = program_node_show_services());
 

@@ -28,12 +28,11 @@ std::vector<std::string> recent_database_captions() {
   return captions;
 }
 
-void load_recent_databases(ShellWindow& window) {
+void load_recent_databases(ShellWindow& window, const StartupSettings& settings) {
   auto& list = startup_state().recent_databases;
   list.clear();
   for (int32_t i = 1; i <= kRecentDatabases; ++i) {
-    const std::string path =
-        startup_services().get_setting(kUserApplication, kSection, std::to_string(i));
+    const std::string path = settings.get(kUserApplication, kSection, std::to_string(i));
     write_debug_log(1, "MRU " + std::to_string(i) + " " + path);
     if (path.empty() || path == "<no value>") continue;
     if (kestrine::paths::file_exists(path).empty()) continue;
@@ -45,7 +44,8 @@ void load_recent_databases(ShellWindow& window) {
   window.show_recent_databases(recent_database_captions());
 }
 
-void enter_recent_database(ShellWindow& window, std::string_view path) {
+void enter_recent_database(ShellWindow& window, std::string_view path,
+                           const StartupSettings& settings) {
   auto& list = startup_state().recent_databases;
   const auto found = std::find_if(list.begin(), list.end(),
                                   [&](const std::string& p) { return same_file_path(p, path); });
@@ -64,7 +64,7 @@ void enter_recent_database(ShellWindow& window, std::string_view path) {
   window.show_recent_databases(recent_database_captions());
   for (size_t i = 0; i < list.size(); ++i) {
     const int32_t status =
-        startup_services().save_setting(kUserApplication, kSection, std::to_string(i + 1), list[i]);
+        settings.save(kUserApplication, kSection, std::to_string(i + 1), list[i]);
     write_debug_log(1, "MRU SaveSetting: " + list[i] + " iRet: " + std::to_string(status));
   }
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "mainwin/shell/shell_window.h"
+#include "mainwin/startup/startup_state.h"
 
 #include <string>
 #include <string_view>
@@ -16,10 +17,12 @@ std::vector<std::string> recent_database_captions();
 
 // Loads the list: absent or empty values, paths where no file exists and repeats of a
 // file already listed are skipped. Shows the menu items.
-void load_recent_databases(ShellWindow& window);
+void load_recent_databases(ShellWindow& window,
+                           const StartupSettings& settings = program_startup_settings());
 
 // Puts the path just opened at the top (a file already listed moves up, a new one pushes the
 // last out of a full list), shows the items and saves every entry.
-void enter_recent_database(ShellWindow& window, std::string_view path);
+void enter_recent_database(ShellWindow& window, std::string_view path,
+                           const StartupSettings& settings = program_startup_settings());
 
 }  // namespace orvex::mainwin

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "commands/survey_tree_services.h"
+#include "mainwin/startup/startup_state.h"
 
 #include <cstdint>
 #include <functional>
@@ -17,6 +18,8 @@ struct NodeShowServices {
   std::function<void(int32_t node, bool defer, int32_t& status)> display_node;
   // What the open settles the shown node through, as a click on it would.
   commands::SurveyTreeServices settle = commands::program_survey_tree_services();
+  // Where the open records the database's folder and the recent list.
+  StartupSettings settings = program_startup_settings();
 };
 
 // The display's own routines.

@@ -24,10 +24,6 @@ using kestrine::debuglog::write_debug_log;
 
 namespace {
 
-void save(std::string_view section, std::string_view name, const std::string& value) {
-  startup_services().save_setting(kLayoutApplication, section, name, value);
-}
-
 // The panels that exist on the window, whatever count the state holds.
 int32_t panels_present() {
   return std::clamp(display::display_state().panel_count, 0, kPanelsOnWindow);
@@ -36,7 +32,11 @@ int32_t panels_present() {
 }  // namespace
 
 void exit_Orvexdb(ShellWindow& window, int32_t& code,
-                  const commands::SavePreferences& save_preferences) {
+                  const commands::SavePreferences& save_preferences,
+                  const StartupSettings& settings) {
+  const auto save = [&](std::string_view section, std::string_view name, const std::string& value) {
+    settings.save(kLayoutApplication, section, name, value);
+  };
   SkippingSteps step;
   step([&] {
     write_debug_log(1, "exit_Orvexdb close_db: " + std::to_string(code));
@@ -50,7 +50,7 @@ void exit_Orvexdb(ShellWindow& window, int32_t& code,
     write_debug_log(1, "close_OASIS");
     kestrine::gx::close_OASIS();
   });
-  step([] {
+  step([&] {
     write_debug_log(1, "save the projection settings");
     const ProjectionTexts texts = projection_texts(startup_state().program_coordinate_system);
     save("Projection", "Name", texts.name);
@@ -73,7 +73,7 @@ void exit_Orvexdb(ShellWindow& window, int32_t& code,
     save("PanelColorVariableDisplaySection", "Parameters",
          panel_colour_sections_text(count, shown));
   });
-  step([] {
+  step([&] {
     write_debug_log(1, "save the colour selection display mode flags");
     save("ColorVariableDisplayMode", "Flags",
          colour_display_modes_text(display::display_state().colour_section_display_mode));

@@ -6,6 +6,7 @@
 
 #include "commands/program_preferences_io.h"
 #include "mainwin/shell/shell_window.h"
+#include "mainwin/startup/startup_state.h"
 
 #include <cstdint>
 
@@ -15,7 +16,8 @@ namespace orvex::mainwin {
 // skipped and the next runs.
 void exit_Orvexdb(
     ShellWindow& window, int32_t& code,
-    const commands::SavePreferences& save_preferences = commands::program_save_preferences());
+    const commands::SavePreferences& save_preferences = commands::program_save_preferences(),
+    const StartupSettings& settings = program_startup_settings());
 
 // File, Exit.
 void menu_exit(ShellWindow& window);

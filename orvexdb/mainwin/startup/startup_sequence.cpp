@@ -37,8 +37,9 @@ using kestrine::debuglog::write_debug_log;
 
 namespace {
 
-std::string layout_setting(std::string_view section, std::string_view name) {
-  return startup_services().get_setting(kLayoutApplication, section, name);
+std::string layout_setting(const StartupSettings& settings, std::string_view section,
+                           std::string_view name) {
+  return settings.get(kLayoutApplication, section, name);
 }
 
 bool present(const std::string& text) { return !text.empty() && text != commands::kNoValue; }
@@ -54,8 +55,8 @@ bool network_path(std::string_view path) {
          (path[1] == '\\' || path[1] == '/');
 }
 
-void change_to_last_database_folder() {
-  std::string folder = startup_services().get_setting(kUserApplication, "Project", "DatabasePath");
+void change_to_last_database_folder(const StartupSettings& settings) {
+  std::string folder = settings.get(kUserApplication, "Project", "DatabasePath");
   write_debug_log(1, "DatabasePath " + folder);
   if (!present(folder)) return;
   if (folder.back() != '/' && folder.back() != '\\') folder += '/';
@@ -87,15 +88,15 @@ void show_panel_choices(ShellWindow& window, const StoredLayout& layout) {
   }
 }
 
-void restore_program_projection() {
+void restore_program_projection(const StartupSettings& settings) {
   ProjectionTexts texts;
-  texts.name = layout_setting("Projection", "Name");
+  texts.name = layout_setting(settings, "Projection", "Name");
   write_debug_log(1, "Projection: " + texts.name);
   // Only an absent name skips the parameters; an empty one is a name all the same.
   if (texts.name == commands::kNoValue) return;
-  texts.parameters1 = layout_setting("Projection", "Parameters1");
+  texts.parameters1 = layout_setting(settings, "Projection", "Parameters1");
   write_debug_log(1, "Projection parameters 1 " + texts.parameters1);
-  texts.parameters2 = layout_setting("Projection", "Parameters2");
+  texts.parameters2 = layout_setting(settings, "Projection", "Parameters2");
   write_debug_log(1, "Projection parameters 2 " + texts.parameters2);
   restore_projection(texts, startup_state().program_coordinate_system);
 }
@@ -125,7 +126,7 @@ void set_initial_work_state() {
   for (const auto& owner : startup_services().initial_work_state) owner();
 }
 
-bool Form_Load(ShellWindow& window, StartupOptions options) {
+bool Form_Load(ShellWindow& window, StartupOptions options, const StartupSettings& settings) {
   SkippingSteps step;
   StartupState& state = startup_state();
   const bool main_name = is_main_executable(options.executable_path);
@@ -162,13 +163,14 @@ bool Form_Load(ShellWindow& window, StartupOptions options) {
   });
   // 5 and 6: the pseudosection panels' colour sections and display modes.
   step([&] {
-    const std::string text = layout_setting("PanelColorVariableDisplaySection", "Parameters");
+    const std::string text =
+        layout_setting(settings, "PanelColorVariableDisplaySection", "Parameters");
     restore_panel_colour_sections(text, display::display_state().panel_count,
                                   state.panel_colour_sections);
     write_debug_log(1, "get the selected panel variables: " + text);
   });
   step([&] {
-    const std::string text = layout_setting("ColorVariableDisplayMode", "Flags");
+    const std::string text = layout_setting(settings, "ColorVariableDisplayMode", "Flags");
     restore_colour_display_modes(text, display::display_state().colour_section_display_mode);
     write_debug_log(1, "get the colour selection display mode flags: " + text);
   });
@@ -177,7 +179,7 @@ bool Form_Load(ShellWindow& window, StartupOptions options) {
   // 8: the window layout.
   StoredLayout layout;
   step([&] {
-    const std::string text = layout_setting("FormSize", "Parameters");
+    const std::string text = layout_setting(settings, "FormSize", "Parameters");
     layout = parse_form_size(text);
     restore_window_layout(window, layout);
     write_debug_log(1, "get the form layout: " + text);
@@ -204,12 +206,12 @@ bool Form_Load(ShellWindow& window, StartupOptions options) {
   // 13: the stored user name (main name only).
   if (main_name)
     step([&] {
-      const std::string name = startup_services().get_setting(kUserApplication, "User", "Name");
+      const std::string name = settings.get(kUserApplication, "User", "Name");
       write_debug_log(1, "UserName " + name);
       if (present(name)) util::util_state().user_name = name;
     });
   // 14
-  step([&] { load_recent_databases(window); });
+  step([&] { load_recent_databases(window, settings); });
   // 15
   step([&] {
     write_debug_log(1, "read_program_preferences");
@@ -218,7 +220,7 @@ bool Form_Load(ShellWindow& window, StartupOptions options) {
   // 16
   step([] { view::view_state().diagonal_highlight_mode = 0; });
   // 17
-  step([&] { restore_program_projection(); });
+  step([&] { restore_program_projection(settings); });
   // 18
   step([&] { set_initial_work_state(); });
   // 19
@@ -234,17 +236,18 @@ bool Form_Load(ShellWindow& window, StartupOptions options) {
   // 22
   if (state.end_program) {
     if (unattended) unattended->keep_for_exit();
-    Form_Unload(window);
+    Form_Unload(window, settings);
     return false;
   }
   // 23
-  if (main_name && !db::survey_database().open) step([&] { change_to_last_database_folder(); });
+  if (main_name && !db::survey_database().open)
+    step([&] { change_to_last_database_folder(settings); });
   return true;
 }
 
-void Form_Unload(ShellWindow& window) {
+void Form_Unload(ShellWindow& window, const StartupSettings& settings) {
   int32_t code = 1;
-  exit_Orvexdb(window, code);
+  exit_Orvexdb(window, code, commands::program_save_preferences(), settings);
 }
 
 void menu_debug(ShellWindow& window) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "mainwin/shell/shell_window.h"
+#include "mainwin/startup/startup_state.h"
 
 #include <string>
 #include <string_view>
@@ -22,10 +23,11 @@ struct StartupOptions {
 
 // Runs the start-up. Returns false when the command line's work ended the program (the
 // exit has then run).
-bool Form_Load(ShellWindow& window, StartupOptions options);
+bool Form_Load(ShellWindow& window, StartupOptions options,
+               const StartupSettings& settings = program_startup_settings());
 
 // The window's unload: the exit with code 1.
-void Form_Unload(ShellWindow& window);
+void Form_Unload(ShellWindow& window, const StartupSettings& settings = program_startup_settings());
 
 // The initial work state of the shell's own and of every area that installed one.
 void set_initial_work_state();

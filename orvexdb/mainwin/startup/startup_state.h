@@ -1,7 +1,8 @@
 // What the start-up owns program-wide: the method-name tables, the pseudosection panel
 // choices, the program's coordinate system, the recent databases, the version text and
 // the line-statistics axes; and the services it calls that other areas install (the
-// settings access, the command line and the initial work state of other areas).
+// command line and the initial work state of other areas). The settings store is passed
+// to what reads or writes it, so that tests record the writes or make a section fail.
 #pragma once
 
 #include "settings/application_keys.h"
@@ -19,16 +20,23 @@ namespace orvex::mainwin {
 inline constexpr std::string_view kUserApplication = kestrine::settings::viewer_application;
 inline constexpr int32_t kRecentDatabases = 6;
 
-struct StartupServices {
-  // One value of the per-user settings, "<no value>" when absent. By default the
-  // settings store; a test may make a section fail.
+// The per-user settings that the start-up, the open, the recent list and the exit read
+// and write.
+struct StartupSettings {
+  // One value, "<no value>" when absent.
   std::function<std::string(std::string_view application, std::string_view section,
                             std::string_view name)>
-      get_setting;
+      get;
   // Writes one value; the result is 0 when it was stored.
   std::function<int32_t(std::string_view application, std::string_view section,
                         std::string_view name, std::string_view value)>
-      save_setting;
+      save;
+};
+
+// The program's settings store.
+StartupSettings program_startup_settings();
+
+struct StartupServices {
   // Runs the start-up command line; sets end_program when the line's work ends the
   // program. The window installs it (the line's commands run on the window); the
   // start-up fails that step when none is installed.

@@ -534,7 +534,7 @@ class SurveyOpenTest : public db::testing::SurveyDbTest {
     db().Execute("UPDATE [Survey Structure] SET UseData = -1");
     survey().database.Close();
     survey().open = false;
-    startup_services().save_setting = [this](auto, auto section, auto name, auto value) {
+    show_.settings.save = [this](auto, auto section, auto name, auto value) {
       saved_[std::string(section) + "/" + std::string(name)] = std::string(value);
       return 0;
     };
@@ -692,7 +692,7 @@ TEST_F(SurveyOpenTest, TheOpenRunsItsStepsInOrderAndStopsWhereTheFileFails) {
   display::node_display_state().services.update_em_averages = [&](int32_t mode, int32_t node) {
     calls.push_back("em averages " + std::to_string(mode) + " " + std::to_string(node));
   };
-  startup_services().save_setting = [&](auto, auto section, auto name, auto) {
+  show_.settings.save = [&](auto, auto section, auto name, auto) {
     calls.push_back("setting " + std::string(section) + "/" + std::string(name));
     return 0;
   };
@@ -1387,7 +1387,7 @@ TEST_F(SurveySafetyTest, ACreateOnAFullDiskLeavesNoFileBehindAndPutsAReplacedSur
       prompt_->clear();
       std::string p = file.string();
       int32_t status = 0;
-      open_database_file(window_, kReplaceDatabase, p, status);
+      open_database_file(window_, kReplaceDatabase, p, status, show_.settings);
       std::vector<std::string> names;
       for (const auto& e : fs::directory_iterator(disk.path()))
         if (e.path().filename() != ".filler") names.push_back(e.path().filename().string());

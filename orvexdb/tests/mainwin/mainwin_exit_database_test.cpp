@@ -31,11 +31,6 @@ class ExitWithDatabaseTest : public db::testing::SurveyDbTest {
     dbmaint::Open_MDB(survey(), status);
     ASSERT_EQ(status, 0);
     util::util_state().user_name = "kim";
-    // The settings are not this test's concern: saves are counted only.
-    startup_services().save_setting = [this](auto, auto, auto, auto) {
-      ++saves_;
-      return 0;
-    };
     processing::create_current_reading_table(node_);
     auto& copy = db::current_reading_dataset();
     copy.recordset = db().OpenRecordset("SELECT * FROM [CurReading] ORDER BY ReadingID",
@@ -74,12 +69,18 @@ class ExitWithDatabaseTest : public db::testing::SurveyDbTest {
   commands::SavePreferences save_ = [this] {
     database_open_at_preferences_ = db::survey_database().open;
   };
+  // The settings are not this test's concern: saves are counted only.
+  StartupSettings settings_{.get = program_startup_settings().get,
+                            .save = [this](auto, auto, auto, auto) {
+                              ++saves_;
+                              return 0;
+                            }};
   testing::RecordedWindow window_;
 };
 
 TEST_F(ExitWithDatabaseTest, TheEditedNodeIsWrittenBackAndTheCloseRecordedBeforeTheSaves) {
   int32_t code = 0;
-  exit_Orvexdb(window_, code, save_);
+  exit_Orvexdb(window_, code, save_, settings_);
   EXPECT_FALSE(db::survey_database().open);
   // The database was closed when the preferences were saved: they reach the settings only.
   EXPECT_FALSE(database_open_at_preferences_);
@@ -97,7 +98,7 @@ TEST_F(ExitWithDatabaseTest, AFailedWriteBackKeepsTheWorkingCopyForTheNextOpen) 
   db().Execute("INSERT INTO [CurReading] SELECT * FROM [Readings Data Table] WHERE Owner = " +
                std::to_string(other_));
   int32_t code = 0;
-  exit_Orvexdb(window_, code, save_);
+  exit_Orvexdb(window_, code, save_, settings_);
   ASSERT_EQ(prompt_->shown().size(), 1u);
   EXPECT_EQ(prompt_->shown()[0].text.rfind(
                 "An error occurred while storing the current reading dataset", 0),

@@ -176,14 +176,14 @@ TEST_F(StartupTest, AFailingSettingsSectionSkipsOnlyItsOwnStep) {
   store("Vantorel\\Orvexbase", "Projection", "Name", "");
   store("Vantorel\\Orvexbase", "Projection", "Parameters1", " 3; 2; 1; 147; 0; -10; -20");
   store("Vantorel\\Orvexbase", "Projection", "Parameters2", " 400000; 100; .9996");
-  auto real = startup_services().get_setting;
-  startup_services().get_setting = [real](std::string_view a, std::string_view section,
-                                          std::string_view n) -> std::string {
+  StartupSettings settings = program_startup_settings();
+  settings.get = [real = settings.get](std::string_view a, std::string_view section,
+                                       std::string_view n) -> std::string {
     if (section == "FormSize") throw std::runtime_error("settings section unreadable");
     return real(a, section, n);
   };
 
-  EXPECT_TRUE(Form_Load(window_, {kMain, "DEBUG"}));
+  EXPECT_TRUE(Form_Load(window_, {kMain, "DEBUG"}, settings));
   EXPECT_EQ(window_.size_sets, 0);
   EXPECT_EQ(window_.ratio_sets, 0);
   // The steps before and after the failing one ran.
@@ -228,15 +228,15 @@ TEST_F(StartupTest, TheStoredLayoutAndPanelChoicesAreRestoredWhenValid) {
   for (const Case& c : cases) {
     std::map<std::string, std::string> values{{"FormSize", c.form_size},
                                               {"PanelColorVariableDisplaySection", c.panels}};
-    startup_services().get_setting = [&values](std::string_view, std::string_view section,
-                                               std::string_view) {
+    StartupSettings settings = program_startup_settings();
+    settings.get = [&values](std::string_view, std::string_view section, std::string_view) {
       const auto at = values.find(std::string(section));
       return at == values.end() ? std::string("<no value>") : at->second;
     };
     RecordedWindow window;
     window.ratio_top = {0.33f, 0.33f};
     window.ratio_left = {0.33f, 0.33f};
-    Form_Load(window, {kOther, ""});
+    Form_Load(window, {kOther, ""}, settings);
     SCOPED_TRACE(c.form_size);
     EXPECT_EQ(window.size_sets == 1, c.sized);
     if (c.sized) {
@@ -334,8 +334,8 @@ class ExitTest : public StartupTest {};
 
 TEST_F(ExitTest, SavesExactlyWhatTheNextStartReads) {
   int32_t saves = 0;
-  auto real = startup_services().save_setting;
-  startup_services().save_setting = [&saves, real](auto a, auto s, auto n, auto v) {
+  StartupSettings settings = program_startup_settings();
+  settings.save = [&saves, real = settings.save](auto a, auto s, auto n, auto v) {
     ++saves;
     return real(a, s, n, v);
   };
@@ -358,7 +358,7 @@ TEST_F(ExitTest, SavesExactlyWhatTheNextStartReads) {
   projection.zone_number = 55;
 
   int32_t code = 1;
-  exit_Orvexdb(window_, code, save);
+  exit_Orvexdb(window_, code, save, settings);
   EXPECT_EQ(saves, 6);
   EXPECT_TRUE(preferences_saved);
   EXPECT_FALSE(window_.terminated_program);
@@ -406,7 +406,8 @@ TEST_F(ExitTest, FileExitOrTheMainNameShutsTheProgramDown) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.code) + (c.main ? " main" : " other"));
     std::map<std::string, std::string> saved;
-    startup_services().save_setting = [&saved](auto, auto section, auto name, auto value) {
+    StartupSettings settings = program_startup_settings();
+    settings.save = [&saved](auto, auto section, auto name, auto value) {
       saved[std::string(section) + "/" + std::string(name)] = std::string(value);
       return 0;
     };
@@ -419,7 +420,8 @@ TEST_F(ExitTest, FileExitOrTheMainNameShutsTheProgramDown) {
     prompt_->clear();
 
     int32_t code = c.code;
-    exit_Orvexdb(window, code, [] {});
+    exit_Orvexdb(
+        window, code, [] {}, settings);
     EXPECT_EQ(saved.size(), 6u);
     EXPECT_EQ(saved["PanelColorVariableDisplaySection/Parameters"], c.panels_text);
     EXPECT_EQ(window.terminated_program, c.shut_down);
