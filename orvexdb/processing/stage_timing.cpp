@@ -12,10 +12,8 @@ namespace orvex::processing {
 
 namespace {
 
-uint32_t tick_now() {
-  const auto& clock = kestrine::debuglog::debug_log_state().clock_ms;
-  const int32_t ms = clock ? clock() : kestrine::debuglog::system_clock_ms();
-  return static_cast<uint32_t>(ms);
+uint32_t tick_now(const kestrine::debuglog::MillisecondClock& clock) {
+  return static_cast<uint32_t>(clock());
 }
 
 std::string seconds_text(uint32_t elapsed_ms) {
@@ -25,9 +23,10 @@ std::string seconds_text(uint32_t elapsed_ms) {
 }  // namespace
 
 void update_stage_timing(int stage, std::string& finished_text, std::string& current_text,
-                         const std::string& new_stage_name) {
+                         const std::string& new_stage_name,
+                         const kestrine::debuglog::MillisecondClock& clock) {
   ProcessingState& s = processing_state();
-  const uint32_t now = tick_now();
+  const uint32_t now = tick_now(clock);
   // Unsigned differences stay right when the clock wraps between two calls.
   const uint32_t elapsed = now - s.stage_start_tick;
   if (stage == 0) {
@@ -45,6 +44,8 @@ void update_stage_timing(int stage, std::string& finished_text, std::string& cur
   util::yield_to_events();
 }
 
-void restart_stage_clock() { processing_state().stage_start_tick = tick_now(); }
+void restart_stage_clock(const kestrine::debuglog::MillisecondClock& clock) {
+  processing_state().stage_start_tick = tick_now(clock);
+}
 
 }  // namespace orvex::processing

@@ -4,22 +4,12 @@
 
 namespace kestrine::debuglog {
 
-namespace {
-
-DebugLogState fresh_state() {
-  DebugLogState s;
-  s.clock_ms = system_clock_ms;
-  return s;
-}
-
-}  // namespace
-
 DebugLogState& debug_log_state() {
-  static DebugLogState state = fresh_state();
+  static DebugLogState state;
   return state;
 }
 
-void reset_debug_log_state() { debug_log_state() = fresh_state(); }
+void reset_debug_log_state() { debug_log_state() = DebugLogState{}; }
 
 int32_t system_clock_ms() {
   using namespace std::chrono;

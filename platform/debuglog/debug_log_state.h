@@ -28,8 +28,6 @@ struct DebugLogState {
   int32_t debug_entry_count = 0;  // number of the last entry written
   int32_t trace_depth = 0;        // nesting of traced procedures
   std::array<ProfilingTimer, timer_count> timers{};
-  // Millisecond clock of the timers, a signed 32-bit count; tests put their own.
-  std::function<int32_t()> clock_ms;
 };
 
 DebugLogState& debug_log_state();
@@ -37,5 +35,9 @@ void reset_debug_log_state();
 
 // The system's millisecond counter (monotonic, from the start of the process).
 int32_t system_clock_ms();
+
+// A millisecond clock, a signed 32-bit count: the system's in the program, a test's own
+// where it checks what a timing reads.
+using MillisecondClock = std::function<int32_t()>;
 
 }  // namespace kestrine::debuglog

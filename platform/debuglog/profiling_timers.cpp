@@ -13,10 +13,7 @@ ProfilingTimer& timer(int32_t index) {
   return debug_log_state().timers[std::size_t(index)];
 }
 
-int64_t clock_reading() {
-  const DebugLogState& s = debug_log_state();
-  return int64_t(s.clock_ms ? s.clock_ms() : system_clock_ms()) * timer_scale;
-}
+int64_t clock_reading(const MillisecondClock& clock) { return int64_t(clock()) * timer_scale; }
 
 // Fixed-point division by 1000 kept to four decimals, halves to the even neighbour.
 int64_t divide_by_1000(int64_t v) {
@@ -41,18 +38,18 @@ void reset_timers() {
   for (auto& t : debug_log_state().timers) t = ProfilingTimer{};
 }
 
-void start_timer(int32_t index) {
+void start_timer(int32_t index, const MillisecondClock& clock) {
   ProfilingTimer& t = timer(index);
   if (t.start == timer_idle) {
     t.total = 0;
     t.stop = 0;
   }
-  t.start = clock_reading();
+  t.start = clock_reading(clock);
 }
 
-void stop_timer(int32_t index) {
+void stop_timer(int32_t index, const MillisecondClock& clock) {
   ProfilingTimer& t = timer(index);
-  t.stop = clock_reading();
+  t.stop = clock_reading(clock);
   // An idle timer has no start to measure from: it records the stop and adds nothing.
   if (t.start == timer_idle) return;
   t.total += t.stop - t.start;

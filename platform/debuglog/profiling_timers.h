@@ -3,13 +3,16 @@
 // into seconds and makes the timers idle.
 #pragma once
 
+#include "debuglog/debug_log_state.h"
+
 #include <cstdint>
 
 namespace kestrine::debuglog {
 
 void reset_timers();
-void start_timer(int32_t index);
-void stop_timer(int32_t index);
+// The clock is read at the start or stop.
+void start_timer(int32_t index, const MillisecondClock& clock = system_clock_ms);
+void stop_timer(int32_t index, const MillisecondClock& clock = system_clock_ms);
 // Index 0..16 converts that timer; any other index (callers pass -1) converts all.
 void convert_timers(int32_t index);
 

@@ -12,13 +12,13 @@ class StageTimingTest : public DecayTest {
  protected:
   void SetUp() override {
     DecayTest::SetUp();
-    kestrine::debuglog::debug_log_state().clock_ms = [this] { return now_; };
     util::install_event_pump([this] { ++pumped_; });
   }
   void call(int stage, const std::string& name = {}) {
-    update_stage_timing(stage, finished_, current_, name);
+    update_stage_timing(stage, finished_, current_, name, clock_);
   }
   int32_t now_ = 1000;
+  kestrine::debuglog::MillisecondClock clock_ = [this] { return now_; };
   int pumped_ = 0;
   std::string finished_ = "old", current_ = "old";
 };
@@ -50,7 +50,7 @@ TEST_F(StageTimingTest, ClockWrapKeepsTheTrueElapsedTime) {
   EXPECT_EQ(finished_, "Merge 2.50 s");
   // A restart by the open or merge command without a stage name.
   now_ += 10000;
-  restart_stage_clock();
+  restart_stage_clock(clock_);
   now_ += 1000;
   call(0, "Last ");
   EXPECT_EQ(finished_, "Next 1.00 s");

@@ -86,8 +86,7 @@ TEST_F(ProgramState, ResetBringsEveryStateObjectBack) {
        },
        [] {
          const auto& s = kestrine::debuglog::debug_log_state();
-         return s.debug_level == 0 && s.trace_depth == 0 && s.timers[4].total == 0 &&
-                s.clock_ms != nullptr;
+         return s.debug_level == 0 && s.trace_depth == 0 && s.timers[4].total == 0;
        }},
       {"settings store choice", [] { kestrine::settings::settings_choice().settings_use_vba = 1; },
        [] { return kestrine::settings::settings_choice().settings_use_vba == 0; }},
