@@ -6,6 +6,7 @@
 
 #include "../support/survey_db_test_support.h"
 #include "export_reading_rows.h"
+#include "export_test_clock.h"
 
 #include "dbmaint/locations/location_state.h"
 #include "export/error_definitions.h"
@@ -64,7 +65,7 @@ class Dcip3dExportFixture : public db::testing::SurveyDbTest {
     // The definitions are set here as the panel would leave them.
     helpers.unload_ubc_dcip3d = [](int16_t) {};
     // One clock for every run: two runs write the same headers however far apart.
-    helpers.now = [] { return 46375.5; };
+    helpers.now = [] { return kExportDay; };
     output_writer_hooks().show_mesh_editor = [this] {
       ++editor_shown;
       if (cancel_editor) return;

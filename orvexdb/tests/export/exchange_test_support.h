@@ -7,6 +7,7 @@
 #include "../support/node_tree_double.h"
 #include "../support/survey_db_test_support.h"
 #include "export_reading_rows.h"
+#include "export_test_clock.h"
 #include "window_set_test_rows.h"
 
 #include "export/error_definitions.h"
@@ -98,13 +99,11 @@ inline ExchangeWriterTable keeping_line_entries(ExchangeWriterTable table,
   return table;
 }
 
-// The day of every export these tests make, so the texts holding it read the same in every
-// run, midnight or not.
-inline constexpr double kExportDay = 46375.5;  // 19/12/2026 12:00:00
+using testing::kExportDay;
 
 inline OutputWindowServices services_on_export_day() {
   OutputWindowServices services;
-  services.helpers.now = [] { return kExportDay; };
+  services.helpers = testing::fixed_clock_helpers();
   return services;
 }
 

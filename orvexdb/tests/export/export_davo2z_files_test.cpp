@@ -222,7 +222,7 @@ class Davo2zObsTest : public Davo2zExportTest {
     line.folder = out_;
     line.resistivity_only = resistivity_only;
     line.records = &records_;
-    write_davo2z_observation_files(line, " Rx: 100N Tx: 100N", twod_testing::kTwoDExportDay);
+    write_davo2z_observation_files(line, " Rx: 100N Tx: 100N", testing::kExportDay);
   }
 };
 

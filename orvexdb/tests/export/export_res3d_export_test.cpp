@@ -5,6 +5,7 @@
 #include "../support/location_test_support.h"
 #include "../support/scripted_file_dialogs.h"
 #include "export_reading_rows.h"
+#include "export_test_clock.h"
 
 #include "dbmaint/locations/location_state.h"
 #include "export/error_definitions.h"
@@ -76,8 +77,8 @@ class Res3dExportTest : public Res3dGroundTest {
       saved.push_back(p);
       saved_in.push_back(fs::current_path());
     };
-    // The runs' clock: 19/12/2026 12:00:00 whenever the tests run.
-    helpers.now = [] { return 46375.5; };
+    // The runs' clock: the same day whenever the tests run.
+    helpers.now = [] { return testing::kExportDay; };
 
     sloping_ground();
   }

@@ -150,7 +150,7 @@ TEST_F(R2FilesTest, ResistivityImagerDataLinesCarryTheNegatedChargeability) {
   without_ip = with_ip;
   without_ip.UseIP = 0;
   without_ip.Mx = 0;
-  write_resimager2d_data(records, out_, s, twod_testing::kTwoDExportDay);
+  write_resimager2d_data(records, out_, s, testing::kExportDay);
   const R2Lines lines = lines_of(out_ / "ResImager2D.dat");
   ASSERT_EQ(lines.size(), 10u);
   EXPECT_EQ(lines[0], title("ResistivityImager2D data file: "));

@@ -2,6 +2,7 @@
 // rows: names and headers, transmitter groups, depth mode, values and their numbering,
 // moving, the electrode list, failures that close every file, and the busy flag.
 #include "../support/survey_db_test_support.h"
+#include "export_test_clock.h"
 
 #include "export/error_definitions.h"
 #include "export/inversion_locations_table.h"
@@ -72,9 +73,9 @@ class Dcip3dObsTest : public db::testing::SurveyDbTest {
   }
 
   void run(bool resistivity_only = false, float depth_min = 0, float depth_max = 0) {
-    // 19/12/2026 12:00:00, so the headers read the same in every run.
+    // One day, so the headers read the same in every run.
     create_dcip3d_obs_files(selection, depth_min, depth_max, numres, numip, numResTot, numIPTot,
-                            chlkup, resistivity_only, [] { return 46375.5; });
+                            chlkup, resistivity_only, [] { return testing::kExportDay; });
   }
 
   bool has(const std::string& name) const { return fs::exists(path("out/" + name)); }

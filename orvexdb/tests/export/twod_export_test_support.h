@@ -5,6 +5,7 @@
 
 #include "../support/survey_db_test_support.h"
 #include "export_reading_rows.h"
+#include "export_test_clock.h"
 
 #include "export/error_definitions.h"
 #include "export/output_window_state.h"
@@ -28,14 +29,8 @@
 
 namespace orvex::output::twod_testing {
 
-// The runs' clock: the files' title lines carry this day, 19/12/2026 12:00:00, whenever
-// the tests run.
-inline constexpr double kTwoDExportDay = 46375.5;
-inline OutputHelpers fixed_clock_helpers() {
-  OutputHelpers helpers;
-  helpers.now = [] { return kTwoDExportDay; };
-  return helpers;
-}
+using testing::fixed_clock_helpers;
+using testing::kExportDay;
 
 using kestrine::dao::Value;
 using TwoDColumns = std::map<std::string, Value>;
