@@ -88,6 +88,14 @@ void discard_new_file(const std::string& path, std::optional<ReplacedSurvey>& re
     kestrine::dao::Database::DeleteDatabaseFile(path);
 }
 
+// A failed open closes what it opened; a new file is not left behind, and one made in
+// place of a survey puts the survey back.
+void abandon_open(ShellWindow& window, int16_t mode, const std::string& path,
+                  std::optional<ReplacedSurvey>& replaced) {
+  close_database(window);
+  if (mode != kOpenDatabase) discard_new_file(path, replaced);
+}
+
 void run_sequence(ShellWindow& window, int16_t mode, std::string& path, int32_t& status,
                   std::optional<ReplacedSurvey>& replaced,
                   const std::function<void(int32_t mode, int32_t node_id)>& averages,
@@ -124,8 +132,7 @@ void run_sequence(ShellWindow& window, int16_t mode, std::string& path, int32_t&
   }
   if (status < 0) {
     // The recordsets that did open go with the file (a new one not left behind at all).
-    close_database(window);
-    if (mode != kOpenDatabase) discard_new_file(path, replaced);
+    abandon_open(window, mode, path, replaced);
     return;
   }
   if (writable) db::handle_left_over_working_copy();
@@ -140,8 +147,7 @@ void run_sequence(ShellWindow& window, int16_t mode, std::string& path, int32_t&
   // file is not left open behind the failure (a new one not left behind at all).
   if (tree_status != 0) {
     status = -1;
-    close_database(window);
-    if (mode != kOpenDatabase) discard_new_file(path, replaced);
+    abandon_open(window, mode, path, replaced);
     return;
   }
   if (writable && dbmaint::upgrade_state().plot_points_need_update) {
@@ -181,8 +187,7 @@ void open_database_file(ShellWindow& window, int16_t mode, std::string& path, in
     // A failure once the recordsets are open is reported by the caller; either way the
     // open closes what it opened, so that a failed open never leaves the file open.
     if (survey.stage == 0) {
-      close_database(window);
-      if (mode != kOpenDatabase) discard_new_file(path, replaced);
+      abandon_open(window, mode, path, replaced);
       throw;
     }
     kestrine::errors::show_error(
