@@ -83,8 +83,7 @@ inline constexpr std::string_view kNewmontCaption = "Newmont";
 // holds.
 int16_t save_grid_menu_items();
 
-// The code of the submenu item: index 0 to 5 give index + 1, 6 to 11 index + 3, 12
-// gives 16; 0 for any other index.
+// The code of the record whose submenu item is `index`; 0 for none.
 int32_t output_format_for_menu_index(int16_t index);
 
 // The format's filter and default extension, and the path (folder and base name

@@ -150,7 +150,8 @@ int32_t write_grid(const GridOutputFormatRecord& format, const viewer::GridViewe
   const int32_t status = write_output_grid(request);
   if (status != 0) return status;
   const std::string hst = histogram_path(state.output_path);
-  if (services.write_histogram_file) services.write_histogram_file(hst);
+  // The histogram writer says its own failure; the export is not then reported complete.
+  if (services.write_histogram_file) return services.write_histogram_file(hst);
   return 0;
 }
 

@@ -306,6 +306,12 @@ TEST_F(SaveGridCommandTest, ASuccessfulExportLeavesTheGridAndItsHistogram) {
   EXPECT_EQ(dialogs_->requests.size(), dialogs_before);
   qelgrid::runtime::install_viewer_event_pump(nullptr);
 
+  // A histogram file that cannot be written (its writer has said so) is no complete export.
+  v->save_grid_services().write_histogram_file = [](const std::string&) { return -1; };
+  prompt_->clear();
+  save(*v, kGxfItem, out("c.gxf"));
+  EXPECT_TRUE(prompt_->texts().empty()) << prompt_->texts().front();
+
   // The viewer's own histogram file when no writer is given: the range and the table.
   v->save_grid_services().write_histogram_file = nullptr;
   prompt_->clear();

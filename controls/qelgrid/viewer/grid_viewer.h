@@ -387,8 +387,7 @@ class GridViewer : public QWidget {
   // The menu's checks set from the members they show.
   void sync_menu_checks();
   // The projection dialogs the details panel opens; tests set their own.
-  using PanelDialogs = viewer::PanelDialogs;
-  PanelDialogs& panel_dialogs() { return panels_.dialogs; }
+  viewer::PanelDialogs& panel_dialogs() { return panels_.dialogs; }
   const ColourBar& colour_bar() const { return panels_.colour_bar; }
 
   // The numerical library's routines the loading calls; tests may wrap them.
