@@ -1,5 +1,6 @@
 #include "commands/node_recalculation.h"
 
+#include "base/installed_slot.h"
 #include "commands/node_commands_state.h"
 #include "db/db_helpers.h"
 #include "db/readings/geometric_factor.h"
@@ -177,8 +178,8 @@ void handle_row(Recordset& rs, int16_t action) {
 // Rebuilds the node's averaged TEM readings; true when the node holds TEM readings and
 // nothing else, so that no reading pass is needed.
 bool only_tem_after_averaging(kestrine::dao::Database& db, int32_t node_id) {
-  display::installed(display::node_display_state().services.update_em_averages,
-                     "The TEM averaging")(1, node_id);
+  kestrine::base::installed(display::node_display_state().services.update_em_averages,
+                            "The TEM averaging")(1, node_id);
   const std::string id = std::to_string(node_id);
   const std::string tem = std::to_string(db::code(db::SurveyType::Tem));
   if (db::count_distinct_values(db, "Readings Data Table", "SurveyType",

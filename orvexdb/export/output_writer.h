@@ -45,10 +45,10 @@ enum class OutputOption : uint8_t {
   DownholeElectrodes,  // "Combine reciprocals" and "Use sub-surface electrode depths"
 };
 
-// A set of option groups, written in a record as a braced list.
 // The filter of the formats whose data files are ".dat" files.
 inline constexpr std::string_view kDataFilesFilter = "Data Files (*.dat)|*.dat|All files (*.*)|*.*";
 
+// A set of option groups, written in a record as a braced list.
 class OutputOptionSet {
  public:
   constexpr OutputOptionSet() = default;

@@ -1,5 +1,6 @@
 #include "display/decay/decay_commands.h"
 
+#include "base/installed_slot.h"
 #include "db/readings/current_reading_dataset.h"
 #include "db/readings/survey_types.h"
 #include "display/decay/decay_edit_state.h"
@@ -297,7 +298,8 @@ void Command_recalc_Mx_Click(int16_t k) {
       // The dialog clears the mark only when a factor was taken, so a dialog that could
       // not be shown or was closed never scales by an old factor.
       util::util_state().dialog_cancelled = -1;
-      installed(decay_command_services().show_flip_scale_dialog, "The flip/scale dialog")();
+      kestrine::base::installed(decay_command_services().show_flip_scale_dialog,
+                                "The flip/scale dialog")();
       if (util::util_state().dialog_cancelled != 0) return;
       p.decay_offset = 0.0f;
     }

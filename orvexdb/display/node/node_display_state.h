@@ -4,7 +4,6 @@
 // through node_display_state(); reset_node_display_state() starts afresh.
 #pragma once
 
-#include "base/installed_slot.h"
 #include "display/display_controls.h"
 #include "processing/nodes/node_tree.h"
 
@@ -12,7 +11,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -50,8 +48,6 @@ struct NodeDisplayServices {
   std::function<void(int32_t& status)> load_survey_tree;
   std::function<void(int32_t node_index)> highlight_node;
 };
-
-using kestrine::base::installed;
 
 struct NodeDisplayState {
   DisplayControls controls;

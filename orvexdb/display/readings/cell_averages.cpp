@@ -1,5 +1,6 @@
 #include "display/readings/cell_averages.h"
 
+#include "base/installed_slot.h"
 #include "db/readings/current_reading_dataset.h"
 #include "db/readings/survey_types.h"
 #include "db/survey_database.h"
@@ -93,7 +94,8 @@ float file_slot(int32_t smallest_file) {
 // back first; both happen in one transaction, and a failure leaves the stored rows and
 // the working copy's edited mark as they were.
 void merge_tem_point(view::ViewState& s, int32_t p, int32_t l) {
-  auto& merge = installed(node_display_state().services.average_em_data, "The TEM averaging");
+  auto& merge =
+      kestrine::base::installed(node_display_state().services.average_em_data, "The TEM averaging");
   db::CurrentReadingDataset& copy = db::current_reading_dataset();
   kestrine::dao::Database& database = db::survey_database().database;
   const bool was_edited = copy.is_edited;

@@ -1,5 +1,6 @@
 #include "display/readings/display_load.h"
 
+#include "base/installed_slot.h"
 #include "db/readings/current_reading_dataset.h"
 #include "db/readings/survey_types.h"
 #include "db/survey_database.h"
@@ -317,7 +318,8 @@ void load_display_data(const DisplayRedraw& redraw) {
       panels[static_cast<size_t>(p)]->set_pseudosection_display_scale();
     c.Text_data_count = std::to_string(v.display_reading_count);
     if (v.display_survey_type == db::SurveyType::Tem)
-      installed(n.services.update_em_averages, "The TEM averaging")(0, copy.node_id);
+      kestrine::base::installed(n.services.update_em_averages, "The TEM averaging")(0,
+                                                                                    copy.node_id);
     generate_display_data();
     // A colour range taken from the data follows the data just loaded.
     for (int32_t p = 0; p < s.panel_count && p < static_cast<int32_t>(panels.size()); ++p) {

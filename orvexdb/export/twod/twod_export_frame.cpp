@@ -72,7 +72,6 @@ class TwoDRun {
     if (writer_ == TwoDWriterKind::Davo2z && all_lines_)
       run_all.emplace(request_.output_folder / "run_all.bat");
     TwoDRunContext run;
-    run.writer = writer_;
     run.output_folder = request_.output_folder;
     run.all_lines = all_lines_;
     run.run_all_batch = run_all ? &*run_all : nullptr;
@@ -80,7 +79,6 @@ class TwoDRun {
 
     for (;;) {
       TwoDPairContext pair;
-      pair.writer = writer_;
       pair.all_lines = all_lines_;
       pair.line_entry = request_.line_entry;
       pair.run_all_batch = run_all ? &*run_all : nullptr;

@@ -23,7 +23,6 @@ namespace orvex::output {
 // The run as its bodies see it: what it was asked for, and what a writer carries from
 // pair to pair. A run starts with it empty, so nothing of an earlier run reaches it.
 struct TwoDRunContext {
-  TwoDWriterKind writer = TwoDWriterKind::Davo2z;
   std::filesystem::path output_folder;
   bool all_lines = false;
   OutputFile* run_all_batch = nullptr;
@@ -43,7 +42,6 @@ struct TwoDRunContext {
 
 // One line pair as the frame hands it to a writer's body.
 struct TwoDPairContext {
-  TwoDWriterKind writer = TwoDWriterKind::Davo2z;
   // The names, numbers, file forms and condition of the pair; the collection may set
   // the names to the hole names of a crosshole pair.
   LinePair pair;

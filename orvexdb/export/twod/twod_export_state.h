@@ -1,10 +1,8 @@
 // The program-wide values of the 2-D exports: the window's choices as the "Output Data"
 // press found them. What the collection leaves for the line pair in hand is the run's
-// (TwoDRunContext); the records themselves stay in the output selection state, which
-// every writer reads.
+// (TwoDRunContext), with the line pair's records.
 #pragma once
 
-#include "export/selection/output_selection_state.h"
 #include "export/selection/select_output_dataset.h"
 
 #include <cstdint>

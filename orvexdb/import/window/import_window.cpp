@@ -19,7 +19,6 @@
 
 #include "desktop/desktop.h"
 #include "desktop/file_requests.h"
-#include "import/driver/reader_table.h"
 #include "paths/path_names.h"
 #include "prompt/prompt.h"
 

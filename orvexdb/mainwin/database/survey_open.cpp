@@ -1,5 +1,6 @@
 #include "mainwin/database/survey_open.h"
 
+#include "base/installed_slot.h"
 #include "commands/plot_point_upkeep.h"
 #include "commands/program_preferences_io.h"
 #include "commands/shell_services.h"
@@ -170,7 +171,7 @@ void open_database_file(ShellWindow& window, int16_t mode, std::string& path, in
   // A writable survey's TEM readings are averaged before its tree is shown. The program
   // installs the averaging; without it nothing is opened rather than readings shown
   // unaveraged.
-  const auto& averages = display::installed(
+  const auto& averages = kestrine::base::installed(
       display::node_display_state().services.update_em_averages, "The TEM averaging");
   kestrine::debuglog::reset_timers();
   db::SurveyDatabase& survey = db::survey_database();

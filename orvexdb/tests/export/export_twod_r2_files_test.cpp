@@ -303,7 +303,6 @@ TEST_F(R2FilesTest, HoleNamesWithPathPartsStayInsideTheOutputFolder) {
   RunFolders folders;
   TwoDPairContext pair;
   pair.folders = &folders;
-  pair.writer = TwoDWriterKind::Ondrel;
   pair.run = &run;
   pair.readings = &rs;
   pair.folder = out_;

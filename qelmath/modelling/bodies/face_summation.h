@@ -14,7 +14,7 @@
 
 namespace qel::bodies {
 
-inline constexpr double kFourPi = 12.566370614359172;
+inline constexpr double kFourPi = 4 * std::numbers::pi;
 inline constexpr double kHalfPi = std::numbers::pi / 2;
 // The gravitational constant for g/cm3, metres and mGal, held in single precision.
 inline constexpr double kGravityConstant = static_cast<double>(6.67e-3F);

@@ -11,6 +11,7 @@
 #include "db/readings/survey_types.h"
 #include "db/survey_database.h"
 #include "paths/path_names.h"
+#include "text/text_basics.h"
 #include "util/dates/date_text.h"
 #include "util/dates/day_count.h"
 #include "util/runtime/event_pump.h"
@@ -41,17 +42,6 @@ std::string position(double value) { return spaced_number_cell(value, "0.00", 12
 std::string value_cell(double value) { return spaced_number_cell(value, "0.0000E+0", 12); }
 std::string count_cell(int32_t count, int32_t width) {
   return spaced_cell(std::to_string(count), width);
-}
-
-// The first n characters of a UTF-8 text, never splitting a character.
-std::string first_characters(const std::string& text, std::size_t n) {
-  std::size_t at = 0, characters = 0;
-  while (at < text.size() && characters < n) {
-    ++at;
-    while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
-    ++characters;
-  }
-  return text.substr(0, at);
 }
 
 // One file's body, gathered before the file is written so that a Version 2.0 file can
@@ -252,7 +242,7 @@ std::string davo2z_header(std::string_view lead_in, std::string_view line_entry,
   const std::string header = std::string(lead_in) + std::string(line_entry) + " from " +
                              kestrine::paths::file_base_name(db::survey_database().path) + " " +
                              util::numeric_date_time_text(now);
-  return first_characters(header, kHeaderLength);
+  return std::string(kestrine::text::first_chars(header, kHeaderLength));
 }
 
 void write_davo2z_observation_files(const Davo2zLine& line, std::string_view line_entry,
