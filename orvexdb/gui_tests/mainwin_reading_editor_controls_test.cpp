@@ -320,7 +320,11 @@ TEST_F(MainWindowEditorControls, TheProgramSetsTheWindowsOptionBoxesByName) {
   EXPECT_TRUE(raw->isChecked());
   EXPECT_EQ(util::program_preferences().display_raw_decay, 0);
   EXPECT_TRUE(view::view_state().decay_graph_valid);  // not drawn again
+  // A box of the form itself, beside the decay options.
+  auto* hide = form.findChild<QCheckBox*>(QStringLiteral("Check_hide_plotpoints"));
+  ASSERT_NE(hide, nullptr);
   set("Check_hide_plotpoints", 1);
+  EXPECT_TRUE(hide->isChecked());
   set("Check_inverted", 0);
   EXPECT_FALSE(inverted->isChecked());
   EXPECT_FALSE(repeat_editor_state().Check_inverted);

@@ -43,12 +43,13 @@ void install_reading_editor_controls(DatabaseForm& form) {
     use = new RepeatUseBoxes(buttons);
     place(use, 60, 2400);
   }
-  // The program sets the option boxes by name: a box that changes runs its click as a
-  // user's would, only its value while events are suppressed. A name the window has no
-  // box for (or a window without the boxes) changes nothing.
-  commands::main_window_services().set_check_box = [options](std::string_view name, int32_t value) {
-    if (!options) return;
-    auto* box = options->findChild<QCheckBox*>(
+  // The program sets the window's boxes by name, the decay options' and the form's own
+  // alike: a box that changes runs its click as a user's would, only its value while
+  // events are suppressed. A name the window has no box for changes nothing.
+  QPointer<QWidget> window(&form);
+  commands::main_window_services().set_check_box = [window](std::string_view name, int32_t value) {
+    if (!window) return;
+    auto* box = window->findChild<QCheckBox*>(
         QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
     const bool checked = value != 0;
     if (box == nullptr || box->isChecked() == checked) return;
