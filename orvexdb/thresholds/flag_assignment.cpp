@@ -144,9 +144,11 @@ void menu_mask_dipoles() {
   const int32_t node = view::view_state().current_node;
   const commands::SurveyTreeView* tree = commands::node_commands_state().tree;
   if (node <= 0 || tree == nullptr || commands::survey_tree_busy()) return;
+  // A window that is not there fails before the working copy is ended.
+  const auto& show = kestrine::base::installed(
+      commands::node_commands_state().window.show_data_mask_window, "The data-mask window");
   if (!commands::end_working_copy()) return;
-  kestrine::base::installed(commands::node_commands_state().window.show_data_mask_window,
-                            "The data-mask window")();
+  show();
   try {
     processing::create_current_reading_table(commands::tree_node_id(*tree, node));
   } catch (const std::exception& e) {

@@ -194,7 +194,7 @@ void open_database_file(ShellWindow& window, int16_t mode, std::string& path, in
     kestrine::errors::show_error(
         "The program failed to open the specified database  " + std::to_string(survey.stage) + " ",
         e);
-    close_database(window);
+    abandon_open(window, mode, path, replaced);
     status = -1;
   }
 }

@@ -66,9 +66,10 @@ void menu_turn_flags(int32_t index, bool turn_on, const commands::NodeCommandSer
 }
 
 void menu_SQL() {
-  if (!commands::end_working_copy()) return;
-  commands::open_window_dialog(commands::quality_commands_state().services.show_sql_threshold,
-                               "The SQL threshold window");
+  const auto& show = commands::quality_commands_state().services.show_sql_threshold;
+  // A window that is not there is said before the working copy is ended.
+  if (show && !commands::end_working_copy()) return;
+  commands::open_window_dialog(show, "The SQL threshold window");
 }
 
 void menu_clear_overrides(int32_t index, const commands::NodeCommandServices& services) {
