@@ -12,10 +12,6 @@ EditFieldTable& edit_field_table() {
 
 void reset_edit_field_table() { edit_field_table() = EditFieldTable{}; }
 
-}  // namespace orvex::commands
-
-namespace orvex::commands {
-
 void show_edit_data_dialog() {
   if (!open_window_dialog(shell_services().show_edit_data, "The Edit Data dialog"))
     util::util_state().dialog_cancelled = -1;

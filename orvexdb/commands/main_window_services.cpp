@@ -1,5 +1,7 @@
 #include "commands/main_window_services.h"
 
+#include "base/installed_slot.h"
+
 #include "display/display_refresh.h"
 #include "processing/processing_state.h"
 
@@ -14,6 +16,10 @@ void refresh_display(bool& flag) { display::refresh_database_display(flag); }
 MainWindowServices& main_window_services() {
   static MainWindowServices services;
   return services;
+}
+
+void set_check_box(std::string_view check_box, int32_t value) {
+  kestrine::base::installed(main_window_services().set_check_box, kCheckBoxes)(check_box, value);
 }
 
 void reset_main_window_services() { main_window_services() = {}; }

@@ -20,6 +20,8 @@ struct MainWindowServices {
 inline constexpr const char* kCheckBoxes = "The main window's check boxes";
 
 MainWindowServices& main_window_services();
+// Sets the window's box through set_check_box; throws when the window installed none.
+void set_check_box(std::string_view check_box, int32_t value);
 // No check boxes.
 void reset_main_window_services();
 

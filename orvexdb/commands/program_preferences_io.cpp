@@ -1,6 +1,5 @@
 #include "commands/program_preferences_io.h"
 
-#include "base/installed_slot.h"
 #include "base/numbers.h"
 #include "base/text.h"
 #include "commands/main_window_services.h"
@@ -386,13 +385,12 @@ void read_program_preferences() {
     p.vp_error_percent = 5, p.vp_error_floor = 1;
   if (p.mx_error_percent == 0 && p.mx_error_floor == 0)
     p.mx_error_percent = 5, p.mx_error_floor = 1;
-  const auto& check = kestrine::base::installed(main_window_services().set_check_box, kCheckBoxes);
-  check("Check_display_raw_data", p.display_raw_decay);
-  check("Check_display_markers", p.display_decay_markers);
-  check("Check_show_all", p.show_skipped_readings);
-  check("Check_auto_scale", p.auto_scale_repeat_graph);
-  check("Check_average", p.display_average);
-  check("Check_hide_plotpoints", p.hide_plotpoints);
+  set_check_box("Check_display_raw_data", p.display_raw_decay);
+  set_check_box("Check_display_markers", p.display_decay_markers);
+  set_check_box("Check_show_all", p.show_skipped_readings);
+  set_check_box("Check_auto_scale", p.auto_scale_repeat_graph);
+  set_check_box("Check_average", p.display_average);
+  set_check_box("Check_hide_plotpoints", p.hide_plotpoints);
 }
 
 SavePreferences program_save_preferences() {

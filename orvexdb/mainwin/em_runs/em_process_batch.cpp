@@ -10,7 +10,6 @@
 #include "eminv/run_commands/em_run_commands.h"
 #include "view/view_state.h"
 
-#include "base/installed_slot.h"
 #include "debuglog/debug_log.h"
 #include "prompt/prompt.h"
 
@@ -62,8 +61,7 @@ bool process_line(const std::string& label,
     kestrine::prompt::message_box("No survey line " + label + " to display");
     return false;
   }
-  kestrine::base::installed(commands::main_window_services().set_check_box, commands::kCheckBoxes)(
-      "Check_inverted", 1);
+  commands::set_check_box("Check_inverted", 1);
   int32_t act = 0;
   std::string line = label;
   eminv::get_inversion_control_list(act, line);

@@ -1,6 +1,5 @@
 #include "mainwin/preferences/program_defaults.h"
 
-#include "base/installed_slot.h"
 #include "base/numbers.h"
 #include "base/scoped_flag.h"
 #include "base/text.h"
@@ -341,10 +340,8 @@ bool ProgramDefaultsDialog::done() {
   // redraw the decay graph here.
   u.events_suppressed = true;
   const util::ProgramPreferences& p = util::program_preferences();
-  const auto& check = kestrine::base::installed(commands::main_window_services().set_check_box,
-                                                commands::kCheckBoxes);
-  check("Check_show_all", p.show_skipped_readings == 1 ? 1 : 0);
-  check("Check_auto_scale", p.auto_scale_repeat_graph == 1 ? 1 : 0);
+  commands::set_check_box("Check_show_all", p.show_skipped_readings == 1 ? 1 : 0);
+  commands::set_check_box("Check_auto_scale", p.auto_scale_repeat_graph == 1 ? 1 : 0);
   u.events_suppressed = false;
   u.dialog_cancelled = 0;
   closed_ = true;

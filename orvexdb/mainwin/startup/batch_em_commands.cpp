@@ -13,7 +13,6 @@
 #include "dbmaint/survey/survey_tree_control.h"
 #include "view/view_state.h"
 
-#include "base/installed_slot.h"
 #include "base/text.h"
 #include "debuglog/debug_log.h"
 #include "paths/path_names.h"
@@ -282,8 +281,7 @@ int run_em_command(ShellWindow& window, const std::string& keyword, const std::s
   const std::string line_word = take_first_word(remaining);
   if (!select_line(window, line_word)) return refuse("No survey line " + line_word + " to display");
   if (keyword != "EMINVERT") return write_output(remaining, em);
-  kestrine::base::installed(commands::main_window_services().set_check_box, commands::kCheckBoxes)(
-      "Check_inverted", 1);
+  commands::set_check_box("Check_inverted", 1);
   return invert_line(words, em);
 }
 
