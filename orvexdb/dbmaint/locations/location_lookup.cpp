@@ -351,4 +351,34 @@ int32_t build_location_lookup_table(bool unset_surface_map_x,
   }
 }
 
+std::array<double, 5> NewReadingLocations::position(std::string_view line, double station) {
+  // The matcher reads the program-wide list: the line's kept list stands in for it
+  // during the match, and what it held is put back after.
+  struct Swapped {
+    LineStationList& a;
+    LineStationList& b;
+    Swapped(LineStationList& x, LineStationList& y) : a(x), b(y) { std::swap(a, b); }
+    ~Swapped() { std::swap(a, b); }
+  };
+  std::pair<std::string, double> key{std::string(line), station};
+  if (const auto known = found_.find(key); known != found_.end()) return known->second;
+  LineStationList& loaded = location_state().line_stations;
+  auto at = lines_.find(line);
+  if (at == lines_.end()) {
+    at = lines_.emplace(std::string(line), LineStationList{}).first;
+    const Swapped loading(loaded, at->second);
+    load_line_stations(line);
+  }
+  const Swapped matching(loaded, at->second);
+  StationMatch result;
+  result.station = station;
+  result.MatchType = kMatchStation;
+  match_line_station(line, result);
+  const std::array<double, 5> position{result.LocalX, result.LocalY,
+                                       static_cast<double>(result.Elevation), result.MapX,
+                                       result.MapY};
+  found_.emplace(std::move(key), position);
+  return position;
+}
+
 }  // namespace orvex::dbmaint

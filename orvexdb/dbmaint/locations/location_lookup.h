@@ -3,8 +3,15 @@
 // Table] and written back to the readings' local, map and elevation columns.
 #pragma once
 
+#include "dbmaint/locations/location_state.h"
+
+#include <array>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace orvex::dbmaint {
@@ -25,5 +32,23 @@ namespace orvex::dbmaint {
 int32_t build_location_lookup_table(bool unset_surface_map_x = false,
                                     const std::vector<std::vector<std::string>>& also_checked = {},
                                     std::vector<bool>* also_read_as_stored = nullptr);
+
+// The position the next build would give an electrode of a reading stored now, to give
+// a new row its values before it is first written: the station matched as the build
+// matches it, against its line's stations as [Stations Table] held them when the line
+// was first asked for. The build stays what decides: stations stored later, one station
+// sharing the result of a station just before it, or elevation sources it prepares
+// afresh can give another position, which it then writes.
+class NewReadingLocations {
+ public:
+  // Local X, local Y, elevation, map X and map Y, as the build writes them into the
+  // electrode's X, Y, Z, MapX and MapY columns. Errors of the look-ups pass on.
+  std::array<double, 5> position(std::string_view line, double station);
+
+ private:
+  std::map<std::string, LineStationList, std::less<>> lines_;
+  // What each line and station asked for gave: the same inputs give the same match.
+  std::map<std::pair<std::string, double>, std::array<double, 5>> found_;
+};
 
 }  // namespace orvex::dbmaint

@@ -13,6 +13,7 @@
 #include "import/store/reading_blobs.h"
 #include "import/store/reading_store_rows.h"
 #include "import/store/reading_store_state.h"
+#include "import/store/stored_plot_points.h"
 #include "processing/processing_state.h"
 #include "processing/decay/reading_chargeability.h"
 #include "processing/window_sets/window_match.h"
@@ -230,6 +231,8 @@ void store_data_record(int32_t& owner_id, int32_t survey_file_id, int32_t import
     write_measured_values(rs, reading);
     write_decay(rs, reading, is_new, window_set_id);
     write_comments(rs, reading);
+    // The upkeep that ends the import would otherwise rewrite every new row.
+    if (is_new) place_new_reading(survey.database, rs, reading_store_state().file_notes.placement);
     finish_row(row, reading, is_new, reading_id, timer, status);
     count_suspect_reading();
   } catch (const std::exception& e) {

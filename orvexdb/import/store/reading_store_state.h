@@ -4,6 +4,7 @@
 // the file being imported hold that the file's summary names.
 #pragma once
 
+#include "import/store/stored_plot_points.h"
 #include "processing/window_sets/window_match.h"
 
 #include "dao/dao.h"
@@ -36,6 +37,8 @@ struct StoredFileNotes {
   std::map<std::pair<int32_t, std::string>, int32_t> line_nodes;
   // The window sets the file's readings matched.
   processing::WindowSetMatches window_matches;
+  // What placing the file's new readings before they are written keeps.
+  NewReadingPlacement placement;
 };
 
 struct ReadingStoreState {

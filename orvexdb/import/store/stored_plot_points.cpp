@@ -5,6 +5,7 @@
 #include "db/readings/survey_types.h"
 #include "db/survey_database.h"
 #include "db/survey_recordsets.h"
+#include "dbmaint/topography/topo_grid_list.h"
 #include "geometry/pseudosection/pseudodepth.h"
 #include "import/import_state.h"
 #include "db/readings/reading_write_back.h"
@@ -15,9 +16,11 @@
 #include "dao/dao.h"
 #include "dao/layer_state.h"
 #include "debuglog/debug_log.h"
+#include "debuglog/ignore_failure.h"
 #include "debuglog/profiling_timers.h"
 #include "errors/error_report.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <exception>
@@ -510,6 +513,82 @@ bool update_database_plotpoints(bool compared_read_as_stored) {
   kestrine::debuglog::stop_timer(0);
   kestrine::debuglog::convert_timers(0);
   return placed;
+}
+
+void place_new_reading(kestrine::dao::Database& db, kestrine::dao::Recordset& rs,
+                       NewReadingPlacement& placement) {
+  const auto value = [&rs](const char* column) { return rs.Fields(column).value(); };
+  const auto is = [](const Value& v, auto test) { return !v.is_null() && test(v.as_double()); };
+  // Readings the upkeep places from other tables or by other rules are left to it: the
+  // C2/P2 fill, the drillhole electrodes, the CSEM tracks, the topography grids and the
+  // Null dipole fill change what the upkeep reads before it places them.
+  const Value type = value("SurveyType");
+  if (type.is_null()) return;
+  const int32_t t = type.as_long();
+  if (t == db::SurveyType::Tem || t == db::SurveyType::Csem || t == db::SurveyType::Rip) return;
+  if (!is(value("DownholeDataType"), [](double d) { return d == 0; })) return;
+  for (const char* id : {"C1ElectrodeID", "C2ElectrodeID", "P1ElectrodeID", "P2ElectrodeID"})
+    if (is(value(id), [](double d) { return d > 0; })) return;
+  for (const char* second : {"C2", "P2"})
+    if (!is(value(second), [](double d) { return d != db::kNullValue && d >= -1e30; })) return;
+  const Value dipole = value("Dipole");
+  if (dipole.is_null() || dbmaint::topo_grid_list().stored_count > 0) return;
+  try {
+    // The location lookup: each surface electrode with a line and a station takes the
+    // position the lookup finds for them.
+    static constexpr std::array<std::array<const char*, 3>, 4> kElectrodes = {
+        {{"TxLine", "C1", "C1ElectrodeID"},
+         {"Tx2Line", "C2", "C2ElectrodeID"},
+         {"RxLine", "P1", "P1ElectrodeID"},
+         {"Rx2Line", "P2", "P2ElectrodeID"}}};
+    for (const auto& [line_column, station_column, id_column] : kElectrodes) {
+      const Value line = value(line_column);
+      const Value station = value(station_column);
+      if (value(id_column).is_null() || line.is_null() || station.is_null()) continue;
+      const std::array<double, 5> p =
+          placement.locations.position(line.as_text(), station.as_double());
+      const std::string e = station_column;
+      const std::string targets[] = {e + "X", e + "Y", e + "Z", "Map" + e + "X", "Map" + e + "Y"};
+      for (size_t k = 0; k < 5; ++k) rs.Fields(targets[k]) = Value(p[k]);
+    }
+    // The survey's smallest positive dipole as the upkeep will find it, so far.
+    if (!placement.dipole_read) {
+      auto smallest =
+          db.OpenRecordset("SELECT MIN(Dipole) AS DP FROM [Readings Data Table] WHERE Dipole>0");
+      const Value dp = smallest.IsEOF() ? Value() : smallest.Fields("DP").value();
+      smallest.Close();
+      if (!dp.is_null()) placement.smallest_dipole = dp.as_single();
+      placement.dipole_read = true;
+    }
+    if (const float d = dipole.as_single();
+        d > 0 && (!placement.smallest_dipole || d < *placement.smallest_dipole))
+      placement.smallest_dipole = d;
+    const float spacing = placement.smallest_dipole.value_or(100.0f);
+    if (!placement.values || placement.view != &rs || placement.view_fields != rs.FieldCount()) {
+      placement.values = std::make_unique<db::ReadingWriteBack>(db, rs, kWrittenColumns);
+      placement.view = &rs;
+      placement.view_fields = rs.FieldCount();
+      placement.view_has_elevation = db::field_index(rs, "MapPlotPointZ") >= 0;
+    }
+    db::ReadingWriteBack& out = *placement.values;
+    out.begin_reading();
+    const StoredReading r = read_reading(rs);
+    apply_convention(out, r, util::program_preferences().plotpoint_convention, spacing);
+    apply_survey_type(out, r);
+    geometry::recalc_pseudodepth_of_reading(rs, out, kPseudodepthColumns);
+    // The dipoles and receiver offsets the upkeep sets are read by its own rules: they
+    // stay for it to write.
+    for (const size_t c : {kPlotPoint, kPlotPointX, kPlotPointY, kMapPlotPointX, kMapPlotPointY,
+                           kPseudoDepth, kNLevel, kReadingSense})
+      if (const Value* v = out.set_value(kWrittenColumns[c])) rs.Fields(kWrittenColumns[c]) = *v;
+    // The elevations pass reads a missing plot-point elevation as unset and stores it so.
+    if (placement.view_has_elevation && value("MapPlotPointZ").is_null())
+      rs.Fields("MapPlotPointZ") = Value(-1e32);
+  } catch (const std::exception& e) {
+    // The upkeep places the reading and reports what fails there.
+    kestrine::debuglog::note_ignored_failure("a new reading left for the plot-point upkeep",
+                                             e.what());
+  }
 }
 
 }  // namespace orvex::import

@@ -2,6 +2,13 @@
 // by the plot-point convention and the array type; then the n-levels and pseudodepths.
 #pragma once
 
+#include "db/readings/reading_write_back.h"
+#include "dbmaint/locations/location_lookup.h"
+
+#include "dao/dao.h"
+
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,5 +32,30 @@ bool update_database_plotpoints(bool compared_read_as_stored = false);
 
 // The written columns whose stored values the pass can compare with its own reads.
 const std::vector<std::string>& compared_plot_point_columns();
+
+// What the placement of a file's new readings keeps from reading to reading.
+struct NewReadingPlacement {
+  dbmaint::NewReadingLocations locations;
+  // The values computed for a reading, kept for the view they were made for.
+  std::unique_ptr<db::ReadingWriteBack> values;
+  const kestrine::dao::Recordset* view = nullptr;
+  int view_fields = -1;
+  bool view_has_elevation = false;
+  bool dipole_read = false;
+  // The smallest positive Dipole of the survey and of the readings placed so far.
+  std::optional<float> smallest_dipole;
+};
+
+// Gives the new reading in the readings view's added row (every column of its own set)
+// the electrode positions, plot point, map plot point, n-level, pseudodepth and reading
+// sense that the plot-point upkeep ending the import would write, so that the upkeep
+// finds its row current and need not write it a second time. Only a reading whose
+// values the upkeep computes from what its row holds now is placed (a surface reading of
+// an array other than TEM, CSEM and RIP, with its stations and dipole set and no
+// topography grids stored); where a later reading, stored station or the survey's
+// smallest dipole gives the upkeep other values, the upkeep writes them as before. A
+// reading that cannot be placed here is left as it was.
+void place_new_reading(kestrine::dao::Database& db, kestrine::dao::Recordset& rs,
+                       NewReadingPlacement& placement);
 
 }  // namespace orvex::import
