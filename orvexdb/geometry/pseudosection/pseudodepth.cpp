@@ -11,7 +11,6 @@
 #include "debuglog/ignore_failure.h"
 
 #include <cmath>
-#include <functional>
 #include <iterator>
 #include <optional>
 #include <stdexcept>
@@ -92,11 +91,12 @@ class Row {
   }
   // Carries out one step: the value goes into the column (Null when missing). A step
   // that cannot be computed, or a column the table lacks, leaves the column as it is.
-  void step(const char* column, const std::function<Num()>& value) {
+  template <class Compute>
+  void step(const char* column, Compute&& compute) {
     unless_column_missing([&] {
       Num v;
       try {
-        v = value();
+        v = compute();
       } catch (const StepFailed&) {
         return;  // skipped; the next step goes on
       }
@@ -134,7 +134,8 @@ class Row {
 
 // A test of the rules on columns the table may lack: a test that cannot be evaluated
 // counts as holding.
-bool holds(const std::function<bool()>& test) {
+template <class Test>
+bool holds(Test&& test) {
   bool result = true;
   unless_column_missing([&] { result = test(); });
   return result;

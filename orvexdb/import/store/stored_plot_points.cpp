@@ -106,7 +106,7 @@ double number(kestrine::dao::Recordset& rs, const char* column) {
   return rs.Fields(column).value().as_double();  // Null raises "Invalid use of Null"
 }
 // A coordinate: Null is missing (the location upkeep fills it, the import does not).
-double coordinate(kestrine::dao::Recordset& rs, const std::string& column) {
+double coordinate(kestrine::dao::Recordset& rs, const char* column) {
   const Value v = rs.Fields(column).value();
   return v.is_null() ? std::numeric_limits<double>::quiet_NaN() : v.as_double();
 }
@@ -119,9 +119,16 @@ std::string text(kestrine::dao::Recordset& rs, const char* column) {
   if (v.is_null()) throw std::runtime_error("Invalid use of Null");
   return v.as_text();
 }
-Point electrode(kestrine::dao::Recordset& rs, const std::string& e) {
-  return {number(rs, e.c_str()), coordinate(rs, e + "X"), coordinate(rs, e + "Y"),
-          coordinate(rs, "Map" + e + "X"), coordinate(rs, "Map" + e + "Y")};
+// An electrode's columns: station, local x and y, map x and y.
+using ElectrodeColumns = std::array<const char*, 5>;
+constexpr ElectrodeColumns kC1 = {"C1", "C1X", "C1Y", "MapC1X", "MapC1Y"};
+constexpr ElectrodeColumns kC2 = {"C2", "C2X", "C2Y", "MapC2X", "MapC2Y"};
+constexpr ElectrodeColumns kP1 = {"P1", "P1X", "P1Y", "MapP1X", "MapP1Y"};
+constexpr ElectrodeColumns kP2 = {"P2", "P2X", "P2Y", "MapP2X", "MapP2Y"};
+
+Point electrode(kestrine::dao::Recordset& rs, const ElectrodeColumns& e) {
+  return {number(rs, e[0]), coordinate(rs, e[1]), coordinate(rs, e[2]), coordinate(rs, e[3]),
+          coordinate(rs, e[4])};
 }
 
 StoredReading read_reading(kestrine::dao::Recordset& rs) {
@@ -135,10 +142,10 @@ StoredReading read_reading(kestrine::dao::Recordset& rs) {
   r.rx2_line = text(rs, "Rx2Line");
   r.rx_number = number(rs, "RxLineNumber");
   r.rx2_number = number(rs, "Rx2LineNumber");
-  r.c1 = electrode(rs, "C1");
-  r.c2 = electrode(rs, "C2");
-  r.p1 = electrode(rs, "P1");
-  r.p2 = electrode(rs, "P2");
+  r.c1 = electrode(rs, kC1);
+  r.c2 = electrode(rs, kC2);
+  r.p1 = electrode(rs, kP1);
+  r.p2 = electrode(rs, kP2);
   r.rx_dipole = rs.Fields("RxDipole").value().as_single();
   r.tx_dipole_stored = rs.Fields("TxDipole").value();
   r.dipole_stored = rs.Fields("Dipole").value();
@@ -536,19 +543,24 @@ void place_new_reading(kestrine::dao::Database& db, kestrine::dao::Recordset& rs
   try {
     // The location lookup: each surface electrode with a line and a station takes the
     // position the lookup finds for them.
-    static constexpr std::array<std::array<const char*, 3>, 4> kElectrodes = {
-        {{"TxLine", "C1", "C1ElectrodeID"},
-         {"Tx2Line", "C2", "C2ElectrodeID"},
-         {"RxLine", "P1", "P1ElectrodeID"},
-         {"Rx2Line", "P2", "P2ElectrodeID"}}};
-    for (const auto& [line_column, station_column, id_column] : kElectrodes) {
-      const Value line = value(line_column);
-      const Value station = value(station_column);
-      if (value(id_column).is_null() || line.is_null() || station.is_null()) continue;
+    struct Located {
+      const char* line;
+      const ElectrodeColumns& columns;
+      const char* z;
+      const char* id;
+    };
+    static constexpr Located kLocated[] = {{"TxLine", kC1, "C1Z", "C1ElectrodeID"},
+                                           {"Tx2Line", kC2, "C2Z", "C2ElectrodeID"},
+                                           {"RxLine", kP1, "P1Z", "P1ElectrodeID"},
+                                           {"Rx2Line", kP2, "P2Z", "P2ElectrodeID"}};
+    for (const Located& e : kLocated) {
+      const Value line = value(e.line);
+      const Value station = value(e.columns[0]);
+      if (value(e.id).is_null() || line.is_null() || station.is_null()) continue;
       const std::array<double, 5> p =
           placement.locations.position(line.as_text(), station.as_double());
-      const std::string e = station_column;
-      const std::string targets[] = {e + "X", e + "Y", e + "Z", "Map" + e + "X", "Map" + e + "Y"};
+      // In the order the position gives them: X, Y, Z, map X, map Y.
+      const char* targets[] = {e.columns[1], e.columns[2], e.z, e.columns[3], e.columns[4]};
       for (size_t k = 0; k < 5; ++k) rs.Fields(targets[k]) = Value(p[k]);
     }
     // The survey's smallest positive dipole as the upkeep will find it, so far.
