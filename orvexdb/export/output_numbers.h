@@ -2,10 +2,12 @@
 // point, whatever the user's locale.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace orvex::output {
 
@@ -47,5 +49,20 @@ std::string whole_number_cell(double value, std::string_view pattern, int32_t wi
 
 // The value by the pattern, as wide as it comes.
 std::string number_text(double value, std::string_view pattern);
+
+// Texts of numbers made once each: a line's data share a few hundred stations and
+// heights. Values of the same bits share one text, so it is the text `make` gives.
+class NumberTexts {
+ public:
+  template <typename Make>
+  const std::string& text(double value, Make&& make) {
+    const auto [at, added] = texts_.try_emplace(std::bit_cast<std::uint64_t>(value));
+    if (added) at->second = make(value);
+    return at->second;
+  }
+
+ private:
+  std::unordered_map<std::uint64_t, std::string> texts_;
+};
 
 }  // namespace orvex::output

@@ -134,22 +134,23 @@ class ReadingColumns {
     if (at < 0) at = position_of(c);
     return rs_.Fields(at);
   }
-  kestrine::dao::Value value(ReadingColumn c) const { return field(c).value(); }
+  // The value of the current row, without a copy: valid until the recordset moves.
+  const kestrine::dao::Value& value(ReadingColumn c) const { return field(c).value_ref(); }
   // The value; a Null raises std::runtime_error naming the reading and the column.
-  kestrine::dao::Value required(ReadingColumn c) const {
-    kestrine::dao::Value v = value(c);
+  const kestrine::dao::Value& required(ReadingColumn c) const {
+    const kestrine::dao::Value& v = value(c);
     if (v.is_null()) null_in(c);
     return v;
   }
   double number(ReadingColumn c) const { return required(c).as_double(); }
   std::string text(ReadingColumn c) const { return required(c).as_text(); }
   double number_or(ReadingColumn c, double null_value) const {
-    const kestrine::dao::Value v = value(c);
+    const kestrine::dao::Value& v = value(c);
     return v.is_null() ? null_value : v.as_double();
   }
   // An empty text for a Null.
   std::string text_or_empty(ReadingColumn c) const {
-    const kestrine::dao::Value v = value(c);
+    const kestrine::dao::Value& v = value(c);
     return v.is_null() ? std::string() : v.as_text();
   }
 

@@ -900,11 +900,14 @@ Field Recordset::Fields(int index) {
 
 int Recordset::FieldCount() const { return static_cast<int>(impl().fields.size()); }
 
-Value Field::value() const {
+Value Field::value() const { return value_ref(); }
+
+const Value& Field::value_ref() const {
+  static const Value null_value;
   auto& r = *rs_;
   r.ensure_open();
   const auto i = static_cast<size_t>(index_);
-  if (r.mode == EditMode::Add) return r.dirty[i] ? r.buffer[i] : Value();
+  if (r.mode == EditMode::Add) return r.dirty[i] ? r.buffer[i] : null_value;
   if (r.mode == EditMode::Edit) {
     if (!r.holds(i)) {
       if (!r.dirty[i]) r.fetch_field(index_);

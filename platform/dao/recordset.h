@@ -39,13 +39,17 @@ enum class RecordsetType { Dynaset = 2, ReadOnlyDynaset = 3, Snapshot = 4 };
 class Field {
  public:
   Value value() const;
+  // The value without a copy, for long reads: it stays valid until the recordset next
+  // moves, starts or ends an edit, is requeried or closed. Reading another field of the
+  // same row for the first time may refresh it to the row as stored then.
+  const Value& value_ref() const;
   void set(const Value& v);
   Field& operator=(const Value& v) {
     set(v);
     return *this;
   }
   operator Value() const { return value(); }
-  bool is_null() const { return value().is_null(); }
+  bool is_null() const { return value_ref().is_null(); }
   const std::string& name() const;
   JetType type() const;
   int size() const;

@@ -125,14 +125,14 @@ class LineWalk {
 
   bool passes_value_tests(int16_t use_ip) {
     if (tem()) return use_ip != 0;
-    const Value current = cols_.value(C::TransmitterCurrent);
+    const Value& current = cols_.value(C::TransmitterCurrent);
     if (!current.is_null() && current.as_double() <= 0) return false;
-    const Value vp = cols_.value(C::PrimaryVoltage);
-    const Value rho = cols_.value(C::ApparentResistivity);
+    const Value& vp = cols_.value(C::PrimaryVoltage);
+    const Value& rho = cols_.value(C::ApparentResistivity);
     if (!vp.is_null() && !rho.is_null() && vp.as_double() < -9990 && rho.as_double() < -9990)
       return false;
     if (frequency_output() && num_win_ == 0) {
-      const Value set = cols_.value(C::TimeWindows);
+      const Value& set = cols_.value(C::TimeWindows);
       if (!set.is_null() && set.as_long() != windows_.ID) return false;
     }
     return true;
@@ -146,7 +146,7 @@ class LineWalk {
       e.x = cols_.number(electrode(map ? C::MapX : C::X, i));
       e.y = cols_.number(electrode(map ? C::MapY : C::Y, i));
       e.depth = cols_.number(electrode(C::Depth, i));
-      const Value id = cols_.value(electrode(C::ElectrodeID, i));
+      const Value& id = cols_.value(electrode(C::ElectrodeID, i));
       // A downhole electrode's elevation is its depth below the surface.
       e.z = (!id.is_null() && id.as_double() <= 0) ? cols_.number(electrode(C::Z, i)) : -e.depth;
     }
@@ -186,8 +186,8 @@ class LineWalk {
 
   // The plot point in the output system; a TEM reading without one lies outside.
   void plot_point(double& x, double& y) {
-    const Value px = cols_.value(C::PlotPointX);
-    const Value py = cols_.value(C::PlotPointY);
+    const Value& px = cols_.value(C::PlotPointX);
+    const Value& py = cols_.value(C::PlotPointY);
     if (tem() && (px.is_null() || py.is_null())) {
       x = y = -1.0e300;
       return;
@@ -321,9 +321,9 @@ class LineWalk {
       e.Rx2Line = cols_.text_or_empty(C::Rx2Line);
       e.Rx2LineNumber = cols_.number_or(C::Rx2LineNumber, 0);
     }
-    const Value tx_dipole = cols_.value(C::TxDipole);
+    const Value& tx_dipole = cols_.value(C::TxDipole);
     if (!tx_dipole.is_null()) e.TxDipole = tx_dipole.as_single();
-    const Value rx_dipole = cols_.value(C::RxDipole);
+    const Value& rx_dipole = cols_.value(C::RxDipole);
     e.RxDipole = rx_dipole.is_null()
                      ? static_cast<float>(std::abs(cols_.number(C::P2) - cols_.number(C::P1)))
                      : rx_dipole.as_single();
@@ -370,7 +370,7 @@ class LineWalk {
     e.CurrentCount = 1;
     const int32_t m = e.NumSamples;
     if (m <= 0) return;
-    const Value data = cols_.required(C::ReadingData);
+    const Value& data = cols_.required(C::ReadingData);
     const kestrine::dao::Bytes& blob = data.as_bytes();
     if (e.SamplesPerSecond > 0) {
       std::vector<float> samples;
@@ -394,8 +394,8 @@ class LineWalk {
     const float current = cols_.required(C::TransmitterCurrent).as_single();
     ++e.CurrentCount;
     e.TransmitterCurrent += current;
-    const Value rho_value = cols_.value(C::ApparentResistivity);
-    const Value vp_value = cols_.value(C::PrimaryVoltage);
+    const Value& rho_value = cols_.value(C::ApparentResistivity);
+    const Value& vp_value = cols_.value(C::PrimaryVoltage);
     if (!rho_value.is_null() && !vp_value.is_null() && (o_.output_average == 0 || use_res))
       add_voltage(e, current, rho_value.as_double(), vp_value.as_double());
     // Without averaging the entry is this one row, and its flags are the row's whatever
@@ -420,12 +420,12 @@ class LineWalk {
     e.TelluricAmplitude += cols_.number(C::TelluricAmplitude);
     e.RateOfDecay += cols_.number(C::RateOfDecay);
     e.AreaOfDecay += cols_.number(C::AreaOfDecay);
-    const Value cr = cols_.value(C::ContactResistance);
+    const Value& cr = cols_.value(C::ContactResistance);
     if (!cr.is_null()) {
       ++e.CRxCount;
       e.ContactResistance += cr.as_double();
     }
-    const Value tau = cols_.value(C::Tau);
+    const Value& tau = cols_.value(C::Tau);
     if (!tau.is_null()) e.Tau += tau.as_single();
     if (rho <= -999) return;
     // The resistivity is formed again from the voltage: without one there is none to
@@ -455,7 +455,7 @@ class LineWalk {
 
   // Adds the column to the sum, and counts it, when it is not Null and above `above`.
   void add_counted(ReadingColumn column, double above, int32_t& count, double& sum) {
-    const Value v = cols_.value(column);
+    const Value& v = cols_.value(column);
     if (v.is_null() || !(v.as_double() > above)) return;
     ++count;
     sum += v.as_double();

@@ -12,13 +12,13 @@ namespace orvex::output {
 namespace {
 
 bool flag_on(kestrine::dao::Recordset& rs, const char* column) {
-  const kestrine::dao::Value v = rs.Fields(column).value();
+  const kestrine::dao::Value& v = rs.Fields(column).value_ref();
   return !v.is_null() && v.as_bool();
 }
 
 // A node's flag clears only when it is stored false; an empty one keeps the flags.
 bool node_flag_on(kestrine::dao::Recordset& rs, const char* column) {
-  const kestrine::dao::Value v = rs.Fields(column).value();
+  const kestrine::dao::Value& v = rs.Fields(column).value_ref();
   return v.is_null() || v.as_bool();
 }
 
@@ -63,10 +63,10 @@ void set_use_flags(kestrine::dao::Recordset& readings, int16_t& UseData, int16_t
   bool res = flag_on(readings, "UseRes");
   bool ip = flag_on(readings, "UseIP");
   if (o.apply_data_mask) {
-    const kestrine::dao::Value mask = readings.Fields("DataMask").value();
+    const kestrine::dao::Value& mask = readings.Fields("DataMask").value_ref();
     if (!mask.is_null() && mask.as_double() > 0) data = res = ip = false;
   }
-  const kestrine::dao::Value owner = readings.Fields("Owner").value();
+  const kestrine::dao::Value& owner = readings.Fields("Owner").value_ref();
   const NodeUseFlags::Flags above = tree.climb(owner.is_null() ? 0 : owner.as_long());
   UseData = yes_no(data && above.data);
   UseRes = yes_no(res && above.res);

@@ -167,9 +167,9 @@ class LineCollector {
     int16_t use_data = 0, use_res = 0, use_ip = 0;
     set_use_flags(rs_, use_data, use_res, use_ip, tree_flags_);
     if (!use_data || !(use_res || use_ip)) return;
-    const Value current = cols_.value(C::TransmitterCurrent);
-    const Value vp = cols_.value(C::PrimaryVoltage);
-    const Value rho = cols_.value(C::ApparentResistivity);
+    const Value& current = cols_.value(C::TransmitterCurrent);
+    const Value& vp = cols_.value(C::PrimaryVoltage);
+    const Value& rho = cols_.value(C::ApparentResistivity);
     if (at_most(current, 0)) return;
     if (below(rho, kUnsetValue) && below(vp, kUnsetValue)) return;
 
@@ -275,7 +275,7 @@ class LineCollector {
       e_[i].y = 0;
       e_[i].z = level(line_.rx_hole, e_[i].station);
     }
-    const Value tx2_number = cols_.value(C::Tx2LineNumber);
+    const Value& tx2_number = cols_.value(C::Tx2LineNumber);
     if (!tx2_number.is_null() && tx2_number.as_double() > kAbsentStation) {
       const std::string tx2 = cols_.text(C::Tx2Line);
       if (tx2 != tx_line_) {
@@ -466,7 +466,7 @@ class LineCollector {
     double* map[] = {&r.MapC1X, &r.MapC2X, &r.MapP1X, &r.MapP2X,
                      &r.MapC1Y, &r.MapC2Y, &r.MapP1Y, &r.MapP2Y};
     for (int i = 0; i < 8; ++i) {
-      const Value v =
+      const Value& v =
           cols_.value(electrode(i < 4 ? C::MapX : C::MapY, static_cast<std::size_t>(i % 4)));
       if (!v.is_null()) *map[i] = v.as_double();
     }
@@ -492,7 +492,7 @@ class LineCollector {
     if (!rho.is_null() && use_res && !below(rho, kUnsetValue)) {
       ++r.ResCount;
       r.Resistivity += rho.as_double();
-      const Value error = cols_.value(C::ApparentResistivityError);
+      const Value& error = cols_.value(C::ApparentResistivityError);
       if (!error.is_null() && error.as_double() > 0) {
         ++r.ResErrorCount;
         r.ResError += error.as_double();
@@ -528,7 +528,7 @@ class LineCollector {
     }
     ++r.IPCount;
     r.Mx += value;
-    const Value error = cols_.value(C::MxError);
+    const Value& error = cols_.value(C::MxError);
     if (!error.is_null() && error.as_double() > 0) {
       ++r.MxErrorCount;
       r.MxError += error.as_double();

@@ -42,7 +42,7 @@ EditedDecay load_decay(kestrine::dao::Recordset& row, float rate, int32_t n) {
   EditedDecay d;
   d.time_series = rate > 0;
   d.rate = rate;
-  const Value blob = row.Fields("ReadingData").value();
+  const Value& blob = row.Fields("ReadingData").value_ref();
   // A blob of any other length than the count implies is damaged: nothing is read
   // beyond it and nothing is stored over it.
   const bool whole = d.time_series ? decode_samples(blob.as_bytes(), n, d.samples)
@@ -58,8 +58,8 @@ void process_reading_decay(int16_t action, kestrine::dao::Recordset& readings, i
                            float& first_secondary_voltage, int16_t write_back, int32_t output_count,
                            DecayOutputs& output_values) {
   try {
-    const float rate = readings.Fields("SamplesPerSecond").value().as_single();
-    const int32_t n = readings.Fields("NumSamples").value().as_long();
+    const float rate = readings.Fields("SamplesPerSecond").value_ref().as_single();
+    const int32_t n = readings.Fields("NumSamples").value_ref().as_long();
     if (n < 2) {
       short_decay(action, readings, mx, total_chargeability, write_back);
       return;
@@ -82,11 +82,13 @@ void process_reading_decay(int16_t action, kestrine::dao::Recordset& readings, i
 
     ResultRequest request;
     request.frequency_domain =
-        readings.Fields("DataType").value().as_long() == db::DataType::FrequencyDomain;
+        readings.Fields("DataType").value_ref().as_long() == db::DataType::FrequencyDomain;
     request.time_series = decay.time_series;
     request.rate = rate;
-    request.primary_voltage = [&] { return readings.Fields("PrimaryVoltage").value().as_single(); };
-    request.time_windows = [&] { return readings.Fields("TimeWindows").value().as_long(); };
+    request.primary_voltage = [&] {
+      return readings.Fields("PrimaryVoltage").value_ref().as_single();
+    };
+    request.time_windows = [&] { return readings.Fields("TimeWindows").value_ref().as_long(); };
     request.mx_start = mx_start;
     request.mx_end = mx_end;
     request.output_count = output_count;

@@ -37,6 +37,23 @@ std::vector<std::string> res2d_words(const std::string& line) { return twod_test
 
 // ---- Data lines -----------------------------------------------------------------------
 
+// A file's lines keep their stations' texts from line to line: each line reads as it
+// reads alone, also for stations that differ below the written decimals or only in sign.
+TEST_F(Res2dFilesTest, DataLinesKeepingTheirTextsReadAsEachLineAlone) {
+  const double stations[][4] = {{10, 20, 40, 50},         {10, 20, 40, 50},
+                                {10.004, 20.005, 40, 50}, {10.005, 19.995, -0.0, 0.0},
+                                {0.0, -0.0, 1e-9, -1e-9}, {-25.125, 99999.995, 40, 50}};
+  NumberTexts kept_stations, kept_heights;
+  for (const auto& at : stations) {
+    OutputReadingRecord r = res2d_record(1, at[0], at[1], at[2], at[3]);
+    r.Resistivity = 100;
+    r.ResError = 5;
+    EXPECT_EQ(res2d_data_line(records_.output_elevations, r, false, 4, kept_stations, kept_heights),
+              res2d_data_line(records_.output_elevations, r, false, 4))
+        << at[0] << " " << at[1] << " " << at[2] << " " << at[3];
+  }
+}
+
 TEST_F(Res2dFilesTest, DataLinesKeepTheirColumns) {
   OutputReadingRecord r = res2d_record(1, 10, 20, 40, 50);
   r.Resistivity = 123.456;

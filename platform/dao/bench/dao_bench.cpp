@@ -481,18 +481,40 @@ void BM_ReadOnlyDynasetReadTenFields(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadOnlyDynasetReadTenFields)->Unit(benchmark::kMillisecond);
 
-void BM_ReadOnlyDynasetReadTenFieldsInTransaction(benchmark::State& state) {
-  RowFile file("read_only_transaction.mdb");
+// A read-only walk inside a transaction, its fields read by `read`.
+void read_only_walk_in_transaction(benchmark::State& state, const char* name,
+                                   double (*read)(kestrine::dao::Recordset&)) {
+  RowFile file(name);
   kestrine::dao::Recordset rs = file.db.OpenRecordset(
       "SELECT * FROM [Readings Data Table]", kestrine::dao::RecordsetType::ReadOnlyDynaset);
   for (auto _ : state) {
     kestrine::dao::Transaction t(file.db);
-    benchmark::DoNotOptimize(read_rows(rs));
+    benchmark::DoNotOptimize(read(rs));
     t.commit();
   }
   state.SetItemsProcessed(state.iterations() * kFileRows);
 }
+
+void BM_ReadOnlyDynasetReadTenFieldsInTransaction(benchmark::State& state) {
+  read_only_walk_in_transaction(state, "read_only_transaction.mdb", read_rows);
+}
 BENCHMARK(BM_ReadOnlyDynasetReadTenFieldsInTransaction)->Unit(benchmark::kMillisecond);
+
+// The same walk reading each field by reference, as the line walks of the exports read.
+[[gnu::noinline]] double read_rows_by_reference(kestrine::dao::Recordset& rs) {
+  double sum = 0;
+  for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext())
+    for (const char* f : kRead) {
+      const kestrine::dao::Value& v = rs.Fields(f).value_ref();
+      if (v.kind() != kestrine::dao::ValueKind::Text) sum += v.as_double();
+    }
+  return sum;
+}
+
+void BM_ReadOnlyDynasetReadTenFieldsByReferenceInTransaction(benchmark::State& state) {
+  read_only_walk_in_transaction(state, "read_only_reference.mdb", read_rows_by_reference);
+}
+BENCHMARK(BM_ReadOnlyDynasetReadTenFieldsByReferenceInTransaction)->Unit(benchmark::kMillisecond);
 
 // Rows whose sort order (Col5, then Col1 descending) differs from their order in the table.
 void shuffle_sort_columns(sqlite3* db) {

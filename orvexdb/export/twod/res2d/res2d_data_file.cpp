@@ -117,11 +117,18 @@ class Res2dFile {
       file.write_line("Type of error estimate (0=same unit as data)");
       file.write_line("0");
     }
+    NumberTexts stations, heights;
     for (int32_t i = 1; i <= count_; ++i) {
-      OutputReadingRecord r = record(i);
-      if (!written(r)) continue;
-      if (pair_.crosshole) place_between_holes(r);
-      file.write_line(res2d_data_line(records_.output_elevations, r, pair_.crosshole, epd_));
+      const OutputReadingRecord& held = record(i);
+      if (!written(held)) continue;
+      // Between drillholes the record is placed in the section, which changes a copy.
+      OutputReadingRecord placed;
+      if (pair_.crosshole) {
+        placed = held;
+        place_between_holes(placed);
+      }
+      file.write_line(res2d_data_line(records_.output_elevations, pair_.crosshole ? placed : held,
+                                      pair_.crosshole, epd_, stations, heights));
     }
     write_coordinates(file);
     file.write_line("0,0,0,0");
@@ -304,6 +311,13 @@ std::vector<std::string> res2d_array_lines(const OutputSelectionState& records,
 
 std::string res2d_data_line(const OutputElevationList& points, const OutputReadingRecord& r,
                             bool crosshole, int32_t electrodes_per_datum) {
+  NumberTexts stations, heights;
+  return res2d_data_line(points, r, crosshole, electrodes_per_datum, stations, heights);
+}
+
+std::string res2d_data_line(const OutputElevationList& points, const OutputReadingRecord& r,
+                            bool crosshole, int32_t electrodes_per_datum, NumberTexts& stations,
+                            NumberTexts& heights) {
   const OutputOptions& o = output_options();
   const bool elevations = points.count >= 1 && o.use_elevations == 1;
   struct Electrode {
@@ -333,8 +347,12 @@ std::string res2d_data_line(const OutputElevationList& points, const OutputReadi
     electrodes = {c1, c2, p1, p2};
   }
   std::string line = std::to_string(electrodes.size()) + " ";
-  for (const Electrode& e : electrodes)
-    line += column(e.station, "0.00", 10) + " " + two(e.z) + " ";
+  for (const Electrode& e : electrodes) {
+    line += stations.text(e.station, [](double v) { return column(v, "0.00", 10); });
+    line += ' ';
+    line += heights.text(e.z, two);
+    line += ' ';
+  }
   line += column(r.Resistivity, "0.0000e+0", 11);
   if (!crosshole) line += " " + column(std::abs(r.ResError), "0.0000e+0", 11);
   if (!resistivity_only()) {

@@ -3,6 +3,7 @@
 // borehole array with its surface electrodes and the electrode depths of every hole.
 #pragma once
 
+#include "export/output_numbers.h"
 #include "export/selection/output_reading_record.h"
 #include "export/twod/twod_export_state.h"
 
@@ -36,6 +37,11 @@ std::vector<std::string> res2d_array_lines(const OutputSelectionState& records,
 // columns are written whole, apart from their neighbours.
 std::string res2d_data_line(const OutputElevationList& points, const OutputReadingRecord& record,
                             bool crosshole, int32_t electrodes_per_datum);
+// The same, the texts of the electrodes' cells kept in `stations` and `heights` from one
+// line to the next.
+std::string res2d_data_line(const OutputElevationList& points, const OutputReadingRecord& record,
+                            bool crosshole, int32_t electrodes_per_datum, NumberTexts& stations,
+                            NumberTexts& heights);
 
 // The depth list of the crosshole form: the hole number and, for each depth found in
 // the holes, the hole's separation from the first hole beside the depth below the

@@ -128,11 +128,7 @@ class Davo2zObservations {
   }
 
   // A station's cell; a line's readings share a few hundred stations, each formatted once.
-  const std::string& station(double value) {
-    const auto [at, added] = stations_.try_emplace(std::bit_cast<std::uint64_t>(value));
-    if (added) at->second = position(value);
-    return at->second;
-  }
+  const std::string& station(double value) { return stations_.text(value, position); }
 
   // The receiver's two station cells, the value and its error, after the transmitter's
   // cells but in Version 2.0; built in one text, as a line's thousands of data are many.
@@ -171,7 +167,7 @@ class Davo2zObservations {
   Ubc2dLocations locations_;
   ObservationBody dc_, ip_;
   // The cells of the stations by the bits of the station.
-  std::unordered_map<std::uint64_t, std::string> stations_;
+  NumberTexts stations_;
 };
 
 // The pole-dipole array counts as dipole-dipole when the line has dipole transmitters
