@@ -1,5 +1,6 @@
 #include "bench/support/bench_program.h"
 
+#include "db/readings/current_reading_dataset.h"
 #include "db/schema/schema_creation.h"
 #include "db/survey_database.h"
 #include "dbmaint/survey/survey_open_close.h"
@@ -7,9 +8,12 @@
 #include "dbmaint/upgrade/upgrade_state.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
+#include "import/import_values.h"
 #include "import/window/import_command_options.h"
 #include "import/window/import_window.h"
 #include "import/window/import_window_services.h"
+#include "import/window/import_window_state.h"
+#include "mainwin/em_import/em_import_dialog.h"
 #include "processing/processing_state.h"
 #include "program/program_hooks.h"
 #include "program/program_state.h"
@@ -20,6 +24,7 @@
 #include "prompt/prompt.h"
 #include "prompt/scripted_prompt.h"
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <iostream>
@@ -27,6 +32,7 @@
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <tuple>
 #include <utility>
 
 namespace orvex::bench {
@@ -89,6 +95,33 @@ void make_ready(db::SurveyDatabase& survey) {
   int32_t status = 0;
   dbmaint::Open_MDB(survey, status);
   if (status != 0) throw std::runtime_error("the survey database did not open: " + survey.path);
+}
+
+// The entry of that text in one of the import window's lists, chosen.
+void pick(import::ComboValue& list, const std::string& text) {
+  const auto at = std::find(list.items.begin(), list.items.end(), text);
+  if (at == list.items.end()) throw std::runtime_error("the import window lists no " + text);
+  list.select(static_cast<int32_t>(at - list.items.begin()));
+}
+
+// An import into the open survey: its node choice answered with the survey's node.
+void answer_node_choice() {
+  if (!db::survey_database().open) throw std::runtime_error("no survey database is open");
+  processing::NodeSelection& choice = processing::processing_state().node_selection;
+  choice.selected_parent_key = "ID_" + std::to_string(survey_node());
+  choice.show_dialog = [] { util::util_state().dialog_cancelled = 0; };
+}
+
+// The readings the survey holds once `who` said what it says when it stored a file's
+// readings (`stored`) among the prompt's texts from `shown_before` on; else the error,
+// with what it said.
+int64_t readings_stored(std::size_t shown_before, std::string_view stored, const char* who) {
+  const std::vector<std::string> texts = prompt_texts();
+  for (std::size_t i = shown_before; i < texts.size(); ++i)
+    if (texts[i].starts_with(stored)) return survey_reading_count();
+  std::string said;
+  for (std::size_t i = shown_before; i < texts.size(); ++i) said += "\n  " + texts[i];
+  throw std::runtime_error(std::string(who) + " stored nothing; it said:" + said);
 }
 
 int32_t add_survey_node(kestrine::dao::Database& db) {
@@ -184,11 +217,9 @@ int64_t survey_reading_count() {
   return rs.Fields(0).value().as_long();
 }
 
-int64_t import_files(const std::vector<std::filesystem::path>& files) {
-  if (!db::survey_database().open) throw std::runtime_error("no survey database is open");
-  processing::NodeSelection& choice = processing::processing_state().node_selection;
-  choice.selected_parent_key = "ID_" + std::to_string(survey_node());
-  choice.show_dialog = [] { util::util_state().dialog_cancelled = 0; };
+int64_t import_files(const std::vector<std::filesystem::path>& files,
+                     const ImportChoices& choices) {
+  answer_node_choice();
   import::ImportOptions& o = import::import_options();
   o.import_file_names.clear();
   for (const std::filesystem::path& f : files) o.import_file_names.push_back(f.string());
@@ -198,30 +229,79 @@ int64_t import_files(const std::vector<std::filesystem::path>& files) {
   {
     // The window as the main window opens it with the files chosen, then Import.
     import::ImportWindow window;
+    import::ImportWindowControls& c = import::import_window_state().controls;
+    if (!choices.array_type.empty()) {
+      pick(c.arraytype, choices.array_type);
+      window.arraytype_clicked();
+    }
+    if (!choices.line_direction.empty()) {
+      pick(c.line_direction, choices.line_direction);
+      window.line_direction_clicked();
+    }
     window.load();
     window.import_command(import::kCommandImport);
   }
-  const std::vector<std::string> texts = prompt_texts();
-  bool stored = false;
-  for (std::size_t i = shown_before; i < texts.size(); ++i)
-    if (texts[i].starts_with("Number of records imported")) stored = true;
-  if (!stored) {
-    std::string said;
-    for (std::size_t i = shown_before; i < texts.size(); ++i) said += "\n  " + texts[i];
-    throw std::runtime_error("the import stored nothing; it said:" + said);
-  }
-  return survey_reading_count();
+  return readings_stored(shown_before, "Number of records imported", "the import");
 }
 
-const std::filesystem::path& imported_survey(int32_t readings, Positions positions) {
-  static std::map<std::pair<int32_t, Positions>, std::filesystem::path> made;
-  const auto key = std::pair{readings, positions};
+int64_t import_tem_file(const std::filesystem::path& file) {
+  answer_node_choice();
+  const std::size_t shown_before = prompt_texts().size();
+  {
+    // As the menu's "EM data" sets the import up before it shows the dialog.
+    db::close_current_reading_dataset();
+    import::import_state().import_file_type = -1;
+    import::import_start_hook();
+    import::import_options().import_nothing_stored = -1;
+    mainwin::EmImportDialog dialog;
+    dialog.load();
+    dialog.set_folder(file.parent_path().string());
+    const auto at = std::find(dialog.files.begin(), dialog.files.end(), file.filename().string());
+    if (at == dialog.files.end())
+      throw std::runtime_error("the EM import does not list " + file.string());
+    dialog.choose_file(static_cast<int32_t>(at - dialog.files.begin()));
+    // The loop as the crew laid it out: 400 m by 400 m, one turn, 25 Hz, no delay.
+    dialog.loop = {"400", "400", "5500", "700", "1", "25", "0"};
+    dialog.line_direction = 0;
+    dialog.import_files(mainwin::EmImportDialog::kImportFile);
+  }
+  return readings_stored(shown_before, "Total number of data points imported", "the EM import");
+}
+
+// The CSEM line runs east-west: its stations are the X coordinates.
+constexpr const char* kCsemLineDirection = "Station is X, Line is Y (EW line)";
+
+const char* survey_kind_name(SurveyKind kind) {
+  switch (kind) {
+    case SurveyKind::Csem:
+      return "csem";
+    case SurveyKind::Tem:
+      return "tem";
+    case SurveyKind::Ip:
+      break;
+  }
+  return "ip";
+}
+
+const std::filesystem::path& imported_survey(int32_t readings, Positions positions,
+                                             SurveyKind kind) {
+  static std::map<std::tuple<int32_t, Positions, SurveyKind>, std::filesystem::path> made;
+  const auto key = std::tuple{readings, positions, kind};
   if (auto found = made.find(key); found != made.end()) return found->second;
-  const std::filesystem::path path = run_folder() / ("survey_" + std::to_string(readings) + "_" +
-                                                     positions_name(positions) + ".mdb");
+  if (kind == SurveyKind::Csem && positions != Positions::Distinct)
+    throw std::runtime_error("a CSEM survey has distinct positions only");
+  // The IP surveys keep the names they have always had.
+  const std::string kind_part =
+      kind == SurveyKind::Ip ? std::string() : std::string(survey_kind_name(kind)) + "_";
+  const std::filesystem::path path =
+      run_folder() /
+      ("survey_" + kind_part + std::to_string(readings) + "_" + positions_name(positions) + ".mdb");
   reset_bench_program();
   create_survey(path);
-  const int64_t stored = import_files({prosys_file(readings, positions)});
+  const int64_t stored =
+      kind == SurveyKind::Csem  ? import_files({csem_file(readings)}, {"CSEM", kCsemLineDirection})
+      : kind == SurveyKind::Tem ? import_tem_file(tem_file(readings, positions))
+                                : import_files({prosys_file(readings, positions)});
   close_survey();
   // A journal left beside the file would not follow it into a copy.
   kestrine::dao::Database::CheckpointFile(path);
@@ -232,8 +312,8 @@ const std::filesystem::path& imported_survey(int32_t readings, Positions positio
 }
 
 void copy_of_imported_survey(int32_t readings, Positions positions,
-                             const std::filesystem::path& target) {
-  const std::filesystem::path& source = imported_survey(readings, positions);
+                             const std::filesystem::path& target, SurveyKind kind) {
+  const std::filesystem::path& source = imported_survey(readings, positions, kind);
   std::error_code ec;
   for (const char* suffix : {"", "-wal", "-shm"})
     std::filesystem::remove(target.string() + suffix, ec);

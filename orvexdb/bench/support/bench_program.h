@@ -36,21 +36,44 @@ void open_survey(const std::filesystem::path& path);
 // Closes the program's survey.
 void close_survey();
 
+// What a crew picks in the import window before Import; an empty text leaves the
+// window's first entry ("As Defined in File"). The array type "CSEM" also sets the
+// frequency domain and the units, as the window does.
+struct ImportChoices {
+  std::string array_type;
+  std::string line_direction;
+};
+
 // Imports the files into the open survey as the import window's Import button does (a
 // scan, then each file in a transaction of its own) and returns the readings the
 // survey holds then. Throws std::runtime_error when the import did not say that it
 // stored the files' readings.
-int64_t import_files(const std::vector<std::filesystem::path>& files);
+int64_t import_files(const std::vector<std::filesystem::path>& files,
+                     const ImportChoices& choices = {});
 
-// A survey database of `readings` readings made by the program's import of the Prosys
-// file with those positions, made at its first call in the run and kept for the rest
-// of the run. Work on a copy: copy_of_imported_survey.
-const std::filesystem::path& imported_survey(int32_t readings, Positions positions);
+// Imports a TEM processing file into the open survey as the EM import dialog does: its
+// folder listed, the file previewed, the transmitter loop typed in, Import. Returns the
+// readings the survey holds then; throws std::runtime_error when the import did not say
+// that it imported the file's readings.
+int64_t import_tem_file(const std::filesystem::path& file);
+
+// What a survey holds: the IP readings of the Prosys file, the CSEM readings of the
+// column file (distinct positions only) or the TEM readings of the processing file.
+enum class SurveyKind { Ip, Csem, Tem };
+
+// "ip", "csem" or "tem", for file and benchmark names.
+const char* survey_kind_name(SurveyKind kind);
+
+// A survey database of `readings` readings made by the program's import of the file of
+// that kind with those positions, made at its first call in the run and kept for the
+// rest of the run. Work on a copy: copy_of_imported_survey.
+const std::filesystem::path& imported_survey(int32_t readings, Positions positions,
+                                             SurveyKind kind = SurveyKind::Ip);
 
 // A copy of that survey at `target` (replacing what is there), for a case that opens
 // and may change it.
 void copy_of_imported_survey(int32_t readings, Positions positions,
-                             const std::filesystem::path& target);
+                             const std::filesystem::path& target, SurveyKind kind = SurveyKind::Ip);
 
 // The readings the open survey holds.
 int64_t survey_reading_count();

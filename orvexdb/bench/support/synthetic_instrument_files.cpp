@@ -163,6 +163,13 @@ void write_file(const std::filesystem::path& path, const char* data, std::size_t
   std::filesystem::rename(part, path);
 }
 
+void append_scientific(std::string& out, double value, int digits) {
+  char buffer[64];
+  const auto r =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, digits);
+  out.append(buffer, r.ptr);
+}
+
 std::filesystem::path cached(const std::string& name) { return run_folder() / name; }
 
 std::string file_stem(int32_t readings, Positions positions) {
@@ -245,6 +252,157 @@ std::filesystem::path column_file(int32_t readings, Positions positions) {
   const std::filesystem::path path = cached(file_stem(readings, positions) + ".csv");
   if (!std::filesystem::exists(path)) {
     const std::string text = column_file_text(readings, positions);
+    write_file(path, text.data(), text.size());
+  }
+  return path;
+}
+
+namespace {
+
+constexpr int32_t kCsemReceivers = 10;
+constexpr int32_t kCsemComponents = 4;  // the total field, Ex, Ey and Ez
+constexpr double kCsemDipole = 50;
+constexpr int kCsemFrequencies = 3;
+constexpr int32_t kTemChannels = 20;
+
+}  // namespace
+
+std::string csem_file_text(int32_t readings) {
+  static_assert(kCsemReadingsPerTransmitter == kCsemReceivers * kCsemComponents);
+  if (readings <= 0 || readings % kCsemReadingsPerTransmitter != 0)
+    throw std::runtime_error("a CSEM line holds a multiple of " +
+                             std::to_string(kCsemReadingsPerTransmitter) + " readings, not " +
+                             std::to_string(readings));
+  std::string text =
+      "LINE 100N VULCAN ARRAY=CSEM BASEFREQ=0.125 NUMFREQ=3 TXDIPOLE=50\r\n"
+      "YYYY MM DD HH MI SS TX_ALT TX1_X TX1_Y TX2_X TX2_Y RX_X RX_Y FREQ RES ETOT_R ETOT_I "
+      "EX_R EX_I EY_R EY_I EZ_R EZ_I\r\n";
+  const int32_t transmitters = readings / kCsemReadingsPerTransmitter;
+  text.reserve(text.size() +
+               static_cast<std::size_t>(transmitters) * kCsemReceivers * kCsemFrequencies * 170);
+  // 14 March 2021 09:00, a row every 20 seconds.
+  const double start = util::date_value(util::day_number(2021, 3, 14), 9.0 / 24);
+  int64_t row = 0;
+  // A sweep keeps one receiver offset while the transmitter rolls along the line.
+  for (int32_t k = 0; k < kCsemReceivers; ++k) {
+    for (int32_t t = 0; t < transmitters; ++t) {
+      const double tx1 = kCsemDipole * t, tx2 = tx1 + kCsemDipole;
+      const double rx = tx2 + kCsemDipole * (k + 1);
+      const double offset = rx - (tx1 + tx2) / 2;
+      // The field falls off with the cube of the offset, with a little change from place
+      // to place; the phase turns with the frequency and the offset.
+      const double field = 1e-6 * std::pow(kCsemDipole / offset, 3) *
+                           (1 + 0.05 * static_cast<double>((t * 7 + k) % 11));
+      const double resistivity = 100 + static_cast<double>((t * 13 + k * 7) % 40);
+      for (int h = 0; h < kCsemFrequencies; ++h, ++row) {
+        const double frequency = 0.125 * (2 * h + 1);
+        const double amplitude = field / (1 + 0.2 * h);
+        const double phase = -0.05 * (2 * h + 1) * std::sqrt(offset / kCsemDipole);
+        const util::DateParts p = util::date_parts(start + static_cast<double>(row) * 20 / 86400);
+        for (const int v : {p.year, p.month, p.day, p.hour, p.minute, p.second}) {
+          append_int(text, v);
+          text += ' ';
+        }
+        text += '5';
+        for (const double v : {tx1, 1000.0, tx2, 1000.0, rx, 1000.0}) {
+          text += ' ';
+          append_fixed(text, v, 1);
+        }
+        text += ' ';
+        append_fixed(text, frequency, 3);
+        text += ' ';
+        append_fixed(text, resistivity, 1);
+        const double ex = 1, ey = 0.2, ez = 0.05;
+        for (const double share : {std::sqrt(ex * ex + ey * ey + ez * ez), ex, ey, ez}) {
+          text += ' ';
+          append_scientific(text, share * amplitude * std::cos(phase), 4);
+          text += ' ';
+          append_scientific(text, share * amplitude * std::sin(phase), 4);
+        }
+        text += "\r\n";
+      }
+    }
+  }
+  return text;
+}
+
+std::filesystem::path csem_file(int32_t readings) {
+  const std::filesystem::path path = cached("csem_" + std::to_string(readings) + ".dat");
+  if (!std::filesystem::exists(path)) {
+    const std::string text = csem_file_text(readings);
+    write_file(path, text.data(), text.size());
+  }
+  return path;
+}
+
+std::string tem_file_text(int32_t readings, Positions positions) {
+  if (readings <= 0 || readings % kTemLineReadings != 0)
+    throw std::runtime_error("a TEM survey holds a multiple of " +
+                             std::to_string(kTemLineReadings) + " readings, not " +
+                             std::to_string(readings));
+  std::string text =
+      "Gilvane processing file\r\nUNITS:nT/s\r\n"
+      "LINE STATION EAST NORTH RL COMPONENT EVENT NODEGAIN RAMP STACKS CURRENT FLAGS";
+  for (int32_t c = 1; c <= kTemChannels; ++c) {
+    text += " CH";
+    append_int(text, c);
+  }
+  text += "\r\n";
+  // Windows from 0.09 ms on, each a third longer than the one before.
+  std::vector<double> starts, ends;
+  for (int32_t c = 0; c < kTemChannels; ++c) {
+    starts.push_back(std::round(90 * std::pow(1.3, c)) / 1000);
+    ends.push_back(std::round(117 * std::pow(1.3, c)) / 1000);
+  }
+  for (const auto& [head, times] : {std::pair{"/TIMESSTART=", &starts}, {"/TIMESEND=", &ends}}) {
+    text += head;
+    for (const double t : *times) {
+      text += ' ';
+      append_fixed(text, t, 3);
+    }
+    text += "\r\n";
+  }
+  constexpr double kStationSpacing = 25;
+  const double run_length = kStationSpacing * kTemStations;
+  text.reserve(text.size() + static_cast<std::size_t>(readings) * 260);
+  for (int32_t i = 0; i < readings; ++i) {
+    const int32_t line = i / kTemLineReadings;
+    const int32_t s = i % kTemStations;
+    const int32_t run = (i % kTemLineReadings) / kTemStations;
+    const double shift = positions == Positions::Distinct ? run_length * run : 0;
+    const double station = 100 + kStationSpacing * s + shift;
+    const double northing = 1200 + 100.0 * line;
+    append_int(text, std::lround(northing));
+    text += "N ";
+    append_fixed(text, station, 1);
+    for (const double v : {5000 + station, northing + s % 3, 300.0 + s % 5}) {
+      text += ' ';
+      append_fixed(text, v, 1);
+    }
+    text += " Z ";
+    append_int(text, i + 1);
+    text += " 8 250 64 12.5 ";
+    text += (i % 97 == 13) ? "0001" : "0000";
+    // A decay falling as t^-1.5 from a strength that changes along the line and a little
+    // from event to event.
+    const double strength = 500 * (1 + 0.3 * std::sin(0.37 * s + 0.011 * run + 0.7 * line)) *
+                            (1 + 0.002 * static_cast<double>(run % 7));
+    for (int32_t c = 0; c < kTemChannels; ++c) {
+      text += ' ';
+      append_scientific(text, strength * std::pow((starts[c] + ends[c]) / 2, -1.5), 4);
+    }
+    text += "\r\n";
+  }
+  return text;
+}
+
+std::filesystem::path tem_file(int32_t readings, Positions positions) {
+  // A folder of its own: the EM import lists the folder's processing files.
+  const std::filesystem::path folder = cached("tem_" + file_stem(readings, positions));
+  const std::filesystem::path path = folder / (file_stem(readings, positions) + ".prc");
+  if (!std::filesystem::exists(path)) {
+    std::filesystem::create_directories(folder);
+    const std::string text = tem_file_text(readings, positions);
     write_file(path, text.data(), text.size());
   }
   return path;

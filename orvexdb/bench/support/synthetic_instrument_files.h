@@ -54,4 +54,30 @@ std::string column_file_text(int32_t readings, Positions positions);
 // The bytes of the Prosys file.
 std::vector<uint8_t> prosys_file_bytes(int32_t readings, Positions positions);
 
+// A CSEM survey line in the column form of a Vulcan receiver system: one row per
+// frequency (the base frequency and its third and fifth harmonic) at each receiver of a
+// transmitter, with the total field and its three components, so each receiver gives four
+// readings (one per component) with three frequencies each. Each transmitter is a 50 m
+// dipole with ten receivers along the line behind it, one dipole apart; a sweep keeps one
+// receiver offset while the transmitter rolls on one dipole at a time along the line, and
+// the ten sweeps follow each other, as the system records them. The import keeps one reading per
+// transmitter, receiver and component, so a repeated row is a further frequency of that
+// reading, not a reading of its own: the file has distinct positions only. `readings`
+// must be a multiple of kCsemReadingsPerTransmitter.
+inline constexpr int32_t kCsemReadingsPerTransmitter = 40;
+std::filesystem::path csem_file(int32_t readings);
+std::string csem_file_text(int32_t readings);
+
+// A fixed-loop TEM survey as the EM import reads it (a processing file of the receiver's
+// software): one reading a line of text with its line, station, position, transmitter
+// settings and the decay in 20 channels. Each survey line holds kTemLineReadings
+// readings over kTemStations stations: distinct positions move each further run of
+// the stations on by the run's length, as the line grows; repeated positions read the
+// same stations again, as repeat events do. Then the next line, 100 m on. `readings`
+// must be a multiple of kTemLineReadings.
+inline constexpr int32_t kTemStations = 40;
+inline constexpr int32_t kTemLineReadings = 400;
+std::filesystem::path tem_file(int32_t readings, Positions positions);
+std::string tem_file_text(int32_t readings, Positions positions);
+
 }  // namespace orvex::bench

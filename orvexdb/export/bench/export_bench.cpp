@@ -1,7 +1,9 @@
 // Every export writer that a line of IP/resistivity readings can be written to, driven as
 // the output window's "Output Data" runs it, for one line of 10,000 to 300,000 readings
 // with distinct or repeated positions, each repetition beside its floor: the same files'
-// fields written back with fprintf at the same widths (fprintf_floor.h).
+// fields written back with fprintf at the same widths (fprintf_floor.h). Then the E3D
+// CSEM writer on a line of CSEM readings and the TEM text writer on every line of a TEM
+// survey of as many readings.
 //
 // Counters: floor_s (the floor's seconds), ratio (press time / floor), us_per_reading and
 // MB (what the press wrote). The label holds the digests of the written files (the times
@@ -10,8 +12,8 @@
 // for it fails.
 //
 // The surveys are made by the program's import once per run, the largest taking minutes;
-// 300,000 readings run only with KESTRINE_BENCH_LARGE=1. Run interleaved, on fixed cores,
-// taking medians:
+// 300,000 readings (and CSEM readings above 10,000) run only with KESTRINE_BENCH_LARGE=1.
+// Run interleaved, on fixed cores, taking medians:
 //   taskset -c 2,3 build/bin/orvexdb_export_bench --benchmark_repetitions=3
 //       --benchmark_enable_random_interleaving=true --benchmark_filter='Res2dinv'
 #include "fprintf_floor.h"
@@ -31,6 +33,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using orvex::bench::Positions;
+using orvex::bench::SurveyKind;
 using Code = orvex::output::OutputFormatCode;
 
 struct WriterCase {
@@ -39,6 +42,10 @@ struct WriterCase {
   bool old_routines = false;
   // The name typed where the writer offers a pattern for its file's name.
   const char* typed_name = "";
+  // The readings of the survey it writes.
+  SurveyKind kind = SurveyKind::Ip;
+  // Every line of the survey (a TEM survey's lines are short), not its first.
+  bool all_lines = false;
 };
 
 // The digests of the written files and the stored rows recorded for each case, on the
@@ -89,6 +96,14 @@ constexpr RecordedDigest kRecordedDigests[] = {
     {"AsegEsf", 10'000, Positions::Distinct, false, "30fb990e5ad7d7f8/3bee2c3725fb9229"},
     {"AsegEsf", 10'000, Positions::Repeated, false, "4201e5e063fefad0/11b19c3dc3882eae"},
     {"AsegEsf", 10'000, Positions::Repeated, true, "62688f4268b998fa/11b19c3dc3882eae"},
+    // Recorded before each TEM line was found by an index, at 100,000 as well.
+    {"E3dCsem", 10'000, Positions::Distinct, false, "ffb41e079fd6e85f/67fcebea960ca200"},
+    {"TemText", 10'000, Positions::Distinct, false, "666de30381eb2413/92f2638d8c75994d"},
+    {"TemText", 10'000, Positions::Repeated, false, "8c543da6ffd47dc2/4aaa3daaf7651c12"},
+    {"TemText", 10'000, Positions::Repeated, true, "20697bcbb1283dc5/4aaa3daaf7651c12"},
+    {"TemText", 100'000, Positions::Distinct, false, "18b9d7cd9c0aa995/2c2c5b009cfc8689"},
+    {"TemText", 100'000, Positions::Repeated, false, "8b554757a1baa16a/f7e7919c08be414f"},
+    {"TemText", 100'000, Positions::Repeated, true, "35fedee56af22e18/f7e7919c08be414f"},
 };
 
 std::string recorded_digest(const WriterCase& w, int32_t readings, Positions positions,
@@ -114,13 +129,14 @@ void BM_Export(benchmark::State& state, WriterCase writer, Positions positions, 
   double press_seconds = 0, floor_seconds = 0, megabytes = 0;
   std::string digest;
   try {
-    const fs::path& survey = orvex::bench::export_survey(readings, positions);
+    const fs::path& survey = orvex::bench::export_survey(readings, positions, writer.kind);
     for (auto _ : state) {
       const orvex::bench::PressedOutput pressed =
           orvex::bench::press_output_data({.format = writer.code,
                                            .average = average,
                                            .old_routines = writer.old_routines,
-                                           .typed_name = writer.typed_name},
+                                           .typed_name = writer.typed_name,
+                                           .all_lines = writer.all_lines},
                                           survey, out);
       state.SetIterationTime(pressed.seconds);
       press_seconds += pressed.seconds;
@@ -158,15 +174,33 @@ void BM_Export(benchmark::State& state, WriterCase writer, Positions positions, 
   state.SetLabel("files " + digest + (recorded.empty() ? " (none recorded)" : ""));
 }
 
-void export_sizes(benchmark::internal::Benchmark* b) {
+bool large_sizes() {
   const char* large = std::getenv("KESTRINE_BENCH_LARGE");
+  return large && *large == '1';
+}
+
+void export_sizes(benchmark::internal::Benchmark* b) {
   for (int64_t n : {10'000, 100'000, 300'000})
-    if (n < 300'000 || (large && *large == '1')) b->Arg(n);
+    if (n < 300'000 || large_sizes()) b->Arg(n);
   b->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
 }
 
-// Every format of the output window that takes a surface line of IP readings. Ondrel R2
-// and ResistivityImager2D need a section between drillholes, E3D CSEM CSEM readings.
+// The import stores each CSEM row by searching the stored readings for the one it adds a
+// frequency to, a search of the whole table a row: its survey of 100,000 readings takes
+// hours to make, so the sizes above 10,000 come with the large ones.
+void csem_sizes(benchmark::internal::Benchmark* b) {
+  b->Arg(10'000);
+  if (large_sizes()) b->Arg(100'000)->Arg(300'000);
+  b->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
+}
+
+// Every format of the output window that takes a surface line of IP readings, then the
+// writers of the other readings a line can hold: E3D CSEM of CSEM readings, and the TEM
+// text files that take the place of any format's lines for TEM readings (here the
+// Geosoft/AMIRA format's), for every line of a TEM survey of short lines: the window's
+// upkeep of the EM averages, as it loads, compares each reading with the line's others.
+// Ondrel R2 and ResistivityImager2D need a section between
+// drillholes.
 const WriterCase kWriters[] = {
     {"GeosoftAmira", Code::GeosoftAmira},
     {"UbcIp2d", Code::UbcIp2d},
@@ -180,17 +214,21 @@ const WriterCase kWriters[] = {
     {"ElrecBinary", Code::ElrecBinary},
     {"AsegGdf", Code::AsegGdf},
     {"AsegEsf", Code::AsegEsf},
+    {"E3dCsem", Code::E3dCsem, false, "", SurveyKind::Csem},
+    {"TemText", Code::GeosoftAmira, false, "", SurveyKind::Tem, true},
 };
 
 const int registered = [] {
   for (const WriterCase& w : kWriters)
     for (const Positions p : {Positions::Distinct, Positions::Repeated})
       for (const bool average : {false, true}) {
-        // Distinct positions have no repeats to average.
+        // Distinct positions have no repeats to average; a CSEM line has no repeats.
         if (average && p == Positions::Distinct) continue;
+        if (w.kind == SurveyKind::Csem && p != Positions::Distinct) continue;
         const std::string name = std::string("BM_Export/") + w.name + "_" +
                                  orvex::bench::positions_name(p) + (average ? "_averaged" : "");
-        benchmark::RegisterBenchmark(name.c_str(), BM_Export, w, p, average)->Apply(export_sizes);
+        benchmark::RegisterBenchmark(name.c_str(), BM_Export, w, p, average)
+            ->Apply(w.kind == SurveyKind::Csem ? csem_sizes : export_sizes);
       }
   return 0;
 }();

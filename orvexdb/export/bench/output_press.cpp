@@ -21,6 +21,7 @@
 #include <stdexcept>
 #include <map>
 #include <system_error>
+#include <tuple>
 
 namespace orvex::bench {
 
@@ -93,17 +94,20 @@ void reset_export_program() {
 
 }  // namespace
 
-const fs::path& export_survey(int32_t readings, Positions positions) {
-  static std::map<std::pair<int32_t, Positions>, fs::path> made;
-  const auto key = std::pair{readings, positions};
+const fs::path& export_survey(int32_t readings, Positions positions, SurveyKind kind) {
+  static std::map<std::tuple<int32_t, Positions, SurveyKind>, fs::path> made;
+  const auto key = std::tuple{readings, positions, kind};
   if (auto found = made.find(key); found != made.end()) return found->second;
   const char* kept = std::getenv("KESTRINE_BENCH_SURVEYS");
   const fs::path folder = kept && *kept ? fs::path(kept) : run_folder();
-  const fs::path path =
-      folder / ("export_" + std::to_string(readings) + "_" + positions_name(positions) + ".mdb");
+  // The IP surveys keep the names kept folders already hold them under.
+  const std::string kind_part =
+      kind == SurveyKind::Ip ? std::string() : std::string(survey_kind_name(kind)) + "_";
+  const fs::path path = folder / ("export_" + kind_part + std::to_string(readings) + "_" +
+                                  positions_name(positions) + ".mdb");
   if (kept && *kept && fs::exists(path)) return made.emplace(key, path).first->second;
   fs::create_directories(folder);
-  copy_of_imported_survey(readings, positions, path);
+  copy_of_imported_survey(readings, positions, path, kind);
   reset_export_program();
   open_survey(path);
   // The import's node is made without its use flags set, which would leave every reading
@@ -136,10 +140,11 @@ PressedOutput press_output_data(const OutputPress& press, const fs::path& survey
   window.select(c.command.output_format, output::code_number(press.format));
   window.output_format_click();
   window.select(c.output_coordinates, 0);
-  window.select(c.data_type, 0);
+  // The data type stays as the window chose it from the readings (frequency domain for
+  // CSEM readings).
   window.select(c.array_type, 0);
-  // The survey's one line, as the first entry after "All Lines".
-  window.select(c.line_number, 1);
+  // The survey's first line is the first entry after "All Lines".
+  window.select(c.line_number, press.all_lines ? 0 : 1);
   window.line_number_click();
   c.output_folder = folder.string();
   c.command.directory_name.clear();

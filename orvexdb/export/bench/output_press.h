@@ -1,8 +1,9 @@
 // "Output Data" of the output window as a crew presses it, for the export benchmarks: the
-// window loaded over the open survey, a format, local coordinates, the survey's one line
-// and its window set chosen, the files going to a folder of their own.
+// window loaded over the open survey, a format, local coordinates, the survey's first
+// line (or all lines) and its window set chosen, the files going to a folder of their own.
 #pragma once
 
+#include "bench/support/bench_program.h"
 #include "bench/support/synthetic_instrument_files.h"
 #include "bench/support/written_files.h"
 #include "export/output_format_code.h"
@@ -19,13 +20,15 @@ class OutputWindow;
 
 namespace orvex::bench {
 
-// A survey of `readings` readings on one line, as a crew exports it: the import's survey
-// (imported_survey), its node's data used, and the plot points brought up to date by the
-// program's upkeep. Made at the first call of the run, then kept; the presses add their
+// A survey of `readings` readings of the kind (on one line; a TEM survey on lines of
+// kTemLineReadings), as a crew exports it: the
+// import's survey (imported_survey), its node's data used, and the plot points brought up to date
+// by the program's upkeep. Made at the first call of the run, then kept; the presses add their
 // audit rows to it. With KESTRINE_BENCH_SURVEYS naming a folder the surveys are kept
 // there for later runs, and one found there is taken as it is (empty the folder when the
 // import has changed).
-const std::filesystem::path& export_survey(int32_t readings, Positions positions);
+const std::filesystem::path& export_survey(int32_t readings, Positions positions,
+                                           SurveyKind kind = SurveyKind::Ip);
 
 struct OutputPress {
   output::OutputFormatCode format = output::OutputFormatCode::GeosoftAmira;
@@ -35,6 +38,8 @@ struct OutputPress {
   bool old_routines = false;
   // The answer to the press's one input box where what it offers is no file name.
   std::string typed_name;
+  // "All Lines" in place of the survey's first line.
+  bool all_lines = false;
 };
 
 struct PressedOutput {

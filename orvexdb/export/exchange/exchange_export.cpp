@@ -7,6 +7,7 @@
 #include "export/exchange/line_query.h"
 #include "export/exchange/line_record_finishing.h"
 #include "export/exchange/line_side_files.h"
+#include "export/exchange/tem_text_files.h"
 #include "export/output_file_names.h"
 #include "export/output_window_state.h"
 #include "export/selection/output_selection_state.h"
@@ -200,6 +201,7 @@ class ExchangeRun {
     run_.data_sense_text = choices_.data_sense_text;
     run_.array_type_text = choices_.array_type_text;
     run_.output_folder = request_.output_folder;
+    if (tem()) ensure_tem_line_index(db_);
 
     const SelectionChoices& s = choices_.selection;
     ctx_.survey_type = run_.survey_type;

@@ -4,7 +4,10 @@
 #include "export/exchange/line_data_matrix.h"
 #include "export/output_numbers.h"
 
+#include "db/db_helpers.h"
+
 #include "base/text.h"
+#include "debuglog/ignore_failure.h"
 #include "paths/path_names.h"
 #include "processing/processing_state.h"
 #include "util/dates/date_text.h"
@@ -92,6 +95,14 @@ std::string tem_data_line(const LineEntry& r, std::string_view rx_line, int32_t 
                              : null_cell(null_text, 12);
   }
   return line;
+}
+
+void ensure_tem_line_index(kestrine::dao::Database& db) {
+  kestrine::debuglog::ignore_failure("the index exists already, or the file cannot take it", [&] {
+    db::execute_kept(db,
+                     "CREATE INDEX [TEM Line Index] ON [Readings Data Table](SurveyType, TxLine, "
+                     "RxLine)");
+  });
 }
 
 void write_tem_line(ExchangeLine& line) {

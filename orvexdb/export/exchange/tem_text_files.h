@@ -11,6 +11,8 @@
 
 #include "processing/window_sets/time_window_set.h"
 
+#include "dao/dao.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -38,6 +40,12 @@ std::vector<std::string> tem_window_lines(const processing::TimeWindowSet& windo
 // The data line of a reading on the receiver line with `channels` channels.
 std::string tem_data_line(const LineEntry& reading, std::string_view rx_line, int32_t channels,
                           std::string_view null_text);
+
+// The index by which each line's TEM readings are found without reading the whole table,
+// as an export of all lines asks for one line after another: by survey type, transmitter
+// and receiver line. Made when the file has none; a file that cannot take it is read
+// without it.
+void ensure_tem_line_index(kestrine::dao::Database& db);
 
 // The writer of TEM readings under every format: the header block to the line's file
 // (and, for the first line, to the all-lines file, its line "MULTI"), "LINE:" and the

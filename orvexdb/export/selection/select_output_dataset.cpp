@@ -99,16 +99,14 @@ class Selection {
   // False when nothing matched (the message was shown).
   bool prepare(const SelectionQueries& q) {
     kestrine::dao::Database& db = db::survey_database().database;
+    // The count alone: the engine counts the distinct geometries without handing them over.
     Recordset sizes = db::open_kept(
         db,
-        "SELECT DISTINCT C1X,C1Y,C2X,C2Y,P1X,P1Y,P2X,P2Y FROM [Readings Data Table] " +
-            q.condition + q.size_nodes,
+        "SELECT COUNT(*) FROM (SELECT DISTINCT C1X,C1Y,C2X,C2Y,P1X,P1Y,P2X,P2Y FROM [Readings "
+        "Data Table] " +
+            q.condition + q.size_nodes + ")",
         q.values);
-    long geometries = 0;
-    if (!sizes.IsEOF()) {
-      sizes.MoveLast();
-      geometries = sizes.RecordCount();
-    }
+    const long geometries = sizes.IsEOF() ? 0 : sizes.Fields(0).value().as_long();
     if (geometries == 0) {
       kestrine::prompt::message_box("There is no data satisfying your selection criteria");
       return false;

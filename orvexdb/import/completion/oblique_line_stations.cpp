@@ -36,12 +36,17 @@ double from_start(const ObliqueLineScan& scan, const MapPoint& c1) {
 
 size_t at(int32_t index) { return static_cast<size_t>(index); }
 
-// A new sweep; more than the scan can hold is an error the reader reports.
-void open_sweep(ObliqueLineScan& scan) {
+// The next sweep; more than the scan can hold is an error the reader reports.
+void next_sweep(ObliqueLineScan& scan) {
   if (scan.SweepCount >= ObliqueLineScan::kMaxSweeps)
     throw std::runtime_error("The oblique line has more than " +
                              std::to_string(ObliqueLineScan::kMaxSweeps) + " sweeps");
   ++scan.SweepCount;
+}
+
+// A new sweep of the scan, its tallies from nothing.
+void open_sweep(ObliqueLineScan& scan) {
+  next_sweep(scan);
   scan.SweepSeparations[at(scan.SweepCount)] = 0;
   scan.SweepReadings[at(scan.SweepCount)] = 0;
 }
@@ -121,7 +126,8 @@ void place_vulcan_stations(ObliqueLineScan& scan, const ImportState& s, const Re
     ++scan.StepCount;
   } else if (dist < scan.LastDistance) {
     scan.StepCount = 0;
-    open_sweep(scan);
+    // The sweep the scan measured next: its separation is what places the receivers.
+    next_sweep(scan);
   }
   scan.LastDistance = dist;
   const int32_t sweep = std::max(scan.SweepCount, 1);

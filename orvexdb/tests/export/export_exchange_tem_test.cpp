@@ -3,9 +3,11 @@
 // an export.
 #include "exchange_test_support.h"
 
+#include "export/exchange/line_query.h"
 #include "export/exchange/tem_text_files.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <string>
 #include <vector>
@@ -166,6 +168,36 @@ TEST_F(ExchangeTemFilesTest, LineFilesEachHaveTheirFullHeader) {
   ASSERT_EQ(all.size(), 10u);
   EXPECT_NE(all[1].find(" LINE:MULTI "), std::string::npos);
   EXPECT_EQ(all[8], "LINE:200N");
+}
+
+// An export of every line finds each line's TEM readings by their index, not by reading
+// the whole table once a line.
+TEST_F(ExchangeTemFilesTest, EachLineIsFoundByTheTemLineIndex) {
+  tem("100N");
+  tem("200N");
+  prompt_->queue_input((out / (database_base() + "_all.dat")).string());
+  ASSERT_EQ(run_exchange_export(request_for(std::nullopt), exchange_writer_table()),
+            OutputStatus::Written);
+  LineQueryInputs in;
+  in.survey_type = 4;
+  in.data_type = 1;
+  in.current_tx_line = in.current_rx_line = "200N";
+  const LineQuery query = build_SQL_string(in, "");
+  sqlite3* file = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(file_.c_str(), &file, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* plan = nullptr;
+  ASSERT_EQ(
+      sqlite3_prepare_v2(file, ("EXPLAIN QUERY PLAN " + query.sql).c_str(), -1, &plan, nullptr),
+      SQLITE_OK)
+      << sqlite3_errmsg(file);
+  std::string steps;
+  while (sqlite3_step(plan) == SQLITE_ROW)
+    steps += reinterpret_cast<const char*>(sqlite3_column_text(plan, 3)) + std::string("; ");
+  sqlite3_finalize(plan);
+  sqlite3_close(file);
+  EXPECT_NE(steps.find("USING INDEX TEM Line Index (SurveyType=? AND TxLine=? AND RxLine=?)"),
+            std::string::npos)
+      << steps;
 }
 
 }  // namespace

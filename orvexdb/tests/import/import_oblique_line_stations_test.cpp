@@ -125,6 +125,29 @@ TEST_F(ObliqueLineStationsTest, VulcanImportPlacesTheReceiverAtTheSweepSeparatio
   }
 }
 
+// The transmitter rolls on along a sweep and goes back to the start for the next, whose
+// receivers stand at the separation the scan measured for it.
+TEST_F(ObliqueLineStationsTest, VulcanImportTakesEachSweepsOwnSeparation) {
+  import_options().import_oblique_line = -1;
+  import_state().column_header_flags.vulcan_file = true;
+  import_state().survey_a_spacing = 10;
+  scan().SweepCount = 1;
+  scan().LastDistance = 0;
+  scan().SweepSeparations[1] = 35;
+  scan().SweepSeparations[2] = 45;
+  const struct { double along, expected_p; } rows[] = {{0, 45}, {10, 55}, {0, 55}, {10, 65}};
+  for (const auto& r : rows) {
+    set_map(c1(), r.along, 0);
+    set_electrode_stations(r.along, r.along + 10, 0, 0);
+    place_oblique_stations(import_dipole_places());
+    EXPECT_EQ(stations(),
+              (std::array<double, 4>{r.along, r.along + 10, r.expected_p, r.expected_p}))
+        << r.along;
+  }
+  EXPECT_EQ(scan().SweepCount, 2);
+  EXPECT_EQ(scan().SweepSeparations[2], 45);
+}
+
 TEST_F(ObliqueLineStationsTest, ImportMeasuresStationsAlongTheLine) {
   import_options().import_oblique_line = -1;
   scan().StartX = 1000;
