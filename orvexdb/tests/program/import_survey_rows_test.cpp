@@ -54,18 +54,30 @@ TEST(ImportedSurveyRows, EachFileStoresTheRowsTheEarlierImportStored) {
   reset_bench_program();
 }
 
+// One value of the survey file, by a statement giving one row.
+kestrine::dao::Value stored_value(const std::filesystem::path& survey, const char* sql) {
+  sqlite3* file = nullptr;
+  EXPECT_EQ(sqlite3_open(survey.c_str(), &file), SQLITE_OK);
+  sqlite3_stmt* row = nullptr;
+  EXPECT_EQ(sqlite3_prepare_v2(file, sql, -1, &row, nullptr), SQLITE_OK);
+  kestrine::dao::Value value;
+  if (sqlite3_step(row) == SQLITE_ROW) {
+    if (sqlite3_column_type(row, 0) == SQLITE_TEXT)
+      value = kestrine::dao::Value(
+          std::string(reinterpret_cast<const char*>(sqlite3_column_text(row, 0))));
+    else if (sqlite3_column_type(row, 0) != SQLITE_NULL)
+      value = kestrine::dao::Value(sqlite3_column_double(row, 0));
+  }
+  sqlite3_finalize(row);
+  sqlite3_close(file);
+  return value;
+}
+
 // How many readings were rewritten since the trigger was made: the import gives a new
 // reading the values of the upkeep that ends it before its row is first written.
 int64_t rewritten_readings(const std::filesystem::path& survey) {
-  sqlite3* file = nullptr;
-  EXPECT_EQ(sqlite3_open(survey.c_str(), &file), SQLITE_OK);
-  sqlite3_stmt* count = nullptr;
-  EXPECT_EQ(sqlite3_prepare_v2(file, "SELECT COUNT(*) FROM Rewritten", -1, &count, nullptr),
-            SQLITE_OK);
-  const int64_t n = sqlite3_step(count) == SQLITE_ROW ? sqlite3_column_int64(count, 0) : -1;
-  sqlite3_finalize(count);
-  sqlite3_close(file);
-  return n;
+  const kestrine::dao::Value n = stored_value(survey, "SELECT COUNT(*) FROM Rewritten");
+  return n.is_null() ? -1 : static_cast<int64_t>(n.as_double());
 }
 
 TEST(ImportedSurveyRows, TheUpkeepEndingAnImportRewritesOnlyItsFirstReadingAndGivesTheSameRows) {
@@ -182,25 +194,6 @@ TEST(ImportedSurveyRows, TheUpkeepEndingAnImportPassesOverNoReadingALaterOneChan
     EXPECT_EQ(stored_rows_digest(survey), imported) << c.what;
   }
   reset_bench_program();
-}
-
-// One value of the survey file, by a statement giving one row.
-kestrine::dao::Value stored_value(const std::filesystem::path& survey, const char* sql) {
-  sqlite3* file = nullptr;
-  EXPECT_EQ(sqlite3_open(survey.c_str(), &file), SQLITE_OK);
-  sqlite3_stmt* row = nullptr;
-  EXPECT_EQ(sqlite3_prepare_v2(file, sql, -1, &row, nullptr), SQLITE_OK);
-  kestrine::dao::Value value;
-  if (sqlite3_step(row) == SQLITE_ROW) {
-    if (sqlite3_column_type(row, 0) == SQLITE_TEXT)
-      value = kestrine::dao::Value(
-          std::string(reinterpret_cast<const char*>(sqlite3_column_text(row, 0))));
-    else if (sqlite3_column_type(row, 0) != SQLITE_NULL)
-      value = kestrine::dao::Value(sqlite3_column_double(row, 0));
-  }
-  sqlite3_finalize(row);
-  sqlite3_close(file);
-  return value;
 }
 
 TEST(ImportedSurveyRows, TheUpkeepWalksThePlacedReadingsWhereWhatTheyWerePlacedFromChanged) {
