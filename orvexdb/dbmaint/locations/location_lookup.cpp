@@ -90,8 +90,19 @@ struct AlsoChecked {
 // four electrodes together, and only where a value differs from the stored one: a
 // statement per electrode or per step rewrote every row again, and an open rewrote every
 // row to the values it held.
+// Whether every line and station of `known` is found at the position it names.
+bool found_as_known(const FoundLocations& found, const KnownPositions& known) {
+  for (const auto& [key, position] : known) {
+    const auto at = found.find(std::pair{kestrine::base::ascii_lower(key.first), key.second});
+    if (at == found.end()) return false;
+    for (size_t k = 0; k < 5; ++k)
+      if (!db::same_as_stored(Value(position[k]), at->second[k])) return false;
+  }
+  return true;
+}
+
 void write_back_locations(kestrine::dao::Database& db, const FoundLocations& found,
-                          bool unset_first, AlsoChecked* also) {
+                          bool unset_first, AlsoChecked* also, KnownLocations* known) {
   static constexpr const char* kTargets[] = {"X", "Y", "Z", "MapX", "MapY"};
   const auto target = [](const ElectrodeColumns& e, int k) {
     const std::string t = kTargets[k];
@@ -119,13 +130,23 @@ void write_back_locations(kestrine::dao::Database& db, const FoundLocations& fou
         if (db::has_column(db, "Readings Data Table", c)) readings += ", [" + c + "]";
     }
   readings += " FROM [Readings Data Table]";
+  // The known readings are left out of the walk where they hold what it would write.
+  const bool pass_over = known && known->positions && !known->walked.empty() &&
+                         found_as_known(found, *known->positions);
   kestrine::dao::Recordset rs =
-      db.OpenRecordset(readings, kestrine::dao::RecordsetType::ReadOnlyDynaset);
+      db.OpenRecordset(pass_over ? readings + " WHERE " + known->walked : readings,
+                       kestrine::dao::RecordsetType::ReadOnlyDynaset);
   // Where the stored values read exactly as stored, a reading that already holds what
   // would be written is passed over here; otherwise the statement compares. The columns
-  // checked alongside are checked in the same pass over the table.
+  // checked alongside are checked in the same pass over the table (all of it).
   std::vector<bool> verdicts = db::groups_read_as_stored(db, rs, groups);
   const bool exact = verdicts[0];
+  if (pass_over && !exact) {
+    // Every reading's statement compares: the known ones are walked too.
+    rs.Close();
+    rs = db.OpenRecordset(readings, kestrine::dao::RecordsetType::ReadOnlyDynaset);
+  }
+  if (known) known->passed_over = pass_over && exact;
   if (also) also->verdicts.assign(verdicts.begin() + 1, verdicts.end());
   const Value unset(-1e32);
   // The statements by the electrodes written from the lookup (bits 0-3) and those unset
@@ -293,7 +314,8 @@ bool resolve_work_rows(db::SurveyDatabase& survey) {
   return true;
 }
 
-void build(db::SurveyDatabase& survey, bool unset_surface, AlsoChecked* also) {
+void build(db::SurveyDatabase& survey, bool unset_surface, AlsoChecked* also,
+           KnownLocations* known) {
   kestrine::dao::Database& db = survey.database;
   db::close_table_recordset(survey.locations);
   db::execute_kept(db, "DELETE * FROM [Location Lookup Table]");
@@ -308,7 +330,7 @@ void build(db::SurveyDatabase& survey, bool unset_surface, AlsoChecked* also) {
     if (unset_surface) unset_surface_map_x(db);
     if (!resolved) return;
   } else {
-    write_back_locations(db, found, unset_surface, also);
+    write_back_locations(db, found, unset_surface, also, known);
   }
   scope.Commit();
 }
@@ -317,7 +339,7 @@ void build(db::SurveyDatabase& survey, bool unset_surface, AlsoChecked* also) {
 
 int32_t build_location_lookup_table(bool unset_surface_map_x,
                                     const std::vector<std::vector<std::string>>& also_checked,
-                                    std::vector<bool>* also_read_as_stored) {
+                                    std::vector<bool>* also_read_as_stored, KnownLocations* known) {
   kestrine::debuglog::TraceScope trace("build_location_lookup_table");
   db::SurveyDatabase& survey = db::survey_database();
   kestrine::dao::Database& db = survey.database;
@@ -326,7 +348,8 @@ int32_t build_location_lookup_table(bool unset_surface_map_x,
     kestrine::dao::Transaction transaction(db);
     began = true;
     AlsoChecked also{also_checked, {}};
-    build(survey, unset_surface_map_x, also_read_as_stored ? &also : nullptr);
+    if (known) known->passed_over = false;
+    build(survey, unset_surface_map_x, also_read_as_stored ? &also : nullptr, known);
     transaction.commit();
     if (also_read_as_stored) *also_read_as_stored = std::move(also.verdicts);
     return 0;
@@ -351,7 +374,8 @@ int32_t build_location_lookup_table(bool unset_surface_map_x,
   }
 }
 
-std::array<double, 5> NewReadingLocations::position(std::string_view line, double station) {
+std::array<double, 5> NewReadingLocations::position(std::string_view line, double station,
+                                                    bool* matched_now) {
   // The matcher reads the program-wide list: the line's kept list stands in for it
   // during the match, and what it held is put back after.
   struct Swapped {
@@ -361,6 +385,7 @@ std::array<double, 5> NewReadingLocations::position(std::string_view line, doubl
     ~Swapped() { std::swap(a, b); }
   };
   std::pair<std::string, double> key{std::string(line), station};
+  if (matched_now) *matched_now = false;
   if (const auto known = found_.find(key); known != found_.end()) return known->second;
   LineStationList& loaded = location_state().line_stations;
   auto at = lines_.find(line);
@@ -378,6 +403,7 @@ std::array<double, 5> NewReadingLocations::position(std::string_view line, doubl
                                        static_cast<double>(result.Elevation), result.MapX,
                                        result.MapY};
   found_.emplace(std::move(key), position);
+  if (matched_now) *matched_now = true;
   return position;
 }
 

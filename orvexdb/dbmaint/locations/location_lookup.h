@@ -28,10 +28,29 @@ namespace orvex::dbmaint {
 // group of `also_checked`, whether those columns of every reading read as stored
 // (db::reads_as_stored), found in the same pass over the table as the build's own check
 // of what it writes; left empty where the build makes no such check (it writes no
-// positions back). A group naming a column the table lacks is false.
+// positions back). A group naming a column the table lacks is false. With `known`, the
+// build passes over the readings the caller knows to hold what it would write (see
+// KnownLocations).
+struct KnownLocations;
 int32_t build_location_lookup_table(bool unset_surface_map_x = false,
                                     const std::vector<std::vector<std::string>>& also_checked = {},
-                                    std::vector<bool>* also_read_as_stored = nullptr);
+                                    std::vector<bool>* also_read_as_stored = nullptr,
+                                    KnownLocations* known = nullptr);
+
+// Where each electrode of some readings stands, by its line (as stored) and station.
+using KnownPositions = std::map<std::pair<std::string, double>, std::array<double, 5>>;
+
+// Readings whose surface electrodes all hold the position `positions` gives their line
+// and station, as exactly stored values. Where the build finds every one of those lines
+// and stations at that same position, and the written columns read as stored, it would
+// write none of those readings, so it walks only the readings `walked` names (an SQL
+// condition on ReadingID that leaves them out).
+struct KnownLocations {
+  std::string walked;
+  const KnownPositions* positions = nullptr;
+  // Set by the build: whether it walked only the readings `walked` names.
+  bool passed_over = false;
+};
 
 // The position the next build would give an electrode of a reading stored now, to give
 // a new row its values before it is first written: the station matched as the build
@@ -43,12 +62,14 @@ class NewReadingLocations {
  public:
   // Local X, local Y, elevation, map X and map Y, as the build writes them into the
   // electrode's X, Y, Z, MapX and MapY columns. Errors of the look-ups pass on.
-  std::array<double, 5> position(std::string_view line, double station);
+  // `matched_now`, where given, tells whether this call made the match (not one kept).
+  std::array<double, 5> position(std::string_view line, double station,
+                                 bool* matched_now = nullptr);
 
  private:
   std::map<std::string, LineStationList, std::less<>> lines_;
   // What each line and station asked for gave: the same inputs give the same match.
-  std::map<std::pair<std::string, double>, std::array<double, 5>> found_;
+  KnownPositions found_;
 };
 
 }  // namespace orvex::dbmaint

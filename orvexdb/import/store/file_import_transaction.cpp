@@ -3,6 +3,7 @@
 #include "db/readings/electrode_location_index.h"
 #include "db/survey_recordsets.h"
 #include "import/store/location_lookup_list.h"
+#include "import/store/reading_store_state.h"
 
 #include "debuglog/debug_log.h"
 
@@ -18,6 +19,8 @@ FileImportTransaction::FileImportTransaction(db::SurveyDatabase& survey) : surve
 FileImportTransaction::~FileImportTransaction() {
   if (committed_) return;
   transaction_.reset();  // rolls back
+  // The counter may give the rolled-back readings' IDs to others.
+  reading_store_state().placed.broken = true;
   try {
     // The views the import wrote through still show the rolled-back rows.
     db::refresh_recordsets_after_rollback(survey_);

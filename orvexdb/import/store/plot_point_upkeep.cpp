@@ -23,6 +23,7 @@
 
 #include <charconv>
 #include <exception>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -138,8 +139,27 @@ void set_default_electrode_elevations(kestrine::dao::Database& db) {
   db.Execute("UPDATE [Readings Data Table] SET " + set + " WHERE " + where, params);
 }
 
+// The readings of `placed` that the passes need not walk, where nothing before the passes
+// can have changed them: no topography grid or downhole electrode places surface readings,
+// and the run followed every write to them. Empty when all are walked.
+std::string placed_readings_left_out(kestrine::dao::Database& db, const PlacedReadings* placed) {
+  if (!placed || placed->broken || placed->mixed || placed->ids.empty()) return {};
+  if (dbmaint::topo_grid_list().stored_count > 0) return {};
+  const db::SurveyDatabase& survey = db::survey_database();
+  if (survey.drillhole_electrodes.open &&
+      !(survey.drillhole_electrodes.rs.IsBOF() && survey.drillhole_electrodes.rs.IsEOF()))
+    return {};
+  kestrine::dao::Recordset ends = db::open_kept(
+      db, "SELECT MIN(ReadingID) AS First, MAX(ReadingID) AS Last FROM [Readings Data Table]");
+  const Value first = ends.IsEOF() ? Value() : ends.Fields("First").value();
+  const Value last = ends.IsEOF() ? Value() : ends.Fields("Last").value();
+  ends.Close();
+  if (first.is_null() || last.is_null()) return {};
+  return placed->walked(first.as_long(), last.as_long());
+}
+
 // False when a reading could not be placed (it was reported and kept as stored).
-bool recompute(kestrine::dao::Database& db) {
+bool recompute(kestrine::dao::Database& db, const PlacedReadings* placed) {
   // A missing second electrode is the first one (one statement: each pass over the table
   // reads every row).
   db::execute_kept(db,
@@ -153,9 +173,12 @@ bool recompute(kestrine::dao::Database& db) {
   // The plot-point and elevation columns are checked in the lookup's own pass over the
   // table (nothing before those passes writes them): each pass compares what it writes
   // with what the readings hold.
+  dbmaint::KnownLocations known;
+  known.walked = placed_readings_left_out(db, placed);
+  if (placed) known.positions = &placed->positions;
   std::vector<bool> read_as_stored;
   if (dbmaint::build_location_lookup_table(true, {compared_plot_point_columns(), {"MapPlotPointZ"}},
-                                           &read_as_stored) != 0)
+                                           &read_as_stored, &known) != 0)
     throw LookupFailed();
   const bool compared_read_as_stored = !read_as_stored.empty() && read_as_stored[0];
   const bool elevation_read_as_stored = !read_as_stored.empty() && read_as_stored[1];
@@ -163,7 +186,12 @@ bool recompute(kestrine::dao::Database& db) {
   processing::Update_CSEM_plot_points();
   timers::stop_timer(kCsemTimer);
   timers::start_timer(kPlotPointTimer);
-  const bool placed = update_database_plotpoints(compared_read_as_stored);
+  // Only readings the lookup passed over hold their placed positions still.
+  std::optional<PassedOver> passed_over;
+  if (known.passed_over)
+    passed_over = PassedOver{known.walked, *placed->spacing, *placed->convention};
+  const bool all_placed =
+      update_database_plotpoints(compared_read_as_stored, passed_over ? &*passed_over : nullptr);
   timers::stop_timer(kPlotPointTimer);
   db::execute_kept(db,
                    "UPDATE [Readings Data Table] SET PlotPointX = P1X,PlotPointY = P1Y, "
@@ -175,7 +203,7 @@ bool recompute(kestrine::dao::Database& db) {
     update_plot_point_elevations(db, read_as_stored.empty() ? nullptr : &elevation_read_as_stored);
   timers::stop_timer(kElevationTimer);
   set_default_electrode_elevations(db);
-  return placed;
+  return all_placed;
 }
 
 void finish_timers() {
@@ -185,7 +213,9 @@ void finish_timers() {
 
 }  // namespace
 
-int32_t update_plot_points() {
+namespace {
+
+int32_t update_plot_points_of(const PlacedReadings* placed_readings) {
   kestrine::debuglog::TraceScope trace("Update_plot_points");
   timers::start_timer(kRunTimer);
   db::SurveyDatabase& survey = db::survey_database();
@@ -201,7 +231,7 @@ int32_t update_plot_points() {
     {
       kestrine::dao::Transaction transaction(db);
       rolled_back = true;  // unless the commit below is reached
-      placed = recompute(db);
+      placed = recompute(db, placed_readings);
       transaction.commit();
       rolled_back = false;
     }
@@ -218,6 +248,14 @@ int32_t update_plot_points() {
     finish_timers();
     return -1;
   }
+}
+
+}  // namespace
+
+int32_t update_plot_points() { return update_plot_points_of(nullptr); }
+
+int32_t update_plot_points_after_import(const PlacedReadings& placed) {
+  return update_plot_points_of(&placed);
 }
 
 }  // namespace orvex::import

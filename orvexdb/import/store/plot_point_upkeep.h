@@ -18,4 +18,9 @@ namespace orvex::import {
 // after.
 int32_t update_plot_points();
 
+struct PlacedReadings;
+// The same run ending an import: the readings `placed` names are passed over where the
+// run proves they hold what it would write (nothing they were placed from has changed).
+int32_t update_plot_points_after_import(const PlacedReadings& placed);
+
 }  // namespace orvex::import

@@ -188,6 +188,14 @@ void store_data_record(int32_t& owner_id, int32_t survey_file_id, int32_t import
         rs, is_new ? kestrine::dao::EditMode::Add : kestrine::dao::EditMode::Edit);
     // The counter is known as soon as the row is started.
     const int32_t reading_id = reading_field(rs, "ReadingID").value().as_long();
+    PlacedReadings& placed = reading_store_state().placed;
+    if (placed.collecting) {
+      // A placed reading written again, or an ID given again, may no longer hold what
+      // its placement gave it.
+      if (!is_new) placed.written_again.insert(reading_id);
+      if (is_new && !placed.ids.empty() && reading_id <= placed.ids.back()) placed.broken = true;
+      if (inversion) placed.broken = true;
+    }
     timer.start();
     if (is_new) write_new_reading_columns(survey, rs, line_node, survey_file_id, reading);
 
@@ -232,7 +240,9 @@ void store_data_record(int32_t& owner_id, int32_t survey_file_id, int32_t import
     write_decay(rs, reading, is_new, window_set_id);
     write_comments(rs, reading);
     // The upkeep that ends the import would otherwise rewrite every new row.
-    if (is_new) place_new_reading(survey.database, rs, reading_store_state().file_notes.placement);
+    if (is_new)
+      place_new_reading(survey.database, rs, reading_store_state().file_notes.placement, reading_id,
+                        placed);
     finish_row(row, reading, is_new, reading_id, timer, status);
     count_suspect_reading();
   } catch (const std::exception& e) {

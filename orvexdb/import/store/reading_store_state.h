@@ -49,6 +49,8 @@ struct ReadingStoreState {
   kestrine::dao::Bytes comment_buffer;
   // The file being imported; the driver starts it afresh with each file.
   StoredFileNotes file_notes;
+  // The new readings of the import run placed as the upkeep ending it would place them.
+  PlacedReadings placed;
 };
 
 ReadingStoreState& reading_store_state();

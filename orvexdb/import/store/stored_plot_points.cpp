@@ -20,6 +20,7 @@
 #include "debuglog/profiling_timers.h"
 #include "errors/error_report.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -324,7 +325,35 @@ const std::vector<std::string>& compared_plot_point_columns() {
   return columns;
 }
 
-bool update_database_plotpoints(bool compared_read_as_stored) {
+std::string PlacedReadings::walked(int32_t first, int32_t last) const {
+  // Runs of consecutive placed IDs: the counter gave each ID in a run to a placed reading.
+  std::vector<std::pair<int32_t, int32_t>> runs;
+  for (const int32_t id : ids) {
+    if (written_again.contains(id)) continue;
+    if (!runs.empty() && runs.back().second + 1 == id)
+      runs.back().second = id;
+    else
+      runs.emplace_back(id, id);
+  }
+  // A statement of a few terms: the longest runs are left out, the rest walked.
+  constexpr size_t kMostRuns = 32;
+  if (runs.size() > kMostRuns) {
+    std::partial_sort(
+        runs.begin(), runs.begin() + kMostRuns, runs.end(),
+        [](const auto& a, const auto& b) { return a.second - a.first > b.second - b.first; });
+    runs.resize(kMostRuns);
+  }
+  if (runs.empty()) return {};
+  const auto number = [](int64_t n) { return plain_number(static_cast<double>(n)); };
+  std::string left_out;
+  for (const auto& [from, to] : runs)
+    left_out += (left_out.empty() ? "" : " OR ") + std::string("ReadingID BETWEEN ") +
+                number(from) + " AND " + number(to);
+  return "ReadingID = " + number(first) + " OR ReadingID = " + number(last) + " OR NOT (" +
+         left_out + ")";
+}
+
+bool update_database_plotpoints(bool compared_read_as_stored, const PassedOver* passed_over) {
   kestrine::debuglog::TraceScope trace("Module_Orvexdb_defs.update_database_plotpoints");
   std::string finished, current;
   processing::update_stage_timing(-1, finished, current, "");
@@ -398,7 +427,14 @@ bool update_database_plotpoints(bool compared_read_as_stored) {
                                                "RxOffsetX",
                                                "RxOffsetY",
                                                "ReadingSense"});
-        rs = survey.database.OpenRecordset(view_sql, kestrine::dao::RecordsetType::ReadOnlyDynaset);
+        // The readings placed as this pass would place them are left out where it can
+        // tell so from what it compares and from the spacing and convention they took.
+        const bool pass_over =
+            passed_over && compared_read_as_stored && passed_over->spacing == spacing &&
+            passed_over->convention == util::program_preferences().plotpoint_convention;
+        rs = survey.database.OpenRecordset(
+            pass_over ? view_sql + " WHERE " + passed_over->walked : view_sql,
+            kestrine::dao::RecordsetType::ReadOnlyDynaset);
       }
       // The pseudodepth rules run on each reading as the pass leaves it, in the same walk
       // and the same write: a pass of their own read and rewrote every row again. A
@@ -523,7 +559,7 @@ bool update_database_plotpoints(bool compared_read_as_stored) {
 }
 
 void place_new_reading(kestrine::dao::Database& db, kestrine::dao::Recordset& rs,
-                       NewReadingPlacement& placement) {
+                       NewReadingPlacement& placement, int32_t reading_id, PlacedReadings& placed) {
   const auto value = [&rs](const char* column) { return rs.Fields(column).value(); };
   const auto is = [](const Value& v, auto test) { return !v.is_null() && test(v.as_double()); };
   // Readings the upkeep places from other tables or by other rules are left to it: the
@@ -553,12 +589,27 @@ void place_new_reading(kestrine::dao::Database& db, kestrine::dao::Recordset& rs
                                            {"Tx2Line", kC2, "C2Z", "C2ElectrodeID"},
                                            {"RxLine", kP1, "P1Z", "P1ElectrodeID"},
                                            {"Rx2Line", kP2, "P2Z", "P2ElectrodeID"}};
+    // Whether the upkeep would find this reading holding all it writes: every electrode
+    // placed here (a Null ID or an electrode without line or station it sets itself).
+    bool whole = placed.collecting && !placed.broken;
     for (const Located& e : kLocated) {
       const Value line = value(e.line);
       const Value station = value(e.columns[0]);
-      if (value(e.id).is_null() || line.is_null() || station.is_null()) continue;
+      if (value(e.id).is_null() || line.is_null() || station.is_null()) {
+        whole = false;
+        continue;
+      }
+      bool matched_now = false;
       const std::array<double, 5> p =
-          placement.locations.position(line.as_text(), station.as_double());
+          placement.locations.position(line.as_text(), station.as_double(), &matched_now);
+      if (matched_now && placed.collecting) {
+        // Every position the run's readings took is checked, whichever reading asked
+        // first; one line and station matched two ways (by two files' stations) is not
+        // known.
+        const auto [at, added] =
+            placed.positions.try_emplace(std::pair{line.as_text(), station.as_double()}, p);
+        if (!added && at->second != p) placed.broken = true;
+      }
       // In the order the position gives them: X, Y, Z, map X, map Y.
       const char* targets[] = {e.columns[1], e.columns[2], e.z, e.columns[3], e.columns[4]};
       for (size_t k = 0; k < 5; ++k) rs.Fields(targets[k]) = Value(p[k]);
@@ -585,7 +636,8 @@ void place_new_reading(kestrine::dao::Database& db, kestrine::dao::Recordset& rs
     db::ReadingWriteBack& out = *placement.values;
     out.begin_reading();
     const StoredReading r = read_reading(rs);
-    apply_convention(out, r, util::program_preferences().plotpoint_convention, spacing);
+    const int32_t convention = util::program_preferences().plotpoint_convention;
+    apply_convention(out, r, convention, spacing);
     apply_survey_type(out, r);
     geometry::recalc_pseudodepth_of_reading(rs, out, kPseudodepthColumns);
     // The dipoles and receiver offsets the upkeep sets are read by its own rules: they
@@ -596,6 +648,20 @@ void place_new_reading(kestrine::dao::Database& db, kestrine::dao::Recordset& rs
     // The elevations pass reads a missing plot-point elevation as unset and stores it so.
     if (placement.view_has_elevation && value("MapPlotPointZ").is_null())
       rs.Fields("MapPlotPointZ") = Value(-1e32);
+    // The dipoles and offsets are compared by the upkeep's own statement: a reading
+    // whose rules set one is left to it.
+    for (const size_t c : {kTxDipole, kRxDipole, kDipole, kRxOffsetX, kRxOffsetY})
+      if (out.set_value(kWrittenColumns[c])) whole = false;
+    if (!whole) return;
+    if (placed.spacing.value_or(spacing) != spacing ||
+        placed.convention.value_or(convention) != convention)
+      placed.mixed = true;
+    placed.spacing = spacing;
+    placed.convention = convention;
+    if (placed.ids.empty() || placed.ids.back() < reading_id)
+      placed.ids.push_back(reading_id);
+    else
+      placed.broken = true;  // not in the counter's order
   } catch (const std::exception& e) {
     // The upkeep places the reading and reports what fails there.
     kestrine::debuglog::note_ignored_failure("a new reading left for the plot-point upkeep",

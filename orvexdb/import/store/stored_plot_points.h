@@ -7,10 +7,12 @@
 
 #include "dao/dao.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace orvex::import {
@@ -28,10 +30,45 @@ bool same_direction_lines(std::string_view tx_line, std::string_view rx_line);
 // was placed and the pass finished. With `compared_read_as_stored` (the caller found that
 // the columns of compared_plot_point_columns() read as stored, db::reads_as_stored), a
 // reading that already holds what the pass computes is recognised by its own reads.
-bool update_database_plotpoints(bool compared_read_as_stored = false);
+// With `passed_over` (given only with `compared_read_as_stored`), the readings it names
+// are left out of the walk where the survey's dipole spacing and the plot-point convention
+// are the ones they were placed with (see PlacedReadings).
+struct PassedOver;
+bool update_database_plotpoints(bool compared_read_as_stored = false,
+                                const PassedOver* passed_over = nullptr);
 
 // The written columns whose stored values the pass can compare with its own reads.
 const std::vector<std::string>& compared_plot_point_columns();
+
+// The new readings of an import run placed wholly from their own rows (see
+// place_new_reading), and what their placement took from elsewhere: the positions of
+// their stations, the survey's dipole spacing and the plot-point convention. The upkeep
+// ending the run finds each of them holding what it would write, unless one of those
+// inputs has changed since (a station stored later, a smaller dipole), a reading was
+// written again, or a step the run cannot follow touched them; so, where none has, it
+// passes over them.
+struct PlacedReadings {
+  bool collecting = false;   // only a run that ends with the upkeep collects them
+  bool broken = false;       // something the run cannot follow may have changed them
+  std::vector<int32_t> ids;  // ascending, as the counter gives them
+  std::unordered_set<int32_t> written_again;
+  dbmaint::KnownPositions positions;
+  std::optional<float> spacing;
+  std::optional<int32_t> convention;
+  bool mixed = false;  // placed with different spacings or conventions
+
+  // An SQL condition on ReadingID that names every reading but the placed ones, and
+  // always `first` and `last` (the first and last reading of the table, which the
+  // upkeep's passes always walk); empty when none is left out.
+  std::string walked(int32_t first, int32_t last) const;
+};
+
+// What update_database_plotpoints may pass over.
+struct PassedOver {
+  std::string walked;  // PlacedReadings::walked
+  float spacing;
+  int32_t convention;
+};
 
 // What the placement of a file's new readings keeps from reading to reading.
 struct NewReadingPlacement {
@@ -54,8 +91,10 @@ struct NewReadingPlacement {
 // an array other than TEM, CSEM and RIP, with its stations and dipole set and no
 // topography grids stored); where a later reading, stored station or the survey's
 // smallest dipole gives the upkeep other values, the upkeep writes them as before. A
-// reading that cannot be placed here is left as it was.
+// reading that cannot be placed here is left as it was. A reading placed wholly from its
+// row, whose every value the upkeep would write it now holds, is added to `placed` while
+// it collects.
 void place_new_reading(kestrine::dao::Database& db, kestrine::dao::Recordset& rs,
-                       NewReadingPlacement& placement);
+                       NewReadingPlacement& placement, int32_t reading_id, PlacedReadings& placed);
 
 }  // namespace orvex::import

@@ -19,6 +19,8 @@
 #include "import/store/stored_files.h"
 #include "import/driver/read_failure.h"
 #include "import/store/reading_store.h"
+#include "import/store/reading_store_state.h"
+#include "import/store/stored_plot_points.h"
 #include "util/dates/day_count.h"
 #include "util/numbers/number_format.h"
 #include "util/util_state.h"
@@ -376,15 +378,25 @@ void run(int32_t index) {
 
 void run_import_command(int32_t index) {
   const int32_t stored_before = import_window_state().import_reading_total;
+  // The run's new readings placed as the upkeep ending it would place them.
+  PlacedReadings& placing = reading_store_state().placed;
+  placing = PlacedReadings{};
+  placing.collecting = true;
+  bool finished = false;
   try {
     run(index);
+    finished = true;
   } catch (const std::exception& e) {
     kestrine::prompt::message_box(
         std::string("There was an error while processing the data file: ") + e.what());
   }
+  PlacedReadings placed = std::move(placing);
+  placing = PlacedReadings{};
+  placed.broken = placed.broken || !finished;
   // Whatever ended the run, the readings it stored are placed as an open would place
   // them, so an export or a display right after the import finds every position.
-  if (import_window_state().import_reading_total > stored_before) update_plot_points();
+  if (import_window_state().import_reading_total > stored_before)
+    update_plot_points_after_import(placed);
   import_state().export_listing = nullptr;
   import_window_state().controls.hourglass = false;
 }

@@ -9,13 +9,19 @@
 #include "bench/support/stored_rows.h"
 #include "bench/support/synthetic_instrument_files.h"
 #include "import/store/plot_point_upkeep.h"
+#include "import/store/stored_plot_points.h"
+#include "util/runtime/program_preferences.h"
 
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
 
+#include <array>
+#include <charconv>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orvex::bench {
@@ -48,18 +54,30 @@ TEST(ImportedSurveyRows, EachFileStoresTheRowsTheEarlierImportStored) {
   reset_bench_program();
 }
 
+// One value of the survey file, by a statement giving one row.
+kestrine::dao::Value stored_value(const std::filesystem::path& survey, const char* sql) {
+  sqlite3* file = nullptr;
+  EXPECT_EQ(sqlite3_open(survey.c_str(), &file), SQLITE_OK);
+  sqlite3_stmt* row = nullptr;
+  EXPECT_EQ(sqlite3_prepare_v2(file, sql, -1, &row, nullptr), SQLITE_OK);
+  kestrine::dao::Value value;
+  if (sqlite3_step(row) == SQLITE_ROW) {
+    if (sqlite3_column_type(row, 0) == SQLITE_TEXT)
+      value = kestrine::dao::Value(
+          std::string(reinterpret_cast<const char*>(sqlite3_column_text(row, 0))));
+    else if (sqlite3_column_type(row, 0) != SQLITE_NULL)
+      value = kestrine::dao::Value(sqlite3_column_double(row, 0));
+  }
+  sqlite3_finalize(row);
+  sqlite3_close(file);
+  return value;
+}
+
 // How many readings were rewritten since the trigger was made: the import gives a new
 // reading the values of the upkeep that ends it before its row is first written.
 int64_t rewritten_readings(const std::filesystem::path& survey) {
-  sqlite3* file = nullptr;
-  EXPECT_EQ(sqlite3_open(survey.c_str(), &file), SQLITE_OK);
-  sqlite3_stmt* count = nullptr;
-  EXPECT_EQ(sqlite3_prepare_v2(file, "SELECT COUNT(*) FROM Rewritten", -1, &count, nullptr),
-            SQLITE_OK);
-  const int64_t n = sqlite3_step(count) == SQLITE_ROW ? sqlite3_column_int64(count, 0) : -1;
-  sqlite3_finalize(count);
-  sqlite3_close(file);
-  return n;
+  const kestrine::dao::Value n = stored_value(survey, "SELECT COUNT(*) FROM Rewritten");
+  return n.is_null() ? -1 : static_cast<int64_t>(n.as_double());
 }
 
 TEST(ImportedSurveyRows, TheUpkeepEndingAnImportRewritesOnlyItsFirstReadingAndGivesTheSameRows) {
@@ -101,6 +119,139 @@ TEST(ImportedSurveyRows, TheUpkeepEndingAnImportRewritesOnlyItsFirstReadingAndGi
     EXPECT_EQ(import::update_plot_points(), 0) << c.what;
     close_survey();
     EXPECT_EQ(stored_rows_digest(survey), imported) << c.what;
+  }
+  reset_bench_program();
+}
+
+// A column file of roll-along readings and, after them, one reading with its receiver
+// electrodes moved: `receiver_shift` moves both, `receiver_scale` scales their dipole.
+std::filesystem::path column_file_ending_with(const char* name, int32_t readings,
+                                              double receiver_shift, double receiver_scale) {
+  std::string text = column_file_text(readings, Positions::Distinct);
+  const size_t end = text.rfind("\r\n", text.size() - 3);
+  std::string last = text.substr(end + 2);
+  // El-array, xA, xB, xM, xN, then the measured values.
+  std::array<size_t, 5> commas{};
+  for (size_t k = 0, at = 0; k < commas.size(); ++k, ++at) commas[k] = at = last.find(',', at);
+  const std::string_view fields(last);
+  double m = 0, n = 0;
+  const auto number = [&](size_t k, double& v) {
+    const std::string_view digits = fields.substr(commas[k] + 1, commas[k + 1] - commas[k] - 1);
+    std::from_chars(digits.begin(), digits.end(), v);
+  };
+  number(2, m);
+  number(3, n);
+  const double moved_m = m + receiver_shift;
+  const double moved_n = moved_m + (n - m) * receiver_scale;
+  std::string moved = last.substr(0, commas[2] + 1);
+  for (const double v : {moved_m, moved_n}) {
+    char out[32];
+    const auto r = std::to_chars(out, out + sizeof out, v, std::chars_format::fixed, 2);
+    moved.append(out, r.ptr).push_back(',');
+  }
+  moved.pop_back();
+  last = moved + last.substr(commas[4]);
+  text += last;
+  const std::filesystem::path path = run_folder() / name;
+  std::ofstream(path, std::ios::binary) << text;
+  return path;
+}
+
+TEST(ImportedSurveyRows, TheUpkeepEndingAnImportPassesOverNoReadingALaterOneChanges) {
+  struct Case {
+    const char* what;
+    std::vector<std::filesystem::path> files;
+    int64_t readings;
+  };
+  const testing::ConfigFolderOverride settings((run_folder() / "config").string());
+  const std::vector<Case> cases{
+      {"one roll-along file", {column_file(300, Positions::Distinct)}, 300},
+      {"two files in one run",
+       {column_file(300, Positions::Distinct), column_file(300, Positions::Repeated)},
+       600},
+      {"a last reading of a smaller dipole at new stations",
+       {column_file_ending_with("smaller_dipole.csv", 300, 0.0, 0.25)},
+       301},
+      {"a smaller dipole in the second file of the run",
+       {column_file(300, Positions::Distinct),
+        column_file_ending_with("second_smaller_dipole.csv", 20, 0.0, 0.5)},
+       321},
+      {"a last reading at stations between the others",
+       {column_file_ending_with("between_stations.csv", 300, 0.5, 1.0)},
+       301},
+  };
+  const std::filesystem::path survey = run_folder() / "passed_over.mdb";
+  for (const Case& c : cases) {
+    reset_bench_program();
+    create_survey(survey);
+    EXPECT_EQ(import_files(c.files), c.readings) << c.what;
+    close_survey();
+    // The upkeep walking every reading finds each as the import's upkeep left it.
+    const std::string imported = stored_rows_digest(survey);
+    open_survey(survey);
+    EXPECT_EQ(import::update_plot_points(), 0) << c.what;
+    close_survey();
+    EXPECT_EQ(stored_rows_digest(survey), imported) << c.what;
+  }
+  reset_bench_program();
+}
+
+TEST(ImportedSurveyRows, TheUpkeepWalksThePlacedReadingsWhereWhatTheyWerePlacedFromChanged) {
+  struct Case {
+    const char* what;
+    bool positions_moved;  // the lookup finds a station elsewhere than it was placed
+    float spacing_change;
+    int32_t convention_change;
+    bool broken;
+  };
+  const std::vector<Case> cases{
+      // The control: what the placement holds true is taken as the proof it is.
+      {"nothing changed", false, 0, 0, false},
+      {"a station found elsewhere", true, 0, 0, false},
+      {"a smaller dipole spacing", false, -0.5f, 0, false},
+      {"another plot-point convention", false, 0, 1, false},
+      {"a write the run could not follow", false, 0, 0, true},
+  };
+  const testing::ConfigFolderOverride settings((run_folder() / "config").string());
+  const std::filesystem::path survey = run_folder() / "walked.mdb";
+  for (const Case& c : cases) {
+    reset_bench_program();
+    create_survey(survey);
+    EXPECT_EQ(import_files({column_file(300, Positions::Distinct)}), 300) << c.what;
+    close_survey();
+    const std::string imported = stored_rows_digest(survey);
+    // What the import placed, as the run records it.
+    import::PlacedReadings placed;
+    for (int32_t id = 1; id <= 300; ++id) placed.ids.push_back(id);
+    placed.spacing =
+        stored_value(survey, "SELECT MIN(Dipole) FROM [Readings Data Table] WHERE Dipole > 0")
+            .as_single() +
+        c.spacing_change;
+    placed.convention = util::program_preferences().plotpoint_convention + c.convention_change;
+    placed.broken = c.broken;
+    if (c.positions_moved) {
+      const std::string line =
+          stored_value(survey, "SELECT TxLine FROM [Readings Data Table] WHERE ReadingID = 2")
+              .as_text();
+      const double station =
+          stored_value(survey, "SELECT C1 FROM [Readings Data Table] WHERE ReadingID = 2")
+              .as_double();
+      placed.positions[{line, station}] = {1, 2, 3, 4, 5};
+    }
+    // Readings that hold neither their positions nor their plot points.
+    const std::string scramble =
+        std::string(
+            "UPDATE [Readings Data Table] SET PlotPoint = -5, PlotPointX = NULL, "
+            "MapPlotPointX = 1e6, PseudoDepth = 99, ReadingSense = 3") +
+        (c.positions_moved ? ", C1X = 123, MapC2Y = NULL, P1Z = 4" : "") + " WHERE ReadingID > 1";
+    db::testing::run_on_file(survey.string(), scramble);
+    ASSERT_NE(stored_rows_digest(survey), imported) << c.what;
+    open_survey(survey);
+    EXPECT_EQ(import::update_plot_points_after_import(placed), 0) << c.what;
+    close_survey();
+    const bool walked =
+        c.positions_moved || c.spacing_change != 0 || c.convention_change != 0 || c.broken;
+    EXPECT_EQ(stored_rows_digest(survey) == imported, walked) << c.what;
   }
   reset_bench_program();
 }
