@@ -151,6 +151,24 @@ void run_repairs(kestrine::dao::Database& db, bool tx2line_added) {
     db::execute_kept(db, sql);
 }
 
+// Whether a row matches what the second line and electrode ID repairs below look for. Each
+// repair is a pass over every reading; a current file has none to repair, and where no row
+// matches any of them, none changes a row, so one pass tells. A file the question fails
+// on (a column missing) is repaired step by step, each step failing as it fails.
+bool rows_to_repair(kestrine::dao::Database& db) {
+  try {
+    auto rs = db.OpenRecordset(
+        "SELECT TOP 1 ReadingID FROM [Readings Data Table] WHERE IsNull(Tx2Line) OR "
+        "IsNull(Tx2LineNumber) OR IsNull(Rx2Line) OR IsNull(Rx2LineNumber) OR Tx2Line='' OR "
+        "Rx2Line='' OR IsNull(C1ElectrodeID) OR IsNull(C2ElectrodeID) OR IsNull(P1ElectrodeID) OR "
+        "IsNull(P2ElectrodeID)",
+        kestrine::dao::RecordsetType::Snapshot);
+    return !rs.IsEOF();
+  } catch (const std::exception&) {
+    return true;
+  }
+}
+
 }  // namespace
 
 void upgrade_readings_columns(kestrine::dao::Database& db) {
@@ -161,14 +179,16 @@ void upgrade_readings_columns(kestrine::dao::Database& db) {
         columns && columns->trigger == "Tx2Line")
       tx2line_added = ran;
   }
-  db::execute_kept(db,
-                   "UPDATE [Readings Data Table] SET Tx2Line = TxLine,Tx2LineNumber = "
-                   "TxLineNumber WHERE  IsNull(Tx2Line) OR  IsNull(Tx2LineNumber)");
-  run_column_step(db, kReadings, kRx2LineStep);
-  db::execute_kept(db,
-                   "UPDATE [Readings Data Table] SET Rx2Line = RxLine,Rx2LineNumber = "
-                   "RxLineNumber WHERE  IsNull(Rx2Line) OR  IsNull(Rx2LineNumber)");
-  run_repairs(db, tx2line_added);
+  if (tx2line_added || column_missing(db, kReadings, kRx2LineStep.trigger) || rows_to_repair(db)) {
+    db::execute_kept(db,
+                     "UPDATE [Readings Data Table] SET Tx2Line = TxLine,Tx2LineNumber = "
+                     "TxLineNumber WHERE  IsNull(Tx2Line) OR  IsNull(Tx2LineNumber)");
+    run_column_step(db, kReadings, kRx2LineStep);
+    db::execute_kept(db,
+                     "UPDATE [Readings Data Table] SET Rx2Line = RxLine,Rx2LineNumber = "
+                     "RxLineNumber WHERE  IsNull(Rx2Line) OR  IsNull(Rx2LineNumber)");
+    run_repairs(db, tx2line_added);
+  }
   for (const ReadingsStep& step : steps_after_repairs()) run_step(db, step);
 }
 

@@ -16,7 +16,8 @@
 //   on the open survey. Floor: one prepared SELECT of the readings and one prepared
 //   UPDATE of the columns the upkeep writes, in one transaction.
 //
-// Counters: floor_s, ratio (time / floor), us_per_reading, readings (shown or kept).
+// Counters: floor_s, ratio (time / floor), us_per_reading, readings (shown or kept), cpu_s
+// (the processor time of the timed part, all threads).
 // The label holds a digest of what the display shows (or, for the upkeep, of the stored
 // rows); a case whose digest differs from the one recorded for it fails.
 //
@@ -46,6 +47,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -119,6 +121,14 @@ void stamp_recording_day(const std::filesystem::path& survey) {
 
 double since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The processor time of the program, which on a shared machine varies less than the time
+// that passes: where the two differ, the difference is waiting (for the disk, for a core).
+double cpu_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
 // The main window offscreen, as the start-up leaves it without stored settings: two
@@ -210,7 +220,7 @@ double upkeep_floor(const std::filesystem::path& survey) {
 }
 
 struct Measured {
-  double seconds = 0, floor = 0;
+  double seconds = 0, cpu = 0, floor = 0;
   int64_t readings = 0;
   std::string digest;
 };
@@ -227,9 +237,11 @@ Measured run_case(Case what, int32_t readings, Positions positions) {
       m.floor = file_copy_floor(survey) + node_read_floor(survey, "Readings Data Table");
       if (what == Case::OpenAfterCrash) m.floor += node_read_floor(survey, "CurReading");
       Window window;
+      const double cpu_start = cpu_seconds();
       const auto start = Clock::now();
       if (window.open(survey) != 0) throw std::runtime_error("the survey did not open");
       m.seconds = since(start);
+      m.cpu = cpu_seconds() - cpu_start;
       m.readings = orvex::view::view_state().display_reading_count;
       m.digest = shown_digest();
       break;
@@ -241,10 +253,12 @@ Measured run_case(Case what, int32_t readings, Positions positions) {
       const int32_t node = orvex::view::view_state().current_node;
       orvex::view::view_state().current_node = -1;
       int32_t status = 0;
+      const double cpu_start = cpu_seconds();
       const auto start = Clock::now();
       orvex::display::display_data_for_node_on_form(node, false, status);
       QApplication::processEvents();
       m.seconds = since(start);
+      m.cpu = cpu_seconds() - cpu_start;
       m.readings = orvex::view::view_state().display_reading_count;
       m.digest = shown_digest();
       break;
@@ -253,9 +267,11 @@ Measured run_case(Case what, int32_t readings, Positions positions) {
       m.floor = upkeep_floor(survey);
       orvex::bench::reset_bench_program();
       orvex::bench::open_survey(survey);
+      const double cpu_start = cpu_seconds();
       const auto start = Clock::now();
       const int32_t result = orvex::commands::Update_plot_points();
       m.seconds = since(start);
+      m.cpu = cpu_seconds() - cpu_start;
       orvex::bench::close_survey();
       if (result < 0) throw std::runtime_error("the upkeep failed");
       m.readings = readings;
@@ -268,7 +284,7 @@ Measured run_case(Case what, int32_t readings, Positions positions) {
 
 void BM_Display(benchmark::State& state, Case what, Positions positions) {
   const auto readings = static_cast<int32_t>(state.range(0));
-  double seconds = 0, floor = 0;
+  double seconds = 0, cpu = 0, floor = 0;
   Measured m;
   for (auto _ : state) {
     try {
@@ -279,10 +295,12 @@ void BM_Display(benchmark::State& state, Case what, Positions positions) {
     }
     state.SetIterationTime(m.seconds);
     seconds += m.seconds;
+    cpu += m.cpu;
     floor += m.floor;
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["floor_s"] = floor / n;
+  state.counters["cpu_s"] = cpu / n;
   state.counters["ratio"] = seconds / floor;
   state.counters["us_per_reading"] = 1e6 * seconds / n / readings;
   state.counters["readings"] = static_cast<double>(m.readings);

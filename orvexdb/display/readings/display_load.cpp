@@ -30,6 +30,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace orvex::display {
@@ -169,6 +170,86 @@ void size_tables(int32_t n) {
   s.cell_count_maxima.fill(0);
 }
 
+// The cell of a reading in the display's axes.
+void place_in_cells(const db::ReadingRecord& r, int32_t i) {
+  view::ViewState& v = view::view_state();
+  if (static_cast<size_t>(i) >= v.reading_cell.size()) v.reading_cell.resize(i + 1);
+  v.reading_cell[static_cast<size_t>(i)][1] = axis_index(
+      v.display_plot_points, v.plot_point_count, util::round_half_even(r.PlotPoint * 100) / 100);
+  v.reading_cell[static_cast<size_t>(i)][2] =
+      axis_index(v.display_levels, v.level_count, r.PseudoDepth);
+}
+
+// The current windows, which the window sets of the loaded readings replace.
+struct WindowSetState {
+  int32_t set_id = 0, count = 0;
+  std::vector<float> centres, widths;
+
+  static WindowSetState current() {
+    const view::ViewState& s = view::view_state();
+    return {node_display_state().current_window_set_id, s.current_window_count,
+            s.current_window_centres, s.current_window_widths};
+  }
+  void restore() const {
+    view::ViewState& s = view::view_state();
+    node_display_state().current_window_set_id = set_id;
+    s.current_window_count = count;
+    s.current_window_centres = centres;
+    s.current_window_widths = widths;
+  }
+};
+
+// The display query's rows loaded into their places, read in the order the copy stores
+// them. Walked in display order, the dynaset fetches each row by its key: once the copy
+// is larger than the engine's page cache, a page read for every row. Read in stored
+// order, rows come in batches of neighbours. The dynaset orders by the query's columns,
+// then by the row's key, which is the bookmark of each row read here. False, with the
+// readings partly placed, where the rows read are not those of that order one for one.
+bool load_rows_in_stored_order(const std::string& where, const std::string& order, int32_t rows,
+                               int32_t& repaired_rows) {
+  view::ViewState& v = view::view_state();
+  kestrine::dao::Database& database = db::survey_database().database;
+  std::unordered_map<std::int64_t, int32_t> place;
+  place.reserve(static_cast<size_t>(rows));
+  {
+    auto keys = database.OpenRecordset("SELECT [CurReading].rowid FROM [CurReading] WHERE " +
+                                           where + " ORDER BY " + order + ",[CurReading].rowid",
+                                       RecordsetType::Snapshot);
+    for (int32_t i = 1; !keys.IsEOF(); keys.MoveNext(), ++i) {
+      const Value key = keys.Fields(0).value();
+      if (key.kind() != kestrine::dao::ValueKind::Long || i > rows ||
+          !place.emplace(key.integer_unchecked(), i).second)
+        return false;
+    }
+  }
+  if (static_cast<int32_t>(place.size()) != rows) return false;
+  auto stored = database.OpenRecordset("Select * FROM [CurReading] WHERE " + where,
+                                       RecordsetType::ReadOnlyDynaset);
+  DisplayRowColumns columns;
+  std::vector<char> placed(static_cast<size_t>(rows) + 1, 0);
+  int32_t read = 0;
+  for (; !stored.IsEOF(); stored.MoveNext()) {
+    const auto found = place.find(stored.GetBookmark().key);
+    if (found == place.end() || placed[static_cast<size_t>(found->second)]) return false;
+    const int32_t i = found->second;
+    placed[static_cast<size_t>(i)] = 1;
+    bool repaired = false;
+    db::ReadingRecord r =
+        display_reading_from_row(stored, columns, v.display_survey_type, repaired);
+    if (repaired) ++repaired_rows;
+    place_in_cells(r, i);
+    v.display_readings[static_cast<size_t>(i)] = std::move(r);
+    if (++read % 100 == 0) util::yield_to_events();
+  }
+  if (read != rows) return false;
+  // The current windows follow the readings in display order.
+  WindowSetLookup window_sets;
+  for (int32_t i = 1; i <= rows; ++i)
+    apply_window_set(v.display_readings[static_cast<size_t>(i)], window_sets);
+  v.display_reading_count = rows;
+  return true;
+}
+
 void hide_decay_edit_buttons() { display_controls().decay_edit_buttons_visible.fill(false); }
 
 }  // namespace
@@ -257,12 +338,13 @@ void load_display_data(const DisplayRedraw& redraw) {
       copy.is_open = false;
     }
     if (db::cur_reading_table_exists() == 0) processing::create_current_reading_table(copy.node_id);
+    const std::string order = std::string("PseudoDepth,PlotPoint") +
+                              (v.display_survey_type == db::SurveyType::Rip ||
+                                       v.display_survey_type == db::SurveyType::Csem
+                                   ? ",Component"
+                                   : ",ReadingDateTime");
     const std::string sql = "Select * FROM [CurReading] WHERE " + v.display_where_clause +
-                            " ORDER BY PseudoDepth,PlotPoint" +
-                            (v.display_survey_type == db::SurveyType::Rip ||
-                                     v.display_survey_type == db::SurveyType::Csem
-                                 ? ",Component"
-                                 : ",ReadingDateTime;");
+                            " ORDER BY " + order + (order.ends_with("DateTime") ? ";" : "");
     kestrine::dao::layer_state().current_sql = sql;
     copy.recordset = db::survey_database().database.OpenRecordset(sql, RecordsetType::Dynaset);
     copy.is_open = true;
@@ -283,28 +365,41 @@ void load_display_data(const DisplayRedraw& redraw) {
     rs.MoveFirst();
     util::yield_to_events();
 
-    WindowSetLookup window_sets;
-    DisplayRowColumns columns;
-    // A dynaset fetches each row as it is reached: one read transaction for the loop
+    // A dynaset fetches each row as it is reached: one read transaction for the load
     // spares a lock of the file a row; the busy flag keeps commands out of its yields.
     kestrine::dao::Transaction reading(db::survey_database().database);
-    for (; !rs.IsEOF(); rs.MoveNext()) {
-      const int32_t i = v.display_reading_count + 1;
-      bool repaired = false;
-      db::ReadingRecord r = display_reading_from_row(rs, columns, v.display_survey_type, repaired);
-      if (repaired) ++repaired_rows;
-      apply_window_set(r, window_sets);
-      v.reading_cell[static_cast<size_t>(i)][1] =
-          axis_index(v.display_plot_points, v.plot_point_count,
-                     util::round_half_even(r.PlotPoint * 100) / 100);
-      v.reading_cell[static_cast<size_t>(i)][2] =
-          axis_index(v.display_levels, v.level_count, r.PseudoDepth);
-      if (static_cast<size_t>(i) >= v.display_readings.size())
-        v.display_readings.resize(static_cast<size_t>(i) + 1);
-      if (static_cast<size_t>(i) >= v.reading_cell.size()) v.reading_cell.resize(i + 1);
-      v.display_readings[static_cast<size_t>(i)] = std::move(r);
-      v.display_reading_count = i;
-      if (i % 100 == 0) util::yield_to_events();
+    const WindowSetState windows_before = WindowSetState::current();
+    bool loaded = false;
+    try {
+      loaded = load_rows_in_stored_order(v.display_where_clause, order, rows, repaired_rows);
+    } catch (const std::exception& error) {
+      // The walk below meets the same fault where the display order meets it.
+      kestrine::debuglog::write_debug_log(
+          1, std::string("load_display_data: the rows are read in display order: ") + error.what());
+    }
+    // What a fault report names is the display query, which the dynaset walk runs.
+    kestrine::dao::layer_state().current_sql = sql;
+    if (!loaded) {
+      windows_before.restore();
+      size_tables(rows);
+      repaired_rows = 0;
+      v.display_reading_count = 0;
+      WindowSetLookup window_sets;
+      DisplayRowColumns columns;
+      for (; !rs.IsEOF(); rs.MoveNext()) {
+        const int32_t i = v.display_reading_count + 1;
+        bool repaired = false;
+        db::ReadingRecord r =
+            display_reading_from_row(rs, columns, v.display_survey_type, repaired);
+        if (repaired) ++repaired_rows;
+        apply_window_set(r, window_sets);
+        place_in_cells(r, i);
+        if (static_cast<size_t>(i) >= v.display_readings.size())
+          v.display_readings.resize(static_cast<size_t>(i) + 1);
+        v.display_readings[static_cast<size_t>(i)] = std::move(r);
+        v.display_reading_count = i;
+        if (i % 100 == 0) util::yield_to_events();
+      }
     }
     reading.commit();
     if (repaired_rows > 0)

@@ -367,6 +367,45 @@ TEST_F(ReadingsUpgradeTest, RepairsFillSecondLinesAndElectrodeIds) {
         << rows[c.index].name << " " << c.column;
 }
 
+// A current file is asked once whether any row needs a repair: each repair on its own
+// must still be found and made.
+TEST_F(ReadingsUpgradeTest, EachRepairIsMadeInAnOtherwiseCurrentFile) {
+  make_file({});
+  for (int i = 0; i < 2; ++i)
+    db().Execute(
+        "INSERT INTO [Readings Data Table] (RxLine, TxLine, TxLineNumber, Tx2Line, "
+        "Tx2LineNumber, Rx2Line, Rx2LineNumber, RxLineNumber, C1electrodeID, C2electrodeID, "
+        "P1electrodeID, P2electrodeID) VALUES ('R1', 'T1', 400, 'X2', 7, 'Y2', 9, -200, 1, 2, 3, "
+        "4)");
+  ASSERT_EQ(run_upgrade(), 0);
+  const int32_t last = value_of("SELECT MAX(ReadingID) FROM [Readings Data Table]").as_long();
+  const struct {
+    const char* fault;
+    const char* column;
+    Value repaired;
+  } cases[] = {
+      {"Tx2Line = Null", "Tx2Line", Value("T1")},
+      {"Tx2LineNumber = Null", "Tx2LineNumber", Value(400.0)},
+      {"Rx2Line = Null", "Rx2Line", Value("R1")},
+      {"Rx2LineNumber = Null", "Rx2LineNumber", Value(-200.0)},
+      {"Tx2Line = '', Tx2LineNumber = 7", "Tx2LineNumber", Value(400.0)},
+      {"Rx2Line = '', Rx2LineNumber = 9", "Rx2LineNumber", Value(-200.0)},
+      {"C1electrodeID = Null", "C1electrodeID", Value(0)},
+      {"C2electrodeID = Null", "C2electrodeID", Value(0)},
+      {"P1electrodeID = Null", "P1electrodeID", Value(0)},
+      {"P2electrodeID = Null", "P2electrodeID", Value(0)},
+  };
+  for (const auto& c : cases) {
+    db().Execute(
+        "UPDATE [Readings Data Table] SET " + std::string(c.fault) + " WHERE ReadingID = ?",
+        {Value(last)});
+    EXPECT_EQ(run_upgrade(), 0) << c.fault;
+    EXPECT_EQ(value_text(reading_value(last, c.column)), value_text(c.repaired)) << c.fault;
+  }
+  EXPECT_EQ(value_text(reading_value(last - 1, "Tx2Line")), value_text(Value("X2")))
+      << "the complete row stays";
+}
+
 TEST_F(ReadingsUpgradeTest, SecondCurrentLineFromRc2yOnlyWhenItsColumnsComeIn) {
   const struct {
     const char* name;

@@ -70,6 +70,45 @@ TEST_F(DataLoadTest, TheQueryOrdersTheReadingsAndAssignsTheirCells) {
             "'100N' AND TxLine = '100N' ORDER BY PseudoDepth,PlotPoint,Component");
 }
 
+// The readings are placed as the working copy's recordset orders them, row for row (its
+// edits go by position): ties in the ordering columns follow the stored order, rows the
+// selection leaves out take no place, and the current windows are those of the last set
+// in display order, whatever order the rows are stored in.
+TEST_F(DataLoadTest, EachReadingStandsWhereTheCopysRecordsetHasItsRow) {
+  const int32_t a = add_window_set("A", {1, 2, 3});
+  const int32_t b = add_window_set("B", {5, 6, 7, 8});
+  const int32_t owner = lines_[0];
+  const struct {
+    double pseudo_depth, plot_point, time;
+    int32_t set;
+    const char* rx_line;
+  } rows[] = {
+      {20, 100, 1, a, "100N"}, {10, 110, 1, a, "100N"}, {10, 100, 2, b, "100N"},
+      {10, 100, 2, a, "100N"}, {10, 100, 2, b, "300N"}, {20, 100, 1, a, "100N"},
+      {10, 100, 1, a, "100N"}, {20, 110, 3, b, "100N"}, {20, 100, 1, a, "100N"},
+  };
+  for (const auto& r : rows)
+    display_reading(owner, {{"PseudoDepth", Value(r.pseudo_depth)},
+                            {"PlotPoint", Value(r.plot_point)},
+                            {"ReadingDateTime", Value(r.time)},
+                            {"TimeWindows", Value(r.set)},
+                            {"RxLine", Value(r.rx_line)}});
+  show(3);
+  ASSERT_EQ(v().display_reading_count, 8) << "the reading on line 300N is not selected";
+  kestrine::dao::Recordset& copy = db::current_reading_dataset().recordset;
+  int32_t i = 1;
+  for (copy.MoveFirst(); !copy.IsEOF(); copy.MoveNext(), ++i) {
+    ASSERT_LE(i, 8);
+    EXPECT_EQ(reading_of(i).ReadingID, copy.Fields("ReadingID").value().as_long()) << i;
+  }
+  EXPECT_EQ(i, 9);
+  EXPECT_EQ(reading_of(1).ReadingDateTime, 1);
+  EXPECT_EQ(reading_of(2).TimeWindowsName, "B") << "of two tied rows the first stored comes first";
+  EXPECT_EQ(reading_of(3).TimeWindowsName, "A");
+  EXPECT_EQ(v().current_window_count, 4) << "the last reading shown is of set B";
+  EXPECT_EQ(v().current_window_centres, (std::vector<float>{0, 5, 6, 7, 8}));
+}
+
 TEST_F(DataLoadTest, NullColumnsTakeTheirRules) {
   const int32_t owner = lines_[0];
   display_reading(owner, {{"ApparentResistivity", Value()},
