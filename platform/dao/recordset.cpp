@@ -218,9 +218,22 @@ void RecordsetImpl::build_fetch_sql() {
 void RecordsetImpl::fetch_field(int index) {
   const auto k = static_cast<size_t>(index);
   want(k);
-  // A read-only dynaset reads no more than the fields read; a writable one's rows are
-  // whole from here on, as when a move fetched them whole.
-  if (!(read_only ? fetch_wanted(pos) : fetch_row(pos))) {
+  // A writable dynaset's rows are whole from here on, as when a move fetched them whole.
+  // A read-only one's row is fetched whole too inside a read transaction, where the row
+  // stays as stored until this connection writes (its stamp), so that the first reads
+  // of the row's other fields fetch nothing more (a walk's first row reads all of them);
+  // outside one, the fields read so far are fetched again with this one.
+  bool fetched;
+  if (!read_only) {
+    fetched = fetch_row(pos);
+  } else if (core->read_stamp().changes >= 0) {
+    ahead.run = 0;  // the walk forward starts again, as after any other fetch by key
+    ahead.drop();
+    fetched = fetch_row(pos);
+  } else {
+    fetched = fetch_wanted(pos);
+  }
+  if (!fetched) {
     abandon_edit();  // the row the edit was for is gone
     erase_key(pos);
     deleted_here = true;
@@ -344,7 +357,7 @@ std::unique_ptr<RecordsetImpl> open_recordset(std::shared_ptr<DbCore> core,
       }
       rs->full_fetch_sql = "SELECT " + cols + " FROM " + qt + " WHERE rowid = ?1";
       rs->read_only = type == RecordsetType::ReadOnlyDynaset;
-      // A read-only dynaset holds no field before it is read, not even on its first row.
+      // A read-only dynaset fetches no field before one is read, not even on its first row.
       rs->first_load = !rs->read_only;
       rs->wanted.assign(rs->fields.size(), 0);
       rs->build_fetch_sql();
@@ -920,7 +933,9 @@ const Value& Field::value_ref() const {
   if (r.refetch) r.load(r.pos);
   if (!r.have_current) detail::no_current();
   if (!r.dynaset) return r.rows[static_cast<size_t>(r.pos)][i];
-  if (!r.holds(i))
+  // A read-only dynaset's whole row serves the first read of a field only while the row
+  // is as stored; after a write the field is fetched as it is now.
+  if (!r.holds(i) || (r.read_only && !r.wanted[i] && !r.core->unchanged(r.stamp)))
     r.fetch_field(index_);
   else
     r.want(i);  // read on a whole row: fetched by the moves from now on

@@ -30,8 +30,10 @@ class RecordsetImpl {
   bool read_only = false;
   // A writable dynaset's first row is fetched whole; after it a move fetches only the
   // fields read through the recordset so far (`wanted`; fetch_sql reads fetch_fields in
-  // that order), and the first read of another field fetches the whole row again (a
-  // read-only dynaset's: the fields read) and adds the field to those a move fetches.
+  // that order), and the first read of another field fetches the whole row again and
+  // adds the field to those a move fetches. A read-only dynaset's moves fetch only the
+  // fields read (none before the first read), and a first read of another field fetches
+  // the whole row inside a read transaction, the fields read outside one.
   // `full_row`: `current` holds every field.
   std::vector<int> fetch_fields;
   std::vector<char> wanted;

@@ -106,4 +106,31 @@ TEST_F(DaoFieldReads, AReferenceHoldsItsRowUntilTheMoveAndRaisesWhereACopyRaises
   }
 }
 
+// Inside a read transaction a read-only walk's first read on a row fetches the row
+// whole; the row's other fields read as stored all the same, after writes too.
+TEST_F(DaoFieldReads, AReadOnlyRowFetchedWholeInATransactionReadsAsStoredAfterWrites) {
+  const char* const source = "SELECT * FROM [Readings Data Table] ORDER BY ReadingID";
+  db_.BeginTrans();
+  Recordset rs = db_.OpenRecordset(source, RecordsetType::ReadOnlyDynaset);
+  std::vector<std::vector<std::string>> got;
+  for (; !rs.IsEOF(); rs.MoveNext()) got.push_back(both_ways(rs));
+  EXPECT_EQ(got, rows(db_, source));
+  // A field first read after a write to its row reads the stored value.
+  Recordset walk = db_.OpenRecordset(source, RecordsetType::ReadOnlyDynaset);
+  EXPECT_EQ(walk.Fields("C1").value_ref().as_double(), 100.0);
+  db_.Execute("UPDATE [Readings Data Table] SET P1 = 7, Gain = 3 WHERE ReadingID = 1");
+  EXPECT_EQ(walk.Fields("P1").value_ref().as_double(), 7.0);
+  EXPECT_EQ(walk.Fields("Gain").value().as_double(), 3.0);
+  // Deleted before another field's first read: "Record is deleted.".
+  walk.MoveNext();
+  EXPECT_EQ(walk.Fields("C1").value_ref().as_double(), 150.0);
+  db_.Execute("DELETE FROM [Readings Data Table] WHERE ReadingID = 2");
+  EXPECT_EQ(error_number([&] { (void)walk.Fields("TxLine").value_ref(); }), err::RecordDeleted);
+  walk.MoveFirst();
+  EXPECT_EQ(walk.Fields("P1").value_ref().as_double(), 7.0);
+  walk.MoveNext();
+  EXPECT_EQ(walk.Fields("C1").value_ref().as_double(), 300.0);
+  db_.Rollback();
+}
+
 }  // namespace

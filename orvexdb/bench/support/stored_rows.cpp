@@ -45,7 +45,9 @@ class Connection {
  public:
   explicit Connection(const std::filesystem::path& path, bool read_only = true) {
     const int flags = read_only ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-    if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+    // Opened as the database layer opens its own (each connection used by one thread), so
+    // that the floor does not pay for connection locks the program never takes.
+    if (sqlite3_open_v2(path.c_str(), &db_, flags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
       const std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
       sqlite3_close(db_);
       throw std::runtime_error("cannot open " + path.string() + ": " + why);
