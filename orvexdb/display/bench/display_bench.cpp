@@ -59,10 +59,12 @@ using Clock = std::chrono::steady_clock;
 
 enum class Case { Open, OpenAfterCrash, ShowNode, PlotPointUpkeep };
 
-// The digests recorded for each case ("" while none is recorded). 2,720 and 10,000
-// readings were recorded before the open loaded its first node once; the display's own
-// mends (its cell orders, its columns by position) are held to the display as first
-// built by the display test's digests. The larger sizes are of the code that followed.
+// The digests recorded for each case ("" while none is recorded). The plot-point upkeep's
+// stored rows at 2,720 and 10,000 readings were recorded before its speed work, the larger
+// sizes by the code that followed. The open and the node shown were recorded again once the
+// window was shown, so that the panels' pixels count; the code they were recorded on gave
+// the earlier digests, recorded before the open loaded its first node once and held to the
+// display as first built by the display test's digests.
 struct RecordedDigest {
   Case what;
   int32_t readings;
@@ -70,33 +72,33 @@ struct RecordedDigest {
   const char* digest;
 };
 constexpr RecordedDigest kRecordedDigests[] = {
-    {Case::Open, 2720, Positions::Distinct, "aed14af73594237d"},
-    {Case::Open, 10000, Positions::Distinct, "65ade0f3ec1e94e7"},
-    {Case::Open, 2720, Positions::Repeated, "dd5a65d494a90b5d"},
-    {Case::Open, 10000, Positions::Repeated, "448049be9f752bd3"},
-    {Case::OpenAfterCrash, 2720, Positions::Distinct, "aed14af73594237d"},
-    {Case::OpenAfterCrash, 10000, Positions::Distinct, "65ade0f3ec1e94e7"},
-    {Case::OpenAfterCrash, 2720, Positions::Repeated, "dd5a65d494a90b5d"},
-    {Case::OpenAfterCrash, 10000, Positions::Repeated, "448049be9f752bd3"},
-    {Case::ShowNode, 2720, Positions::Distinct, "f10ae9b7a1670af1"},
-    {Case::ShowNode, 10000, Positions::Distinct, "10de305554e58b1b"},
-    {Case::ShowNode, 2720, Positions::Repeated, "cc33fe7342672b79"},
-    {Case::ShowNode, 10000, Positions::Repeated, "77254a22199d8b2f"},
+    {Case::Open, 2720, Positions::Distinct, "f2fa6116f6c32568"},
+    {Case::Open, 10000, Positions::Distinct, "e09493bcace228c5"},
+    {Case::Open, 2720, Positions::Repeated, "bd43be78d76f9c08"},
+    {Case::Open, 10000, Positions::Repeated, "d3ff20063867a03d"},
+    {Case::OpenAfterCrash, 2720, Positions::Distinct, "f2fa6116f6c32568"},
+    {Case::OpenAfterCrash, 10000, Positions::Distinct, "e09493bcace228c5"},
+    {Case::OpenAfterCrash, 2720, Positions::Repeated, "bd43be78d76f9c08"},
+    {Case::OpenAfterCrash, 10000, Positions::Repeated, "d3ff20063867a03d"},
+    {Case::ShowNode, 2720, Positions::Distinct, "72a5c34fe3ea63b4"},
+    {Case::ShowNode, 10000, Positions::Distinct, "35bcc454b78222e8"},
+    {Case::ShowNode, 2720, Positions::Repeated, "9d2f0988919e481c"},
+    {Case::ShowNode, 10000, Positions::Repeated, "59d352e52eac0393"},
     {Case::PlotPointUpkeep, 2720, Positions::Distinct, "3da1bbdd370f926d"},
     {Case::PlotPointUpkeep, 10000, Positions::Distinct, "990040b675f51ef1"},
     {Case::PlotPointUpkeep, 2720, Positions::Repeated, "5506a2c0bd259f93"},
     {Case::PlotPointUpkeep, 10000, Positions::Repeated, "8768c4c56c837946"},
-    {Case::Open, 100000, Positions::Distinct, "f52a642fad191ced"},
-    {Case::Open, 100000, Positions::Repeated, "334e948da7891619"},
-    {Case::OpenAfterCrash, 100000, Positions::Distinct, "f52a642fad191ced"},
-    {Case::OpenAfterCrash, 100000, Positions::Repeated, "334e948da7891619"},
-    {Case::ShowNode, 100000, Positions::Distinct, "527a4be50e41e2a1"},
-    {Case::ShowNode, 100000, Positions::Repeated, "9d547b9753e92905"},
+    {Case::Open, 100000, Positions::Distinct, "6e17e82dcb73b77f"},
+    {Case::Open, 100000, Positions::Repeated, "e37fd2ee58c7140c"},
+    {Case::OpenAfterCrash, 100000, Positions::Distinct, "6e17e82dcb73b77f"},
+    {Case::OpenAfterCrash, 100000, Positions::Repeated, "e37fd2ee58c7140c"},
+    {Case::ShowNode, 100000, Positions::Distinct, "4f447c70b45a9955"},
+    {Case::ShowNode, 100000, Positions::Repeated, "dc789a4a01ab593a"},
     {Case::PlotPointUpkeep, 100000, Positions::Distinct, "d2cde08b3d4c37dd"},
     {Case::PlotPointUpkeep, 100000, Positions::Repeated, "a6e43e78c22289ea"},
-    {Case::Open, 300000, Positions::Distinct, "19c9642192df6ade"},
-    {Case::OpenAfterCrash, 300000, Positions::Distinct, "19c9642192df6ade"},
-    {Case::ShowNode, 300000, Positions::Distinct, "8aeb837dd8fd2c52"},
+    {Case::Open, 300000, Positions::Distinct, "2f7c8c772b3785fd"},
+    {Case::OpenAfterCrash, 300000, Positions::Distinct, "2f7c8c772b3785fd"},
+    {Case::ShowNode, 300000, Positions::Distinct, "1cf13f8b3e4ccb97"},
     {Case::PlotPointUpkeep, 300000, Positions::Distinct, "c81a06537e88f3bc"},
 };
 
@@ -131,7 +133,7 @@ double cpu_seconds() {
   return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
-// The main window offscreen, as the start-up leaves it without stored settings: two
+// The main window offscreen, shown as the start-up leaves it without stored settings: two
 // panels, the first showing the resistivity, the second the chargeability.
 class Window {
  public:
@@ -142,6 +144,10 @@ class Window {
     orvex::display::display_state().panel_count = 2;
     shell_->set_panel_colour_section(0, 0);
     shell_->set_panel_colour_section(1, 1);
+    // Shown as the start-up shows it, so that the panels draw at their size in the
+    // window; a form never shown gives each panel a picture of one pixel.
+    form_->show();
+    QApplication::processEvents();
   }
   ~Window() {
     orvex::bench::close_survey();
