@@ -36,6 +36,8 @@ struct StoredFileNotes {
   std::map<std::pair<int32_t, std::string>, int32_t> line_nodes;
   // The window sets the file's readings matched.
   processing::WindowSetMatches window_matches;
+  // Whether the CSEM searches' index was made sure of for this file.
+  bool csem_match_index = false;
 };
 
 struct ReadingStoreState {
