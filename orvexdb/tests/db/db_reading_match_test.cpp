@@ -204,18 +204,8 @@ TEST_F(ReadingMatchTest, AStoredReadingIsFoundOrANewRowIsStarted) {
   ReadingRecord csem = reading_of_stored({10, "T", "R", "Ex", 12.3456, 0.3, 500, 7});
   for (const bool second : {false, true}) {
     const BoundCriteria criteria = matching_reading_criteria(node_, csem, second);
-    sqlite3* file = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(file_.c_str(), &file, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-    sqlite3_stmt* plan = nullptr;
-    const std::string sql = "EXPLAIN QUERY PLAN SELECT rowid FROM [Readings Data Table] WHERE (" +
-                            criteria.text + ") ORDER BY rowid";
-    ASSERT_EQ(sqlite3_prepare_v2(file, sql.c_str(), -1, &plan, nullptr), SQLITE_OK)
-        << sqlite3_errmsg(file);
-    std::string steps;
-    while (sqlite3_step(plan) == SQLITE_ROW)
-      steps += reinterpret_cast<const char*>(sqlite3_column_text(plan, 3)) + std::string("; ");
-    sqlite3_finalize(plan);
-    sqlite3_close(file);
+    const std::string steps = query_plan(file_, "SELECT rowid FROM [Readings Data Table] WHERE (" +
+                                                    criteria.text + ") ORDER BY rowid");
     EXPECT_NE(
         steps.find("USING INDEX CSEM Match Index (Owner=? AND Component=? AND C1>? AND C1<?)"),
         std::string::npos)
