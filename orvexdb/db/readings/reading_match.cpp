@@ -1,7 +1,9 @@
 #include "db/readings/reading_match.h"
 
 #include "dao/layer_state.h"
+#include "db/db_helpers.h"
 #include "db/readings/survey_types.h"
+#include "debuglog/ignore_failure.h"
 #include "debuglog/profiling_timers.h"
 #include "util/numbers/number_format.h"
 
@@ -21,6 +23,16 @@ using kestrine::dao::Value;
 void near(BoundCriteria& c, const char* column, double value) {
   c.text += std::string(" AND ABS(") + column + " - ?) < 0.005";
   c.values.emplace_back(criteria_position(value));
+}
+
+// A wider range around the first position, which the match index can seek where ABS()
+// cannot: it holds every row the ABS() term holds, so the rows matched are the same.
+void near_indexed(BoundCriteria& c, const char* column, double value) {
+  const double v = criteria_position(value);
+  c.text += std::string(" AND ") + column + " > ? AND " + column + " < ?";
+  c.values.emplace_back(v - 0.01);
+  c.values.emplace_back(v + 0.01);
+  near(c, column, value);
 }
 
 }  // namespace
@@ -45,13 +57,13 @@ BoundCriteria matching_reading_criteria(int32_t owner, const ReadingRecord& read
       c.values.emplace_back(reading.Component);
     };
     if (!second) {
-      near(c, "C1", c1);
+      near_indexed(c, "C1", c1);
       near(c, "C2", c2);
       near(c, "P1", p1);
       component();
     } else {
       component();
-      near(c, "C1", c2);
+      near_indexed(c, "C1", c2);
       near(c, "C2", c1);
       near(c, "P1", p1);
     }
@@ -76,6 +88,13 @@ BoundCriteria matching_reading_criteria(int32_t owner, const ReadingRecord& read
   }
   within_one({{"C1", c1}, {"C2", c2}, {"P1", second ? p2 : p1}, {"P2", second ? p1 : p2}});
   return c;
+}
+
+void ensure_csem_match_index(kestrine::dao::Database& db) {
+  kestrine::debuglog::ignore_failure("the index exists already, or the file cannot take it", [&] {
+    execute_kept(db,
+                 "CREATE INDEX [CSEM Match Index] ON [Readings Data Table](Owner, Component, C1)");
+  });
 }
 
 bool find_matching_row(kestrine::dao::Recordset& readings, int32_t owner,

@@ -28,6 +28,10 @@ double criteria_position(double value);
 // node: the owner, the lines or the component, and the positions (criteria_position).
 BoundCriteria matching_reading_criteria(int32_t owner, const ReadingRecord& reading, bool second);
 
+// Makes the index the CSEM searches seek by (the owner, the component and C1) where the
+// file has none; a file that cannot take it is searched as before.
+void ensure_csem_match_index(kestrine::dao::Database& db);
+
 // Searches `readings` from its first row (find_next 0) or after its current row
 // (find_next -1) and tells whether a match became the current row; no edit is started.
 // Database errors pass to the caller.

@@ -23,8 +23,8 @@ using kestrine::dao::Value;
 void ensure_em_average_index(kestrine::dao::Database& db) {
   kestrine::debuglog::ignore_failure("the index exists already, or the file cannot take it", [&] {
     db::execute_kept(db,
-                     "CREATE INDEX [EM Average Index] ON [Readings Data Table](Owner, SurveyType, "
-                     "RxLine, TxLine)");
+                     "CREATE INDEX [EM Plot Point Index] ON [Readings Data Table](Owner, "
+                     "SurveyType, RxLine, TxLine, PlotPoint)");
   });
 }
 

@@ -159,7 +159,10 @@ class LineAverager {
 
   Condition point_condition(const Condition& pass, int32_t p) const {
     const double point = one_decimal(plot_points_[static_cast<size_t>(p - 1)]);
-    return pass.with(" AND ABS(PlotPoint - ?)<0.1", {Value(point)});
+    // The wider range lets the plot point index seek the point's rows (ABS() cannot be
+    // sought); it holds every row the ABS() term holds, so the rows are the same.
+    return pass.with(" AND PlotPoint > ? AND PlotPoint < ? AND ABS(PlotPoint - ?)<0.1",
+                     {Value(point - 0.2), Value(point + 0.2), Value(point)});
   }
 
   void run_pass(const Condition& pass, int32_t first, int32_t last) {

@@ -181,6 +181,12 @@ void store_data_record(int32_t& owner_id, int32_t survey_file_id, int32_t import
       if (position.outcome == InversionPosition::Outcome::cancelled) return;
     } else {
       line_node = find_or_create_line_node(survey, owner_id);
+      // Without the index each CSEM search reads the whole table.
+      bool& indexed = reading_store_state().file_notes.csem_match_index;
+      if (add_new == 0 && key.SurveyType == db::SurveyType::Csem && !indexed) {
+        db::ensure_csem_match_index(survey.database);
+        indexed = true;
+      }
       is_new = add_new != 0 || !db::find_matching_row(rs, line_node, key, 0);
     }
     // The row is stored by update() only; every other way out drops it.

@@ -39,6 +39,8 @@ struct StoredFileNotes {
   processing::WindowSetMatches window_matches;
   // What placing the file's new readings before they are written keeps.
   NewReadingPlacement placement;
+  // Whether the CSEM searches' index was made sure of for this file.
+  bool csem_match_index = false;
 };
 
 struct ReadingStoreState {

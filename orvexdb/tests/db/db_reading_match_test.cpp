@@ -92,14 +92,14 @@ TEST(ReadingMatchCriteria, TextsFollowTheFamilyOfTheArray) {
        {Value(7), Value("T"), Value("R"), Value(-20.5), Value(12.35)}},
       {{10, "T", "R", "Ex", 12.3456, 1, 2, 3},
        false,
-       "Owner = ? AND ABS(C1 - ?) < 0.005 AND ABS(C2 - ?) < 0.005 AND ABS(P1 - ?) < 0.005 AND "
-       "Component = ?",
-       {Value(7), Value(12.35), Value(1.0), Value(2.0), Value("Ex")}},
+       "Owner = ? AND C1 > ? AND C1 < ? AND ABS(C1 - ?) < 0.005 AND ABS(C2 - ?) < 0.005 AND "
+       "ABS(P1 - ?) < 0.005 AND Component = ?",
+       {Value(7), Value(12.34), Value(12.36), Value(12.35), Value(1.0), Value(2.0), Value("Ex")}},
       {{10, "T", "R", "Ex", 12.3456, 1, 2, 3},
        true,
-       "Owner = ? AND Component = ? AND ABS(C1 - ?) < 0.005 AND ABS(C2 - ?) < 0.005 AND "
-       "ABS(P1 - ?) < 0.005",
-       {Value(7), Value("Ex"), Value(1.0), Value(12.35), Value(2.0)}},
+       "Owner = ? AND Component = ? AND C1 > ? AND C1 < ? AND ABS(C1 - ?) < 0.005 AND "
+       "ABS(C2 - ?) < 0.005 AND ABS(P1 - ?) < 0.005",
+       {Value(7), Value("Ex"), Value(0.99), Value(1.01), Value(1.0), Value(12.35), Value(2.0)}},
   };
   for (const auto& c : cases) {
     const BoundCriteria got = matching_reading_criteria(7, reading_of_stored(c.reading), c.second);
@@ -142,11 +142,14 @@ TEST_F(ReadingMatchTest, PositionsThatAreNotFiniteMatchNothing) {
   }
 }
 
+// Each case is searched without and then with the CSEM searches' index: the index
+// changes how a row is found, never which.
 TEST_F(ReadingMatchTest, AStoredReadingIsFoundOrANewRowIsStarted) {
   const Stored dd{1, "100N", "100N", "", 0, 100, 300, 400};
   const int32_t dd_id = store(node_, dd);
   const int32_t pp_id = store(node_, {5, "100N", "100N", "", 50, 0, 75, 0});
   const int32_t csem_id = store(node_, {10, "T", "R", "Ex", 12.3456, 0.1 + 0.2, 500, 0});
+  store(node_, {10, "T", "R", "Ex", 12.3456, 0.1 + 0.2, 500, 0});  // a later repeat
   const int32_t quoted_id = store(node_, {1, "O'Neil", "100N", "", 0, 100, 300, 400});
   struct Case {
     const char* what;
@@ -170,24 +173,43 @@ TEST_F(ReadingMatchTest, AStoredReadingIsFoundOrANewRowIsStarted) {
        pp_id},
       {"CSEM at full precision", node_, {10, "T", "R", "Ex", 12.3456, 0.3, 500, 7}, csem_id},
       {"CSEM with C1 and C2 exchanged", node_, {10, "T", "R", "Ex", 0.3, 12.3456, 500, 7}, csem_id},
+      {"CSEM C1 rounding to 12.35", node_, {10, "T", "R", "Ex", 12.349, 0.3, 500, 7}, csem_id},
+      {"CSEM C1 rounding to 12.34", node_, {10, "T", "R", "Ex", 12.339, 0.3, 500, 7}, 0},
+      {"CSEM C1 as C2, rounding to 12.34", node_, {10, "T", "R", "Ex", 0.3, 12.339, 500, 7}, 0},
       {"CSEM of another component", node_, {10, "T", "R", "Ey", 12.3456, 0.3, 500, 7}, 0},
       {"apostrophe in the line name",
        node_,
        {1, "O'Neil", "100N", "", 0, 100, 300, 400},
        quoted_id},
   };
-  for (const auto& c : cases) {
-    int16_t is_new = 5;
-    find_matching_reading(readings(), c.owner, reading_of_stored(c.reading), is_new, 0);
-    if (c.found != 0) {
-      EXPECT_EQ(is_new, 0) << c.what;
-      EXPECT_EQ(readings().GetEditMode(), EditMode::Edit) << c.what;
-      EXPECT_EQ(readings().Fields("ReadingID").value().as_long(), c.found) << c.what;
-    } else {
-      EXPECT_EQ(is_new, -1) << c.what;
-      EXPECT_EQ(readings().GetEditMode(), EditMode::Add) << c.what;
+  for (const bool indexed : {false, true}) {
+    if (indexed) ensure_csem_match_index(db());
+    for (const auto& c : cases) {
+      int16_t is_new = 5;
+      find_matching_reading(readings(), c.owner, reading_of_stored(c.reading), is_new, 0);
+      if (c.found != 0) {
+        EXPECT_EQ(is_new, 0) << c.what << " " << indexed;
+        EXPECT_EQ(readings().GetEditMode(), EditMode::Edit) << c.what << " " << indexed;
+        EXPECT_EQ(readings().Fields("ReadingID").value().as_long(), c.found)
+            << c.what << " " << indexed;
+      } else {
+        EXPECT_EQ(is_new, -1) << c.what << " " << indexed;
+        EXPECT_EQ(readings().GetEditMode(), EditMode::Add) << c.what << " " << indexed;
+      }
+      readings().CancelUpdate();
     }
-    readings().CancelUpdate();
+  }
+  // Made once, the index is sought by both CSEM searches; a second making changes nothing.
+  ensure_csem_match_index(db());
+  ReadingRecord csem = reading_of_stored({10, "T", "R", "Ex", 12.3456, 0.3, 500, 7});
+  for (const bool second : {false, true}) {
+    const BoundCriteria criteria = matching_reading_criteria(node_, csem, second);
+    const std::string steps = query_plan(file_, "SELECT rowid FROM [Readings Data Table] WHERE (" +
+                                                    criteria.text + ") ORDER BY rowid");
+    EXPECT_NE(
+        steps.find("USING INDEX CSEM Match Index (Owner=? AND Component=? AND C1>? AND C1<?)"),
+        std::string::npos)
+        << steps;
   }
 }
 

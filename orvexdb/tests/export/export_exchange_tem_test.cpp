@@ -7,7 +7,6 @@
 #include "export/exchange/tem_text_files.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <string>
 #include <vector>
@@ -183,18 +182,7 @@ TEST_F(ExchangeTemFilesTest, EachLineIsFoundByTheTemLineIndex) {
   in.data_type = 1;
   in.current_tx_line = in.current_rx_line = "200N";
   const LineQuery query = build_SQL_string(in, "");
-  sqlite3* file = nullptr;
-  ASSERT_EQ(sqlite3_open_v2(file_.c_str(), &file, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-  sqlite3_stmt* plan = nullptr;
-  ASSERT_EQ(
-      sqlite3_prepare_v2(file, ("EXPLAIN QUERY PLAN " + query.sql).c_str(), -1, &plan, nullptr),
-      SQLITE_OK)
-      << sqlite3_errmsg(file);
-  std::string steps;
-  while (sqlite3_step(plan) == SQLITE_ROW)
-    steps += reinterpret_cast<const char*>(sqlite3_column_text(plan, 3)) + std::string("; ");
-  sqlite3_finalize(plan);
-  sqlite3_close(file);
+  const std::string steps = db::testing::query_plan(file_, query.sql);
   EXPECT_NE(steps.find("USING INDEX TEM Line Index (SurveyType=? AND TxLine=? AND RxLine=?)"),
             std::string::npos)
       << steps;

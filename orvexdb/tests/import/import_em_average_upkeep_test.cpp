@@ -126,7 +126,7 @@ TEST_F(EmAverageUpkeepTest, FillModeAfterRebuildWritesNothing) {
   EXPECT_EQ(update(1, line_), 1);
   EXPECT_EQ(reading_ids().size(), 2u);
   EXPECT_TRUE(reading_ids("Gain < 0").empty());
-  EXPECT_TRUE(file_has_index("EM Average Index"));
+  EXPECT_TRUE(file_has_index("EM Plot Point Index"));
   EXPECT_TRUE(shown().empty());
 }
 

@@ -33,6 +33,26 @@ inline void run_on_file(const std::string& path, const std::string& sql) {
   ASSERT_EQ(rc, SQLITE_OK) << message;
 }
 
+// The steps SQLite plans for a statement on the file, each ended by "; ": which index a
+// search seeks, or that it scans the table.
+inline std::string query_plan(const std::string& path, const std::string& sql) {
+  sqlite3* file = nullptr;
+  std::string steps;
+  if (sqlite3_open_v2(path.c_str(), &file, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    ADD_FAILURE() << "cannot open " << path;
+  } else {
+    sqlite3_stmt* plan = nullptr;
+    if (sqlite3_prepare_v2(file, ("EXPLAIN QUERY PLAN " + sql).c_str(), -1, &plan, nullptr) !=
+        SQLITE_OK)
+      ADD_FAILURE() << sqlite3_errmsg(file) << ": " << sql;
+    while (plan && sqlite3_step(plan) == SQLITE_ROW)
+      steps += reinterpret_cast<const char*>(sqlite3_column_text(plan, 3)) + std::string("; ");
+    sqlite3_finalize(plan);
+  }
+  sqlite3_close(file);
+  return steps;
+}
+
 class SurveyDbTest : public SchemaTest {
  protected:
   void SetUp() override {
