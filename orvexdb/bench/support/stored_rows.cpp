@@ -182,10 +182,16 @@ struct StoredReadings::Values {
 };
 
 std::string stored_rows_digest(const std::filesystem::path& survey) {
+  return stored_rows_digest(survey, ReadingTimes::Instruments);
+}
+
+std::string stored_rows_digest(const std::filesystem::path& survey, ReadingTimes times) {
   const Connection c(survey);
   Fnv1a h;
-  for (const DigestTable& t : digest_tables()) {
+  for (DigestTable t : digest_tables()) {
     if (!c.has_table(t.name)) continue;
+    if (times == ReadingTimes::Runs && std::string_view(t.name) == "Readings Data Table")
+      t.left_out.push_back("ReadingDateTime");
     h.add(t.name, std::strlen(t.name));
     Statement rows(c, kept_columns_select(c, t));
     const int n = sqlite3_column_count(rows.get());

@@ -18,6 +18,14 @@ namespace orvex::bench {
 // gives the same digest in every run. Hex text, 16 digits.
 std::string stored_rows_digest(const std::filesystem::path& survey);
 
+// Whose clock a survey's reading times are: the instrument's, or the run's where the
+// import stamps the readings of a file that gives no date (the CSEM column and TEM
+// imports here), which two runs of the same import never store alike.
+enum class ReadingTimes { Instruments, Runs };
+
+// The same digest, leaving the readings' times out where they are the run's.
+std::string stored_rows_digest(const std::filesystem::path& survey, ReadingTimes times);
+
 // The first row at which two surveys' stored rows differ ("" when they do not), for a
 // message that says where.
 std::string first_stored_difference(const std::filesystem::path& a, const std::filesystem::path& b);

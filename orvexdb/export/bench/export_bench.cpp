@@ -96,14 +96,17 @@ constexpr RecordedDigest kRecordedDigests[] = {
     {"AsegEsf", 10'000, Positions::Distinct, false, "30fb990e5ad7d7f8/3bee2c3725fb9229"},
     {"AsegEsf", 10'000, Positions::Repeated, false, "4201e5e063fefad0/11b19c3dc3882eae"},
     {"AsegEsf", 10'000, Positions::Repeated, true, "62688f4268b998fa/11b19c3dc3882eae"},
-    // Recorded before each TEM line was found by an index, at 100,000 as well.
-    {"E3dCsem", 10'000, Positions::Distinct, false, "ffb41e079fd6e85f/67fcebea960ca200"},
-    {"TemText", 10'000, Positions::Distinct, false, "666de30381eb2413/92f2638d8c75994d"},
-    {"TemText", 10'000, Positions::Repeated, false, "8c543da6ffd47dc2/4aaa3daaf7651c12"},
-    {"TemText", 10'000, Positions::Repeated, true, "20697bcbb1283dc5/4aaa3daaf7651c12"},
-    {"TemText", 100'000, Positions::Distinct, false, "18b9d7cd9c0aa995/2c2c5b009cfc8689"},
-    {"TemText", 100'000, Positions::Repeated, false, "8b554757a1baa16a/f7e7919c08be414f"},
-    {"TemText", 100'000, Positions::Repeated, true, "35fedee56af22e18/f7e7919c08be414f"},
+    // Recorded before each TEM line was found by an index, at 100,000 as well; the stored
+    // rows without the readings' times, which these imports take from the run's clock (at
+    // 10,000 the rows of the code before and after the index agree in every other column; at
+    // 100,000 the rows are those of the code after it).
+    {"E3dCsem", 10'000, Positions::Distinct, false, "ffb41e079fd6e85f/67dce57db7611020"},
+    {"TemText", 10'000, Positions::Distinct, false, "666de30381eb2413/b9dcd414096429cd"},
+    {"TemText", 10'000, Positions::Repeated, false, "8c543da6ffd47dc2/fffd372fe448deda"},
+    {"TemText", 10'000, Positions::Repeated, true, "20697bcbb1283dc5/fffd372fe448deda"},
+    {"TemText", 100'000, Positions::Distinct, false, "18b9d7cd9c0aa995/88d0a433f35c2547"},
+    {"TemText", 100'000, Positions::Repeated, false, "8b554757a1baa16a/b9aad454bb6defdd"},
+    {"TemText", 100'000, Positions::Repeated, true, "35fedee56af22e18/b9aad454bb6defdd"},
 };
 
 std::string recorded_digest(const WriterCase& w, int32_t readings, Positions positions,
@@ -154,7 +157,10 @@ void BM_Export(benchmark::State& state, WriterCase writer, Positions positions, 
       // What the press wrote, and what it left in the survey (stored errors, locations).
       if (digest.empty())
         digest = orvex::bench::written_files_digest(pressed.files, out, pressed.time) + "/" +
-                 orvex::bench::stored_rows_digest(pressed.survey);
+                 orvex::bench::stored_rows_digest(pressed.survey,
+                                                  writer.kind == SurveyKind::Ip
+                                                      ? orvex::bench::ReadingTimes::Instruments
+                                                      : orvex::bench::ReadingTimes::Runs);
     }
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
