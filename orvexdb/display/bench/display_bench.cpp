@@ -64,7 +64,9 @@ enum class Case { Open, OpenAfterCrash, ShowNode, PlotPointUpkeep };
 // sizes by the code that followed. The open and the node shown were recorded again once the
 // window was shown, so that the panels' pixels count; the code they were recorded on gave
 // the earlier digests, recorded before the open loaded its first node once and held to the
-// display as first built by the display test's digests.
+// display as first built by the display test's digests. The open's were recorded once more
+// when it drew both panels after showing them: what it holds is unchanged, and its
+// pictures are those of the node shown.
 struct RecordedDigest {
   Case what;
   int32_t readings;
@@ -72,14 +74,14 @@ struct RecordedDigest {
   const char* digest;
 };
 constexpr RecordedDigest kRecordedDigests[] = {
-    {Case::Open, 2720, Positions::Distinct, "f2fa6116f6c32568"},
-    {Case::Open, 10000, Positions::Distinct, "e09493bcace228c5"},
-    {Case::Open, 2720, Positions::Repeated, "bd43be78d76f9c08"},
-    {Case::Open, 10000, Positions::Repeated, "d3ff20063867a03d"},
-    {Case::OpenAfterCrash, 2720, Positions::Distinct, "f2fa6116f6c32568"},
-    {Case::OpenAfterCrash, 10000, Positions::Distinct, "e09493bcace228c5"},
-    {Case::OpenAfterCrash, 2720, Positions::Repeated, "bd43be78d76f9c08"},
-    {Case::OpenAfterCrash, 10000, Positions::Repeated, "d3ff20063867a03d"},
+    {Case::Open, 2720, Positions::Distinct, "858f945b5c606be8"},
+    {Case::Open, 10000, Positions::Distinct, "421ce459bf5327d4"},
+    {Case::Open, 2720, Positions::Repeated, "0d4ce2ababe2dcc8"},
+    {Case::Open, 10000, Positions::Repeated, "d18430e7206da5e7"},
+    {Case::OpenAfterCrash, 2720, Positions::Distinct, "858f945b5c606be8"},
+    {Case::OpenAfterCrash, 10000, Positions::Distinct, "421ce459bf5327d4"},
+    {Case::OpenAfterCrash, 2720, Positions::Repeated, "0d4ce2ababe2dcc8"},
+    {Case::OpenAfterCrash, 10000, Positions::Repeated, "d18430e7206da5e7"},
     {Case::ShowNode, 2720, Positions::Distinct, "72a5c34fe3ea63b4"},
     {Case::ShowNode, 10000, Positions::Distinct, "35bcc454b78222e8"},
     {Case::ShowNode, 2720, Positions::Repeated, "9d2f0988919e481c"},
@@ -88,16 +90,16 @@ constexpr RecordedDigest kRecordedDigests[] = {
     {Case::PlotPointUpkeep, 10000, Positions::Distinct, "990040b675f51ef1"},
     {Case::PlotPointUpkeep, 2720, Positions::Repeated, "5506a2c0bd259f93"},
     {Case::PlotPointUpkeep, 10000, Positions::Repeated, "8768c4c56c837946"},
-    {Case::Open, 100000, Positions::Distinct, "6e17e82dcb73b77f"},
-    {Case::Open, 100000, Positions::Repeated, "e37fd2ee58c7140c"},
-    {Case::OpenAfterCrash, 100000, Positions::Distinct, "6e17e82dcb73b77f"},
-    {Case::OpenAfterCrash, 100000, Positions::Repeated, "e37fd2ee58c7140c"},
+    {Case::Open, 100000, Positions::Distinct, "1f0fe8498a048491"},
+    {Case::Open, 100000, Positions::Repeated, "8a08212204eac93e"},
+    {Case::OpenAfterCrash, 100000, Positions::Distinct, "1f0fe8498a048491"},
+    {Case::OpenAfterCrash, 100000, Positions::Repeated, "8a08212204eac93e"},
     {Case::ShowNode, 100000, Positions::Distinct, "4f447c70b45a9955"},
     {Case::ShowNode, 100000, Positions::Repeated, "dc789a4a01ab593a"},
     {Case::PlotPointUpkeep, 100000, Positions::Distinct, "d2cde08b3d4c37dd"},
     {Case::PlotPointUpkeep, 100000, Positions::Repeated, "a6e43e78c22289ea"},
-    {Case::Open, 300000, Positions::Distinct, "2f7c8c772b3785fd"},
-    {Case::OpenAfterCrash, 300000, Positions::Distinct, "2f7c8c772b3785fd"},
+    {Case::Open, 300000, Positions::Distinct, "2160edc68e00182b"},
+    {Case::OpenAfterCrash, 300000, Positions::Distinct, "2160edc68e00182b"},
     {Case::ShowNode, 300000, Positions::Distinct, "1cf13f8b3e4ccb97"},
     {Case::PlotPointUpkeep, 300000, Positions::Distinct, "c81a06537e88f3bc"},
 };

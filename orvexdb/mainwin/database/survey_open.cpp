@@ -218,6 +218,9 @@ void open_database(ShellWindow& window, int16_t index, std::string& file_name, i
     announce_stage("Display information for current node ");
     view::ViewState& display = view::view_state();
     display.current_node = -1;
+    // The working panels are shown before the first node is drawn: their showing resizes
+    // them, which empties their pictures, so a node drawn before it was left half shown.
+    if (db::survey_database().open && opened) window.show_working_panels();
     // Without an open database there is no node to show, and the failure stands.
     const int32_t node = opened ? show.find_node_with_data() : -1;
     if (node > 0) show.display_node(node, true, ierr);
@@ -228,7 +231,6 @@ void open_database(ShellWindow& window, int16_t index, std::string& file_name, i
       window.select_node(display.current_node);
       adopt_shown_node(show.settle);
     }
-    if (db::survey_database().open && opened) window.show_working_panels();
   } catch (const std::exception& e) {
     kestrine::errors::show_error("An error occurred while opening the database: ", e);
     ierr = -1;
