@@ -243,6 +243,14 @@ void execute_kept(kestrine::dao::Database& db, std::string_view sql,
   db.Execute(sql, params);
 }
 
+void ensure_readings_index(kestrine::dao::Database& db, std::string_view index,
+                           std::string_view columns) {
+  kestrine::debuglog::ignore_failure("the index exists already, or the file cannot take it", [&] {
+    execute_kept(db, "CREATE INDEX [" + std::string(index) + "] ON [Readings Data Table](" +
+                         std::string(columns) + ")");
+  });
+}
+
 kestrine::dao::Recordset open_kept(kestrine::dao::Database& db, std::string_view sql,
                                    const std::vector<kestrine::dao::Value>& params) {
   keep_sql(std::string(sql));

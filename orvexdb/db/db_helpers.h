@@ -74,6 +74,10 @@ void execute_kept(kestrine::dao::Database& db, std::string_view sql,
                   const std::vector<kestrine::dao::Value>& params = {});
 kestrine::dao::Recordset open_kept(kestrine::dao::Database& db, std::string_view sql,
                                    const std::vector<kestrine::dao::Value>& params = {});
+// Makes the index of the readings table that a search seeks by, where the file has none;
+// a file that has it already or cannot take it is used as it is.
+void ensure_readings_index(kestrine::dao::Database& db, std::string_view index,
+                           std::string_view columns);
 // Where the recordset holds the field of that name (any letter case), -1 when it holds
 // none: found once, a loop over rows reads its values by position.
 int field_index(kestrine::dao::Recordset& rs, std::string_view name);

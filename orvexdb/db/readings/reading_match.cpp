@@ -3,7 +3,6 @@
 #include "dao/layer_state.h"
 #include "db/db_helpers.h"
 #include "db/readings/survey_types.h"
-#include "debuglog/ignore_failure.h"
 #include "debuglog/profiling_timers.h"
 #include "util/numbers/number_format.h"
 
@@ -91,10 +90,7 @@ BoundCriteria matching_reading_criteria(int32_t owner, const ReadingRecord& read
 }
 
 void ensure_csem_match_index(kestrine::dao::Database& db) {
-  kestrine::debuglog::ignore_failure("the index exists already, or the file cannot take it", [&] {
-    execute_kept(db,
-                 "CREATE INDEX [CSEM Match Index] ON [Readings Data Table](Owner, Component, C1)");
-  });
+  ensure_readings_index(db, "CSEM Match Index", "Owner, Component, C1");
 }
 
 bool find_matching_row(kestrine::dao::Recordset& readings, int32_t owner,

@@ -180,6 +180,19 @@ void place_in_cells(const db::ReadingRecord& r, int32_t i) {
       axis_index(v.display_levels, v.level_count, r.PseudoDepth);
 }
 
+// The reading of the row the recordset stands on, at its place `i` in the display.
+db::ReadingRecord& load_reading(kestrine::dao::Recordset& rs, DisplayRowColumns& columns, int32_t i,
+                                int32_t& repaired_rows) {
+  view::ViewState& v = view::view_state();
+  bool repaired = false;
+  db::ReadingRecord r = display_reading_from_row(rs, columns, v.display_survey_type, repaired);
+  if (repaired) ++repaired_rows;
+  place_in_cells(r, i);
+  if (static_cast<size_t>(i) >= v.display_readings.size())
+    v.display_readings.resize(static_cast<size_t>(i) + 1);
+  return v.display_readings[static_cast<size_t>(i)] = std::move(r);
+}
+
 // The current windows, which the window sets of the loaded readings replace.
 struct WindowSetState {
   int32_t set_id = 0, count = 0;
@@ -233,12 +246,7 @@ bool load_rows_in_stored_order(const std::string& where, const std::string& orde
     if (found == place.end() || placed[static_cast<size_t>(found->second)]) return false;
     const int32_t i = found->second;
     placed[static_cast<size_t>(i)] = 1;
-    bool repaired = false;
-    db::ReadingRecord r =
-        display_reading_from_row(stored, columns, v.display_survey_type, repaired);
-    if (repaired) ++repaired_rows;
-    place_in_cells(r, i);
-    v.display_readings[static_cast<size_t>(i)] = std::move(r);
+    load_reading(stored, columns, i, repaired_rows);
     if (++read % 100 == 0) util::yield_to_events();
   }
   if (read != rows) return false;
@@ -338,13 +346,12 @@ void load_display_data(const DisplayRedraw& redraw) {
       copy.is_open = false;
     }
     if (db::cur_reading_table_exists() == 0) processing::create_current_reading_table(copy.node_id);
-    const std::string order = std::string("PseudoDepth,PlotPoint") +
-                              (v.display_survey_type == db::SurveyType::Rip ||
-                                       v.display_survey_type == db::SurveyType::Csem
-                                   ? ",Component"
-                                   : ",ReadingDateTime");
+    const bool by_component = v.display_survey_type == db::SurveyType::Rip ||
+                              v.display_survey_type == db::SurveyType::Csem;
+    const std::string order =
+        std::string("PseudoDepth,PlotPoint") + (by_component ? ",Component" : ",ReadingDateTime");
     const std::string sql = "Select * FROM [CurReading] WHERE " + v.display_where_clause +
-                            " ORDER BY " + order + (order.ends_with("DateTime") ? ";" : "");
+                            " ORDER BY " + order + (by_component ? "" : ";");
     kestrine::dao::layer_state().current_sql = sql;
     copy.recordset = db::survey_database().database.OpenRecordset(sql, RecordsetType::Dynaset);
     copy.is_open = true;
@@ -388,15 +395,7 @@ void load_display_data(const DisplayRedraw& redraw) {
       DisplayRowColumns columns;
       for (; !rs.IsEOF(); rs.MoveNext()) {
         const int32_t i = v.display_reading_count + 1;
-        bool repaired = false;
-        db::ReadingRecord r =
-            display_reading_from_row(rs, columns, v.display_survey_type, repaired);
-        if (repaired) ++repaired_rows;
-        apply_window_set(r, window_sets);
-        place_in_cells(r, i);
-        if (static_cast<size_t>(i) >= v.display_readings.size())
-          v.display_readings.resize(static_cast<size_t>(i) + 1);
-        v.display_readings[static_cast<size_t>(i)] = std::move(r);
+        apply_window_set(load_reading(rs, columns, i, repaired_rows), window_sets);
         v.display_reading_count = i;
         if (i % 100 == 0) util::yield_to_events();
       }

@@ -7,7 +7,6 @@
 #include "db/db_helpers.h"
 
 #include "base/text.h"
-#include "debuglog/ignore_failure.h"
 #include "paths/path_names.h"
 #include "processing/processing_state.h"
 #include "util/dates/date_text.h"
@@ -98,11 +97,7 @@ std::string tem_data_line(const LineEntry& r, std::string_view rx_line, int32_t 
 }
 
 void ensure_tem_line_index(kestrine::dao::Database& db) {
-  kestrine::debuglog::ignore_failure("the index exists already, or the file cannot take it", [&] {
-    db::execute_kept(db,
-                     "CREATE INDEX [TEM Line Index] ON [Readings Data Table](SurveyType, TxLine, "
-                     "RxLine)");
-  });
+  db::ensure_readings_index(db, "TEM Line Index", "SurveyType, TxLine, RxLine");
 }
 
 void write_tem_line(ExchangeLine& line) {

@@ -7,7 +7,6 @@
 #include "import/em_averaging/em_averaging.h"
 #include "import/em_averaging/em_merge_windows.h"
 
-#include "debuglog/ignore_failure.h"
 #include "errors/error_report.h"
 
 #include <exception>
@@ -21,11 +20,8 @@ namespace orvex::import {
 using kestrine::dao::Value;
 
 void ensure_em_average_index(kestrine::dao::Database& db) {
-  kestrine::debuglog::ignore_failure("the index exists already, or the file cannot take it", [&] {
-    db::execute_kept(db,
-                     "CREATE INDEX [EM Plot Point Index] ON [Readings Data Table](Owner, "
-                     "SurveyType, RxLine, TxLine, PlotPoint)");
-  });
+  db::ensure_readings_index(db, "EM Plot Point Index",
+                            "Owner, SurveyType, RxLine, TxLine, PlotPoint");
 }
 
 void update_em_averages(int32_t mode, int32_t owner, kestrine::dao::Recordset& readings,
