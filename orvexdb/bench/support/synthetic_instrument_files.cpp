@@ -170,7 +170,18 @@ void append_scientific(std::string& out, double value, int digits) {
   out.append(buffer, r.ptr);
 }
 
-std::filesystem::path cached(const std::string& name) { return run_folder() / name; }
+// The run folder's file of that name (below the folder), made from the bytes `make` gives
+// the first time it is asked for.
+template <typename Make>
+std::filesystem::path cached_file(const std::filesystem::path& name, Make&& make) {
+  const std::filesystem::path path = run_folder() / name;
+  if (!std::filesystem::exists(path)) {
+    std::filesystem::create_directories(path.parent_path());
+    const auto bytes = make();
+    write_file(path, reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  }
+  return path;
+}
 
 std::string file_stem(int32_t readings, Positions positions) {
   return "line_" + std::to_string(readings) + "_" + positions_name(positions);
@@ -214,12 +225,8 @@ std::vector<uint8_t> prosys_file_bytes(int32_t readings, Positions positions) {
 }
 
 std::filesystem::path prosys_file(int32_t readings, Positions positions) {
-  const std::filesystem::path path = cached(file_stem(readings, positions) + ".bin");
-  if (!std::filesystem::exists(path)) {
-    const std::vector<uint8_t> bytes = prosys_file_bytes(readings, positions);
-    write_file(path, reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  }
-  return path;
+  return cached_file(file_stem(readings, positions) + ".bin",
+                     [&] { return prosys_file_bytes(readings, positions); });
 }
 
 std::string column_file_text(int32_t readings, Positions positions) {
@@ -249,12 +256,8 @@ std::string column_file_text(int32_t readings, Positions positions) {
 }
 
 std::filesystem::path column_file(int32_t readings, Positions positions) {
-  const std::filesystem::path path = cached(file_stem(readings, positions) + ".csv");
-  if (!std::filesystem::exists(path)) {
-    const std::string text = column_file_text(readings, positions);
-    write_file(path, text.data(), text.size());
-  }
-  return path;
+  return cached_file(file_stem(readings, positions) + ".csv",
+                     [&] { return column_file_text(readings, positions); });
 }
 
 namespace {
@@ -327,12 +330,8 @@ std::string csem_file_text(int32_t readings) {
 }
 
 std::filesystem::path csem_file(int32_t readings) {
-  const std::filesystem::path path = cached("csem_" + std::to_string(readings) + ".dat");
-  if (!std::filesystem::exists(path)) {
-    const std::string text = csem_file_text(readings);
-    write_file(path, text.data(), text.size());
-  }
-  return path;
+  return cached_file("csem_" + std::to_string(readings) + ".dat",
+                     [&] { return csem_file_text(readings); });
 }
 
 std::string tem_file_text(int32_t readings, Positions positions) {
@@ -398,14 +397,9 @@ std::string tem_file_text(int32_t readings, Positions positions) {
 
 std::filesystem::path tem_file(int32_t readings, Positions positions) {
   // A folder of its own: the EM import lists the folder's processing files.
-  const std::filesystem::path folder = cached("tem_" + file_stem(readings, positions));
-  const std::filesystem::path path = folder / (file_stem(readings, positions) + ".prc");
-  if (!std::filesystem::exists(path)) {
-    std::filesystem::create_directories(folder);
-    const std::string text = tem_file_text(readings, positions);
-    write_file(path, text.data(), text.size());
-  }
-  return path;
+  return cached_file(std::filesystem::path("tem_" + file_stem(readings, positions)) /
+                         (file_stem(readings, positions) + ".prc"),
+                     [&] { return tem_file_text(readings, positions); });
 }
 
 }  // namespace orvex::bench
