@@ -268,14 +268,18 @@ constexpr double kCsemDipole = 50;
 constexpr int kCsemFrequencies = 3;
 constexpr int32_t kTemChannels = 20;
 
+// A file made of whole units (a transmitter's readings, a line) holds a multiple of them.
+void require_multiple(int32_t readings, int32_t unit, const std::string& what) {
+  if (readings <= 0 || readings % unit != 0)
+    throw std::runtime_error(what + " holds a multiple of " + std::to_string(unit) +
+                             " readings, not " + std::to_string(readings));
+}
+
 }  // namespace
 
 std::string csem_file_text(int32_t readings) {
   static_assert(kCsemReadingsPerTransmitter == kCsemReceivers * kCsemComponents);
-  if (readings <= 0 || readings % kCsemReadingsPerTransmitter != 0)
-    throw std::runtime_error("a CSEM line holds a multiple of " +
-                             std::to_string(kCsemReadingsPerTransmitter) + " readings, not " +
-                             std::to_string(readings));
+  require_multiple(readings, kCsemReadingsPerTransmitter, "a CSEM line");
   std::string text =
       "LINE 100N VULCAN ARRAY=CSEM BASEFREQ=0.125 NUMFREQ=3 TXDIPOLE=50\r\n"
       "YYYY MM DD HH MI SS TX_ALT TX1_X TX1_Y TX2_X TX2_Y RX_X RX_Y FREQ RES ETOT_R ETOT_I "
@@ -335,10 +339,7 @@ std::filesystem::path csem_file(int32_t readings) {
 }
 
 std::string tem_file_text(int32_t readings, Positions positions) {
-  if (readings <= 0 || readings % kTemLineReadings != 0)
-    throw std::runtime_error("a TEM survey holds a multiple of " +
-                             std::to_string(kTemLineReadings) + " readings, not " +
-                             std::to_string(readings));
+  require_multiple(readings, kTemLineReadings, "a TEM survey");
   std::string text =
       "Gilvane processing file\r\nUNITS:nT/s\r\n"
       "LINE STATION EAST NORTH RL COMPONENT EVENT NODEGAIN RAMP STACKS CURRENT FLAGS";
