@@ -38,6 +38,12 @@ const Value* ReadingWriteBack::set_value(std::string_view column) const {
   return nullptr;
 }
 
+int ReadingWriteBack::column_number(std::string_view column) const {
+  for (size_t i = 0; i < columns_.size(); ++i)
+    if (kestrine::base::equal_ignoring_ascii_case(columns_[i], column)) return static_cast<int>(i);
+  return -1;
+}
+
 void ReadingWriteBack::write(const Value& reading_id) { run(false, reading_id); }
 
 void ReadingWriteBack::write_if_changed(const Value& reading_id) { run(true, reading_id); }

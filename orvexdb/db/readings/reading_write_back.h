@@ -31,6 +31,12 @@ class ReadingWriteBack {
   // The value set() stored for the column of that name since begin_reading(); nullptr
   // where none was set (or the write-back names no such column).
   const kestrine::dao::Value* set_value(std::string_view column) const;
+  // The same by the number set() takes.
+  const kestrine::dao::Value* set_value(size_t column) const {
+    return (set_mask_ & (std::uint64_t{1} << column)) ? &values_[column] : nullptr;
+  }
+  // The number set() takes for the column of that name; -1 where it names none.
+  int column_number(std::string_view column) const;
   // Writes what was set to the reading of that ID; nothing when nothing was set.
   void write(const kestrine::dao::Value& reading_id);
   // The same, except that a reading already holding every value set is left as it is:

@@ -76,16 +76,26 @@ std::optional<size_t> written_column(std::string_view column) {
   return {};
 }
 
+using Read = PseudodepthRead;
+constexpr const char* kReadColumns[] = {
+    "SurveyType", "DownholeDataType", "C1",       "C2",           "P1",
+    "P2",         "Dipole",           "TxDipole", "RxLineNumber", "NLevel"};
+static_assert(std::size(kReadColumns) == PseudodepthReads::kCount);
+
 class Row {
  public:
-  Row(kestrine::dao::Recordset& rs, db::ReadingWriteBack& out, const PseudodepthColumns& columns)
-      : rs_(rs), out_(out), columns_(columns) {}
+  Row(kestrine::dao::Recordset& rs, db::ReadingWriteBack& out, const PseudodepthColumns& columns,
+      const PseudodepthReads& reads)
+      : rs_(rs), out_(out), columns_(columns), reads_(reads) {}
 
   // A column's value, as set for this reading (by the rules or by the pass they are part
   // of) or else as stored; a column the table lacks throws.
-  Num get(const char* column) {
-    const Value* set = out_.set_value(column);
-    const Value v = set ? *set : rs_.Fields(column).value();
+  Num get(Read column) {
+    const auto c = static_cast<size_t>(column);
+    const int written = reads_.in_out[c];
+    const Value* set = written >= 0 ? out_.set_value(static_cast<size_t>(written)) : nullptr;
+    const int at = reads_.in_view[c];
+    const Value v = set ? *set : (at >= 0 ? rs_.Fields(at) : rs_.Fields(kReadColumns[c])).value();
     if (v.is_null()) return {};
     return v.as_double();
   }
@@ -111,7 +121,7 @@ class Row {
   Num nlevel() {
     if (!nlevel_read_) {
       nlevel_read_ = true;
-      if (!unless_column_missing([&] { nlevel_ = get("NLevel"); })) nlevel_.reset();
+      if (!unless_column_missing([&] { nlevel_ = get(Read::NLevel); })) nlevel_.reset();
     }
     return nlevel_;
   }
@@ -128,6 +138,7 @@ class Row {
   kestrine::dao::Recordset& rs_;
   db::ReadingWriteBack& out_;
   const PseudodepthColumns& columns_;
+  const PseudodepthReads& reads_;
   Num nlevel_;
   bool nlevel_read_ = false;
 };
@@ -142,24 +153,24 @@ bool holds(Test&& test) {
 }
 
 void recalc_row(Row& row) {
-  auto col = [&row](const char* c) { return [&row, c] { return row.get(c); }; };
-  auto read = [&row](const char* c) {
+  auto col = [&row](Read c) { return [&row, c] { return row.get(c); }; };
+  auto read = [&row](Read c) {
     Num v;
     unless_column_missing([&] { v = row.get(c); });
     return v;
   };
   // Missing columns count as missing values in the formulas.
-  const Num c1 = read("C1"), c2 = read("C2"), p1 = read("P1"), p2 = read("P2");
-  const Num d = read("Dipole");
+  const Num c1 = read(Read::C1), c2 = read(Read::C2), p1 = read(Read::P1), p2 = read(Read::P2);
+  const Num d = read(Read::Dipole);
   const Num tc = half(add(c1, c2)), rc = half(add(p1, p2));
   const Num s = absolute(sub(p2, p1));
   const bool receiver_missing = station_missing(p1) || station_missing(p2);
   auto type_is = [&](db::SurveyType type) {
-    return holds([&] { return eq(col("SurveyType")(), Num(db::code(type))); });
+    return holds([&] { return eq(col(Read::SurveyType)(), Num(db::code(type))); });
   };
   // DownholeDataType is read with Null as -99999.
   auto downhole = [&]() -> Num {
-    const Num v = row.get("DownholeDataType");
+    const Num v = row.get(Read::DownholeDataType);
     return v ? v : Num(-99999.0);
   };
 
@@ -172,7 +183,7 @@ void recalc_row(Row& row) {
     row.step("NLevel", [] { return Num(1.0); });
     row.sense(1);
   } else if (type_is(db::SurveyType::Rip)) {
-    row.step("PlotPoint", col("RxLineNumber"));
+    row.step("PlotPoint", col(Read::RxLineNumber));
     row.step("PseudoDepth", [&] { return half(s); });
     row.step("NLevel", [] { return Num(1.0); });
     row.sense(1);
@@ -249,7 +260,7 @@ void recalc_row(Row& row) {
     row.step("NLevel", [&] { return quotient(absolute(sub(p1, c1)), d); });
     row.step("PseudoDepth", [&] { return half(absolute(sub(c1, p1))); });
   } else if (type_is(db::SurveyType::Csem)) {
-    const Num t = read("TxDipole");
+    const Num t = read(Read::TxDipole);
     row.step("PlotPoint", [&] { return lt(c1, p1) ? half(add(c2, p1)) : half(add(c1, p1)); });
     if (gt(p1, c2)) {
       row.step("NLevel", [&] { return quotient(sub(p1, c2), t); });
@@ -325,9 +336,18 @@ void recalc_row(Row& row) {
 
 }  // namespace
 
+PseudodepthReads::PseudodepthReads(kestrine::dao::Recordset& view,
+                                   const db::ReadingWriteBack& out) {
+  for (size_t c = 0; c < kCount; ++c) {
+    in_view[c] = db::field_index(view, kReadColumns[c]);
+    in_out[c] = out.column_number(kReadColumns[c]);
+  }
+}
+
 void recalc_pseudodepth_of_reading(kestrine::dao::Recordset& view, db::ReadingWriteBack& out,
-                                   const PseudodepthColumns& columns) {
-  Row row(view, out, columns);
+                                   const PseudodepthColumns& columns,
+                                   const PseudodepthReads& reads) {
+  Row row(view, out, columns, reads);
   recalc_row(row);
 }
 
@@ -360,9 +380,10 @@ void recalc_pseudodepth(kestrine::dao::Database& database, std::string_view cond
       database, rs,
       std::vector<std::string>(std::begin(kWrittenColumns), std::end(kWrittenColumns)));
   const PseudodepthColumns columns{kPlotPoint, kPseudoDepth, kNLevel, kReadingSense};
+  const PseudodepthReads reads(rs, out);
   for (; !rs.IsEOF(); rs.MoveNext()) {
     out.begin_reading();
-    recalc_pseudodepth_of_reading(rs, out, columns);
+    recalc_pseudodepth_of_reading(rs, out, columns, reads);
     out.write(rs.Fields("ReadingID").value());
   }
   rs.Close();

@@ -103,54 +103,107 @@ struct StoredReading {
   Value tx_dipole_stored, dipole_stored, downhole;
 };
 
-double number(kestrine::dao::Recordset& rs, const char* column) {
-  return rs.Fields(column).value().as_double();  // Null raises "Invalid use of Null"
+// The columns a reading is placed from and placed into, in one order: found in a view by
+// name once for the view (ReadColumns), then read by position.
+enum Read : size_t {
+  rSurveyType,
+  rTxLine,
+  rTx2Line,
+  rTxLineNumber,
+  rTx2LineNumber,
+  rRxLine,
+  rRx2Line,
+  rRxLineNumber,
+  rRx2LineNumber,
+  rRxDipole,
+  rTxDipole,
+  rDipole,
+  rDownholeDataType,
+  rMapPlotPointZ,
+  rElectrodes,  // per electrode (C1, C2, P1, P2): station, X, Y, map X, map Y, Z, ID
+  rWritten = rElectrodes + 4 * 7,  // then the written columns, as kWrittenColumns
+};
+constexpr size_t kElectrodeColumns = 7;
+enum ElectrodeRead : size_t { eStation, eX, eY, eMapX, eMapY, eZ, eID };
+constexpr size_t electrode_column(size_t electrode, ElectrodeRead k) {
+  return rElectrodes + kElectrodeColumns * electrode + k;
+}
+const std::vector<std::string>& read_column_names() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> n = {"SurveyType",       "TxLine",       "Tx2Line",  "TxLineNumber",
+                                  "Tx2LineNumber",    "RxLine",       "Rx2Line",  "RxLineNumber",
+                                  "Rx2LineNumber",    "RxDipole",     "TxDipole", "Dipole",
+                                  "DownholeDataType", "MapPlotPointZ"};
+    for (const char* e : {"C1", "C2", "P1", "P2"})
+      for (const char* suffix : {"", "X", "Y", "MapX", "MapY", "Z", "ElectrodeID"}) {
+        const std::string s = suffix;
+        n.push_back(s.starts_with("Map") ? "Map" + std::string(e) + s.substr(3) : e + s);
+      }
+    n.insert(n.end(), kWrittenColumns.begin(), kWrittenColumns.end());
+    return n;
+  }();
+  return names;
+}
+
+// Where a view holds those columns. A column the view lacks is asked for by name, which
+// raises the error its read always raised.
+class ReadColumns {
+ public:
+  explicit ReadColumns(kestrine::dao::Recordset& rs) {
+    for (const std::string& name : read_column_names()) at_.push_back(db::field_index(rs, name));
+  }
+  kestrine::dao::Field operator()(kestrine::dao::Recordset& rs, size_t column) const {
+    const int at = at_[column];
+    return at >= 0 ? rs.Fields(at) : rs.Fields(read_column_names()[column]);
+  }
+  bool holds(size_t column) const { return at_[column] >= 0; }
+
+ private:
+  std::vector<int> at_;
+};
+
+double number(const kestrine::dao::Value& v) {
+  return v.as_double();  // Null raises "Invalid use of Null"
 }
 // A coordinate: Null is missing (the location upkeep fills it, the import does not).
-double coordinate(kestrine::dao::Recordset& rs, const char* column) {
-  const Value v = rs.Fields(column).value();
+double coordinate(const kestrine::dao::Value& v) {
   return v.is_null() ? std::numeric_limits<double>::quiet_NaN() : v.as_double();
 }
 // A missing position is stored as Null.
 Value position(double value) { return std::isnan(value) ? Value() : Value(value); }
 // The import dipoles keep a missing coordinate as the unset marker.
 double marked(double value) { return std::isnan(value) ? db::kNullValue : value; }
-std::string text(kestrine::dao::Recordset& rs, const char* column) {
-  const Value v = rs.Fields(column).value();
+std::string text(const kestrine::dao::Value& v) {
   if (v.is_null()) throw std::runtime_error("Invalid use of Null");
   return v.as_text();
 }
-// An electrode's columns: station, local x and y, map x and y.
-using ElectrodeColumns = std::array<const char*, 5>;
-constexpr ElectrodeColumns kC1 = {"C1", "C1X", "C1Y", "MapC1X", "MapC1Y"};
-constexpr ElectrodeColumns kC2 = {"C2", "C2X", "C2Y", "MapC2X", "MapC2Y"};
-constexpr ElectrodeColumns kP1 = {"P1", "P1X", "P1Y", "MapP1X", "MapP1Y"};
-constexpr ElectrodeColumns kP2 = {"P2", "P2X", "P2Y", "MapP2X", "MapP2Y"};
 
-Point electrode(kestrine::dao::Recordset& rs, const ElectrodeColumns& e) {
-  return {number(rs, e[0]), coordinate(rs, e[1]), coordinate(rs, e[2]), coordinate(rs, e[3]),
-          coordinate(rs, e[4])};
-}
-
-StoredReading read_reading(kestrine::dao::Recordset& rs) {
+StoredReading read_reading(kestrine::dao::Recordset& rs, const ReadColumns& columns) {
+  const auto value = [&](size_t c) { return columns(rs, c).value(); };
+  const auto electrode = [&](size_t e) {
+    return Point{
+        number(value(electrode_column(e, eStation))), coordinate(value(electrode_column(e, eX))),
+        coordinate(value(electrode_column(e, eY))), coordinate(value(electrode_column(e, eMapX))),
+        coordinate(value(electrode_column(e, eMapY)))};
+  };
   StoredReading r;
-  r.survey_type = rs.Fields("SurveyType").value().as_long();
-  r.tx_line = text(rs, "TxLine");
-  r.tx2_line = text(rs, "Tx2Line");
-  r.tx_number = number(rs, "TxLineNumber");
-  r.tx2_number = number(rs, "Tx2LineNumber");
-  r.rx_line = text(rs, "RxLine");
-  r.rx2_line = text(rs, "Rx2Line");
-  r.rx_number = number(rs, "RxLineNumber");
-  r.rx2_number = number(rs, "Rx2LineNumber");
-  r.c1 = electrode(rs, kC1);
-  r.c2 = electrode(rs, kC2);
-  r.p1 = electrode(rs, kP1);
-  r.p2 = electrode(rs, kP2);
-  r.rx_dipole = rs.Fields("RxDipole").value().as_single();
-  r.tx_dipole_stored = rs.Fields("TxDipole").value();
-  r.dipole_stored = rs.Fields("Dipole").value();
-  r.downhole = rs.Fields("DownholeDataType").value();
+  r.survey_type = value(rSurveyType).as_long();
+  r.tx_line = text(value(rTxLine));
+  r.tx2_line = text(value(rTx2Line));
+  r.tx_number = number(value(rTxLineNumber));
+  r.tx2_number = number(value(rTx2LineNumber));
+  r.rx_line = text(value(rRxLine));
+  r.rx2_line = text(value(rRx2Line));
+  r.rx_number = number(value(rRxLineNumber));
+  r.rx2_number = number(value(rRx2LineNumber));
+  r.c1 = electrode(0);
+  r.c2 = electrode(1);
+  r.p1 = electrode(2);
+  r.p2 = electrode(3);
+  r.rx_dipole = value(rRxDipole).as_single();
+  r.tx_dipole_stored = value(rTxDipole);
+  r.dipole_stored = value(rDipole);
+  r.downhole = value(rDownholeDataType);
   return r;
 }
 
@@ -456,6 +509,8 @@ bool update_database_plotpoints(bool compared_read_as_stored, const PassedOver* 
       };
       if (rs.IsOpen() && !(rs.IsBOF() && rs.IsEOF())) {
         db::ReadingWriteBack out(survey.database, rs, kWrittenColumns);
+        const ReadColumns columns(rs);
+        const geometry::PseudodepthReads reads(rs, out);
         // A reading that already holds what the pass computes is not rewritten, except
         // the first written: a file that refuses plot-point changes fails every update,
         // whether or not a plot point moved.
@@ -464,7 +519,7 @@ bool update_database_plotpoints(bool compared_read_as_stored, const PassedOver* 
           const int32_t convention = util::program_preferences().plotpoint_convention;
           const auto place = [&] {
             current_sql = view_sql;
-            const StoredReading r = read_reading(rs);
+            const StoredReading r = read_reading(rs, columns);
             load_import_dipoles(r);
             apply_convention(out, r, convention, spacing);
             apply_survey_type(out, r);
@@ -474,7 +529,7 @@ bool update_database_plotpoints(bool compared_read_as_stored, const PassedOver* 
             if (depth_error) return false;
             try {
               current_sql = depth_sql;
-              geometry::recalc_pseudodepth_of_reading(rs, out, kPseudodepthColumns);
+              geometry::recalc_pseudodepth_of_reading(rs, out, kPseudodepthColumns, reads);
               return true;
             } catch (...) {
               depth_error = std::current_exception();
@@ -560,42 +615,44 @@ bool update_database_plotpoints(bool compared_read_as_stored, const PassedOver* 
 
 void place_new_reading(kestrine::dao::Database& db, kestrine::dao::Recordset& rs,
                        NewReadingPlacement& placement, int32_t reading_id, PlacedReadings& placed) {
-  const auto value = [&rs](const char* column) { return rs.Fields(column).value(); };
+  // The view's positions of what is read and written here, found once for the view.
+  if (!placement.values || placement.view != &rs || placement.view_fields != rs.FieldCount()) {
+    placement.values = std::make_unique<db::ReadingWriteBack>(db, rs, kWrittenColumns);
+    placement.columns = std::make_shared<const ReadColumns>(rs);
+    placement.reads = std::make_unique<geometry::PseudodepthReads>(rs, *placement.values);
+    placement.view = &rs;
+    placement.view_fields = rs.FieldCount();
+  }
+  const ReadColumns& columns = *std::static_pointer_cast<const ReadColumns>(placement.columns);
+  const auto value = [&](size_t column) { return columns(rs, column).value(); };
   const auto is = [](const Value& v, auto test) { return !v.is_null() && test(v.as_double()); };
   // Readings the upkeep places from other tables or by other rules are left to it: the
   // C2/P2 fill, the drillhole electrodes, the CSEM tracks, the topography grids and the
   // Null dipole fill change what the upkeep reads before it places them.
-  const Value type = value("SurveyType");
+  const Value type = value(rSurveyType);
   if (type.is_null()) return;
   const int32_t t = type.as_long();
   if (t == db::SurveyType::Tem || t == db::SurveyType::Csem || t == db::SurveyType::Rip) return;
-  if (!is(value("DownholeDataType"), [](double d) { return d == 0; })) return;
-  for (const char* id : {"C1ElectrodeID", "C2ElectrodeID", "P1ElectrodeID", "P2ElectrodeID"})
-    if (is(value(id), [](double d) { return d > 0; })) return;
-  for (const char* second : {"C2", "P2"})
-    if (!is(value(second), [](double d) { return d != db::kNullValue && d >= -1e30; })) return;
-  const Value dipole = value("Dipole");
+  if (!is(value(rDownholeDataType), [](double d) { return d == 0; })) return;
+  for (size_t e = 0; e < 4; ++e)
+    if (is(value(electrode_column(e, eID)), [](double d) { return d > 0; })) return;
+  for (const size_t second : {1, 3})  // C2, P2
+    if (!is(value(electrode_column(second, eStation)),
+            [](double d) { return d != db::kNullValue && d >= -1e30; }))
+      return;
+  const Value dipole = value(rDipole);
   if (dipole.is_null() || dbmaint::topo_grid_list().stored_count > 0) return;
   try {
     // The location lookup: each surface electrode with a line and a station takes the
     // position the lookup finds for them.
-    struct Located {
-      const char* line;
-      const ElectrodeColumns& columns;
-      const char* z;
-      const char* id;
-    };
-    static constexpr Located kLocated[] = {{"TxLine", kC1, "C1Z", "C1ElectrodeID"},
-                                           {"Tx2Line", kC2, "C2Z", "C2ElectrodeID"},
-                                           {"RxLine", kP1, "P1Z", "P1ElectrodeID"},
-                                           {"Rx2Line", kP2, "P2Z", "P2ElectrodeID"}};
+    static constexpr size_t kLines[] = {rTxLine, rTx2Line, rRxLine, rRx2Line};
     // Whether the upkeep would find this reading holding all it writes: every electrode
     // placed here (a Null ID or an electrode without line or station it sets itself).
     bool whole = placed.collecting && !placed.broken;
-    for (const Located& e : kLocated) {
-      const Value line = value(e.line);
-      const Value station = value(e.columns[0]);
-      if (value(e.id).is_null() || line.is_null() || station.is_null()) {
+    for (size_t e = 0; e < 4; ++e) {
+      const Value line = value(kLines[e]);
+      const Value station = value(electrode_column(e, eStation));
+      if (value(electrode_column(e, eID)).is_null() || line.is_null() || station.is_null()) {
         whole = false;
         continue;
       }
@@ -611,8 +668,8 @@ void place_new_reading(kestrine::dao::Database& db, kestrine::dao::Recordset& rs
         if (!added && at->second != p) placed.broken = true;
       }
       // In the order the position gives them: X, Y, Z, map X, map Y.
-      const char* targets[] = {e.columns[1], e.columns[2], e.z, e.columns[3], e.columns[4]};
-      for (size_t k = 0; k < 5; ++k) rs.Fields(targets[k]) = Value(p[k]);
+      const ElectrodeRead targets[] = {eX, eY, eZ, eMapX, eMapY};
+      for (size_t k = 0; k < 5; ++k) columns(rs, electrode_column(e, targets[k])) = Value(p[k]);
     }
     // The survey's smallest positive dipole as the upkeep will find it, so far.
     if (!placement.dipole_read) {
@@ -627,31 +684,25 @@ void place_new_reading(kestrine::dao::Database& db, kestrine::dao::Recordset& rs
         d > 0 && (!placement.smallest_dipole || d < *placement.smallest_dipole))
       placement.smallest_dipole = d;
     const float spacing = placement.smallest_dipole.value_or(100.0f);
-    if (!placement.values || placement.view != &rs || placement.view_fields != rs.FieldCount()) {
-      placement.values = std::make_unique<db::ReadingWriteBack>(db, rs, kWrittenColumns);
-      placement.view = &rs;
-      placement.view_fields = rs.FieldCount();
-      placement.view_has_elevation = db::field_index(rs, "MapPlotPointZ") >= 0;
-    }
     db::ReadingWriteBack& out = *placement.values;
     out.begin_reading();
-    const StoredReading r = read_reading(rs);
+    const StoredReading r = read_reading(rs, columns);
     const int32_t convention = util::program_preferences().plotpoint_convention;
     apply_convention(out, r, convention, spacing);
     apply_survey_type(out, r);
-    geometry::recalc_pseudodepth_of_reading(rs, out, kPseudodepthColumns);
+    geometry::recalc_pseudodepth_of_reading(rs, out, kPseudodepthColumns, *placement.reads);
     // The dipoles and receiver offsets the upkeep sets are read by its own rules: they
     // stay for it to write.
     for (const size_t c : {kPlotPoint, kPlotPointX, kPlotPointY, kMapPlotPointX, kMapPlotPointY,
                            kPseudoDepth, kNLevel, kReadingSense})
-      if (const Value* v = out.set_value(kWrittenColumns[c])) rs.Fields(kWrittenColumns[c]) = *v;
+      if (const Value* v = out.set_value(c)) columns(rs, rWritten + c) = *v;
     // The elevations pass reads a missing plot-point elevation as unset and stores it so.
-    if (placement.view_has_elevation && value("MapPlotPointZ").is_null())
-      rs.Fields("MapPlotPointZ") = Value(-1e32);
+    if (columns.holds(rMapPlotPointZ) && value(rMapPlotPointZ).is_null())
+      columns(rs, rMapPlotPointZ) = Value(-1e32);
     // The dipoles and offsets are compared by the upkeep's own statement: a reading
     // whose rules set one is left to it.
     for (const size_t c : {kTxDipole, kRxDipole, kDipole, kRxOffsetX, kRxOffsetY})
-      if (out.set_value(kWrittenColumns[c])) whole = false;
+      if (out.set_value(c)) whole = false;
     if (!whole) return;
     if (placed.spacing.value_or(spacing) != spacing ||
         placed.convention.value_or(convention) != convention)

@@ -4,6 +4,7 @@
 
 #include "db/readings/reading_write_back.h"
 #include "dbmaint/locations/location_lookup.h"
+#include "geometry/pseudosection/pseudodepth.h"
 
 #include "dao/dao.h"
 
@@ -75,9 +76,11 @@ struct NewReadingPlacement {
   dbmaint::NewReadingLocations locations;
   // The values computed for a reading, kept for the view they were made for.
   std::unique_ptr<db::ReadingWriteBack> values;
+  // Where the view holds the columns the placement reads and writes, and the rules read.
+  std::shared_ptr<const void> columns;
+  std::unique_ptr<geometry::PseudodepthReads> reads;
   const kestrine::dao::Recordset* view = nullptr;
   int view_fields = -1;
-  bool view_has_elevation = false;
   bool dipole_read = false;
   // The smallest positive Dipole of the survey and of the readings placed so far.
   std::optional<float> smallest_dipole;
