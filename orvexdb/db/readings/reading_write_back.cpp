@@ -99,7 +99,8 @@ bool reads_as_stored(kestrine::dao::Database& db, kestrine::dao::Recordset& view
 }
 
 std::vector<bool> groups_read_as_stored(kestrine::dao::Database& db, kestrine::dao::Recordset& view,
-                                        const std::vector<std::vector<std::string>>& groups) {
+                                        const std::vector<std::vector<std::string>>& groups,
+                                        std::string_view rows) {
   using kestrine::dao::JetType;
   std::vector<bool> verdicts(groups.size(), false);
   std::vector<size_t> counted;  // the groups the statement counts, in its order
@@ -132,8 +133,10 @@ std::vector<bool> groups_read_as_stored(kestrine::dao::Database& db, kestrine::d
     counted.push_back(g);
   }
   if (counted.empty()) return verdicts;
-  kestrine::dao::Recordset rs = db.OpenRecordset("SELECT " + counts + " FROM [Readings Data Table]",
-                                                 kestrine::dao::RecordsetType::Snapshot);
+  kestrine::dao::Recordset rs =
+      db.OpenRecordset("SELECT " + counts + " FROM [Readings Data Table]" +
+                           (rows.empty() ? std::string() : " WHERE " + std::string(rows)),
+                       kestrine::dao::RecordsetType::Snapshot);
   for (size_t i = 0; i < counted.size(); ++i) {
     // No readings: a sum of nothing, and nothing that could read otherwise.
     const Value inexact = rs.IsEOF() ? Value() : rs.Fields(static_cast<int>(i)).value();

@@ -70,8 +70,11 @@ class ReadingWriteBack {
 bool reads_as_stored(kestrine::dao::Database& db, kestrine::dao::Recordset& view,
                      const std::vector<std::string>& fields);
 // The same for several groups of fields, in one pass over the table: one verdict a group.
+// With `rows` (an SQL condition), only the rows it selects are checked: the caller knows
+// that the others read as stored.
 std::vector<bool> groups_read_as_stored(kestrine::dao::Database& db, kestrine::dao::Recordset& view,
-                                        const std::vector<std::vector<std::string>>& groups);
+                                        const std::vector<std::vector<std::string>>& groups,
+                                        std::string_view rows = {});
 // Whether storing `value` where `stored` was read (through a view reads_as_stored()
 // holds for) would store the same bytes: Null over Null, or the same number of the
 // same kind.

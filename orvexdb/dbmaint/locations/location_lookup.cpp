@@ -138,8 +138,12 @@ void write_back_locations(kestrine::dao::Database& db, const FoundLocations& fou
                        kestrine::dao::RecordsetType::ReadOnlyDynaset);
   // Where the stored values read exactly as stored, a reading that already holds what
   // would be written is passed over here; otherwise the statement compares. The columns
-  // checked alongside are checked in the same pass over the table (all of it).
-  std::vector<bool> verdicts = db::groups_read_as_stored(db, rs, groups);
+  // checked alongside are checked in the same pass over the table. The known readings
+  // need no check: their rows are as the import's own insert wrote them (nothing has
+  // written them since, or they would not be known), and a row the layer wrote holds
+  // in a Double or whole-number field only what that field reads as stored.
+  std::vector<bool> verdicts =
+      db::groups_read_as_stored(db, rs, groups, pass_over ? known->walked : std::string());
   const bool exact = verdicts[0];
   if (pass_over && !exact) {
     // Every reading's statement compares: the known ones are walked too.

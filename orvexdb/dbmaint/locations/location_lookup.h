@@ -41,10 +41,12 @@ int32_t build_location_lookup_table(bool unset_surface_map_x = false,
 using KnownPositions = std::map<std::pair<std::string, double>, std::array<double, 5>>;
 
 // Readings whose surface electrodes all hold the position `positions` gives their line
-// and station, as exactly stored values. Where the build finds every one of those lines
-// and stations at that same position, and the written columns read as stored, it would
-// write none of those readings, so it walks only the readings `walked` names (an SQL
-// condition on ReadingID that leaves them out).
+// and station, as exactly stored values, in rows as the layer wrote them (so that their
+// Double and whole-number fields read as stored). Where the build finds every one of
+// those lines and stations at that same position, and the written columns read as
+// stored, it would write none of those readings, so it walks only the readings `walked`
+// names (an SQL condition on ReadingID that leaves them out), and checks only those for
+// what reads as stored.
 struct KnownLocations {
   std::string walked;
   const KnownPositions* positions = nullptr;

@@ -380,7 +380,7 @@ const std::vector<std::string>& compared_plot_point_columns() {
 
 std::string PlacedReadings::walked(int32_t first, int32_t last) const {
   // Runs of consecutive placed IDs: the counter gave each ID in a run to a placed reading.
-  std::vector<std::pair<int32_t, int32_t>> runs;
+  std::vector<std::pair<int64_t, int64_t>> runs;
   for (const int32_t id : ids) {
     if (written_again.contains(id)) continue;
     if (!runs.empty() && runs.back().second + 1 == id)
@@ -395,15 +395,46 @@ std::string PlacedReadings::walked(int32_t first, int32_t last) const {
         runs.begin(), runs.begin() + kMostRuns, runs.end(),
         [](const auto& a, const auto& b) { return a.second - a.first > b.second - b.first; });
     runs.resize(kMostRuns);
+    std::sort(runs.begin(), runs.end());
   }
   if (runs.empty()) return {};
+  // The IDs walked as ranges between the runs, with `first` and `last`, in ascending
+  // order: ranges of the table's key are sought, so a walk reads only its own rows, and
+  // in the order of the key, as a walk of the whole table would.
+  constexpr int64_t kBelow = std::numeric_limits<int64_t>::min();
+  constexpr int64_t kAbove = std::numeric_limits<int64_t>::max();
+  std::vector<std::pair<int64_t, int64_t>> ranges = {{first, first}, {last, last}};
+  int64_t from = kBelow;
+  for (const auto& [run_from, run_to] : runs) {
+    if (from < run_from) ranges.emplace_back(from, run_from - 1);
+    from = run_to + 1;
+  }
+  ranges.emplace_back(from, kAbove);
+  std::sort(ranges.begin(), ranges.end());
+  std::vector<std::pair<int64_t, int64_t>> merged;
+  for (const auto& r : ranges) {
+    if (!merged.empty() && (merged.back().second == kAbove || r.first <= merged.back().second + 1))
+      merged.back().second = std::max(merged.back().second, r.second);
+    else
+      merged.push_back(r);
+  }
   const auto number = [](int64_t n) { return plain_number(static_cast<double>(n)); };
-  std::string left_out;
-  for (const auto& [from, to] : runs)
-    left_out += (left_out.empty() ? "" : " OR ") + std::string("ReadingID BETWEEN ") +
-                number(from) + " AND " + number(to);
-  return "ReadingID = " + number(first) + " OR ReadingID = " + number(last) + " OR NOT (" +
-         left_out + ")";
+  std::string walked;
+  for (const auto& [lo, hi] : merged) {
+    std::string term;
+    if (lo == kBelow && hi == kAbove)
+      term = "ReadingID IS NOT NULL";
+    else if (lo == kBelow)
+      term = "ReadingID <= " + number(hi);
+    else if (hi == kAbove)
+      term = "ReadingID >= " + number(lo);
+    else if (lo == hi)
+      term = "ReadingID = " + number(lo);
+    else
+      term = "ReadingID BETWEEN " + number(lo) + " AND " + number(hi);
+    walked += (walked.empty() ? "" : " OR ") + term;
+  }
+  return walked;
 }
 
 bool update_database_plotpoints(bool compared_read_as_stored, const PassedOver* passed_over) {

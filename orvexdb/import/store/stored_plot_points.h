@@ -60,7 +60,8 @@ struct PlacedReadings {
 
   // An SQL condition on ReadingID that names every reading but the placed ones, and
   // always `first` and `last` (the first and last reading of the table, which the
-  // upkeep's passes always walk); empty when none is left out.
+  // upkeep's passes always walk), as ranges of IDs in ascending order; empty when none
+  // is left out.
   std::string walked(int32_t first, int32_t last) const;
 };
 
