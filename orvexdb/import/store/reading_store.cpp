@@ -203,7 +203,9 @@ void store_data_record(int32_t& owner_id, int32_t survey_file_id, int32_t import
       if (inversion) placed.broken = true;
     }
     timer.start();
-    if (is_new) write_new_reading_columns(survey, rs, line_node, survey_file_id, reading);
+    if (is_new)
+      write_new_reading_columns(survey, rs, line_node, survey_file_id, reading,
+                                reading_store_state().file_notes.new_row_fields);
 
     // F8: a reading that skips the matching keeps the window set it names.
     int32_t window_set_id = reading.TimeWindows;

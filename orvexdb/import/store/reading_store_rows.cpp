@@ -106,12 +106,12 @@ constexpr ElectrodeColumns kC2Columns = {"C2X", "C2Y", "C2Z", "C2Depth"};
 constexpr ElectrodeColumns kP1Columns = {"P1X", "P1Y", "P1Z", "P1Depth"};
 constexpr ElectrodeColumns kP2Columns = {"P2X", "P2Y", "P2Z", "P2Depth"};
 
-void write_electrode(kestrine::dao::Recordset& rs, const ElectrodeColumns& columns,
-                     const ImportElectrode& e) {
-  reading_field(rs, columns[0]) = Value(e.X);
-  reading_field(rs, columns[1]) = Value(e.Y);
-  reading_field(rs, columns[2]) = Value(e.Z);
-  reading_field(rs, columns[3]) = Value(e.Depth);
+void write_electrode(kestrine::dao::Recordset& rs, NewRowFields& fields,
+                     const ElectrodeColumns& columns, const ImportElectrode& e) {
+  fields(rs, columns[0]) = Value(e.X);
+  fields(rs, columns[1]) = Value(e.Y);
+  fields(rs, columns[2]) = Value(e.Z);
+  fields(rs, columns[3]) = Value(e.Depth);
 }
 
 // The stations of the electrodes, when C1's map position is known and is not merely its
@@ -191,6 +191,28 @@ kestrine::dao::Field reading_field(kestrine::dao::Recordset& rs, std::string_vie
   return field;
 }
 
+void NewRowFields::begin(const kestrine::dao::Recordset& rs) {
+  if (view_ != &rs || field_count_ != rs.FieldCount()) {
+    order_.clear();
+    view_ = &rs;
+    field_count_ = rs.FieldCount();
+  }
+  next_ = 0;
+}
+
+kestrine::dao::Field NewRowFields::operator()(kestrine::dao::Recordset& rs, const char* column) {
+  if (next_ < order_.size() && order_[next_].first == column)
+    return rs.Fields(order_[next_++].second);
+  kestrine::dao::Field field = reading_field(rs, column);
+  const std::pair<const char*, int> found{column, db::field_index(rs, field.name())};
+  if (next_ < order_.size())
+    order_[next_] = found;
+  else
+    order_.push_back(found);
+  ++next_;
+  return field;
+}
+
 int32_t find_or_create_line_node(db::SurveyDatabase& survey, int32_t owner_id) {
   if (!survey.structure.open)
     db::open_table_recordset(survey, survey.structure, "SELECT * FROM [Survey Structure]");
@@ -236,10 +258,11 @@ int32_t existing_line_node(db::SurveyDatabase& survey, int32_t owner_id, const s
 
 void write_new_reading_columns(db::SurveyDatabase& survey, kestrine::dao::Recordset& rs,
                                int32_t line_node, int32_t survey_file_id,
-                               const db::ReadingRecord& r) {
+                               const db::ReadingRecord& r, NewRowFields& fields) {
   const bool tem = r.ArrayTypeName == "TEM";
   const bool csem = r.ArrayTypeName == "CSEM";
-  auto set = [&rs](const char* column, const Value& v) { reading_field(rs, column) = v; };
+  fields.begin(rs);
+  auto set = [&](const char* column, const Value& v) { fields(rs, column) = v; };
   set("Owner", Value(line_node));
   set("SurveyFileID", Value(survey_file_id));
   set("SurveyType", Value(db::array_type_code(r.ArrayTypeName)));
@@ -282,10 +305,10 @@ void write_new_reading_columns(db::SurveyDatabase& survey, kestrine::dao::Record
   else
     geometry::update_reading_plot_point(rs);  // a reading it cannot place keeps no plot point
   const ImportState& s = import_state();
-  write_electrode(rs, kC1Columns, s.import_tx_dipole.ElectrodeA);
-  write_electrode(rs, kC2Columns, s.import_tx_dipole.ElectrodeB);
-  write_electrode(rs, kP1Columns, s.import_rx_dipole.ElectrodeA);
-  write_electrode(rs, kP2Columns, s.import_rx_dipole.ElectrodeB);
+  write_electrode(rs, fields, kC1Columns, s.import_tx_dipole.ElectrodeA);
+  write_electrode(rs, fields, kC2Columns, s.import_tx_dipole.ElectrodeB);
+  write_electrode(rs, fields, kP1Columns, s.import_rx_dipole.ElectrodeA);
+  write_electrode(rs, fields, kP2Columns, s.import_rx_dipole.ElectrodeB);
   record_stations(r, tem);
   if (csem) {
     const std::pair<const char*, float> loop[] = {

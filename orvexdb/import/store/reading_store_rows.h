@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace orvex::import {
 
@@ -26,11 +28,30 @@ int32_t existing_line_node(db::SurveyDatabase& survey, int32_t owner_id, const s
 // asked last time is tried before a search.
 kestrine::dao::Field reading_field(kestrine::dao::Recordset& rs, std::string_view column);
 
+// The fields of the readings view a new row is written in, in the order they are asked
+// for: a name asked at the same place in that order as for the row before (the same
+// text from the same call) is at the position found then, so only a name asked
+// elsewhere is looked up (through reading_field). begin() with each row: a view of
+// another count of fields starts afresh. The readings view is always the whole table,
+// whose columns the program only ever adds to, so a view opened again with as many
+// fields holds each where it was.
+class NewRowFields {
+ public:
+  void begin(const kestrine::dao::Recordset& rs);
+  kestrine::dao::Field operator()(kestrine::dao::Recordset& rs, const char* column);
+
+ private:
+  const kestrine::dao::Recordset* view_ = nullptr;
+  int field_count_ = -1;
+  std::vector<std::pair<const char*, int>> order_;
+  std::size_t next_ = 0;
+};
+
 // Writes every column of a new reading row that the reading carries (the row is being
 // added in `rs`), with the collar of a downhole receiver hole, the plot point and the
 // stations of the electrodes.
 void write_new_reading_columns(db::SurveyDatabase& survey, kestrine::dao::Recordset& rs,
                                int32_t line_node, int32_t survey_file_id,
-                               const db::ReadingRecord& reading);
+                               const db::ReadingRecord& reading, NewRowFields& fields);
 
 }  // namespace orvex::import

@@ -4,6 +4,7 @@
 // the file being imported hold that the file's summary names.
 #pragma once
 
+#include "import/store/reading_store_rows.h"
 #include "import/store/stored_plot_points.h"
 #include "processing/window_sets/window_match.h"
 
@@ -39,6 +40,8 @@ struct StoredFileNotes {
   processing::WindowSetMatches window_matches;
   // What placing the file's new readings before they are written keeps.
   NewReadingPlacement placement;
+  // Where the readings view holds the columns of a new row.
+  NewRowFields new_row_fields;
   // Whether the CSEM searches' index was made sure of for this file.
   bool csem_match_index = false;
 };
