@@ -56,6 +56,11 @@ double coordinate(kestrine::dao::Recordset& rs, const char* column) {
   return d == kNullValue || d <= kUnsetLimit ? kUnset : d;
 }
 
+// The condition, for the readings `readings` names (all where it is empty).
+std::string among(const std::string& readings, const std::string& condition) {
+  return readings.empty() ? condition : "(" + readings + ") AND (" + condition + ")";
+}
+
 bool has_readings(kestrine::dao::Database& db) {
   kestrine::dao::Recordset rs = db::open_kept(db, "Select * FROM [Readings Data Table]");
   const bool any = !rs.IsEOF();
@@ -64,7 +69,10 @@ bool has_readings(kestrine::dao::Database& db) {
 }
 
 // `read_as_stored`: whether MapPlotPointZ reads as stored, where the caller knows.
-void update_plot_point_elevations(kestrine::dao::Database& db, const bool* read_as_stored) {
+// `unset_among`: where not empty, an SQL condition naming every reading that may lack an
+// elevation.
+void update_plot_point_elevations(kestrine::dao::Database& db, const bool* read_as_stored,
+                                  const std::string& unset_among) {
   const util::ProgramPreferences& prefs = util::program_preferences();
   const bool triangulate =
       geometry::geometry_state().elevation.point_count > 0 && prefs.ElevationInterpolation == 0;
@@ -88,8 +96,8 @@ void update_plot_point_elevations(kestrine::dao::Database& db, const bool* read_
     // unset, which one statement does.
     rs.Close();
     db::execute_kept(db,
-                     "UPDATE [Readings Data Table] SET MapPlotPointZ = ? WHERE "
-                     "IsNull(MapPlotPointZ)",
+                     "UPDATE [Readings Data Table] SET MapPlotPointZ = ? WHERE " +
+                         among(unset_among, "IsNull(MapPlotPointZ)"),
                      {Value(kUnset)});
     return;
   }
@@ -193,14 +201,20 @@ bool recompute(kestrine::dao::Database& db, const PlacedReadings* placed) {
   const bool all_placed =
       update_database_plotpoints(compared_read_as_stored, passed_over ? &*passed_over : nullptr);
   timers::stop_timer(kPlotPointTimer);
+  // The readings `known.walked` leaves out are as their insert wrote them: placed with
+  // no electrode ID above 0 and an elevation set. The statements for those ask only of
+  // the others.
   db::execute_kept(db,
                    "UPDATE [Readings Data Table] SET PlotPointX = P1X,PlotPointY = P1Y, "
-                   "MapPlotPointX = MapP1X, MapPlotPointY = MapP1Y WHERE C1ElectrodeID>0 OR "
-                   "C2ElectrodeID>0 OR P1ElectrodeID>0 OR P2ElectrodeID>0");
+                   "MapPlotPointX = MapP1X, MapPlotPointY = MapP1Y WHERE " +
+                       among(known.walked,
+                             "C1ElectrodeID>0 OR C2ElectrodeID>0 OR "
+                             "P1ElectrodeID>0 OR P2ElectrodeID>0"));
   timers::start_timer(kElevationTimer);
   // The structure upgrade adds the column; a file without it keeps no such elevations.
   if (db::has_column(db, "Readings Data Table", "MapPlotPointZ"))
-    update_plot_point_elevations(db, read_as_stored.empty() ? nullptr : &elevation_read_as_stored);
+    update_plot_point_elevations(db, read_as_stored.empty() ? nullptr : &elevation_read_as_stored,
+                                 known.walked);
   timers::stop_timer(kElevationTimer);
   set_default_electrode_elevations(db);
   return all_placed;

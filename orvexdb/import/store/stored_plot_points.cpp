@@ -453,7 +453,10 @@ bool update_database_plotpoints(bool compared_read_as_stored, const PassedOver* 
     const std::string fill = "UPDATE [Readings Data Table] SET Dipole = " + plain_number(spacing) +
                              " WHERE IsNull(Dipole)";
     kestrine::dao::layer_state().current_sql = fill;
-    survey.database.Execute("UPDATE [Readings Data Table] SET Dipole = ? WHERE IsNull(Dipole)",
+    // The readings passed over were placed with their dipole set.
+    survey.database.Execute("UPDATE [Readings Data Table] SET Dipole = ? WHERE " +
+                                (passed_over ? "(" + passed_over->walked + ") AND IsNull(Dipole)"
+                                             : std::string("IsNull(Dipole)")),
                             {Value(spacing)});
     bool reported = false;
     std::exception_ptr depth_error;  // the first failure of the pseudodepth rules
