@@ -162,6 +162,9 @@ TEST(ImportedSurveyRows, TheUpkeepEndingAnImportPassesOverNoReadingALaterOneChan
     const char* what;
     std::vector<std::filesystem::path> files;
     int64_t readings;
+    // Where given, the run follows an earlier file whose every seventh reading was
+    // changed so: whatever the new readings prove, the earlier ones are walked.
+    const char* earlier_change = nullptr;
   };
   const testing::ConfigFolderOverride settings((run_folder() / "config").string());
   const std::vector<Case> cases{
@@ -179,50 +182,38 @@ TEST(ImportedSurveyRows, TheUpkeepEndingAnImportPassesOverNoReadingALaterOneChan
       {"a last reading at stations between the others",
        {column_file_ending_with("between_stations.csv", 300, 0.5, 1.0)},
        301},
+      {"an earlier file's reading sense that does not read as stored",
+       {column_file(300, Positions::Repeated)},
+       600,
+       "ReadingSense = ReadingSense + 0.25"},
+      {"an earlier file's missing plot-point elevation",
+       {column_file(300, Positions::Repeated)},
+       600,
+       "MapPlotPointZ = NULL"},
+      {"an earlier file's missing dipole",
+       {column_file(300, Positions::Repeated)},
+       600,
+       "Dipole = NULL"},
+      {"an earlier file's plot point and position out of place",
+       {column_file(300, Positions::Repeated)},
+       600,
+       "PlotPoint = -5, MapC1X = 1e6"},
   };
   const std::filesystem::path survey = run_folder() / "passed_over.mdb";
   for (const Case& c : cases) {
     reset_bench_program();
     create_survey(survey);
+    if (c.earlier_change) {
+      EXPECT_EQ(import_files({column_file(300, Positions::Distinct)}), 300) << c.what;
+      close_survey();
+      db::testing::run_on_file(survey.string(), std::string("UPDATE [Readings Data Table] SET ") +
+                                                    c.earlier_change + " WHERE ReadingID % 7 = 3");
+      open_survey(survey);
+    }
     EXPECT_EQ(import_files(c.files), c.readings) << c.what;
     close_survey();
     // The upkeep walking every reading finds each as the import's upkeep left it.
     const std::string imported = stored_rows_digest(survey);
-    open_survey(survey);
-    EXPECT_EQ(import::update_plot_points(), 0) << c.what;
-    close_survey();
-    EXPECT_EQ(stored_rows_digest(survey), imported) << c.what;
-  }
-  reset_bench_program();
-}
-
-// The readings of an earlier file are walked whatever the new ones prove: a value that
-// does not read as stored, a missing elevation or dipole, a plot point out of place.
-TEST(ImportedSurveyRows, TheUpkeepEndingAnImportMendsTheReadingsOfEarlierFiles) {
-  struct Case {
-    const char* what;
-    const char* change;  // of every seventh reading of the first file
-  };
-  const std::vector<Case> cases{
-      {"a reading sense that does not read as stored", "ReadingSense = ReadingSense + 0.25"},
-      {"a missing plot-point elevation", "MapPlotPointZ = NULL"},
-      {"a missing dipole", "Dipole = NULL"},
-      {"a plot point and a position out of place", "PlotPoint = -5, MapC1X = 1e6"},
-  };
-  const testing::ConfigFolderOverride settings((run_folder() / "config").string());
-  const std::filesystem::path survey = run_folder() / "earlier.mdb";
-  for (const Case& c : cases) {
-    reset_bench_program();
-    create_survey(survey);
-    EXPECT_EQ(import_files({column_file(300, Positions::Distinct)}), 300) << c.what;
-    close_survey();
-    db::testing::run_on_file(survey.string(), std::string("UPDATE [Readings Data Table] SET ") +
-                                                  c.change + " WHERE ReadingID % 7 = 3");
-    open_survey(survey);
-    EXPECT_EQ(import_files({column_file(300, Positions::Repeated)}), 600) << c.what;
-    close_survey();
-    const std::string imported = stored_rows_digest(survey);
-    // The upkeep walking every reading finds each as the import's upkeep left it.
     open_survey(survey);
     EXPECT_EQ(import::update_plot_points(), 0) << c.what;
     close_survey();
