@@ -59,7 +59,7 @@ double one_decimal(double v) { return std::nearbyint(v * 10.0) / 10.0; }
 
 }  // namespace
 
-void assign_drillhole_electrodes() {
+void assign_drillhole_electrodes(const std::string& unset_among) {
   db::SurveyDatabase& survey = db::survey_database();
   kestrine::dao::Database& db = survey.database;
   // A missing electrode ID is 0, in one statement for the four (each pass over the table
@@ -70,6 +70,7 @@ void assign_drillhole_electrodes() {
     set += (set.empty() ? "" : ", ") + id + " = IIf(IsNull(" + id + "), 0, " + id + ")";
     where += (where.empty() ? "" : " OR ") + ("IsNull(" + id + ")");
   }
+  if (!unset_among.empty()) where = "(" + unset_among + ") AND (" + where + ")";
   db::execute_kept(db, "UPDATE [Readings Data Table] SET " + set + " WHERE " + where);
   if (!survey.drillhole_collars.open || !survey.drillhole_electrodes.open) return;
   kestrine::dao::Recordset& collars = survey.drillhole_collars.rs;

@@ -147,16 +147,11 @@ void set_default_electrode_elevations(kestrine::dao::Database& db) {
   db.Execute("UPDATE [Readings Data Table] SET " + set + " WHERE " + where, params);
 }
 
-// The readings of `placed` that the passes need not walk, where nothing before the passes
-// can have changed them: no topography grid or downhole electrode places surface readings,
-// and the run followed every write to them. Empty when all are walked.
-std::string placed_readings_left_out(kestrine::dao::Database& db, const PlacedReadings* placed) {
-  if (!placed || placed->broken || placed->mixed || placed->ids.empty()) return {};
-  if (dbmaint::topo_grid_list().stored_count > 0) return {};
-  const db::SurveyDatabase& survey = db::survey_database();
-  if (survey.drillhole_electrodes.open &&
-      !(survey.drillhole_electrodes.rs.IsBOF() && survey.drillhole_electrodes.rs.IsEOF()))
-    return {};
+// The readings of `placed` as their insert wrote them, where the run followed every write
+// to them: an SQL condition naming every other reading (PlacedReadings::walked); empty
+// when all are named.
+std::string placed_readings_as_inserted(kestrine::dao::Database& db, const PlacedReadings* placed) {
+  if (!placed || placed->broken || placed->ids.empty()) return {};
   kestrine::dao::Recordset ends = db::open_kept(
       db, "SELECT MIN(ReadingID) AS First, MAX(ReadingID) AS Last FROM [Readings Data Table]");
   const Value first = ends.IsEOF() ? Value() : ends.Fields("First").value();
@@ -166,23 +161,41 @@ std::string placed_readings_left_out(kestrine::dao::Database& db, const PlacedRe
   return placed->walked(first.as_long(), last.as_long());
 }
 
+// Of those, the readings the passes need not walk, where nothing before the passes can
+// have changed them: no topography grid or downhole electrode places surface readings,
+// and they were placed with one spacing and convention. Empty when all are walked.
+std::string placed_readings_left_out(const PlacedReadings* placed, const std::string& as_inserted) {
+  if (as_inserted.empty() || placed->mixed) return {};
+  if (dbmaint::topo_grid_list().stored_count > 0) return {};
+  const db::SurveyDatabase& survey = db::survey_database();
+  if (survey.drillhole_electrodes.open &&
+      !(survey.drillhole_electrodes.rs.IsBOF() && survey.drillhole_electrodes.rs.IsEOF()))
+    return {};
+  return as_inserted;
+}
+
 // False when a reading could not be placed (it was reported and kept as stored).
 bool recompute(kestrine::dao::Database& db, const PlacedReadings* placed) {
+  // The placed readings as their insert wrote them were placed with their second
+  // electrodes and electrode IDs: the fills of those ask only of the other readings.
+  const std::string as_inserted = placed_readings_as_inserted(db, placed);
   // A missing second electrode is the first one (one statement: each pass over the table
   // reads every row).
   db::execute_kept(db,
                    "UPDATE [Readings Data Table] SET "
                    "C2 = IIf(C2 = -99999 OR C2 < -1e30, C1, C2), "
-                   "P2 = IIf(P2 = -99999 OR P2 < -1e30, P1, P2) "
-                   "WHERE C2 = -99999 OR C2 < -1e30 OR P2 = -99999 OR P2 < -1e30");
-  dbmaint::assign_drillhole_electrodes();
+                   "P2 = IIf(P2 = -99999 OR P2 < -1e30, P1, P2) WHERE " +
+                       among(as_inserted,
+                             "C2 = -99999 OR C2 < -1e30 OR P2 = -99999 OR "
+                             "P2 < -1e30"));
+  dbmaint::assign_drillhole_electrodes(as_inserted);
   // Only the lookup gives surface electrodes their map X again: it unsets the rest in the
   // same write (the transaction keeps the old values should it fail).
   // The plot-point and elevation columns are checked in the lookup's own pass over the
   // table (nothing before those passes writes them): each pass compares what it writes
   // with what the readings hold.
   dbmaint::KnownLocations known;
-  known.walked = placed_readings_left_out(db, placed);
+  known.walked = placed_readings_left_out(placed, as_inserted);
   if (placed) known.positions = &placed->positions;
   std::vector<bool> read_as_stored;
   if (dbmaint::build_location_lookup_table(true, {compared_plot_point_columns(), {"MapPlotPointZ"}},
