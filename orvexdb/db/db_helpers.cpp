@@ -243,12 +243,17 @@ void execute_kept(kestrine::dao::Database& db, std::string_view sql,
   db.Execute(sql, params);
 }
 
-void ensure_readings_index(kestrine::dao::Database& db, std::string_view index,
-                           std::string_view columns) {
+void ensure_index(kestrine::dao::Database& db, std::string_view table, std::string_view index,
+                  std::string_view columns) {
   kestrine::debuglog::ignore_failure("the index exists already, or the file cannot take it", [&] {
-    execute_kept(db, "CREATE INDEX [" + std::string(index) + "] ON [Readings Data Table](" +
+    execute_kept(db, "CREATE INDEX [" + std::string(index) + "] ON [" + std::string(table) + "](" +
                          std::string(columns) + ")");
   });
+}
+
+void ensure_readings_index(kestrine::dao::Database& db, std::string_view index,
+                           std::string_view columns) {
+  ensure_index(db, "Readings Data Table", index, columns);
 }
 
 kestrine::dao::Recordset open_kept(kestrine::dao::Database& db, std::string_view sql,

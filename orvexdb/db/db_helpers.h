@@ -74,8 +74,11 @@ void execute_kept(kestrine::dao::Database& db, std::string_view sql,
                   const std::vector<kestrine::dao::Value>& params = {});
 kestrine::dao::Recordset open_kept(kestrine::dao::Database& db, std::string_view sql,
                                    const std::vector<kestrine::dao::Value>& params = {});
-// Makes the index of the readings table that a search seeks by, where the file has none;
-// a file that has it already or cannot take it is used as it is.
+// Makes the index of the table that a search seeks by, where the file has none; a file
+// that has it already or cannot take it is used as it is.
+void ensure_index(kestrine::dao::Database& db, std::string_view table, std::string_view index,
+                  std::string_view columns);
+// The same for the readings table.
 void ensure_readings_index(kestrine::dao::Database& db, std::string_view index,
                            std::string_view columns);
 // Where the recordset holds the field of that name (any letter case), -1 when it holds

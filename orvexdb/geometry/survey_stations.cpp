@@ -43,9 +43,12 @@ void add_new_local_map_station(std::string_view line, double station, double loc
   db::SurveyDatabase& survey = db::survey_database();
   kestrine::dao::Recordset& stations = survey.stations.rs;
   const double rounded = std::nearbyint(station * 10) / 10;
-  // The label is a bound value: quotes in it are part of the label.
-  stations.FindFirst("SurveyLine = ? AND ABS(Station - ?) < 1",
-                     {Value(std::string(line)), Value(rounded)});
+  // The label is a bound value: quotes in it are part of the label. The range holds every
+  // station the ABS() test holds, so that a search through [Stations Line Index] reads
+  // only the stations near this one instead of the whole table.
+  stations.FindFirst(
+      "SurveyLine = ? AND Station >= ? AND Station <= ? AND ABS(Station - ?) < 1",
+      {Value(std::string(line)), Value(rounded - 2), Value(rounded + 2), Value(rounded)});
   const bool adding = stations.NoMatch();
   if (!adding) {
     const Value stored = stations.Fields("Elevation").value();
@@ -64,6 +67,10 @@ void add_new_local_map_station(std::string_view line, double station, double loc
   stations.Fields("MapY") = Value(map_y);
   stations.Fields("Elevation") = Value(elevation);
   row.update();
+}
+
+void ensure_station_line_index(kestrine::dao::Database& db) {
+  db::ensure_index(db, "Stations Table", "Stations Line Index", "SurveyLine, Station");
 }
 
 void add_new_location(std::string_view line, double station, double map_x, double map_y,

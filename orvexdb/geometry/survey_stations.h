@@ -2,6 +2,8 @@
 // through the stations recordset of the open survey database.
 #pragma once
 
+#include "dao/dao.h"
+
 #include <string_view>
 
 namespace orvex::geometry {
@@ -13,6 +15,11 @@ namespace orvex::geometry {
 // Database errors pass to the caller.
 void add_new_local_map_station(std::string_view line, double station, double local_x,
                                double local_y, double map_x, double map_y, double elevation);
+
+// Makes the index the search of a line's station seeks by, [Stations Line Index]
+// (SurveyLine, Station), where the file has none: without it each search reads the whole
+// table, which grows with the survey.
+void ensure_station_line_index(kestrine::dao::Database& db);
 
 // The same, with the local position derived from the line label and the station: a
 // label ending in N or S (or an empty one) is an east-west line whose stations give

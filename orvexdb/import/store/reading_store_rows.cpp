@@ -123,6 +123,11 @@ void record_stations(const db::ReadingRecord& r, bool tem) {
   if (c1.MapX == c1.X && c1.MapY == c1.Y) return;
   kestrine::debuglog::start_timer(7);
   ++reading_store_state().station_update_count;
+  // Without the index each station's search reads every station of the survey.
+  if (bool& indexed = reading_store_state().file_notes.station_line_index; !indexed) {
+    geometry::ensure_station_line_index(db::survey_database().database);
+    indexed = true;
+  }
   geometry::add_new_location(r.TxLine, r.C1, c1.MapX, c1.MapY, c1.Z);
   if (!tem) {
     const ImportElectrode& c2 = s.import_tx_dipole.ElectrodeB;

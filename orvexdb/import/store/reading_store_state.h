@@ -44,6 +44,8 @@ struct StoredFileNotes {
   NewRowFields new_row_fields;
   // Whether the CSEM searches' index was made sure of for this file.
   bool csem_match_index = false;
+  // Whether the stations' search index was made sure of for this file.
+  bool station_line_index = false;
 };
 
 struct ReadingStoreState {

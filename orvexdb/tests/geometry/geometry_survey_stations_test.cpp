@@ -7,6 +7,8 @@
 #include "geometry/transforms/survey_transform_fit.h"
 
 #include <cmath>
+#include <tuple>
+#include <vector>
 
 namespace orvex::geometry {
 namespace {
@@ -110,6 +112,44 @@ TEST_F(StationsTest, StationsAreAddedOrRefreshedByTheirRules) {
   ASSERT_EQ(stations().size(), 3u);
   EXPECT_EQ(stations()[1].map_x, 7000);
   EXPECT_EQ(stations()[2].station, 11);
+}
+
+// The search of a stored station seeks its line's stations through [Stations Line Index]
+// and finds what it found without it: the first station by ID within 1 of this one.
+TEST_F(StationsTest, AStationIsFoundThroughTheLineIndexAsWithoutIt) {
+  struct Step {
+    const char* line;
+    double station, elevation;
+  };
+  const std::vector<Step> steps{
+      {"100N", 10, 1},   {"100N", 20, 1},    {"100N", 20.5, 1}, {"100N", 30, 1},
+      {"200N", 20, 1},   {"100n", 20.9, 5},   // the first within 1, letter case aside
+      {"100N", 21.5, 5}, {"100N", 19.05, 7},  // rounds to 19.1
+      {"100N", 31.0, 5}, {"100N", 29.01, 9},  // 1 away is another station
+      {"200N", -0.4, 3}, {"200N", 0.5, 4},
+  };
+  std::vector<std::vector<Row>> results;
+  for (const bool indexed : {false, true}) {
+    db().Execute("DELETE FROM [Stations Table]");
+    if (indexed) ensure_station_line_index(db());
+    open_views();
+    for (const Step& s : steps) add_new_location(s.line, s.station, 5000, 6000, s.elevation);
+    results.push_back(stations());
+  }
+  ASSERT_EQ(results[0].size(), results[1].size());
+  for (size_t i = 0; i < results[0].size(); ++i) {
+    const Row &a = results[0][i], &b = results[1][i];
+    EXPECT_EQ(std::tie(a.line, a.station, a.elevation), std::tie(b.line, b.station, b.elevation))
+        << i;
+  }
+  // 20.5 and 21.5 find a station within 1 and change nothing; 20.9 and 0.5 refresh theirs.
+  EXPECT_EQ(results[0].size(), 8u);
+  bool seeks = false;
+  for (const std::string& step :
+       db().QueryPlan("SELECT rowid FROM [Stations Table] WHERE (SurveyLine = '100N' AND Station "
+                      ">= 18 AND Station <= 22 AND ABS(Station - 20) < 1) ORDER BY rowid"))
+    seeks = seeks || step.find("Stations Line Index") != std::string::npos;
+  EXPECT_TRUE(seeks);
 }
 
 TEST_F(StationsTest, TheFitGivesRotationScaleAndOriginsOfTheStations) {
