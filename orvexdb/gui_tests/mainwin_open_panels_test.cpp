@@ -1,6 +1,7 @@
 // Opening a survey in the window as the start-up shows it (the start panel up, the
 // working panels hidden): both panels show the first node, drawn at the size they take
-// when they are shown, as showing the node again draws them.
+// when they are shown, as showing the node again draws them, and no redraw for the
+// panels' resizing is left to draw it once more.
 #include "real_survey_window.h"
 
 #include "db/survey_database.h"
@@ -45,7 +46,7 @@ class OpenPanelsTest : public RealSurveyWindowTest {
   }
 };
 
-TEST_F(OpenPanelsTest, BothPanelsShowTheFirstNodeAsShowingItAgainDrawsThem) {
+TEST_F(OpenPanelsTest, BothPanelsShowTheFirstNodeOnceAsShowingItAgainDrawsThem) {
   create_database();
   import_file("iris-prosys/ip_data_normal.bin");
   std::string file = db::survey_database().path;
@@ -55,6 +56,8 @@ TEST_F(OpenPanelsTest, BothPanelsShowTheFirstNodeAsShowingItAgainDrawsThem) {
   int32_t status = -1;
   mainwin::open_database(*shell_, mainwin::kOpenDatabase, file, status);
   ASSERT_EQ(status, 0);
+  // Showing the working panels resized them before the node was drawn at those sizes.
+  EXPECT_FALSE(form_->resizeTimer()->isActive()) << "a redraw of the same node is waiting";
   QApplication::processEvents();
   const std::vector<QImage> opened = pictures();
   ASSERT_EQ(opened.size(), 2u);

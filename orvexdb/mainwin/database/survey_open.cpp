@@ -230,6 +230,9 @@ void open_database(ShellWindow& window, int16_t index, std::string& file_name, i
       window.clear_panels();
       window.select_node(display.current_node);
       adopt_shown_node(show.settle);
+      // Showing the working panels resized them before the node was drawn, so the redraw
+      // their resizing asked for would draw the same node at the same sizes once more.
+      window.drop_pending_resize_redraw();
     }
   } catch (const std::exception& e) {
     kestrine::errors::show_error("An error occurred while opening the database: ", e);

@@ -60,6 +60,9 @@ class ShellWindow {
   virtual void show_working_panels() = 0;
   // Every pseudosection panel cleared.
   virtual void clear_panels() = 0;
+  // The display was just drawn at the panels' present sizes: a redraw still waiting for
+  // earlier resizes to settle would only draw it again.
+  virtual void drop_pending_resize_redraw() = 0;
   // The survey tree the open loads (none while the window has none).
   virtual dbmaint::SurveyTreeControl* survey_tree() = 0;
   // Highlights the node in the survey tree and selects it, which shows it in full.

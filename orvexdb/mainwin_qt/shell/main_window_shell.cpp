@@ -36,6 +36,7 @@
 #include <QDropEvent>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QTimer>
 #include <QUrl>
 
 namespace orvex::mainwin_qt {
@@ -321,6 +322,8 @@ void MainWindowShell::show_working_panels() {
   if (QWidget* outer = form_.control(C::Splitter_database)) outer->show();
   if (QWidget* start = form_.control(C::Picture_database)) start->hide();
 }
+
+void MainWindowShell::drop_pending_resize_redraw() { form_.resizeTimer()->stop(); }
 
 void MainWindowShell::clear_panels() {
   for (int32_t p = 0; p < 2; ++p)

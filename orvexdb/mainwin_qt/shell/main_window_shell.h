@@ -60,6 +60,7 @@ class MainWindowShell : public QObject, public mainwin::ShellWindow {
   void show_database_menus(bool shown) override;
   void show_working_panels() override;
   void clear_panels() override;
+  void drop_pending_resize_redraw() override;
   dbmaint::SurveyTreeControl* survey_tree() override;
   void select_node(int32_t node) override;
   void unload_other_windows() override;
