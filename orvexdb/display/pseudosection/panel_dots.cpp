@@ -6,6 +6,7 @@
 #include <QPaintDevice>
 #include <QPen>
 
+#include <algorithm>
 #include <cmath>
 
 namespace orvex::display {
@@ -44,6 +45,18 @@ PixelBox reach_box(const PanelDot& d, int width, int height) {
   return b;
 }
 
+// The pixels of row `y` of the box whose centres lie within `radius` of a centre at `cx`
+// and `dy` above or below the row's centres: false where there are none.
+bool row_span(double cx, double dy, double radius, const PixelBox& b, int& x0, int& x1) {
+  const double h2 = radius * radius - dy * dy;
+  if (h2 < 0) return false;
+  const double h = std::sqrt(h2);
+  // Pixel x's centre x + 0.5 lies within [cx - h, cx + h].
+  x0 = static_cast<int>(std::max(std::ceil(cx - h - 0.5), static_cast<double>(b.x0)));
+  x1 = static_cast<int>(std::min(std::floor(cx + h - 0.5), static_cast<double>(b.x1)));
+  return x0 <= x1;
+}
+
 }  // namespace
 
 std::vector<char> panel_dots_showing(const std::vector<PanelDot>& dots, QSize size) {
@@ -66,17 +79,12 @@ std::vector<char> panel_dots_showing(const std::vector<PanelDot>& dots, QSize si
     // (or of the end of its 1/63-pixel stroke).
     const double reach =
         half_width(d.pen_width) + (d.pen_width <= 1 ? kThinOuter : kOuter) + 1.0 / 32;
-    const double reach2 = reach * reach;
     bool hidden = true;
     for (int y = b.y0; hidden && y <= b.y1; ++y) {
-      const double dy = y + 0.5 - d.y;
-      for (int x = b.x0; x <= b.x1; ++x) {
-        const double dx = std::fabs(x + 0.5 - d.x - 1.0 / 126);
-        if (dx * dx + dy * dy <= reach2 && !at(x, y)) {
-          hidden = false;
-          break;
-        }
-      }
+      int x0 = 0, x1 = -1;
+      if (!row_span(d.x + 1.0 / 126, y + 0.5 - d.y, reach, b, x0, x1)) continue;
+      const char* row = &at(0, y);
+      hidden = std::find(row + x0, row + x1 + 1, 0) == row + x1 + 1;
     }
     if (hidden) {
       showing[k] = 0;
@@ -84,14 +92,9 @@ std::vector<char> panel_dots_showing(const std::vector<PanelDot>& dots, QSize si
     }
     const double sure = half_width(d.pen_width) - kInner;
     if (d.pen_width <= 1 || sure <= 0) continue;
-    const double sure2 = sure * sure;
     for (int y = b.y0; y <= b.y1; ++y) {
-      const double dy = y + 0.5 - d.y;
-      if (dy * dy > sure2) continue;
-      for (int x = b.x0; x <= b.x1; ++x) {
-        const double dx = x + 0.5 - d.x;
-        if (dx * dx + dy * dy <= sure2) at(x, y) = 1;
-      }
+      int x0 = 0, x1 = -1;
+      if (row_span(d.x, y + 0.5 - d.y, sure, b, x0, x1)) std::fill(&at(x0, y), &at(x1, y) + 1, 1);
     }
   }
   return showing;
