@@ -175,6 +175,28 @@ JetType type_from_decl(const std::string& decl) {
   if (d.find("BLOB") != std::string::npos) return JetType::LongBinary;
   return JetType::Double;
 }
+// For its lifetime, a connection built to overwrite every freed page with zeros leaves
+// the pages it frees as they are, and overwrites only what it writes anyway.
+class FastSecureDelete {
+ public:
+  explicit FastSecureDelete(sqlite3* db) : db_(db) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db_, "PRAGMA secure_delete", -1, &s, nullptr) == SQLITE_OK &&
+        sqlite3_step(s) == SQLITE_ROW)
+      on_ = sqlite3_column_int(s, 0) == 1;
+    sqlite3_finalize(s);
+    if (on_) sqlite3_exec(db_, "PRAGMA secure_delete = FAST", nullptr, nullptr, nullptr);
+  }
+  ~FastSecureDelete() {
+    if (on_) sqlite3_exec(db_, "PRAGMA secure_delete = ON", nullptr, nullptr, nullptr);
+  }
+  FastSecureDelete(const FastSecureDelete&) = delete;
+  FastSecureDelete& operator=(const FastSecureDelete&) = delete;
+
+ private:
+  sqlite3* db_;
+  bool on_ = false;
+};
 }  // namespace
 
 // A savepoint that rolls back unless released: multi-step changes are whole or absent.
@@ -579,7 +601,13 @@ void DbCore::drop_table(const std::string& table_name) {
   if (!t)
     raise(err::InputTableNotFound, "Could not find the input table or query '" + table_name + "'.");
   Savepoint sp(*this);
-  exec("DROP TABLE " + quote_identifier(t->name));
+  {
+    // A table dropped goes whole: its freed pages are not each written out once more as
+    // zeros, which cost as much as writing the table. Rows deleted from a table that
+    // stays are still overwritten.
+    FastSecureDelete fast(db_);
+    exec("DROP TABLE " + quote_identifier(t->name));
+  }
   run("DELETE FROM " + quote_identifier(kCatalogueTable) + " WHERE TableName = ?1",
       {Value(t->name)});
   sp.release();

@@ -1,4 +1,6 @@
 // Files, table definitions, transactions and the layer's own write batches.
+#include <sqlite3.h>
+
 #include <fstream>
 
 #include "dao_test_support.h"
@@ -152,6 +154,45 @@ TEST_F(DaoDatabase, CurrentSqlHoldsTheCallersTextAndClosedObjectsFail) {
   EXPECT_FALSE(rs.IsOpen());
   EXPECT_EQ(error_number([&] { rs.MoveNext(); }), 3420);
   EXPECT_EQ(error_number([&] { db_.Execute("DELETE FROM [Survey Structure]"); }), 3420);
+}
+
+}  // namespace
+
+namespace {
+
+std::string file_text(const std::filesystem::path& p) {
+  std::string text(std::filesystem::file_size(p), '\0');
+  std::ifstream in(p, std::ios::binary);
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  return text;
+}
+
+// Dropping a table does not write its freed pages out again as zeros; rows deleted from a
+// table that stays are overwritten as the engine is built to overwrite them, also after
+// a drop.
+TEST_F(DaoDatabase, ADroppedTableIsNotWrittenOutAgainAndDeletionsStayAsTheEngineMakesThem) {
+  db_.Execute("CREATE TABLE Kept (Label TEXT(64))");
+  db_.Execute("INSERT INTO Kept (Label) VALUES ('kept-row-7311')");
+  db_.Execute("INSERT INTO Kept (Label) VALUES ('deleted-row-7312')");
+  db_.Execute("CREATE TABLE Scratch (Label TEXT(255), Padding MEMO)");
+  for (int i = 0; i < 40; ++i)
+    db_.Execute("INSERT INTO Scratch (Label, Padding) VALUES (?, ?)",
+                {Value("dropped-row-" + std::to_string(7400 + i)), Value(std::string(3000, 'p'))});
+  db_.Close();
+  kestrine::dao::Database::CheckpointFile(path_);
+  db_ = kestrine::dao::Database::Open(path_);
+  db_.Execute("DROP TABLE Scratch");
+  db_.Execute("DELETE * FROM Kept WHERE Label = 'deleted-row-7312'");
+  db_.Close();
+  kestrine::dao::Database::CheckpointFile(path_);
+  const std::string file = file_text(path_);
+  EXPECT_NE(file.find("kept-row-7311"), std::string::npos);
+  if (sqlite3_compileoption_used("SECURE_DELETE")) {
+    EXPECT_EQ(file.find("deleted-row-7312"), std::string::npos);
+    EXPECT_NE(file.find("dropped-row-"), std::string::npos);
+  }
+  db_ = kestrine::dao::Database::Open(path_);
+  EXPECT_EQ(flat(db_, "SELECT Label FROM Kept"), "kept-row-7311");
 }
 
 }  // namespace

@@ -105,7 +105,11 @@ bool node_exists(kestrine::dao::Database& db, int32_t node) {
   return found;
 }
 
+std::uint64_t generation = 0;
+
 }  // namespace
+
+std::uint64_t working_copy_generation() { return generation; }
 
 CurrentReadingDataset& current_reading_dataset() {
   static CurrentReadingDataset copy;
@@ -113,6 +117,7 @@ CurrentReadingDataset& current_reading_dataset() {
 }
 
 void reset_current_reading_dataset() {
+  ++generation;
   CurrentReadingDataset& c = current_reading_dataset();
   if (c.recordset.IsOpen()) c.recordset.Close();
   c = CurrentReadingDataset{};
@@ -162,6 +167,7 @@ bool store_current_reading_dataset() {
 }
 
 void close_current_reading_dataset() {
+  ++generation;
   CurrentReadingDataset& c = current_reading_dataset();
   int stage = 0;
   try {
@@ -237,6 +243,7 @@ void handle_left_over_working_copy() {
   if (c.is_edited) return;  // the write-back failed: the copy stays for another try
   if (c.recordset.IsOpen()) c.recordset.Close();
   c.is_open = false;
+  ++generation;
   if (cur_reading_table_exists() != 0) {
     try {
       execute_kept(survey_database().database, "DROP TABLE [CurReading]");

@@ -21,6 +21,10 @@ struct CurrentReadingDataset {
 CurrentReadingDataset& current_reading_dataset();
 void reset_current_reading_dataset();
 
+// Changes whenever the working copy may be given up or replaced (closed, dropped, reset),
+// so that what was read from one copy is not taken for another's.
+std::uint64_t working_copy_generation();
+
 // -1 when the open database holds a table named exactly "CurReading", else 0 (also on
 // any error).
 int16_t cur_reading_table_exists();

@@ -85,6 +85,8 @@ struct NodeDisplayState {
   // pass over it, made when first asked for.
   int32_t list_pass_depth = 0;
   std::shared_ptr<DistinctColumnValues> list_pass;
+  // The working copy the pass was read from.
+  std::uint64_t list_pass_copy = 0;
 };
 
 // Each call counts in display_revision(), which the main window follows.

@@ -6,6 +6,7 @@
 #include "db/readings/survey_types.h"
 #include "display/image/image_display.h"
 #include "display/node/node_display_state.h"
+#include "display/pseudosection/panel_dots.h"
 #include "display/pseudosection/pseudosection_panel.h"
 #include "errors/error_report.h"
 #include "qelmath_calls/qelmath_args.h"
@@ -17,7 +18,6 @@
 #include "view/view_state.h"
 
 #include <QPainter>
-#include <QPen>
 
 #include <cmath>
 #include <cstring>
@@ -35,19 +35,9 @@ constexpr int32_t kWhite = 16777215;
 
 int32_t pen_width(double width) { return static_cast<int32_t>(util::round_half_even(width)); }
 
-// A colour value (red in the low byte) as the painter takes it.
-QColor colour_of(int32_t colour) {
-  return QColor(util::red_of_colour(colour), util::green_of_colour(colour),
-                util::blue_of_colour(colour));
-}
-
 // A single point set with a round pen, which shows as a filled disc of the pen's width.
-void dot(QPainter& painter, float x, float y, double width, int32_t colour) {
-  QPen pen(colour_of(colour));
-  pen.setWidth(pen_width(width));
-  pen.setCapStyle(Qt::RoundCap);
-  painter.setPen(pen);
-  painter.drawPoint(QPointF(x, y));
+PanelDot dot(float x, float y, double width, int32_t colour) {
+  return {x, y, pen_width(width), colour};
 }
 
 std::string new_temp_file(const char* prefix) {
@@ -230,8 +220,7 @@ void PseudosectionPanel::draw_pseudosection(bool update_grid, int32_t& status) {
                              s.pseudosection_y_scale);
       if (tem) y = static_cast<float>(height - y);
     };
-    QPainter painter(&picture.image());
-    painter.setRenderHint(QPainter::Antialiasing, false);
+    std::vector<PanelDot> dots;
     double last_size = 0;
     bool drew = false;
     for (int32_t i = 1; i <= s.plot_point_count; ++i) {
@@ -256,9 +245,9 @@ void PseudosectionPanel::draw_pseudosection(bool update_grid, int32_t& status) {
         }
         if (highlighted) size = 2.0 * s.dot_size;
         if (doApplyMask && s.display_readings.at(static_cast<size_t>(r)).DataMask == 1) v = -99999;
-        if (highlighted) dot(painter, x, y, size + 4, kBlack);
-        dot(painter, x, y, size, v > kPresent ? pcol : kWhite);
-        dot(painter, x, y, 2, kBlack);
+        if (highlighted) dots.push_back(dot(x, y, size + 4, kBlack));
+        dots.push_back(dot(x, y, size, v > kPresent ? pcol : kWhite));
+        dots.push_back(dot(x, y, 2, kBlack));
         last_size = size;
         drew = true;
       }
@@ -267,8 +256,11 @@ void PseudosectionPanel::draw_pseudosection(bool update_grid, int32_t& status) {
         panel_level <= s.level_count) {
       float x = 0, y = 0;
       position(panel_plot_point, panel_level, x, y);
-      dot(painter, x, y, 0.66 * (drew ? last_size : 10.0), kBlack);
+      dots.push_back(dot(x, y, 0.66 * (drew ? last_size : 10.0), kBlack));
     }
+    QPainter painter(&picture.image());
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    draw_panel_dots(painter, dots);
     painter.end();
     PseudosectionValid = true;
     view_->picture_changed();

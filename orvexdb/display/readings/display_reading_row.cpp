@@ -26,10 +26,13 @@ class RowReader {
   RowReader(Recordset& rs, DisplayRowColumns& columns, bool& repaired)
       : rs_(rs), columns_(columns), repaired_(repaired) {}
 
-  Value value(const char* column) {
+  // The value stays valid until the next read of the row.
+  const Value& value(const char* column) {
     const int index = columns_.index(rs_, column);
+    if (index >= 0) return rs_.Fields(index).value_ref();
     // A column the row lacks fails as the recordset reports it.
-    return index < 0 ? rs_.Fields(column).value() : rs_.Fields(index).value();
+    missing_ = rs_.Fields(column).value();
+    return missing_;
   }
   // A column that files made before the structure upgrade lack reads as Null.
   Value later_column(const char* column) {
@@ -40,7 +43,7 @@ class RowReader {
 
   // A column without a rule of its own: Null is repaired to the neutral value.
   double number(const char* column) {
-    const Value v = value(column);
+    const Value& v = value(column);
     if (v.is_null()) {
       repaired_ = true;
       return db::kNullValue;
@@ -48,7 +51,7 @@ class RowReader {
     return v.as_double();
   }
   int32_t whole(const char* column) {
-    const Value v = value(column);
+    const Value& v = value(column);
     if (v.is_null()) {
       repaired_ = true;
       return static_cast<int32_t>(db::kNullValue);
@@ -57,7 +60,7 @@ class RowReader {
   }
   float single(const char* column) { return static_cast<float>(number(column)); }
   int16_t flag(const char* column) {
-    const Value v = value(column);
+    const Value& v = value(column);
     if (v.is_null()) {
       repaired_ = true;
       return 0;
@@ -65,7 +68,7 @@ class RowReader {
     return v.as_bool() ? -1 : 0;
   }
   std::string text(const char* column) {
-    const Value v = value(column);
+    const Value& v = value(column);
     if (v.is_null()) {
       repaired_ = true;
       return {};
@@ -75,11 +78,11 @@ class RowReader {
 
   // A column whose Null has its own value.
   double number_or(const char* column, double when_null) {
-    const Value v = value(column);
+    const Value& v = value(column);
     return v.is_null() ? when_null : v.as_double();
   }
   int32_t whole_or(const char* column, int32_t when_null) {
-    const Value v = value(column);
+    const Value& v = value(column);
     return v.is_null() ? when_null : v.as_long();
   }
 
@@ -87,11 +90,12 @@ class RowReader {
   Recordset& rs_;
   DisplayRowColumns& columns_;
   bool& repaired_;
+  Value missing_;
 };
 
 void read_decay(RowReader& row, db::ReadingRecord& r) {
   if (r.NumSamples < 1) return;
-  const Value blob = row.value("ReadingData");
+  const Value& blob = row.value("ReadingData");
   if (blob.is_null()) throw std::runtime_error("The reading has no decay data (ReadingData)");
   // A short blob gives what it holds and zero for the rest.
   db::read_reading_data(blob.as_bytes(), r.NumSamples, r.SamplesPerSecond > 0, 0.0f, r.ReadingData);
@@ -111,9 +115,21 @@ void derive_misfit(double observed, double model, double error, double& differen
 }
 
 int DisplayRowColumns::index(Recordset& rs, const char* column) {
-  if (auto found = positions_.find(column); found != positions_.end()) return found->second;
-  const int index = db::field_index(rs, column);
-  positions_.emplace(column, index);
+  // Rows are read column by column in one order, but for the columns a row's values
+  // decide: the next column of the last row's order is looked at first.
+  if (next_ < order_.size() && order_[next_].first == column) return order_[next_++].second;
+  int index;
+  if (auto found = positions_.find(column); found != positions_.end()) {
+    index = found->second;
+  } else {
+    index = db::field_index(rs, column);
+    positions_.emplace(column, index);
+  }
+  if (next_ < order_.size())
+    order_[next_] = {column, index};
+  else
+    order_.emplace_back(column, index);
+  ++next_;
   return index;
 }
 
@@ -124,6 +140,7 @@ db::ReadingRecord display_reading_from_row(Recordset& rs, int32_t survey_type, b
 
 db::ReadingRecord display_reading_from_row(Recordset& rs, DisplayRowColumns& columns,
                                            int32_t survey_type, bool& repaired) {
+  columns.start_row();
   RowReader row(rs, columns, repaired);
   db::ReadingRecord r;
   r.ReadingID = row.whole("ReadingID");

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace orvex::display {
 
@@ -18,9 +20,13 @@ class DisplayRowColumns {
  public:
   // The field index of the column in any letter case; -1 when the recordset has none.
   int index(kestrine::dao::Recordset& rs, const char* column);
+  // A new row is read from its first column.
+  void start_row() { next_ = 0; }
 
  private:
   std::unordered_map<const char*, int> positions_;
+  std::vector<std::pair<const char*, int>> order_;  // as the last row read them
+  size_t next_ = 0;
 };
 
 // Reads the current row. A Null in a column without a rule of its own gets the neutral

@@ -251,12 +251,16 @@ ListValuesPass::~ListValuesPass() {
 DistinctColumnValues* ListValuesPass::current() {
   NodeDisplayState& n = node_display_state();
   if (n.list_pass_depth <= 0) return nullptr;
-  if (!n.list_pass)
+  // A pass that outlives the copy it read (the node's copy made again) is read afresh.
+  if (n.list_pass && n.list_pass_copy != db::working_copy_generation()) n.list_pass.reset();
+  if (!n.list_pass) {
+    n.list_pass_copy = db::working_copy_generation();
     n.list_pass = std::make_shared<DistinctColumnValues>(
         db::survey_database().database, "CurReading",
         std::vector<std::string>{"DataType", "TxFreq", "PseudoDepth", "SurveyType", "RxLine",
                                  "Rx2Line", "TxLine", "Tx2Line", "RxDipole", "Component",
                                  "ReadingSense", "TimeWindows", "SurveyFileID", "NumSamples"});
+  }
   return n.list_pass.get();
 }
 

@@ -20,6 +20,7 @@
 #include "dbmaint/upgrade/upgrade_state.h"
 #include "display/display_state.h"
 #include "display/node/node_display_state.h"
+#include "display/selection/selection_lists.h"
 #include "processing/display_reset.h"
 #include "processing/processing_state.h"
 #include "processing/stage_timing.h"
@@ -223,6 +224,9 @@ void open_database(ShellWindow& window, int16_t index, std::string& file_name, i
     if (db::survey_database().open && opened) window.show_working_panels();
     // Without an open database there is no node to show, and the failure stands.
     const int32_t node = opened ? show.find_node_with_data() : -1;
+    // The show's lists and the restore of the saved selections over them read the same
+    // copy: one pass over it serves both.
+    const display::ListValuesPass lists;
     if (node > 0) show.display_node(node, true, ierr);
     if (display.current_node > 0) {
       // The tree selects the node just shown; its click finds it on display and leaves

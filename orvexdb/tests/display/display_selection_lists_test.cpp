@@ -6,6 +6,8 @@
 
 #include "debuglog/debug_log_state.h"
 
+#include <algorithm>
+
 namespace orvex::display::testing {
 namespace {
 
@@ -109,6 +111,23 @@ TEST_F(SelectionListsTest, ASingleFrequencyHasNoAllEntryAndCodeTwelveIsDipoleDip
   show(3);
   EXPECT_EQ(texts(c().Combo_frequency), (std::vector<std::string>{"4"}));
   EXPECT_EQ(texts(c().Combo_array), (std::vector<std::string>{"Dipole-Dipole"}));
+}
+
+TEST_F(SelectionListsTest, AListPassHeldOverTwoShowsReadsEachNodesCopy) {
+  display_reading(lines_[0], {{"RxLine", Value("100N")}, {"TxLine", Value("100N")}});
+  display_reading(lines_[1], {{"RxLine", Value("200N")}, {"TxLine", Value("200N")}});
+  const auto has = [this](const ListControl& list, const std::string& text) {
+    const std::vector<std::string> t = texts(list);
+    return std::find(t.begin(), t.end(), text) != t.end();
+  };
+  const ListValuesPass held;
+  show(3);
+  EXPECT_TRUE(has(c().Combo_Rx_line[0], "100N"));
+  // The second node's copy replaces the first: its lists are not the first copy's.
+  show(4);
+  EXPECT_TRUE(has(c().Combo_Rx_line[0], "200N"));
+  EXPECT_FALSE(has(c().Combo_Rx_line[0], "100N"));
+  EXPECT_TRUE(has(c().Combo_Tx_line[0], "200N"));
 }
 
 TEST_F(SelectionListsTest, AnEmptyWorkingCopyLeavesEveryListEmpty) {

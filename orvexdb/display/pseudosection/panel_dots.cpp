@@ -1,0 +1,125 @@
+#include "display/pseudosection/panel_dots.h"
+
+#include "util/series_colours.h"
+
+#include <QColor>
+#include <QPaintDevice>
+#include <QPen>
+
+#include <algorithm>
+#include <cmath>
+
+namespace orvex::display {
+
+namespace {
+
+// Where a round pen of two pixels or more paints: the pixels whose centres lie inside
+// its disc, as the painter approximates it. The approximation stays within 0.02 of a
+// pixel outside the disc (the curves of the disc, and the 1/64 of a pixel the painter
+// rounds to) and within 0.27 inside it (the flattening of those curves into lines), so a
+// dot may paint no pixel farther than kOuter beyond its half width, and paints for
+// certain every pixel nearer than kInner within it. The painter's one-pixel pens (widths
+// 0 and 1) paint a pixel beside the centre: they may paint within 1.5 of it, and are
+// not relied on to paint any.
+constexpr double kOuter = 0.1;
+constexpr double kInner = 0.3;
+constexpr double kThinOuter = 1.5;
+
+// The pixels about a dot's centre that hold every pixel it may paint.
+struct PixelBox {
+  int x0 = 0, y0 = 0, x1 = -1, y1 = -1;  // inclusive; empty when x1 < x0
+};
+
+double half_width(int32_t pen_width) { return pen_width > 0 ? pen_width / 2.0 : 0.5; }
+
+PixelBox reach_box(const PanelDot& d, int width, int height) {
+  const double r = half_width(d.pen_width) + 3;
+  const double lo_x = std::floor(d.x - r), hi_x = std::ceil(d.x + r);
+  const double lo_y = std::floor(d.y - r), hi_y = std::ceil(d.y + r);
+  PixelBox b;
+  if (hi_x < 0 || hi_y < 0 || lo_x > width - 1 || lo_y > height - 1) return b;
+  b.x0 = static_cast<int>(std::max(lo_x, 0.0));
+  b.y0 = static_cast<int>(std::max(lo_y, 0.0));
+  b.x1 = static_cast<int>(std::min(hi_x, static_cast<double>(width - 1)));
+  b.y1 = static_cast<int>(std::min(hi_y, static_cast<double>(height - 1)));
+  return b;
+}
+
+// The pixels of row `y` of the box whose centres lie within `radius` of a centre at `cx`
+// and `dy` above or below the row's centres: false where there are none.
+bool row_span(double cx, double dy, double radius, const PixelBox& b, int& x0, int& x1) {
+  const double h2 = radius * radius - dy * dy;
+  if (h2 < 0) return false;
+  const double h = std::sqrt(h2);
+  // Pixel x's centre x + 0.5 lies within [cx - h, cx + h].
+  x0 = static_cast<int>(std::max(std::ceil(cx - h - 0.5), static_cast<double>(b.x0)));
+  x1 = static_cast<int>(std::min(std::floor(cx + h - 0.5), static_cast<double>(b.x1)));
+  return x0 <= x1;
+}
+
+}  // namespace
+
+std::vector<char> panel_dots_showing(const std::vector<PanelDot>& dots, QSize size) {
+  std::vector<char> showing(dots.size(), 1);
+  const int width = size.width(), height = size.height();
+  if (width <= 0 || height <= 0) return showing;
+  // The pixels that dots after the one looked at paint for certain, walking back from
+  // the last: the last dot to paint a pixel is never left out, so each pixel ends as
+  // drawn in full.
+  std::vector<char> painted(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+  const auto at = [&](int x, int y) -> char& {
+    return painted[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+  };
+  for (size_t k = dots.size(); k-- > 0;) {
+    const PanelDot& d = dots[k];
+    // A position the box cannot hold is drawn as it stands, and covers nothing.
+    if (!std::isfinite(d.x) || !std::isfinite(d.y)) continue;
+    const PixelBox b = reach_box(d, width, height);
+    // The pixels it may paint: those whose centres lie within its reach of its centre
+    // (or of the end of its 1/63-pixel stroke).
+    const double reach =
+        half_width(d.pen_width) + (d.pen_width <= 1 ? kThinOuter : kOuter) + 1.0 / 32;
+    bool hidden = true;
+    for (int y = b.y0; hidden && y <= b.y1; ++y) {
+      int x0 = 0, x1 = -1;
+      if (!row_span(d.x + 1.0 / 126, y + 0.5 - d.y, reach, b, x0, x1)) continue;
+      const char* row = &at(0, y);
+      hidden = std::find(row + x0, row + x1 + 1, 0) == row + x1 + 1;
+    }
+    if (hidden) {
+      showing[k] = 0;
+      continue;
+    }
+    const double sure = half_width(d.pen_width) - kInner;
+    if (d.pen_width <= 1 || sure <= 0) continue;
+    for (int y = b.y0; y <= b.y1; ++y) {
+      int x0 = 0, x1 = -1;
+      if (row_span(d.x, y + 0.5 - d.y, sure, b, x0, x1)) std::fill(&at(x0, y), &at(x1, y) + 1, 1);
+    }
+  }
+  return showing;
+}
+
+void draw_panel_dots(QPainter& painter, const std::vector<PanelDot>& dots) {
+  // Only aliased opaque painting straight onto the picture paints a pixel over whole.
+  QPaintDevice* device = painter.device();
+  const bool overpaint = device && !painter.testRenderHint(QPainter::Antialiasing) &&
+                         painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
+                         painter.opacity() == 1.0 && painter.transform().isIdentity() &&
+                         !painter.hasClipping();
+  const std::vector<char> showing =
+      overpaint ? panel_dots_showing(dots, QSize(device->width(), device->height()))
+                : std::vector<char>(dots.size(), 1);
+  for (size_t k = 0; k < dots.size(); ++k) {
+    if (!showing[k]) continue;
+    const PanelDot& d = dots[k];
+    QPen pen(QColor(util::red_of_colour(d.colour), util::green_of_colour(d.colour),
+                    util::blue_of_colour(d.colour)));
+    pen.setWidth(d.pen_width);
+    pen.setCapStyle(Qt::RoundCap);
+    painter.setPen(pen);
+    painter.drawPoint(QPointF(d.x, d.y));
+  }
+}
+
+}  // namespace orvex::display

@@ -1,0 +1,32 @@
+// The dots of a pseudosection picture, drawn in order with round pens. A node of many
+// readings puts many dots on each pixel, and each aliased dot paints its pixels over
+// whatever lay there: a dot whose every pixel later dots paint over for certain cannot
+// show, and is left out. The picture is the same pixel for pixel; only the strokes of
+// the hidden dots are saved.
+#pragma once
+
+#include <QPainter>
+#include <QSize>
+
+#include <cstdint>
+#include <vector>
+
+namespace orvex::display {
+
+struct PanelDot {
+  float x = 0, y = 0;     // centre, in pixels
+  int32_t pen_width = 0;  // the round pen's width (0 is the painter's one-pixel pen)
+  int32_t colour = 0;     // red in the low byte
+};
+
+// For each dot of a picture of `size` pixels, drawn aliased and opaque in the order
+// given: false where every pixel it could paint is painted for certain by later dots
+// (or it lies wholly outside the picture), so that leaving it out changes no pixel.
+std::vector<char> panel_dots_showing(const std::vector<PanelDot>& dots, QSize size);
+
+// Draws the dots in order, each a point set with a round pen of its width and colour.
+// Where the painter draws aliased into a picture, the dots that cannot show are left
+// out; with antialiasing each dot is drawn.
+void draw_panel_dots(QPainter& painter, const std::vector<PanelDot>& dots);
+
+}  // namespace orvex::display
