@@ -214,6 +214,8 @@ class ExchangeRun {
     ctx_.use_output_transform = s.use_output_transform;
     ctx_.resistivity_only = s.resistivity_only;
     ctx_.output_transform = s.output_transform;
+    // TEM and RIP lines go to writers of their own, which take every field.
+    ctx_.fields = tem() || rip() ? LineEntryFields{} : format_.entry_fields;
     if (o_.clip_to_limits != 0)
       set_clip_box(ctx_, s.clip_min_x, s.clip_max_x, s.clip_min_y, s.clip_max_y);
 
