@@ -79,6 +79,10 @@ namespace {
 // that writes as it goes wastes no more than it reads.
 constexpr long kAheadAfter = 4;
 constexpr long kAheadMost = 256;  // rows held at most
+// A range of keys reads rows up to this far apart, and is worth its statement for at
+// least this many rows on average.
+constexpr std::int64_t kAheadGap = 8;
+constexpr long kAheadRowsPerRange = 8;
 }  // namespace
 
 bool RecordsetImpl::fetch_wanted(long p) {
@@ -87,12 +91,13 @@ bool RecordsetImpl::fetch_wanted(long p) {
   ahead.fetched = p;
   if (!forward) {
     ahead.run = 0;
+    ahead.retry = 0;
     ahead.drop();
   } else {
     ++ahead.run;
     if (p == ahead.next && p < ahead.end) return take_ahead(p);
     ahead.drop();
-    if (ahead.run >= kAheadAfter && count() - p > 1) return fetch_ahead(p);
+    if (ahead.run >= kAheadAfter && p >= ahead.retry && count() - p > 1) return fetch_ahead(p);
   }
   return fetch_keyed(p);
 }
@@ -120,16 +125,36 @@ bool RecordsetImpl::fetch_keyed(long p) {
 
 bool RecordsetImpl::fetch_ahead(long p) {
   const long n = std::min({ahead.run, kAheadMost, count() - p});
-  // One range of keys read in key order: worth it where the next keys ascend and lie
-  // close together, as rows stored in the order they are read do. Elsewhere a keyed
-  // fetch costs the engine less than a batch would.
-  const auto key = [&](long i) { return keys[static_cast<size_t>(p + i)]; };
-  bool dense = key(n - 1) - key(0) < 2 * n;
-  for (long i = 1; dense && i < n; ++i) dense = key(i) > key(i - 1);
-  if (!dense) {
-    ahead.run = 0;
+  // The next rows read in key order, in runs of keys that lie close together, each run
+  // one range of keys: rows stored in about the order they are read (or in a few such
+  // orders, as the repeats of a line are) cost the engine one step each instead of a
+  // search each. Keys spread wider than that are fetched by key, which costs the engine
+  // less there.
+  std::vector<std::pair<std::int64_t, long>>& order = ahead.order;
+  order.clear();
+  for (long i = 0; i < n; ++i) order.emplace_back(keys[static_cast<size_t>(p + i)], i);
+  if (!std::is_sorted(order.begin(), order.end())) std::sort(order.begin(), order.end());
+  // A run ends where the next key lies more than kAheadGap past the last one. The ranges
+  // together may read as many rows outside the recordset as they hold, no more.
+  std::vector<size_t>& runs = ahead.runs;  // the first entry of each run, then the end
+  runs.assign(1, 0);
+  std::int64_t spanned = 1;
+  for (size_t i = 1; i < order.size(); ++i) {
+    const std::int64_t step = order[i].first - order[i - 1].first;
+    if (step > kAheadGap) {
+      runs.push_back(i);
+      spanned += 1;
+    } else {
+      spanned += step;
+    }
+  }
+  if ((runs.size() > 1 && static_cast<long>(runs.size()) * kAheadRowsPerRange > n) ||
+      spanned >= 2 * n) {
+    // Tried again once as many rows have been fetched by key, over a longer stretch.
+    ahead.retry = p + n;
     return fetch_keyed(p);
   }
+  runs.push_back(order.size());
   if (ahead.sql.empty()) {
     ahead.sql = "SELECT rowid" + (ahead.columns.empty() ? "" : ", " + ahead.columns) + " FROM " +
                 quote_identifier(table->name) + " WHERE rowid >= ?1 AND rowid <= ?2 ORDER BY rowid";
@@ -142,26 +167,28 @@ bool RecordsetImpl::fetch_ahead(long p) {
   const size_t nf = fetch_fields.size();
   ahead.found.assign(static_cast<size_t>(n), 0);
   ahead.values.resize(static_cast<size_t>(n) * nf);
-  {
+  for (size_t r = 0; r + 1 < runs.size(); ++r) {
+    size_t i = runs[r];
+    const size_t last = runs[r + 1];
     StmtUse s(ahead.stmt, true);  // both parameters are bound each time
-    sqlite3_bind_int64(s.get(), 1, key(0));
-    sqlite3_bind_int64(s.get(), 2, key(n - 1));
-    long i = 0;
+    sqlite3_bind_int64(s.get(), 1, order[i].first);
+    sqlite3_bind_int64(s.get(), 2, order[last - 1].first);
     int rc = SQLITE_DONE;
-    while (i < n && (rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+    while (i < last && (rc = sqlite3_step(s.get())) == SQLITE_ROW) {
       const std::int64_t k = sqlite3_column_int64(s.get(), 0);
-      while (i < n && key(i) < k) ++i;      // gone
-      if (i == n || key(i) != k) continue;  // a row outside the recordset
-      const auto r = static_cast<size_t>(i++);
-      ahead.found[r] = 1;
-      Value* row = ahead.values.data() + r * nf;
+      while (i < last && order[i].first < k) ++i;      // gone
+      if (i == last || order[i].first != k) continue;  // a row outside the recordset
+      const auto slot = static_cast<size_t>(order[i++].second);
+      ahead.found[slot] = 1;
+      Value* row = ahead.values.data() + slot * nf;
       for (size_t j = 0; j < nf; ++j)
         read_value_into(row[j], s.get(), static_cast<int>(j + 1),
                         fields[static_cast<size_t>(fetch_fields[j])].type);
     }
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) core->fail(rc);
   }
-  // Taken once the statement is done: only a transaction of the caller's keeps it valid.
+  // Taken once the statements are done: only a transaction of the caller's keeps them
+  // valid, and within it they read one state of the file.
   ahead.stamp = core->read_stamp();
   ahead.first = ahead.next = p;
   ahead.end = p + n;
