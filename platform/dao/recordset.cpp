@@ -1,7 +1,9 @@
 #include "dao/recordset.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "dao/dao_error.h"
 #include "dao/jet_tokens.h"
@@ -319,6 +321,7 @@ void RecordsetImpl::load_keys() {
   keys.clear();
   keys_ascending = true;
   key_pos_valid = false;
+  if (!scan_sql.empty() && load_keys_in_order()) return;
   StmtUse s(core->statement(key_sql));
   for (size_t i = 0; i < params.size(); ++i)
     bind_value(s.get(), static_cast<int>(i + 1), params[i]);
@@ -329,6 +332,65 @@ void RecordsetImpl::load_keys() {
     keys.push_back(k);
   }
   if (rc != SQLITE_DONE) core->fail(rc);
+}
+
+bool RecordsetImpl::load_keys_in_order() {
+  // Numbers compare exactly as doubles up to 2^53; an integer beyond, a text (ordered by
+  // its collation) or a blob leaves the order to the engine. A Null is a NaN here: the
+  // engine stores none, and orders a Null before every number.
+  constexpr double kExact = 9007199254740992.0;
+  const size_t nk = scan_descending.size();
+  std::vector<std::int64_t> rowids;
+  std::vector<double> values;
+  {
+    StmtUse s(core->statement(scan_sql));
+    for (size_t i = 0; i < params.size(); ++i)
+      bind_value(s.get(), static_cast<int>(i + 1), params[i]);
+    int rc;
+    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+      rowids.push_back(sqlite3_column_int64(s.get(), 0));
+      for (size_t k = 0; k < nk; ++k) {
+        const int c = static_cast<int>(k + 1);
+        switch (sqlite3_column_type(s.get(), c)) {
+          case SQLITE_NULL:
+            values.push_back(std::numeric_limits<double>::quiet_NaN());
+            break;
+          case SQLITE_INTEGER: {
+            const std::int64_t v = sqlite3_column_int64(s.get(), c);
+            if (static_cast<double>(v) >= kExact || static_cast<double>(v) <= -kExact) return false;
+            values.push_back(static_cast<double>(v));
+            break;
+          }
+          case SQLITE_FLOAT:
+            values.push_back(sqlite3_column_double(s.get(), c));
+            break;
+          default:
+            return false;
+        }
+      }
+    }
+    if (rc != SQLITE_DONE) core->fail(rc);
+  }
+  std::vector<std::uint32_t> order(rowids.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
+  // Ties go by key, as the key query's last term orders them.
+  std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+    const double* va = values.data() + a * nk;
+    const double* vb = values.data() + b * nk;
+    for (size_t k = 0; k < nk; ++k) {
+      const bool na = std::isnan(va[k]), nb = std::isnan(vb[k]);
+      int c = 0;
+      if (na || nb)
+        c = na == nb ? 0 : (na ? -1 : 1);
+      else if (va[k] != vb[k])
+        c = va[k] < vb[k] ? -1 : 1;
+      if (c != 0) return scan_descending[k] ? c > 0 : c < 0;
+    }
+    return rowids[a] < rowids[b];
+  });
+  keys.reserve(order.size());
+  for (const std::uint32_t i : order) add_key(rowids[i]);
+  return true;
 }
 
 std::unique_ptr<RecordsetImpl> open_recordset(std::shared_ptr<DbCore> core,
@@ -384,6 +446,24 @@ std::unique_ptr<RecordsetImpl> open_recordset(std::shared_ptr<DbCore> core,
       }
       rs->full_fetch_sql = "SELECT " + cols + " FROM " + qt + " WHERE rowid = ?1";
       rs->read_only = type == RecordsetType::ReadOnlyDynaset;
+      if (rs->read_only && tr.shape.columns.empty() && !tr.shape.order.empty()) {
+        std::string order_columns;
+        for (const jet::SelectShape::OrderTerm& term : tr.shape.order) {
+          const int k = t->find(term.column);
+          if (k < 0) {
+            order_columns.clear();
+            break;
+          }
+          order_columns +=
+              ", " + qt + "." + quote_identifier(t->columns[static_cast<size_t>(k)].name);
+          rs->scan_descending.push_back(term.descending ? 1 : 0);
+        }
+        if (!order_columns.empty()) {
+          rs->scan_sql = "SELECT " + qt + ".rowid" + order_columns + " " + tr.shape.filter_clause;
+        } else {
+          rs->scan_descending.clear();
+        }
+      }
       // A read-only dynaset fetches no field before one is read, not even on its first row.
       rs->first_load = !rs->read_only;
       rs->wanted.assign(rs->fields.size(), 0);

@@ -99,6 +99,12 @@ class RecordsetImpl {
   bool keys_ascending = true;
   std::unordered_map<std::int64_t, long> key_pos;
   bool key_pos_valid = false;
+  // A read-only dynaset ordered by plain columns: its rows' keys and order values read in
+  // one statement without the order (`scan_sql`), put in order here, as the engine would
+  // order them, where every order value is Null or a number; else the key query's own.
+  std::string scan_sql;
+  std::vector<char> scan_descending;
+  bool load_keys_in_order();
 
   // Snapshot rows, and the caller's text they were read with (for Requery).
   std::vector<std::vector<Value>> rows;

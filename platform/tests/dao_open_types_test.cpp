@@ -119,6 +119,55 @@ TEST_F(DaoOpenTypes, ReadOnlyDynasetReadsTheDynasetsValuesInAnyOrderOfFields) {
   }
 }
 
+// A read-only dynaset ordered by plain columns puts its rows in order itself: the order
+// is the engine's, as a dynaset's key query gives it (Nulls first, numbers, texts by
+// their collation, DESC, ties by key), with and without criteria and bound values, also
+// where the criteria read the rows in an index's order.
+TEST_F(DaoOpenTypes, ReadOnlyDynasetTakesTheEnginesOrderOfItsRows) {
+  db_.Execute("CREATE TABLE [Keys] (ID COUNTER, A DOUBLE, B LONG, T TEXT(10), D DATETIME)");
+  db_.Execute("CREATE INDEX [Keys B] ON [Keys] (B)");
+  const Value a_values[] = {Value(2.0),   Value(-1.5), Value(),       Value(0.0),       Value(-0.0),
+                            Value(1e300), Value(2.0),  Value(-1e300), Value(0.1 + 0.2), Value(0.3)};
+  const char* texts[] = {"b", "B", "a", nullptr, "", "ab"};
+  for (int i = 0; i < 60; ++i)
+    db_.Execute("INSERT INTO [Keys] (A, B, T, D) VALUES (?, ?, ?, ?)",
+                {a_values[(i * 7) % 10], i % 9 == 4 ? Value() : Value((i * 5) % 4),
+                 texts[i % 6] ? Value(texts[i % 6]) : Value(), Value::date(45000.0 + i % 3)});
+  struct Case {
+    const char* order;
+    const char* criteria;
+  };
+  const Case cases[] = {
+      {"A", ""},
+      {"A DESC", ""},
+      {"A, B", ""},
+      {"B DESC, A", ""},
+      {"[Keys].A ASC, B DESC, D", ""},
+      {"D DESC, A", "WHERE B > ?"},
+      {"A DESC, B", "WHERE B >= ? AND A Is Not Null"},
+      // Texts, and terms that are not plain columns, are ordered by the engine.
+      {"T, A", ""},
+      {"A, T DESC", "WHERE B > ?"},
+      {"B, Abs(A)", ""},
+  };
+  auto ids = [&](const std::string& source, RecordsetType type) {
+    const std::vector<Value> params =
+        source.find('?') != std::string::npos ? std::vector<Value>{Value(1)} : std::vector<Value>{};
+    kestrine::dao::Recordset rs = db_.OpenRecordset(source, type, params);
+    std::vector<std::int32_t> out;
+    for (; !rs.IsEOF(); rs.MoveNext()) out.push_back(rs.Fields("ID").value().as_long());
+    return out;
+  };
+  for (const Case& c : cases) {
+    const std::string source =
+        std::string("SELECT * FROM [Keys] ") + c.criteria + " ORDER BY " + c.order;
+    SCOPED_TRACE(source);
+    const std::vector<std::int32_t> engine = ids(source, RecordsetType::Dynaset);
+    ASSERT_GT(engine.size(), 20u);
+    EXPECT_EQ(ids(source, RecordsetType::ReadOnlyDynaset), engine);
+  }
+}
+
 TEST_F(DaoOpenTypes, ReadOnlyDynasetFollowsTheTableAndRefusesEveryChange) {
   const char* source = "SELECT * FROM [Readings Data Table] WHERE Owner = 2";
   kestrine::dao::Recordset ro = db_.OpenRecordset(source, RecordsetType::ReadOnlyDynaset);
