@@ -191,7 +191,8 @@ const ExchangeFormat kElrecExchange{.all_lines_ending = "_all.bin",
                                                      .levels = false,
                                                      .repeat_count = false,
                                                      .decay_measures = false,
-                                                     .models_and_errors = false}};
+                                                     .models_and_errors = false},
+                                    .lists_columns = false};
 }  // namespace
 
 extern const OutputWriter elrec_binary_writer{

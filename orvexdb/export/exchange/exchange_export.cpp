@@ -260,11 +260,14 @@ class ExchangeRun {
                                  " CSEM components; at most 16 can be exported");
     }
 
-    Recordset crx = db::open_kept(db_,
-                                  "SELECT COUNT([Readings Data Table].ContactResistance) as "
-                                  "CRxValid From [Readings Data Table]  "
-                                  "Where [Readings Data Table].ContactResistance Is Not Null");
-    run_.hasCRx = !crx.IsEOF() && crx.Fields("CRxValid").value().as_double() > 0 ? -1 : 0;
+    // RIP lines list their columns whatever the format.
+    if (format_.lists_columns || rip()) {
+      Recordset crx = db::open_kept(db_,
+                                    "SELECT COUNT([Readings Data Table].ContactResistance) as "
+                                    "CRxValid From [Readings Data Table]  "
+                                    "Where [Readings Data Table].ContactResistance Is Not Null");
+      run_.hasCRx = !crx.IsEOF() && crx.Fields("CRxValid").value().as_double() > 0 ? -1 : 0;
+    }
     run_.lines_written = 0;
   }
 

@@ -52,6 +52,9 @@ struct ExchangeFormat {
   // The entry fields write_line writes (TEM and RIP lines, written by their own writers,
   // read every field).
   LineEntryFields entry_fields{};
+  // Its files' columns are listed (column_variant), which asks whether any reading of the
+  // survey holds a contact resistance: a look at every row, made only for such formats.
+  bool lists_columns = true;
 };
 
 struct ExchangeWriterTable {

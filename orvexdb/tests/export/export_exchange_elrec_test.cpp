@@ -397,10 +397,10 @@ TEST_F(ExchangeElrecFilesTest, TheElrecReaderReadsTheFileBack) {
   }
 }
 
-// The walk reads only the columns an ELREC record holds: the files are those of a walk
-// that reads every column, with or without averaging, in local or map coordinates, with
-// repeats whose models, errors and other decay measures differ. A column the record
-// does not hold may be Null.
+// The walk reads only the columns an ELREC record holds, and the run asks nothing its
+// columns would: the files are those of a run that reads every column and asks, with or
+// without averaging, in local or map coordinates, with repeats whose models, errors and
+// other decay measures differ. A column the record does not hold may be Null.
 TEST_F(ExchangeElrecFilesTest, TheRecordsAreThoseOfAWalkReadingEveryColumn) {
   reading("100N", "100N", 0, {{"MapC1X", Value(5000.0)}, {"ApparentResistivityError", Value(2.0)}});
   reading("100N", "100N", 0,
@@ -412,7 +412,10 @@ TEST_F(ExchangeElrecFilesTest, TheRecordsAreThoseOfAWalkReadingEveryColumn) {
                           {"TelluricAmplitude", Value(0.25)}});
   ExchangeWriterTable every_column = table;
   for (ExchangeFormat& f : every_column.formats)
-    if (f.code == Code::ElrecBinary) f.entry_fields = LineEntryFields{};
+    if (f.code == Code::ElrecBinary) {
+      f.entry_fields = LineEntryFields{};
+      f.lists_columns = true;
+    }
   auto bytes_of = [&](const ExchangeWriterTable& t) {
     fs::remove_all(out);
     fs::create_directories(out);
