@@ -450,7 +450,10 @@ std::unique_ptr<RecordsetImpl> open_recordset(std::shared_ptr<DbCore> core,
         std::string order_columns;
         for (const jet::SelectShape::OrderTerm& term : tr.shape.order) {
           const int k = t->find(term.column);
-          if (k < 0) {
+          // Texts and blobs are the engine's to order: a column made for them is left to it.
+          const JetType kind = k < 0 ? JetType::Text : t->columns[static_cast<size_t>(k)].type;
+          if (kind == JetType::Text || kind == JetType::Memo || kind == JetType::Binary ||
+              kind == JetType::LongBinary) {
             order_columns.clear();
             break;
           }

@@ -166,6 +166,21 @@ TEST_F(DaoOpenTypes, ReadOnlyDynasetTakesTheEnginesOrderOfItsRows) {
     ASSERT_GT(engine.size(), 20u);
     EXPECT_EQ(ids(source, RecordsetType::ReadOnlyDynaset), engine);
   }
+  // A text where numbers stand, as a file made elsewhere may hold, is the engine's to order.
+  db_.Close();
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &raw), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(raw, "UPDATE Keys SET A = 'x' WHERE ID = 7", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(raw);
+  db_ = kestrine::dao::Database::Open(path_);
+  for (const char* order : {"A", "B, A DESC"}) {
+    const std::string source = std::string("SELECT * FROM [Keys] ORDER BY ") + order;
+    SCOPED_TRACE(source);
+    const std::vector<std::int32_t> engine = ids(source, RecordsetType::Dynaset);
+    ASSERT_EQ(std::count(engine.begin(), engine.end(), 7), 1);
+    EXPECT_EQ(ids(source, RecordsetType::ReadOnlyDynaset), engine);
+  }
 }
 
 TEST_F(DaoOpenTypes, ReadOnlyDynasetFollowsTheTableAndRefusesEveryChange) {
