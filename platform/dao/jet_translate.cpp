@@ -710,7 +710,10 @@ Translation translate_select(Tokens& t, SchemaLookup* schema) {
   }
   rewrite_single_comparisons(t, single_columns_read(t, schema));
   rewrite_expression(t);
-  if (r.kind == StatementKind::Select) r.shape = select_shape(t);
+  if (r.kind == StatementKind::Select) {
+    r.shape = select_shape(t);
+    r.shape.limit = limit;
+  }
   r.sql = emit(t);
   if (!limit.empty()) r.sql += " LIMIT " + limit;
   return r;

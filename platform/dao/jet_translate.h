@@ -49,6 +49,7 @@ struct SelectShape {
     bool descending = false;
   };
   std::vector<OrderTerm> order;
+  std::string limit;  // the rows kept at most (TOP n), empty for all
 };
 
 struct Translation {

@@ -438,7 +438,8 @@ std::unique_ptr<RecordsetImpl> open_recordset(std::shared_ptr<DbCore> core,
           rs->counter_field = static_cast<int>(i);
       std::string qt = quote_identifier(t->name);
       rs->key_sql = "SELECT " + qt + ".rowid " + tr.shape.from_clause +
-                    (tr.shape.ordered ? ", " : " ORDER BY ") + qt + ".rowid";
+                    (tr.shape.ordered ? ", " : " ORDER BY ") + qt + ".rowid" +
+                    (tr.shape.limit.empty() ? "" : " LIMIT " + tr.shape.limit);
       std::string cols, ins_cols, ins_vals;
       for (size_t i = 0; i < rs->fields.size(); ++i) {
         const std::string& n = t->columns[static_cast<size_t>(rs->fields[i].table_column)].name;
@@ -446,7 +447,9 @@ std::unique_ptr<RecordsetImpl> open_recordset(std::shared_ptr<DbCore> core,
       }
       rs->full_fetch_sql = "SELECT " + cols + " FROM " + qt + " WHERE rowid = ?1";
       rs->read_only = type == RecordsetType::ReadOnlyDynaset;
-      if (rs->read_only && tr.shape.columns.empty() && !tr.shape.order.empty()) {
+      // (The rows a TOP keeps are those of the engine's order.)
+      if (rs->read_only && tr.shape.columns.empty() && !tr.shape.order.empty() &&
+          tr.shape.limit.empty()) {
         std::string order_columns;
         for (const jet::SelectShape::OrderTerm& term : tr.shape.order) {
           const int k = t->find(term.column);

@@ -183,6 +183,22 @@ TEST_F(DaoOpenTypes, ReadOnlyDynasetTakesTheEnginesOrderOfItsRows) {
   }
 }
 
+// TOP n keeps the first n rows of the order in every kind of recordset.
+TEST_F(DaoOpenTypes, TopKeepsTheFirstRowsOfTheOrderInEveryKind) {
+  db_.Execute("CREATE TABLE [Ranked] (ID COUNTER, A DOUBLE)");
+  for (const double a : {3.0, 1.0, 4.0, 1.5, 9.0, 2.6})
+    db_.Execute("INSERT INTO [Ranked] (A) VALUES (?)", {Value(a)});
+  for (const RecordsetType type :
+       {RecordsetType::Dynaset, RecordsetType::ReadOnlyDynaset, RecordsetType::Snapshot}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    kestrine::dao::Recordset top = db_.OpenRecordset(
+        "SELECT TOP 3 * FROM [Ranked] WHERE A > ? ORDER BY A DESC", type, {Value(1.2)});
+    EXPECT_EQ(column_of(top, "A"), "9;4;3");
+    top.MoveLast();
+    EXPECT_EQ(top.RecordCount(), 3);
+  }
+}
+
 TEST_F(DaoOpenTypes, ReadOnlyDynasetFollowsTheTableAndRefusesEveryChange) {
   const char* source = "SELECT * FROM [Readings Data Table] WHERE Owner = 2";
   kestrine::dao::Recordset ro = db_.OpenRecordset(source, RecordsetType::ReadOnlyDynaset);
