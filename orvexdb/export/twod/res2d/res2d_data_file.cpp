@@ -123,13 +123,15 @@ class Res2dFile {
       const OutputReadingRecord& held = record(i);
       if (!written(held)) continue;
       // Between drillholes the record is placed in the section, which changes a copy.
-      OutputReadingRecord placed;
       if (pair_.crosshole) {
-        placed = held;
+        OutputReadingRecord placed = held;
         place_between_holes(placed);
+        file.write_line(
+            res2d_data_line(records_.output_elevations, placed, true, epd_, stations, heights));
+      } else {
+        file.write_line(
+            res2d_data_line(records_.output_elevations, held, false, epd_, stations, heights));
       }
-      file.write_line(res2d_data_line(records_.output_elevations, pair_.crosshole ? placed : held,
-                                      pair_.crosshole, epd_, stations, heights));
     }
     write_coordinates(file);
     file.write_line("0,0,0,0");
