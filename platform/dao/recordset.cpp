@@ -1029,11 +1029,13 @@ int Recordset::FieldCount() const { return static_cast<int>(impl().fields.size()
 Value Field::value() const { return value_ref(); }
 
 const Value& Field::value_ref() const {
-  static const Value null_value;
   auto& r = *rs_;
   r.ensure_open();
   const auto i = static_cast<size_t>(index_);
-  if (r.mode == EditMode::Add) return r.dirty[i] ? r.buffer[i] : null_value;
+  if (r.mode == EditMode::Add) {
+    static const Value null_value;
+    return r.dirty[i] ? r.buffer[i] : null_value;
+  }
   if (r.mode == EditMode::Edit) {
     if (!r.holds(i)) {
       if (!r.dirty[i]) r.fetch_field(index_);
@@ -1050,7 +1052,7 @@ const Value& Field::value_ref() const {
   // is as stored; after a write the field is fetched as it is now.
   if (!r.holds(i) || (r.read_only && !r.wanted[i] && !r.core->unchanged(r.stamp)))
     r.fetch_field(index_);
-  else
+  else if (!r.wanted[i])
     r.want(i);  // read on a whole row: fetched by the moves from now on
   return r.current[i];
 }
