@@ -619,18 +619,44 @@ const ColumnDef* find_column(const std::vector<ColumnDef>& cols, std::string_vie
   return nullptr;
 }
 
+// The terms of the ORDER BY at t[order] when each is a column of `table`, bare or
+// qualified by the table's name, with ASC or DESC or neither; empty when any is not.
+std::vector<SelectShape::OrderTerm> plain_order(const Tokens& t, size_t order,
+                                                const std::string& table) {
+  std::vector<SelectShape::OrderTerm> terms;
+  if (order + 1 >= t.size() || !t[order + 1].is_word("BY")) return terms;
+  for (auto [b, e] : split_top(t, order + 2, t.size())) {
+    size_t k = b;
+    if (e - b >= 3 && t[b + 1].is_op(".")) {
+      if (!is_name_token(t[b]) || !iequals(t[b].text, table)) return {};
+      k = b + 2;
+    }
+    if (k >= e || !is_name_token(t[k])) return {};
+    SelectShape::OrderTerm term{t[k].text, false};
+    if (k + 1 < e) {
+      if (k + 2 != e || !(t[k + 1].is_word("ASC") || t[k + 1].is_word("DESC"))) return {};
+      term.descending = t[k + 1].is_word("DESC");
+    }
+    terms.push_back(std::move(term));
+  }
+  return terms;
+}
+
 SelectShape select_shape(const Tokens& t) {
   SelectShape s;
   size_t from = find_top(t, 0, t.size(), "FROM");
   if (from == t.size()) return s;
   s.from_clause = emit(t, from, t.size());
-  s.ordered = find_top(t, from, t.size(), "ORDER") != t.size();
+  const size_t order = find_top(t, from, t.size(), "ORDER");
+  s.ordered = order != t.size();
+  s.filter_clause = emit(t, from, order);
   for (const char* w : {"DISTINCT", "GROUP", "HAVING", "UNION", "JOIN", "TOP", "INTO"})
     if (find_top(t, 0, t.size(), w) != t.size()) return s;
   size_t where =
       std::min({find_top(t, from, t.size(), "WHERE"), find_top(t, from, t.size(), "ORDER")});
   if (where != from + 2 || !is_name_token(t[from + 1])) return s;
   s.table = t[from + 1].text;
+  s.order = plain_order(t, order, s.table);
   // Select list: *, T.*, or plain column names with optional aliases.
   auto items = split_top(t, 1, from);
   if (items.size() == 1 && items[0].second - items[0].first == 1 && t[items[0].first].is_op("*")) {
@@ -684,7 +710,10 @@ Translation translate_select(Tokens& t, SchemaLookup* schema) {
   }
   rewrite_single_comparisons(t, single_columns_read(t, schema));
   rewrite_expression(t);
-  if (r.kind == StatementKind::Select) r.shape = select_shape(t);
+  if (r.kind == StatementKind::Select) {
+    r.shape = select_shape(t);
+    r.shape.limit = limit;
+  }
   r.sql = emit(t);
   if (!limit.empty()) r.sql += " LIMIT " + limit;
   return r;

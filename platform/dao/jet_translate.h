@@ -41,6 +41,15 @@ struct SelectShape {
   std::vector<std::string> names;    // the names the fields take (aliases)
   std::string from_clause;           // engine text from FROM to the end
   bool ordered = false;              // has an ORDER BY
+  // The engine text from FROM to the ORDER BY (to the end when there is none), and the
+  // ORDER BY's terms where each is a plain column of the table (empty otherwise).
+  std::string filter_clause;
+  struct OrderTerm {
+    std::string column;
+    bool descending = false;
+  };
+  std::vector<OrderTerm> order;
+  std::string limit;  // the rows kept at most (TOP n), empty for all
 };
 
 struct Translation {

@@ -1,7 +1,9 @@
 #include "dao/recordset.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "dao/dao_error.h"
 #include "dao/jet_tokens.h"
@@ -79,6 +81,10 @@ namespace {
 // that writes as it goes wastes no more than it reads.
 constexpr long kAheadAfter = 4;
 constexpr long kAheadMost = 256;  // rows held at most
+// A range of keys reads rows up to this far apart, and is worth its statement for at
+// least this many rows on average.
+constexpr std::int64_t kAheadGap = 8;
+constexpr long kAheadRowsPerRange = 8;
 }  // namespace
 
 bool RecordsetImpl::fetch_wanted(long p) {
@@ -87,12 +93,13 @@ bool RecordsetImpl::fetch_wanted(long p) {
   ahead.fetched = p;
   if (!forward) {
     ahead.run = 0;
+    ahead.retry = 0;
     ahead.drop();
   } else {
     ++ahead.run;
     if (p == ahead.next && p < ahead.end) return take_ahead(p);
     ahead.drop();
-    if (ahead.run >= kAheadAfter && count() - p > 1) return fetch_ahead(p);
+    if (ahead.run >= kAheadAfter && p >= ahead.retry && count() - p > 1) return fetch_ahead(p);
   }
   return fetch_keyed(p);
 }
@@ -120,16 +127,36 @@ bool RecordsetImpl::fetch_keyed(long p) {
 
 bool RecordsetImpl::fetch_ahead(long p) {
   const long n = std::min({ahead.run, kAheadMost, count() - p});
-  // One range of keys read in key order: worth it where the next keys ascend and lie
-  // close together, as rows stored in the order they are read do. Elsewhere a keyed
-  // fetch costs the engine less than a batch would.
-  const auto key = [&](long i) { return keys[static_cast<size_t>(p + i)]; };
-  bool dense = key(n - 1) - key(0) < 2 * n;
-  for (long i = 1; dense && i < n; ++i) dense = key(i) > key(i - 1);
-  if (!dense) {
-    ahead.run = 0;
+  // The next rows read in key order, in runs of keys that lie close together, each run
+  // one range of keys: rows stored in about the order they are read (or in a few such
+  // orders, as the repeats of a line are) cost the engine one step each instead of a
+  // search each. Keys spread wider than that are fetched by key, which costs the engine
+  // less there.
+  std::vector<std::pair<std::int64_t, long>>& order = ahead.order;
+  order.clear();
+  for (long i = 0; i < n; ++i) order.emplace_back(keys[static_cast<size_t>(p + i)], i);
+  if (!std::is_sorted(order.begin(), order.end())) std::sort(order.begin(), order.end());
+  // A run ends where the next key lies more than kAheadGap past the last one. The ranges
+  // together may read as many rows outside the recordset as they hold, no more.
+  std::vector<size_t>& runs = ahead.runs;  // the first entry of each run, then the end
+  runs.assign(1, 0);
+  std::int64_t spanned = 1;
+  for (size_t i = 1; i < order.size(); ++i) {
+    const std::int64_t step = order[i].first - order[i - 1].first;
+    if (step > kAheadGap) {
+      runs.push_back(i);
+      spanned += 1;
+    } else {
+      spanned += step;
+    }
+  }
+  if ((runs.size() > 1 && static_cast<long>(runs.size()) * kAheadRowsPerRange > n) ||
+      spanned >= 2 * n) {
+    // Tried again once as many rows have been fetched by key, over a longer stretch.
+    ahead.retry = p + n;
     return fetch_keyed(p);
   }
+  runs.push_back(order.size());
   if (ahead.sql.empty()) {
     ahead.sql = "SELECT rowid" + (ahead.columns.empty() ? "" : ", " + ahead.columns) + " FROM " +
                 quote_identifier(table->name) + " WHERE rowid >= ?1 AND rowid <= ?2 ORDER BY rowid";
@@ -142,26 +169,28 @@ bool RecordsetImpl::fetch_ahead(long p) {
   const size_t nf = fetch_fields.size();
   ahead.found.assign(static_cast<size_t>(n), 0);
   ahead.values.resize(static_cast<size_t>(n) * nf);
-  {
+  for (size_t r = 0; r + 1 < runs.size(); ++r) {
+    size_t i = runs[r];
+    const size_t last = runs[r + 1];
     StmtUse s(ahead.stmt, true);  // both parameters are bound each time
-    sqlite3_bind_int64(s.get(), 1, key(0));
-    sqlite3_bind_int64(s.get(), 2, key(n - 1));
-    long i = 0;
+    sqlite3_bind_int64(s.get(), 1, order[i].first);
+    sqlite3_bind_int64(s.get(), 2, order[last - 1].first);
     int rc = SQLITE_DONE;
-    while (i < n && (rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+    while (i < last && (rc = sqlite3_step(s.get())) == SQLITE_ROW) {
       const std::int64_t k = sqlite3_column_int64(s.get(), 0);
-      while (i < n && key(i) < k) ++i;      // gone
-      if (i == n || key(i) != k) continue;  // a row outside the recordset
-      const auto r = static_cast<size_t>(i++);
-      ahead.found[r] = 1;
-      Value* row = ahead.values.data() + r * nf;
+      while (i < last && order[i].first < k) ++i;      // gone
+      if (i == last || order[i].first != k) continue;  // a row outside the recordset
+      const auto slot = static_cast<size_t>(order[i++].second);
+      ahead.found[slot] = 1;
+      Value* row = ahead.values.data() + slot * nf;
       for (size_t j = 0; j < nf; ++j)
         read_value_into(row[j], s.get(), static_cast<int>(j + 1),
                         fields[static_cast<size_t>(fetch_fields[j])].type);
     }
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) core->fail(rc);
   }
-  // Taken once the statement is done: only a transaction of the caller's keeps it valid.
+  // Taken once the statements are done: only a transaction of the caller's keeps them
+  // valid, and within it they read one state of the file.
   ahead.stamp = core->read_stamp();
   ahead.first = ahead.next = p;
   ahead.end = p + n;
@@ -292,6 +321,7 @@ void RecordsetImpl::load_keys() {
   keys.clear();
   keys_ascending = true;
   key_pos_valid = false;
+  if (!scan_sql.empty() && load_keys_in_order()) return;
   StmtUse s(core->statement(key_sql));
   for (size_t i = 0; i < params.size(); ++i)
     bind_value(s.get(), static_cast<int>(i + 1), params[i]);
@@ -302,6 +332,65 @@ void RecordsetImpl::load_keys() {
     keys.push_back(k);
   }
   if (rc != SQLITE_DONE) core->fail(rc);
+}
+
+bool RecordsetImpl::load_keys_in_order() {
+  // Numbers compare exactly as doubles up to 2^53; an integer beyond, a text (ordered by
+  // its collation) or a blob leaves the order to the engine. A Null is a NaN here: the
+  // engine stores none, and orders a Null before every number.
+  constexpr double kExact = 9007199254740992.0;
+  const size_t nk = scan_descending.size();
+  std::vector<std::int64_t> rowids;
+  std::vector<double> values;
+  {
+    StmtUse s(core->statement(scan_sql));
+    for (size_t i = 0; i < params.size(); ++i)
+      bind_value(s.get(), static_cast<int>(i + 1), params[i]);
+    int rc;
+    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+      rowids.push_back(sqlite3_column_int64(s.get(), 0));
+      for (size_t k = 0; k < nk; ++k) {
+        const int c = static_cast<int>(k + 1);
+        switch (sqlite3_column_type(s.get(), c)) {
+          case SQLITE_NULL:
+            values.push_back(std::numeric_limits<double>::quiet_NaN());
+            break;
+          case SQLITE_INTEGER: {
+            const std::int64_t v = sqlite3_column_int64(s.get(), c);
+            if (static_cast<double>(v) >= kExact || static_cast<double>(v) <= -kExact) return false;
+            values.push_back(static_cast<double>(v));
+            break;
+          }
+          case SQLITE_FLOAT:
+            values.push_back(sqlite3_column_double(s.get(), c));
+            break;
+          default:
+            return false;
+        }
+      }
+    }
+    if (rc != SQLITE_DONE) core->fail(rc);
+  }
+  std::vector<std::uint32_t> order(rowids.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
+  // Ties go by key, as the key query's last term orders them.
+  std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+    const double* va = values.data() + a * nk;
+    const double* vb = values.data() + b * nk;
+    for (size_t k = 0; k < nk; ++k) {
+      const bool na = std::isnan(va[k]), nb = std::isnan(vb[k]);
+      int c = 0;
+      if (na || nb)
+        c = na == nb ? 0 : (na ? -1 : 1);
+      else if (va[k] != vb[k])
+        c = va[k] < vb[k] ? -1 : 1;
+      if (c != 0) return scan_descending[k] ? c > 0 : c < 0;
+    }
+    return rowids[a] < rowids[b];
+  });
+  keys.reserve(order.size());
+  for (const std::uint32_t i : order) add_key(rowids[i]);
+  return true;
 }
 
 std::unique_ptr<RecordsetImpl> open_recordset(std::shared_ptr<DbCore> core,
@@ -349,7 +438,8 @@ std::unique_ptr<RecordsetImpl> open_recordset(std::shared_ptr<DbCore> core,
           rs->counter_field = static_cast<int>(i);
       std::string qt = quote_identifier(t->name);
       rs->key_sql = "SELECT " + qt + ".rowid " + tr.shape.from_clause +
-                    (tr.shape.ordered ? ", " : " ORDER BY ") + qt + ".rowid";
+                    (tr.shape.ordered ? ", " : " ORDER BY ") + qt + ".rowid" +
+                    (tr.shape.limit.empty() ? "" : " LIMIT " + tr.shape.limit);
       std::string cols, ins_cols, ins_vals;
       for (size_t i = 0; i < rs->fields.size(); ++i) {
         const std::string& n = t->columns[static_cast<size_t>(rs->fields[i].table_column)].name;
@@ -357,6 +447,29 @@ std::unique_ptr<RecordsetImpl> open_recordset(std::shared_ptr<DbCore> core,
       }
       rs->full_fetch_sql = "SELECT " + cols + " FROM " + qt + " WHERE rowid = ?1";
       rs->read_only = type == RecordsetType::ReadOnlyDynaset;
+      // (The rows a TOP keeps are those of the engine's order.)
+      if (rs->read_only && tr.shape.columns.empty() && !tr.shape.order.empty() &&
+          tr.shape.limit.empty()) {
+        std::string order_columns;
+        for (const jet::SelectShape::OrderTerm& term : tr.shape.order) {
+          const int k = t->find(term.column);
+          // Texts and blobs are the engine's to order: a column made for them is left to it.
+          const JetType kind = k < 0 ? JetType::Text : t->columns[static_cast<size_t>(k)].type;
+          if (kind == JetType::Text || kind == JetType::Memo || kind == JetType::Binary ||
+              kind == JetType::LongBinary) {
+            order_columns.clear();
+            break;
+          }
+          order_columns +=
+              ", " + qt + "." + quote_identifier(t->columns[static_cast<size_t>(k)].name);
+          rs->scan_descending.push_back(term.descending ? 1 : 0);
+        }
+        if (!order_columns.empty()) {
+          rs->scan_sql = "SELECT " + qt + ".rowid" + order_columns + " " + tr.shape.filter_clause;
+        } else {
+          rs->scan_descending.clear();
+        }
+      }
       // A read-only dynaset fetches no field before one is read, not even on its first row.
       rs->first_load = !rs->read_only;
       rs->wanted.assign(rs->fields.size(), 0);
@@ -916,11 +1029,13 @@ int Recordset::FieldCount() const { return static_cast<int>(impl().fields.size()
 Value Field::value() const { return value_ref(); }
 
 const Value& Field::value_ref() const {
-  static const Value null_value;
   auto& r = *rs_;
   r.ensure_open();
   const auto i = static_cast<size_t>(index_);
-  if (r.mode == EditMode::Add) return r.dirty[i] ? r.buffer[i] : null_value;
+  if (r.mode == EditMode::Add) {
+    static const Value null_value;
+    return r.dirty[i] ? r.buffer[i] : null_value;
+  }
   if (r.mode == EditMode::Edit) {
     if (!r.holds(i)) {
       if (!r.dirty[i]) r.fetch_field(index_);
@@ -937,7 +1052,7 @@ const Value& Field::value_ref() const {
   // is as stored; after a write the field is fetched as it is now.
   if (!r.holds(i) || (r.read_only && !r.wanted[i] && !r.core->unchanged(r.stamp)))
     r.fetch_field(index_);
-  else
+  else if (!r.wanted[i])
     r.want(i);  // read on a whole row: fetched by the moves from now on
   return r.current[i];
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "dao/db_core.h"
@@ -49,8 +50,9 @@ class RecordsetImpl {
   // When `current` was fetched: while it holds, the row is as stored (see ReadStamp).
   DbCore::ReadStamp stamp;
   // Rows fetched ahead: inside a read transaction, once a walk has moved forward row by
-  // row with nothing written, the next rows of the key list are fetched in one statement
-  // over their range of keys, where the keys ascend close together. They are what keyed
+  // row with nothing written, the next rows of the key list are fetched a range of keys
+  // at a time, where their keys, put in order, lie close together in a few runs (rows
+  // read in about the order they are stored, or in a few such orders). They are what keyed
   // fetches would return while the stamp they were fetched under holds; a move to any
   // other row, a write, the transaction's end or a change of the fields fetched lets
   // them go, and moves fetch by key again.
@@ -59,8 +61,13 @@ class RecordsetImpl {
     std::vector<char> found;            // 0: the row is gone
     long first = 0, next = 0, end = 0;  // positions: the first row held, the next, the end
     DbCore::ReadStamp stamp;
-    long fetched = -2;    // position of the last row fetched, and
-    long run = 0;         // the forward moves in a row since the stamp last changed
+    long fetched = -2;  // position of the last row fetched, and
+    long run = 0;       // the forward moves in a row since the stamp last changed
+    long retry = 0;     // no rows ahead before this position: the last keys lay too far apart
+    // The keys to fetch with their places among the rows held, in key order, and where
+    // each run of close keys starts in it (scratch of fetch_ahead).
+    std::vector<std::pair<std::int64_t, long>> order;
+    std::vector<size_t> runs;
     std::string columns;  // fetch_fields' columns as fetch_sql lists them
     std::string sql;
     sqlite3_stmt* stmt = nullptr;
@@ -92,6 +99,12 @@ class RecordsetImpl {
   bool keys_ascending = true;
   std::unordered_map<std::int64_t, long> key_pos;
   bool key_pos_valid = false;
+  // A read-only dynaset ordered by plain columns: its rows' keys and order values read in
+  // one statement without the order (`scan_sql`), put in order here, as the engine would
+  // order them, where every order value is Null or a number; else the key query's own.
+  std::string scan_sql;
+  std::vector<char> scan_descending;
+  bool load_keys_in_order();
 
   // Snapshot rows, and the caller's text they were read with (for Requery).
   std::vector<std::vector<Value>> rows;

@@ -119,6 +119,86 @@ TEST_F(DaoOpenTypes, ReadOnlyDynasetReadsTheDynasetsValuesInAnyOrderOfFields) {
   }
 }
 
+// A read-only dynaset ordered by plain columns puts its rows in order itself: the order
+// is the engine's, as a dynaset's key query gives it (Nulls first, numbers, texts by
+// their collation, DESC, ties by key), with and without criteria and bound values, also
+// where the criteria read the rows in an index's order.
+TEST_F(DaoOpenTypes, ReadOnlyDynasetTakesTheEnginesOrderOfItsRows) {
+  db_.Execute("CREATE TABLE [Keys] (ID COUNTER, A DOUBLE, B LONG, T TEXT(10), D DATETIME)");
+  db_.Execute("CREATE INDEX [Keys B] ON [Keys] (B)");
+  const Value a_values[] = {Value(2.0),   Value(-1.5), Value(),       Value(0.0),       Value(-0.0),
+                            Value(1e300), Value(2.0),  Value(-1e300), Value(0.1 + 0.2), Value(0.3)};
+  const char* texts[] = {"b", "B", "a", nullptr, "", "ab"};
+  for (int i = 0; i < 60; ++i)
+    db_.Execute("INSERT INTO [Keys] (A, B, T, D) VALUES (?, ?, ?, ?)",
+                {a_values[(i * 7) % 10], i % 9 == 4 ? Value() : Value((i * 5) % 4),
+                 texts[i % 6] ? Value(texts[i % 6]) : Value(), Value::date(45000.0 + i % 3)});
+  struct Case {
+    const char* order;
+    const char* criteria;
+  };
+  const Case cases[] = {
+      {"A", ""},
+      {"A DESC", ""},
+      {"A, B", ""},
+      {"B DESC, A", ""},
+      {"[Keys].A ASC, B DESC, D", ""},
+      {"D DESC, A", "WHERE B > ?"},
+      {"A DESC, B", "WHERE B >= ? AND A Is Not Null"},
+      // Texts, and terms that are not plain columns, are ordered by the engine.
+      {"T, A", ""},
+      {"A, T DESC", "WHERE B > ?"},
+      {"B, Abs(A)", ""},
+  };
+  auto ids = [&](const std::string& source, RecordsetType type) {
+    const std::vector<Value> params =
+        source.find('?') != std::string::npos ? std::vector<Value>{Value(1)} : std::vector<Value>{};
+    kestrine::dao::Recordset rs = db_.OpenRecordset(source, type, params);
+    std::vector<std::int32_t> out;
+    for (; !rs.IsEOF(); rs.MoveNext()) out.push_back(rs.Fields("ID").value().as_long());
+    return out;
+  };
+  for (const Case& c : cases) {
+    const std::string source =
+        std::string("SELECT * FROM [Keys] ") + c.criteria + " ORDER BY " + c.order;
+    SCOPED_TRACE(source);
+    const std::vector<std::int32_t> engine = ids(source, RecordsetType::Dynaset);
+    ASSERT_GT(engine.size(), 20u);
+    EXPECT_EQ(ids(source, RecordsetType::ReadOnlyDynaset), engine);
+  }
+  // A text where numbers stand, as a file made elsewhere may hold, is the engine's to order.
+  db_.Close();
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &raw), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(raw, "UPDATE Keys SET A = 'x' WHERE ID = 7", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(raw);
+  db_ = kestrine::dao::Database::Open(path_);
+  for (const char* order : {"A", "B, A DESC"}) {
+    const std::string source = std::string("SELECT * FROM [Keys] ORDER BY ") + order;
+    SCOPED_TRACE(source);
+    const std::vector<std::int32_t> engine = ids(source, RecordsetType::Dynaset);
+    ASSERT_EQ(std::count(engine.begin(), engine.end(), 7), 1);
+    EXPECT_EQ(ids(source, RecordsetType::ReadOnlyDynaset), engine);
+  }
+}
+
+// TOP n keeps the first n rows of the order in every kind of recordset.
+TEST_F(DaoOpenTypes, TopKeepsTheFirstRowsOfTheOrderInEveryKind) {
+  db_.Execute("CREATE TABLE [Ranked] (ID COUNTER, A DOUBLE)");
+  for (const double a : {3.0, 1.0, 4.0, 1.5, 9.0, 2.6})
+    db_.Execute("INSERT INTO [Ranked] (A) VALUES (?)", {Value(a)});
+  for (const RecordsetType type :
+       {RecordsetType::Dynaset, RecordsetType::ReadOnlyDynaset, RecordsetType::Snapshot}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    kestrine::dao::Recordset top = db_.OpenRecordset(
+        "SELECT TOP 3 * FROM [Ranked] WHERE A > ? ORDER BY A DESC", type, {Value(1.2)});
+    EXPECT_EQ(column_of(top, "A"), "9;4;3");
+    top.MoveLast();
+    EXPECT_EQ(top.RecordCount(), 3);
+  }
+}
+
 TEST_F(DaoOpenTypes, ReadOnlyDynasetFollowsTheTableAndRefusesEveryChange) {
   const char* source = "SELECT * FROM [Readings Data Table] WHERE Owner = 2";
   kestrine::dao::Recordset ro = db_.OpenRecordset(source, RecordsetType::ReadOnlyDynaset);

@@ -213,16 +213,28 @@ TEST_F(DaoRowCaches, TheSchemaInsideATransactionFollowsItsChangesAndRollbacks) {
 // Inside a transaction a walk fetches the rows ahead of it in batches. Whatever happens
 // between its moves (writes through a statement or another recordset, rollbacks, the
 // transaction's end, jumps back and ahead, rows deleted underneath), each row it reaches
-// reads as stored when it is reached, for both kinds of dynaset.
+// reads as stored when it is reached, for both kinds of dynaset, and whether its order
+// is the stored one, one close to it, a few such orders interleaved, or none.
 TEST_F(DaoRowCaches, AWalkInsideATransactionReadsEachRowAsStoredWhenItIsReached) {
   constexpr int kRows = 300;
-  db_.Execute("CREATE TABLE [Walk] (ID COUNTER, K LONG, V DOUBLE, T TEXT(20))");
-  auto fill = [&] {
+  db_.Execute("CREATE TABLE [Walk] (ID COUNTER, K LONG, S LONG, V DOUBLE, T TEXT(20))");
+  // The walk's order key S of the row stored i-th.
+  struct Order {
+    const char* name;
+    int (*key)(int i);
+  };
+  const Order orders[] = {
+      {"stored order", [](int i) { return i; }},
+      {"each three stored rows reversed", [](int i) { return i / 3 * 3 + 2 - i % 3; }},
+      {"four stored runs interleaved", [](int i) { return i % 75 * 10 + i / 75; }},
+      {"scattered", [](int i) { return i * 37 % kRows; }},
+  };
+  auto fill = [&](const Order& order) {
     db_.Execute("DELETE FROM [Walk]");
     kestrine::dao::Transaction t(db_);
     for (int i = 0; i < kRows; ++i)
-      db_.Execute("INSERT INTO [Walk] (K, V, T) VALUES (?, ?, ?)",
-                  {Value(i), Value(i * 0.5), Value("t" + std::to_string(i))});
+      db_.Execute("INSERT INTO [Walk] (K, S, V, T) VALUES (?, ?, ?, ?)",
+                  {Value(i), Value(order.key(i)), Value(i * 0.5), Value("t" + std::to_string(i))});
     t.commit();
   };
   using Rows = std::vector<std::vector<std::string>>;
@@ -321,27 +333,29 @@ TEST_F(DaoRowCaches, AWalkInsideATransactionReadsEachRowAsStoredWhenItIsReached)
   };
   // Rows outside the recordset lie between its keys.
   const std::string where = "WHERE K MOD 7 <> 3";
-  const std::string source = "SELECT * FROM [Walk] " + where + " ORDER BY K";
-  for (RecordsetType type : {RecordsetType::ReadOnlyDynaset, RecordsetType::Dynaset}) {
-    for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(c.name) +
-                   (type == RecordsetType::Dynaset ? ", writable" : ", read-only"));
-      fill();
-      Recordset rs = db_.OpenRecordset(source, type);
-      db_.BeginTrans();
-      row(rs);
-      walk(rs, 50);  // well into the rows fetched ahead
-      c.between(db_, rs);
-      ASSERT_FALSE(rs.IsEOF());
-      const Rows expected =
-          rows(db_, "SELECT ID, K, V, T FROM [Walk] " + where + " AND K " + (c.moves ? ">=" : ">") +
-                        " " + rs.Fields("K").value().as_text() + " ORDER BY K");
-      Rows got;
-      if (!c.moves) rs.MoveNext();
-      for (; !rs.IsEOF(); rs.MoveNext()) got.push_back(row(rs));
-      EXPECT_EQ(got, expected);
-      while (error_number([&] { db_.Rollback(); }) == 0) {
+  const std::string source = "SELECT * FROM [Walk] " + where + " ORDER BY S";
+  for (const Order& order : orders)
+    for (RecordsetType type : {RecordsetType::ReadOnlyDynaset, RecordsetType::Dynaset}) {
+      for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) +
+                     (type == RecordsetType::Dynaset ? ", writable, " : ", read-only, ") +
+                     order.name);
+        fill(order);
+        Recordset rs = db_.OpenRecordset(source, type);
+        db_.BeginTrans();
+        row(rs);
+        walk(rs, 50);  // well into the rows fetched ahead
+        c.between(db_, rs);
+        ASSERT_FALSE(rs.IsEOF());
+        const Rows expected = rows(db_, "SELECT ID, K, V, T FROM [Walk] " + where + " AND S " +
+                                            (c.moves ? ">=" : ">") + " " +
+                                            rs.Fields("S").value().as_text() + " ORDER BY S");
+        Rows got;
+        if (!c.moves) rs.MoveNext();
+        for (; !rs.IsEOF(); rs.MoveNext()) got.push_back(row(rs));
+        EXPECT_EQ(got, expected);
+        while (error_number([&] { db_.Rollback(); }) == 0) {
+        }
       }
     }
-  }
 }

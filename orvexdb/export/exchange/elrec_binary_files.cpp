@@ -183,7 +183,16 @@ const ExchangeFormat kElrecExchange{.all_lines_ending = "_all.bin",
                                     .binary = true,
                                     .write_line = write_elrec_line,
                                     .write_file_header = write_elrec_file_header,
-                                    .refusal = elrec_refusal};
+                                    .refusal = elrec_refusal,
+                                    // A record holds positions, values and windows only.
+                                    .entry_fields = {.map_positions = false,
+                                                     .dipoles = false,
+                                                     .times = false,
+                                                     .levels = false,
+                                                     .repeat_count = false,
+                                                     .decay_measures = false,
+                                                     .models_and_errors = false},
+                                    .lists_columns = false};
 }  // namespace
 
 extern const OutputWriter elrec_binary_writer{

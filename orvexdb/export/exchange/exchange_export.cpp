@@ -214,6 +214,8 @@ class ExchangeRun {
     ctx_.use_output_transform = s.use_output_transform;
     ctx_.resistivity_only = s.resistivity_only;
     ctx_.output_transform = s.output_transform;
+    // TEM and RIP lines go to writers of their own, which take every field.
+    ctx_.fields = tem() || rip() ? LineEntryFields{} : format_.entry_fields;
     if (o_.clip_to_limits != 0)
       set_clip_box(ctx_, s.clip_min_x, s.clip_max_x, s.clip_min_y, s.clip_max_y);
 
@@ -258,11 +260,14 @@ class ExchangeRun {
                                  " CSEM components; at most 16 can be exported");
     }
 
-    Recordset crx = db::open_kept(db_,
-                                  "SELECT COUNT([Readings Data Table].ContactResistance) as "
-                                  "CRxValid From [Readings Data Table]  "
-                                  "Where [Readings Data Table].ContactResistance Is Not Null");
-    run_.hasCRx = !crx.IsEOF() && crx.Fields("CRxValid").value().as_double() > 0 ? -1 : 0;
+    // RIP lines list their columns whatever the format.
+    if (format_.lists_columns || rip()) {
+      Recordset crx = db::open_kept(db_,
+                                    "SELECT COUNT([Readings Data Table].ContactResistance) as "
+                                    "CRxValid From [Readings Data Table]  "
+                                    "Where [Readings Data Table].ContactResistance Is Not Null");
+      run_.hasCRx = !crx.IsEOF() && crx.Fields("CRxValid").value().as_double() > 0 ? -1 : 0;
+    }
     run_.lines_written = 0;
   }
 

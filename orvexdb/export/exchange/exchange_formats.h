@@ -6,6 +6,7 @@
 #pragma once
 
 #include "export/exchange/exchange_line.h"
+#include "export/exchange/line_entry.h"
 #include "export/output_format_code.h"
 #include "export/output_writer.h"
 
@@ -48,6 +49,12 @@ struct ExchangeFormat {
   ExchangeDefinitionWriter write_definition = {};
   ExchangeLineWriter open_line_files = {}, close_line_files = {};
   ExchangeRefusal refusal = {};
+  // The entry fields write_line writes (TEM and RIP lines, written by their own writers,
+  // read every field).
+  LineEntryFields entry_fields{};
+  // Its files' columns are listed (column_variant), which asks whether any reading of the
+  // survey holds a contact resistance: a look at every row, made only for such formats.
+  bool lists_columns = true;
 };
 
 struct ExchangeWriterTable {

@@ -39,6 +39,22 @@ inline bool missing_voltage(double vp) { return vp < -9990; }
 // A window of a window table that holds the missing-value marker -9999.
 inline bool missing_window_value(float value) { return std::fabs(value + 9999.0f) <= 0.1f; }
 
+// The groups of an entry's fields a format may do without: a group the format does not
+// write is not read from its row, whose columns each cost their decoding on every row.
+// The stations, positions, plot point positions, line labels and numbers, the array and
+// data types, the values the entry sums with SD and the self potential, and the windows
+// are read always.
+struct LineEntryFields {
+  bool map_positions = true;      // MapC1X to MapP2Y
+  bool dipoles = true;            // TxDipole, RxDipole
+  bool times = true;              // TxFreq, ReadingDateTime
+  bool levels = true;             // PlotPoint, PseudoDepth, NLevel
+  bool repeat_count = true;       // RepeatCount
+  bool decay_measures = true;     // TelluricAmplitude, RateOfDecay, AreaOfDecay, Tau,
+                                  // ContactResistance
+  bool models_and_errors = true;  // the model values and errors of resistivity and IP
+};
+
 struct LineEntry : db::ReadingRecord {
   // The counts of the sums (the record's own count fields are not used here).
   int32_t VpCount = 0;

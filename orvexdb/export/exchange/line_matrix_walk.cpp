@@ -298,7 +298,8 @@ class LineWalk {
       *zs[i] = electrodes_[i].z;
       *depths[i] = electrodes_[i].depth;
     }
-    if (!cols_.value(C::MapC1X).is_null()) {
+    const LineEntryFields& wanted = ctx_.fields;
+    if (wanted.map_positions && !cols_.value(C::MapC1X).is_null()) {
       const std::array<double*, 8> map{&e.MapC1X, &e.MapC2X, &e.MapP1X, &e.MapP2X,
                                        &e.MapC1Y, &e.MapC2Y, &e.MapP1Y, &e.MapP2Y};
       for (std::size_t i = 0; i < map.size(); ++i)
@@ -321,17 +322,25 @@ class LineWalk {
       e.Rx2Line = cols_.text_or_empty(C::Rx2Line);
       e.Rx2LineNumber = cols_.number_or(C::Rx2LineNumber, 0);
     }
-    const Value& tx_dipole = cols_.value(C::TxDipole);
-    if (!tx_dipole.is_null()) e.TxDipole = tx_dipole.as_single();
-    const Value& rx_dipole = cols_.value(C::RxDipole);
-    e.RxDipole = rx_dipole.is_null()
-                     ? static_cast<float>(std::abs(cols_.number(C::P2) - cols_.number(C::P1)))
-                     : rx_dipole.as_single();
-    e.TxFreq = static_cast<float>(cols_.number_or(C::TxFreq, 0.125));
-    e.ReadingDateTime = cols_.number(C::ReadingDateTime);
-    e.PlotPoint = cols_.number(C::PlotPoint);
-    e.PseudoDepth = rounded_at(cols_.number(C::PseudoDepth), 10);
-    e.NLevel = rounded_at(cols_.number(C::NLevel), 100);
+    if (wanted.dipoles) {
+      const Value& tx_dipole = cols_.value(C::TxDipole);
+      if (!tx_dipole.is_null()) e.TxDipole = tx_dipole.as_single();
+      const Value& rx_dipole = cols_.value(C::RxDipole);
+      e.RxDipole = rx_dipole.is_null()
+                       ? static_cast<float>(std::abs(cols_.number(C::P2) - cols_.number(C::P1)))
+                       : rx_dipole.as_single();
+    }
+    if (wanted.times) {
+      e.TxFreq = static_cast<float>(cols_.number_or(C::TxFreq, 0.125));
+      e.ReadingDateTime = cols_.number(C::ReadingDateTime);
+    }
+    if (wanted.levels) {
+      e.PlotPoint = cols_.number(C::PlotPoint);
+      e.PseudoDepth = rounded_at(cols_.number(C::PseudoDepth), 10);
+      e.NLevel = rounded_at(cols_.number(C::NLevel), 100);
+    }
+    // The plot point positions are read by every format: a survey whose plot points were
+    // never placed is refused, not written.
     if (!tem()) {
       e.PlotPointX = cols_.number(C::PlotPointX);
       e.PlotPointY = cols_.number(C::PlotPointY);
@@ -350,11 +359,11 @@ class LineWalk {
       e.RxOffsetY = static_cast<float>(cols_.number(C::RxOffsetY));
     }
     if (csem()) e.UNIXTime = cols_.number(C::UNIXTime);
-    e.RepeatCount = cols_.required(C::RepeatCount).as_long();
+    if (wanted.repeat_count) e.RepeatCount = cols_.required(C::RepeatCount).as_long();
     e.DataType = cols_.required(C::DataType).as_long();
     e.SurveyType = static_cast<int32_t>(cols_.number_or(C::SurveyType, 0));
     ind_data_type_ = e.DataType;
-    if (NLevelList* levels = ctx_.n_levels)
+    if (NLevelList* levels = ctx_.n_levels; levels && wanted.levels)
       util::add_unique_sorted_value(false, levels->n_level_count, levels->n_level_values,
                                     levels->n_level_occurrences, e.NLevel);
   }
@@ -417,16 +426,18 @@ class LineWalk {
       e.PrimaryVoltage += vp;
     e.SD += cols_.number(C::SD);
     e.SelfPotential += cols_.number(C::SelfPotential);
-    e.TelluricAmplitude += cols_.number(C::TelluricAmplitude);
-    e.RateOfDecay += cols_.number(C::RateOfDecay);
-    e.AreaOfDecay += cols_.number(C::AreaOfDecay);
-    const Value& cr = cols_.value(C::ContactResistance);
-    if (!cr.is_null()) {
-      ++e.CRxCount;
-      e.ContactResistance += cr.as_double();
+    if (ctx_.fields.decay_measures) {
+      e.TelluricAmplitude += cols_.number(C::TelluricAmplitude);
+      e.RateOfDecay += cols_.number(C::RateOfDecay);
+      e.AreaOfDecay += cols_.number(C::AreaOfDecay);
+      const Value& cr = cols_.value(C::ContactResistance);
+      if (!cr.is_null()) {
+        ++e.CRxCount;
+        e.ContactResistance += cr.as_double();
+      }
+      const Value& tau = cols_.value(C::Tau);
+      if (!tau.is_null()) e.Tau += tau.as_single();
     }
-    const Value& tau = cols_.value(C::Tau);
-    if (!tau.is_null()) e.Tau += tau.as_single();
     if (rho <= -999) return;
     // The resistivity is formed again from the voltage: without one there is none to
     // form, and the missing-value marker must not pass for a voltage.
@@ -449,6 +460,7 @@ class LineWalk {
     } else {
       e.ApparentResistivity += rho;
     }
+    if (!ctx_.fields.models_and_errors) return;
     add_counted(C::ApparentResistivityModel, 0, e.ResModelCount, e.ApparentResistivityModel);
     add_counted(C::ApparentResistivityError, 0, e.ResErrorCount, e.ApparentResistivityError);
   }
@@ -486,6 +498,7 @@ class LineWalk {
     if (!accepted(mx)) return;
     ++e.IPCount;
     e.Mx += mx;
+    if (!ctx_.fields.models_and_errors) return;
     add_counted(C::MxModel, -9999, e.MxModelCount, e.MxModel);
     add_counted(C::MxError, 0, e.MxErrorCount, e.MxError);
   }

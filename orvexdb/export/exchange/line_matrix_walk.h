@@ -42,6 +42,8 @@ struct LineMatrixContext {
   // no points.
   LineDataMatrix* matrix = nullptr;
   OutputElevationList* elevations = nullptr;
+  // The entry fields the line's writer writes; the others stay as a new entry has them.
+  LineEntryFields fields{};
 };
 
 // The clip box of the limits (min, max) of both axes.

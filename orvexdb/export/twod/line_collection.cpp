@@ -444,20 +444,16 @@ class LineCollector {
   }
 
   void fill_record(OutputReadingRecord& r) {
+    // No 2-D file holds the sense, the line numbers or the second lines of a record: unread,
+    // they cost no decoding a row.
     r.SurveyType = static_cast<int32_t>(cols_.number(C::SurveyType));
     r.DataType = static_cast<int32_t>(cols_.number(C::DataType));
-    r.ReadingSense = static_cast<int32_t>(cols_.number(C::ReadingSense));
     r.UseReading = r.UseRes = r.UseIP = -1;
-    r.TxLine = cols_.text(C::TxLine);
-    r.TxLineNumber = cols_.number(C::TxLineNumber);
-    r.RxLine = cols_.text(C::RxLine);
-    r.RxLineNumber = cols_.number(C::RxLineNumber);
+    if (v_.line_names) {
+      r.TxLine = cols_.text(C::TxLine);
+      r.RxLine = cols_.text(C::RxLine);
+    }
     if (v_.keep_second_lines) {
-      // Second lines are Null on the many readings that have none.
-      r.Tx2Line = cols_.text_or_empty(C::Tx2Line);
-      r.Tx2LineNumber = cols_.number_or(C::Tx2LineNumber, 0);
-      r.Rx2Line = cols_.text_or_empty(C::Rx2Line);
-      r.Rx2LineNumber = cols_.number_or(C::Rx2LineNumber, 0);
       r.C1Hole = line_.tx_hole;
       r.C2Hole = line_.tx2_hole;
       r.P1Hole = line_.rx_hole;

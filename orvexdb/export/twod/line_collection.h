@@ -40,8 +40,10 @@ struct LineCollectionVariant {
   enum class Dipole { Single, Double, None } dipole = Dipole::Single;
   // Frequency-domain IP takes the negated decay value (and again under "positive only").
   bool frequency_ip_sign = false;
-  // Records keep the second lines and the holes of the reading.
+  // Records keep the holes of the reading's second lines.
   bool keep_second_lines = false;
+  // Records keep the reading's line names (the UBC locations table stores them).
+  bool line_names = true;
   // The surface elevation points gathered with "Use elevation data".
   bool gather_elevations = true;
   // A voltage-derived resistivity error: per mA times 1000, or over the geometric term.

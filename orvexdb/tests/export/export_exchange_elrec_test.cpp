@@ -397,5 +397,52 @@ TEST_F(ExchangeElrecFilesTest, TheElrecReaderReadsTheFileBack) {
   }
 }
 
+// The walk reads only the columns an ELREC record holds, and the run asks nothing its
+// columns would: the files are those of a run that reads every column and asks, with or
+// without averaging, in local or map coordinates, with repeats whose models, errors and
+// other decay measures differ. A column the record does not hold may be Null.
+TEST_F(ExchangeElrecFilesTest, TheRecordsAreThoseOfAWalkReadingEveryColumn) {
+  reading("100N", "100N", 0, {{"MapC1X", Value(5000.0)}, {"ApparentResistivityError", Value(2.0)}});
+  reading("100N", "100N", 0,
+          {{"PrimaryVoltage", Value(80.0)}, {"Tau", Value(0.3)}, {"MxError", Value(0.5)}});
+  reading("100N", "100N", 100,
+          ExchangeColumns{{"ContactResistance", Value(1.5)},
+                          {"ApparentResistivityModel", Value(90.0)},
+                          {"MxModel", Value(12.0)},
+                          {"TelluricAmplitude", Value(0.25)}});
+  ExchangeWriterTable every_column = table;
+  for (ExchangeFormat& f : every_column.formats)
+    if (f.code == Code::ElrecBinary) {
+      f.entry_fields = LineEntryFields{};
+      f.lists_columns = true;
+    }
+  auto bytes_of = [&](const ExchangeWriterTable& t) {
+    fs::remove_all(out);
+    fs::create_directories(out);
+    prompt_->clear();
+    prompt_->queue_input("Line_100N.bin");
+    EXPECT_EQ(run_exchange_export(request_for(std::make_pair("100N", "100N")), t),
+              OutputStatus::Written)
+        << ::testing::PrintToString(prompt_->texts());
+    return elrec_file_bytes(out / "Line_100N.bin");
+  };
+  for (const int16_t average : {0, 1})
+    for (const int16_t map : {0, 1}) {
+      SCOPED_TRACE("average " + std::to_string(average) + " map " + std::to_string(map));
+      output_options().output_average = average;
+      output_options().coordinate_mode = map;
+      const std::string read_all = bytes_of(every_column);
+      ASSERT_EQ(read_laid_records(read_all).size(), average ? 2u : 3u);
+      EXPECT_EQ(bytes_of(table), read_all);
+    }
+  output_options().output_average = 0;
+  output_options().coordinate_mode = 0;
+  const std::string before = bytes_of(table);
+  db().Execute(
+      "UPDATE [Readings Data Table] SET ReadingDateTime = Null, PseudoDepth = Null, NLevel = "
+      "Null, RepeatCount = Null, TxDipole = Null, TelluricAmplitude = Null");
+  EXPECT_EQ(bytes_of(table), before);
+}
+
 }  // namespace
 }  // namespace orvex::output

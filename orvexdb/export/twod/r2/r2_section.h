@@ -25,6 +25,7 @@ inline constexpr LineCollectionVariant r2_collection{
     .crosshole = LineCollectionVariant::Crosshole::Collars,
     .dipole = LineCollectionVariant::Dipole::None,
     .keep_second_lines = true,
+    .line_names = false,
     .gather_elevations = false};
 
 // An electrode of the section: its column (1 for the first hole, the separation in

@@ -19,6 +19,7 @@
 #include "util/runtime/program_version.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <stdexcept>
 
@@ -122,13 +123,15 @@ class Res2dFile {
       const OutputReadingRecord& held = record(i);
       if (!written(held)) continue;
       // Between drillholes the record is placed in the section, which changes a copy.
-      OutputReadingRecord placed;
       if (pair_.crosshole) {
-        placed = held;
+        OutputReadingRecord placed = held;
         place_between_holes(placed);
+        file.write_line(
+            res2d_data_line(records_.output_elevations, placed, true, epd_, stations, heights));
+      } else {
+        file.write_line(
+            res2d_data_line(records_.output_elevations, held, false, epd_, stations, heights));
       }
-      file.write_line(res2d_data_line(records_.output_elevations, pair_.crosshole ? placed : held,
-                                      pair_.crosshole, epd_, stations, heights));
     }
     write_coordinates(file);
     file.write_line("0,0,0,0");
@@ -330,7 +333,8 @@ std::string res2d_data_line(const OutputElevationList& points, const OutputReadi
   // The general array lists a datum's electrodes without its poles: C1 P1 P2 for a pole
   // transmitter, C1 P1 for two poles. A pole receiver is written by reciprocity, its
   // receiver as the transmitter (P1 C1 C2), which gives the same resistance and factor.
-  std::vector<Electrode> electrodes;
+  std::array<Electrode, 4> electrodes{c1, c2, p1, p2};
+  std::size_t count = 4;
   const bool ignore_fixed = output_window_state().ignore_fixed_electrodes != 0;
   const bool tx_pole =
       !crosshole && (pole_transmitter(r) || (r.SurveyType == SurveyType::PoleDipole &&
@@ -339,30 +343,49 @@ std::string res2d_data_line(const OutputElevationList& points, const OutputReadi
   if (r.SurveyType == SurveyType::PolePole || r.SurveyType == SurveyType::Mmr ||
       (tx_pole && rx_pole)) {
     electrodes = {c1, p1};
+    count = 2;
   } else if (tx_pole) {
     electrodes = {c1, p1, p2};
+    count = 3;
   } else if (rx_pole) {
     electrodes = {p1, c1, c2};
-  } else {
-    electrodes = {c1, c2, p1, p2};
+    count = 3;
   }
-  std::string line = std::to_string(electrodes.size()) + " ";
-  for (const Electrode& e : electrodes) {
+  // One line a reading: built in place, its cells padded where they stand.
+  std::string line;
+  line.reserve(128);
+  const auto cell = [&line](double v, std::string_view pattern, int width) {
+    const std::string text = number_text(v, pattern);
+    if (text.size() < static_cast<std::size_t>(width))
+      line.append(static_cast<std::size_t>(width) - text.size(), ' ');
+    line += text;
+  };
+  line += static_cast<char>('0' + count);
+  line += ' ';
+  for (std::size_t i = 0; i < count; ++i) {
+    const Electrode& e = electrodes[i];
     line += stations.text(e.station, [](double v) { return column(v, "0.00", 10); });
     line += ' ';
     line += heights.text(e.z, two);
     line += ' ';
   }
-  line += column(r.Resistivity, "0.0000e+0", 11);
-  if (!crosshole) line += " " + column(std::abs(r.ResError), "0.0000e+0", 11);
+  cell(r.Resistivity, "0.0000e+0", 11);
+  if (!crosshole) {
+    line += ' ';
+    cell(std::abs(r.ResError), "0.0000e+0", 11);
+  }
   if (!resistivity_only()) {
     const bool missing = r.Mx <= -999 || r.IPCount <= 0 || (r.Mx <= 0 && o.positive_mx_only == 1);
     if (missing) {
-      line += " " + std::string("       999");
-      if (!crosshole) line += " " + std::string("        999");
+      line += "        999";
+      if (!crosshole) line += "         999";
     } else {
-      line += " " + column(r.Mx, "0.00", 10);
-      if (!crosshole) line += " " + column(r.MxError, "0.0000e+0", 10);
+      line += ' ';
+      cell(r.Mx, "0.00", 10);
+      if (!crosshole) {
+        line += ' ';
+        cell(r.MxError, "0.0000e+0", 10);
+      }
     }
   }
   return line;

@@ -25,6 +25,7 @@ inline constexpr LineCollectionVariant res2d_collection{
     .dipole = LineCollectionVariant::Dipole::Double,
     .frequency_ip_sign = true,
     .keep_second_lines = true,
+    .line_names = false,
     .voltage_error = LineCollectionVariant::VoltageError::OverGeometricTerm,
     .values_from_geometric_term = true};
 
