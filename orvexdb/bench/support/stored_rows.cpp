@@ -262,38 +262,58 @@ StoredReadings read_stored_readings(const std::filesystem::path& survey) {
   return r;
 }
 
-double insert_floor_seconds(const StoredReadings& readings, const std::filesystem::path& scratch) {
+namespace {
+
+void remove_survey_files(const std::filesystem::path& path) {
   std::error_code ec;
   for (const char* suffix : {"", "-wal", "-shm"})
-    std::filesystem::remove(scratch.string() + suffix, ec);
+    std::filesystem::remove(path.string() + suffix, ec);
+}
+
+// The seconds `write` takes in one transaction on the file at `scratch` (a copy of `from`,
+// or a new file where `from` is empty), opened as the program opens its files:
+// write-ahead journal, synchronous NORMAL. `prepare` runs first, outside the time; the
+// file is removed afterwards.
+template <class Prepare, class Write>
+double timed_write(const std::filesystem::path& from, const std::filesystem::path& scratch,
+                   Prepare&& prepare, Write&& write) {
+  remove_survey_files(scratch);
+  if (!from.empty()) std::filesystem::copy_file(from, scratch);
   double seconds = 0;
   {
     const Connection c(scratch, false);
     c.exec("PRAGMA journal_mode = WAL");
     c.exec("PRAGMA synchronous = NORMAL");
-    c.exec(readings.create_sql);
-    std::string sql = "INSERT INTO [Readings Data Table] VALUES (?";
-    for (int i = 1; i < readings.columns; ++i) sql += ",?";
-    sql += ")";
+    prepare(c);
     const auto start = std::chrono::steady_clock::now();
     c.exec("BEGIN");
-    {
-      Statement insert(c, sql);
-      const std::vector<sqlite3_value*>& cells = readings.values->cells;
-      for (int64_t row = 0; row < readings.rows; ++row) {
-        for (int i = 0; i < readings.columns; ++i)
-          sqlite3_bind_value(insert.get(), i + 1,
-                             cells[static_cast<std::size_t>(row * readings.columns + i)]);
-        insert.step();
-        sqlite3_reset(insert.get());
-      }
-    }
+    write(c);
     c.exec("COMMIT");
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
-  for (const char* suffix : {"", "-wal", "-shm"})
-    std::filesystem::remove(scratch.string() + suffix, ec);
+  remove_survey_files(scratch);
   return seconds;
+}
+
+}  // namespace
+
+double insert_floor_seconds(const StoredReadings& readings, const std::filesystem::path& scratch) {
+  std::string sql = "INSERT INTO [Readings Data Table] VALUES (?";
+  for (int i = 1; i < readings.columns; ++i) sql += ",?";
+  sql += ")";
+  return timed_write(
+      {}, scratch, [&](const Connection& c) { c.exec(readings.create_sql); },
+      [&](const Connection& c) {
+        Statement insert(c, sql);
+        const std::vector<sqlite3_value*>& cells = readings.values->cells;
+        for (int64_t row = 0; row < readings.rows; ++row) {
+          for (int i = 0; i < readings.columns; ++i)
+            sqlite3_bind_value(insert.get(), i + 1,
+                               cells[static_cast<std::size_t>(row * readings.columns + i)]);
+          insert.step();
+          sqlite3_reset(insert.get());
+        }
+      });
 }
 
 double select_floor_seconds(const std::filesystem::path& survey, const std::string& sql,
@@ -350,42 +370,27 @@ double select_floor_seconds(const std::filesystem::path& survey, const std::stri
 double update_floor_seconds(const std::filesystem::path& survey,
                             const std::filesystem::path& scratch, const std::string& table,
                             const std::vector<std::string>& columns) {
-  std::error_code ec;
-  for (const char* suffix : {"", "-wal", "-shm"})
-    std::filesystem::remove(scratch.string() + suffix, ec);
-  std::filesystem::copy_file(survey, scratch);
-  double seconds = 0;
-  {
-    const Connection c(scratch, false);
-    c.exec("PRAGMA journal_mode = WAL");
-    c.exec("PRAGMA synchronous = NORMAL");
-    std::string select = "SELECT rowid", update = "UPDATE [" + table + "] SET ";
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-      select += ", [" + columns[i] + "]";
-      update += (i ? ", [" : "[") + columns[i] + "] = ?";
-    }
-    select += " FROM [" + table + "]";
-    update += " WHERE rowid = ?";
-    const int n = static_cast<int>(columns.size());
-    const auto start = std::chrono::steady_clock::now();
-    c.exec("BEGIN");
-    {
-      Statement rows(c, select);
-      Statement write(c, update);
-      while (rows.step()) {
-        for (int i = 0; i < n; ++i)
-          sqlite3_bind_value(write.get(), i + 1, sqlite3_column_value(rows.get(), i + 1));
-        sqlite3_bind_int64(write.get(), n + 1, sqlite3_column_int64(rows.get(), 0));
-        write.step();
-        sqlite3_reset(write.get());
-      }
-    }
-    c.exec("COMMIT");
-    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::string select = "SELECT rowid", update = "UPDATE [" + table + "] SET ";
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    select += ", [" + columns[i] + "]";
+    update += (i ? ", [" : "[") + columns[i] + "] = ?";
   }
-  for (const char* suffix : {"", "-wal", "-shm"})
-    std::filesystem::remove(scratch.string() + suffix, ec);
-  return seconds;
+  select += " FROM [" + table + "]";
+  update += " WHERE rowid = ?";
+  const int n = static_cast<int>(columns.size());
+  return timed_write(
+      survey, scratch, [](const Connection&) {},
+      [&](const Connection& c) {
+        Statement rows(c, select);
+        Statement write(c, update);
+        while (rows.step()) {
+          for (int i = 0; i < n; ++i)
+            sqlite3_bind_value(write.get(), i + 1, sqlite3_column_value(rows.get(), i + 1));
+          sqlite3_bind_int64(write.get(), n + 1, sqlite3_column_int64(rows.get(), 0));
+          write.step();
+          sqlite3_reset(write.get());
+        }
+      });
 }
 
 namespace {
@@ -488,33 +493,20 @@ double stored_changes_floor_seconds(const std::filesystem::path& before,
     for (const DigestTable& t : digest_tables())
       if (a.has_table(t.name)) table_changes(b, a, t.name, changes);
   }
-  std::error_code ec;
-  for (const char* suffix : {"", "-wal", "-shm"})
-    std::filesystem::remove(scratch.string() + suffix, ec);
-  std::filesystem::copy_file(before, scratch);
-  double seconds = 0;
-  {
-    const Connection c(scratch, false);
-    c.exec("PRAGMA journal_mode = WAL");
-    c.exec("PRAGMA synchronous = NORMAL");
-    const auto start = std::chrono::steady_clock::now();
-    c.exec("BEGIN");
-    for (const std::string& create : changes.creates) c.exec(create);
-    for (const ChangeStatement& s : changes.statements) {
-      Statement write(c, s.sql);
-      for (const std::vector<sqlite3_value*>& run : s.runs) {
-        for (std::size_t i = 0; i < run.size(); ++i)
-          sqlite3_bind_value(write.get(), static_cast<int>(i + 1), run[i]);
-        write.step();
-        sqlite3_reset(write.get());
-      }
-    }
-    c.exec("COMMIT");
-    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  }
-  for (const char* suffix : {"", "-wal", "-shm"})
-    std::filesystem::remove(scratch.string() + suffix, ec);
-  return seconds;
+  return timed_write(
+      before, scratch, [](const Connection&) {},
+      [&](const Connection& c) {
+        for (const std::string& create : changes.creates) c.exec(create);
+        for (const ChangeStatement& s : changes.statements) {
+          Statement write(c, s.sql);
+          for (const std::vector<sqlite3_value*>& run : s.runs) {
+            for (std::size_t i = 0; i < run.size(); ++i)
+              sqlite3_bind_value(write.get(), static_cast<int>(i + 1), run[i]);
+            write.step();
+            sqlite3_reset(write.get());
+          }
+        }
+      });
 }
 
 }  // namespace orvex::bench
