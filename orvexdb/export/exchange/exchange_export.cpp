@@ -201,7 +201,12 @@ class ExchangeRun {
     run_.data_sense_text = choices_.data_sense_text;
     run_.array_type_text = choices_.array_type_text;
     run_.output_folder = request_.output_folder;
-    if (tem()) ensure_tem_line_index(db_);
+    if (tem()) {
+      ensure_tem_line_index(db_);
+    } else if (run_.all_lines && !rip() && !csem()) {
+      // Found by both lines: a transmitter line alone would meet its rows by receiver line.
+      ensure_line_index(db_);
+    }
 
     const SelectionChoices& s = choices_.selection;
     ctx_.survey_type = run_.survey_type;

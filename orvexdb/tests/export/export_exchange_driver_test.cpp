@@ -4,6 +4,7 @@
 // and station files, the messages and stages of a run, the progress log and the RIP
 // line source.
 #include "exchange_test_support.h"
+#include "../support/survey_db_test_support.h"
 
 #include "export/exchange/exchange_formats.h"
 #include "export/output_writer_table.h"
@@ -724,6 +725,26 @@ TEST_F(ExchangeDriverTest, AllLinesWriteEachStationFileAsItsOwnReadFromOneRead) 
   EXPECT_EQ(run(Code::GeosoftAmira, std::nullopt), OutputStatus::Written);
   for (const std::string& line : lines)
     EXPECT_EQ(file_lines(out / ("Line_" + line + ".stn")), own[line]) << line;
+}
+
+// An export of every line finds each line's readings by an index it makes; an export of
+// one line leaves the file as it was.
+TEST_F(ExchangeDriverTest, AnExportOfAllLinesFindsEachLineByTheLineIndex) {
+  for (const char* line : {"100N", "200N"}) reading(line, line, 0);
+  LineQueryInputs in;
+  in.data_type = 1;
+  in.current_tx_line = in.current_rx_line = "200N";
+  const std::string sql = build_SQL_string(in, "").sql;
+  answer("a.dat");
+  ASSERT_EQ(run(Code::GeosoftAmira), OutputStatus::Written);
+  EXPECT_EQ(db::testing::query_plan(file_, sql).find("Readings Line Index"), std::string::npos);
+  output_options().separate_lines = 0;
+  answer(all_lines_default());
+  ASSERT_EQ(run(Code::GeosoftAmira, std::nullopt), OutputStatus::Written);
+  const std::string steps = db::testing::query_plan(file_, sql);
+  EXPECT_NE(steps.find("USING INDEX Readings Line Index (TxLine=? AND RxLine=?)"),
+            std::string::npos)
+      << steps;
 }
 
 // ---- Messages, stages and the progress log -------------------------------------------
