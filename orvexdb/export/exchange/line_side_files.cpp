@@ -7,6 +7,7 @@
 #include "db/survey_database.h"
 
 #include "base/text.h"
+#include "dao/layer_state.h"
 
 namespace orvex::output {
 
@@ -42,7 +43,10 @@ LineStations LineStations::read(const std::optional<std::string>& rx_line) {
   std::vector<kestrine::dao::Value> params;
   // The label comes from imported files: bound, whatever characters it holds.
   if (rx_line) params.emplace_back(*rx_line);
-  kestrine::dao::Recordset rs = db::open_kept(db::survey_database().database, sql, params);
+  kestrine::dao::layer_state().current_sql = sql;
+  // Read in one pass of one statement: the rows are only read, each once.
+  kestrine::dao::Recordset rs = db::survey_database().database.OpenRecordset(
+      sql, kestrine::dao::RecordsetType::Snapshot, params);
   LineStations result;
   std::vector<LineStationRow>* rows = nullptr;
   std::string key;
