@@ -8,7 +8,10 @@
 #include <array>
 #include <bit>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <numeric>
 #include <stdexcept>
 #include <string_view>
@@ -98,12 +101,19 @@ class Connection {
 
 using Statement = Connection::Statement;
 
+// The table's columns in their order.
+std::vector<std::string> column_names(const Connection& c, const char* table) {
+  Statement info(c, std::string("SELECT name FROM pragma_table_info('") + table + "')");
+  std::vector<std::string> names;
+  while (info.step())
+    names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 0)));
+  return names;
+}
+
 // The table's rows with the columns that are kept, in row order.
 std::string kept_columns_select(const Connection& c, const DigestTable& t) {
-  Statement info(c, std::string("SELECT name FROM pragma_table_info('") + t.name + "')");
   std::string columns;
-  while (info.step()) {
-    const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 0));
+  for (const std::string& name : column_names(c, t.name)) {
     bool left_out = false;
     for (std::string_view l : t.left_out) left_out = left_out || name == l;
     if (left_out) continue;
@@ -252,38 +262,58 @@ StoredReadings read_stored_readings(const std::filesystem::path& survey) {
   return r;
 }
 
-double insert_floor_seconds(const StoredReadings& readings, const std::filesystem::path& scratch) {
+namespace {
+
+void remove_survey_files(const std::filesystem::path& path) {
   std::error_code ec;
   for (const char* suffix : {"", "-wal", "-shm"})
-    std::filesystem::remove(scratch.string() + suffix, ec);
+    std::filesystem::remove(path.string() + suffix, ec);
+}
+
+// The seconds `write` takes in one transaction on the file at `scratch` (a copy of `from`,
+// or a new file where `from` is empty), opened as the program opens its files:
+// write-ahead journal, synchronous NORMAL. `prepare` runs first, outside the time; the
+// file is removed afterwards.
+template <class Prepare, class Write>
+double timed_write(const std::filesystem::path& from, const std::filesystem::path& scratch,
+                   Prepare&& prepare, Write&& write) {
+  remove_survey_files(scratch);
+  if (!from.empty()) std::filesystem::copy_file(from, scratch);
   double seconds = 0;
   {
     const Connection c(scratch, false);
     c.exec("PRAGMA journal_mode = WAL");
     c.exec("PRAGMA synchronous = NORMAL");
-    c.exec(readings.create_sql);
-    std::string sql = "INSERT INTO [Readings Data Table] VALUES (?";
-    for (int i = 1; i < readings.columns; ++i) sql += ",?";
-    sql += ")";
+    prepare(c);
     const auto start = std::chrono::steady_clock::now();
     c.exec("BEGIN");
-    {
-      Statement insert(c, sql);
-      const std::vector<sqlite3_value*>& cells = readings.values->cells;
-      for (int64_t row = 0; row < readings.rows; ++row) {
-        for (int i = 0; i < readings.columns; ++i)
-          sqlite3_bind_value(insert.get(), i + 1,
-                             cells[static_cast<std::size_t>(row * readings.columns + i)]);
-        insert.step();
-        sqlite3_reset(insert.get());
-      }
-    }
+    write(c);
     c.exec("COMMIT");
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
-  for (const char* suffix : {"", "-wal", "-shm"})
-    std::filesystem::remove(scratch.string() + suffix, ec);
+  remove_survey_files(scratch);
   return seconds;
+}
+
+}  // namespace
+
+double insert_floor_seconds(const StoredReadings& readings, const std::filesystem::path& scratch) {
+  std::string sql = "INSERT INTO [Readings Data Table] VALUES (?";
+  for (int i = 1; i < readings.columns; ++i) sql += ",?";
+  sql += ")";
+  return timed_write(
+      {}, scratch, [&](const Connection& c) { c.exec(readings.create_sql); },
+      [&](const Connection& c) {
+        Statement insert(c, sql);
+        const std::vector<sqlite3_value*>& cells = readings.values->cells;
+        for (int64_t row = 0; row < readings.rows; ++row) {
+          for (int i = 0; i < readings.columns; ++i)
+            sqlite3_bind_value(insert.get(), i + 1,
+                               cells[static_cast<std::size_t>(row * readings.columns + i)]);
+          insert.step();
+          sqlite3_reset(insert.get());
+        }
+      });
 }
 
 double select_floor_seconds(const std::filesystem::path& survey, const std::string& sql,
@@ -340,42 +370,143 @@ double select_floor_seconds(const std::filesystem::path& survey, const std::stri
 double update_floor_seconds(const std::filesystem::path& survey,
                             const std::filesystem::path& scratch, const std::string& table,
                             const std::vector<std::string>& columns) {
-  std::error_code ec;
-  for (const char* suffix : {"", "-wal", "-shm"})
-    std::filesystem::remove(scratch.string() + suffix, ec);
-  std::filesystem::copy_file(survey, scratch);
-  double seconds = 0;
-  {
-    const Connection c(scratch, false);
-    c.exec("PRAGMA journal_mode = WAL");
-    c.exec("PRAGMA synchronous = NORMAL");
-    std::string select = "SELECT rowid", update = "UPDATE [" + table + "] SET ";
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-      select += ", [" + columns[i] + "]";
-      update += (i ? ", [" : "[") + columns[i] + "] = ?";
-    }
-    select += " FROM [" + table + "]";
-    update += " WHERE rowid = ?";
-    const int n = static_cast<int>(columns.size());
-    const auto start = std::chrono::steady_clock::now();
-    c.exec("BEGIN");
-    {
-      Statement rows(c, select);
-      Statement write(c, update);
-      while (rows.step()) {
-        for (int i = 0; i < n; ++i)
-          sqlite3_bind_value(write.get(), i + 1, sqlite3_column_value(rows.get(), i + 1));
-        sqlite3_bind_int64(write.get(), n + 1, sqlite3_column_int64(rows.get(), 0));
-        write.step();
-        sqlite3_reset(write.get());
-      }
-    }
-    c.exec("COMMIT");
-    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::string select = "SELECT rowid", update = "UPDATE [" + table + "] SET ";
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    select += ", [" + columns[i] + "]";
+    update += (i ? ", [" : "[") + columns[i] + "] = ?";
   }
-  for (const char* suffix : {"", "-wal", "-shm"})
-    std::filesystem::remove(scratch.string() + suffix, ec);
-  return seconds;
+  select += " FROM [" + table + "]";
+  update += " WHERE rowid = ?";
+  const int n = static_cast<int>(columns.size());
+  return timed_write(
+      survey, scratch, [](const Connection&) {},
+      [&](const Connection& c) {
+        Statement rows(c, select);
+        Statement write(c, update);
+        while (rows.step()) {
+          for (int i = 0; i < n; ++i)
+            sqlite3_bind_value(write.get(), i + 1, sqlite3_column_value(rows.get(), i + 1));
+          sqlite3_bind_int64(write.get(), n + 1, sqlite3_column_int64(rows.get(), 0));
+          write.step();
+          sqlite3_reset(write.get());
+        }
+      });
+}
+
+namespace {
+
+// One statement of the changes a run made: its text, and the values of each time it runs.
+struct ChangeStatement {
+  std::string sql;
+  std::vector<std::vector<sqlite3_value*>> runs;
+};
+
+struct StoredChanges {
+  std::vector<std::string> creates;
+  std::vector<ChangeStatement> statements;
+  ~StoredChanges() {
+    for (ChangeStatement& s : statements)
+      for (std::vector<sqlite3_value*>& run : s.runs)
+        for (sqlite3_value* v : run) sqlite3_value_free(v);
+  }
+};
+
+std::string quoted_columns(const std::vector<std::string>& names) {
+  std::string list;
+  for (const std::string& n : names) list += (list.empty() ? "[" : ", [") + n + "]";
+  return list;
+}
+
+// A table's changes from `b` (before) to `a` (after), rows matched by rowid.
+void table_changes(const Connection& b, const Connection& a, const char* table,
+                   StoredChanges& changes) {
+  const bool in_before = b.has_table(table);
+  const std::vector<std::string> names = column_names(a, table);
+  if (!in_before) {
+    Statement def(a, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?");
+    sqlite3_bind_text(def.get(), 1, table, -1, SQLITE_TRANSIENT);
+    if (!def.step()) return;
+    changes.creates.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(def.get(), 0)));
+  } else if (names != column_names(b, table)) {
+    throw std::runtime_error(std::string("the columns of [") + table + "] differ");
+  }
+  const int n = static_cast<int>(names.size());
+  const std::string select =
+      "SELECT rowid, " + quoted_columns(names) + " FROM [" + table + "] ORDER BY rowid";
+  std::string insert =
+      "INSERT INTO [" + std::string(table) + "] (rowid, " + quoted_columns(names) + ") VALUES (?";
+  for (int i = 0; i < n; ++i) insert += ", ?";
+  insert += ")";
+  // Each set of differing columns has its statement.
+  std::map<std::string, std::size_t> statement_of;
+  const auto statement = [&](const std::string& sql) -> ChangeStatement& {
+    const auto [it, added] = statement_of.try_emplace(sql, changes.statements.size());
+    if (added) changes.statements.push_back({sql, {}});
+    return changes.statements[it->second];
+  };
+  Statement ra(a, select);
+  std::unique_ptr<Statement> rb = in_before ? std::make_unique<Statement>(b, select) : nullptr;
+  bool more_a = ra.step(), more_b = rb && rb->step();
+  while (more_a || more_b) {
+    const int64_t id_a = more_a ? sqlite3_column_int64(ra.get(), 0) : INT64_MAX;
+    const int64_t id_b = more_b ? sqlite3_column_int64(rb->get(), 0) : INT64_MAX;
+    if (id_a < id_b) {
+      std::vector<sqlite3_value*> values;
+      for (int i = 0; i <= n; ++i)
+        values.push_back(sqlite3_value_dup(sqlite3_column_value(ra.get(), i)));
+      statement(insert).runs.push_back(std::move(values));
+      more_a = ra.step();
+      continue;
+    }
+    if (id_b < id_a) {
+      std::vector<sqlite3_value*> values{sqlite3_value_dup(sqlite3_column_value(rb->get(), 0))};
+      statement("DELETE FROM [" + std::string(table) + "] WHERE rowid = ?")
+          .runs.push_back(std::move(values));
+      more_b = rb->step();
+      continue;
+    }
+    std::string set;
+    std::vector<sqlite3_value*> values;
+    for (int i = 1; i <= n; ++i) {
+      if (same_column(ra.get(), rb->get(), i)) continue;
+      set += (set.empty() ? "[" : ", [") + names[static_cast<std::size_t>(i - 1)] + "] = ?";
+      values.push_back(sqlite3_value_dup(sqlite3_column_value(ra.get(), i)));
+    }
+    if (!set.empty()) {
+      values.push_back(sqlite3_value_dup(sqlite3_column_value(ra.get(), 0)));
+      statement("UPDATE [" + std::string(table) + "] SET " + set + " WHERE rowid = ?")
+          .runs.push_back(std::move(values));
+    }
+    more_a = ra.step();
+    more_b = rb->step();
+  }
+}
+
+}  // namespace
+
+double stored_changes_floor_seconds(const std::filesystem::path& before,
+                                    const std::filesystem::path& after,
+                                    const std::filesystem::path& scratch) {
+  StoredChanges changes;
+  {
+    const Connection b(before), a(after);
+    for (const DigestTable& t : digest_tables())
+      if (a.has_table(t.name)) table_changes(b, a, t.name, changes);
+  }
+  return timed_write(
+      before, scratch, [](const Connection&) {},
+      [&](const Connection& c) {
+        for (const std::string& create : changes.creates) c.exec(create);
+        for (const ChangeStatement& s : changes.statements) {
+          Statement write(c, s.sql);
+          for (const std::vector<sqlite3_value*>& run : s.runs) {
+            for (std::size_t i = 0; i < run.size(); ++i)
+              sqlite3_bind_value(write.get(), static_cast<int>(i + 1), run[i]);
+            write.step();
+            sqlite3_reset(write.get());
+          }
+        }
+      });
 }
 
 }  // namespace orvex::bench

@@ -62,4 +62,16 @@ double update_floor_seconds(const std::filesystem::path& survey,
                             const std::filesystem::path& scratch, const std::string& table,
                             const std::vector<std::string>& columns);
 
+// The floor of what a run stored in a survey: on a copy of `before` at `scratch` (removed
+// afterwards), the seconds one prepared statement per table and set of columns takes to
+// write what `after` holds and `before` does not, in the tables the digest reads: an
+// INSERT of each row only `after` holds (into a table made as `after` defines it, where
+// `before` has none), an UPDATE of the columns that differ in each row both hold, a
+// DELETE of each row only `before` holds; in one transaction, write-ahead journal and
+// synchronous NORMAL as the program opens its files. The changes are found before the
+// clock starts.
+double stored_changes_floor_seconds(const std::filesystem::path& before,
+                                    const std::filesystem::path& after,
+                                    const std::filesystem::path& scratch);
+
 }  // namespace orvex::bench

@@ -6,10 +6,15 @@
 // survey of as many readings.
 //
 // Counters: floor_s (the floor's seconds), ratio (press time / floor), us_per_reading and
-// MB (what the press wrote). The label holds the digests of the written files (the times
-// of the press masked) and of the survey's stored rows after the press (an export may
-// store default errors and locations); a case whose digests differ from those recorded
-// for it fails.
+// MB (what the press wrote). A writer that stores rows as it writes (default errors,
+// inversion locations) reports the floors of its database work as well, each with the
+// engine alone and one prepared statement (stored_rows.h): read_floor_s (its readings
+// read and sorted in its order), write_floor_s (what the press stored, written into the
+// survey as it was) and ratio_db (press time / the three floors); its "_again" cases
+// export the survey that its first export left. The label holds the digests of the
+// written files (the times of the press masked) and of the survey's stored rows after
+// the press (an export may store default errors and locations); a case whose digests
+// differ from those recorded for it fails.
 //
 // The surveys are made by the program's import once per run, the largest taking minutes;
 // 300,000 readings (and CSEM readings above 10,000) run only with KESTRINE_BENCH_LARGE=1.
@@ -24,10 +29,14 @@
 #include "bench/support/written_files.h"
 #include "export/exchange/elrec_binary_files.h"
 
+#include "dao/database.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
+#include <system_error>
 
 namespace {
 
@@ -46,6 +55,10 @@ struct WriterCase {
   SurveyKind kind = SurveyKind::Ip;
   // Every line of the survey (a TEM survey's lines are short), not its first.
   bool all_lines = false;
+  // For a writer that stores rows as it writes: its readings, led by the columns of its
+  // order, and how many lead, for the floor of the database work (read_floor_s).
+  const char* read_query = nullptr;
+  int read_order_columns = 0;
 };
 
 // The digests of the written files and the stored rows recorded for each case, on the
@@ -58,6 +71,8 @@ struct RecordedDigest {
   Positions positions;
   bool average;
   const char* digest;
+  // Of the second export of the survey (its "_again" case).
+  bool again = false;
 };
 constexpr RecordedDigest kRecordedDigests[] = {
     {"GeosoftAmira", 10'000, Positions::Distinct, false, "8f788532fe2d7b6b/3bee2c3725fb9229"},
@@ -81,6 +96,23 @@ constexpr RecordedDigest kRecordedDigests[] = {
     {"Res3dinvOld", 10'000, Positions::Distinct, false, "29fc14c49c283bf1/c07d54845f8c99d9"},
     {"Res3dinvOld", 10'000, Positions::Repeated, false, "a79c5ee161eb4628/bcbe46fc90c642aa"},
     {"Res3dinvOld", 10'000, Positions::Repeated, true, "16a3df546684d5e0/6ce9326ff878f0b2"},
+    // Exported again, the survey as the first export left it: the same files, and nothing
+    // more stored.
+    {"Res3dinv", 10'000, Positions::Distinct, false, "5318df1d1ffb8ecf/c07d54845f8c99d9", true},
+    {"Res3dinv", 10'000, Positions::Repeated, false, "feef7ab28615283a/bcbe46fc90c642aa", true},
+    {"Res3dinvOld", 10'000, Positions::Distinct, false, "29fc14c49c283bf1/c07d54845f8c99d9", true},
+    {"Res3dinvOld", 10'000, Positions::Repeated, false, "a79c5ee161eb4628/bcbe46fc90c642aa", true},
+    // At 100,000 as well, recorded on the writers unchanged since the digests above.
+    {"Res3dinv", 100'000, Positions::Distinct, false, "e2d8b6f2c1f654cb/39f11369330ee35f"},
+    {"Res3dinv", 100'000, Positions::Repeated, false, "f58abfa0a0456315/c2e205ae1e7fef70"},
+    {"Res3dinv", 100'000, Positions::Repeated, true, "c6434b3c13f685b2/88141d31a64f5aac"},
+    {"Res3dinv", 100'000, Positions::Distinct, false, "e2d8b6f2c1f654cb/39f11369330ee35f", true},
+    {"Res3dinv", 100'000, Positions::Repeated, false, "f58abfa0a0456315/c2e205ae1e7fef70", true},
+    {"Res3dinvOld", 100'000, Positions::Distinct, false, "10ea798d66da1426/39f11369330ee35f"},
+    {"Res3dinvOld", 100'000, Positions::Repeated, false, "a0fefe8648d18a4f/c2e205ae1e7fef70"},
+    {"Res3dinvOld", 100'000, Positions::Repeated, true, "86cd86ea7fbb0f30/88141d31a64f5aac"},
+    {"Res3dinvOld", 100'000, Positions::Distinct, false, "10ea798d66da1426/39f11369330ee35f", true},
+    {"Res3dinvOld", 100'000, Positions::Repeated, false, "a0fefe8648d18a4f/c2e205ae1e7fef70", true},
     {"Zonge", 10'000, Positions::Distinct, false, "6ceffcec655f823d/3bee2c3725fb9229"},
     {"Zonge", 10'000, Positions::Repeated, false, "1b17c96ed06f563b/11b19c3dc3882eae"},
     {"Zonge", 10'000, Positions::Repeated, true, "fe956ad9ab907141/11b19c3dc3882eae"},
@@ -110,10 +142,10 @@ constexpr RecordedDigest kRecordedDigests[] = {
 };
 
 std::string recorded_digest(const WriterCase& w, int32_t readings, Positions positions,
-                            bool average) {
+                            bool average, bool again) {
   for (const RecordedDigest& r : kRecordedDigests)
     if (w.name == std::string_view(r.writer) && r.readings == readings &&
-        r.positions == positions && r.average == average)
+        r.positions == positions && r.average == average && r.again == again)
       return r.digest;
   return "";
 }
@@ -125,32 +157,63 @@ orvex::bench::BinaryLayout elrec_layout() {
           {{2, 2}, {4, 2}, {2, 2}, {4, 8 + 4 + 6 + 2 * kElrecWindowSlots}, {2, 8}, {4, 4}}};
 }
 
-void BM_Export(benchmark::State& state, WriterCase writer, Positions positions, bool average) {
+// What the press said last, where it did not say it finished; empty when it did.
+std::string unfinished(const orvex::bench::PressedOutput& pressed) {
+  if (!pressed.said.empty() && (pressed.said.back() == "Data output complete" ||
+                                pressed.said.back() == "Processing complete"))
+    return {};
+  std::string said = "the press did not finish:";
+  for (const std::string& s : pressed.said) said += " | " + s;
+  return said;
+}
+
+// The survey as an export of it left it, for a case that exports it again: a copy
+// beside the press's own.
+fs::path exported_once(const orvex::bench::OutputPress& press, const fs::path& survey,
+                       const fs::path& out) {
+  const orvex::bench::PressedOutput first = orvex::bench::press_output_data(press, survey, out);
+  if (const std::string why = unfinished(first); !why.empty())
+    throw std::runtime_error("the first export: " + why);
+  kestrine::dao::Database::CheckpointFile(first.survey);
+  const fs::path copy = orvex::bench::run_folder() / "exported_once.mdb";
+  std::error_code ec;
+  for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(copy.string() + suffix, ec);
+  fs::copy_file(first.survey, copy);
+  return copy;
+}
+
+void BM_Export(benchmark::State& state, WriterCase writer, Positions positions, bool average,
+               bool again) {
   const auto readings = static_cast<int32_t>(state.range(0));
   const fs::path out = orvex::bench::run_folder() / "export_case";
   const fs::path floor = orvex::bench::run_folder() / "export_floor";
-  double press_seconds = 0, floor_seconds = 0, megabytes = 0;
+  double press_seconds = 0, floor_seconds = 0, read_floor_seconds = 0, write_floor_seconds = 0,
+         megabytes = 0;
   std::string digest;
   try {
-    const fs::path& survey = orvex::bench::export_survey(readings, positions, writer.kind);
+    const orvex::bench::OutputPress press{.format = writer.code,
+                                          .average = average,
+                                          .old_routines = writer.old_routines,
+                                          .typed_name = writer.typed_name,
+                                          .all_lines = writer.all_lines};
+    const fs::path& made = orvex::bench::export_survey(readings, positions, writer.kind);
+    const fs::path survey = again ? exported_once(press, made, out) : made;
     for (auto _ : state) {
       const orvex::bench::PressedOutput pressed =
-          orvex::bench::press_output_data({.format = writer.code,
-                                           .average = average,
-                                           .old_routines = writer.old_routines,
-                                           .typed_name = writer.typed_name,
-                                           .all_lines = writer.all_lines},
-                                          survey, out);
+          orvex::bench::press_output_data(press, survey, out);
       state.SetIterationTime(pressed.seconds);
       press_seconds += pressed.seconds;
-      if (pressed.said.empty() || (pressed.said.back() != "Data output complete" &&
-                                   pressed.said.back() != "Processing complete")) {
-        std::string said;
-        for (const std::string& s : pressed.said) said += " | " + s;
-        state.SkipWithError(("the press did not finish:" + said).c_str());
+      if (const std::string why = unfinished(pressed); !why.empty()) {
+        state.SkipWithError(why.c_str());
         return;
       }
       floor_seconds += orvex::bench::fprintf_floor_seconds(pressed.files, floor, elrec_layout());
+      if (writer.read_query) {
+        read_floor_seconds += orvex::bench::select_floor_seconds(survey, writer.read_query,
+                                                                 writer.read_order_columns);
+        write_floor_seconds += orvex::bench::stored_changes_floor_seconds(
+            survey, pressed.survey, orvex::bench::run_folder() / "changes_floor.mdb");
+      }
       megabytes = 0;
       for (const fs::path& f : pressed.files)
         megabytes += static_cast<double>(fs::file_size(f)) / 1e6;
@@ -170,9 +233,15 @@ void BM_Export(benchmark::State& state, WriterCase writer, Positions positions, 
   const double n = static_cast<double>(state.iterations());
   state.counters["floor_s"] = floor_seconds / n;
   state.counters["ratio"] = press_seconds / floor_seconds;
+  if (writer.read_query) {
+    state.counters["read_floor_s"] = read_floor_seconds / n;
+    state.counters["write_floor_s"] = write_floor_seconds / n;
+    state.counters["ratio_db"] =
+        press_seconds / (floor_seconds + read_floor_seconds + write_floor_seconds);
+  }
   state.counters["us_per_reading"] = 1e6 * press_seconds / n / readings;
   state.counters["MB"] = megabytes;
-  const std::string recorded = recorded_digest(writer, readings, positions, average);
+  const std::string recorded = recorded_digest(writer, readings, positions, average, again);
   if (!recorded.empty() && recorded != digest) {
     state.SkipWithError(("written files " + digest + ", recorded " + recorded).c_str());
     return;
@@ -213,8 +282,12 @@ const WriterCase kWriters[] = {
     {"UbcIp3d", Code::UbcIp3d},
     {"UbcIp3dOld", Code::UbcIp3d, true},
     {"Res2dinv", Code::Res2dinv},
-    {"Res3dinv", Code::Res3dinv},
-    {"Res3dinvOld", Code::Res3dinv, true, "Line_0N_res3d.dat"},
+    {"Res3dinv", Code::Res3dinv, false, "", SurveyKind::Ip, false,
+     "SELECT SurveyType,C1X,C1Y,C1Depth,C2X,C2Y,C2Depth,P1X,P1Y,P1Depth,P2X,P2Y,P2Depth,* FROM "
+     "[Readings Data Table]",
+     13},
+    {"Res3dinvOld", Code::Res3dinv, true, "Line_0N_res3d.dat", SurveyKind::Ip, false,
+     "SELECT TxLineNumber,C1,C2,RxLineNumber,P1,P2,* FROM [Readings Data Table]", 6},
     {"Zonge", Code::Zonge},
     {"Gpx", Code::Gpx},
     {"ElrecBinary", Code::ElrecBinary},
@@ -233,8 +306,13 @@ const int registered = [] {
         if (w.kind == SurveyKind::Csem && p != Positions::Distinct) continue;
         const std::string name = std::string("BM_Export/") + w.name + "_" +
                                  orvex::bench::positions_name(p) + (average ? "_averaged" : "");
-        benchmark::RegisterBenchmark(name.c_str(), BM_Export, w, p, average)
+        benchmark::RegisterBenchmark(name.c_str(), BM_Export, w, p, average, false)
             ->Apply(w.kind == SurveyKind::Csem ? csem_sizes : export_sizes);
+        // A writer that stores rows, again on the survey its first export left: what it
+        // stores then is there already.
+        if (w.read_query && !average)
+          benchmark::RegisterBenchmark((name + "_again").c_str(), BM_Export, w, p, average, true)
+              ->Apply(export_sizes);
       }
   return 0;
 }();

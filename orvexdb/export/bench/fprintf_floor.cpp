@@ -173,9 +173,8 @@ class Splitter {
   std::string literal_;
 };
 
-std::string file_hash(const fs::path& path) {
+std::string file_hash(const fs::path& path, std::string& part) {
   std::ifstream in(path, std::ios::binary);
-  std::string part(kPart, '\0');
   Fnv1a h;
   while (in) {
     in.read(part.data(), static_cast<std::streamsize>(part.size()));
@@ -209,8 +208,10 @@ double write_fields(std::FILE* out, const Formats& formats, const std::vector<Fi
 
 class FloorFile {
  public:
-  FloorFile(const fs::path& source, const fs::path& target, const BinaryLayout& binary)
-      : source_(source), target_(target), binary_(binary) {}
+  // `part` is the buffer each part of the file is read into, kPart bytes.
+  FloorFile(const fs::path& source, const fs::path& target, const BinaryLayout& binary,
+            std::string& part)
+      : source_(source), target_(target), binary_(binary), part_(part) {}
 
   double write() {
     std::ifstream in(source_, std::ios::binary);
@@ -221,7 +222,7 @@ class FloorFile {
     double seconds = std::chrono::duration<double>(Clock::now() - open_start).count();
     const bool binary = source_.extension() == ".bin";
     std::string pending;
-    std::string part(kPart, '\0');
+    std::string& part = part_;
     Fnv1a source_hash;
     bool first = true;
     for (;;) {
@@ -242,7 +243,7 @@ class FloorFile {
     const bool closed = std::fclose(out) == 0;
     seconds += std::chrono::duration<double>(Clock::now() - close_start).count();
     if (!closed) throw std::runtime_error("cannot write " + target_.string());
-    if (!pending.empty() || file_hash(target_) != source_hash.hex())
+    if (!pending.empty() || file_hash(target_, part) != source_hash.hex())
       throw std::runtime_error("the fprintf floor of " + source_.string() +
                                " did not write the same bytes");
     return seconds;
@@ -298,6 +299,7 @@ class FloorFile {
   const fs::path& source_;
   fs::path target_;
   const BinaryLayout& binary_;
+  std::string& part_;
   Formats formats_;
   std::vector<Field> fields_;
   std::string text_;
@@ -312,9 +314,11 @@ double fprintf_floor_seconds(const std::vector<fs::path>& files, const fs::path&
   fs::create_directories(folder);
   double seconds = 0;
   int i = 0;
+  // One buffer for every file: a survey's export of all lines writes hundreds.
+  std::string part(kPart, '\0');
   for (const fs::path& f : files)
     seconds +=
-        FloorFile(f, folder / (std::to_string(i++) + f.extension().string()), binary).write();
+        FloorFile(f, folder / (std::to_string(i++) + f.extension().string()), binary, part).write();
   fs::remove_all(folder, ec);
   return seconds;
 }

@@ -201,7 +201,12 @@ class ExchangeRun {
     run_.data_sense_text = choices_.data_sense_text;
     run_.array_type_text = choices_.array_type_text;
     run_.output_folder = request_.output_folder;
-    if (tem()) ensure_tem_line_index(db_);
+    if (tem()) {
+      ensure_tem_line_index(db_);
+    } else if (run_.all_lines && !rip() && !csem()) {
+      // Found by both lines: a transmitter line alone would meet its rows by receiver line.
+      ensure_line_index(db_);
+    }
 
     const SelectionChoices& s = choices_.selection;
     ctx_.survey_type = run_.survey_type;
@@ -485,8 +490,12 @@ class ExchangeRun {
       log("Output the topo file " + line.topography_file.string());
       write_line_topography_file(line.topography_file, elevations);
       // A line whose stations have no positions gets no station file: an older one is
-      // not this run's.
-      if (write_line_station_file(line.station_file, line.RxLine)) {
+      // not this run's. A run of all lines reads the stations once for every line.
+      if (run_.all_lines && !stations_) stations_ = LineStations::read();
+      const bool written = stations_
+                               ? write_line_station_file(line.station_file, *stations_, line.RxLine)
+                               : write_line_station_file(line.station_file, line.RxLine);
+      if (written) {
         written_files_.push_back(line.station_file);
       } else {
         stale_files_.push_back(line.station_file);
@@ -603,6 +612,8 @@ class ExchangeRun {
   // The line in hand: its entries and its output elevation points.
   LineDataMatrix matrix_;
   OutputElevationList elevations_;
+  // Every line's stations, read by the first line of a run of all lines that writes them.
+  std::optional<LineStations> stations_;
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "base/plain_numbers.h"
 #include "dao/layer_state.h"
+#include "db/db_helpers.h"
 #include "db/quoted_text.h"
 #include "db/readings/survey_types.h"
 
@@ -55,6 +56,10 @@ kestrine::dao::Recordset open_line_query(kestrine::dao::Database& db, const Line
   kestrine::dao::layer_state().current_sql = query.text;
   // The walk only reads, a few dozen of the row's fields.
   return db.OpenRecordset(query.sql, kestrine::dao::RecordsetType::ReadOnlyDynaset, query.params);
+}
+
+void ensure_line_index(kestrine::dao::Database& db) {
+  db::ensure_readings_index(db, "Readings Line Index", "TxLine, RxLine");
 }
 
 LineQuery build_SQL_string(const LineQueryInputs& in, const std::string& chnode) {

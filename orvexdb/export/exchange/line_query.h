@@ -47,6 +47,12 @@ struct LineQuery {
 // empty for no node condition.
 LineQuery build_SQL_string(const LineQueryInputs& in, const std::string& chnode);
 
+// The index that finds a line's readings by transmitter and receiver line, as an export of
+// all lines asks for one line after another; without it each line reads the whole table.
+// Made when the file has none; a file that cannot take it is read without it. Rows of one
+// line come from it in the order a read of the whole table meets them.
+void ensure_line_index(kestrine::dao::Database& db);
+
 // Opens the statement as the line's selection, its readable form kept as the current SQL.
 kestrine::dao::Recordset open_line_query(kestrine::dao::Database& db, const LineQuery& query);
 

@@ -4,6 +4,7 @@
 // and station files, the messages and stages of a run, the progress log and the RIP
 // line source.
 #include "exchange_test_support.h"
+#include "../support/survey_db_test_support.h"
 
 #include "export/exchange/exchange_formats.h"
 #include "export/output_writer_table.h"
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -670,6 +672,79 @@ TEST_F(ExchangeDriverTest, SideFilesOnlyWithElevationsOfMoreThanOnePoint) {
   answer("b.dat");
   run(Code::GeosoftAmira);
   EXPECT_EQ(written(), (std::vector<std::string>{"a.dat", "b.dat"}));
+}
+
+// A run of all lines reads the stations once, yet writes each line's station file as the
+// line's own read writes it: by station, stations alike in the order they were stored,
+// lines told apart as the table's column does (either case of a letter is one line).
+TEST_F(ExchangeDriverTest, AllLinesWriteEachStationFileAsItsOwnReadFromOneRead) {
+  for (const auto& [line, station, x] :
+       std::vector<std::tuple<std::string, double, double>>{{"200N", 50, 1},
+                                                            {"100N", 25, 2},
+                                                            {"200n", 25, 3},
+                                                            {"300N", 0, 4},
+                                                            {"200N", 50, 5},
+                                                            {"100N", 25, 6},
+                                                            {"200N", -10, 7},
+                                                            {"100N", 75, 8},
+                                                            {"200N", 25, 9}})
+    db().Execute(
+        "INSERT INTO [Location Lookup Table] (SurveyLine, Station, MapX, MapY, Elevation) VALUES "
+        "(?, ?, ?, 6100050, 300)",
+        {Value(line), Value(station), Value(x)});
+  // No elevation: on no line's file.
+  db().Execute(
+      "INSERT INTO [Location Lookup Table] (SurveyLine, Station, MapX, MapY, Elevation) VALUES "
+      "('100N', 50, 9, 6100050, -1e32)");
+  const std::vector<std::string> lines{"100N", "200N", "300N"};
+  std::map<std::string, std::vector<std::string>> own;
+  for (const std::string& line : lines) {
+    ASSERT_TRUE(write_line_station_file(out / "own.stn", line));
+    own[line] = file_lines(out / "own.stn");
+    fs::remove(out / "own.stn");
+  }
+  EXPECT_EQ(own["200N"], (std::vector<std::string>{"\\Stn GridE GridN Elev",
+                                                   "     -10.0        7.0  6100050.0      300.0",
+                                                   "      25.0        3.0  6100050.0      300.0",
+                                                   "      25.0        9.0  6100050.0      300.0",
+                                                   "      50.0        1.0  6100050.0      300.0",
+                                                   "      50.0        5.0  6100050.0      300.0"}));
+  EXPECT_EQ(own["100N"][1], "      25.0        2.0  6100050.0      300.0");
+  EXPECT_EQ(own["100N"].size(), 4u);
+
+  for (const std::string& line : lines) reading(line, line, 0);
+  // Once the first line's files are written the table loses its rows: the later lines'
+  // station files can come only from the run's one read.
+  for (ExchangeFormat& f : table.formats)
+    f.write_line = [this, inner = f.write_line](ExchangeLine& line) {
+      inner(line);
+      if (line.run->lines_written == 2) db().Execute("DELETE * FROM [Location Lookup Table]");
+    };
+  output_options().separate_lines = 0;
+  answer(all_lines_default());
+  EXPECT_EQ(run(Code::GeosoftAmira, std::nullopt), OutputStatus::Written);
+  for (const std::string& line : lines)
+    EXPECT_EQ(file_lines(out / ("Line_" + line + ".stn")), own[line]) << line;
+}
+
+// An export of every line finds each line's readings by an index it makes; an export of
+// one line leaves the file as it was.
+TEST_F(ExchangeDriverTest, AnExportOfAllLinesFindsEachLineByTheLineIndex) {
+  for (const char* line : {"100N", "200N"}) reading(line, line, 0);
+  LineQueryInputs in;
+  in.data_type = 1;
+  in.current_tx_line = in.current_rx_line = "200N";
+  const std::string sql = build_SQL_string(in, "").sql;
+  answer("a.dat");
+  ASSERT_EQ(run(Code::GeosoftAmira), OutputStatus::Written);
+  EXPECT_EQ(db::testing::query_plan(file_, sql).find("Readings Line Index"), std::string::npos);
+  output_options().separate_lines = 0;
+  answer(all_lines_default());
+  ASSERT_EQ(run(Code::GeosoftAmira, std::nullopt), OutputStatus::Written);
+  const std::string steps = db::testing::query_plan(file_, sql);
+  EXPECT_NE(steps.find("USING INDEX Readings Line Index (TxLine=? AND RxLine=?)"),
+            std::string::npos)
+      << steps;
 }
 
 // ---- Messages, stages and the progress log -------------------------------------------
