@@ -243,6 +243,10 @@ void execute_kept(kestrine::dao::Database& db, std::string_view sql,
   db.Execute(sql, params);
 }
 
+std::string condition_among(const std::string& rows, const std::string& condition) {
+  return rows.empty() ? condition : "(" + rows + ") AND (" + condition + ")";
+}
+
 void ensure_index(kestrine::dao::Database& db, std::string_view table, std::string_view index,
                   std::string_view columns) {
   kestrine::debuglog::ignore_failure("the index exists already, or the file cannot take it", [&] {

@@ -74,6 +74,9 @@ void execute_kept(kestrine::dao::Database& db, std::string_view sql,
                   const std::vector<kestrine::dao::Value>& params = {});
 kestrine::dao::Recordset open_kept(kestrine::dao::Database& db, std::string_view sql,
                                    const std::vector<kestrine::dao::Value>& params = {});
+// The SQL condition `condition` for the rows `rows` (a condition) selects: `condition`
+// alone where `rows` is empty.
+std::string condition_among(const std::string& rows, const std::string& condition);
 // Makes the index of the table that a search seeks by, where the file has none; a file
 // that has it already or cannot take it is used as it is.
 void ensure_index(kestrine::dao::Database& db, std::string_view table, std::string_view index,

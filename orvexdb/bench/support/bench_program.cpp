@@ -1,5 +1,7 @@
 #include "bench/support/bench_program.h"
 
+#include "bench/support/stored_rows.h"
+
 #include "db/readings/current_reading_dataset.h"
 #include "db/schema/schema_creation.h"
 #include "db/survey_database.h"
@@ -314,10 +316,7 @@ const std::filesystem::path& imported_survey(int32_t readings, Positions positio
 void copy_of_imported_survey(int32_t readings, Positions positions,
                              const std::filesystem::path& target, SurveyKind kind) {
   const std::filesystem::path& source = imported_survey(readings, positions, kind);
-  std::error_code ec;
-  for (const char* suffix : {"", "-wal", "-shm"})
-    std::filesystem::remove(target.string() + suffix, ec);
-  std::filesystem::copy_file(source, target, std::filesystem::copy_options::overwrite_existing);
+  copy_survey_file(source, target);
 }
 
 }  // namespace orvex::bench

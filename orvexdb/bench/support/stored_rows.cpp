@@ -262,13 +262,18 @@ StoredReadings read_stored_readings(const std::filesystem::path& survey) {
   return r;
 }
 
-namespace {
-
-void remove_survey_files(const std::filesystem::path& path) {
+void remove_survey_file(const std::filesystem::path& path) {
   std::error_code ec;
   for (const char* suffix : {"", "-wal", "-shm"})
     std::filesystem::remove(path.string() + suffix, ec);
 }
+
+void copy_survey_file(const std::filesystem::path& source, const std::filesystem::path& target) {
+  remove_survey_file(target);
+  std::filesystem::copy_file(source, target);
+}
+
+namespace {
 
 // The seconds `write` takes in one transaction on the file at `scratch` (a copy of `from`,
 // or a new file where `from` is empty), opened as the program opens its files:
@@ -277,8 +282,10 @@ void remove_survey_files(const std::filesystem::path& path) {
 template <class Prepare, class Write>
 double timed_write(const std::filesystem::path& from, const std::filesystem::path& scratch,
                    Prepare&& prepare, Write&& write) {
-  remove_survey_files(scratch);
-  if (!from.empty()) std::filesystem::copy_file(from, scratch);
+  if (from.empty())
+    remove_survey_file(scratch);
+  else
+    copy_survey_file(from, scratch);
   double seconds = 0;
   {
     const Connection c(scratch, false);
@@ -291,7 +298,7 @@ double timed_write(const std::filesystem::path& from, const std::filesystem::pat
     c.exec("COMMIT");
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
-  remove_survey_files(scratch);
+  remove_survey_file(scratch);
   return seconds;
 }
 

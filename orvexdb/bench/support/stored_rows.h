@@ -10,6 +10,11 @@
 
 namespace orvex::bench {
 
+// Removes a survey file and the engine's write-ahead files beside it, where they stand.
+void remove_survey_file(const std::filesystem::path& path);
+// A copy of the survey file `source` at `target`, in place of whatever stood there.
+void copy_survey_file(const std::filesystem::path& source, const std::filesystem::path& target);
+
 // A hash of every stored value of the tables an import fills (readings, survey tree,
 // data files, window sets, stations and locations) and of the location tables the
 // inversion exports keep, where there are any, row by row in the order stored,

@@ -70,8 +70,8 @@ void assign_drillhole_electrodes(const std::string& unset_among) {
     set += (set.empty() ? "" : ", ") + id + " = IIf(IsNull(" + id + "), 0, " + id + ")";
     where += (where.empty() ? "" : " OR ") + ("IsNull(" + id + ")");
   }
-  if (!unset_among.empty()) where = "(" + unset_among + ") AND (" + where + ")";
-  db::execute_kept(db, "UPDATE [Readings Data Table] SET " + set + " WHERE " + where);
+  db::execute_kept(db, "UPDATE [Readings Data Table] SET " + set + " WHERE " +
+                           db::condition_among(unset_among, where));
   if (!survey.drillhole_collars.open || !survey.drillhole_electrodes.open) return;
   kestrine::dao::Recordset& collars = survey.drillhole_collars.rs;
   kestrine::dao::Recordset& electrodes = survey.drillhole_electrodes.rs;

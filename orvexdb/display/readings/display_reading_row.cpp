@@ -115,22 +115,12 @@ void derive_misfit(double observed, double model, double error, double& differen
 }
 
 int DisplayRowColumns::index(Recordset& rs, const char* column) {
-  // Rows are read column by column in one order, but for the columns a row's values
-  // decide: the next column of the last row's order is looked at first.
-  if (next_ < order_.size() && order_[next_].first == column) return order_[next_++].second;
-  int index;
-  if (auto found = positions_.find(column); found != positions_.end()) {
-    index = found->second;
-  } else {
-    index = db::field_index(rs, column);
+  return order_.index(column, [&] {
+    if (auto found = positions_.find(column); found != positions_.end()) return found->second;
+    const int index = db::field_index(rs, column);
     positions_.emplace(column, index);
-  }
-  if (next_ < order_.size())
-    order_[next_] = {column, index};
-  else
-    order_.emplace_back(column, index);
-  ++next_;
-  return index;
+    return index;
+  });
 }
 
 db::ReadingRecord display_reading_from_row(Recordset& rs, int32_t survey_type, bool& repaired) {

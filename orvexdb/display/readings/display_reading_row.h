@@ -3,14 +3,13 @@
 // model differences and misfits derived.
 #pragma once
 
+#include "db/readings/field_order.h"
 #include "db/readings/reading_record.h"
 
 #include "dao/dao.h"
 
 #include <cstdint>
 #include <unordered_map>
-#include <utility>
-#include <vector>
 
 namespace orvex::display {
 
@@ -21,12 +20,11 @@ class DisplayRowColumns {
   // The field index of the column in any letter case; -1 when the recordset has none.
   int index(kestrine::dao::Recordset& rs, const char* column);
   // A new row is read from its first column.
-  void start_row() { next_ = 0; }
+  void start_row() { order_.start_row(); }
 
  private:
   std::unordered_map<const char*, int> positions_;
-  std::vector<std::pair<const char*, int>> order_;  // as the last row read them
-  size_t next_ = 0;
+  db::FieldOrder order_;  // as the last row read them
 };
 
 // Reads the current row. A Null in a column without a rule of its own gets the neutral

@@ -36,7 +36,6 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
-#include <system_error>
 
 namespace {
 
@@ -176,9 +175,7 @@ fs::path exported_once(const orvex::bench::OutputPress& press, const fs::path& s
     throw std::runtime_error("the first export: " + why);
   kestrine::dao::Database::CheckpointFile(first.survey);
   const fs::path copy = orvex::bench::run_folder() / "exported_once.mdb";
-  std::error_code ec;
-  for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(copy.string() + suffix, ec);
-  fs::copy_file(first.survey, copy);
+  orvex::bench::copy_survey_file(first.survey, copy);
   return copy;
 }
 

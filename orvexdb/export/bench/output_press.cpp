@@ -1,6 +1,7 @@
 #include "output_press.h"
 
 #include "bench/support/bench_program.h"
+#include "bench/support/stored_rows.h"
 
 #include "commands/plot_point_upkeep.h"
 #include "db/survey_database.h"
@@ -128,8 +129,7 @@ PressedOutput press_output_data(const OutputPress& press, const fs::path& survey
   fs::remove_all(folder, ec);
   fs::create_directories(folder);
   const fs::path copy = run_folder() / "pressed.mdb";
-  for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(copy.string() + suffix, ec);
-  fs::copy_file(survey, copy);
+  copy_survey_file(survey, copy);
   reset_export_program();
   open_survey(copy);
 

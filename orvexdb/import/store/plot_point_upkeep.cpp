@@ -56,11 +56,6 @@ double coordinate(kestrine::dao::Recordset& rs, const char* column) {
   return d == kNullValue || d <= kUnsetLimit ? kUnset : d;
 }
 
-// The condition, for the readings `readings` names (all where it is empty).
-std::string among(const std::string& readings, const std::string& condition) {
-  return readings.empty() ? condition : "(" + readings + ") AND (" + condition + ")";
-}
-
 bool has_readings(kestrine::dao::Database& db) {
   kestrine::dao::Recordset rs = db::open_kept(db, "Select * FROM [Readings Data Table]");
   const bool any = !rs.IsEOF();
@@ -97,7 +92,7 @@ void update_plot_point_elevations(kestrine::dao::Database& db, const bool* read_
     rs.Close();
     db::execute_kept(db,
                      "UPDATE [Readings Data Table] SET MapPlotPointZ = ? WHERE " +
-                         among(unset_among, "IsNull(MapPlotPointZ)"),
+                         db::condition_among(unset_among, "IsNull(MapPlotPointZ)"),
                      {Value(kUnset)});
     return;
   }
@@ -185,9 +180,9 @@ bool recompute(kestrine::dao::Database& db, const PlacedReadings* placed) {
                    "UPDATE [Readings Data Table] SET "
                    "C2 = IIf(C2 = -99999 OR C2 < -1e30, C1, C2), "
                    "P2 = IIf(P2 = -99999 OR P2 < -1e30, P1, P2) WHERE " +
-                       among(as_inserted,
-                             "C2 = -99999 OR C2 < -1e30 OR P2 = -99999 OR "
-                             "P2 < -1e30"));
+                       db::condition_among(as_inserted,
+                                           "C2 = -99999 OR C2 < -1e30 OR P2 = -99999 OR "
+                                           "P2 < -1e30"));
   dbmaint::assign_drillhole_electrodes(as_inserted);
   // Only the lookup gives surface electrodes their map X again: it unsets the rest in the
   // same write (the transaction keeps the old values should it fail).
@@ -220,9 +215,9 @@ bool recompute(kestrine::dao::Database& db, const PlacedReadings* placed) {
   db::execute_kept(db,
                    "UPDATE [Readings Data Table] SET PlotPointX = P1X,PlotPointY = P1Y, "
                    "MapPlotPointX = MapP1X, MapPlotPointY = MapP1Y WHERE " +
-                       among(known.walked,
-                             "C1ElectrodeID>0 OR C2ElectrodeID>0 OR "
-                             "P1ElectrodeID>0 OR P2ElectrodeID>0"));
+                       db::condition_among(known.walked,
+                                           "C1ElectrodeID>0 OR C2ElectrodeID>0 OR "
+                                           "P1ElectrodeID>0 OR P2ElectrodeID>0"));
   timers::start_timer(kElevationTimer);
   // The structure upgrade adds the column; a file without it keeps no such elevations.
   if (db::has_column(db, "Readings Data Table", "MapPlotPointZ"))

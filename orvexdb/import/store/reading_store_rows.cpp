@@ -202,20 +202,12 @@ void NewRowFields::begin(const kestrine::dao::Recordset& rs) {
     view_ = &rs;
     field_count_ = rs.FieldCount();
   }
-  next_ = 0;
+  order_.start_row();
 }
 
 kestrine::dao::Field NewRowFields::operator()(kestrine::dao::Recordset& rs, const char* column) {
-  if (next_ < order_.size() && order_[next_].first == column)
-    return rs.Fields(order_[next_++].second);
-  kestrine::dao::Field field = reading_field(rs, column);
-  const std::pair<const char*, int> found{column, db::field_index(rs, field.name())};
-  if (next_ < order_.size())
-    order_[next_] = found;
-  else
-    order_.push_back(found);
-  ++next_;
-  return field;
+  return rs.Fields(
+      order_.index(column, [&] { return db::field_index(rs, reading_field(rs, column).name()); }));
 }
 
 int32_t find_or_create_line_node(db::SurveyDatabase& survey, int32_t owner_id) {

@@ -2,6 +2,7 @@
 // [Survey Structure], the columns of a new reading row with its collar and stations.
 #pragma once
 
+#include "db/readings/field_order.h"
 #include "db/readings/reading_record.h"
 #include "db/survey_database.h"
 
@@ -10,8 +11,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 namespace orvex::import {
 
@@ -28,13 +27,11 @@ int32_t existing_line_node(db::SurveyDatabase& survey, int32_t owner_id, const s
 // asked last time is tried before a search.
 kestrine::dao::Field reading_field(kestrine::dao::Recordset& rs, std::string_view column);
 
-// The fields of the readings view a new row is written in, in the order they are asked
-// for: a name asked at the same place in that order as for the row before (the same
-// text from the same call) is at the position found then, so only a name asked
-// elsewhere is looked up (through reading_field). begin() with each row: a view of
-// another count of fields starts afresh. The readings view is always the whole table,
-// whose columns the program only ever adds to, so a view opened again with as many
-// fields holds each where it was.
+// The fields of the readings view a new row is written in, kept in the order they are
+// asked for (db::FieldOrder); a name asked elsewhere in that order is looked up through
+// reading_field. begin() with each row: a view of another count of fields starts afresh. The
+// readings view is always the whole table, whose columns the program only ever adds to, so a view
+// opened again with as many fields holds each where it was.
 class NewRowFields {
  public:
   void begin(const kestrine::dao::Recordset& rs);
@@ -43,8 +40,7 @@ class NewRowFields {
  private:
   const kestrine::dao::Recordset* view_ = nullptr;
   int field_count_ = -1;
-  std::vector<std::pair<const char*, int>> order_;
-  std::size_t next_ = 0;
+  db::FieldOrder order_;
 };
 
 // Writes every column of a new reading row that the reading carries (the row is being

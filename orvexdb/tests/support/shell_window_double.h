@@ -76,8 +76,7 @@ class RecordedWindow : public ShellWindow {
     start_panel = false;
   }
   void clear_panels() override { ++panel_clears; }
-  int32_t resize_redraws_dropped = 0;
-  void drop_pending_resize_redraw() override { ++resize_redraws_dropped; }
+  void drop_pending_resize_redraw() override {}
   dbmaint::SurveyTreeControl* survey_tree() override { return tree; }
   // What a click on the node does in the window (nothing by default).
   std::function<void(int32_t node)> on_select;

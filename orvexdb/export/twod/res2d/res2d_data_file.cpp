@@ -351,15 +351,9 @@ std::string res2d_data_line(const OutputElevationList& points, const OutputReadi
     electrodes = {p1, c1, c2};
     count = 3;
   }
-  // One line a reading: built in place, its cells padded where they stand.
+  // One line a reading, built in one string.
   std::string line;
   line.reserve(128);
-  const auto cell = [&line](double v, std::string_view pattern, int width) {
-    const std::string text = number_text(v, pattern);
-    if (text.size() < static_cast<std::size_t>(width))
-      line.append(static_cast<std::size_t>(width) - text.size(), ' ');
-    line += text;
-  };
   line += static_cast<char>('0' + count);
   line += ' ';
   for (std::size_t i = 0; i < count; ++i) {
@@ -369,10 +363,10 @@ std::string res2d_data_line(const OutputElevationList& points, const OutputReadi
     line += heights.text(e.z, two);
     line += ' ';
   }
-  cell(r.Resistivity, "0.0000e+0", 11);
+  line += column(r.Resistivity, "0.0000e+0", 11);
   if (!crosshole) {
     line += ' ';
-    cell(std::abs(r.ResError), "0.0000e+0", 11);
+    line += column(std::abs(r.ResError), "0.0000e+0", 11);
   }
   if (!resistivity_only()) {
     const bool missing = r.Mx <= -999 || r.IPCount <= 0 || (r.Mx <= 0 && o.positive_mx_only == 1);
@@ -381,10 +375,10 @@ std::string res2d_data_line(const OutputElevationList& points, const OutputReadi
       if (!crosshole) line += "         999";
     } else {
       line += ' ';
-      cell(r.Mx, "0.00", 10);
+      line += column(r.Mx, "0.00", 10);
       if (!crosshole) {
         line += ' ';
-        cell(r.MxError, "0.0000e+0", 10);
+        line += column(r.MxError, "0.0000e+0", 10);
       }
     }
   }
