@@ -30,6 +30,9 @@ namespace {
 [[noreturn]] void item_not_found() {
   raise(err::ItemNotFound, "Item not found in this collection.");
 }
+[[noreturn]] void not_supported() {
+  raise(3251, "Operation is not supported for this type of object.");
+}
 
 bool starts_with_select(const std::string& s) {
   size_t i = 0;
@@ -301,6 +304,20 @@ long RecordsetImpl::position_of(std::int64_t key) {
   return it == key_pos.end() ? -1 : it->second;
 }
 
+void RecordsetImpl::step_forward() {
+  have_current = false;
+  if (forward_done) return;
+  const int rc = sqlite3_step(forward_stmt);
+  if (rc == SQLITE_ROW) {
+    forward_key = sqlite3_column_int64(forward_stmt, 0);
+    have_current = true;
+    return;
+  }
+  // Past its last row the statement lets go of the file.
+  end_forward();
+  if (rc != SQLITE_DONE) core->fail(rc);
+}
+
 void RecordsetImpl::settle_forward() {
   deleted_here = false;
   while (pos < count() && !load(pos))
@@ -404,7 +421,8 @@ std::unique_ptr<RecordsetImpl> open_recordset(std::shared_ptr<DbCore> core,
   const jet::Translation tr = core->translate(text);
   if (tr.kind != jet::StatementKind::Select) raise(3219, "Invalid operation.");
   // A saved query reads as a snapshot, also where it names one table.
-  const bool keyed = type == RecordsetType::Dynaset || type == RecordsetType::ReadOnlyDynaset;
+  const bool keyed = type == RecordsetType::Dynaset || type == RecordsetType::ReadOnlyDynaset ||
+                     type == RecordsetType::ForwardOnly;
   if (tr.shape.updatable && keyed && !core->is_view(tr.shape.table)) {
     auto t = core->table(tr.shape.table);
     if (!t)
@@ -429,6 +447,39 @@ std::unique_ptr<RecordsetImpl> open_recordset(std::shared_ptr<DbCore> core,
         }
       }
     }
+    if (ok && type == RecordsetType::ForwardOnly) {
+      rs->forward_only = true;
+      rs->read_only = true;
+      rs->table = t;
+      const std::string qt = quote_identifier(t->name);
+      std::string sql = "SELECT " + qt + ".rowid";
+      for (const FieldInfo& f : rs->fields)
+        sql += ", " + qt + "." +
+               quote_identifier(t->columns[static_cast<size_t>(f.table_column)].name);
+      sql +=
+          " " + tr.shape.from_clause + (tr.shape.limit.empty() ? "" : " LIMIT " + tr.shape.limit);
+      // Its own statement, not one of the connection's cache, which may be emptied
+      // between two moves.
+      const int rc = sqlite3_prepare_v3(core->db(), sql.c_str(), static_cast<int>(sql.size()),
+                                        SQLITE_PREPARE_PERSISTENT, &rs->forward_stmt, nullptr);
+      if (rc != SQLITE_OK) {
+        rs->end_forward();
+        core->fail(rc);
+      }
+      for (size_t i = 0; i < params.size(); ++i)
+        bind_value(rs->forward_stmt, static_cast<int>(i + 1), params[i]);
+      rs->index_names();
+      for (size_t i = 0; i < rs->fields.size(); ++i) {
+        const std::string& n = t->columns[static_cast<size_t>(rs->fields[i].table_column)].name;
+        rs->by_name.emplace(lower(t->name + "." + n), static_cast<int>(i));
+      }
+      rs->current.resize(rs->fields.size());
+      rs->read_for.assign(rs->fields.size(), -1);
+      rs->forward_done = false;
+      rs->pos = 0;
+      rs->step_forward();
+      return rs;
+    }
     if (ok) {
       rs->dynaset = true;
       rs->table = t;
@@ -448,8 +499,7 @@ std::unique_ptr<RecordsetImpl> open_recordset(std::shared_ptr<DbCore> core,
       rs->full_fetch_sql = "SELECT " + cols + " FROM " + qt + " WHERE rowid = ?1";
       rs->read_only = type == RecordsetType::ReadOnlyDynaset;
       // (The rows a TOP keeps are those of the engine's order.)
-      if (rs->read_only && tr.shape.columns.empty() && !tr.shape.order.empty() &&
-          tr.shape.limit.empty()) {
+      if (tr.shape.columns.empty() && !tr.shape.order.empty() && tr.shape.limit.empty()) {
         std::string order_columns;
         for (const jet::SelectShape::OrderTerm& term : tr.shape.order) {
           const int k = t->find(term.column);
@@ -532,6 +582,7 @@ std::unique_ptr<RecordsetImpl> open_recordset(std::shared_ptr<DbCore> core,
 void RecordsetImpl::find(const std::string& criteria, const std::vector<Value>& crit_params,
                          bool forward, bool from_edge) {
   ensure_open();
+  if (forward_only) not_supported();
   abandon_edit();
   core->trim_statements();
   core->sync_peers();
@@ -652,12 +703,17 @@ void Recordset::MoveFirst() {
   auto& r = impl();
   r.abandon_edit();
   if (r.count() == 0) detail::no_current();
+  if (r.forward_only) {
+    if (r.pos != 0) detail::not_supported();  // it stands on its first row still
+    return;
+  }
   r.pos = 0;
   r.settle_forward();
 }
 
 void Recordset::MoveLast() {
   auto& r = impl();
+  if (r.forward_only) detail::not_supported();
   r.abandon_edit();
   if (r.count() == 0) detail::no_current();
   r.pos = r.count() - 1;
@@ -668,12 +724,18 @@ void Recordset::MoveNext() {
   auto& r = impl();
   if (!r.deleted_here && (r.count() == 0 || r.pos >= r.count())) detail::no_current();
   r.abandon_edit();
+  if (r.forward_only) {
+    ++r.pos;
+    r.step_forward();
+    return;
+  }
   if (!r.deleted_here) ++r.pos;
   r.settle_forward();
 }
 
 void Recordset::MovePrevious() {
   auto& r = impl();
+  if (r.forward_only) detail::not_supported();
   if (!r.deleted_here && (r.count() == 0 || r.pos < 0)) detail::no_current();
   r.abandon_edit();
   --r.pos;
@@ -684,6 +746,7 @@ long Recordset::RecordCount() const { return impl().count(); }
 
 void Recordset::Requery() {
   auto& r = impl();
+  if (r.forward_only) detail::not_supported();
   r.abandon_edit();
   if (r.dynaset) {
     r.load_keys();
@@ -896,11 +959,19 @@ EditMode Recordset::GetEditMode() const { return impl().mode; }
 Bookmark Recordset::GetBookmark() const {
   auto& r = impl();
   if (r.deleted_here || r.pos < 0 || r.pos >= r.count()) detail::no_current();
+  if (r.forward_only) return Bookmark{r.forward_key};
   return Bookmark{r.dynaset ? r.keys[static_cast<size_t>(r.pos)] : r.pos};
+}
+
+std::span<const std::int64_t> Recordset::BookmarkKeys() const {
+  auto& r = impl();
+  if (!r.dynaset) return {};
+  return r.keys;
 }
 
 void Recordset::SetBookmark(const Bookmark& b) {
   auto& r = impl();
+  if (r.forward_only) detail::not_supported();
   r.abandon_edit();
   long p = r.position_of(b.key);
   if (p < 0) detail::bad_bookmark();
@@ -923,6 +994,7 @@ void Recordset::Close() {
   if (!impl_ || !impl_->open) return;
   impl_->open = false;
   impl_->abandon_edit();
+  impl_->end_forward();
   auto core = std::move(impl_->core);
   impl_->keys.clear();
   impl_->rows.clear();
@@ -1047,6 +1119,13 @@ const Value& Field::value_ref() const {
   if (r.deleted_here) raise(err::RecordDeleted, "Record is deleted.");
   if (r.refetch) r.load(r.pos);
   if (!r.have_current) detail::no_current();
+  if (r.forward_only) {
+    if (r.read_for[i] != r.pos) {
+      detail::read_value_into(r.current[i], r.forward_stmt, index_ + 1, r.fields[i].type);
+      r.read_for[i] = r.pos;
+    }
+    return r.current[i];
+  }
   if (!r.dynaset) return r.rows[static_cast<size_t>(r.pos)][i];
   // A read-only dynaset's whole row serves the first read of a field only while the row
   // is as stored; after a write the field is fetched as it is now.

@@ -4,6 +4,7 @@
 // DISTINCT, UNION, aggregate and joined queries.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,7 +34,14 @@ enum class EditMode { None = 0, Edit = 1, Add = 2 };
 // A read-only dynaset moves as a dynaset does but fetches only the fields read through
 // it so far, for long reads of wide rows: a field read for the first time fetches its
 // row again, so the values of a row are those it had when its last new field was read.
-enum class RecordsetType { Dynaset = 2, ReadOnlyDynaset = 3, Snapshot = 4 };
+// A forward-only recordset reads the rows of one table once, in the order the engine
+// gives them (as stored, without an ORDER BY), from one statement that each MoveNext
+// steps: for a single pass over many wide rows in no particular order. A field is read
+// from the row when first read on it; a bookmark is the row's key, as in a dynaset, but
+// it moves only forward and holds no row it has passed. Until it has passed its last row
+// the connection reads the file as it stood at its first row (other connections' commits
+// show after that). A source other than one table reads as a snapshot.
+enum class RecordsetType { Dynaset = 2, ReadOnlyDynaset = 3, Snapshot = 4, ForwardOnly = 8 };
 
 // One field of the current row (or of the edit buffer during AddNew and Edit).
 class Field {
@@ -99,6 +107,10 @@ class Recordset {
 
   Bookmark GetBookmark() const;
   void SetBookmark(const Bookmark& b);
+  // A dynaset's bookmark keys in its order, for a caller that places rows read another
+  // way (rows deleted underneath it stay until a move meets them); empty for the other
+  // kinds. Valid until the recordset next moves, adds or deletes a row, or is requeried.
+  std::span<const std::int64_t> BookmarkKeys() const;
   Bookmark LastModified() const;
 
   void Close();

@@ -25,10 +25,24 @@ struct FieldInfo {
 
 class RecordsetImpl {
  public:
+  ~RecordsetImpl() { end_forward(); }
   std::shared_ptr<DbCore> core;
   bool open = true;
   bool dynaset = false;
   bool read_only = false;
+  // A forward-only recordset: its own statement (the row's key, then the fields), which
+  // each move steps, and the row (`pos`) each field of `current` was last read for.
+  bool forward_only = false;
+  sqlite3_stmt* forward_stmt = nullptr;
+  bool forward_done = false;
+  std::int64_t forward_key = 0;
+  std::vector<long> read_for;
+  void step_forward();
+  void end_forward() {
+    if (forward_stmt) sqlite3_finalize(forward_stmt);
+    forward_stmt = nullptr;
+    forward_done = true;
+  }
   // A writable dynaset's first row is fetched whole; after it a move fetches only the
   // fields read through the recordset so far (`wanted`; fetch_sql reads fetch_fields in
   // that order), and the first read of another field fetches the whole row again and
@@ -99,7 +113,7 @@ class RecordsetImpl {
   bool keys_ascending = true;
   std::unordered_map<std::int64_t, long> key_pos;
   bool key_pos_valid = false;
-  // A read-only dynaset ordered by plain columns: its rows' keys and order values read in
+  // A dynaset ordered by plain columns: its rows' keys and order values read in
   // one statement without the order (`scan_sql`), put in order here, as the engine would
   // order them, where every order value is Null or a number; else the key query's own.
   std::string scan_sql;
@@ -146,6 +160,7 @@ class RecordsetImpl {
   std::int64_t last_modified = 0;
 
   long count() const {
+    if (forward_only) return pos + (forward_done ? 0 : 1);  // the rows reached
     return dynaset ? static_cast<long>(keys.size()) : static_cast<long>(rows.size());
   }
   void ensure_open() const {

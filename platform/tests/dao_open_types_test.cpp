@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <functional>
+#include <span>
 
 #include "dao_test_support.h"
 
@@ -119,11 +121,11 @@ TEST_F(DaoOpenTypes, ReadOnlyDynasetReadsTheDynasetsValuesInAnyOrderOfFields) {
   }
 }
 
-// A read-only dynaset ordered by plain columns puts its rows in order itself: the order
-// is the engine's, as a dynaset's key query gives it (Nulls first, numbers, texts by
-// their collation, DESC, ties by key), with and without criteria and bound values, also
-// where the criteria read the rows in an index's order.
-TEST_F(DaoOpenTypes, ReadOnlyDynasetTakesTheEnginesOrderOfItsRows) {
+// A dynaset ordered by plain columns, writable or read-only, puts its rows in order
+// itself: the order is the engine's key query's (Nulls first, numbers, texts by their
+// collation, DESC, ties by key), with and without criteria and bound values, also where
+// the criteria read the rows in an index's order. Its bookmark keys are that order too.
+TEST_F(DaoOpenTypes, DynasetsTakeTheEnginesOrderOfTheirRows) {
   db_.Execute("CREATE TABLE [Keys] (ID COUNTER, A DOUBLE, B LONG, T TEXT(10), D DATETIME)");
   db_.Execute("CREATE INDEX [Keys B] ON [Keys] (B)");
   const Value a_values[] = {Value(2.0),   Value(-1.5), Value(),       Value(0.0),       Value(-0.0),
@@ -150,21 +152,36 @@ TEST_F(DaoOpenTypes, ReadOnlyDynasetTakesTheEnginesOrderOfItsRows) {
       {"A, T DESC", "WHERE B > ?"},
       {"B, Abs(A)", ""},
   };
-  auto ids = [&](const std::string& source, RecordsetType type) {
-    const std::vector<Value> params =
-        source.find('?') != std::string::npos ? std::vector<Value>{Value(1)} : std::vector<Value>{};
-    kestrine::dao::Recordset rs = db_.OpenRecordset(source, type, params);
-    std::vector<std::int32_t> out;
-    for (; !rs.IsEOF(); rs.MoveNext()) out.push_back(rs.Fields("ID").value().as_long());
-    return out;
+  auto params_of = [](const std::string& source) {
+    return source.find('?') != std::string::npos ? std::vector<Value>{Value(1)}
+                                                 : std::vector<Value>{};
+  };
+  // The keys a walk meets, and the keys the recordset lists.
+  auto walked = [&](const std::string& source, RecordsetType type) {
+    kestrine::dao::Recordset rs = db_.OpenRecordset(source, type, params_of(source));
+    const std::span<const std::int64_t> listed = rs.BookmarkKeys();
+    std::vector<std::int64_t> keys(listed.begin(), listed.end()), met;
+    for (; !rs.IsEOF(); rs.MoveNext()) met.push_back(rs.GetBookmark().key);
+    EXPECT_EQ(keys, met);
+    return met;
+  };
+  auto engine_order = [&](const std::string& criteria, const std::string& order) {
+    const std::string source =
+        "SELECT [Keys].rowid FROM [Keys] " + criteria + " ORDER BY " + order + ", [Keys].rowid";
+    kestrine::dao::Recordset rs =
+        db_.OpenRecordset(source, RecordsetType::Snapshot, params_of(source));
+    std::vector<std::int64_t> keys;
+    for (; !rs.IsEOF(); rs.MoveNext()) keys.push_back(rs.Fields(0).value().integer_unchecked());
+    return keys;
   };
   for (const Case& c : cases) {
     const std::string source =
         std::string("SELECT * FROM [Keys] ") + c.criteria + " ORDER BY " + c.order;
     SCOPED_TRACE(source);
-    const std::vector<std::int32_t> engine = ids(source, RecordsetType::Dynaset);
+    const std::vector<std::int64_t> engine = engine_order(c.criteria, c.order);
     ASSERT_GT(engine.size(), 20u);
-    EXPECT_EQ(ids(source, RecordsetType::ReadOnlyDynaset), engine);
+    EXPECT_EQ(walked(source, RecordsetType::Dynaset), engine);
+    EXPECT_EQ(walked(source, RecordsetType::ReadOnlyDynaset), engine);
   }
   // A text where numbers stand, as a file made elsewhere may hold, is the engine's to order.
   db_.Close();
@@ -177,10 +194,171 @@ TEST_F(DaoOpenTypes, ReadOnlyDynasetTakesTheEnginesOrderOfItsRows) {
   for (const char* order : {"A", "B, A DESC"}) {
     const std::string source = std::string("SELECT * FROM [Keys] ORDER BY ") + order;
     SCOPED_TRACE(source);
-    const std::vector<std::int32_t> engine = ids(source, RecordsetType::Dynaset);
-    ASSERT_EQ(std::count(engine.begin(), engine.end(), 7), 1);
-    EXPECT_EQ(ids(source, RecordsetType::ReadOnlyDynaset), engine);
+    const std::vector<std::int64_t> engine = engine_order("", order);
+    ASSERT_EQ(engine.size(), 60u);
+    EXPECT_EQ(walked(source, RecordsetType::Dynaset), engine);
+    EXPECT_EQ(walked(source, RecordsetType::ReadOnlyDynaset), engine);
   }
+}
+
+// A dynaset's bookmark keys follow what is done through it: a row added comes last, a
+// row deleted goes, an edit of an order value keeps the row's place until the recordset
+// is requeried; a snapshot lists none.
+TEST_F(DaoOpenTypes, ADynasetsBookmarkKeysFollowItsEdits) {
+  const char* source = "SELECT * FROM [Readings Data Table] ORDER BY C1 DESC";
+  kestrine::dao::Recordset dyn = db_.OpenRecordset(source, RecordsetType::Dynaset);
+  auto keys = [&] {
+    const std::span<const std::int64_t> k = dyn.BookmarkKeys();
+    std::string out;
+    for (const std::int64_t key : k) out += (out.empty() ? "" : ";") + std::to_string(key);
+    return out;
+  };
+  EXPECT_EQ(keys(), "4;3;2;1") << column_of(dyn, "C1");
+  dyn.MoveFirst();
+  dyn.Edit();
+  dyn.Fields("C1") = Value(-5.0);
+  dyn.Update();
+  EXPECT_EQ(keys(), "4;3;2;1");
+  dyn.AddNew();
+  dyn.Fields("Owner") = Value(2);
+  dyn.Fields("C1") = Value(1000.0);
+  dyn.Update();
+  EXPECT_EQ(keys(), "4;3;2;1;5");
+  dyn.FindFirst("ReadingID = 2");
+  dyn.Delete();
+  EXPECT_EQ(keys(), "4;3;1;5");
+  dyn.Requery();
+  EXPECT_EQ(keys(), "5;3;1;4");
+  kestrine::dao::Recordset snap = db_.OpenRecordset(source, RecordsetType::Snapshot);
+  EXPECT_TRUE(snap.BookmarkKeys().empty());
+}
+
+// A forward-only recordset gives the rows and values a snapshot of the same source gives,
+// in the same order, whichever fields each row reads and in whatever order; its
+// bookmarks are the rows' keys, as a dynaset's.
+TEST_F(DaoOpenTypes, ForwardOnlyReadsTheRowsAndValuesOfASnapshot) {
+  db_.Execute("UPDATE [Readings Data Table] SET ReadingData = ? WHERE ReadingID = 3",
+              {Value(kestrine::dao::Bytes{1, 0, 255, 7})});
+  db_.Execute(
+      "UPDATE [Readings Data Table] SET UseReading = Null, TxLine = Null WHERE ReadingID = 2");
+  db_.Execute("INSERT INTO [Readings Data Table] (Owner, C1, P1) VALUES (2, 150, Null)");
+  struct Case {
+    const char* source;
+    std::vector<Value> params;
+  };
+  const Case cases[] = {
+      {"SELECT * FROM [Readings Data Table]", {}},
+      {"SELECT * FROM [Readings Data Table] WHERE Owner = ? AND C1 > ?", {Value(2), Value(50.0)}},
+      // Ties, Nulls and DESC are the engine's order.
+      {"SELECT * FROM [Readings Data Table] ORDER BY C1 DESC, P1", {}},
+      {"SELECT * FROM [Readings Data Table] ORDER BY P1", {}},
+      {"SELECT TOP 3 * FROM [Readings Data Table] ORDER BY C1, ReadingID DESC", {}},
+      {"SELECT ReadingID, C1 AS Current, UseReading, ReadingData FROM [Readings Data Table] "
+       "WHERE TxLine Is Null OR C1 >= 150",
+       {}},
+      {"SELECT * FROM [Readings Data Table] WHERE Owner = 99", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    std::vector<std::vector<Value>> expected;
+    std::vector<std::int64_t> expected_keys;
+    {
+      kestrine::dao::Recordset snap =
+          db_.OpenRecordset(c.source, RecordsetType::Snapshot, c.params);
+      for (; !snap.IsEOF(); snap.MoveNext()) {
+        expected.emplace_back();
+        for (int i = 0; i < snap.FieldCount(); ++i)
+          expected.back().push_back(snap.Fields(i).value());
+        expected_keys.push_back(snap.Fields("ReadingID").value().integer_unchecked());
+      }
+    }
+    kestrine::dao::Recordset fwd =
+        db_.OpenRecordset(c.source, RecordsetType::ForwardOnly, c.params);
+    EXPECT_FALSE(fwd.Updatable());
+    if (!expected.empty()) {
+      ASSERT_EQ(fwd.FieldCount(), static_cast<int>(expected[0].size()));
+    }
+    size_t row = 0;
+    for (; !fwd.IsEOF(); fwd.MoveNext(), ++row) {
+      ASSERT_LT(row, expected.size());
+      EXPECT_EQ(fwd.RecordCount(), static_cast<long>(row + 1));
+      // (the counter is the row's key)
+      EXPECT_EQ(fwd.GetBookmark().key, expected_keys[row]);
+      const int n = fwd.FieldCount();
+      // Even rows read every field from the last, odd rows every other field twice.
+      for (int k = 0; k < n; ++k) {
+        const int i = row % 2 == 0 ? n - 1 - k : (k * 2) % n;
+        SCOPED_TRACE("row " + std::to_string(row) + ", field " + std::to_string(i));
+        EXPECT_EQ(fwd.Fields(i).value(), expected[row][static_cast<size_t>(i)]);
+        EXPECT_EQ(fwd.Fields(i).value(), expected[row][static_cast<size_t>(i)]);
+      }
+    }
+    EXPECT_EQ(row, expected.size());
+    EXPECT_EQ(fwd.RecordCount(), static_cast<long>(expected.size()));
+  }
+}
+
+// A forward-only recordset moves only forward and changes nothing; it reads rows as they
+// are stored when it opens, also rows an edit just wrote; a source that is not one table
+// reads as a snapshot; a file closed under it is reported.
+TEST_F(DaoOpenTypes, ForwardOnlyMovesOnlyForwardAndRefusesEveryChange) {
+  {
+    kestrine::dao::Recordset dyn =
+        db_.OpenRecordset("SELECT * FROM [Readings Data Table] WHERE ReadingID = 2");
+    dyn.Edit();
+    dyn.Fields("C1") = Value(999.0);
+    dyn.Update();
+  }
+  kestrine::dao::Recordset fwd =
+      db_.OpenRecordset("SELECT * FROM [Readings Data Table]", RecordsetType::ForwardOnly);
+  fwd.MoveFirst();  // still on its first row
+  EXPECT_EQ(fwd.Fields("ReadingID").value().as_long(), 1);
+  fwd.MoveNext();
+  EXPECT_EQ(fwd.Fields("c1").value().as_double(), 999.0);
+  EXPECT_EQ(fwd.Fields("Readings Data Table.C1").value().as_double(), 999.0);
+  const std::function<void()> refused[] = {
+      [&] { fwd.MoveFirst(); },         [&] { fwd.MoveLast(); },
+      [&] { fwd.MovePrevious(); },      [&] { fwd.SetBookmark(fwd.GetBookmark()); },
+      [&] { fwd.FindFirst("C1 > 0"); }, [&] { fwd.FindNext("C1 > 0"); },
+      [&] { fwd.Requery(); },
+  };
+  for (const auto& move : refused) EXPECT_EQ(error_number(move), 3251);
+  const std::function<void()> changes[] = {
+      [&] { fwd.AddNew(); },
+      [&] { fwd.Edit(); },
+      [&] { fwd.Delete(); },
+      [&] { fwd.Fields("C1") = Value(1.0); },
+  };
+  for (const auto& change : changes) EXPECT_EQ(error_number(change), 3027);
+  EXPECT_EQ(fwd.Fields("ReadingID").value().as_long(), 2);
+  fwd.MoveNext();
+  fwd.MoveNext();
+  EXPECT_EQ(fwd.Fields("ReadingID").value().as_long(), 4);
+  fwd.MoveNext();
+  EXPECT_TRUE(fwd.IsEOF());
+  EXPECT_EQ(fwd.RecordCount(), 4);
+  EXPECT_EQ(error_number([&] { fwd.Fields("C1").value(); }), 3021);
+  EXPECT_EQ(error_number([&] { fwd.MoveNext(); }), 3021);
+  // Past its last row it holds nothing of the file: a table can be dropped.
+  db_.Execute("SELECT * INTO [Copy] FROM [Readings Data Table]");
+  {
+    kestrine::dao::Recordset copy = db_.OpenRecordset("Copy", RecordsetType::ForwardOnly);
+    while (!copy.IsEOF()) copy.MoveNext();
+    db_.Execute("DROP TABLE [Copy]");
+  }
+  kestrine::dao::Recordset empty = db_.OpenRecordset(
+      "SELECT * FROM [Readings Data Table] WHERE Owner = -1", RecordsetType::ForwardOnly);
+  EXPECT_TRUE(empty.IsEOF());
+  EXPECT_EQ(empty.RecordCount(), 0);
+  EXPECT_EQ(error_number([&] { empty.MoveFirst(); }), 3021);
+  kestrine::dao::Recordset lines = db_.OpenRecordset(
+      "SELECT DISTINCT TxLine FROM [Readings Data Table]", RecordsetType::ForwardOnly);
+  lines.MoveLast();
+  EXPECT_EQ(lines.RecordCount(), 3);
+  kestrine::dao::Recordset open_walk =
+      db_.OpenRecordset("SELECT * FROM [Readings Data Table]", RecordsetType::ForwardOnly);
+  db_.Close();
+  EXPECT_EQ(error_number([&] { open_walk.MoveNext(); }), 3420);
 }
 
 // TOP n keeps the first n rows of the order in every kind of recordset.

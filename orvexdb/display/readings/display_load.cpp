@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -215,29 +216,21 @@ struct WindowSetState {
 // The display query's rows loaded into their places, read in the order the copy stores
 // them. Walked in display order, the dynaset fetches each row by its key: once the copy
 // is larger than the engine's page cache, a page read for every row. Read in stored
-// order, rows come in batches of neighbours. The dynaset orders by the query's columns,
-// then by the row's key, which is the bookmark of each row read here. False, with the
-// readings partly placed, where the rows read are not those of that order one for one.
-bool load_rows_in_stored_order(const std::string& where, const std::string& order, int32_t rows,
-                               int32_t& repaired_rows) {
+// order, rows come in batches of neighbours, in one pass of one statement. A row's place
+// is that of its key among the dynaset's (`shown`), which is the bookmark of each row read
+// here. False, with the readings partly placed, where the rows read are not the
+// dynaset's one for one.
+bool load_rows_in_stored_order(kestrine::dao::Recordset& shown, const std::string& where,
+                               int32_t rows, int32_t& repaired_rows) {
   view::ViewState& v = view::view_state();
-  kestrine::dao::Database& database = db::survey_database().database;
+  const std::span<const std::int64_t> keys = shown.BookmarkKeys();
+  if (static_cast<int64_t>(keys.size()) != rows) return false;
   std::unordered_map<std::int64_t, int32_t> place;
   place.reserve(static_cast<size_t>(rows));
-  {
-    auto keys = database.OpenRecordset("SELECT [CurReading].rowid FROM [CurReading] WHERE " +
-                                           where + " ORDER BY " + order + ",[CurReading].rowid",
-                                       RecordsetType::Snapshot);
-    for (int32_t i = 1; !keys.IsEOF(); keys.MoveNext(), ++i) {
-      const Value key = keys.Fields(0).value();
-      if (key.kind() != kestrine::dao::ValueKind::Long || i > rows ||
-          !place.emplace(key.integer_unchecked(), i).second)
-        return false;
-    }
-  }
-  if (static_cast<int32_t>(place.size()) != rows) return false;
-  auto stored = database.OpenRecordset("Select * FROM [CurReading] WHERE " + where,
-                                       RecordsetType::ReadOnlyDynaset);
+  for (int32_t i = 1; i <= rows; ++i)
+    if (!place.emplace(keys[static_cast<size_t>(i - 1)], i).second) return false;
+  auto stored = db::survey_database().database.OpenRecordset(
+      "Select * FROM [CurReading] WHERE " + where, RecordsetType::ForwardOnly);
   DisplayRowColumns columns;
   std::vector<char> placed(static_cast<size_t>(rows) + 1, 0);
   int32_t read = 0;
@@ -378,7 +371,7 @@ void load_display_data(const DisplayRedraw& redraw) {
     const WindowSetState windows_before = WindowSetState::current();
     bool loaded = false;
     try {
-      loaded = load_rows_in_stored_order(v.display_where_clause, order, rows, repaired_rows);
+      loaded = load_rows_in_stored_order(rs, v.display_where_clause, rows, repaired_rows);
     } catch (const std::exception& error) {
       // The walk below meets the same fault where the display order meets it.
       kestrine::debuglog::write_debug_log(
