@@ -1,6 +1,7 @@
 #include "display/readings/display_load.h"
 
 #include "base/installed_slot.h"
+#include "db/db_helpers.h"
 #include "db/readings/current_reading_dataset.h"
 #include "db/readings/survey_types.h"
 #include "db/survey_database.h"
@@ -181,17 +182,19 @@ void place_in_cells(const db::ReadingRecord& r, int32_t i) {
       axis_index(v.display_levels, v.level_count, r.PseudoDepth);
 }
 
-// The reading of the row the recordset stands on, at its place `i` in the display.
+// The reading of the row the recordset stands on, read into its place `i` in the display,
+// which holds a default record (the tables are sized first).
 db::ReadingRecord& load_reading(kestrine::dao::Recordset& rs, DisplayRowColumns& columns, int32_t i,
                                 int32_t& repaired_rows) {
   view::ViewState& v = view::view_state();
-  bool repaired = false;
-  db::ReadingRecord r = display_reading_from_row(rs, columns, v.display_survey_type, repaired);
-  if (repaired) ++repaired_rows;
-  place_in_cells(r, i);
   if (static_cast<size_t>(i) >= v.display_readings.size())
     v.display_readings.resize(static_cast<size_t>(i) + 1);
-  return v.display_readings[static_cast<size_t>(i)] = std::move(r);
+  db::ReadingRecord& r = v.display_readings[static_cast<size_t>(i)];
+  bool repaired = false;
+  read_display_reading(rs, columns, v.display_survey_type, repaired, r);
+  if (repaired) ++repaired_rows;
+  place_in_cells(r, i);
+  return r;
 }
 
 // The current windows, which the window sets of the loaded readings replace.
@@ -216,10 +219,11 @@ struct WindowSetState {
 // The display query's rows loaded into their places, read in the order the copy stores
 // them. Walked in display order, the dynaset fetches each row by its key: once the copy
 // is larger than the engine's page cache, a page read for every row. Read in stored
-// order, rows come in batches of neighbours, in one pass of one statement. A row's place
-// is that of its key among the dynaset's (`shown`), which is the bookmark of each row read
-// here. False, with the readings partly placed, where the rows read are not the
-// dynaset's one for one.
+// order, rows come in batches of neighbours, in one pass of one statement that reads only
+// the columns a display reading is read from. A row's place is that of its key among the
+// dynaset's (`shown`), which is the bookmark of each row read here. False, with the
+// readings partly placed, where the rows read are not the dynaset's one for one, or where
+// a reading asked for a column of the copy that the pass left out.
 bool load_rows_in_stored_order(kestrine::dao::Recordset& shown, const std::string& where,
                                int32_t rows, int32_t& repaired_rows) {
   view::ViewState& v = view::view_state();
@@ -229,8 +233,13 @@ bool load_rows_in_stored_order(kestrine::dao::Recordset& shown, const std::strin
   place.reserve(static_cast<size_t>(rows));
   for (int32_t i = 1; i <= rows; ++i)
     if (!place.emplace(keys[static_cast<size_t>(i - 1)], i).second) return false;
+  std::string columns_read;
+  for (const char* column : display_reading_columns())
+    if (db::field_index(shown, column) >= 0)
+      columns_read += (columns_read.empty() ? "[" : ", [") + std::string(column) + "]";
+  if (columns_read.empty()) return false;
   auto stored = db::survey_database().database.OpenRecordset(
-      "Select * FROM [CurReading] WHERE " + where, RecordsetType::ForwardOnly);
+      "Select " + columns_read + " FROM [CurReading] WHERE " + where, RecordsetType::ForwardOnly);
   DisplayRowColumns columns;
   std::vector<char> placed(static_cast<size_t>(rows) + 1, 0);
   int32_t read = 0;
@@ -243,6 +252,8 @@ bool load_rows_in_stored_order(kestrine::dao::Recordset& shown, const std::strin
     if (++read % 100 == 0) util::yield_to_events();
   }
   if (read != rows) return false;
+  for (const char* column : columns.absent())
+    if (db::field_index(shown, column) >= 0) return false;
   // The current windows follow the readings in display order.
   WindowSetLookup window_sets;
   for (int32_t i = 1; i <= rows; ++i)

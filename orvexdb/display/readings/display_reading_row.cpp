@@ -119,8 +119,87 @@ int DisplayRowColumns::index(Recordset& rs, const char* column) {
     if (auto found = positions_.find(column); found != positions_.end()) return found->second;
     const int index = db::field_index(rs, column);
     positions_.emplace(column, index);
+    if (index < 0) absent_.push_back(column);
     return index;
   });
+}
+
+const std::vector<const char*>& display_reading_columns() {
+  static const std::vector<const char*> columns = [] {
+    std::vector<const char*> c = {"ReadingID",
+                                  "SurveyFileID",
+                                  "DataType",
+                                  "SurveyType",
+                                  "DownholeDataType",
+                                  "Component",
+                                  "ReadingChannel",
+                                  "ReadingSense",
+                                  "RepeatCount",
+                                  "NumSamples",
+                                  "EMC_nwind",
+                                  "UseReading",
+                                  "UseRes",
+                                  "UseIP",
+                                  "DataMask",
+                                  "ReadingDateTime",
+                                  "TxLine",
+                                  "Tx2Line",
+                                  "RxLine",
+                                  "Rx2Line",
+                                  "TxLineNumber",
+                                  "Tx2LineNumber",
+                                  "RxLineNumber",
+                                  "Rx2LineNumber",
+                                  "Gain",
+                                  "TxDipole",
+                                  "RxDipole",
+                                  "PlotPoint",
+                                  "NLevel",
+                                  "PseudoDepth",
+                                  "PlotPointX",
+                                  "PlotPointY",
+                                  "MapPlotPointX",
+                                  "MapPlotPointY",
+                                  "MapPlotPointZ",
+                                  "TransmitterCurrent",
+                                  "GeometricFactor",
+                                  "PrimaryVoltage",
+                                  "SelfPotential",
+                                  "ContactResistance",
+                                  "DetrendMethod",
+                                  "TelluricMethod",
+                                  "Tau",
+                                  "TauMultiplier",
+                                  "TauOffset",
+                                  "TelluricAmplitude",
+                                  "RateOfDecay",
+                                  "AreaOfDecay",
+                                  "UNIXTime",
+                                  "ApparentResistivity",
+                                  "TotalChargeability",
+                                  "SD",
+                                  "Mx",
+                                  "SamplesPerSecond",
+                                  "EMC_dt",
+                                  "EMC_ha",
+                                  "EMC_hb",
+                                  "EMC_hc",
+                                  "ApparentResistivityModel",
+                                  "ApparentResistivityError",
+                                  "MxModel",
+                                  "MxError",
+                                  "DecayEdited",
+                                  "ReadingData",
+                                  "TimeWindows",
+                                  "MxStart",
+                                  "MxEnd"};
+    for (const auto& f : kStations) c.push_back(f.column);
+    for (const auto& f : kElectrodeCoordinates) c.push_back(f.column);
+    for (const auto& f : kMapCoordinates) c.push_back(f.column);
+    for (const auto& f : kCsemSingles) c.push_back(f.column);
+    return c;
+  }();
+  return columns;
 }
 
 db::ReadingRecord display_reading_from_row(Recordset& rs, int32_t survey_type, bool& repaired) {
@@ -130,9 +209,15 @@ db::ReadingRecord display_reading_from_row(Recordset& rs, int32_t survey_type, b
 
 db::ReadingRecord display_reading_from_row(Recordset& rs, DisplayRowColumns& columns,
                                            int32_t survey_type, bool& repaired) {
+  db::ReadingRecord r;
+  read_display_reading(rs, columns, survey_type, repaired, r);
+  return r;
+}
+
+void read_display_reading(Recordset& rs, DisplayRowColumns& columns, int32_t survey_type,
+                          bool& repaired, db::ReadingRecord& r) {
   columns.start_row();
   RowReader row(rs, columns, repaired);
-  db::ReadingRecord r;
   r.ReadingID = row.whole("ReadingID");
   r.SurveyFileID = row.whole("SurveyFileID");
   r.DataType = row.whole("DataType");
@@ -233,7 +318,6 @@ db::ReadingRecord display_reading_from_row(Recordset& rs, DisplayRowColumns& col
     r.MxStart = util::program_preferences().mx_start_time;
     r.MxEnd = util::program_preferences().mx_end_time;
   }
-  return r;
 }
 
 }  // namespace orvex::display

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 namespace orvex::display {
 
@@ -21,11 +22,17 @@ class DisplayRowColumns {
   int index(kestrine::dao::Recordset& rs, const char* column);
   // A new row is read from its first column.
   void start_row() { order_.start_row(); }
+  // The columns asked for that the recordset lacks.
+  const std::vector<const char*>& absent() const { return absent_; }
 
  private:
   std::unordered_map<const char*, int> positions_;
+  std::vector<const char*> absent_;
   db::FieldOrder order_;  // as the last row read them
 };
+
+// Every column a display reading can be read from, for a query that reads only those.
+const std::vector<const char*>& display_reading_columns();
 
 // Reads the current row. A Null in a column without a rule of its own gets the neutral
 // value of its kind (text "", numbers -99999, flags false) and sets `repaired`. A Null
@@ -35,6 +42,9 @@ db::ReadingRecord display_reading_from_row(kestrine::dao::Recordset& rs, int32_t
 // The same for every row of one recordset, its columns found once.
 db::ReadingRecord display_reading_from_row(kestrine::dao::Recordset& rs, DisplayRowColumns& columns,
                                            int32_t survey_type, bool& repaired);
+// The same into `r`, a default record (a load fills its table of readings in place).
+void read_display_reading(kestrine::dao::Recordset& rs, DisplayRowColumns& columns,
+                          int32_t survey_type, bool& repaired, db::ReadingRecord& r);
 
 // The model difference and misfit of an observed value: -9999 both when the observed or
 // model value is -9990 or below or the error is not above 0.

@@ -2,6 +2,7 @@
 // rules, the cells, the axis extents, the write-back and the window sets.
 #include "../support/node_display_test_support.h"
 
+#include "db/db_helpers.h"
 #include "db/readings/geometric_factor.h"
 #include "db/null_values.h"
 #include "display/readings/display_load.h"
@@ -230,6 +231,55 @@ TEST_F(DataLoadTest, DecaysAreKeptAsTheyLieAndNamedByTheirWindowSet) {
   EXPECT_EQ(reading_of(3).TimeWindowsName, "Unknown");
   EXPECT_EQ(v().current_window_count, 3);
   EXPECT_EQ(v().current_window_centres, (std::vector<float>{0, 1, 2, 3}));
+}
+
+// The load reads a node's rows through only the columns of display_reading_columns():
+// a reading with every column its kind reads set (map positions, plot points, Tau, a
+// decay, CSEM's singles, an empty geometric factor) asks for no column of the table
+// outside them, and reads as through every column (the later columns a file made
+// before the structure upgrade lacks read as Null both ways).
+TEST_F(DataLoadTest, AReadingAsksForNoColumnOutsideTheLoadsList) {
+  db::DecayMatrix decay;
+  decay.resize(2);
+  for (int v = 1; v <= 6; ++v)
+    for (int32_t w = 1; w <= 2; ++w) decay.at(v, w) = static_cast<float>(v + w);
+  for (const int32_t survey_type : {1, 10}) {
+    SCOPED_TRACE(survey_type);
+    const int32_t id =
+        display_reading(lines_[0], {{"SurveyType", Value(survey_type)},
+                                    {"MapC1X", Value(1.0)},
+                                    {"PlotPointX", Value(2.0)},
+                                    {"MapPlotPointX", Value(3.0)},
+                                    {"Tau", Value(0.5)},
+                                    {"NumSamples", Value(2)},
+                                    {"ReadingData", Value(processing::encode_decay(decay))},
+                                    {"GeometricFactor", Value()},
+                                    {"RxPitch", Value(7.0)}});
+    const std::string row = " FROM [Readings Data Table] WHERE ReadingID = " + std::to_string(id);
+    auto every = db().OpenRecordset("SELECT *" + row);
+    std::string listed;
+    for (const char* column : display_reading_columns())
+      if (db::field_index(every, column) >= 0)
+        listed += (listed.empty() ? "[" : ", [") + std::string(column) + "]";
+    auto narrow =
+        db().OpenRecordset("SELECT " + listed + row, kestrine::dao::RecordsetType::ForwardOnly);
+    ASSERT_FALSE(narrow.IsEOF());
+    DisplayRowColumns columns;
+    bool repaired = false, repaired_every = false;
+    db::ReadingRecord r;
+    read_display_reading(narrow, columns, survey_type, repaired, r);
+    for (const char* column : columns.absent())
+      EXPECT_LT(db::field_index(every, column), 0) << column << " is not in the load's list";
+    const db::ReadingRecord whole = display_reading_from_row(every, survey_type, repaired_every);
+    EXPECT_EQ(repaired, repaired_every);
+    EXPECT_EQ(r.MapC1X, whole.MapC1X);
+    EXPECT_EQ(r.MapPlotPointZ, whole.MapPlotPointZ);
+    EXPECT_EQ(r.GeometricFactor, whole.GeometricFactor);
+    EXPECT_EQ(r.Tau, 0.5f);
+    EXPECT_EQ(r.DecayEdited, whole.DecayEdited);
+    EXPECT_EQ(r.RxPitch, whole.RxPitch);
+    EXPECT_EQ(processing::encode_decay(r.ReadingData), processing::encode_decay(whole.ReadingData));
+  }
 }
 
 TEST_F(DataLoadTest, ASetWithTheSameWindowCountStillBringsItsOwnWindows) {
