@@ -27,6 +27,17 @@ std::string column_of(kestrine::dao::Recordset& rs, const char* field) {
   return out;
 }
 
+// Every change through a recordset that cannot change its rows fails as read-only.
+void expect_every_change_refused(kestrine::dao::Recordset& rs) {
+  const std::function<void()> changes[] = {
+      [&] { rs.AddNew(); },
+      [&] { rs.Edit(); },
+      [&] { rs.Delete(); },
+      [&] { rs.Fields("C1") = Value(1.0); },
+  };
+  for (const auto& change : changes) EXPECT_EQ(error_number(change), 3027);
+}
+
 TEST_F(DaoOpenTypes, SnapshotKeepsRowsAndValuesOfItsOpeningDynasetFollows) {
   const char* source = "SELECT * FROM [Readings Data Table] WHERE Owner = 2";
   kestrine::dao::Recordset snap = db_.OpenRecordset(source, RecordsetType::Snapshot);
@@ -54,13 +65,7 @@ TEST_F(DaoOpenTypes, SnapshotKeepsRowsAndValuesOfItsOpeningDynasetFollows) {
 
 TEST_F(DaoOpenTypes, SnapshotRefusesEveryChange) {
   kestrine::dao::Recordset snap = db_.OpenRecordset("Readings Data Table", RecordsetType::Snapshot);
-  const std::function<void()> changes[] = {
-      [&] { snap.AddNew(); },
-      [&] { snap.Edit(); },
-      [&] { snap.Delete(); },
-      [&] { snap.Fields("C1") = Value(1.0); },
-  };
-  for (const auto& change : changes) EXPECT_EQ(error_number(change), 3027);
+  expect_every_change_refused(snap);
   EXPECT_EQ(flat(db_, "SELECT Count(*) FROM [Readings Data Table]"), "4");
 }
 
@@ -323,13 +328,7 @@ TEST_F(DaoOpenTypes, ForwardOnlyMovesOnlyForwardAndRefusesEveryChange) {
       [&] { fwd.Requery(); },
   };
   for (const auto& move : refused) EXPECT_EQ(error_number(move), 3251);
-  const std::function<void()> changes[] = {
-      [&] { fwd.AddNew(); },
-      [&] { fwd.Edit(); },
-      [&] { fwd.Delete(); },
-      [&] { fwd.Fields("C1") = Value(1.0); },
-  };
-  for (const auto& change : changes) EXPECT_EQ(error_number(change), 3027);
+  expect_every_change_refused(fwd);
   EXPECT_EQ(fwd.Fields("ReadingID").value().as_long(), 2);
   fwd.MoveNext();
   fwd.MoveNext();
@@ -381,13 +380,7 @@ TEST_F(DaoOpenTypes, ReadOnlyDynasetFollowsTheTableAndRefusesEveryChange) {
   const char* source = "SELECT * FROM [Readings Data Table] WHERE Owner = 2";
   kestrine::dao::Recordset ro = db_.OpenRecordset(source, RecordsetType::ReadOnlyDynaset);
   EXPECT_FALSE(ro.Updatable());
-  const std::function<void()> changes[] = {
-      [&] { ro.AddNew(); },
-      [&] { ro.Edit(); },
-      [&] { ro.Delete(); },
-      [&] { ro.Fields("C1") = Value(1.0); },
-  };
-  for (const auto& change : changes) EXPECT_EQ(error_number(change), 3027);
+  expect_every_change_refused(ro);
   EXPECT_EQ(ro.Fields("C1").value().as_double(), 100.0);
   // A row deleted before a field is first read is reported, not read as another's.
   db_.Execute("DELETE FROM [Readings Data Table] WHERE ReadingID = 1");
