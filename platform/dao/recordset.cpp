@@ -1104,6 +1104,15 @@ const Value& Field::value_ref() const {
   auto& r = *rs_;
   r.ensure_open();
   const auto i = static_cast<size_t>(index_);
+  // A forward-only recordset never edits, deletes or fetches again: its field is read
+  // from the row the last move stepped to, once.
+  if (r.forward_only && r.have_current) {
+    if (r.read_for[i] != r.pos) {
+      detail::read_value_into(r.current[i], r.forward_stmt, index_ + 1, r.fields[i].type);
+      r.read_for[i] = r.pos;
+    }
+    return r.current[i];
+  }
   if (r.mode == EditMode::Add) {
     static const Value null_value;
     return r.dirty[i] ? r.buffer[i] : null_value;
@@ -1119,13 +1128,6 @@ const Value& Field::value_ref() const {
   if (r.deleted_here) raise(err::RecordDeleted, "Record is deleted.");
   if (r.refetch) r.load(r.pos);
   if (!r.have_current) detail::no_current();
-  if (r.forward_only) {
-    if (r.read_for[i] != r.pos) {
-      detail::read_value_into(r.current[i], r.forward_stmt, index_ + 1, r.fields[i].type);
-      r.read_for[i] = r.pos;
-    }
-    return r.current[i];
-  }
   if (!r.dynaset) return r.rows[static_cast<size_t>(r.pos)][i];
   // A read-only dynaset's whole row serves the first read of a field only while the row
   // is as stored; after a write the field is fetched as it is now.
