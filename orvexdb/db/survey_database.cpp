@@ -2,6 +2,8 @@
 
 #include "db/db_helpers.h"
 
+#include "debuglog/ignore_failure.h"
+
 namespace orvex::db {
 
 SurveyDatabase& survey_database() {
@@ -30,6 +32,13 @@ void reset_survey_database() {
   if (s.audit_open) s.audit.Close();
   if (s.database.IsOpen()) s.database.Close();
   s = SurveyDatabase{};
+}
+
+void checkpoint_survey_when_idle() {
+  kestrine::dao::Database& db = survey_database().database;
+  if (!db.CheckpointDue()) return;
+  kestrine::debuglog::ignore_failure("the next commit or the close checkpoints the journal",
+                                     [&] { db.CheckpointWhenIdle(); });
 }
 
 void create_audit_table(SurveyDatabase& survey) {

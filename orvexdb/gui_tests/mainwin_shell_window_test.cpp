@@ -3,8 +3,16 @@
 #include "mainwin_qt/shell/database_form.h"
 #include "mainwin_qt/shell/main_window_shell.h"
 
+#include "db/survey_database.h"
+#include "support/scratch_folder.h"
+
+#include "dao/dao.h"
+
 #include <QAction>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QMenu>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -57,6 +65,30 @@ TEST(MainWindowShell, StoredValuesReadBackAsSet) {
   EXPECT_TRUE(shell.createDatabaseAction()->isVisible());
   shell.set_debug_checked(true);
   EXPECT_TRUE(shell.debugAction()->isChecked());
+}
+
+// The window's idle step: when the event loop is about to wait, it writes back what the
+// working copy's commit left in the journal; events processed inside long work do not.
+TEST(MainWindowShell, TheIdleStepWritesBackWhatAHeldCommitLeft) {
+  DatabaseForm form;
+  MainWindowShell shell(form);
+  kestrine::testing::ScratchFolder folder(false, "idle-step-");
+  kestrine::dao::Database& db = db::survey_database().database;
+  db = kestrine::dao::Database::Create(folder.path() / "survey.mdb");
+  db.Execute("CREATE TABLE Kept (A LONG)");
+  db.Execute("INSERT INTO Kept (A) VALUES (1)");
+  {
+    kestrine::dao::CheckpointHold hold(db);
+    db.Execute("SELECT * INTO Copied FROM Kept");
+  }
+  ASSERT_TRUE(db.CheckpointDue());
+  QCoreApplication::processEvents();  // a yield waits for nothing
+  EXPECT_TRUE(db.CheckpointDue());
+  QEventLoop loop;
+  QTimer::singleShot(0, &loop, &QEventLoop::quit);
+  loop.exec();
+  EXPECT_FALSE(db.CheckpointDue());
+  db::reset_survey_database();
 }
 
 }  // namespace

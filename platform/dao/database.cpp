@@ -271,6 +271,16 @@ void Database::CommitTrans() { core().commit_trans(); }
 void Database::Rollback() { core().rollback(); }
 void Database::Flush() { core().flush(); }
 void Database::Checkpoint() { core().checkpoint(); }
+
+void Database::CheckpointWhenIdle() {
+  if (core_ && core_->open()) core_->checkpoint_if_due();
+}
+
+bool Database::CheckpointDue() const { return core_ && core_->open() && core_->checkpoint_due(); }
+
+CheckpointHold::CheckpointHold(Database& db) : core_(db.core_handle()) { core_->hold_checkpoint(); }
+
+CheckpointHold::~CheckpointHold() { core_->release_checkpoint_hold(); }
 bool Database::ReadOnly() const { return core().read_only(); }
 
 std::string Database::Version() const {

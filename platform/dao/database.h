@@ -98,6 +98,12 @@ class Database {
   // Commits and writes everything into the file itself: call it before the file is
   // copied while it is open (CompactDatabase does it by itself).
   void Checkpoint();
+  // Writes back, passively, what commits under a CheckpointHold left in the write-ahead
+  // journal, when that is due and no transaction is open; otherwise it does nothing.
+  // For the program's idle moments: it costs nothing when nothing is due.
+  void CheckpointWhenIdle();
+  // A CheckpointHold's commits wait for CheckpointWhenIdle (or the close).
+  bool CheckpointDue() const;
   // The file could not be opened for writing (every write fails with err::ReadOnly).
   bool ReadOnly() const;
   // The engine's name and version, e.g. "SQLite 3.40.1".
@@ -105,6 +111,7 @@ class Database {
 
  private:
   friend class BulkWrite;
+  friend class CheckpointHold;
   explicit Database(std::shared_ptr<detail::DbCore> core);
   std::shared_ptr<detail::DbCore> core_handle() const {
     core();
@@ -115,6 +122,23 @@ class Database {
   TableDefs tabledefs_;
   QueryDefs querydefs_;
   long records_affected_ = 0;
+};
+
+// For its lifetime the commits of a database leave the write-ahead journal as it is, so
+// that a large copy is written once, and not a second time by the checkpoint the engine
+// makes inside a commit. When it ends the engine's checkpoint at commit is back: any
+// later commit checkpoints as before. What the held commits wrote is checkpointed by
+// Database::CheckpointWhenIdle or at the close; a crash before then loses nothing, as
+// the journal holds committed rows and the next open reads them.
+class CheckpointHold {
+ public:
+  explicit CheckpointHold(Database& db);
+  ~CheckpointHold();
+  CheckpointHold(const CheckpointHold&) = delete;
+  CheckpointHold& operator=(const CheckpointHold&) = delete;
+
+ private:
+  std::shared_ptr<detail::DbCore> core_;
 };
 
 }  // namespace kestrine::dao

@@ -294,6 +294,7 @@ void DbCore::close() {
   leave_journal();
   sqlite3_close_v2(db_);
   db_ = nullptr;
+  checkpoint_due_ = false;  // the close wrote the journal back, as the engine does
   {
     std::lock_guard lock(registry_mutex);
     auto& r = registry();
@@ -637,8 +638,11 @@ void DbCore::select_into(const std::string& target, const std::string& select_sq
     for (size_t i = 0; i < params.size(); ++i)
       bind_value(s.get(), static_cast<int>(i + 1), params[i]);
     int n = sqlite3_column_count(s.get());
-    int rc = sqlite3_step(s.get());
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) fail(rc);
+    // A column that is not a table's takes the kind of its first value: only then is a
+    // row read. Stepping anyway would scan, with no index to seek, up to the first
+    // matching row before the copy scans again.
+    int rc = SQLITE_DONE;
+    bool stepped = false;
     for (int i = 0; i < n; ++i) {
       jet::ColumnDef c;
       c.name = sqlite3_column_name(s.get(), i);
@@ -657,6 +661,11 @@ void DbCore::select_into(const std::string& target, const std::string& select_sq
           if (iequals(prev.name, c.name)) c.name = std::string(origin_table) + "." + c.name;
       }
       if (!typed) {
+        if (!stepped) {
+          rc = sqlite3_step(s.get());
+          if (rc != SQLITE_ROW && rc != SQLITE_DONE) fail(rc);
+          stepped = true;
+        }
         int st = rc == SQLITE_ROW ? sqlite3_column_type(s.get(), i) : SQLITE_FLOAT;
         if (st == SQLITE_INTEGER)
           c.type = JetType::Long;

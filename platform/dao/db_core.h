@@ -198,6 +198,15 @@ class DbCore : public jet::SchemaLookup {
   // Commits the batch and writes the write-ahead journal back into the file, so that
   // the file alone holds everything (before it is copied).
   void checkpoint();
+  // While held, commits leave the write-ahead journal as it is (see CheckpointHold);
+  // when the last hold ends, the engine's own checkpoint at commit is back as it was and
+  // a checkpoint of what the held commits wrote is due.
+  void hold_checkpoint();
+  void release_checkpoint_hold();
+  // The due checkpoint, passive, when no hold and no transaction is open; true when it
+  // ran. A transaction open now leaves it due for the next call.
+  bool checkpoint_if_due();
+  bool checkpoint_due() const { return checkpoint_due_; }
   bool read_only() const { return read_only_; }
   // Journal the connection runs with ("wal", or "delete" where the write-ahead
   // journal cannot work).
@@ -274,6 +283,9 @@ class DbCore : public jet::SchemaLookup {
   bool read_only_ = false;
   bool has_catalogue_ = false;
   std::string journal_mode_;
+  int checkpoint_holds_ = 0;
+  int held_autocheckpoint_ = 0;  // the engine's setting the first hold found
+  bool checkpoint_due_ = false;
   int savepoint_seq_ = 0;
   DatabaseLock lock_;
   // The last failed commit of a write batch, and the failure of one that was rolled back

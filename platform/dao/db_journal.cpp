@@ -3,6 +3,9 @@
 #include <sys/statfs.h>
 #include <unistd.h>
 
+#include <charconv>
+#include <string>
+
 #include "dao/dao_error.h"
 #include "dao/db_core.h"
 
@@ -67,6 +70,38 @@ void DbCore::checkpoint() {
   if (journal_mode_ != "wal") return;
   int rc = sqlite3_wal_checkpoint_v2(db(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
   if (rc != SQLITE_OK) fail(rc);
+  checkpoint_due_ = false;
+}
+
+void DbCore::hold_checkpoint() {
+  if (checkpoint_holds_++ > 0 || journal_mode_ != "wal" || read_only_) return;
+  const std::string setting = pragma_text(db(), "PRAGMA wal_autocheckpoint");
+  held_autocheckpoint_ = 1000;  // the engine's default
+  std::from_chars(setting.data(), setting.data() + setting.size(), held_autocheckpoint_);
+  sqlite3_wal_autocheckpoint(db_, 0);
+}
+
+void DbCore::release_checkpoint_hold() {
+  if (checkpoint_holds_ == 0 || --checkpoint_holds_ > 0) return;
+  if (journal_mode_ != "wal" || read_only_ || !db_) return;
+  // Set back at once: the next commit, whoever makes it, checkpoints as it did before,
+  // so the journal stays within what the held commits wrote and the engine's usual
+  // bound.
+  sqlite3_wal_autocheckpoint(db_, held_autocheckpoint_);
+  checkpoint_due_ = true;
+}
+
+bool DbCore::checkpoint_if_due() {
+  if (!checkpoint_due_ || !db_ || checkpoint_holds_ > 0) return false;
+  if (!sqlite3_get_autocommit(db_)) return false;  // a transaction or a batch is open
+  // Passive: it waits for no reader or writer, and what it cannot copy now the next
+  // commit's own checkpoint or the close copies.
+  const int rc =
+      sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  if (rc == SQLITE_BUSY) return false;
+  checkpoint_due_ = false;
+  if (rc != SQLITE_OK) fail(rc);
+  return true;
 }
 
 void DbCore::leave_journal() {

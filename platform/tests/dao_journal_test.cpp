@@ -71,6 +71,78 @@ TEST_F(DaoJournal, CheckpointLeavesEverythingInTheFileItself) {
   EXPECT_EQ(flat(c, "SELECT TxLine FROM [Readings Data Table] WHERE ReadingID > 4"), "pending");
 }
 
+// The rows of `table` that the file alone holds, its write-ahead journal left out (-1: the
+// table is not there), read through a copy at `copy`.
+long rows_in_file_alone(const std::filesystem::path& path, const std::filesystem::path& copy,
+                        const char* table) {
+  kestrine::dao::Database::DeleteDatabaseFile(copy);
+  std::filesystem::copy_file(path, copy);
+  sqlite3* db = nullptr;
+  long rows = -1;
+  if (sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* s = nullptr;
+    const std::string sql = std::string("SELECT COUNT(*) FROM \"") + table + "\"";
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) == SQLITE_OK &&
+        sqlite3_step(s) == SQLITE_ROW)
+      rows = sqlite3_column_int(s, 0);
+    sqlite3_finalize(s);
+  }
+  sqlite3_close_v2(db);
+  kestrine::dao::Database::DeleteDatabaseFile(copy);
+  return rows;
+}
+
+// A copy made under a CheckpointHold is written once: its commit leaves the journal, the
+// idle step writes it into the file (not inside a transaction), a crash before then
+// loses nothing, and once the hold has ended any commit checkpoints as before.
+TEST_F(DaoJournal, AHeldCommitLeavesItsCheckpointToTheIdleStepAndLaterCommitsCheckpoint) {
+  // More pages than the engine's checkpoint at commit waits for (1,000).
+  constexpr int kRows = 1'100;
+  db_.Execute("CREATE TABLE Big (Label TEXT(64), Padding MEMO)");
+  db_.BeginTrans();
+  for (int i = 0; i < kRows; ++i)
+    db_.Execute("INSERT INTO Big (Label, Padding) VALUES (?, ?)",
+                {Value("row " + std::to_string(i)), Value(std::string(15'000, 'p'))});
+  db_.CommitTrans();
+  const std::filesystem::path alone = dir_ / "alone.mdb";
+  ASSERT_EQ(rows_in_file_alone(path_, alone, "Big"), kRows);  // an ordinary commit
+  EXPECT_FALSE(db_.CheckpointDue());
+
+  {
+    kestrine::dao::CheckpointHold hold(db_);
+    db_.Execute("SELECT * INTO Held FROM Big");
+  }
+  EXPECT_TRUE(db_.CheckpointDue());
+  EXPECT_EQ(rows_in_file_alone(path_, alone, "Held"), -1);
+  EXPECT_EQ(flat(db_, "SELECT Count(*) FROM Held"), std::to_string(kRows));
+
+  // A crash now leaves the file and its journal as they are: the next open has the copy.
+  const std::filesystem::path crashed = dir_ / "crashed.mdb";
+  std::filesystem::copy_file(path_, crashed);
+  std::filesystem::copy_file(path_.string() + "-wal", crashed.string() + "-wal");
+  {
+    kestrine::dao::Database after = kestrine::dao::Database::Open(crashed);
+    EXPECT_EQ(flat(after, "SELECT Count(*) FROM Held"), std::to_string(kRows));
+    EXPECT_EQ(flat(after, "SELECT Label FROM Held WHERE Label = 'row 1099'"), "row 1099");
+  }
+
+  db_.BeginTrans();
+  db_.CheckpointWhenIdle();  // waits while a transaction is open
+  EXPECT_TRUE(db_.CheckpointDue());
+  db_.Rollback();
+  db_.CheckpointWhenIdle();
+  EXPECT_FALSE(db_.CheckpointDue());
+  EXPECT_EQ(rows_in_file_alone(path_, alone, "Held"), kRows);
+
+  {
+    kestrine::dao::CheckpointHold hold(db_);
+    db_.Execute("SELECT * INTO [Held Again] FROM Big");
+  }
+  EXPECT_EQ(rows_in_file_alone(path_, alone, "Held Again"), -1);
+  db_.Execute("INSERT INTO [Survey Structure] (Name, Owner) VALUES ('Line 400N', 1)");
+  EXPECT_EQ(rows_in_file_alone(path_, alone, "Held Again"), kRows);
+}
+
 TEST_F(DaoJournal, ReadOnlyOpenReadsAndRefusesEveryWrite) {
   add_reading(db_, "kept");
   db_.Close();

@@ -17,7 +17,11 @@
 //   UPDATE of the columns the upkeep writes, in one transaction.
 //
 // Counters: floor_s, ratio (time / floor), us_per_reading, readings (shown or kept), cpu_s
-// (the processor time of the timed part, all threads).
+// (the processor time of the timed part, all threads), idle_s (the window's idle step
+// after the timed part, untimed: the event loop waits, and the checkpoint the working
+// copy's commit left for it runs).
+// Between the cases' steps the window goes idle outside the timing, as it does between a
+// user's actions.
 // The label holds a digest of what the display shows (or, for the upkeep, of the stored
 // rows); a case whose digest differs from the one recorded for it fails.
 //
@@ -31,6 +35,7 @@
 #include "bench/support/synthetic_instrument_files.h"
 
 #include "commands/plot_point_upkeep.h"
+#include "db/survey_database.h"
 #include "display/display_state.h"
 #include "display/node/node_display.h"
 #include "display/node/node_display_state.h"
@@ -44,6 +49,8 @@
 #include "dao/dao.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -168,6 +175,20 @@ class Window {
     return status;
   }
 
+  // The event loop until it waits for the user, as after any action: its idle step runs
+  // there. Returns the seconds it took.
+  static double idle() {
+    const auto start = Clock::now();
+    // A pass with events still posted does not wait; the next one does.
+    for (int pass = 0; pass < 100; ++pass) {
+      QEventLoop loop;
+      QTimer::singleShot(0, &loop, &QEventLoop::quit);
+      loop.exec();
+      if (!orvex::db::survey_database().database.CheckpointDue()) break;
+    }
+    return since(start);
+  }
+
  private:
   std::unique_ptr<orvex::mainwin_qt::DatabaseForm> form_;
   std::unique_ptr<orvex::mainwin_qt::MainWindowShell> shell_;
@@ -228,7 +249,7 @@ double upkeep_floor(const std::filesystem::path& survey) {
 }
 
 struct Measured {
-  double seconds = 0, cpu = 0, floor = 0;
+  double seconds = 0, cpu = 0, floor = 0, idle = 0;
   int64_t readings = 0;
   std::string digest;
 };
@@ -250,6 +271,7 @@ Measured run_case(Case what, int32_t readings, Positions positions) {
       if (window.open(survey) != 0) throw std::runtime_error("the survey did not open");
       m.seconds = since(start);
       m.cpu = cpu_seconds() - cpu_start;
+      m.idle = Window::idle();
       m.readings = orvex::view::view_state().display_reading_count;
       m.digest = shown_digest();
       break;
@@ -258,6 +280,7 @@ Measured run_case(Case what, int32_t readings, Positions positions) {
       m.floor = node_read_floor(survey, "Readings Data Table");
       Window window;
       if (window.open(survey) != 0) throw std::runtime_error("the survey did not open");
+      Window::idle();
       const int32_t node = orvex::view::view_state().current_node;
       orvex::view::view_state().current_node = -1;
       int32_t status = 0;
@@ -267,6 +290,7 @@ Measured run_case(Case what, int32_t readings, Positions positions) {
       QApplication::processEvents();
       m.seconds = since(start);
       m.cpu = cpu_seconds() - cpu_start;
+      m.idle = Window::idle();
       m.readings = orvex::view::view_state().display_reading_count;
       m.digest = shown_digest();
       break;
@@ -292,7 +316,7 @@ Measured run_case(Case what, int32_t readings, Positions positions) {
 
 void BM_Display(benchmark::State& state, Case what, Positions positions) {
   const auto readings = static_cast<int32_t>(state.range(0));
-  double seconds = 0, cpu = 0, floor = 0;
+  double seconds = 0, cpu = 0, floor = 0, idle = 0;
   Measured m;
   for (auto _ : state) {
     try {
@@ -305,10 +329,12 @@ void BM_Display(benchmark::State& state, Case what, Positions positions) {
     seconds += m.seconds;
     cpu += m.cpu;
     floor += m.floor;
+    idle += m.idle;
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["floor_s"] = floor / n;
   state.counters["cpu_s"] = cpu / n;
+  state.counters["idle_s"] = idle / n;
   state.counters["ratio"] = seconds / floor;
   state.counters["us_per_reading"] = 1e6 * seconds / n / readings;
   state.counters["readings"] = static_cast<double>(m.readings);

@@ -20,6 +20,7 @@
 #include "mainwin/preferences/program_defaults.h"
 #include "mainwin/merge/database_merge.h"
 #include "mainwin/startup/startup_state.h"
+#include "db/survey_database.h"
 #include "display/selection/selection_handlers.h"
 #include "processing/processing_state.h"
 #include "qelsplit/splitter.h"
@@ -28,6 +29,7 @@
 
 #include "desktop/desktop.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -70,6 +72,12 @@ C splitter_control(int32_t splitter) {
 }  // namespace
 
 MainWindowShell::MainWindowShell(DatabaseForm& form) : QObject(&form), form_(form) {
+  // The program's idle step runs when the event loop is about to wait: an open or a show
+  // runs inside one event, so it comes after they have returned. Yields from long work
+  // process events without waiting and do not reach it.
+  if (auto* dispatcher = QAbstractEventDispatcher::instance())
+    connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
+            [] { db::checkpoint_survey_when_idle(); });
   file_menu_ = form.menuBar()->addMenu(QStringLiteral("&File"));
   file_menu_->setObjectName(QStringLiteral("menu_file"));
   menu_create_database_ = file_menu_->addAction(QStringLiteral("Create Database"));

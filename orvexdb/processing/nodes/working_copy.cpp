@@ -22,7 +22,12 @@ void create_current_reading_table(const int32_t& node) {
   kestrine::dao::Database& database = db::survey_database().database;
   const std::string sql = "SELECT * INTO [CurReading] From [Readings Data Table] WHERE Owner = " +
                           std::to_string(wanted) + ";";
-  db::execute_kept(database, sql);
+  {
+    // The copy is as large as the node: its commit leaves the checkpoint, which would
+    // write every page a second time inside the show, to the program's next idle moment.
+    kestrine::dao::CheckpointHold hold(database);
+    db::execute_kept(database, sql);
+  }
   database.GetTableDefs().Refresh();
   copy.node_id = wanted;
 }

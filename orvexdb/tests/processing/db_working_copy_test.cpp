@@ -3,6 +3,7 @@
 #include "../support/survey_db_test_support.h"
 
 #include "db/readings/current_reading_dataset.h"
+#include "db/survey_database.h"
 #include "db/survey_recordsets.h"
 #include "processing/nodes/working_copy.h"
 
@@ -204,6 +205,26 @@ TEST_F(WorkingCopyTest, ALeftOverCopyIsAppliedOnlyWhenItDiffersAndTheUserAgrees)
     EXPECT_FALSE(file_has_table("CurReading"));
     EXPECT_FALSE(copy().is_open);
   }
+}
+
+// The copy's commit leaves the write-back of the journal to the program's idle step, which
+// puts the copy into the file itself; nothing is due once it has run.
+TEST_F(WorkingCopyTest, TheCopysCheckpointIsLeftToTheIdleStep) {
+  checkpoint_survey_when_idle();
+  processing::create_current_reading_table(node_a_);
+  EXPECT_TRUE(db().CheckpointDue());
+  checkpoint_survey_when_idle();
+  EXPECT_FALSE(db().CheckpointDue());
+  const std::filesystem::path alone = path("alone.mdb");
+  std::filesystem::copy_file(file_, alone);  // the file without its journal
+  kestrine::dao::Database file = kestrine::dao::Database::Open(alone);
+  auto rs = file.OpenRecordset("SELECT COUNT(*) AS N FROM [CurReading]");
+  EXPECT_EQ(rs.Fields("N").value().as_long(), 3);
+  rs.Close();
+  file.Close();
+  // The next copy is held again; its idle step comes as before.
+  processing::create_current_reading_table(node_b_);
+  EXPECT_TRUE(db().CheckpointDue());
 }
 
 TEST_F(WorkingCopyTest, ALeftOverCopyOfARemovedNodeIsNotWrittenBack) {
