@@ -143,6 +143,53 @@ bool rounded_directly(double v, int decimals, Decimal& d) {
   return true;
 }
 
+// The digits of v (finite, positive, normal) kept to `significant` digits for an exponent
+// form, as decimal_of and round_to keep them, with the decimal's exp10 before that
+// rounding (the form's exponent follows from it): read from v scaled by an exact power
+// of ten into [10^(significant-1), 10^significant), where the scaled value lies clear of
+// a half. False near a half, beyond 13 digits and where no exact power scales v.
+bool exponent_directly(double v, int significant, Decimal& d, int& exp10) {
+  constexpr double kPowers[] = {1,    1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  constexpr int kLargest = static_cast<int>(std::size(kPowers)) - 1;
+  if (significant < 1 || significant > 13 || !(v >= std::numeric_limits<double>::min()))
+    return false;
+  const double low = kPowers[significant - 1], high = kPowers[significant];
+  int e = static_cast<int>(std::floor(std::log10(v))) + 1;
+  double x = 0;
+  // log10 may miss the power of ten by one either way: one step corrects it.
+  for (int step = 0;; ++step) {
+    const int k = significant - e;
+    if (k > kLargest || k < -kLargest) return false;
+    x = k >= 0 ? v * kPowers[k] : v / kPowers[-k];
+    if (x >= low && x < high) break;
+    if (step == 1) return false;
+    e += x < low ? -1 : 1;
+  }
+  // The 15-digit decimal lies within 5e-15 of v, the scaling within 2^-53: clear of a
+  // half by more, both round alike (and a value next to a power of ten gives the same
+  // digits and exponent from either side of it).
+  const double whole = std::floor(x);
+  if (std::fabs(x - whole - 0.5) <= x * 1e-14) return false;
+  auto n = static_cast<std::uint64_t>(x - whole > 0.5 ? whole + 1 : whole);
+  d = Decimal{};
+  exp10 = e;
+  if (static_cast<double>(n) == high) {  // the rounding carried into a further digit
+    d.digits[0] = '1';
+    d.count = 1;
+    ++exp10;
+    return true;
+  }
+  std::array<char, 24> backwards{};
+  std::size_t length = 0;
+  for (; n > 0; n /= 10) backwards[length++] = static_cast<char>('0' + n % 10);
+  for (std::size_t i = 0; i < length; ++i) d.digits[i] = backwards[length - 1 - i];
+  d.count = length;
+  drop_trailing_zeros(d);
+  return true;
+}
+
 // The digit at 10^(power) of a decimal.
 char digit_at(const Decimal& d, int power) {
   const int index = d.exp10 - 1 - power;
@@ -253,9 +300,11 @@ void render(std::string& out, double v, const Section& sec, char decimal, char g
   Decimal d;
   int exponent = 0;
   if (sec.exponent) {
-    d = decimal_of(v);
-    if (d.count > 0) {
-      const int int_digits = std::max(sec.int_places, 1);
+    const int int_digits = std::max(sec.int_places, 1);
+    if (int exp10 = 0; v != 0 && exponent_directly(v, int_digits + decimals, d, exp10)) {
+      exponent = exp10 - int_digits;
+      d.exp10 = int_digits;
+    } else if (d = decimal_of(v); d.count > 0) {
       exponent = d.exp10 - int_digits;
       d.exp10 = int_digits;
       round_to(d, decimals);
