@@ -29,6 +29,7 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -165,7 +166,7 @@ class LineCollector {
 
   void take_row() {
     int16_t use_data = 0, use_res = 0, use_ip = 0;
-    set_use_flags(rs_, use_data, use_res, use_ip, tree_flags_);
+    set_use_flags(cols_, use_data, use_res, use_ip, tree_flags_);
     if (!use_data || !(use_res || use_ip)) return;
     const Value& current = cols_.value(C::TransmitterCurrent);
     const Value& vp = cols_.value(C::PrimaryVoltage);
@@ -371,7 +372,8 @@ class LineCollector {
     if (by_stations_) {
       const StationOrder::Key key{v_.survey_type_leads_order ? survey_type : 0,
                                   {e_[0].station, e_[1].station, e_[2].station, e_[3].station}};
-      if (stations_.exact_for(key)) return record_by_stations(key, joined);
+      if (const std::optional<StationOrder::Place> at = stations_.find(key))
+        return record_by_stations(key, *at, joined);
       // From here on the walk keeps the order.
       set_order(stations_.order());
       by_stations_ = false;
@@ -383,12 +385,12 @@ class LineCollector {
     return v_.merge == LineCollectionVariant::Merge::Always || o_.output_average == 1;
   }
 
-  int32_t record_by_stations(const StationOrder::Key& key, bool& joined) {
-    const StationOrder::Place at = stations_.place(key);
+  int32_t record_by_stations(const StationOrder::Key& key, const StationOrder::Place& at,
+                             bool& joined) {
     joined = at.same != 0 && merging();
     if (joined) return at.same;
     const int32_t k = new_record();
-    stations_.insert(key, k, at.same != 0);
+    stations_.insert(key, at, k, at.same != 0);
     return k;
   }
 
@@ -501,8 +503,8 @@ class LineCollector {
     float mx = -9999, total = -9999, first_voltage = 0;
     processing::DecayOutputs unused;
     processing::process_reading_decay(
-        static_cast<int16_t>(processing::DecayAction::RecalculateOnly), rs_, o_.output_emc,
-        window_.mx_start, window_.mx_end, mx, total, first_voltage, 0, 0, unused);
+        static_cast<int16_t>(processing::DecayAction::RecalculateOnly), rs_, decay_columns_,
+        o_.output_emc, window_.mx_start, window_.mx_end, mx, total, first_voltage, 0, 0, unused);
     const bool frequency =
         window_.condition.current_data_type == db::code(db::DataType::FrequencyDomain);
     double value = mx;
@@ -559,6 +561,8 @@ class LineCollector {
   // The records' order is kept by their stations until a row needs the walk.
   StationOrder stations_;
   bool by_stations_ = true;
+  // The columns the decay engine reads, found once for the walk.
+  db::FieldOrder decay_columns_;
 };
 
 }  // namespace
