@@ -20,13 +20,17 @@ std::optional<StationOrder::Place> StationOrder::find(const Key& key) {
     // The walk takes a record's station v as the key's when s > v - 0.01; the tree only
     // when s == v. The smallest held value above s decides: every larger one lies as
     // far below it (v - 0.01 grows with v).
-    const auto above = held_[i].upper_bound(s);
-    if (above != held_[i].end() && !(*above - kStationKeyTolerance >= s)) return std::nullopt;
+    const std::set<double>& held = held_[i];
+    // Stations mostly come in rising order: a value at or beyond the largest needs no
+    // search.
+    const auto above = held.empty() || *held.rbegin() <= s ? held.end() : held.upper_bound(s);
+    if (above != held.end() && !(*above - kStationKeyTolerance >= s)) return std::nullopt;
     p.held_at[i] = above;
-    p.held[i] = above != held_[i].begin() && *std::prev(above) == s;
+    p.held[i] = above != held.begin() && *std::prev(above) == s;
   }
   const Stations s{key.lead, key.stations};
-  p.run = runs_.lower_bound(s);
+  // So do the keys, mostly: one after the last needs no search either.
+  p.run = !runs_.empty() && std::prev(runs_.end())->first < s ? runs_.end() : runs_.lower_bound(s);
   if (p.run != runs_.end() && !(s < p.run->first)) {
     p.same = p.run->second.last;
     return p;
