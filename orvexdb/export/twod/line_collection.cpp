@@ -607,9 +607,11 @@ double record_geometric_term(const OutputReadingRecord& r) {
   return db::stored_geometric_factor(g, r.DataType == db::code(db::DataType::FrequencyDomain));
 }
 
-void values_from_geometric_term(OutputReadingRecord& r, bool crosshole) {
+// `term` gives the record's T, worked out once for the record.
+template <class Term>
+void values_from_geometric_term(OutputReadingRecord& r, bool crosshole, Term&& term) {
   if (!(std::abs(r.Vp) > 0 && r.Current > 0)) return;
-  const double t = record_geometric_term(r);
+  const double t = term();
   if (t == 0) return;  // no term to scale by: the mean stays
   if (output_options().output_secondary == 1) {
     if (crosshole)
@@ -638,8 +640,14 @@ void average_line_records(OutputSelectionState& records, const TwoDLineState& li
     if (r.ResCount > 0) {
       r.UseReading = r.UseRes = -1;
       r.Resistivity /= r.ResCount;
+      // Only the values change below: the positions, and so T, stay the record's.
+      std::optional<double> kept_term;
+      const auto term = [&] {
+        if (!kept_term) kept_term = record_geometric_term(r);
+        return *kept_term;
+      };
       if (variant.values_from_geometric_term)
-        values_from_geometric_term(r, line.downhole_electrodes_in_use);
+        values_from_geometric_term(r, line.downhole_electrodes_in_use, term);
       if (r.ResError > 0 && !ignore_stored && r.ResErrorCount != 0) {
         r.ResError /= r.ResErrorCount;
       } else if (p.res_error_method == 1) {
@@ -650,7 +658,7 @@ void average_line_records(OutputSelectionState& records, const TwoDLineState& li
         if (variant.voltage_error == LineCollectionVariant::VoltageError::PerCurrent) {
           error *= 1000;
         } else {
-          error /= record_geometric_term(r);
+          error /= term();
         }
         r.ResError = error;
         r.ResErrorCount = 0;
