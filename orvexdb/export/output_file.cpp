@@ -2,7 +2,8 @@
 
 #include "base/code_page.h"
 
-#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -19,16 +20,37 @@ OutputFile::OutputFile(std::filesystem::path path) : file_(std::move(path)) {
   if (!file_.is_open()) fail("create");
 }
 
+namespace {
+
+// ASCII is the same in the code page, and most lines are numbers only: read eight bytes
+// at a time.
+bool ascii(std::string_view text) {
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t eight = 0;
+    std::memcpy(&eight, text.data() + i, 8);
+    if (eight & 0x8080808080808080ULL) return false;
+  }
+  for (; i < text.size(); ++i)
+    if (static_cast<unsigned char>(text[i]) >= 0x80) return false;
+  return true;
+}
+
+}  // namespace
+
 void OutputFile::write_line(std::string_view text) {
-  write_text(text);
-  write_bytes("\r\n");
+  if (!ascii(text)) {
+    write_bytes(kestrine::base::cp1252_from_utf8(text));
+    write_bytes("\r\n");
+    return;
+  }
+  line_.assign(text);
+  line_ += "\r\n";
+  write_bytes(line_);
 }
 
 void OutputFile::write_text(std::string_view text) {
-  // ASCII is the same in the code page, and most lines are numbers only.
-  const bool ascii = std::all_of(text.begin(), text.end(),
-                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  if (ascii)
+  if (ascii(text))
     write_bytes(text);
   else
     write_bytes(kestrine::base::cp1252_from_utf8(text));

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 namespace orvex::output {
@@ -46,6 +47,9 @@ class OutputFile {
   [[noreturn]] void fail(std::string_view doing) const;
 
   kestrine::base::ReplacingFile file_;
+  // A line with its end, written in one call: the file's stream costs more a call than
+  // a line's bytes.
+  std::string line_;
 };
 
 }  // namespace orvex::output

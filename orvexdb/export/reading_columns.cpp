@@ -96,10 +96,15 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(ReadingColumn::C
     "MxModel",
     "MxError",
     "DownholeDataType",
+    "UseReading",
+    "UseRes",
+    "UseIP",
+    "DataMask",
+    "Owner",
 };
 
 // One name for each column, in the order of the enumeration.
-static_assert(kNames.back() == "DownholeDataType" &&
+static_assert(kNames.back() == "Owner" &&
               kNames[static_cast<std::size_t>(ReadingColumn::TransmitterCurrent)] ==
                   "TransmitterCurrent");
 

@@ -101,6 +101,11 @@ enum class ReadingColumn {
   MxModel,
   MxError,
   DownholeDataType,
+  UseReading,
+  UseRes,
+  UseIP,
+  DataMask,
+  Owner,
   Count,
   // The groups of the electrodes' columns.
   Station = C1,

@@ -143,6 +143,60 @@ bool rounded_directly(double v, int decimals, Decimal& d) {
   return true;
 }
 
+// The digits of v (finite, positive, normal) kept to `significant` digits for an exponent
+// form, as decimal_of and round_to keep them: the whole number n of `significant` digits
+// with v's rounded value n x 10^(exp10 - significant). Read from v scaled by an exact
+// power of ten into [10^(significant-1), 10^significant), where the scaled value lies
+// clear of a half. False near a half, beyond 13 digits and where no exact power scales v.
+bool exponent_digits(double v, int significant, std::uint64_t& n, int& exp10) {
+  constexpr double kPowers[] = {1,    1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  constexpr int kLargest = static_cast<int>(std::size(kPowers)) - 1;
+  if (significant < 1 || significant > 13 || !(v >= std::numeric_limits<double>::min()))
+    return false;
+  const double low = kPowers[significant - 1], high = kPowers[significant];
+  int e = static_cast<int>(std::floor(std::log10(v))) + 1;
+  double x = 0;
+  // log10 may miss the power of ten by one either way: one step corrects it.
+  for (int step = 0;; ++step) {
+    const int k = significant - e;
+    if (k > kLargest || k < -kLargest) return false;
+    x = k >= 0 ? v * kPowers[k] : v / kPowers[-k];
+    if (x >= low && x < high) break;
+    if (step == 1) return false;
+    e += x < low ? -1 : 1;
+  }
+  // The 15-digit decimal lies within 5e-15 of v, the scaling within 2^-53: clear of a
+  // half by more, both round alike (and a value next to a power of ten gives the same
+  // digits and exponent from either side of it).
+  const double whole = std::floor(x);
+  if (std::fabs(x - whole - 0.5) <= x * 1e-14) return false;
+  const double rounded = x - whole > 0.5 ? whole + 1 : whole;
+  exp10 = e;
+  if (rounded == high) {  // the rounding carried into a further digit
+    n = static_cast<std::uint64_t>(low);
+    ++exp10;
+  } else {
+    n = static_cast<std::uint64_t>(rounded);
+  }
+  return true;
+}
+
+// The same digits as a decimal.
+bool exponent_directly(double v, int significant, Decimal& d, int& exp10) {
+  std::uint64_t n = 0;
+  if (!exponent_digits(v, significant, n, exp10)) return false;
+  d = Decimal{};
+  std::array<char, 24> backwards{};
+  std::size_t length = 0;
+  for (; n > 0; n /= 10) backwards[length++] = static_cast<char>('0' + n % 10);
+  for (std::size_t i = 0; i < length; ++i) d.digits[i] = backwards[length - 1 - i];
+  d.count = length;
+  drop_trailing_zeros(d);
+  return true;
+}
+
 // The digit at 10^(power) of a decimal.
 char digit_at(const Decimal& d, int power) {
   const int index = d.exp10 - 1 - power;
@@ -253,9 +307,11 @@ void render(std::string& out, double v, const Section& sec, char decimal, char g
   Decimal d;
   int exponent = 0;
   if (sec.exponent) {
-    d = decimal_of(v);
-    if (d.count > 0) {
-      const int int_digits = std::max(sec.int_places, 1);
+    const int int_digits = std::max(sec.int_places, 1);
+    if (int exp10 = 0; v != 0 && exponent_directly(v, int_digits + decimals, d, exp10)) {
+      exponent = exp10 - int_digits;
+      d.exp10 = int_digits;
+    } else if (d = decimal_of(v); d.count > 0) {
       exponent = d.exp10 - int_digits;
       d.exp10 = int_digits;
       round_to(d, decimals);
@@ -316,7 +372,47 @@ struct ParsedPattern {
   std::string text;
   Section positive;
   std::optional<Section> negative, zero;
+  // A one-section exponent form of zeros alone, one before the point ("0.0000E+0"), as
+  // the export files write their values: written by plain_exponent().
+  bool plain_exponent = false;
 };
+
+bool is_plain_exponent(const ParsedPattern& p) {
+  const Section& s = p.positive;
+  return !p.negative && !p.zero && s.exponent && s.int_places == 1 && s.int_zeros == 1 && s.point &&
+         !s.fraction.empty() && s.fraction.size() <= 12 && s.exponent_zeros <= 8 &&
+         s.fraction.find('#') == std::string::npos && !s.grouping && !s.percent &&
+         s.prefix.empty() && s.suffix.empty();
+}
+
+// The text of a plain exponent form for a value not zero, as render() writes it; false
+// where exponent_digits() leaves the value to render().
+bool plain_exponent(double value, const Section& sec, char decimal, std::string& out) {
+  const int decimals = static_cast<int>(sec.fraction.size());
+  std::uint64_t n = 0;
+  int exp10 = 0;
+  if (!exponent_digits(std::fabs(value), 1 + decimals, n, exp10)) return false;
+  char text[48];
+  std::size_t at = 0;
+  if (value < 0) text[at++] = '-';
+  char digits[16]{};
+  for (int i = decimals; i >= 0; --i, n /= 10) digits[i] = static_cast<char>('0' + n % 10);
+  text[at++] = digits[0];
+  text[at++] = decimal;
+  for (int i = 1; i <= decimals; ++i) text[at++] = digits[i];
+  text[at++] = sec.exponent_mark;
+  const int exponent = exp10 - 1;
+  if (exponent < 0)
+    text[at++] = '-';
+  else if (sec.exponent_plus)
+    text[at++] = '+';
+  char e[16];
+  const auto end = std::to_chars(e, e + sizeof e, std::abs(exponent)).ptr;
+  for (auto k = static_cast<int>(end - e); k < sec.exponent_zeros; ++k) text[at++] = '0';
+  for (const char* c = e; c < end; ++c) text[at++] = *c;
+  out.assign(text, at);
+  return true;
+}
 
 ParsedPattern parse_pattern(std::string_view pattern) {
   const std::vector<std::string> sections = split_sections(pattern);
@@ -325,6 +421,7 @@ ParsedPattern parse_pattern(std::string_view pattern) {
   p.positive = parse_section(sections[0]);
   if (sections.size() >= 2 && !sections[1].empty()) p.negative = parse_section(sections[1]);
   if (sections.size() >= 3 && !sections[2].empty()) p.zero = parse_section(sections[2]);
+  p.plain_exponent = is_plain_exponent(p);
   return p;
 }
 
@@ -349,6 +446,7 @@ std::string format_pattern(double value, std::string_view pattern, char decimal,
   if (std::isinf(value)) return value < 0 ? "-Inf" : "Inf";
   const ParsedPattern& p = parsed(pattern);
   std::string out;
+  if (p.plain_exponent && value != 0 && plain_exponent(value, p.positive, decimal, out)) return out;
   bool zero = false;
   const Section* sec = &p.positive;
   double shown = std::fabs(value);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -180,6 +181,55 @@ TEST(PatternFormat, FifteenDigitsAreThoseOfTheCorrectlyRoundedValue) {
     EXPECT_EQ(written.substr(0, e), reference.substr(0, r)) << reference;
     EXPECT_EQ(exponent, v == 0 ? 0 : std::stoi(reference.substr(r + 1))) << reference;
   }
+}
+
+// The exponent forms the export files write, by value: halves at the kept digits on the
+// value's 15 digits (1.23445 is just below its half in binary and still rounds up), a
+// rounding that carries into the exponent, negatives, zeros of either sign, powers of ten
+// and their neighbours, magnitudes no exact power of ten scales, the range's ends.
+TEST(PatternFormat, ExponentFormsWriteTheirTextsByValue) {
+  struct Case {
+    double value;
+    std::array<const char*, 4> texts;
+  };
+  constexpr std::array<const char*, 4> kPatterns = {"0.0000e+0", "0.00E+00", "0.0E-0", "##0.0#E+0"};
+  const Case cases[] = {
+      {0.0, {"0.0000e+0", "0.00E+00", "0.0E0", "0.0E+0"}},
+      {-0.0, {"0.0000e+0", "0.00E+00", "0.0E0", "0.0E+0"}},
+      {1, {"1.0000e+0", "1.00E+00", "1.0E0", "100.0E-2"}},
+      {-1, {"-1.0000e+0", "-1.00E+00", "-1.0E0", "-100.0E-2"}},
+      {123.45, {"1.2345e+2", "1.23E+02", "1.2E2", "123.45E+0"}},
+      {-0.00123456, {"-1.2346e-3", "-1.23E-03", "-1.2E-3", "-123.46E-5"}},
+      {1.23455, {"1.2346e+0", "1.23E+00", "1.2E0", "123.46E-2"}},
+      {1.23445, {"1.2345e+0", "1.23E+00", "1.2E0", "123.45E-2"}},
+      {1.234549999, {"1.2345e+0", "1.23E+00", "1.2E0", "123.45E-2"}},
+      {9.99995, {"1.0000e+1", "1.00E+01", "1.0E1", "100.0E-1"}},
+      {9.99994999, {"9.9999e+0", "1.00E+01", "1.0E1", "999.99E-2"}},
+      {-9.99995, {"-1.0000e+1", "-1.00E+01", "-1.0E1", "-100.0E-1"}},
+      {99999.5, {"1.0000e+5", "1.00E+05", "1.0E5", "100.0E+3"}},
+      {0.000999995, {"1.0000e-3", "1.00E-03", "1.0E-3", "100.0E-5"}},
+      {1e22, {"1.0000e+22", "1.00E+22", "1.0E22", "100.0E+20"}},
+      {1.23456e25, {"1.2346e+25", "1.23E+25", "1.2E25", "123.46E+23"}},
+      {1e-22, {"1.0000e-22", "1.00E-22", "1.0E-22", "100.0E-24"}},
+      {4.5e-30, {"4.5000e-30", "4.50E-30", "4.5E-30", "450.0E-32"}},
+      {2.5e-310, {"2.5000e-310", "2.50E-310", "2.5E-310", "250.0E-312"}},
+      {std::numeric_limits<double>::max(), {"1.7977e+308", "1.80E+308", "1.8E308", "179.77E+306"}},
+      {std::numeric_limits<double>::min(), {"2.2251e-308", "2.23E-308", "2.2E-308", "222.51E-310"}},
+      {0.1, {"1.0000e-1", "1.00E-01", "1.0E-1", "100.0E-3"}},
+      {1.0 / 3, {"3.3333e-1", "3.33E-01", "3.3E-1", "333.33E-3"}},
+      {-2.0 / 3, {"-6.6667e-1", "-6.67E-01", "-6.7E-1", "-666.67E-3"}},
+      {1000, {"1.0000e+3", "1.00E+03", "1.0E3", "100.0E+1"}},
+      {999.99, {"9.9999e+2", "1.00E+03", "1.0E3", "999.99E+0"}},
+      {0.99999999999999989, {"1.0000e+0", "1.00E+00", "1.0E0", "100.0E-2"}},
+      {1.0000000000000002, {"1.0000e+0", "1.00E+00", "1.0E0", "100.0E-2"}},
+      {-9999, {"-9.9990e+3", "-1.00E+04", "-1.0E4", "-999.9E+1"}},
+  };
+  for (const Case& c : cases)
+    for (std::size_t i = 0; i < kPatterns.size(); ++i)
+      EXPECT_EQ(format_pattern(c.value, kPatterns[i]), c.texts[i])
+          << c.value << " " << kPatterns[i];
+  EXPECT_EQ(format_pattern(std::numeric_limits<double>::quiet_NaN(), "0.0000e+0"), "NaN");
+  EXPECT_EQ(format_pattern(-std::numeric_limits<double>::infinity(), "0.0000e+0"), "-Inf");
 }
 
 // Halves on the value's 15 digits go away from zero (2.45, just below the half in binary,

@@ -13,8 +13,9 @@ void prepare_line_matrix(LineDataMatrix& m, int32_t rows, int32_t window_count) 
   m.maxdata = rows < 1 ? 1 : rows;
   m.window_count = window_count < 0 ? 0 : window_count;
   m.line_entry_count = 0;
-  // Fresh entries: nothing of an earlier line may carry into this one.
-  m.line_entries.assign(static_cast<std::size_t>(m.maxdata) + 1, LineEntry{});
+  // Each entry is cleared as it is started (start_entry): nothing of an earlier line
+  // carries into this one, and the entries keep their storage from line to line.
+  m.line_entries.resize(static_cast<std::size_t>(m.maxdata) + 1);
   m.line_order.assign(static_cast<std::size_t>(m.maxdata) + 1, 0);
 }
 
@@ -39,8 +40,12 @@ LineEntry& start_entry(LineDataMatrix& m, int32_t n) {
     m.line_order.resize(static_cast<std::size_t>(m.maxdata) + 1, 0);
   }
   LineEntry& e = m.line_entries[static_cast<std::size_t>(n)];
-  e = LineEntry{};
-  e.window_table = WindowTable(m.window_count);
+  // Cleared by copying a fresh entry, its window table's storage kept.
+  static const LineEntry fresh{};
+  WindowTable table = std::move(e.window_table);
+  e = fresh;
+  table.reset(m.window_count);
+  e.window_table = std::move(table);
   m.line_entry_count = n;
   return e;
 }

@@ -20,6 +20,11 @@ class WindowTable {
   WindowTable() = default;
   explicit WindowTable(int32_t rows) : rows_(rows < 0 ? 0 : rows), cells_(4 * rows_, 0.0f) {}
   int32_t rows() const { return rows_; }
+  // Rows of zeros, as a new table of that many rows, in the storage the table has.
+  void reset(int32_t rows) {
+    rows_ = rows < 0 ? 0 : rows;
+    cells_.assign(4 * static_cast<std::size_t>(rows_), 0.0f);
+  }
   float& operator()(int32_t row, int32_t column) { return cells_.at(index(row, column)); }
   float operator()(int32_t row, int32_t column) const { return cells_.at(index(row, column)); }
 

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -102,7 +103,7 @@ class LineWalk {
 
   void read_row() {
     int16_t use_data = 0, use_res = 0, use_ip = 0;
-    set_use_flags(rs_, use_data, use_res, use_ip, tree_);
+    set_use_flags(cols_, use_data, use_res, use_ip, tree_);
     if (!((use_data && (use_res || use_ip)) || o_.output_flag_values)) return;
     if (!passes_value_tests(use_ip)) return;
     read_positions();
@@ -218,7 +219,8 @@ class LineWalk {
       const StationOrder::Key key{0,
                                   {electrodes_[0].station, electrodes_[1].station,
                                    electrodes_[2].station, electrodes_[3].station}};
-      if (stations_.exact_for(key)) return entry_by_stations(key);
+      if (const std::optional<StationOrder::Place> at = stations_.find(key))
+        return entry_by_stations(key, *at);
       // From here on the walk keeps the order.
       set_line_order(m_, stations_.order());
       by_stations_ = false;
@@ -229,8 +231,7 @@ class LineWalk {
   }
 
   // The walk's result from the station order (see place()).
-  LineEntry& entry_by_stations(const StationOrder::Key& key) {
-    const StationOrder::Place at = stations_.place(key);
+  LineEntry& entry_by_stations(const StationOrder::Key& key, const StationOrder::Place& at) {
     bool before_same = false;
     if (at.same != 0) {
       const bool other_component =
@@ -243,7 +244,7 @@ class LineWalk {
       ++ntxloc_;
     }
     const int32_t entry = add_line_entry(m_);
-    stations_.insert(key, entry, before_same);
+    stations_.insert(key, at, entry, before_same);
     return line_entry(m_, entry);
   }
 
@@ -484,8 +485,9 @@ class LineWalk {
       mx = cols_.number_or(C::Mx, -99999);
     } else {
       float m = 0, total = 0, first_secondary = 0;
-      processing::process_reading_decay(1, rs_, o_.output_emc, windows_.MxStart, windows_.MxEnd, m,
-                                        total, first_secondary, 0, window_count(), output_data_);
+      processing::process_reading_decay(1, rs_, decay_columns_, o_.output_emc, windows_.MxStart,
+                                        windows_.MxEnd, m, total, first_secondary, 0,
+                                        window_count(), output_data_);
       const double stored_mx = cols_.number_or(C::Mx, -99999);
       const double stored_total = cols_.number_or(C::TotalChargeability, -99999);
       mx = m;
@@ -600,6 +602,8 @@ class LineWalk {
   std::array<WalkElectrode, 4> electrodes_{};
   // The entries' order is kept by their stations until a row needs the walk.
   StationOrder stations_;
+  // The columns the decay engine reads, found once for the walk.
+  db::FieldOrder decay_columns_;
   bool by_stations_ = true;
 };
 

@@ -13,7 +13,6 @@ namespace orvex::output {
 namespace {
 
 constexpr int32_t kElevationGrowth = 128;
-constexpr int32_t kElectrodeGrowth = 32;
 constexpr double kElevationRepeatDistance = 1.0;
 
 bool east_west_line(std::string_view label) {
@@ -76,7 +75,6 @@ void build_sorted_electrode_list(OutputSelectionState& state, int32_t imode) {
 
 void build_sorted_electrode_list(OutputSelectionState& state, int32_t imode,
                                  std::span<const OutputReadingRecord> records) {
-  state.sorted_electrode_capacity = static_cast<int32_t>(records.size()) + kElectrodeGrowth;
   state.sorted_electrodes = geometry::SortedElectrodeList{};
   for (std::size_t i = 0; i < records.size(); ++i) {
     const OutputReadingRecord& r = records[i];
@@ -100,8 +98,6 @@ void build_sorted_electrode_list(OutputSelectionState& state, int32_t imode,
                                           state.sorted_electrodes);
       }
     }
-    if (state.sorted_electrodes.count >= state.sorted_electrode_capacity)
-      state.sorted_electrode_capacity += kElectrodeGrowth;
   }
 }
 

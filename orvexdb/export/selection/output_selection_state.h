@@ -48,7 +48,6 @@ struct OutputSelectionState {
   // True when the selection placed downhole electrodes from the drillhole tables.
   bool downhole_electrodes_in_use = false;
   geometry::SortedElectrodeList sorted_electrodes;
-  int32_t sorted_electrode_capacity = 0;
   DrillholeLineCache drillhole_lines;
 };
 

@@ -166,7 +166,7 @@ class Selection {
   int32_t read_row() {
     const int32_t survey_type = static_cast<int32_t>(f_.number_or(C::SurveyType, 0));
     int16_t use_data = 0, use_res = 0, use_ip = 0;
-    set_use_flags(main_, use_data, use_res, use_ip, tree_flags_);
+    set_use_flags(f_, use_data, use_res, use_ip, tree_flags_);
     if (!use_data || !(use_res || use_ip)) return -1;
     if (o_.format_code == code_number(OutputFormatCode::Res3dinv) && !use_res) return -1;
     const Value current = f_.value(C::TransmitterCurrent);
@@ -362,8 +362,8 @@ class Selection {
     float mx = -9999, total = -9999, first_voltage = 0;
     processing::DecayOutputs unused;
     processing::process_reading_decay(
-        static_cast<int16_t>(processing::DecayAction::RecalculateOnly), main_, o_.output_emc,
-        c_.mx_start, c_.mx_end, mx, total, first_voltage, 0, 0, unused);
+        static_cast<int16_t>(processing::DecayAction::RecalculateOnly), main_, decay_columns_,
+        o_.output_emc, c_.mx_start, c_.mx_end, mx, total, first_voltage, 0, 0, unused);
     const bool frequency =
         c_.condition.current_data_type == db::code(db::DataType::FrequencyDomain);
     double value = frequency && o_.fundamental_cr_data == 1 ? total : mx;
@@ -393,6 +393,8 @@ class Selection {
   const bool swap_;
   NodeUseFlags tree_flags_;
   Recordset main_;
+  // The columns the decay engine reads, found once for the walk.
+  db::FieldOrder decay_columns_;
   // The columns of main_, found on the first row.
   ReadingColumns f_;
   // The electrodes' map positions are read, else their local positions.

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -29,7 +30,18 @@ class StationOrder {
     std::array<double, 4> stations{};
   };
 
-  // What the walk back finds for the key.
+  struct Stations {
+    int32_t lead;
+    std::array<double, 4> values;
+    bool operator<(const Stations& o) const;
+  };
+  // The records of one key in order: the last one apart, as most keys hold one record.
+  struct Run {
+    int32_t last = 0;
+    std::vector<int32_t> earlier;
+  };
+
+  // What the walk back finds for the key, and where the trees hold its place.
   struct Place {
     // The last record of the key's stations (the one the walk meets first), 0 without
     // one.
@@ -37,32 +49,31 @@ class StationOrder {
     // The record the walk stops at comes before the key in its first station: the
     // reading starts a transmitter position.
     bool new_first_station = false;
+
+    // For insert(): the key's run or the one after its place, and each station's place
+    // among the held values and whether it is held already.
+    std::map<Stations, Run>::iterator run;
+    std::array<std::set<double>::const_iterator, 4> held_at{};
+    std::array<bool, 4> held{};
   };
 
-  // Whether the tree gives the walk's result for this key: false when one of its stations
-  // lies within the tolerance below another record's, or is no number. Once false for a
-  // key the caller walks, for that key and every later one.
-  bool exact_for(const Key& key) const;
+  // The walk's result for the key where the tree gives it; none when one of the key's
+  // stations lies within the tolerance below another record's, or is no number. Once
+  // none for a key the caller walks, for that key and every later one.
+  std::optional<Place> find(const Key& key);
 
-  Place place(const Key& key) const;
-
-  // A new record at the key's place: after the records of equal stations, or, with
-  // `before_same`, just before the last of them (where the walk puts a repeat it does not
-  // merge).
-  void insert(const Key& key, int32_t record, bool before_same);
+  // A new record at the place find() gave for the key, with nothing inserted since:
+  // after the records of equal stations, or, with `before_same`, just before the last
+  // of them (where the walk puts a repeat it does not merge).
+  void insert(const Key& key, const Place& at, int32_t record, bool before_same);
 
   // The records in order, first to last.
   std::vector<int32_t> order() const;
   int32_t size() const { return size_; }
 
  private:
-  struct Stations {
-    int32_t lead;
-    std::array<double, 4> values;
-    bool operator<(const Stations& o) const;
-  };
-  // The records of one key in order.
-  std::map<Stations, std::vector<int32_t>> runs_;
+  // Each key's records, found by one search a reading.
+  std::map<Stations, Run> runs_;
   // Every station value held, by electrode: a key's station just below one of them is
   // compared with a tolerance the tree does not know.
   std::array<std::set<double>, 4> held_;

@@ -2,6 +2,8 @@
 // flags, the data mask on request, and the flags of every node above it.
 #pragma once
 
+#include "export/reading_columns.h"
+
 #include "dao/dao.h"
 
 #include <cstdint>
@@ -34,6 +36,9 @@ class NodeUseFlags {
 // UseData, UseRes and UseIP (-1 yes, 0 no) of the row `readings` is on; the row does
 // not move.
 void set_use_flags(kestrine::dao::Recordset& readings, int16_t& UseData, int16_t& UseRes,
+                   int16_t& UseIP, NodeUseFlags& tree);
+// The same through the columns of the walk's recordset, found once.
+void set_use_flags(const ReadingColumns& readings, int16_t& UseData, int16_t& UseRes,
                    int16_t& UseIP, NodeUseFlags& tree);
 void set_use_flags(kestrine::dao::Recordset& readings, int16_t& UseData, int16_t& UseRes,
                    int16_t& UseIP);

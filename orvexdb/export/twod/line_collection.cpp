@@ -29,6 +29,7 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -165,7 +166,7 @@ class LineCollector {
 
   void take_row() {
     int16_t use_data = 0, use_res = 0, use_ip = 0;
-    set_use_flags(rs_, use_data, use_res, use_ip, tree_flags_);
+    set_use_flags(cols_, use_data, use_res, use_ip, tree_flags_);
     if (!use_data || !(use_res || use_ip)) return;
     const Value& current = cols_.value(C::TransmitterCurrent);
     const Value& vp = cols_.value(C::PrimaryVoltage);
@@ -371,7 +372,8 @@ class LineCollector {
     if (by_stations_) {
       const StationOrder::Key key{v_.survey_type_leads_order ? survey_type : 0,
                                   {e_[0].station, e_[1].station, e_[2].station, e_[3].station}};
-      if (stations_.exact_for(key)) return record_by_stations(key, joined);
+      if (const std::optional<StationOrder::Place> at = stations_.find(key))
+        return record_by_stations(key, *at, joined);
       // From here on the walk keeps the order.
       set_order(stations_.order());
       by_stations_ = false;
@@ -383,12 +385,12 @@ class LineCollector {
     return v_.merge == LineCollectionVariant::Merge::Always || o_.output_average == 1;
   }
 
-  int32_t record_by_stations(const StationOrder::Key& key, bool& joined) {
-    const StationOrder::Place at = stations_.place(key);
+  int32_t record_by_stations(const StationOrder::Key& key, const StationOrder::Place& at,
+                             bool& joined) {
     joined = at.same != 0 && merging();
     if (joined) return at.same;
     const int32_t k = new_record();
-    stations_.insert(key, k, at.same != 0);
+    stations_.insert(key, at, k, at.same != 0);
     return k;
   }
 
@@ -501,8 +503,8 @@ class LineCollector {
     float mx = -9999, total = -9999, first_voltage = 0;
     processing::DecayOutputs unused;
     processing::process_reading_decay(
-        static_cast<int16_t>(processing::DecayAction::RecalculateOnly), rs_, o_.output_emc,
-        window_.mx_start, window_.mx_end, mx, total, first_voltage, 0, 0, unused);
+        static_cast<int16_t>(processing::DecayAction::RecalculateOnly), rs_, decay_columns_,
+        o_.output_emc, window_.mx_start, window_.mx_end, mx, total, first_voltage, 0, 0, unused);
     const bool frequency =
         window_.condition.current_data_type == db::code(db::DataType::FrequencyDomain);
     double value = mx;
@@ -559,6 +561,8 @@ class LineCollector {
   // The records' order is kept by their stations until a row needs the walk.
   StationOrder stations_;
   bool by_stations_ = true;
+  // The columns the decay engine reads, found once for the walk.
+  db::FieldOrder decay_columns_;
 };
 
 }  // namespace
@@ -603,9 +607,11 @@ double record_geometric_term(const OutputReadingRecord& r) {
   return db::stored_geometric_factor(g, r.DataType == db::code(db::DataType::FrequencyDomain));
 }
 
-void values_from_geometric_term(OutputReadingRecord& r, bool crosshole) {
+// `term` gives the record's T, worked out once for the record.
+template <class Term>
+void values_from_geometric_term(OutputReadingRecord& r, bool crosshole, Term&& term) {
   if (!(std::abs(r.Vp) > 0 && r.Current > 0)) return;
-  const double t = record_geometric_term(r);
+  const double t = term();
   if (t == 0) return;  // no term to scale by: the mean stays
   if (output_options().output_secondary == 1) {
     if (crosshole)
@@ -634,8 +640,14 @@ void average_line_records(OutputSelectionState& records, const TwoDLineState& li
     if (r.ResCount > 0) {
       r.UseReading = r.UseRes = -1;
       r.Resistivity /= r.ResCount;
+      // Only the values change below: the positions, and so T, stay the record's.
+      std::optional<double> kept_term;
+      const auto term = [&] {
+        if (!kept_term) kept_term = record_geometric_term(r);
+        return *kept_term;
+      };
       if (variant.values_from_geometric_term)
-        values_from_geometric_term(r, line.downhole_electrodes_in_use);
+        values_from_geometric_term(r, line.downhole_electrodes_in_use, term);
       if (r.ResError > 0 && !ignore_stored && r.ResErrorCount != 0) {
         r.ResError /= r.ResErrorCount;
       } else if (p.res_error_method == 1) {
@@ -646,7 +658,7 @@ void average_line_records(OutputSelectionState& records, const TwoDLineState& li
         if (variant.voltage_error == LineCollectionVariant::VoltageError::PerCurrent) {
           error *= 1000;
         } else {
-          error /= record_geometric_term(r);
+          error /= term();
         }
         r.ResError = error;
         r.ResErrorCount = 0;

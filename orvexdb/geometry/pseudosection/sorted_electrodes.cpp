@@ -30,12 +30,48 @@ int32_t step_back(double x, double y, const SortedElectrodeList& l) {
   return p;
 }
 
+// a < b, and each tolerance test above tells them apart as the exact comparison does.
+bool clear(double a, double b) { return !same(a, b) && above(b, a) && !not_beyond(a, b); }
+
+// Two neighbouring positions, (ax, ay) before (bx, by), that keep the list searchable.
+bool clear_pair(double ax, double ay, double bx, double by) {
+  return ax != bx ? clear(ax, bx) : clear(ay, by);
+}
+
+// The walk's place for (x, y) found by a search of a searchable list: p with the new row
+// to go after row p, and whether row p is (x, y) itself. False where (x, y) lies within
+// the tolerance of a neighbour, or is not a number: the list is then no longer
+// searchable.
+bool searched_place(double x, double y, const SortedElectrodeList& l, int32_t& p, bool& held) {
+  if (!std::isfinite(x) || !std::isfinite(y)) return false;
+  const auto first = l.rows.begin() + 1;
+  const auto at =
+      std::lower_bound(first, first + l.count, std::pair{x, y},
+                       [](const std::array<double, 5>& row, std::pair<double, double> k) {
+                         return row[0] < k.first || (row[0] == k.first && row[1] < k.second);
+                       });
+  const auto next = static_cast<int32_t>(at - first) + 1;
+  if (next <= l.count && x_of(l, next) == x && y_of(l, next) == y) {
+    p = next;
+    held = true;
+    return true;
+  }
+  p = next - 1;
+  held = false;
+  if (p >= 1 && !clear_pair(x_of(l, p), y_of(l, p), x, y)) return false;
+  return next > l.count || clear_pair(x, y, x_of(l, next), y_of(l, next));
+}
+
 }  // namespace
 
 int32_t insert_sorted_electrode(int32_t id, double x, double y, double z, double value4,
                                 double value5, SortedElectrodeList& list) {
   int32_t p = 0;
-  if (list.count > 0) {
+  bool held = false;
+  if (list.searchable && !searched_place(x, y, list, p, held)) list.searchable = false;
+  if (list.searchable) {
+    if (held) return p;
+  } else if (list.count > 0) {
     if (goes_first(x, y, list)) {
       p = 0;
     } else if (not_beyond(x_of(list, list.count), x)) {

@@ -15,6 +15,10 @@ struct SortedElectrodeList {
   // rows[p]: x, y, z and two values of the caller's choosing; rows[0] is unused.
   std::vector<std::array<double, 5>> rows{std::array<double, 5>{}};
   std::vector<int32_t> ids{0};
+  // While the distinct x of the rows (and the distinct y of one x) all lie further apart
+  // than the tolerance, it compares them as exactly as a search does: an insertion
+  // searches for its place rather than walking back from the end.
+  bool searchable = true;
 };
 
 inline constexpr double sorted_electrode_tolerance = 0.01;

@@ -1,5 +1,6 @@
 #include "processing/decay/decay_engine.h"
 
+#include "db/db_helpers.h"
 #include "db/readings/survey_types.h"
 #include "processing/decay/decay_results.h"
 #include "processing/decay/em_coupling.h"
@@ -13,24 +14,45 @@ namespace {
 
 using kestrine::dao::Value;
 
+// The row's fields by name, through the positions a walk keeps where it has them.
+class RowFields {
+ public:
+  RowFields(kestrine::dao::Recordset& rs, db::FieldOrder* order) : rs_(rs), order_(order) {
+    if (order_) order_->start_row();
+  }
+  kestrine::dao::Field operator()(const char* name) {
+    if (!order_) return rs_.Fields(name);
+    return rs_.Fields(order_->index(name, [&] {
+      const int at = db::field_index(rs_, name);
+      // Not a field of the recordset: the lookup by name raises its own error.
+      if (at < 0) (void)rs_.Fields(name);
+      return at;
+    }));
+  }
+
+ private:
+  kestrine::dao::Recordset& rs_;
+  db::FieldOrder* order_;
+};
+
 bool clears_edits(int16_t action) {
   return action == static_cast<int16_t>(DecayAction::ClearEdits) ||
          action == static_cast<int16_t>(DecayAction::ClearAllEdits);
 }
 
 // A short decay keeps its results in the row: only Scale changes them.
-void short_decay(int16_t action, kestrine::dao::Recordset& row, float& mx, float& total,
-                 int16_t write_back) {
-  float stored_total = row.Fields("TotalChargeability").value().as_single();
-  float stored_mx = row.Fields("Mx").value().as_single();
+void short_decay(int16_t action, kestrine::dao::Recordset& row, RowFields& field, float& mx,
+                 float& total, int16_t write_back) {
+  float stored_total = field("TotalChargeability").value().as_single();
+  float stored_mx = field("Mx").value().as_single();
   if (action == static_cast<int16_t>(DecayAction::Scale)) {
     const ProcessingState& s = processing_state();
     stored_total = scaled_value(stored_total, s.decay_scale, s.decay_offset);
     stored_mx = scaled_value(stored_mx, s.decay_scale, s.decay_offset);
     if (write_back) {
       kestrine::dao::RowEdit edit(row, kestrine::dao::EditMode::Edit);
-      row.Fields("TotalChargeability") = Value(stored_total);
-      row.Fields("Mx") = Value(stored_mx);
+      field("TotalChargeability") = Value(stored_total);
+      field("Mx") = Value(stored_mx);
       edit.update();
     }
   }
@@ -38,11 +60,11 @@ void short_decay(int16_t action, kestrine::dao::Recordset& row, float& mx, float
   mx = stored_mx;
 }
 
-EditedDecay load_decay(kestrine::dao::Recordset& row, float rate, int32_t n) {
+EditedDecay load_decay(RowFields& field, float rate, int32_t n) {
   EditedDecay d;
   d.time_series = rate > 0;
   d.rate = rate;
-  const Value& blob = row.Fields("ReadingData").value_ref();
+  const Value& blob = field("ReadingData").value_ref();
   // A blob of any other length than the count implies is damaged: nothing is read
   // beyond it and nothing is stored over it.
   const bool whole = d.time_series ? decode_samples(blob.as_bytes(), n, d.samples)
@@ -53,20 +75,23 @@ EditedDecay load_decay(kestrine::dao::Recordset& row, float rate, int32_t n) {
 
 }  // namespace
 
-void process_reading_decay(int16_t action, kestrine::dao::Recordset& readings, int32_t em_mode,
-                           float mx_start, float mx_end, float& mx, float& total_chargeability,
-                           float& first_secondary_voltage, int16_t write_back, int32_t output_count,
-                           DecayOutputs& output_values) {
+namespace {
+
+void process_decay(int16_t action, kestrine::dao::Recordset& readings, db::FieldOrder* columns,
+                   int32_t em_mode, float mx_start, float mx_end, float& mx,
+                   float& total_chargeability, float& first_secondary_voltage, int16_t write_back,
+                   int32_t output_count, DecayOutputs& output_values) {
   try {
-    const float rate = readings.Fields("SamplesPerSecond").value_ref().as_single();
-    const int32_t n = readings.Fields("NumSamples").value_ref().as_long();
+    RowFields field(readings, columns);
+    const float rate = field("SamplesPerSecond").value_ref().as_single();
+    const int32_t n = field("NumSamples").value_ref().as_long();
     if (n < 2) {
-      short_decay(action, readings, mx, total_chargeability, write_back);
+      short_decay(action, readings, field, mx, total_chargeability, write_back);
       return;
     }
     if (rate > 0 && clears_edits(action)) return;
 
-    EditedDecay decay = load_decay(readings, rate, n);
+    EditedDecay decay = load_decay(field, rate, n);
     const bool edited = action_edits_decay(action);
     if (edited && !apply_decay_action(action, decay, output_values)) return;
 
@@ -82,13 +107,11 @@ void process_reading_decay(int16_t action, kestrine::dao::Recordset& readings, i
 
     ResultRequest request;
     request.frequency_domain =
-        readings.Fields("DataType").value_ref().as_long() == db::DataType::FrequencyDomain;
+        field("DataType").value_ref().as_long() == db::DataType::FrequencyDomain;
     request.time_series = decay.time_series;
     request.rate = rate;
-    request.primary_voltage = [&] {
-      return readings.Fields("PrimaryVoltage").value_ref().as_single();
-    };
-    request.time_windows = [&] { return readings.Fields("TimeWindows").value_ref().as_long(); };
+    request.primary_voltage = [&] { return field("PrimaryVoltage").value_ref().as_single(); };
+    request.time_windows = [&] { return field("TimeWindows").value_ref().as_long(); };
     request.mx_start = mx_start;
     request.mx_end = mx_end;
     request.output_count = output_count;
@@ -100,15 +123,15 @@ void process_reading_decay(int16_t action, kestrine::dao::Recordset& readings, i
     if (edited || write_back) {
       kestrine::dao::RowEdit edit(readings, kestrine::dao::EditMode::Edit);
       if (edited) {
-        readings.Fields("ReadingData") =
+        field("ReadingData") =
             Value(decay.time_series ? encode_samples(decay.samples) : encode_decay(decay.windows));
-        if (clears_edits(action)) readings.Fields("DecayEdited") = Value(false);
+        if (clears_edits(action)) field("DecayEdited") = Value(false);
       }
       if (write_back) {
-        readings.Fields("TotalChargeability") = Value(result_total);
-        readings.Fields("Mx") = Value(result_mx);
-        readings.Fields("MxStart") = Value(mx_start);
-        readings.Fields("MxEnd") = Value(mx_end);
+        field("TotalChargeability") = Value(result_total);
+        field("Mx") = Value(result_mx);
+        field("MxStart") = Value(mx_start);
+        field("MxEnd") = Value(mx_end);
       }
       edit.update();
     }
@@ -120,6 +143,24 @@ void process_reading_decay(int16_t action, kestrine::dao::Recordset& readings, i
     mx = -9999.0f;
     total_chargeability = -9999.0f;
   }
+}
+
+}  // namespace
+
+void process_reading_decay(int16_t action, kestrine::dao::Recordset& readings, int32_t em_mode,
+                           float mx_start, float mx_end, float& mx, float& total_chargeability,
+                           float& first_secondary_voltage, int16_t write_back, int32_t output_count,
+                           DecayOutputs& output_values) {
+  process_decay(action, readings, nullptr, em_mode, mx_start, mx_end, mx, total_chargeability,
+                first_secondary_voltage, write_back, output_count, output_values);
+}
+
+void process_reading_decay(int16_t action, kestrine::dao::Recordset& readings,
+                           db::FieldOrder& columns, int32_t em_mode, float mx_start, float mx_end,
+                           float& mx, float& total_chargeability, float& first_secondary_voltage,
+                           int16_t write_back, int32_t output_count, DecayOutputs& output_values) {
+  process_decay(action, readings, &columns, em_mode, mx_start, mx_end, mx, total_chargeability,
+                first_secondary_voltage, write_back, output_count, output_values);
 }
 
 }  // namespace orvex::processing

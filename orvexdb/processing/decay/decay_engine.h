@@ -4,6 +4,7 @@
 #pragma once
 
 #include "dao/dao.h"
+#include "db/readings/field_order.h"
 #include "processing/decay/decay_edits.h"
 #include "processing/decay/decay_outputs.h"
 
@@ -21,5 +22,11 @@ void process_reading_decay(int16_t action, kestrine::dao::Recordset& readings, i
                            float mx_start, float mx_end, float& mx, float& total_chargeability,
                            float& first_secondary_voltage, int16_t write_back, int32_t output_count,
                            DecayOutputs& output_values);
+// The same for a walk over the rows of one recordset: `columns`, kept by the caller for
+// that recordset, finds each column the engine reads once rather than by name a row.
+void process_reading_decay(int16_t action, kestrine::dao::Recordset& readings,
+                           db::FieldOrder& columns, int32_t em_mode, float mx_start, float mx_end,
+                           float& mx, float& total_chargeability, float& first_secondary_voltage,
+                           int16_t write_back, int32_t output_count, DecayOutputs& output_values);
 
 }  // namespace orvex::processing

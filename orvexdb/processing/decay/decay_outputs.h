@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
 #include <stdexcept>
 #include <vector>
 
@@ -23,6 +24,11 @@ class DecayOutputs {
   bool two_dimensional() const { return last_field_ >= 0; }
   int32_t last_field() const { return last_field_; }
   int32_t count() const { return count_; }
+
+  // Windows 1 to count of a one-value-a-window array, in order; empty for rows.
+  std::span<float> window_values() {
+    return two_dimensional() ? std::span<float>() : std::span<float>(values_);
+  }
 
   // Out-of-range indexes raise std::out_of_range: an array too small for the values.
   float& operator()(int32_t i) { return values_.at(index(0, i)); }

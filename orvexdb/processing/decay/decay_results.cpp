@@ -4,6 +4,7 @@
 #include "processing/processing_state.h"
 #include "util/runtime/program_preferences.h"
 
+#include <algorithm>
 #include <span>
 #include <stdexcept>
 
@@ -25,7 +26,17 @@ void window_outputs(const DecayMatrix& m, const ResultRequest& r, DecayOutputs& 
     return;
   }
   if (r.time_windows() == set.ID) {
-    for (int32_t i = 1; i <= k; ++i) out(i) = i <= m.windows() ? m.at(4, i) : -9999.0f;
+    // The decay's own windows: its values in order, -9999 past its last.
+    const std::span<float> to = out.window_values();
+    if (to.size() < static_cast<size_t>(k)) {
+      // Rows, or an array too small for the windows: out() places or refuses each value.
+      for (int32_t i = 1; i <= k; ++i) out(i) = i <= m.windows() ? m.at(4, i) : -9999.0f;
+      return;
+    }
+    const std::span<const float> values = m.column(4);
+    const size_t held = std::min(values.size(), static_cast<size_t>(k));
+    std::copy_n(values.begin(), held, to.begin());
+    std::fill(to.begin() + static_cast<std::ptrdiff_t>(held), to.begin() + k, -9999.0f);
     return;
   }
   for (int32_t i = 1; i <= k; ++i) {

@@ -151,6 +151,50 @@ class LineMatrixTest : public db::testing::SurveyDbTest {
   int32_t set_id = 0;
 };
 
+// An entry started in a matrix an earlier line filled is cleared, with a window table of
+// zeros of the new line's count, whether the line was prepared anew or its count reset.
+TEST(LineDataMatrix, AStartedEntryHoldsNothingOfAnEarlierLine) {
+  struct Case {
+    const char* what;
+    int32_t rows, windows;  // of the second line
+    bool prepared;          // prepared anew, else its count reset and window count kept
+    bool inserted;
+  };
+  const Case cases[] = {
+      {"more windows", 2, 5, true, false},     {"fewer windows", 2, 1, true, true},
+      {"no windows", 3, 0, true, false},       {"more rows than the matrix held", 9, 3, true, true},
+      {"the count reset", 2, 3, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LineDataMatrix m;
+    prepare_line_matrix(m, 2, 3);
+    for (int32_t k = 1; k <= 3; ++k) {
+      LineEntry& e = line_entry(m, add_line_entry(m));
+      e.RxLine = "a line label longer than a short string's own storage";
+      e.C1 = 100.0 * k;
+      e.VpCount = 4;
+      e.ResDiff = 1.5;
+      for (int32_t w = 1; w <= 3; ++w) e.window_table(w, 1) = 7.0f;
+    }
+    if (c.prepared)
+      prepare_line_matrix(m, c.rows, c.windows);
+    else
+      m.line_entry_count = 0;
+    const int32_t windows = c.prepared ? c.windows : 3;
+    for (int32_t k = 1; k <= c.rows; ++k) {
+      const LineEntry& e = c.inserted ? insert_line_entry(m, 1) : line_entry(m, add_line_entry(m));
+      EXPECT_EQ(e.RxLine, "") << k;
+      EXPECT_EQ(e.C1, 0) << k;
+      EXPECT_EQ(e.VpCount, 0) << k;
+      EXPECT_EQ(e.ResDiff, 0) << k;
+      ASSERT_EQ(e.window_table.rows(), windows) << k;
+      for (int32_t w = 1; w <= windows; ++w)
+        for (int32_t f = 0; f <= 3; ++f) EXPECT_EQ(e.window_table(w, f), 0.0f) << k << "," << w;
+    }
+  }
+}
+
 // ---- Placement and averaging ---------------------------------------------------------
 
 struct LineMatrixPlacementCase {

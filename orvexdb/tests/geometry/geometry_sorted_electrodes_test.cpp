@@ -59,12 +59,33 @@ TEST(SortedElectrodes, FindMatchesWithinTheTolerance) {
     EXPECT_EQ(find_sorted_electrode(c.x, c.y, list), c.found) << c.x << "," << c.y;
 }
 
-// The list that inserting the entries in turn gives, the reference for the one-sort build.
-SortedElectrodeList inserted_in_turn(const std::vector<SortedElectrodeEntry>& entries) {
+// The list that inserting the entries in turn gives, each walking back from the end:
+// the reference for the one-sort build and the searched insertion. `places` takes the
+// row each insertion returned.
+SortedElectrodeList inserted_in_turn(const std::vector<SortedElectrodeEntry>& entries, bool walked,
+                                     std::vector<int32_t>* places = nullptr) {
   SortedElectrodeList list;
-  for (const SortedElectrodeEntry& e : entries)
-    insert_sorted_electrode(e.id, e.row[0], e.row[1], e.row[2], e.row[3], e.row[4], list);
+  list.searchable = !walked;
+  for (const SortedElectrodeEntry& e : entries) {
+    const int32_t p =
+        insert_sorted_electrode(e.id, e.row[0], e.row[1], e.row[2], e.row[3], e.row[4], list);
+    if (places) places->push_back(p);
+  }
   return list;
+}
+
+// The same rows, ids and contents bit for bit, so that a NaN row or a minus zero must be
+// the walk's one.
+void expect_same_list(const SortedElectrodeList& built, const SortedElectrodeList& expected) {
+  ASSERT_EQ(built.count, expected.count);
+  ASSERT_EQ(built.rows.size(), built.ids.size());
+  ASSERT_GE(built.rows.size(), static_cast<size_t>(built.count) + 1);
+  for (int32_t p = 1; p <= expected.count; ++p) {
+    const auto i = static_cast<size_t>(p);
+    EXPECT_EQ(built.ids[i], expected.ids[i]) << "row " << p;
+    EXPECT_EQ(std::memcmp(built.rows[i].data(), expected.rows[i].data(), sizeof(double) * 5), 0)
+        << "row " << p;
+  }
 }
 
 // Entries with ids 1, 2, ... at the given keys, the further values telling them apart.
@@ -89,39 +110,65 @@ std::vector<std::pair<double, double>> scrambled_whole_keys(int32_t n) {
   return keys;
 }
 
-TEST(SortedElectrodes, OneBuildGivesTheListOfInsertionsInTurn) {
+// Stations of halves and quarters along a few lines, in a scrambled order, most repeated.
+std::vector<std::pair<double, double>> scrambled_fraction_keys(int32_t n) {
+  std::vector<std::pair<double, double>> keys;
+  uint32_t state = 777;
+  for (int32_t i = 0; i < n; ++i) {
+    state = state * 1103515245u + 12345u;
+    keys.emplace_back(static_cast<double>(static_cast<int32_t>(state >> 16) % 300) * 0.25 - 20,
+                      static_cast<double>(static_cast<int32_t>(state >> 8) % 3) * 12.5);
+  }
+  return keys;
+}
+
+struct KeyCase {
+  const char* what;
+  std::vector<std::pair<double, double>> keys;
+};
+
+std::vector<KeyCase> key_cases() {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
-  struct Case {
-    const char* what;
-    std::vector<std::pair<double, double>> keys;
-  };
-  const Case cases[] = {
+  std::vector<std::pair<double, double>> rising_then_close = scrambled_fraction_keys(500);
+  rising_then_close.insert(rising_then_close.end(), {{2.504, 0}, {2.5, 0}, {-30, 1}, {2.496, 0}});
+  rising_then_close.insert(rising_then_close.end(), rising_then_close.begin(),
+                           rising_then_close.begin() + 200);
+  return {
       {"none", {}},
       {"whole keys, most repeated, first of each kept", scrambled_whole_keys(2000)},
+      {"halves and quarters, most repeated", scrambled_fraction_keys(2000)},
       {"descending, then ascending", {{5, 1}, {4, 1}, {3, 1}, {3, 0}, {4, 1}, {6, 2}, {5, 1}}},
       {"minus zero is zero", {{0, -0.0}, {-0.0, 0}, {-1, 0}, {0, 0}}},
       {"whole numbers beyond the hundredths of a double",
        {{1e300, 2}, {-1e300, 2}, {1e300, 2}, {9007199254740993.0, 1}, {0, 0}}},
       {"fractions within the tolerance merge", {{10, 6}, {10.005, 6.009}, {10, 5.995}, {9.5, 1}}},
+      {"a hundredth apart in x", {{1.02, 0}, {1, 0}, {1.01, 0}, {1, 0}}},
+      {"a hundredth apart in y of one x", {{5, 0.03}, {5, 0.02}, {4, 0.025}, {5, 0.03}}},
+      {"within the tolerance of the row before or after",
+       {{1.5, 0}, {2.5, 0}, {3.5, 0}, {2.504, 0}, {2.5, 0}, {0.5, 0}, {2.496, 0}}},
+      {"many clear keys, then some within the tolerance", rising_then_close},
       {"not a number", {{1, 1}, {nan, 1}, {0, 1}, {1, nan}, {nan, 1}}},
       {"infinite", {{inf, 1}, {1, 1}, {inf, 1}, {-inf, 0}}},
   };
-  for (const Case& c : cases) {
+}
+
+TEST(SortedElectrodes, OneBuildGivesTheListOfInsertionsInTurn) {
+  for (const KeyCase& c : key_cases()) {
     SCOPED_TRACE(c.what);
     const std::vector<SortedElectrodeEntry> entries = entries_at(c.keys);
-    const SortedElectrodeList expected = inserted_in_turn(entries);
-    const SortedElectrodeList built = sorted_electrode_list(entries);
-    ASSERT_EQ(built.count, expected.count);
-    ASSERT_EQ(built.rows.size(), built.ids.size());
-    ASSERT_GE(built.rows.size(), static_cast<size_t>(built.count) + 1);
-    for (int32_t p = 1; p <= expected.count; ++p) {
-      const auto i = static_cast<size_t>(p);
-      EXPECT_EQ(built.ids[i], expected.ids[i]) << "row " << p;
-      // Bit for bit, so that a NaN row or a minus zero must be the inserted one.
-      EXPECT_EQ(std::memcmp(built.rows[i].data(), expected.rows[i].data(), sizeof(double) * 5), 0)
-          << "row " << p;
-    }
+    expect_same_list(sorted_electrode_list(entries), inserted_in_turn(entries, true));
+  }
+}
+
+TEST(SortedElectrodes, ASearchedInsertionGivesTheWalksRowsAndList) {
+  for (const KeyCase& c : key_cases()) {
+    SCOPED_TRACE(c.what);
+    const std::vector<SortedElectrodeEntry> entries = entries_at(c.keys);
+    std::vector<int32_t> searched_places, walked_places;
+    const SortedElectrodeList searched = inserted_in_turn(entries, false, &searched_places);
+    expect_same_list(searched, inserted_in_turn(entries, true, &walked_places));
+    EXPECT_EQ(searched_places, walked_places);
   }
 }
 

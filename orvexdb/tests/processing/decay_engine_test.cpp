@@ -254,6 +254,50 @@ TEST_F(DecayEngineTest, OutputWindowsOnOtherSets) {
   EXPECT_FLOAT_EQ(outputs_(1), 20);
 }
 
+// On the decay's own set the outputs are its values in order, -9999 past its last; the
+// array's further windows are left as they were, rows take the values in their first
+// field, and an array too small for the windows is a failure.
+TEST_F(DecayEngineTest, OutputWindowsOnTheDecaysOwnSet) {
+  const float none = -9999, kept = 42;
+  struct Case {
+    const char* what;
+    DecayOutputs outputs;
+    int32_t output_count;
+    std::vector<float> expected;  // every window of the array afterwards
+    bool fails;
+  };
+  const Case cases[] = {
+      {"fewer windows than the decay", DecayOutputs::windows(2), 2, {20, 10}, false},
+      {"as many", DecayOutputs::windows(3), 3, {20, 10, 5}, false},
+      {"more, past the decay", DecayOutputs::windows(5), 5, {20, 10, 5, none, none}, false},
+      {"a larger array", DecayOutputs::windows(5), 4, {20, 10, 5, none, kept}, false},
+      {"rows", DecayOutputs::frequency_rows(2, 4), 4, {20, 10, 5, none}, false},
+      {"an array too small", DecayOutputs::windows(2), 3, {}, true},
+  };
+  auto row = windows_reading({20, 10, 5});
+  row.Edit();
+  row.Fields("TimeWindows") = Value(77);
+  row.Update();
+  current_window_set() = window_set("S", {15, 25, 35, 45, 55}, {10, 10, 10, 10, 10}, 5);
+  current_window_set().ID = 77;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    outputs_ = c.outputs;
+    const bool rows = outputs_.two_dimensional();
+    for (int32_t i = 1; i <= outputs_.count(); ++i) (rows ? outputs_(0, i) : outputs_(i)) = kept;
+    const Results r = run(1, row, 0, 0, 15, 25, c.output_count);
+    if (c.fails) {
+      EXPECT_EQ(r.mx, -9999);
+      continue;
+    }
+    EXPECT_NE(r.mx, -9999);
+    ASSERT_EQ(static_cast<size_t>(outputs_.count()), c.expected.size());
+    for (int32_t i = 1; i <= outputs_.count(); ++i)
+      EXPECT_EQ(rows ? outputs_(0, i) : outputs_(i), c.expected[static_cast<size_t>(i - 1)])
+          << "window " << i;
+  }
+}
+
 TEST_F(DecayEngineTest, TimeSeriesOutputWindows) {
   std::vector<float> samples(1000);
   for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<float>(i + 1);
