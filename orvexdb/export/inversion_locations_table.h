@@ -3,7 +3,7 @@
 // imports can find each datum's reading.
 #pragma once
 
-#include "dao/row_insert.h"
+#include "dao/prepared_write.h"
 
 #include <array>
 #include <cstdint>

@@ -10,6 +10,5 @@
 #include "dao/recordset.h"
 #include "dao/prepared_write.h"
 #include "dao/row_edit.h"
-#include "dao/row_insert.h"
 #include "dao/tabledefs.h"
 #include "dao/transaction.h"

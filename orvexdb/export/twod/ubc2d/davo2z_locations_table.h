@@ -7,7 +7,7 @@
 
 #include "dao/bulk_write.h"
 #include "dao/dao.h"
-#include "dao/row_insert.h"
+#include "dao/prepared_write.h"
 
 #include <array>
 #include <cstdint>
