@@ -116,6 +116,11 @@ constexpr RecordedDigest kRecordedDigests[] = {
     {"Res3dinvOld", 100'000, Positions::Repeated, true, "86cd86ea7fbb0f30/88141d31a64f5aac"},
     {"Res3dinvOld", 100'000, Positions::Distinct, false, "10ea798d66da1426/39f11369330ee35f", true},
     {"Res3dinvOld", 100'000, Positions::Repeated, false, "a0fefe8648d18a4f/c2e205ae1e7fef70", true},
+    // UBC IP 2-D at 100,000, recorded when its location rows came to be stored through one
+    // prepared statement: the files and rows of the writer before and after agree.
+    {"UbcIp2d", 100'000, Positions::Distinct, false, "f92b17fadc2d9d46/3113fff7ad25904e"},
+    {"UbcIp2d", 100'000, Positions::Repeated, false, "641a8d65c95049af/ec6e7500b49a604d"},
+    {"UbcIp2d", 100'000, Positions::Repeated, true, "3128e85b3474ed2f/ec6e7500b49a604d"},
     {"Zonge", 10'000, Positions::Distinct, false, "6ceffcec655f823d/3bee2c3725fb9229"},
     {"Zonge", 10'000, Positions::Repeated, false, "1b17c96ed06f563b/11b19c3dc3882eae"},
     {"Zonge", 10'000, Positions::Repeated, true, "fe956ad9ab907141/11b19c3dc3882eae"},
