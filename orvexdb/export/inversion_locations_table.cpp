@@ -76,4 +76,26 @@ void add_inversion_location_row(const InversionLocationRow& row) {
   rs.Update();
 }
 
+InversionLocationRows::InversionLocationRows(std::string_view table_name)
+    : rows_(db::survey_database().database, kestrine::base::trim_blanks(table_name),
+            {"TxLine", "RxLine", "Tx2Line", "Rx2Line", "DownholeDataType",
+             "C1",     "C2",     "P1",      "P2",      "C1X",
+             "C1Y",    "C1Z",    "C2X",     "C2Y",     "C2Z",
+             "P1X",    "P1Y",    "P1Z",     "P2X",     "P2Y",
+             "P2Z"}) {}
+
+void InversionLocationRows::add(const InversionLocationRow& row) {
+  using kestrine::base::trim_blanks;
+  rows_.set(0, trim_blanks(row.tx_line));
+  rows_.set(1, trim_blanks(row.rx_line));
+  rows_.set(2, trim_blanks(row.tx2_line));
+  rows_.set(3, trim_blanks(row.rx2_line));
+  rows_.set(4, kestrine::dao::Value(row.downhole_data_type));
+  int k = 5;
+  for (const double station : row.stations) rows_.set(k++, station);
+  for (const auto& position : row.positions)
+    for (const double v : position) rows_.set(k++, v);
+  rows_.insert();
+}
+
 }  // namespace orvex::output

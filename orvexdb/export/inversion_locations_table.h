@@ -3,6 +3,8 @@
 // imports can find each datum's reading.
 #pragma once
 
+#include "dao/prepared_write.h"
+
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -42,5 +44,20 @@ InversionLocationRow inversion_location_row(const Record& r) {
 // Adds the row, line names trimmed of blanks, to the shared locations recordset. Throws
 // OutputError when the recordset is not open.
 void add_inversion_location_row(const InversionLocationRow& row);
+
+// Rows added to a locations table of the open survey database through one prepared
+// INSERT, inside the bulk scope or transaction the caller holds: a survey's thousands
+// of rows cost what the engine's own insert costs. The rows are those
+// add_inversion_location_row stores, with the same numbers.
+class InversionLocationRows {
+ public:
+  // Raises the database's error when the table is not there.
+  explicit InversionLocationRows(std::string_view table_name);
+  // Adds the row, line names trimmed of blanks.
+  void add(const InversionLocationRow& row);
+
+ private:
+  kestrine::dao::RowInsert rows_;
+};
 
 }  // namespace orvex::output

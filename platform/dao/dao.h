@@ -8,6 +8,7 @@
 #include "dao/layer_state.h"
 #include "dao/querydefs.h"
 #include "dao/recordset.h"
+#include "dao/prepared_write.h"
 #include "dao/row_edit.h"
 #include "dao/tabledefs.h"
 #include "dao/transaction.h"

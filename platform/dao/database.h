@@ -32,6 +32,8 @@ namespace detail {
 class DbCore;
 }
 class BulkWrite;
+class PreparedWrite;
+class RowInsert;
 
 class Database {
  public:
@@ -72,7 +74,9 @@ class Database {
   // Keeps `lock` (the program's hold on this file) for as long as the file stays open.
   void Hold(DatabaseLock lock);
 
-  // Action and definition statements. `params` bind the ? placeholders.
+  // Action and definition statements. `params` bind the ? placeholders. A statement run
+  // here commits an open bulk scope's rows first and then commits by itself: a loop of
+  // many rows stores them through a RowInsert or a PreparedWrite, which join the scope.
   void Execute(std::string_view sql, const std::vector<Value>& params = {});
   long RecordsAffected() const { return records_affected_; }
 
@@ -112,6 +116,8 @@ class Database {
  private:
   friend class BulkWrite;
   friend class CheckpointHold;
+  friend class PreparedWrite;
+  friend class RowInsert;
   explicit Database(std::shared_ptr<detail::DbCore> core);
   std::shared_ptr<detail::DbCore> core_handle() const {
     core();

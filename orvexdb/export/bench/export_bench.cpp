@@ -11,10 +11,12 @@
 // engine alone and one prepared statement (stored_rows.h): read_floor_s (its readings
 // read and sorted in its order), write_floor_s (what the press stored, written into the
 // survey as it was) and ratio_db (press time / the three floors); its "_again" cases
-// export the survey that its first export left. The label holds the digests of the
-// written files (the times of the press masked) and of the survey's stored rows after
-// the press (an export may store default errors and locations); a case whose digests
-// differ from those recorded for it fails.
+// export the survey that its first export left. A writer whose reading is the line
+// walk of every 2-D writer (UBC IP 2-D, storing its locations) reports write_floor_s
+// alone, and ratio_db against the fprintf floor and that one. The label holds the
+// digests of the written files (the times of the press masked) and of the survey's
+// stored rows after the press (an export may store default errors and locations); a
+// case whose digests differ from those recorded for it fails.
 //
 // The surveys are made by the program's import once per run, the largest taking minutes;
 // 300,000 readings (and CSEM readings above 10,000) run only with KESTRINE_BENCH_LARGE=1.
@@ -58,6 +60,8 @@ struct WriterCase {
   // order, and how many lead, for the floor of the database work (read_floor_s).
   const char* read_query = nullptr;
   int read_order_columns = 0;
+  // A writer that stores rows without a read floor of its own: write_floor_s only.
+  bool stores_rows = false;
 };
 
 // The digests of the written files and the stored rows recorded for each case, on the
@@ -112,6 +116,11 @@ constexpr RecordedDigest kRecordedDigests[] = {
     {"Res3dinvOld", 100'000, Positions::Repeated, true, "86cd86ea7fbb0f30/88141d31a64f5aac"},
     {"Res3dinvOld", 100'000, Positions::Distinct, false, "10ea798d66da1426/39f11369330ee35f", true},
     {"Res3dinvOld", 100'000, Positions::Repeated, false, "a0fefe8648d18a4f/c2e205ae1e7fef70", true},
+    // UBC IP 2-D at 100,000, recorded when its location rows came to be stored through one
+    // prepared statement: the files and rows of the writer before and after agree.
+    {"UbcIp2d", 100'000, Positions::Distinct, false, "f92b17fadc2d9d46/3113fff7ad25904e"},
+    {"UbcIp2d", 100'000, Positions::Repeated, false, "641a8d65c95049af/ec6e7500b49a604d"},
+    {"UbcIp2d", 100'000, Positions::Repeated, true, "3128e85b3474ed2f/ec6e7500b49a604d"},
     {"Zonge", 10'000, Positions::Distinct, false, "6ceffcec655f823d/3bee2c3725fb9229"},
     {"Zonge", 10'000, Positions::Repeated, false, "1b17c96ed06f563b/11b19c3dc3882eae"},
     {"Zonge", 10'000, Positions::Repeated, true, "fe956ad9ab907141/11b19c3dc3882eae"},
@@ -205,12 +214,12 @@ void BM_Export(benchmark::State& state, WriterCase writer, Positions positions, 
         return;
       }
       floor_seconds += orvex::bench::fprintf_floor_seconds(pressed.files, floor, elrec_layout());
-      if (writer.read_query) {
+      if (writer.read_query)
         read_floor_seconds += orvex::bench::select_floor_seconds(survey, writer.read_query,
                                                                  writer.read_order_columns);
+      if (writer.read_query || writer.stores_rows)
         write_floor_seconds += orvex::bench::stored_changes_floor_seconds(
             survey, pressed.survey, orvex::bench::run_folder() / "changes_floor.mdb");
-      }
       megabytes = 0;
       for (const fs::path& f : pressed.files)
         megabytes += static_cast<double>(fs::file_size(f)) / 1e6;
@@ -230,8 +239,8 @@ void BM_Export(benchmark::State& state, WriterCase writer, Positions positions, 
   const double n = static_cast<double>(state.iterations());
   state.counters["floor_s"] = floor_seconds / n;
   state.counters["ratio"] = press_seconds / floor_seconds;
-  if (writer.read_query) {
-    state.counters["read_floor_s"] = read_floor_seconds / n;
+  if (writer.read_query) state.counters["read_floor_s"] = read_floor_seconds / n;
+  if (writer.read_query || writer.stores_rows) {
     state.counters["write_floor_s"] = write_floor_seconds / n;
     state.counters["ratio_db"] =
         press_seconds / (floor_seconds + read_floor_seconds + write_floor_seconds);
@@ -275,7 +284,7 @@ void csem_sizes(benchmark::internal::Benchmark* b) {
 // drillholes.
 const WriterCase kWriters[] = {
     {"GeosoftAmira", Code::GeosoftAmira},
-    {"UbcIp2d", Code::UbcIp2d},
+    {"UbcIp2d", Code::UbcIp2d, false, "", SurveyKind::Ip, false, nullptr, 0, true},
     {"UbcIp3d", Code::UbcIp3d},
     {"UbcIp3dOld", Code::UbcIp3d, true},
     {"Res2dinv", Code::Res2dinv},

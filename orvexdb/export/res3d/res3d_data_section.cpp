@@ -30,8 +30,6 @@ namespace orvex::output {
 namespace {
 
 constexpr const char* kLocationsTable = "RESINV3D Locations Table";
-constexpr const char* kLocationsQuery =
-    "SELECT * FROM [RESINV3D Locations Table] ORDER BY TxLine,RxLine";
 
 bool frequency_domain(const OutputReadingRecord& r) {
   return r.DataType == db::code(db::DataType::FrequencyDomain);
@@ -58,10 +56,11 @@ bool writable(const OutputReadingRecord& r, bool holes) {
   return r.UseReading != 0 && res3d_geometric_term(written_electrodes(r, holes), holes) != 0;
 }
 
-void add_location_row(const OutputReadingRecord& r, const ElectrodePoints& e) {
+void add_location_row(InversionLocationRows& rows, const OutputReadingRecord& r,
+                      const ElectrodePoints& e) {
   InversionLocationRow row = inversion_location_row(r);
   for (std::size_t k = 0; k < e.size(); ++k) row.positions[k] = {e[k].x, e[k].y, e[k].z};
-  add_inversion_location_row(row);
+  rows.add(row);
 }
 
 class DataSection {
@@ -100,16 +99,15 @@ class DataSection {
   // the number of records to write.
   int32_t fill_locations_table() {
     create_inversion_locations_table(kLocationsTable);
-    db::TableRecordset& locations = output_window_state().locations_recordset;
-    db::open_table_recordset(db::survey_database(), locations, kLocationsQuery);
     int32_t readings = 0;
     // A survey's thousands of rows commit in batches.
     kestrine::dao::BulkWrite batches(db::survey_database().database);
+    InversionLocationRows rows(kLocationsTable);
     for (int32_t i = 1; i <= count_; ++i) {
       OutputReadingRecord& r = output_record(state_.selection, i);
       const ElectrodePoints e = written_electrodes(r);
       if (res3d_geometric_term(e, holes_) != 0)
-        add_location_row(r, e);
+        add_location_row(rows, r, e);
       else
         r.UseReading = 0;
       if (r.UseReading != 0) ++readings;

@@ -3,11 +3,13 @@
 #include "export/error_definitions.h"
 #include "export/res3d_old/old_res3d_reading_table.h"
 
+#include "dao/prepared_write.h"
 #include "dao/transaction.h"
 #include "db/db_helpers.h"
 #include "db/survey_database.h"
 #include "util/util_state.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -62,19 +64,27 @@ int32_t write_back_old_res3d_errors(OldRes3dReadingTable& table) {
 
   kestrine::dao::Transaction transaction(db);
   int32_t edited = 0;
+  // Each set of columns has its statement, prepared at its first reading.
+  std::map<std::string, kestrine::dao::PreparedWrite> statements;
+  std::vector<Value> params;
   // A reading's edits follow one another; both errors go in one statement, which
   // rewrites the wide row once.
   for (std::size_t i = 0; i < edits.size();) {
     const int32_t id = edits[i].reading_id;
     std::string columns;
-    std::vector<Value> params;
+    params.clear();
     for (; i < edits.size() && edits[i].reading_id == id; ++i) {
       columns += (columns.empty() ? "" : ", ") + std::string(edits[i].column) + " = ?";
       params.emplace_back(edits[i].value);
     }
     params.emplace_back(id);
-    db::execute_kept(db, "UPDATE [Readings Data Table] SET " + columns + " WHERE ReadingID = ?",
-                     params);
+    auto at = statements.find(columns);
+    if (at == statements.end())
+      at = statements
+               .try_emplace(columns, db,
+                            "UPDATE [Readings Data Table] SET " + columns + " WHERE ReadingID = ?")
+               .first;
+    at->second.run(params);
     ++edited;
   }
   db::append_audit_record("Readings Data Table", util::util_state().user_name,

@@ -30,8 +30,6 @@ namespace orvex::output {
 namespace {
 
 constexpr const char* kLocationsTable = "RESINV3D Locations Table";
-constexpr const char* kLocationsQuery =
-    "SELECT * FROM [RESINV3D Locations Table] ORDER BY TxLine,RxLine";
 
 // The used slots in file order.
 std::vector<const OldRes3dSlot*> used_slots(const OldRes3dReadingTable& table) {
@@ -67,15 +65,14 @@ void write_trapezoidal_form(OutputFile& out, OldRes3dRun& run) {
 // take them from (before the output transform).
 void fill_locations_table(const std::vector<const OldRes3dSlot*>& used) {
   create_inversion_locations_table(kLocationsTable);
-  db::TableRecordset& locations = output_window_state().locations_recordset;
-  db::open_table_recordset(db::survey_database(), locations, kLocationsQuery);
   // A survey's thousands of rows commit in batches.
   kestrine::dao::BulkWrite batches(db::survey_database().database);
+  InversionLocationRows rows(kLocationsTable);
   for (const OldRes3dSlot* slot : used) {
     InversionLocationRow row = inversion_location_row(slot->reading);
     const ElectrodePoints e = old_res3d_positions(slot->reading);
     for (std::size_t k = 0; k < e.size(); ++k) row.positions[k] = {e[k].x, e[k].y, e[k].z};
-    add_inversion_location_row(row);
+    rows.add(row);
   }
   batches.Commit();
 }

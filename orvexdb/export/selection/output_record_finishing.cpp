@@ -7,6 +7,7 @@
 #include "export/output_format_code.h"
 #include "export/output_window_state.h"
 
+#include "dao/prepared_write.h"
 #include "dao/transaction.h"
 #include "db/db_helpers.h"
 #include "db/survey_database.h"
@@ -14,7 +15,9 @@
 #include "util/util_state.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace orvex::output {
 
@@ -90,6 +93,13 @@ int32_t write_back_assigned_errors(OutputSelectionState& state) {
   if (!any) return 0;
   kestrine::dao::Database& db = db::survey_database().database;
   kestrine::dao::Transaction transaction(db);
+  // Each form is prepared once, at its first reading, and run for every reading.
+  std::optional<kestrine::dao::PreparedWrite> both, res_only, mx_only;
+  const auto run = [&](std::optional<kestrine::dao::PreparedWrite>& write, const char* sql,
+                       const std::vector<kestrine::dao::Value>& params) {
+    if (!write) write.emplace(db, sql);
+    write->run(params);
+  };
   int32_t edited = 0;
   for (std::size_t row = 0; row < state.selected_row_records.size(); ++row) {
     const int32_t k = state.selected_row_records[row];
@@ -101,8 +111,7 @@ int32_t write_back_assigned_errors(OutputSelectionState& state) {
     // A stored error is the reading's own measurement: only an empty one is filled. Both
     // errors go in one statement, which rewrites the wide row once.
     if (res && mx) {
-      db::execute_kept(
-          db,
+      run(both,
           "UPDATE [Readings Data Table] SET ApparentResistivityError = CASE WHEN "
           "ApparentResistivityError IS NULL OR ApparentResistivityError <= 0 THEN ? ELSE "
           "ApparentResistivityError END, MxError = CASE WHEN MxError IS NULL OR MxError <= 0 "
@@ -110,16 +119,16 @@ int32_t write_back_assigned_errors(OutputSelectionState& state) {
           "ApparentResistivityError <= 0 OR MxError IS NULL OR MxError <= 0)",
           {kestrine::dao::Value(r.ResError), kestrine::dao::Value(r.MxError), id});
     } else if (res) {
-      db::execute_kept(db,
-                       "UPDATE [Readings Data Table] SET ApparentResistivityError = ? WHERE "
-                       "ReadingID = ? AND (ApparentResistivityError IS NULL OR "
-                       "ApparentResistivityError <= 0)",
-                       {kestrine::dao::Value(r.ResError), id});
+      run(res_only,
+          "UPDATE [Readings Data Table] SET ApparentResistivityError = ? WHERE "
+          "ReadingID = ? AND (ApparentResistivityError IS NULL OR "
+          "ApparentResistivityError <= 0)",
+          {kestrine::dao::Value(r.ResError), id});
     } else if (mx) {
-      db::execute_kept(db,
-                       "UPDATE [Readings Data Table] SET MxError = ? WHERE ReadingID = ? AND "
-                       "(MxError IS NULL OR MxError <= 0)",
-                       {kestrine::dao::Value(r.MxError), id});
+      run(mx_only,
+          "UPDATE [Readings Data Table] SET MxError = ? WHERE ReadingID = ? AND "
+          "(MxError IS NULL OR MxError <= 0)",
+          {kestrine::dao::Value(r.MxError), id});
     }
     if (res || mx) ++edited;
   }

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <initializer_list>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -27,12 +28,10 @@ constexpr const char* kCreate =
     "Tx2Line TEXT(32),Rx2Line TEXT(32),C1 DOUBLE,C2 DOUBLE,P1 DOUBLE,P2 DOUBLE,C1X DOUBLE,"
     "C1Y DOUBLE,C1Z DOUBLE,C2X DOUBLE,C2Y DOUBLE,C2Z DOUBLE,P1X DOUBLE,P1Y DOUBLE,P1Z DOUBLE,"
     "P2X DOUBLE,P2Y DOUBLE,P2Z DOUBLE)";
-constexpr const char* kOpen =
-    "SELECT * FROM [UBC2D Locations Table] ORDER BY C1X, C1Y, C2X, C2Y, P1X, P1Y, P2X,P2Y";
 // The fields a row is given, in the order note() gives them.
-constexpr const char* kColumns[] = {"TxLine", "Tx2Line", "RxLine", "Rx2Line", "C1",  "C2",  "P1",
-                                    "P2",     "C1X",     "C1Y",    "C1Z",     "C2X", "C2Y", "C2Z",
-                                    "P1X",    "P1Y",     "P1Z",    "P2X",     "P2Y", "P2Z"};
+const std::initializer_list<std::string_view> kColumns = {
+    "TxLine", "Tx2Line", "RxLine", "Rx2Line", "C1",  "C2",  "P1",  "P2",  "C1X", "C1Y",
+    "C1Z",    "C2X",     "C2Y",    "C2Z",     "P1X", "P1Y", "P1Z", "P2X", "P2Y", "P2Z"};
 // A station as the files write it: two decimals.
 double written_station(double station) {
   const std::string text = number_text(station, "0.00");
@@ -45,7 +44,6 @@ double written_station(double station) {
 Ubc2dLocations::Ubc2dLocations() : batches_(db::survey_database().database) {
   kestrine::dao::Database& db = db::survey_database().database;
   if (db::table_exists(db, "UBC2D Locations Table") == 0) db::execute_kept(db, kCreate);
-  rows_ = db::open_kept(db, kOpen);
   kestrine::dao::Recordset held =
       db::open_kept(db, "SELECT TxLine, RxLine, C1, C2, P1, P2 FROM [UBC2D Locations Table]");
   for (; !held.IsEOF(); held.MoveNext()) {
@@ -110,21 +108,13 @@ void Ubc2dLocations::note(const OutputReadingRecord& r) {
   const std::optional<Datum> wanted = datum_of_keys(
       lines.tx_key, lines.rx_key, {written(r.C1), written(r.C2), written(r.P1), written(r.P2)});
   if (wanted && held_.contains(*wanted)) return;
-  if (columns_.empty()) {
-    // The row's fields, found once by name; a table without one raises the lookup's error.
-    for (const char* name : kColumns) {
-      const int at = db::field_index(rows_, name);
-      if (at < 0) (void)rows_.Fields(name);
-      columns_.push_back(at);
-    }
-  }
+  if (!rows_) rows_.emplace(db::survey_database().database, "UBC2D Locations Table", kColumns);
   const double values[] = {r.C1,  r.C2,  r.P1,  r.P2,  r.C1X, r.C1Y, r.C1Z, r.C2X,
                            r.C2Y, r.C2Z, r.P1X, r.P1Y, r.P1Z, r.P2X, r.P2Y, r.P2Z};
-  rows_.AddNew();
-  for (std::size_t i = 0; i < 4; ++i) rows_.Fields(columns_[i]) = Value(i < 2 ? tx : rx);
+  for (int i = 0; i < 4; ++i) rows_->set(i, std::string_view(i < 2 ? tx : rx));
   for (std::size_t i = 0; i < std::size(values); ++i)
-    rows_.Fields(columns_[i + 4]) = Value(values[i]);
-  rows_.Update();
+    rows_->set(static_cast<int>(i) + 4, values[i]);
+  rows_->insert();
   // The row holds the stations as they are, not as written.
   if (const std::optional<Datum> stored =
           datum_of_keys(lines.tx_key, lines.rx_key, {r.C1, r.C2, r.P1, r.P2}))

@@ -7,6 +7,7 @@
 
 #include "dao/bulk_write.h"
 #include "dao/dao.h"
+#include "dao/prepared_write.h"
 
 #include <array>
 #include <cstdint>
@@ -20,8 +21,8 @@ namespace orvex::output {
 
 class Ubc2dLocations {
  public:
-  // Creates the table when the open survey database has none, then opens it as a
-  // dynaset for the line.
+  // Creates the table when the open survey database has none and reads the rows it
+  // holds.
   Ubc2dLocations();
 
   // Adds a row for the record unless one with its trimmed lines and its four stations
@@ -63,9 +64,9 @@ class Ubc2dLocations {
   // The station as the files write it (two decimals), read back as a number.
   double written(double station);
 
-  kestrine::dao::Recordset rows_;
-  // Where rows_ holds the fields a row is given, found at the first row.
-  std::vector<int> columns_;
+  // The rows added, through one prepared INSERT made at the first row (a table without
+  // one of its fields raises the lookup's error there).
+  std::optional<kestrine::dao::RowInsert> rows_;
   // The rows of the table, searched here rather than by the database once a datum.
   std::unordered_set<Datum, DatumHash> held_;
   // The written stations by the bits of the station.

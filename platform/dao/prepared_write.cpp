@@ -1,0 +1,152 @@
+#include "dao/prepared_write.h"
+
+#include <sqlite3.h>
+
+#include "dao/dao_error.h"
+#include "dao/database.h"
+#include "dao/db_core.h"
+#include "dao/layer_state.h"
+
+namespace kestrine::dao {
+
+sqlite3_stmt* detail::HeldStatement::get(DbCore& core) {
+  if (!stmt_ || generation_ != core.statement_generation()) {
+    stmt_ = core.statement(sql_);
+    generation_ = core.statement_generation();
+  }
+  return stmt_;
+}
+
+PreparedWrite::PreparedWrite(Database& db, std::string_view sql)
+    : core_(db.core_handle()), text_(sql) {
+  layer_state().current_sql = text_;
+  core_->trim_statements();
+  core_->sync_peers();
+  using K = jet::StatementKind;
+  const jet::Translation& tr = core_->translate(sql);
+  if (tr.kind == K::Select || tr.kind == K::SelectInto)
+    raise(3065, "Cannot execute a select query.");
+  if (tr.kind != K::Insert && tr.kind != K::Update && tr.kind != K::Delete)
+    raise(err::InvalidArgument, "Invalid argument.");
+  statement_ = detail::HeldStatement(tr.sql);
+  statement_.get(*core_);
+}
+
+long PreparedWrite::run(const std::vector<Value>& params) {
+  layer_state().current_sql = text_;
+  detail::DbCore& core = *core_;
+  if (!core.open()) raise(err::ObjectClosed, "Object invalid or no longer set.");
+  core.before_write();
+  sqlite3_stmt* const stmt = statement_.get(core);
+  detail::StmtUse s(stmt);
+  const int expected = sqlite3_bind_parameter_count(stmt);
+  if (expected != static_cast<int>(params.size()))
+    raise(3061, "Too few parameters. Expected " + std::to_string(expected) + ".");
+  // The values stay as they are until the statement is reset.
+  for (std::size_t i = 0; i < params.size(); ++i)
+    detail::bind_value_in_place(stmt, static_cast<int>(i + 1), params[i]);
+  int rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+  }
+  if (rc != SQLITE_DONE) core.fail(rc);
+  const long changed = static_cast<long>(sqlite3_changes(core.db()));
+  core.after_write();
+  return changed;
+}
+
+RowInsert::RowInsert(Database& db, std::string_view table,
+                     std::initializer_list<std::string_view> columns)
+    : core_(db.core_handle()) {
+  prepare(table, std::vector<std::string_view>(columns));
+}
+
+RowInsert::RowInsert(Database& db, std::string_view table, const std::vector<std::string>& columns)
+    : core_(db.core_handle()) {
+  prepare(table, std::vector<std::string_view>(columns.begin(), columns.end()));
+}
+
+RowInsert::~RowInsert() {
+  // The statement stays in the connection's cache; a recordset that binds it next
+  // binds every value again.
+  if (core_ && core_->open() && core_->insert_binder == this) core_->insert_binder = nullptr;
+}
+
+void RowInsert::prepare(std::string_view table, const std::vector<std::string_view>& columns) {
+  layer_state().current_sql = "INSERT INTO [" + std::string(table) + "]";
+  core_->trim_statements();
+  core_->sync_peers();
+  table_ = core_->table(table);
+  if (!table_)
+    raise(err::InputTableNotFound,
+          "Could not find the input table or query '" + std::string(table) + "'.");
+  std::string names, marks;
+  for (const std::string_view name : columns) {
+    const int at = table_->find(name);
+    if (at < 0) raise(err::ItemNotFound, "Item not found in this collection.");
+    if (at == table_->counter) raise(3164, "Field cannot be updated.");
+    const detail::ColumnInfo& c = table_->columns[static_cast<std::size_t>(at)];
+    columns_.push_back({c.type, c.size, c.name});
+    names += (names.empty() ? "" : ", ") + jet::quote_identifier(c.name);
+    marks += marks.empty() ? "?" : ", ?";
+  }
+  if (table_->counter >= 0) {
+    names += (names.empty() ? "" : ", ") +
+             jet::quote_identifier(table_->columns[static_cast<std::size_t>(table_->counter)].name);
+    marks += marks.empty() ? "?" : ", ?";
+  }
+  statement_ = detail::HeldStatement("INSERT INTO " + jet::quote_identifier(table_->name) + " (" +
+                                     names + ") VALUES (" + marks + ")");
+  values_.resize(columns_.size());
+  given_.assign(columns_.size(), 0);
+  // Prepared now, so that a statement the engine refuses fails before the first row.
+  statement_.get(*core_);
+}
+
+void RowInsert::set(int k, const Value& v) {
+  const Column& c = columns_.at(static_cast<std::size_t>(k));
+  Value& out = values_[static_cast<std::size_t>(k)];
+  if (stores_unchanged(v, c.type, c.size))
+    out.assign_keeping_storage(v);
+  else
+    coerce_into(out, v, c.type, c.size, c.name);
+  given_[static_cast<std::size_t>(k)] = 1;
+}
+
+std::int64_t RowInsert::insert() {
+  detail::DbCore& core = *core_;
+  if (!core.open()) raise(err::ObjectClosed, "Object invalid or no longer set.");
+  // Whatever happens to this row, the next one starts with every column Null.
+  struct NextRow {
+    std::vector<char>& given;
+    ~NextRow() { given.assign(given.size(), 0); }
+  } next_row{given_};
+  core.before_write();
+  sqlite3_stmt* const stmt = statement_.get(core);
+  // The counter is reserved after the statement is at hand: looking a statement up
+  // writes the numbers handed out so far, and the next would then be read anew.
+  const std::int64_t key = table_->counter >= 0 ? core.reserve_counter(*table_) : 0;
+  // Every parameter is bound for each row, the values in place: they stay as they are
+  // until the statement is reset.
+  detail::StmtUse s(stmt, true);
+  core.insert_binder = this;
+  core.insert_bound = stmt;
+  const int n = static_cast<int>(columns_.size());
+  for (int k = 0; k < n; ++k) {
+    if (given_[static_cast<std::size_t>(k)])
+      detail::bind_value_in_place(stmt, k + 1, values_[static_cast<std::size_t>(k)]);
+    else
+      sqlite3_bind_null(stmt, k + 1);
+  }
+  if (table_->counter >= 0) sqlite3_bind_int64(stmt, n + 1, key);
+  const int rc = sqlite3_step(stmt);
+  if (rc != SQLITE_DONE) core.fail(rc);
+  std::int64_t stored = key;
+  if (table_->counter >= 0)
+    core.counter_stored(*table_, key);
+  else
+    stored = sqlite3_last_insert_rowid(core.db());
+  core.after_write();
+  return stored;
+}
+
+}  // namespace kestrine::dao

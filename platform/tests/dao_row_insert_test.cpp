@@ -1,0 +1,202 @@
+// Rows stored through one prepared statement (RowInsert, PreparedWrite): they join the
+// bulk scope or transaction the caller holds, keep the types a recordset would store,
+// and take the counter numbers AddNew would give them.
+#include <sqlite3.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "dao_test_support.h"
+
+namespace {
+
+using dao_test::error_number;
+using dao_test::flat;
+using dao_test::SurveyFixture;
+using kestrine::dao::Value;
+
+using DaoRowInsert = SurveyFixture;
+
+// What another program sees in the file: only committed rows.
+class Reader {
+ public:
+  explicit Reader(const std::filesystem::path& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    db_.reset(db);
+  }
+  // The stored values of one column as "type:value", in rowid order: by default those
+  // of the rows after the fixture's four.
+  std::string column(const char* name, const char* rows = "ReadingID > 4") const {
+    const std::string sql = std::string("SELECT typeof([") + name + "]), [" + name +
+                            "] FROM [Readings Data Table] WHERE " + rows + " ORDER BY ReadingID";
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db_.get(), sql.c_str(), -1, &s, nullptr);
+    std::string out;
+    while (sqlite3_step(s) == SQLITE_ROW) {
+      const unsigned char* v = sqlite3_column_text(s, 1);
+      out += (out.empty() ? "" : ";") +
+             std::string(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))) + ":" +
+             (v ? reinterpret_cast<const char*>(v) : "");
+    }
+    sqlite3_finalize(s);
+    return out;
+  }
+  long count() const {
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db_.get(), "SELECT count(*) FROM [Readings Data Table]", -1, &s, nullptr);
+    sqlite3_step(s);
+    const long n = sqlite3_column_int(s, 0);
+    sqlite3_finalize(s);
+    return n;
+  }
+
+ private:
+  struct Close {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+  };
+  std::unique_ptr<sqlite3, Close> db_;
+};
+
+// In a bulk scope and in a transaction alike, the rows are stored only when the scope
+// commits, each with the next counter number and the type its column stores.
+TEST_F(DaoRowInsert, RowsJoinTheScopeTheCallerHoldsAndKeepTheirStoredTypes) {
+  struct Scope {
+    const char* what;
+    std::function<std::function<void()>(kestrine::dao::Database&)> open;  // returns the commit
+  };
+  const Scope scopes[] = {
+      {"a bulk scope",
+       [](auto& db) {
+         auto scope = std::make_shared<kestrine::dao::BulkWrite>(db);
+         return std::function<void()>([scope] { scope->Commit(); });
+       }},
+      {"a transaction",
+       [](auto& db) {
+         auto t = std::make_shared<kestrine::dao::Transaction>(db);
+         return std::function<void()>([t] { t->commit(); });
+       }},
+  };
+  for (const Scope& scope : scopes) {
+    SCOPED_TRACE(scope.what);
+    TearDown();
+    for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(path_.string() + end);
+    SetUp();
+    const Reader reader(path_);
+    {
+      const std::function<void()> commit = scope.open(db_);
+      kestrine::dao::RowInsert rows(db_, "Readings Data Table",
+                                    {"TxLine", "C1", "Owner", "Gain", "UseReading"});
+      std::vector<std::int64_t> numbers;
+      // Values of the column's own kind, values converted as a field converts them, and
+      // columns left unset (Null, whatever the row before held).
+      rows.set(0, std::string_view("Line 100N"));
+      rows.set(1, 12.5);
+      rows.set(2, Value(7));
+      rows.set(3, Value(0.1));  // a Single column stores it rounded to 32 bits
+      rows.set(4, Value(true));
+      numbers.push_back(rows.insert());
+      numbers.push_back(rows.insert());
+      rows.set(0, Value(250.0));
+      rows.set(1, Value("3.25"));
+      rows.set(2, Value(8.5));  // rounded half to even
+      rows.set_null(3);
+      rows.set(4, Value(false));
+      numbers.push_back(rows.insert());
+      EXPECT_EQ(numbers, (std::vector<std::int64_t>{5, 6, 7}));
+      EXPECT_EQ(reader.count(), 4) << "nothing is committed before the scope commits";
+      commit();
+    }
+    EXPECT_EQ(reader.column("ReadingID"), "integer:5;integer:6;integer:7");
+    EXPECT_EQ(reader.column("TxLine"), "text:Line 100N;null:;text:250");
+    EXPECT_EQ(reader.column("C1"), "real:12.5;null:;real:3.25");
+    EXPECT_EQ(reader.column("Owner"), "integer:7;null:;integer:8");
+    EXPECT_EQ(reader.column("UseReading"), "integer:-1;null:;integer:0");
+    EXPECT_EQ(reader.column("Gain"), "real:0.100000001490116;null:;null:");
+    // A recordset numbers on after them.
+    kestrine::dao::Recordset rs = db_.OpenRecordset("Readings Data Table");
+    rs.AddNew();
+    EXPECT_EQ(rs.Fields("ReadingID").value().as_long(), 8);
+    rs.CancelUpdate();
+  }
+}
+
+TEST_F(DaoRowInsert, ARolledBackTransactionKeepsNoneOfItsRowsAndGivesTheirNumbersAgain) {
+  const Reader reader(path_);
+  {
+    kestrine::dao::Transaction t(db_);
+    kestrine::dao::RowInsert rows(db_, "Readings Data Table", {"TxLine"});
+    for (const char* line : {"gone 1", "gone 2", "gone 3"}) {
+      rows.set(0, std::string_view(line));
+      rows.insert();
+    }
+  }  // rolled back
+  EXPECT_EQ(reader.count(), 4);
+  kestrine::dao::RowInsert rows(db_, "Readings Data Table", {"TxLine"});
+  rows.set(0, std::string_view("kept"));
+  EXPECT_EQ(rows.insert(), 5);  // outside any scope: committed by itself
+  EXPECT_EQ(reader.column("TxLine"), "text:kept");
+}
+
+TEST_F(DaoRowInsert, RefusedValuesAndNamesRaiseTheFieldsErrors) {
+  kestrine::dao::RowInsert rows(db_, "Readings Data Table", {"TxLine", "Owner"});
+  // 32 characters in 34 bytes fit; 33 do not.
+  const std::string fits = std::string(30, 'x') + "\xC2\xB0\xC2\xB1";
+  rows.set(0, std::string_view(fits));
+  EXPECT_EQ(error_number([&] { rows.set(0, Value("x" + fits)); }), 3163);
+  EXPECT_EQ(error_number([&] { rows.set(1, Value(static_cast<std::int64_t>(1) << 40)); }), 6);
+  EXPECT_EQ(rows.insert(), 5);
+  EXPECT_EQ(flat(db_, "SELECT TxLine, Owner FROM [Readings Data Table] WHERE ReadingID = 5"),
+            fits + ",Null");
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    int error;
+  };
+  const Case cases[] = {
+      {"no such table", [&] { kestrine::dao::RowInsert(db_, "No Table", {"TxLine"}); }, 3078},
+      {"no such column",
+       [&] {
+         kestrine::dao::RowInsert(db_, "Readings Data Table", {"TxLine", "Nothing"});
+       },
+       3265},
+      {"the counter", [&] { kestrine::dao::RowInsert(db_, "Readings Data Table", {"ReadingID"}); },
+       3164},
+  };
+  for (const Case& c : cases) EXPECT_EQ(error_number(c.make), c.error) << c.what;
+}
+
+using DaoPreparedWrite = SurveyFixture;
+
+TEST_F(DaoPreparedWrite, RunsJoinTheScopeTheCallerHoldsAndRollBackWithIt) {
+  const Reader reader(path_);
+  kestrine::dao::PreparedWrite update(
+      db_, "UPDATE [Readings Data Table] SET C1 = ?, TxLine = ? WHERE ReadingID = ? AND C1 < 400");
+  {
+    kestrine::dao::BulkWrite scope(db_);
+    EXPECT_EQ(update.run({Value(1.5), Value("one"), Value(1)}), 1);
+    EXPECT_EQ(update.run({Value(9.0), Value("four"), Value(4)}), 0);  // C1 is 500
+    EXPECT_EQ(reader.column("C1", "ReadingID = 1"), "real:100.0") << "not committed yet";
+    EXPECT_EQ(flat(db_, "SELECT C1, TxLine FROM [Readings Data Table] WHERE ReadingID = 1"),
+              "1.5,one");
+  }
+  EXPECT_EQ(reader.column("C1", "ReadingID IN (1, 4)"), "real:1.5;real:500.0");
+  {
+    kestrine::dao::Transaction t(db_);
+    EXPECT_EQ(update.run({Value(2.5), Value("two"), Value(2)}), 1);
+  }
+  EXPECT_EQ(flat(db_, "SELECT C1, TxLine FROM [Readings Data Table] WHERE ReadingID = 2"),
+            "150,LINE A");
+  // Texts too long for the column fail as a statement's would.
+  EXPECT_EQ(error_number([&] {
+              update.run({Value(1.0), Value(std::string(33, 'x')), Value(1)});
+            }),
+            3163);
+  EXPECT_EQ(error_number([&] { update.run({Value(1.0)}); }), 3061);
+  EXPECT_EQ(error_number(
+                [&] { kestrine::dao::PreparedWrite(db_, "SELECT * FROM [Readings Data Table]"); }),
+            3065);
+}
+
+}  // namespace
