@@ -4,10 +4,7 @@
 #include "db/db_helpers.h"
 #include "db/survey_database.h"
 #include "debuglog/ignore_failure.h"
-#include "export/output_file.h"
-#include "export/output_window_state.h"
 
-#include <iterator>
 #include <string>
 
 namespace orvex::output {
@@ -31,49 +28,15 @@ void create_inversion_locations_table(std::string_view table_name) {
   const std::string name(kestrine::base::trim_blanks(table_name));
   const std::string create =
       "CREATE TABLE " + db::bracketed_name(name) + std::string(kLocationColumns);
-  db::TableRecordset& locations = output_window_state().locations_recordset;
 
   if (!db::has_table(database, name)) {
-    if (locations.open) {
-      locations.open = false;
-      locations.rs.Close();
-    }
     db::execute_kept(database, create);
     return;
   }
-  kestrine::debuglog::ignore_failure(kRemakeWhy, [&] {
-    locations.open = false;
-    locations.rs.Close();
-  });
   kestrine::debuglog::ignore_failure(
       kRemakeWhy, [&] { db::execute_kept(database, "DROP TABLE " + db::bracketed_name(name)); });
   kestrine::debuglog::ignore_failure(kRemakeWhy, [&] { database.GetTableDefs().Refresh(); });
   kestrine::debuglog::ignore_failure(kRemakeWhy, [&] { db::execute_kept(database, create); });
-}
-
-void add_inversion_location_row(const InversionLocationRow& row) {
-  db::TableRecordset& locations = output_window_state().locations_recordset;
-  if (!locations.open) throw OutputError("The inversion locations table is not open");
-  kestrine::dao::Recordset& rs = locations.rs;
-  using kestrine::base::trim_blanks;
-  using kestrine::dao::Value;
-  rs.AddNew();
-  rs.Fields("TxLine") = Value(trim_blanks(row.tx_line));
-  rs.Fields("RxLine") = Value(trim_blanks(row.rx_line));
-  rs.Fields("Tx2Line") = Value(trim_blanks(row.tx2_line));
-  rs.Fields("Rx2Line") = Value(trim_blanks(row.rx2_line));
-  rs.Fields("DownholeDataType") = Value(row.downhole_data_type);
-  // Named in the table's order, each the field the recordset tries first, and not built
-  // anew for every row.
-  static constexpr const char* kStations[] = {"C1", "C2", "P1", "P2"};
-  static constexpr const char* kPositions[][3] = {
-      {"C1X", "C1Y", "C1Z"}, {"C2X", "C2Y", "C2Z"}, {"P1X", "P1Y", "P1Z"}, {"P2X", "P2Y", "P2Z"}};
-  static_assert(std::size(kStations) == std::tuple_size_v<decltype(row.stations)>);
-  for (std::size_t k = 0; k < row.stations.size(); ++k)
-    rs.Fields(kStations[k]) = Value(row.stations[k]);
-  for (std::size_t k = 0; k < row.positions.size(); ++k)
-    for (std::size_t a = 0; a < 3; ++a) rs.Fields(kPositions[k][a]) = Value(row.positions[k][a]);
-  rs.Update();
 }
 
 InversionLocationRows::InversionLocationRows(std::string_view table_name)

@@ -13,10 +13,10 @@ namespace orvex::output {
 
 // Drops the table (name trimmed of blanks) when it exists and makes it again, empty:
 // ID COUNTER, TxLine, RxLine, Tx2Line, Rx2Line TEXT(32), DownholeDataType LONG, C1, C2,
-// P1, P2 and the X, Y, Z of C1, C2, P1 and P2 as DOUBLE, in that order. The shared
-// locations recordset is closed. When the table existed, a failure of any step is
-// passed over (noted in the debug log): a caller that then cannot use the table fails
-// there. When it did not, a failed CREATE reaches the caller.
+// P1, P2 and the X, Y, Z of C1, C2, P1 and P2 as DOUBLE, in that order. When the table
+// existed, a failure of any step is passed over (noted in the debug log): a caller that
+// then cannot use the table fails there. When it did not, a failed CREATE reaches the
+// caller.
 void create_inversion_locations_table(std::string_view table_name);
 
 // One row of a locations table: the reading's line names, its downhole data type, the
@@ -41,14 +41,10 @@ InversionLocationRow inversion_location_row(const Record& r) {
   return row;
 }
 
-// Adds the row, line names trimmed of blanks, to the shared locations recordset. Throws
-// OutputError when the recordset is not open.
-void add_inversion_location_row(const InversionLocationRow& row);
-
 // Rows added to a locations table of the open survey database through one prepared
 // INSERT, inside the bulk scope or transaction the caller holds: a survey's thousands
-// of rows cost what the engine's own insert costs. The rows are those
-// add_inversion_location_row stores, with the same numbers.
+// of rows cost what the engine's own insert costs. The rows are numbered by the table's
+// counter in the order they are added.
 class InversionLocationRows {
  public:
   // Raises the database's error when the table is not there.

@@ -111,9 +111,6 @@ struct OutputWindowState {
   std::vector<std::string> res_weights;
   int32_t chg_weight_count = 0;
   std::vector<std::string> chg_weights;
-
-  // The one recordset the 3-D writers fill the inversion location tables through.
-  db::TableRecordset locations_recordset;
 };
 
 OutputWindowState& output_window_state();

@@ -121,6 +121,14 @@ constexpr RecordedDigest kRecordedDigests[] = {
     {"UbcIp2d", 100'000, Positions::Distinct, false, "f92b17fadc2d9d46/3113fff7ad25904e"},
     {"UbcIp2d", 100'000, Positions::Repeated, false, "641a8d65c95049af/ec6e7500b49a604d"},
     {"UbcIp2d", 100'000, Positions::Repeated, true, "3128e85b3474ed2f/ec6e7500b49a604d"},
+    // UBC IP 3-D at 100,000, recorded when its location rows came to be stored through one
+    // prepared statement: the files and rows of the writers before and after agree.
+    {"UbcIp3d", 100'000, Positions::Distinct, false, "fc76889b06713fb5/f73e099975090945"},
+    {"UbcIp3d", 100'000, Positions::Repeated, false, "1ce3fc0cbc147b27/42e66ca03010611c"},
+    {"UbcIp3d", 100'000, Positions::Repeated, true, "28c9b5fd6936e3fa/ae6d20d2ea9999b0"},
+    {"UbcIp3dOld", 100'000, Positions::Distinct, false, "fc76889b06713fb5/f73e099975090945"},
+    {"UbcIp3dOld", 100'000, Positions::Repeated, false, "1ce3fc0cbc147b27/42e66ca03010611c"},
+    {"UbcIp3dOld", 100'000, Positions::Repeated, true, "28c9b5fd6936e3fa/ae6d20d2ea9999b0"},
     {"Zonge", 10'000, Positions::Distinct, false, "6ceffcec655f823d/3bee2c3725fb9229"},
     {"Zonge", 10'000, Positions::Repeated, false, "1b17c96ed06f563b/11b19c3dc3882eae"},
     {"Zonge", 10'000, Positions::Repeated, true, "fe956ad9ab907141/11b19c3dc3882eae"},

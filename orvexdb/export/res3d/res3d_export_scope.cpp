@@ -1,7 +1,6 @@
 #include "export/res3d/res3d_export_scope.h"
 
 #include "db/survey_database.h"
-#include "db/survey_recordsets.h"
 #include "export/output_window_state.h"
 #include "geometry/geometry_state.h"
 
@@ -29,9 +28,6 @@ Res3dExportScope::~Res3dExportScope() {
 
 void Res3dExportScope::finish() {
   done_ = true;
-  db::TableRecordset& locations = output_window_state().locations_recordset;
-  db::close_table_recordset(locations);
-  locations.rs = {};
   if (rebuild_triangulation_) {
     geometry::GeometryState& g = geometry::geometry_state();
     geometry::create_elevation_triangulation(1, g.elevation, g.survey_transform);

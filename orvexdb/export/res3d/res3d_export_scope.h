@@ -1,6 +1,5 @@
 // What every Res3dinv export puts back however it ends: the elevation triangulation in
-// map coordinates (the mesh section rebuilds it in local ones for "Local Grid") and the
-// locations recordset closed.
+// map coordinates (the mesh section rebuilds it in local ones for "Local Grid").
 #pragma once
 
 #include <string>
@@ -17,7 +16,7 @@ class Res3dExportScope {
   Res3dExportScope(const Res3dExportScope&) = delete;
   Res3dExportScope& operator=(const Res3dExportScope&) = delete;
 
-  // The normal end: the triangulation and the recordset put back now.
+  // The normal end: the triangulation put back now.
   void finish();
 
  private:

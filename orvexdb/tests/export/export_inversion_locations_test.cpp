@@ -1,9 +1,9 @@
 // The inversion location tables: made again empty with their columns in order, under
-// the trimmed name, with failures passed over only when the table was there before.
+// the trimmed name, with failures passed over only when the table was there before; rows
+// added with their line names trimmed and numbered in order.
 #include "../support/survey_db_test_support.h"
 
 #include "export/inversion_locations_table.h"
-#include "export/output_window_state.h"
 #include "base/text.h"
 #include "db/db_helpers.h"
 
@@ -51,15 +51,8 @@ TEST_F(InversionLocationsTableTest, MadeAgainEmptyWithItsColumnsInOrder) {
   EXPECT_FALSE(db::has_table(db(), "  RESINV3D Locations Table "));
 }
 
-TEST_F(InversionLocationsTableTest,
-       AnOpenRecordsetIsClosedAndFailuresFollowWhetherTheTableWasThere) {
+TEST_F(InversionLocationsTableTest, FailuresFollowWhetherTheTableWasThere) {
   create_inversion_locations_table("UBC3D Locations Table");
-  db::TableRecordset& locations = output_window_state().locations_recordset;
-  locations.rs = db().OpenRecordset("SELECT * FROM [UBC3D Locations Table] ORDER BY TxLine,RxLine");
-  locations.open = true;
-  create_inversion_locations_table("UBC3D Locations Table");
-  EXPECT_FALSE(locations.open);
-  EXPECT_EQ(columns("UBC3D Locations Table"), kLocationTableColumns);
 
   // A name the statement cannot carry never reaches the database.
   db().Execute("CREATE TABLE [Guard] (ID LONG)");
@@ -74,6 +67,34 @@ TEST_F(InversionLocationsTableTest,
   EXPECT_ANY_THROW(create_inversion_locations_table("RESINV3D Locations Table"));
   EXPECT_TRUE(db::has_table(db(), "UBC3D Locations Table"));
   EXPECT_FALSE(db::has_table(db(), "RESINV3D Locations Table"));
+}
+
+TEST_F(InversionLocationsTableTest, RowsAreAddedTrimmedAndNumberedInOrder) {
+  create_inversion_locations_table("UBC3D Locations Table");
+  {
+    InversionLocationRows rows(" UBC3D Locations Table ");
+    InversionLocationRow row;
+    row.tx_line = " 100N ", row.rx_line = "200N", row.tx2_line = "", row.rx2_line = "300N  ";
+    row.downhole_data_type = 3;
+    row.stations = {1, 2, 3, 4};
+    row.positions = {{{10, 11, 12}, {20, 21, 22}, {30, 31, 32}, {40, 41, 42.5}}};
+    rows.add(row);
+    row.tx_line = "050N";
+    row.positions[3][2] = -7.25;
+    rows.add(row);
+  }
+  auto rs = db().OpenRecordset(
+      "SELECT ID, TxLine, RxLine, Tx2Line, Rx2Line, DownholeDataType, C1, P2, C1X, P2Z "
+      "FROM [UBC3D Locations Table] ORDER BY ID");
+  std::vector<std::string> rows;
+  for (; !rs.IsEOF(); rs.MoveNext()) {
+    std::string text;
+    for (int k = 0; k < 10; ++k) text += rs.Fields(k).value().as_text() + "|";
+    rows.push_back(text);
+  }
+  EXPECT_EQ(rows, (std::vector<std::string>{"1|100N|200N||300N|3|1|4|10|42.5|",
+                                            "2|050N|200N||300N|3|1|4|10|-7.25|"}));
+  EXPECT_ANY_THROW(InversionLocationRows("Missing Locations Table"));
 }
 
 }  // namespace

@@ -121,7 +121,6 @@ class OldRes3dWriterTest : public Res3dGroundTest {
     OutputFile out(path("stage.dat"));
     stage(out);
     out.finish();
-    db::close_table_recordset(output_window_state().locations_recordset);
     return res3d_file_lines(read_file("stage.dat"));
   }
   std::vector<std::string> header_and_mesh(int32_t count = 1) {
@@ -534,10 +533,7 @@ class OldRes3dExportTest : public OldRes3dWriterTest {
       names.insert(e.path().filename().string());
     return names;
   }
-  void expect_put_back() const {
-    expect_map_triangulation();
-    EXPECT_FALSE(output_window_state().locations_recordset.open);
-  }
+  void expect_put_back() const { expect_map_triangulation(); }
 
   OutputWindow window;
 };

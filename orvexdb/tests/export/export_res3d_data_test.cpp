@@ -90,7 +90,6 @@ class Res3dDataTest : public db::testing::SurveyDbTest {
     OutputFile out(path("data.dat"));
     output_res3d_data(out, run_, status);
     out.finish();
-    db::close_table_recordset(output_window_state().locations_recordset);
     return res3d_file_lines(read_file("data.dat"));
   }
   std::vector<std::string> data() {

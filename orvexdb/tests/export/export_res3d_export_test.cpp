@@ -128,11 +128,8 @@ class Res3dExportTest : public Res3dGroundTest {
   std::vector<std::string> out_lines(const std::string& name) const {
     return res3d_file_lines(read_file("out/" + name));
   }
-  // The triangulation in map coordinates again, the locations recordset closed.
-  void expect_put_back() const {
-    expect_map_triangulation();
-    EXPECT_FALSE(output_window_state().locations_recordset.open);
-  }
+  // The triangulation in map coordinates again.
+  void expect_put_back() const { expect_map_triangulation(); }
   int64_t location_rows() {
     auto rs = db().OpenRecordset("SELECT COUNT(*) FROM [RESINV3D Locations Table]");
     return rs.Fields(0).value().as_long();

@@ -81,7 +81,6 @@ TEST_F(Dcip3dExportTest, OutputDataWritesTheWholeFileSet) {
   EXPECT_EQ(topo[1], " 0  100  100 ");
   EXPECT_EQ(read_file("out/topo.idx"), "");
   EXPECT_EQ(lines("dcinv3d.inp")[4], "topo.dat");
-  EXPECT_FALSE(output_window_state().locations_recordset.open);
 }
 
 TEST_F(Dcip3dExportTest, LookupFileWheneverIpLinesWereWritten) {
@@ -197,7 +196,6 @@ TEST_F(Dcip3dExportTest, UnwritableOutputFolderEndsWithTheExportMessage) {
   ASSERT_EQ(run(), OutputStatus::Failed);
   ASSERT_EQ(prompt_->texts().size(), 1u);
   EXPECT_EQ(prompt_->texts()[0].rfind("An error occurred while exporting the data: ", 0), 0u);
-  EXPECT_FALSE(output_window_state().locations_recordset.open);
 }
 
 TEST_F(Dcip3dExportTest, StationTriangulationGivesTheSurfaceAndDepthIndexOfEveryColumn) {

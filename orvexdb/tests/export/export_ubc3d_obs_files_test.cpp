@@ -61,10 +61,6 @@ class Dcip3dObsTest : public db::testing::SurveyDbTest {
     fs::create_directories(path("out"));
     output_options().output_folder = path("out") + "/";
     create_inversion_locations_table("UBC3D Locations Table");
-    db::TableRecordset& locations = output_window_state().locations_recordset;
-    locations.rs =
-        db().OpenRecordset("SELECT * FROM [UBC3D Locations Table] ORDER BY TxLine,RxLine");
-    locations.open = true;
   }
 
   void set_records(const std::vector<OutputReadingRecord>& records) {
@@ -381,9 +377,6 @@ TEST_F(Dcip3dObsTest, DepthModeBuriesElectrodesAndMarksThem) {
   view::view_state().display_survey_type = 7;
   output_options().use_downhole_depths = 0;
   create_inversion_locations_table("UBC3D Locations Table");
-  output_window_state().locations_recordset.rs =
-      db().OpenRecordset("SELECT * FROM [UBC3D Locations Table] ORDER BY TxLine,RxLine");
-  output_window_state().locations_recordset.open = true;
   run(false, 0, 20);
   const std::vector<LocationRow> depths = location_rows();
   ASSERT_EQ(depths.size(), 2u);

@@ -709,7 +709,6 @@ TEST_F(OldDcip3dWriterTest, FileSetEqualsTheCurrentDriversByteForByte) {
   EXPECT_EQ(written_files(), current);
   EXPECT_EQ(current.size(), 17u);
   EXPECT_EQ(saved, (std::vector<std::string>(2, path("out") + "/Orvexdb_output.inp")));
-  EXPECT_FALSE(output_window_state().locations_recordset.open);
   EXPECT_FALSE(util::util_state().program_busy);
 }
 

@@ -1,8 +1,6 @@
 #include "export/ubc3d/dcip3d/dcip3d_export.h"
 
 #include "export/ubc3d/dcip3d/dcip3d_old_export.h"
-#include "db/survey_recordsets.h"
-#include "db/survey_database.h"
 #include "errors/error_report.h"
 #include "export/inversion_locations_table.h"
 #include "export/output_window_state.h"
@@ -24,18 +22,8 @@
 
 namespace orvex::output {
 
-namespace {
-
-constexpr const char* kLocationsTable = "UBC3D Locations Table";
-
-void close_locations() {
-  db::TableRecordset& locations = output_window_state().locations_recordset;
-  db::close_table_recordset(locations);
-  locations.rs = {};
-}
-
-OutputStatus write_stages(const OutputRequest& request, Dcip3dRun& run,
-                          const SelectionChoices& choices, SelectionResult& r) {
+OutputStatus write_dcip3d_file_set(const OutputRequest& request, Dcip3dRun& run,
+                                   const SelectionChoices& choices, SelectionResult& r) {
   // Records the files would leave out may leave them without a datum: no file set then.
   if (dcip3d_data_count(run.selection, choices.resistivity_only) == 0) {
     kestrine::prompt::message_box("There is no data to output");
@@ -60,9 +48,7 @@ OutputStatus write_stages(const OutputRequest& request, Dcip3dRun& run,
   control.topography_indexed = geometry::geometry_state().elevation.point_count > 0;
   setup_dcip3d_batch_files(r.depthMin, r.depthMax, control);
 
-  create_inversion_locations_table(kLocationsTable);
-  db::open_table_recordset(db::survey_database(), output_window_state().locations_recordset,
-                           "SELECT * FROM [UBC3D Locations Table] ORDER BY TxLine,RxLine");
+  create_inversion_locations_table(kDcip3dLocationsTable);
   std::string chlkup;
   create_dcip3d_obs_files(run.selection, r.depthMin, r.depthMax, r.numres, r.numip, r.numResTot,
                           r.numIPTot, chlkup, choices.resistivity_only, request.helpers.now);
@@ -72,12 +58,9 @@ OutputStatus write_stages(const OutputRequest& request, Dcip3dRun& run,
                              dcip3d_depth_mode(r.depthMin, r.depthMax));
   write_dcip3d_topography_files(run.selection, choices.use_output_transform,
                                 choices.output_transform);
-  close_locations();
   kestrine::prompt::message_box("Processing complete");
   return OutputStatus::Written;
 }
-
-}  // namespace
 
 SelectionChoices dcip3d_selection_choices(const OutputRequest& request) {
   SelectionChoices choices;
@@ -89,17 +72,6 @@ SelectionChoices dcip3d_selection_choices(const OutputRequest& request) {
   choices.clip_min_y = s.clip_min_y;
   choices.clip_max_y = s.clip_max_y;
   return choices;
-}
-
-OutputStatus write_dcip3d_file_set(const OutputRequest& request, Dcip3dRun& run,
-                                   const SelectionChoices& choices, SelectionResult& selection) {
-  try {
-    return write_stages(request, run, choices, selection);
-  } catch (...) {
-    // The failure itself is the caller's to report; the recordset must not stay open.
-    close_locations();
-    throw;
-  }
 }
 
 OutputStatus output_dcip3d(const OutputRequest& request) {

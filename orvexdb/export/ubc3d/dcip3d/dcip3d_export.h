@@ -28,8 +28,7 @@ SelectionChoices dcip3d_selection_choices(const OutputRequest& request);
 // The stages after a selection that holds records: mesh, weighting files, definition
 // file, control and batch files, locations table, observation, lookup and topography
 // files, then "Processing complete". Stopped when the mesh set-up was cancelled or
-// refused (nothing further is written). Throws on a failure it does not report; the
-// locations recordset is closed on every way out.
+// refused (nothing further is written). Throws on a failure it does not report.
 OutputStatus write_dcip3d_file_set(const OutputRequest& request, Dcip3dRun& run,
                                    const SelectionChoices& choices, SelectionResult& selection);
 

@@ -343,7 +343,9 @@ class Dcip3dObsRun {
       const Dcip3dElectrode& e = *electrodes[k];
       row.positions[k] = {e.x, e.y, depths ? e.depth : e.z};
     }
-    add_inversion_location_row(row);
+    // Made at the first row, so a selection that writes none needs no table.
+    if (!locations_) locations_.emplace(kDcip3dLocationsTable);
+    locations_->add(row);
   }
 
   OutputSelectionState& selection_;
@@ -357,6 +359,7 @@ class Dcip3dObsRun {
   Dcip3dRunFiles files_;
   OutputElevationList tx_electrodes_, rx_electrodes_;
   OutputProgress progress_;
+  std::optional<InversionLocationRows> locations_;
 };
 
 }  // namespace

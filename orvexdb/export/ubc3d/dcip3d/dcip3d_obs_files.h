@@ -1,7 +1,7 @@
 // The data part of the UBC DCIP3D file set, written from the selected output records in
 // one run: the DC and IP observation files, their lookup and data-import companions,
-// the electrode list "electrodes.dat" and one row of the open 3-D locations recordset
-// per receiver written.
+// the electrode list "electrodes.dat" and one row of the locations table per receiver
+// written.
 #pragma once
 
 #include "export/selection/output_selection_state.h"
@@ -16,6 +16,9 @@ namespace orvex::output {
 // The names in the output folder of the DC and the IP observation files: the file-name
 // part of the stored names (entries 0 and 2), or "vp3d.obs" and "vs3d.obs" when a name
 // is empty. The control files name the same.
+// The locations table the run adds its rows to; the export makes it anew first.
+inline constexpr const char* kDcip3dLocationsTable = "UBC3D Locations Table";
+
 struct Dcip3dObsFileNames {
   std::string dc, ip;
 };
