@@ -4,6 +4,7 @@
 
 #include "base/number_format.h"
 #include "base/numbers.h"
+#include "text/text_basics.h"
 #include "util/numbers/number_format.h"
 #include "util/parsing/text_fields.h"
 
@@ -17,12 +18,26 @@ std::string number_cell(double value, std::string_view pattern, int32_t width) {
 }
 
 std::string spaced_cell(std::string_view text, int32_t width) {
-  if (static_cast<int64_t>(text.size()) >= width) return " " + std::string(text);
-  return util::pad_left(text, width);
+  std::string cell;
+  append_spaced_cell(cell, text, width);
+  return cell;
+}
+
+void append_spaced_cell(std::string& line, std::string_view text, int32_t width) {
+  if (static_cast<int64_t>(text.size()) >= width)
+    line += ' ';
+  else
+    line.append(static_cast<std::size_t>(width) - kestrine::text::char_count(text), ' ');
+  line += text;
 }
 
 std::string spaced_number_cell(double value, std::string_view pattern, int32_t width) {
   return spaced_cell(number_text(value, pattern), width);
+}
+
+void append_spaced_number_cell(std::string& line, double value, std::string_view pattern,
+                               int32_t width) {
+  append_spaced_cell(line, number_text(value, pattern), width);
 }
 
 double round_to_step(double value, double step) {

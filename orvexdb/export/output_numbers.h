@@ -28,6 +28,10 @@ std::string fitted_number_cell(double value, std::string_view pattern, int32_t w
 std::string spaced_cell(std::string_view text, int32_t width);
 // The value by the pattern in such a cell.
 std::string spaced_number_cell(double value, std::string_view pattern, int32_t width);
+// The same cells appended to `line`, without a text of their own.
+void append_spaced_cell(std::string& line, std::string_view text, int32_t width);
+void append_spaced_number_cell(std::string& line, double value, std::string_view pattern,
+                               int32_t width);
 
 // step × the nearest whole number to value ÷ step, halves to even. Throws
 // std::overflow_error when that number lies outside 32 bits.

@@ -158,8 +158,24 @@ class ReadingColumns {
     const kestrine::dao::Value& v = value(c);
     return v.is_null() ? std::string() : v.as_text();
   }
+  // text() and text_or_empty() into `out`, in the storage it has: a row's labels cost
+  // no new string each.
+  void text_into(ReadingColumn c, std::string& out) const { assign_text(required(c), out); }
+  void text_or_empty_into(ReadingColumn c, std::string& out) const {
+    const kestrine::dao::Value& v = value(c);
+    if (v.is_null())
+      out.clear();
+    else
+      assign_text(v, out);
+  }
 
  private:
+  static void assign_text(const kestrine::dao::Value& v, std::string& out) {
+    if (const std::string* text = v.text_ptr())
+      out.assign(*text);
+    else
+      out = v.as_text();
+  }
   int position_of(ReadingColumn c) const;
   [[noreturn]] void null_in(ReadingColumn c) const;
 

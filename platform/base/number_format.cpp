@@ -85,9 +85,18 @@ std::string general_text(double value, int significant) {
 }
 
 std::string right_aligned(std::string text, int width) {
-  if (width > 0 && text.size() < static_cast<size_t>(width))
-    text.insert(0, static_cast<size_t>(width) - text.size(), ' ');
+  if (width > 0 && text.size() < static_cast<size_t>(width)) {
+    std::string cell;
+    append_right_aligned(cell, text, width);
+    return cell;
+  }
   return text;
+}
+
+void append_right_aligned(std::string& line, std::string_view text, int width) {
+  if (width > 0 && text.size() < static_cast<size_t>(width))
+    line.append(static_cast<size_t>(width) - text.size(), ' ');
+  line += text;
 }
 
 void use_c_numeric_locale() { std::setlocale(LC_NUMERIC, "C"); }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace kestrine::base {
 
@@ -29,6 +30,8 @@ std::string round_trip_text(double value);
 // The text with blanks in front up to `width` characters, as printf's field width pads
 // a number; a longer text stands whole.
 std::string right_aligned(std::string text, int width);
+// The same cell appended to `line`, without a text of its own.
+void append_right_aligned(std::string& line, std::string_view text, int width);
 
 // The C library's number locale set back to "C": the Qt application object adopts the
 // user's locale for the C library, and every number the program writes or reads must

@@ -306,9 +306,9 @@ class LineWalk {
       for (std::size_t i = 0; i < map.size(); ++i)
         *map[i] = cols_.number(electrode(i < 4 ? C::MapX : C::MapY, i % 4));
     }
-    e.TxLine = cols_.text(C::TxLine);
+    cols_.text_into(C::TxLine, e.TxLine);
     e.TxLineNumber = cols_.number(C::TxLineNumber);
-    e.RxLine = cols_.text(C::RxLine);
+    cols_.text_into(C::RxLine, e.RxLine);
     e.RxLineNumber = cols_.number(C::RxLineNumber);
     const bool first_lines_twice =
         ctx_.ignore_fixed_electrodes != 0 && (is(ctx_.survey_type, db::SurveyType::PolePole) ||
@@ -318,9 +318,9 @@ class LineWalk {
       e.Rx2Line = e.RxLine, e.Rx2LineNumber = e.RxLineNumber;
     } else {
       // Most readings have no second line: its label is then empty.
-      e.Tx2Line = cols_.text_or_empty(C::Tx2Line);
+      cols_.text_or_empty_into(C::Tx2Line, e.Tx2Line);
       e.Tx2LineNumber = cols_.number_or(C::Tx2LineNumber, 0);
-      e.Rx2Line = cols_.text_or_empty(C::Rx2Line);
+      cols_.text_or_empty_into(C::Rx2Line, e.Rx2Line);
       e.Rx2LineNumber = cols_.number_or(C::Rx2LineNumber, 0);
     }
     if (wanted.dipoles) {

@@ -202,9 +202,10 @@ class LineCollector {
     lower_min_dipole(stored);
 
     bool joined = false;
-    const int32_t k = place_record(joined);
+    const auto survey_type = static_cast<int32_t>(cols_.number(C::SurveyType));
+    const int32_t k = place_record(survey_type, joined);
     OutputReadingRecord& r = output_record(records_, k);
-    fill_record(r);
+    fill_record(r, survey_type);
     add_values(r, current, vp, rho, use_res, use_ip);
     add_elevations(r);
     ++line_.accepted_count;
@@ -367,8 +368,7 @@ class LineCollector {
 
   // The record the row goes into: the record of its configuration when merging, else a
   // new one in electrode order.
-  int32_t place_record(bool& joined) {
-    const int32_t survey_type = static_cast<int32_t>(cols_.number(C::SurveyType));
+  int32_t place_record(int32_t survey_type, bool& joined) {
     if (by_stations_) {
       const StationOrder::Key key{v_.survey_type_leads_order ? survey_type : 0,
                                   {e_[0].station, e_[1].station, e_[2].station, e_[3].station}};
@@ -445,15 +445,15 @@ class LineCollector {
     return k;
   }
 
-  void fill_record(OutputReadingRecord& r) {
+  void fill_record(OutputReadingRecord& r, int32_t survey_type) {
     // No 2-D file holds the sense, the line numbers or the second lines of a record: unread,
     // they cost no decoding a row.
-    r.SurveyType = static_cast<int32_t>(cols_.number(C::SurveyType));
+    r.SurveyType = survey_type;
     r.DataType = static_cast<int32_t>(cols_.number(C::DataType));
     r.UseReading = r.UseRes = r.UseIP = -1;
     if (v_.line_names) {
-      r.TxLine = cols_.text(C::TxLine);
-      r.RxLine = cols_.text(C::RxLine);
+      cols_.text_into(C::TxLine, r.TxLine);
+      cols_.text_into(C::RxLine, r.RxLine);
     }
     if (v_.keep_second_lines) {
       r.C1Hole = line_.tx_hole;

@@ -2,6 +2,7 @@
 // lines of an output file.
 #include "../support/util_test_support.h"
 
+#include "base/number_format.h"
 #include "export/output_file.h"
 #include "export/output_file_names.h"
 #include "export/output_numbers.h"
@@ -75,6 +76,41 @@ TEST(OutputNumbers, CellsByPatternRightAlignedOrCut) {
       {123456789.5, "0.00", 10, "123456789."},  // longer than the cell: its first characters
   };
   for (const Case& c : cases) EXPECT_EQ(number_cell(c.value, c.pattern, c.width), c.cell) << c.cell;
+}
+
+// A cell appended to a line is the cell the string form gives, after what the line held:
+// right-aligned and never cut, and the spaced form's one blank before a full text.
+TEST(OutputNumbers, AppendedCellsAreTheCellsOfTheStringForms) {
+  struct Case {
+    std::string_view text;
+    int32_t width;
+    const char* right;   // right_aligned
+    const char* spaced;  // spaced_cell
+  };
+  const Case cases[] = {
+      {"1.5", 6, "   1.5", "   1.5"},
+      {"12345.5", 7, "12345.5", " 12345.5"},
+      {"12345.5", 3, "12345.5", " 12345.5"},
+      {"", 3, "   ", "   "},
+      {"7", 0, "7", " 7"},
+      {"7", -2, "7", " 7"},
+      {"\xC2\xB5m", 5, "  \xC2\xB5m", "   \xC2\xB5m"},  // padded by characters when spaced
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(c.width));
+    EXPECT_EQ(kestrine::base::right_aligned(std::string(c.text), c.width), c.right);
+    EXPECT_EQ(spaced_cell(c.text, c.width), c.spaced);
+    std::string line = "ab";
+    kestrine::base::append_right_aligned(line, c.text, c.width);
+    EXPECT_EQ(line, std::string("ab") + c.right);
+    line = "ab";
+    append_spaced_cell(line, c.text, c.width);
+    EXPECT_EQ(line, std::string("ab") + c.spaced);
+  }
+  std::string line = "x";
+  append_spaced_number_cell(line, 0.000123, "0.0000E+0", 12);
+  EXPECT_EQ(line, "x" + spaced_number_cell(0.000123, "0.0000E+0", 12));
+  EXPECT_EQ(line, "x   1.2300E-4");
 }
 
 class OutputFileText : public util::testing::UtilTest {};

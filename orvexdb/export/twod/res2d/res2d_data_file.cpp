@@ -38,6 +38,10 @@ std::string two(double v) { return number_text(v, "0.00"); }
 std::string column(double v, std::string_view pattern, int width) {
   return right_aligned(number_text(v, pattern), width);
 }
+// The cell appended to a line.
+void append_column(std::string& line, double v, std::string_view pattern, int width) {
+  kestrine::base::append_right_aligned(line, number_text(v, pattern), width);
+}
 
 dbmaint::DrillholeList& drillholes() { return dbmaint::location_state().drillholes; }
 
@@ -363,10 +367,10 @@ std::string res2d_data_line(const OutputElevationList& points, const OutputReadi
     line += heights.text(e.z, two);
     line += ' ';
   }
-  line += column(r.Resistivity, "0.0000e+0", 11);
+  append_column(line, r.Resistivity, "0.0000e+0", 11);
   if (!crosshole) {
     line += ' ';
-    line += column(std::abs(r.ResError), "0.0000e+0", 11);
+    append_column(line, std::abs(r.ResError), "0.0000e+0", 11);
   }
   if (!resistivity_only()) {
     const bool missing = r.Mx <= -999 || r.IPCount <= 0 || (r.Mx <= 0 && o.positive_mx_only == 1);
@@ -375,10 +379,10 @@ std::string res2d_data_line(const OutputElevationList& points, const OutputReadi
       if (!crosshole) line += "         999";
     } else {
       line += ' ';
-      line += column(r.Mx, "0.00", 10);
+      append_column(line, r.Mx, "0.00", 10);
       if (!crosshole) {
         line += ' ';
-        line += column(r.MxError, "0.0000e+0", 10);
+        append_column(line, r.MxError, "0.0000e+0", 10);
       }
     }
   }

@@ -39,7 +39,9 @@ constexpr double kMissingIp = -999;
 constexpr const char* kIpType = "IPTYPE=1";
 
 std::string position(double value) { return spaced_number_cell(value, "0.00", 12); }
-std::string value_cell(double value) { return spaced_number_cell(value, "0.0000E+0", 12); }
+void append_value_cell(std::string& line, double value) {
+  append_spaced_number_cell(line, value, "0.0000E+0", 12);
+}
 std::string count_cell(int32_t count, int32_t width) {
   return spaced_cell(std::to_string(count), width);
 }
@@ -142,8 +144,8 @@ class Davo2zObservations {
     }
     line += first_receiver;
     line += second_receiver;
-    line += value_cell(value);
-    line += value_cell(error);
+    append_value_cell(line, value);
+    append_value_cell(line, error);
     return line;
   }
 
