@@ -67,11 +67,10 @@ double Value::as_double() const {
       raise(err::InvalidUseOfNull, "Invalid use of Null");
     case ValueKind::Boolean:
     case ValueKind::Long:
-      return static_cast<double>(i_);
     case ValueKind::Single:
     case ValueKind::Double:
     case ValueKind::Date:
-      return d_;
+      return number().as_double();
     case ValueKind::Text: {
       if (auto n = parse_number(text_)) return *n;
       raise(err::TypeMismatch, "Type mismatch");
@@ -89,12 +88,16 @@ float Value::as_single() const {
   return static_cast<float>(d);
 }
 
+std::int32_t Number::as_long() const {
+  const double v = kind == ValueKind::Long || kind == ValueKind::Boolean ? static_cast<double>(i)
+                                                                         : round_half_even(d);
+  if (!(v >= -2147483648.0 && v <= 2147483647.0)) raise(err::Overflow, "Overflow");
+  return static_cast<std::int32_t>(v);
+}
+
 std::int32_t Value::as_long() const {
-  double d = (kind_ == ValueKind::Long || kind_ == ValueKind::Boolean)
-                 ? static_cast<double>(i_)
-                 : round_half_even(as_double());
-  if (!(d >= -2147483648.0 && d <= 2147483647.0)) raise(err::Overflow, "Overflow");
-  return static_cast<std::int32_t>(d);
+  if (is_numeric()) return number().as_long();
+  return Number{ValueKind::Double, 0, as_double()}.as_long();
 }
 
 bool Value::as_bool() const {
@@ -102,6 +105,7 @@ bool Value::as_bool() const {
     if (text_ == "True" || text_ == "true" || text_ == "TRUE") return true;
     if (text_ == "False" || text_ == "false" || text_ == "FALSE") return false;
   }
+  if (is_numeric()) return number().as_bool();
   return as_double() != 0.0;
 }
 

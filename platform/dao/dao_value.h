@@ -37,6 +37,21 @@ enum class ValueKind { Null, Boolean, Long, Single, Double, Date, Text, Binary }
 
 using Bytes = std::vector<std::uint8_t>;
 
+// A number as a value of a number kind holds it, with Value's own conversions of it: a
+// typed read of a stored number converts through these without building a Value.
+struct Number {
+  ValueKind kind = ValueKind::Null;  // Null, or Boolean, Long, Single, Double or Date
+  std::int64_t i = 0;                // Boolean (-1 or 0) and Long
+  double d = 0.0;                    // Single, Double and Date
+  bool is_null() const noexcept { return kind == ValueKind::Null; }
+  double as_double() const noexcept {
+    return kind == ValueKind::Boolean || kind == ValueKind::Long ? static_cast<double>(i) : d;
+  }
+  // Rounds half to even; out of range raises "Overflow".
+  std::int32_t as_long() const;
+  bool as_bool() const noexcept { return as_double() != 0.0; }
+};
+
 class Value {
  public:
   Value() = default;  // Null
@@ -50,6 +65,7 @@ class Value {
   Value(std::string s) : kind_(ValueKind::Text), text_(std::move(s)) {}
   Value(std::string_view s) : kind_(ValueKind::Text), text_(s) {}
   Value(Bytes b) : kind_(ValueKind::Binary), bytes_(std::move(b)) {}
+  explicit Value(const Number& n) : kind_(n.kind), i_(n.i), d_(n.d) {}
 
   static Value date(double day_number);
   static Value boolean(bool b) { return Value(b); }
@@ -57,6 +73,8 @@ class Value {
   ValueKind kind() const noexcept { return kind_; }
   bool is_null() const noexcept { return kind_ == ValueKind::Null; }
   bool is_numeric() const noexcept;
+  // The number of a number kind (Null for the other kinds).
+  Number number() const noexcept { return is_numeric() ? Number{kind_, i_, d_} : Number{}; }
 
   // Conversions as the callers' code converts: Null raises "Invalid use of Null",
   // text that is no number raises "Type mismatch", out-of-range raises "Overflow".

@@ -83,51 +83,27 @@ void bind_value(sqlite3_stmt* s, int index, const Value& v) {
 }
 
 Value read_value(sqlite3_stmt* s, int c, JetType type, bool typed) {
-  int st = sqlite3_column_type(s, c);
-  // A Yes/No field is never Null: a row written without it, or by an older file, reads No.
-  if (st == SQLITE_NULL) return typed && type == JetType::Boolean ? Value(false) : Value();
-  auto text = [&] {
+  if (typed && is_number_column(type)) return Value(read_number(s, c, type));
+  if (sqlite3_column_type(s, c) == SQLITE_NULL) return Value();
+  const auto text = [&] {
     const unsigned char* p = sqlite3_column_text(s, c);
-    return std::string(reinterpret_cast<const char*>(p), sqlite3_column_bytes(s, c));
+    return Value(std::string(reinterpret_cast<const char*>(p), sqlite3_column_bytes(s, c)));
   };
-  if (!typed) {
-    switch (st) {
-      case SQLITE_INTEGER:
-        return Value(static_cast<std::int64_t>(sqlite3_column_int64(s, c)));
-      case SQLITE_FLOAT:
-        return Value(sqlite3_column_double(s, c));
-      case SQLITE_TEXT:
-        return Value(text());
-      default: {
-        const auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(s, c));
-        return Value(Bytes(p, p + sqlite3_column_bytes(s, c)));
-      }
-    }
-  }
-  switch (type) {
-    case JetType::Boolean:
-      return Value(sqlite3_column_int64(s, c) != 0);
-    case JetType::Byte:
-    case JetType::Integer:
-    case JetType::Long:
+  const auto bytes = [&] {
+    const auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(s, c));
+    return Value(Bytes(p, p + sqlite3_column_bytes(s, c)));
+  };
+  if (typed) return type == JetType::Text || type == JetType::Memo ? text() : bytes();
+  switch (sqlite3_column_type(s, c)) {
+    case SQLITE_INTEGER:
       return Value(static_cast<std::int64_t>(sqlite3_column_int64(s, c)));
-    case JetType::Single:
-      return Value(static_cast<float>(sqlite3_column_double(s, c)));
-    case JetType::Double:
-    case JetType::Currency:
+    case SQLITE_FLOAT:
       return Value(sqlite3_column_double(s, c));
-    case JetType::Date:
-      return Value::date(sqlite3_column_double(s, c));
-    case JetType::Text:
-    case JetType::Memo:
-      return Value(text());
-    case JetType::Binary:
-    case JetType::LongBinary: {
-      const auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(s, c));
-      return Value(Bytes(p, p + sqlite3_column_bytes(s, c)));
-    }
+    case SQLITE_TEXT:
+      return text();
+    default:
+      return bytes();
   }
-  return Value();
 }
 
 const char* column_decl(const ColumnInfo& c) {

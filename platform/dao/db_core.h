@@ -70,44 +70,40 @@ inline void bind_value_in_place(sqlite3_stmt* s, int index, const Value& v) {
   }
 }
 Value read_value(sqlite3_stmt* s, int column, JetType type, bool typed);
+// Columns whose values read_number reads.
+constexpr bool is_number_column(JetType type) noexcept {
+  return type != JetType::Text && type != JetType::Memo && type != JetType::Binary &&
+         type != JetType::LongBinary;
+}
+// The value of a typed number column as read_value reads it (a Yes/No field is never Null:
+// a row written without it, or by an older file, reads No), without a Value. One look-up of
+// the column for its type and its number (the connection is used by one thread at a time,
+// so its unprotected value may be read).
+inline Number read_number(sqlite3_stmt* s, int column, JetType type) {
+  sqlite3_value* v = sqlite3_column_value(s, column);
+  if (sqlite3_value_type(v) == SQLITE_NULL)
+    return type == JetType::Boolean ? Number{ValueKind::Boolean, 0, 0.0} : Number{};
+  switch (type) {
+    case JetType::Boolean:
+      return {ValueKind::Boolean, sqlite3_value_int64(v) != 0 ? -1 : 0, 0.0};
+    case JetType::Single:
+      return {ValueKind::Single, 0, static_cast<float>(sqlite3_value_double(v))};
+    case JetType::Double:
+    case JetType::Currency:
+      return {ValueKind::Double, 0, sqlite3_value_double(v)};
+    case JetType::Date:
+      return {ValueKind::Date, 0, sqlite3_value_double(v)};
+    default:  // Byte, Integer, Long
+      return {ValueKind::Long, static_cast<std::int64_t>(sqlite3_value_int64(v)), 0.0};
+  }
+}
 // read_value of a typed column into `out`, keeping out's storage: a number, the most of
 // a reading row, is stored without a value built, moved and destroyed on the way.
 inline void read_value_into(Value& out, sqlite3_stmt* s, int column, JetType type) {
-  switch (type) {
-    case JetType::Text:
-    case JetType::Memo:
-    case JetType::Binary:
-    case JetType::LongBinary:
-      out = read_value(s, column, type, true);
-      return;
-    default:
-      break;
-  }
-  // One look-up of the column for its type and its number (the connection is used by
-  // one thread at a time, so its unprotected value may be read).
-  sqlite3_value* v = sqlite3_column_value(s, column);
-  if (sqlite3_value_type(v) == SQLITE_NULL) {
-    out.assign_keeping_storage(type == JetType::Boolean ? Value(false) : Value());
-    return;
-  }
-  switch (type) {
-    case JetType::Boolean:
-      out.assign_keeping_storage(Value(sqlite3_value_int64(v) != 0));
-      break;
-    case JetType::Single:
-      out.assign_keeping_storage(Value(static_cast<float>(sqlite3_value_double(v))));
-      break;
-    case JetType::Double:
-    case JetType::Currency:
-      out.assign_keeping_storage(Value(sqlite3_value_double(v)));
-      break;
-    case JetType::Date:
-      out.assign_keeping_storage(Value::date(sqlite3_value_double(v)));
-      break;
-    default:  // Byte, Integer, Long
-      out.assign_keeping_storage(Value(static_cast<std::int64_t>(sqlite3_value_int64(v))));
-      break;
-  }
+  if (is_number_column(type))
+    out.assign_keeping_storage(Value(read_number(s, column, type)));
+  else
+    out = read_value(s, column, type, true);
 }
 const char* column_decl(const ColumnInfo& c);
 

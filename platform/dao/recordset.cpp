@@ -1138,6 +1138,81 @@ const Value& Field::value_ref() const {
   return r.current[i];
 }
 
+bool Field::on_forward_row() const {
+  auto& r = *rs_;
+  r.ensure_open();
+  return r.forward_only && r.have_current;
+}
+
+Number Field::number() const {
+  const JetType type = rs_->fields[static_cast<size_t>(index_)].type;
+  if (detail::is_number_column(type) && on_forward_row())
+    return detail::read_number(rs_->forward_stmt, index_ + 1, type);
+  const Value& v = value_ref();
+  if (v.is_numeric() || v.is_null()) return v.number();
+  return {ValueKind::Double, 0, v.as_double()};  // a text parsed, or the fault raised
+}
+
+bool Field::is_null() const {
+  if (on_forward_row()) {
+    const JetType type = rs_->fields[static_cast<size_t>(index_)].type;
+    return type != JetType::Boolean &&
+           sqlite3_column_type(rs_->forward_stmt, index_ + 1) == SQLITE_NULL;
+  }
+  return value_ref().is_null();
+}
+
+bool Field::read_double(double& out) const {
+  const Number n = number();
+  if (n.is_null()) return false;
+  out = n.as_double();
+  return true;
+}
+
+bool Field::read_long(std::int32_t& out) const {
+  const Number n = number();
+  if (n.is_null()) return false;
+  out = n.as_long();
+  return true;
+}
+
+bool Field::read_bool(bool& out) const {
+  if (!detail::is_number_column(rs_->fields[static_cast<size_t>(index_)].type) ||
+      !on_forward_row()) {
+    // A text reads as a flag by its own words too.
+    const Value& v = value_ref();
+    if (v.is_null()) return false;
+    out = v.as_bool();
+    return true;
+  }
+  const Number n = number();
+  if (n.is_null()) return false;
+  out = n.as_bool();
+  return true;
+}
+
+bool Field::read_text(std::string& out) const {
+  const JetType type = rs_->fields[static_cast<size_t>(index_)].type;
+  if ((type == JetType::Text || type == JetType::Memo) && on_forward_row()) {
+    sqlite3_stmt* s = rs_->forward_stmt;
+    if (sqlite3_column_type(s, index_ + 1) == SQLITE_NULL) return false;
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, index_ + 1));
+    const auto size = static_cast<size_t>(sqlite3_column_bytes(s, index_ + 1));
+    if (p)
+      out.assign(p, size);
+    else
+      out.clear();
+    return true;
+  }
+  const Value& v = value_ref();
+  if (v.is_null()) return false;
+  if (const std::string* text = v.text_ptr())
+    out = *text;
+  else
+    out = v.as_text();
+  return true;
+}
+
 void Field::set(const Value& v) {
   auto& r = *rs_;
   r.ensure_open();

@@ -57,7 +57,15 @@ class Field {
     return *this;
   }
   operator Value() const { return value(); }
-  bool is_null() const { return value_ref().is_null(); }
+  bool is_null() const;
+  // Typed reads, for long reads of many fields: each gives what value_ref() converted by
+  // as_double, as_long, as_bool or as_text gives, raising as those raise, or false with
+  // `out` left as it was where that value is Null (a Yes/No field is never Null). A
+  // forward-only recordset reads them straight from its row, without a Value.
+  bool read_double(double& out) const;
+  bool read_long(std::int32_t& out) const;
+  bool read_bool(bool& out) const;
+  bool read_text(std::string& out) const;
   const std::string& name() const;
   JetType type() const;
   int size() const;
@@ -67,6 +75,11 @@ class Field {
  private:
   friend class Recordset;
   Field(detail::RecordsetImpl* rs, int index) : rs_(rs), index_(index) {}
+  // A forward-only recordset's row as it stands: false for the other kinds.
+  bool on_forward_row() const;
+  // The stored number of a number field through value_ref(), or straight from a
+  // forward-only row.
+  Number number() const;
   detail::RecordsetImpl* rs_;
   int index_;
 };

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <charconv>
 #include <functional>
 #include <span>
 
@@ -306,6 +307,121 @@ TEST_F(DaoOpenTypes, ForwardOnlyReadsTheRowsAndValuesOfASnapshot) {
 // A forward-only recordset moves only forward and changes nothing; it reads rows as they
 // are stored when it opens, also rows an edit just wrote; a source that is not one table
 // reads as a snapshot; a file closed under it is reported.
+// What a read of one field gives: its text, "Null", or the error raised.
+template <class Read>
+std::string outcome(Read read) {
+  try {
+    return read();
+  } catch (const kestrine::dao::Error& e) {
+    return "error " + std::to_string(e.number());
+  }
+}
+
+std::string number_text(double v) {
+  char buf[40];
+  const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+  return std::string(buf, end);
+}
+
+// Every read of the current row's field `i`, through the typed reads or through the value.
+std::vector<std::string> typed_reads(kestrine::dao::Recordset& rs, int i) {
+  const kestrine::dao::Field f = rs.Fields(i);
+  return {
+      outcome([&] { return std::string(f.is_null() ? "Null" : "value"); }),
+      outcome([&] {
+        double v = 0;
+        return f.read_double(v) ? number_text(v) : "Null";
+      }),
+      outcome([&] {
+        std::int32_t v = 0;
+        return f.read_long(v) ? std::to_string(v) : "Null";
+      }),
+      outcome([&] {
+        bool v = false;
+        return f.read_bool(v) ? std::string(v ? "true" : "false") : "Null";
+      }),
+      outcome([&] {
+        std::string v = "left over";
+        return f.read_text(v) ? "'" + v + "'" : "Null";
+      }),
+  };
+}
+std::vector<std::string> value_reads(kestrine::dao::Recordset& rs, int i) {
+  const Value& v = rs.Fields(i).value_ref();
+  const auto unless_null = [&](auto convert) {
+    return outcome([&] { return v.is_null() ? std::string("Null") : convert(); });
+  };
+  return {
+      std::string(v.is_null() ? "Null" : "value"),
+      unless_null([&] { return number_text(v.as_double()); }),
+      unless_null([&] { return std::to_string(v.as_long()); }),
+      unless_null([&] { return std::string(v.as_bool() ? "true" : "false"); }),
+      unless_null([&] { return "'" + v.as_text() + "'"; }),
+  };
+}
+
+TEST_F(DaoOpenTypes, TypedReadsGiveWhatTheValueGivesForEveryStoredKind) {
+  db_.Execute(
+      "CREATE TABLE [Kinds] (ID COUNTER, F YESNO, J Byte, K Short, B Long, L Currency, C "
+      "Single, D Double, G DateTime, H Text(20), M Memo, I LongBinary)");
+  db_.Close();
+  {
+    // Values as files written elsewhere hold them: texts and bytes in number columns too.
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &raw), SQLITE_OK);
+    const char* stored[] = {
+        "NULL",         "0",      "1",   "-2.5", "3.5",    "0.1",     "-0.0",  "1e10",
+        "2147483647.5", "'12.5'", "'x'", "''",   "'True'", "'false'", "' 7 '", "X'31320033'"};
+    for (const char* v : stored) {
+      std::string sql = "INSERT INTO Kinds (F, J, K, B, L, C, D, G, H, M, I) VALUES (";
+      for (int c = 0; c < 11; ++c) sql += std::string(c ? ", " : "") + v;
+      ASSERT_EQ(sqlite3_exec(raw, (sql + ")").c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+          << sql;
+    }
+    sqlite3_close(raw);
+  }
+  db_ = kestrine::dao::Database::Open(path_);
+  // The snapshot's values are the measure of every kind's reads.
+  std::vector<std::vector<std::vector<std::string>>> expected;
+  {
+    kestrine::dao::Recordset snap = db_.OpenRecordset("Kinds", RecordsetType::Snapshot);
+    for (; !snap.IsEOF(); snap.MoveNext()) {
+      auto& row = expected.emplace_back();
+      for (int i = 0; i < snap.FieldCount(); ++i) row.push_back(value_reads(snap, i));
+    }
+  }
+  ASSERT_EQ(expected.size(), 16u);
+  // A Yes/No field is never Null; a text in a number column reads as the engine's number.
+  EXPECT_EQ(expected[0][1][0], "value");
+  EXPECT_EQ(expected[0][2][1], "Null");
+  EXPECT_EQ(expected[8][7][2], "error 6");
+  EXPECT_EQ(expected[9][7][1], "12.5");
+  EXPECT_EQ(expected[10][9][1], "error 13");
+  for (const RecordsetType type : {RecordsetType::ForwardOnly, RecordsetType::Snapshot,
+                                   RecordsetType::Dynaset, RecordsetType::ReadOnlyDynaset}) {
+    for (const bool typed_first : {true, false}) {
+      SCOPED_TRACE(::testing::Message() << "type " << static_cast<int>(type)
+                                        << (typed_first ? ", typed first" : ", value first"));
+      kestrine::dao::Recordset rs = db_.OpenRecordset("Kinds", type);
+      size_t r = 0;
+      for (; !rs.IsEOF(); rs.MoveNext(), ++r) {
+        ASSERT_LT(r, expected.size());
+        for (int i = 0; i < rs.FieldCount(); ++i) {
+          SCOPED_TRACE(::testing::Message() << "row " << r << ", field " << rs.Fields(i).name());
+          if (typed_first) {
+            EXPECT_EQ(typed_reads(rs, i), expected[r][static_cast<size_t>(i)]);
+            EXPECT_EQ(value_reads(rs, i), expected[r][static_cast<size_t>(i)]);
+          } else {
+            EXPECT_EQ(value_reads(rs, i), expected[r][static_cast<size_t>(i)]);
+            EXPECT_EQ(typed_reads(rs, i), expected[r][static_cast<size_t>(i)]);
+          }
+        }
+      }
+      EXPECT_EQ(r, expected.size());
+    }
+  }
+}
+
 TEST_F(DaoOpenTypes, ForwardOnlyMovesOnlyForwardAndRefusesEveryChange) {
   {
     kestrine::dao::Recordset dyn =

@@ -152,10 +152,20 @@ void correct_extent(double& lo, double& hi) {
   }
 }
 
+// A reading as a new table of readings holds it.
+const db::ReadingRecord& blank_reading() {
+  static const db::ReadingRecord blank{};
+  return blank;
+}
+
+// The readings keep what they held until each is read (load_reading blanks it first, and
+// blank_unread_readings those left unread), so that a table of 100,000 large records is
+// written once, not sized and then filled.
 void size_tables(int32_t n) {
   view::ViewState& s = view::view_state();
   const int32_t levels = s.level_count, points = s.plot_point_count;
-  s.display_readings.assign(static_cast<size_t>(n) + 1, db::ReadingRecord{});
+  s.display_readings.resize(static_cast<size_t>(n) + 1);
+  s.display_readings[0] = blank_reading();
   s.reading_cell.assign(static_cast<size_t>(n) + 1, {0, 0, 0});
   s.cell_reading_range.resize(levels, points, 2, 0);
   s.cell_values.resize(levels, points, 36, 0.0f);
@@ -172,6 +182,15 @@ void size_tables(int32_t n) {
   s.cell_count_maxima.fill(0);
 }
 
+// The readings past those loaded (rows deleted under the walk, or a load cut short) as a
+// new table holds them.
+void blank_unread_readings() {
+  view::ViewState& v = view::view_state();
+  for (size_t i = static_cast<size_t>(std::max(0, v.display_reading_count)) + 1;
+       i < v.display_readings.size(); ++i)
+    v.display_readings[i] = blank_reading();
+}
+
 // The cell of a reading in the display's axes.
 void place_in_cells(const db::ReadingRecord& r, int32_t i) {
   view::ViewState& v = view::view_state();
@@ -182,14 +201,15 @@ void place_in_cells(const db::ReadingRecord& r, int32_t i) {
       axis_index(v.display_levels, v.level_count, r.PseudoDepth);
 }
 
-// The reading of the row the recordset stands on, read into its place `i` in the display,
-// which holds a default record (the tables are sized first).
+// The reading of the row the recordset stands on, read into its place `i` in the display
+// (the tables are sized first).
 db::ReadingRecord& load_reading(kestrine::dao::Recordset& rs, DisplayRowColumns& columns, int32_t i,
                                 int32_t& repaired_rows) {
   view::ViewState& v = view::view_state();
   if (static_cast<size_t>(i) >= v.display_readings.size())
     v.display_readings.resize(static_cast<size_t>(i) + 1);
   db::ReadingRecord& r = v.display_readings[static_cast<size_t>(i)];
+  r = blank_reading();
   bool repaired = false;
   read_display_reading(rs, columns, v.display_survey_type, repaired, r);
   if (repaired) ++repaired_rows;
@@ -404,6 +424,7 @@ void load_display_data(const DisplayRedraw& redraw) {
         if (i % 100 == 0) util::yield_to_events();
       }
     }
+    blank_unread_readings();
     reading.commit();
     if (repaired_rows > 0)
       kestrine::debuglog::write_debug_log(
@@ -431,6 +452,7 @@ void load_display_data(const DisplayRedraw& redraw) {
     redraw.refresh_database_display(true);
     trace.finish();
   } catch (const std::exception& error) {
+    blank_unread_readings();
     kestrine::errors::show_error("An error occurred while loading the data: ", error);
     util::yield_to_events();
     return;

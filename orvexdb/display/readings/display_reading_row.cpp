@@ -27,70 +27,60 @@ class RowReader {
       : rs_(rs), columns_(columns), repaired_(repaired) {}
 
   // The value stays valid until the next read of the row.
-  const Value& value(const char* column) {
-    const int index = columns_.index(rs_, column);
-    if (index >= 0) return rs_.Fields(index).value_ref();
-    // A column the row lacks fails as the recordset reports it.
-    missing_ = rs_.Fields(column).value();
-    return missing_;
-  }
+  const Value& value(const char* column) { return field(column).value_ref(); }
   // A column that files made before the structure upgrade lack reads as Null.
   Value later_column(const char* column) {
     const int index = columns_.index(rs_, column);
     return index < 0 ? Value() : rs_.Fields(index).value();
   }
-  bool is_null(const char* column) { return value(column).is_null(); }
+  bool is_null(const char* column) { return field(column).is_null(); }
 
   // A column without a rule of its own: Null is repaired to the neutral value.
   double number(const char* column) {
-    const Value& v = value(column);
-    if (v.is_null()) {
-      repaired_ = true;
-      return db::kNullValue;
-    }
-    return v.as_double();
+    double v = db::kNullValue;
+    if (!field(column).read_double(v)) repaired_ = true;
+    return v;
   }
   int32_t whole(const char* column) {
-    const Value& v = value(column);
-    if (v.is_null()) {
-      repaired_ = true;
-      return static_cast<int32_t>(db::kNullValue);
-    }
-    return v.as_long();
+    int32_t v = static_cast<int32_t>(db::kNullValue);
+    if (!field(column).read_long(v)) repaired_ = true;
+    return v;
   }
   float single(const char* column) { return static_cast<float>(number(column)); }
   int16_t flag(const char* column) {
-    const Value& v = value(column);
-    if (v.is_null()) {
-      repaired_ = true;
-      return 0;
-    }
-    return v.as_bool() ? -1 : 0;
+    bool v = false;
+    if (!field(column).read_bool(v)) repaired_ = true;
+    return v ? -1 : 0;
   }
-  std::string text(const char* column) {
-    const Value& v = value(column);
-    if (v.is_null()) {
+  void text(const char* column, std::string& out) {
+    if (!field(column).read_text(out)) {
       repaired_ = true;
-      return {};
+      out.clear();
     }
-    return v.as_text();
   }
 
   // A column whose Null has its own value.
   double number_or(const char* column, double when_null) {
-    const Value& v = value(column);
-    return v.is_null() ? when_null : v.as_double();
+    double v = when_null;
+    field(column).read_double(v);
+    return v;
   }
   int32_t whole_or(const char* column, int32_t when_null) {
-    const Value& v = value(column);
-    return v.is_null() ? when_null : v.as_long();
+    int32_t v = when_null;
+    field(column).read_long(v);
+    return v;
   }
 
  private:
   Recordset& rs_;
   DisplayRowColumns& columns_;
   bool& repaired_;
-  Value missing_;
+
+  // A column the row lacks fails as the recordset reports it.
+  kestrine::dao::Field field(const char* column) {
+    const int index = columns_.index(rs_, column);
+    return index >= 0 ? rs_.Fields(index) : rs_.Fields(column);
+  }
 };
 
 void read_decay(RowReader& row, db::ReadingRecord& r) {
@@ -223,7 +213,10 @@ void read_display_reading(Recordset& rs, DisplayRowColumns& columns, int32_t sur
   r.DataType = row.whole("DataType");
   r.SurveyType = row.whole("SurveyType");
   r.DownholeDataType = row.whole_or("DownholeDataType", 0);
-  r.Component = row.is_null("Component") ? "" : row.text("Component");
+  if (row.is_null("Component"))
+    r.Component.clear();
+  else
+    row.text("Component", r.Component);
   r.ReadingChannel = row.whole("ReadingChannel");
   r.ReadingSense = row.whole("ReadingSense");
   r.RepeatCount = row.whole("RepeatCount");
@@ -234,10 +227,10 @@ void read_display_reading(Recordset& rs, DisplayRowColumns& columns, int32_t sur
   r.UseIP = row.flag("UseIP");
   r.DataMask = row.whole_or("DataMask", 0);
   r.ReadingDateTime = row.number_or("ReadingDateTime", 0);
-  r.TxLine = row.text("TxLine");
-  r.Tx2Line = row.text("Tx2Line");
-  r.RxLine = row.text("RxLine");
-  r.Rx2Line = row.text("Rx2Line");
+  row.text("TxLine", r.TxLine);
+  row.text("Tx2Line", r.Tx2Line);
+  row.text("RxLine", r.RxLine);
+  row.text("Rx2Line", r.Rx2Line);
   r.TxLineNumber = row.number("TxLineNumber");
   r.Tx2LineNumber = row.number("Tx2LineNumber");
   r.RxLineNumber = row.number("RxLineNumber");
