@@ -110,14 +110,24 @@ void draw_panel_dots(QPainter& painter, const std::vector<PanelDot>& dots) {
   const std::vector<char> showing =
       overpaint ? panel_dots_showing(dots, QSize(device->width(), device->height()))
                 : std::vector<char>(dots.size(), 1);
+  // One pen serves every dot: it is set afresh only where a dot's colour or width
+  // differs from the dot drawn before it, the same pen either way.
+  QPen pen;
+  pen.setCapStyle(Qt::RoundCap);
+  bool pen_set = false;
+  int32_t pen_colour = 0, pen_width = 0;
   for (size_t k = 0; k < dots.size(); ++k) {
     if (!showing[k]) continue;
     const PanelDot& d = dots[k];
-    QPen pen(QColor(util::red_of_colour(d.colour), util::green_of_colour(d.colour),
-                    util::blue_of_colour(d.colour)));
-    pen.setWidth(d.pen_width);
-    pen.setCapStyle(Qt::RoundCap);
-    painter.setPen(pen);
+    if (!pen_set || d.colour != pen_colour || d.pen_width != pen_width) {
+      pen.setColor(QColor(util::red_of_colour(d.colour), util::green_of_colour(d.colour),
+                          util::blue_of_colour(d.colour)));
+      pen.setWidth(d.pen_width);
+      painter.setPen(pen);
+      pen_set = true;
+      pen_colour = d.colour;
+      pen_width = d.pen_width;
+    }
     painter.drawPoint(QPointF(d.x, d.y));
   }
 }

@@ -45,7 +45,8 @@ struct DotCase {
   int count;
   double spread_x, spread_y;  // the dots' positions, from a little outside the picture
   std::vector<int32_t> widths;
-  bool mostly_hidden = false;  // and most of them are left out
+  bool mostly_hidden = false;         // and most of them are left out
+  std::vector<int32_t> colours = {};  // the colours the dots take; any when empty
 };
 
 // A panel's cells as it draws them: a colour dot of the dot size (or twice it, with a
@@ -55,12 +56,13 @@ std::vector<PanelDot> random_dots(const DotCase& c, std::mt19937& random) {
   std::uniform_real_distribution<float> y(-20.0f, static_cast<float>(c.spread_y) + 20.0f);
   std::uniform_int_distribution<int32_t> colour(0, 0xFFFFFF);
   std::uniform_int_distribution<size_t> width(0, c.widths.size() - 1);
+  std::uniform_int_distribution<size_t> listed(0, std::max<size_t>(c.colours.size(), 1) - 1);
   std::vector<PanelDot> dots;
   for (int i = 0; i < c.count; ++i) {
     const float px = x(random), py = y(random);
     const int32_t w = c.widths[width(random)];
     if (w >= 20) dots.push_back({px, py, w + 4, 0});
-    dots.push_back({px, py, w, colour(random)});
+    dots.push_back({px, py, w, c.colours.empty() ? colour(random) : c.colours[listed(random)]});
     dots.push_back({px, py, 2, 0});
   }
   return dots;
@@ -78,6 +80,14 @@ TEST(PanelDots, TheDotsLeftShowingPaintWhatEveryDotPaints) {
        157,
        {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 15, 24, 31}},
       {"all about the edges and beyond them", 6000, 20, 157, {10, 20, 30}},
+      // Runs of dots of one colour and width, which share the pen set for the first.
+      {"few colours and widths, the black centre's pen among them",
+       3000,
+       331,
+       157,
+       {2, 10, 24},
+       false,
+       {0, 255, 65280}},
   };
   std::mt19937 random(207);
   for (const DotCase& c : cases) {
