@@ -118,28 +118,44 @@ void round_to(Decimal& d, int decimals) {
   if (d.count == 0) d.exp10 = 0;
 }
 
-// The digits of v (finite, not negative) kept to `decimals` places, as decimal_of and
-// round_to keep them, read from v times the power of ten where that product lies clear
-// of a half: the rounding to 15 digits moves it by less than the margin then. False near
-// a half and beyond 15 digits.
-bool rounded_directly(double v, int decimals, Decimal& d) {
-  constexpr double kPowers[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-  if (decimals < 0 || decimals >= static_cast<int>(std::size(kPowers))) return false;
-  const double x = v * kPowers[decimals];
-  if (!(x < 1e15)) return false;
-  const double whole = std::floor(x);
-  if (std::fabs(x - whole - 0.5) <= x * 1e-14) return false;
-  auto n = static_cast<std::uint64_t>(x - whole > 0.5 ? whole + 1 : whole);
-  d = Decimal{};
-  if (n == 0) return true;
+// The powers of ten a double holds exactly.
+constexpr double kPowersOfTen[] = {1,    1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// Whether x lies so near a half above `whole` (its floor) that the rounding to 15 digits
+// could decide which way it rounds.
+bool near_half(double x, double whole) { return std::fabs(x - whole - 0.5) <= x * 1e-14; }
+
+// The digits of the whole number n (above 0), the point after its last: trailing zeros
+// dropped.
+Decimal decimal_of_whole(std::uint64_t n) {
+  Decimal d;
   std::array<char, 24> backwards{};
   std::size_t length = 0;
   for (; n > 0; n /= 10) backwards[length++] = static_cast<char>('0' + n % 10);
   for (std::size_t i = 0; i < length; ++i) d.digits[i] = backwards[length - 1 - i];
   d.count = length;
-  d.exp10 = static_cast<int>(length) - decimals;
+  d.exp10 = static_cast<int>(length);
   drop_trailing_zeros(d);
+  return d;
+}
+
+// The digits of v (finite, not negative) kept to `decimals` places, as decimal_of and
+// round_to keep them, read from v times the power of ten where that product lies clear
+// of a half: the rounding to 15 digits moves it by less than the margin then. False near
+// a half and beyond 15 digits.
+bool rounded_directly(double v, int decimals, Decimal& d) {
+  if (decimals < 0 || decimals > 15) return false;
+  const double x = v * kPowersOfTen[decimals];
+  if (!(x < 1e15)) return false;
+  const double whole = std::floor(x);
+  if (near_half(x, whole)) return false;
+  const auto n = static_cast<std::uint64_t>(x - whole > 0.5 ? whole + 1 : whole);
+  d = Decimal{};
+  if (n == 0) return true;
+  d = decimal_of_whole(n);
+  d.exp10 -= decimals;
   return true;
 }
 
@@ -149,20 +165,17 @@ bool rounded_directly(double v, int decimals, Decimal& d) {
 // power of ten into [10^(significant-1), 10^significant), where the scaled value lies
 // clear of a half. False near a half, beyond 13 digits and where no exact power scales v.
 bool exponent_digits(double v, int significant, std::uint64_t& n, int& exp10) {
-  constexpr double kPowers[] = {1,    1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  constexpr int kLargest = static_cast<int>(std::size(kPowers)) - 1;
+  constexpr int kLargest = static_cast<int>(std::size(kPowersOfTen)) - 1;
   if (significant < 1 || significant > 13 || !(v >= std::numeric_limits<double>::min()))
     return false;
-  const double low = kPowers[significant - 1], high = kPowers[significant];
+  const double low = kPowersOfTen[significant - 1], high = kPowersOfTen[significant];
   int e = static_cast<int>(std::floor(std::log10(v))) + 1;
   double x = 0;
   // log10 may miss the power of ten by one either way: one step corrects it.
   for (int step = 0;; ++step) {
     const int k = significant - e;
     if (k > kLargest || k < -kLargest) return false;
-    x = k >= 0 ? v * kPowers[k] : v / kPowers[-k];
+    x = k >= 0 ? v * kPowersOfTen[k] : v / kPowersOfTen[-k];
     if (x >= low && x < high) break;
     if (step == 1) return false;
     e += x < low ? -1 : 1;
@@ -171,7 +184,7 @@ bool exponent_digits(double v, int significant, std::uint64_t& n, int& exp10) {
   // half by more, both round alike (and a value next to a power of ten gives the same
   // digits and exponent from either side of it).
   const double whole = std::floor(x);
-  if (std::fabs(x - whole - 0.5) <= x * 1e-14) return false;
+  if (near_half(x, whole)) return false;
   const double rounded = x - whole > 0.5 ? whole + 1 : whole;
   exp10 = e;
   if (rounded == high) {  // the rounding carried into a further digit
@@ -187,13 +200,7 @@ bool exponent_digits(double v, int significant, std::uint64_t& n, int& exp10) {
 bool exponent_directly(double v, int significant, Decimal& d, int& exp10) {
   std::uint64_t n = 0;
   if (!exponent_digits(v, significant, n, exp10)) return false;
-  d = Decimal{};
-  std::array<char, 24> backwards{};
-  std::size_t length = 0;
-  for (; n > 0; n /= 10) backwards[length++] = static_cast<char>('0' + n % 10);
-  for (std::size_t i = 0; i < length; ++i) d.digits[i] = backwards[length - 1 - i];
-  d.count = length;
-  drop_trailing_zeros(d);
+  d = decimal_of_whole(n);
   return true;
 }
 

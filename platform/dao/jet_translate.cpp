@@ -652,8 +652,7 @@ SelectShape select_shape(const Tokens& t) {
   s.filter_clause = emit(t, from, order);
   for (const char* w : {"DISTINCT", "GROUP", "HAVING", "UNION", "JOIN", "TOP", "INTO"})
     if (find_top(t, 0, t.size(), w) != t.size()) return s;
-  size_t where =
-      std::min({find_top(t, from, t.size(), "WHERE"), find_top(t, from, t.size(), "ORDER")});
+  const size_t where = std::min(find_top(t, from, t.size(), "WHERE"), order);
   if (where != from + 2 || !is_name_token(t[from + 1])) return s;
   s.table = t[from + 1].text;
   s.order = plain_order(t, order, s.table);

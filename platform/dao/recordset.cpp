@@ -61,6 +61,14 @@ void RecordsetImpl::index_names() {
   field_count = fields.size();
 }
 
+void RecordsetImpl::index_table_names() {
+  index_names();
+  for (size_t i = 0; i < fields.size(); ++i) {
+    const std::string& n = table->columns[static_cast<size_t>(fields[i].table_column)].name;
+    by_name.emplace(lower(table->name + "." + n), static_cast<int>(i));
+  }
+}
+
 bool RecordsetImpl::load(long p) {
   have_current = false;
   refetch = false;
@@ -306,7 +314,7 @@ long RecordsetImpl::position_of(std::int64_t key) {
 
 void RecordsetImpl::step_forward() {
   have_current = false;
-  if (forward_done) return;
+  if (!forward_stmt) return;
   const int rc = sqlite3_step(forward_stmt);
   if (rc == SQLITE_ROW) {
     forward_key = sqlite3_column_int64(forward_stmt, 0);
@@ -338,7 +346,12 @@ void RecordsetImpl::load_keys() {
   keys.clear();
   keys_ascending = true;
   key_pos_valid = false;
-  if (!scan_sql.empty() && load_keys_in_order()) return;
+  if (!scan_sql.empty()) {
+    if (load_keys_in_order()) return;
+    // A value it cannot order is the engine's to order from now on, at each requery too.
+    scan_sql.clear();
+    scan_descending.clear();
+  }
   StmtUse s(core->statement(key_sql));
   for (size_t i = 0; i < params.size(); ++i)
     bind_value(s.get(), static_cast<int>(i + 1), params[i]);
@@ -468,14 +481,9 @@ std::unique_ptr<RecordsetImpl> open_recordset(std::shared_ptr<DbCore> core,
       }
       for (size_t i = 0; i < params.size(); ++i)
         bind_value(rs->forward_stmt, static_cast<int>(i + 1), params[i]);
-      rs->index_names();
-      for (size_t i = 0; i < rs->fields.size(); ++i) {
-        const std::string& n = t->columns[static_cast<size_t>(rs->fields[i].table_column)].name;
-        rs->by_name.emplace(lower(t->name + "." + n), static_cast<int>(i));
-      }
+      rs->index_table_names();
       rs->current.resize(rs->fields.size());
       rs->read_for.assign(rs->fields.size(), -1);
-      rs->forward_done = false;
       rs->pos = 0;
       rs->step_forward();
       return rs;
@@ -504,9 +512,7 @@ std::unique_ptr<RecordsetImpl> open_recordset(std::shared_ptr<DbCore> core,
         for (const jet::SelectShape::OrderTerm& term : tr.shape.order) {
           const int k = t->find(term.column);
           // Texts and blobs are the engine's to order: a column made for them is left to it.
-          const JetType kind = k < 0 ? JetType::Text : t->columns[static_cast<size_t>(k)].type;
-          if (kind == JetType::Text || kind == JetType::Memo || kind == JetType::Binary ||
-              kind == JetType::LongBinary) {
+          if (k < 0 || !is_number_column(t->columns[static_cast<size_t>(k)].type)) {
             order_columns.clear();
             break;
           }
@@ -524,11 +530,7 @@ std::unique_ptr<RecordsetImpl> open_recordset(std::shared_ptr<DbCore> core,
       rs->first_load = !rs->read_only;
       rs->wanted.assign(rs->fields.size(), 0);
       rs->build_fetch_sql();
-      rs->index_names();
-      for (size_t i = 0; i < rs->fields.size(); ++i) {
-        const std::string& n = t->columns[static_cast<size_t>(rs->fields[i].table_column)].name;
-        rs->by_name.emplace(lower(t->name + "." + n), static_cast<int>(i));
-      }
+      rs->index_table_names();
       rs->load_keys();
       rs->pos = 0;
       rs->settle_forward();

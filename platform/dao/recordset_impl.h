@@ -33,15 +33,13 @@ class RecordsetImpl {
   // A forward-only recordset: its own statement (the row's key, then the fields), which
   // each move steps, and the row (`pos`) each field of `current` was last read for.
   bool forward_only = false;
-  sqlite3_stmt* forward_stmt = nullptr;
-  bool forward_done = false;
+  sqlite3_stmt* forward_stmt = nullptr;  // none once past the last row
   std::int64_t forward_key = 0;
   std::vector<long> read_for;
   void step_forward();
   void end_forward() {
     if (forward_stmt) sqlite3_finalize(forward_stmt);
     forward_stmt = nullptr;
-    forward_done = true;
   }
   // A writable dynaset's first row is fetched whole; after it a move fetches only the
   // fields read through the recordset so far (`wanted`; fetch_sql reads fetch_fields in
@@ -160,7 +158,7 @@ class RecordsetImpl {
   std::int64_t last_modified = 0;
 
   long count() const {
-    if (forward_only) return pos + (forward_done ? 0 : 1);  // the rows reached
+    if (forward_only) return pos + (forward_stmt ? 1 : 0);  // the rows reached
     return dynaset ? static_cast<long>(keys.size()) : static_cast<long>(rows.size());
   }
   void ensure_open() const {
@@ -186,6 +184,8 @@ class RecordsetImpl {
   void add_key(std::int64_t key);
   void load_keys();
   void index_names();
+  // index_names(), and each field also by its table-qualified name (one table's rows).
+  void index_table_names();
   // Field by name in any letter case; raises when there is none.
   int field_index(std::string_view name) const;
   void find(const std::string& criteria, const std::vector<Value>& params, bool forward,

@@ -140,7 +140,7 @@ class OldRes3dLoader {
  private:
   void load_row(Recordset& rs) {
     int16_t use = 0, use_res = 0, use_ip = 0;
-    set_use_flags(rs, use, use_res, use_ip, tree_flags_);
+    set_use_flags(f_, use, use_res, use_ip, tree_flags_);
     if (!passes_value_test(use, use_res, use_ip)) return;
     const int32_t type = static_cast<int32_t>(number(C::SurveyType));
     for (std::size_t i = 0; i < e_.size(); ++i) e_[i].station = number(electrode(C::Station, i));
@@ -368,8 +368,8 @@ class OldRes3dLoader {
     float mx = -9999, total = -9999, first_voltage = 0;
     processing::DecayOutputs unused;
     processing::process_reading_decay(
-        static_cast<int16_t>(processing::DecayAction::RecalculateOnly), rs, o_.output_emc,
-        c_.mx_start, c_.mx_end, mx, total, first_voltage, 0, 0, unused);
+        static_cast<int16_t>(processing::DecayAction::RecalculateOnly), rs, decay_columns_,
+        o_.output_emc, c_.mx_start, c_.mx_end, mx, total, first_voltage, 0, 0, unused);
     const bool frequency =
         c_.condition.current_data_type == db::code(db::DataType::FrequencyDomain);
     const double value = frequency && o_.fundamental_cr_data == 1 ? total : mx;
@@ -394,6 +394,7 @@ class OldRes3dLoader {
   NodeUseFlags tree_flags_;
   // The columns of the readings, found on the first row.
   ReadingColumns f_;
+  db::FieldOrder decay_columns_;  // the decay's columns of the readings, found once
   // The electrodes' X and Y columns the loader places them by.
   std::pair<C, C> xy_{C::X, C::Y};
   std::array<OldElectrode, 4> e_{};

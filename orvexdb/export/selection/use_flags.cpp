@@ -49,52 +49,25 @@ NodeUseFlags::Flags NodeUseFlags::climb(int32_t owner) {
   return result;
 }
 
-namespace {
-
-// The flags from the row's values, `value(column)` giving each.
-template <class Value>
-void use_flags_of(Value&& value, int16_t& UseData, int16_t& UseRes, int16_t& UseIP,
-                  NodeUseFlags& tree) {
+void set_use_flags(const ReadingColumns& readings, int16_t& UseData, int16_t& UseRes,
+                   int16_t& UseIP, NodeUseFlags& tree) {
   const OutputOptions& o = output_options();
   if (o.ignore_use_flags) {
     UseData = UseRes = UseIP = -1;
     return;
   }
-  bool data = flag_on(value(ReadingColumn::UseReading));
-  bool res = flag_on(value(ReadingColumn::UseRes));
-  bool ip = flag_on(value(ReadingColumn::UseIP));
+  bool data = flag_on(readings.value(ReadingColumn::UseReading));
+  bool res = flag_on(readings.value(ReadingColumn::UseRes));
+  bool ip = flag_on(readings.value(ReadingColumn::UseIP));
   if (o.apply_data_mask) {
-    const kestrine::dao::Value& mask = value(ReadingColumn::DataMask);
+    const kestrine::dao::Value& mask = readings.value(ReadingColumn::DataMask);
     if (!mask.is_null() && mask.as_double() > 0) data = res = ip = false;
   }
-  const kestrine::dao::Value& owner = value(ReadingColumn::Owner);
+  const kestrine::dao::Value& owner = readings.value(ReadingColumn::Owner);
   const NodeUseFlags::Flags above = tree.climb(owner.is_null() ? 0 : owner.as_long());
   UseData = yes_no(data && above.data);
   UseRes = yes_no(res && above.res);
   UseIP = yes_no(ip && above.ip);
-}
-
-}  // namespace
-
-void set_use_flags(kestrine::dao::Recordset& readings, int16_t& UseData, int16_t& UseRes,
-                   int16_t& UseIP, NodeUseFlags& tree) {
-  use_flags_of(
-      [&](ReadingColumn c) -> const kestrine::dao::Value& {
-        return readings.Fields(column_name(c)).value_ref();
-      },
-      UseData, UseRes, UseIP, tree);
-}
-
-void set_use_flags(const ReadingColumns& readings, int16_t& UseData, int16_t& UseRes,
-                   int16_t& UseIP, NodeUseFlags& tree) {
-  use_flags_of([&](ReadingColumn c) -> const kestrine::dao::Value& { return readings.value(c); },
-               UseData, UseRes, UseIP, tree);
-}
-
-void set_use_flags(kestrine::dao::Recordset& readings, int16_t& UseData, int16_t& UseRes,
-                   int16_t& UseIP) {
-  NodeUseFlags tree(db::survey_database().database);
-  set_use_flags(readings, UseData, UseRes, UseIP, tree);
 }
 
 }  // namespace orvex::output

@@ -33,14 +33,9 @@ class NodeUseFlags {
   std::unordered_map<int32_t, Flags> climbed_;
 };
 
-// UseData, UseRes and UseIP (-1 yes, 0 no) of the row `readings` is on; the row does
-// not move.
-void set_use_flags(kestrine::dao::Recordset& readings, int16_t& UseData, int16_t& UseRes,
-                   int16_t& UseIP, NodeUseFlags& tree);
-// The same through the columns of the walk's recordset, found once.
+// UseData, UseRes and UseIP (-1 yes, 0 no) of the row the walk's recordset is on, through
+// its columns found once; the row does not move.
 void set_use_flags(const ReadingColumns& readings, int16_t& UseData, int16_t& UseRes,
                    int16_t& UseIP, NodeUseFlags& tree);
-void set_use_flags(kestrine::dao::Recordset& readings, int16_t& UseData, int16_t& UseRes,
-                   int16_t& UseIP);
 
 }  // namespace orvex::output

@@ -449,14 +449,13 @@ bool update_database_plotpoints(bool compared_read_as_stored, const PassedOver* 
     db::reopen_readings_recordset();
     float& spacing = import_state().survey_a_spacing;
     spacing = smallest_dipole(survey.database);
-    // Full precision: a spacing below 0.05 must not become a zero dipole.
-    const std::string fill = "UPDATE [Readings Data Table] SET Dipole = " + plain_number(spacing) +
-                             " WHERE IsNull(Dipole)";
-    kestrine::dao::layer_state().current_sql = fill;
     // The readings passed over were placed with their dipole set.
-    survey.database.Execute("UPDATE [Readings Data Table] SET Dipole = ? WHERE " +
-                                (passed_over ? "(" + passed_over->walked + ") AND IsNull(Dipole)"
-                                             : std::string("IsNull(Dipole)")),
+    const std::string missing =
+        db::condition_among(passed_over ? passed_over->walked : std::string(), "IsNull(Dipole)");
+    // Full precision: a spacing below 0.05 must not become a zero dipole.
+    kestrine::dao::layer_state().current_sql =
+        "UPDATE [Readings Data Table] SET Dipole = " + plain_number(spacing) + " WHERE " + missing;
+    survey.database.Execute("UPDATE [Readings Data Table] SET Dipole = ? WHERE " + missing,
                             {Value(spacing)});
     bool reported = false;
     std::exception_ptr depth_error;  // the first failure of the pseudodepth rules

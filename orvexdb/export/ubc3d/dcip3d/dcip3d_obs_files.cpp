@@ -343,7 +343,7 @@ class Dcip3dObsRun {
       const Dcip3dElectrode& e = *electrodes[k];
       row.positions[k] = {e.x, e.y, depths ? e.depth : e.z};
     }
-    // Made at the first row, so a selection that writes none needs no table.
+    // Opened at the first row: a run that writes none reads nothing of the table.
     if (!locations_) locations_.emplace(kDcip3dLocationsTable);
     locations_->add(row);
   }

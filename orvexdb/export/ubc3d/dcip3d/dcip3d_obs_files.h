@@ -13,12 +13,12 @@
 
 namespace orvex::output {
 
-// The names in the output folder of the DC and the IP observation files: the file-name
-// part of the stored names (entries 0 and 2), or "vp3d.obs" and "vs3d.obs" when a name
-// is empty. The control files name the same.
 // The locations table the run adds its rows to; the export makes it anew first.
 inline constexpr const char* kDcip3dLocationsTable = "UBC3D Locations Table";
 
+// The names in the output folder of the DC and the IP observation files: the file-name
+// part of the stored names (entries 0 and 2), or "vp3d.obs" and "vs3d.obs" when a name
+// is empty. The control files name the same.
 struct Dcip3dObsFileNames {
   std::string dc, ip;
 };
