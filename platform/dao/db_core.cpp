@@ -173,6 +173,45 @@ class FastSecureDelete {
   sqlite3* db_;
   bool on_ = false;
 };
+
+// For its lifetime (when `on`), statements the connection prepares leave CHECK
+// constraints untested. Turning the flag either way makes the engine prepare its cached
+// statements afresh, so none keeps the other setting.
+class UncheckedCopy {
+ public:
+  UncheckedCopy(sqlite3* db, bool on) : db_(on ? db : nullptr) {
+    if (db_) sqlite3_exec(db_, "PRAGMA ignore_check_constraints = 1", nullptr, nullptr, nullptr);
+  }
+  ~UncheckedCopy() {
+    if (db_) sqlite3_exec(db_, "PRAGMA ignore_check_constraints = 0", nullptr, nullptr, nullptr);
+  }
+  UncheckedCopy(const UncheckedCopy&) = delete;
+  UncheckedCopy& operator=(const UncheckedCopy&) = delete;
+
+ private:
+  sqlite3* db_;
+};
+
+// Whether `definition` (a table's CREATE TABLE text) declares `column` exactly as a
+// text column of `size` is declared here, its length CHECK included.
+bool declares_column(const std::string& definition, const std::string& column, int size) {
+  const std::string wanted = column_sql(ColumnInfo{column, JetType::Text, size, false});
+  for (size_t at = definition.find(wanted); at != std::string::npos;
+       at = definition.find(wanted, at + 1)) {
+    const size_t end = at + wanted.size();
+    const bool starts = (at >= 1 && definition[at - 1] == '(') ||
+                        (at >= 2 && definition.compare(at - 2, 2, ", ") == 0);
+    const bool ends = end < definition.size() && (definition[end] == ',' || definition[end] == ')');
+    if (starts && ends) return true;
+  }
+  return false;
+}
+
+// A text column copied by SELECT ... INTO, and the column of the table it is read from.
+struct CheckedSource {
+  std::string table, column;
+  int size = 0;
+};
 }  // namespace
 
 // A savepoint that rolls back unless released: multi-step changes are whole or absent.
@@ -605,10 +644,44 @@ void DbCore::rename_table(const std::string& from, const std::string& to) {
   schema_changed();
 }
 
+namespace {
+bool copies_held_checks(DbCore& core, const std::string& select_sql,
+                        const std::vector<CheckedSource>& checked) {
+  // Values read straight from a column whose definition holds the very CHECK the new
+  // column gets were tested when they were stored; testing them again is nearly a fifth
+  // of a copy's cost. For a compound select, or a view over one, the engine names one
+  // member's column only: such a copy is tested, as is one from a column declared
+  // without that CHECK (an older file) or with another.
+  if (checked.empty()) return false;
+  const std::string upper_sql = jet::upper(select_sql);
+  for (const char* word : {"UNION", "INTERSECT", "EXCEPT"})
+    if (upper_sql.find(word) != std::string::npos) return false;
+  {
+    StmtUse s(core.statement("SELECT 1 FROM sqlite_master WHERE type = 'view' LIMIT 1"));
+    if (sqlite3_step(s.get()) == SQLITE_ROW) return false;
+  }
+  StmtUse s(core.statement("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?1"));
+  std::string table_name, definition;
+  for (const CheckedSource& c : checked) {
+    if (c.table != table_name) {
+      sqlite3_reset(s.get());
+      sqlite3_bind_text(s.get(), 1, c.table.c_str(), -1, SQLITE_TRANSIENT);
+      if (sqlite3_step(s.get()) != SQLITE_ROW || !sqlite3_column_text(s.get(), 0)) return false;
+      table_name = c.table;
+      definition = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0));
+    }
+    if (!declares_column(definition, c.column, c.size)) return false;
+  }
+  return true;
+}
+}  // namespace
+
 void DbCore::select_into(const std::string& target, const std::string& select_sql,
                          const std::vector<Value>& params) {
   if (table(target)) table_exists_error(target);
   std::vector<jet::ColumnDef> cols;
+  std::vector<CheckedSource> checked;
+  bool all_checked_copied = true;
   {
     StmtUse s(statement(select_sql));
     for (size_t i = 0; i < params.size(); ++i)
@@ -632,6 +705,13 @@ void DbCore::select_into(const std::string& target, const std::string& select_sq
           c.type = o.type;
           c.size = o.size;
           typed = true;
+          if (c.type == JetType::Text) {
+            const char* origin_db = sqlite3_column_database_name(s.get(), i);
+            if (origin_db && std::strcmp(origin_db, "main") == 0)
+              checked.push_back({t->name, o.name, o.size});
+            else
+              all_checked_copied = false;
+          }
         }
         for (const auto& prev : cols)
           if (iequals(prev.name, c.name)) c.name = std::string(origin_table) + "." + c.name;
@@ -655,9 +735,13 @@ void DbCore::select_into(const std::string& target, const std::string& select_sq
       cols.push_back(std::move(c));
     }
   }
+  const bool unchecked = all_checked_copied && copies_held_checks(*this, select_sql, checked);
   Savepoint sp(*this);
   create_table(target, cols);
-  run("INSERT INTO " + quote_identifier(target) + " " + select_sql, params);
+  {
+    UncheckedCopy copy(db_, unchecked);
+    run("INSERT INTO " + quote_identifier(target) + " " + select_sql, params);
+  }
   sp.release();
   schema_changed();
 }

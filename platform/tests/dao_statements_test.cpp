@@ -1,4 +1,6 @@
 // The system's SQL forms against a small survey: each statement and the rows it leaves.
+#include <sqlite3.h>
+
 #include <cmath>
 
 #include "dao_test_support.h"
@@ -230,6 +232,83 @@ TEST_F(SurveyFixture, DaoSelectIntoCopiesColumnDefinitions) {
             }),
             3163);
 }
+
+// A copy's texts are held to their sizes however the table they come from is defined:
+// its own CHECK, the same as the copy's, stands for them; a table without it (an older
+// file), with a looser one, or a source the engine cannot trace to one column, is tested.
+struct CopyCheckCase {
+  const char* name;
+  std::vector<const char*> raw;  // written beside the program, as another tool would
+  const char* copy;
+  int error;  // 0: copied
+};
+
+class DaoSelectIntoSizes : public SurveyFixture,
+                           public ::testing::WithParamInterface<CopyCheckCase> {};
+
+TEST_P(DaoSelectIntoSizes, HoldEveryCopiedTextToItsSize) {
+  const auto& c = GetParam();
+  db_.Execute("CREATE TABLE [Lines] (ID COUNTER, Owner LONG, TxLine TEXT(8))");
+  db_.Execute("INSERT INTO [Lines] (Owner, TxLine) VALUES (1, 'L1')");
+  db_.Execute("CREATE TABLE [Loose] (ID LONG, Owner LONG, TxLine MEMO)");
+  db_.Execute("INSERT INTO [Loose] (ID, Owner, TxLine) VALUES (9, 1, 'longer than eight')");
+  db_.Close();
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &raw), SQLITE_OK);
+  for (const char* sql : c.raw)
+    ASSERT_EQ(sqlite3_exec(raw, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+  sqlite3_close(raw);
+  db_ = kestrine::dao::Database::Open(path_);
+  EXPECT_EQ(dao_test::error_number([&] { db_.Execute(c.copy); }), c.error);
+  db_.GetTableDefs().Refresh();
+  if (c.error != 0) {
+    // Whole or nothing: a refused copy leaves no table.
+    EXPECT_FALSE(db_.GetTableDefs().Contains("Copy"));
+    return;
+  }
+  EXPECT_EQ(flat(db_, "SELECT Owner, TxLine FROM [Copy]"), "1,L1");
+  // Later writes are tested again, the copy's and the source's.
+  EXPECT_EQ(dao_test::error_number(
+                [&] { db_.Execute("UPDATE [Copy] SET TxLine = 'longer than eight'"); }),
+            3163);
+  EXPECT_EQ(dao_test::error_number([&] {
+              db_.Execute("INSERT INTO [Lines] (Owner, TxLine) VALUES (2, 'longer than eight')");
+            }),
+            3163);
+}
+
+// The table [Lines] again, as an older file holds it: the same columns and sizes in the
+// field catalogue, its text defined by `text`, and one long line for node 1.
+#define OLDER_LINES(text)                                                                       \
+  {                                                                                             \
+    "ALTER TABLE Lines RENAME TO Kept",                                                         \
+        "CREATE TABLE Lines (ID INTEGER PRIMARY KEY AUTOINCREMENT, Owner INTEGER, TxLine " text \
+        ")",                                                                                    \
+        "INSERT INTO Lines SELECT * FROM Kept", "DROP TABLE Kept",                              \
+        "INSERT INTO Lines (Owner, TxLine) VALUES (1, 'longer than eight')"                     \
+  }
+
+const CopyCheckCase kCopyChecks[] = {
+    {"DeclaredCheckStandsForTheCopy", {}, "SELECT * INTO [Copy] FROM [Lines] WHERE Owner = 1", 0},
+    {"TableWithoutItsCheck", OLDER_LINES("TEXT COLLATE NOCASE"),
+     "SELECT * INTO [Copy] FROM [Lines] WHERE Owner = 1", 3163},
+    {"TableWithALooserCheck", OLDER_LINES("TEXT COLLATE NOCASE CHECK (length(\"TxLine\") <= 64)"),
+     "SELECT * INTO [Copy] FROM [Lines] WHERE Owner = 1", 3163},
+    {"CompoundSelectTakesTheFirstMembersColumn",
+     {},
+     "SELECT Owner, TxLine INTO [Copy] FROM [Lines] UNION SELECT Owner, TxLine FROM [Loose]",
+     3163},
+    {"ViewOverAnUncheckedTable",
+     {"CREATE VIEW Both AS SELECT Owner, TxLine FROM Loose UNION ALL SELECT Owner, TxLine FROM "
+      "Lines"},
+     "SELECT * INTO [Copy] FROM [Both]",
+     3163},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sources, DaoSelectIntoSizes, ::testing::ValuesIn(kCopyChecks),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+#undef OLDER_LINES
 
 // Singles are rounded to float32 on every write; Booleans store -1.
 TEST_F(SurveyFixture, DaoStatementWritesStoreInTheColumnType) {

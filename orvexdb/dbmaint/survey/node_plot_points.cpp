@@ -8,6 +8,7 @@
 #include "dao/dao.h"
 #include "prompt/prompt.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -31,12 +32,43 @@ std::optional<int32_t> whole_hundredths(double plot_point) {
   return static_cast<int32_t>(h);
 }
 
-std::string plot_point_query(int32_t node) {
+bool of_working_copy(int32_t node) {
   const int32_t copied = db::current_reading_dataset().node_id;
-  if (copied != 0 && node == copied)
+  return copied != 0 && node == copied;
+}
+
+std::string plot_point_query(int32_t node) {
+  if (of_working_copy(node))
     return "Select DISTINCT PlotPoint FROM [CurReading] ORDER BY PlotPoint;";
   return "Select DISTINCT PlotPoint FROM [Readings Data Table] WHERE Owner = " +
          std::to_string(node) + " ORDER BY PlotPoint";
+}
+
+// Every plot point of the node, as stored, in order; none where one is not a stored real
+// (Null, or a text or integer, which the engine orders and converts its own way), or the
+// read fails: the engine's query then gives the points, or the error, as it always did.
+// The engine's DISTINCT ... ORDER BY sorts each row into a tree of its own, more than half
+// of that query's cost; rounding to hundredths keeps the order, so the points and their
+// count are the same from the sorted values with their repeats.
+std::optional<std::vector<double>> sorted_stored_plot_points(int32_t node) {
+  const std::string sql =
+      of_working_copy(node)
+          ? std::string("SELECT +PlotPoint FROM [CurReading]")
+          : "SELECT +PlotPoint FROM [Readings Data Table] WHERE Owner = " + std::to_string(node);
+  std::vector<double> points;
+  try {
+    kestrine::dao::Recordset rs = db::survey_database().database.OpenRecordset(
+        sql, kestrine::dao::RecordsetType::ForwardOnly);
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+      const kestrine::dao::Value& v = rs.Fields(0).value_ref();
+      if (v.kind() != kestrine::dao::ValueKind::Double) return std::nullopt;
+      points.push_back(v.real_unchecked());
+    }
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  std::sort(points.begin(), points.end());
+  return points;
 }
 
 }  // namespace
@@ -44,6 +76,23 @@ std::string plot_point_query(int32_t node) {
 void get_node_plot_points(int32_t node, int32_t& count, std::vector<double>& plot_points,
                           int32_t& status) {
   status = -1;
+  if (const std::optional<std::vector<double>> sorted = sorted_stored_plot_points(node)) {
+    // The statement the points stand for, as error reports name it.
+    kestrine::dao::layer_state().current_sql = plot_point_query(node);
+    count = 0;
+    if (sorted->empty()) return;
+    plot_points.clear();
+    std::optional<int32_t> last;
+    for (const double p : *sorted) {
+      const std::optional<int32_t> h = whole_hundredths(p);
+      if (!h || h == last) continue;
+      plot_points.push_back(*h / 100.0);
+      ++count;
+      last = h;
+    }
+    if (count > 0) status = 0;
+    return;
+  }
   try {
     kestrine::dao::Recordset rs =
         db::open_kept(db::survey_database().database, plot_point_query(node));

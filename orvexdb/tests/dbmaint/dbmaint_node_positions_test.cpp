@@ -280,6 +280,19 @@ TEST_F(NodePlotPointsTest, ANodeWithoutPlotPointsIsNoErrorAndANullPlotPointIs) {
                 "An error occurred while generating the plotpoints for the current node"});
 }
 
+// A plot point stored as other than a real, as a file written elsewhere may hold it, keeps
+// the engine's order: its texts after every number, each read as the number it converts to.
+TEST_F(NodePlotPointsTest, APlotPointStoredAsTextKeepsTheEnginesOrder) {
+  const int32_t node = add_node("Line 1", 3);
+  for (double p : {5.0, 1.0, 3.0}) add_reading(node, p);
+  db::testing::run_on_file(db::survey_database().path,
+                           "UPDATE [Readings Data Table] SET PlotPoint = 'x' WHERE PlotPoint = 3");
+  const Result r = plot_points(node);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.points, (std::vector<double>{1.0, 5.0, 0.0}));
+  EXPECT_EQ(r.count, 3);
+}
+
 TEST_F(NodePlotPointsTest, TheNodeOfTheWorkingCopyShowsItsEditedPlotPoints) {
   const int32_t shown_node = add_node("Line 1", 3);
   const int32_t other = add_node("Line 2", 3);
