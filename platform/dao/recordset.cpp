@@ -1,6 +1,8 @@
 #include "dao/recordset.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -375,6 +377,19 @@ void RecordsetImpl::load_keys() {
   if (rc != SQLITE_DONE) core->fail(rc);
 }
 
+namespace {
+// An order value (a Null as a NaN) as a word whose unsigned order is the engine's: a Null
+// before every number, -0 equal to 0; DESC reverses it.
+std::uint64_t order_word(double v, bool descending) {
+  std::uint64_t w = 0;
+  if (!std::isnan(v)) {
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(v == 0 ? 0.0 : v);
+    w = (bits >> 63) != 0 ? ~bits : bits | (std::uint64_t{1} << 63);
+  }
+  return descending ? ~w : w;
+}
+}  // namespace
+
 bool RecordsetImpl::load_keys_in_order() {
   // Numbers compare exactly as doubles up to 2^53; an integer beyond, a text (ordered by
   // its collation) or a blob leaves the order to the engine. A Null is a NaN here: the
@@ -412,6 +427,23 @@ bool RecordsetImpl::load_keys_in_order() {
     }
     if (rc != SQLITE_DONE) core->fail(rc);
   }
+  keys.reserve(rowids.size());
+  if (nk <= 2) {
+    // One or two order values (as most orders have) and the key, each as a word whose
+    // unsigned order is the engine's, compared as words: rows mostly come in order
+    // already, or in a few runs.
+    std::vector<std::array<std::uint64_t, 3>> ordered(rowids.size());
+    for (size_t r = 0; r < ordered.size(); ++r) {
+      for (size_t k = 0; k < nk; ++k)
+        ordered[r][k] = order_word(values[r * nk + k], scan_descending[k] != 0);
+      ordered[r][nk] = static_cast<std::uint64_t>(rowids[r]) ^ (std::uint64_t{1} << 63);
+      if (nk < 2) ordered[r][2] = 0;
+    }
+    if (!std::is_sorted(ordered.begin(), ordered.end())) std::sort(ordered.begin(), ordered.end());
+    for (const auto& row : ordered)
+      add_key(static_cast<std::int64_t>(row[nk] ^ (std::uint64_t{1} << 63)));
+    return true;
+  }
   std::vector<std::uint32_t> order(rowids.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
   // Ties go by key, as the key query's last term orders them.
@@ -429,7 +461,6 @@ bool RecordsetImpl::load_keys_in_order() {
     }
     return rowids[a] < rowids[b];
   });
-  keys.reserve(order.size());
   for (const std::uint32_t i : order) add_key(rowids[i]);
   return true;
 }
