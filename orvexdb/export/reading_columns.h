@@ -8,6 +8,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -147,12 +149,43 @@ class ReadingColumns {
     if (v.is_null()) null_in(c);
     return v;
   }
-  double number(ReadingColumn c) const { return required(c).as_double(); }
-  std::string text(ReadingColumn c) const { return required(c).as_text(); }
-  double number_or(ReadingColumn c, double null_value) const {
-    const kestrine::dao::Value& v = value(c);
-    return v.is_null() ? null_value : v.as_double();
+  // The numbers are read typed, without a Value: each is what value(c).as_double() or
+  // as_long() gives, raising as those raise. number() raises for a Null as required().
+  double number(ReadingColumn c) const {
+    double out = 0;
+    if (!field(c).read_double(out)) null_in(c);
+    return out;
   }
+  double number_or(ReadingColumn c, double null_value) const {
+    double out = null_value;
+    field(c).read_double(out);
+    return out;
+  }
+  // The number into `out`, or false for a Null (`out` left as it was).
+  bool read(ReadingColumn c, double& out) const { return field(c).read_double(out); }
+  bool read(ReadingColumn c, std::int32_t& out) const { return field(c).read_long(out); }
+  // The number, or none for a Null.
+  std::optional<double> optional_number(ReadingColumn c) const {
+    double out = 0;
+    if (!field(c).read_double(out)) return std::nullopt;
+    return out;
+  }
+  bool is_null(ReadingColumn c) const { return field(c).is_null(); }
+  // Not Null and true, as the use flags read.
+  bool flag_on(ReadingColumn c) const {
+    bool on = false;
+    return field(c).read_bool(on) && on;
+  }
+  // number() as value(c).as_single() and as_long() convert it.
+  float single(ReadingColumn c) const {
+    return kestrine::dao::Number{kestrine::dao::ValueKind::Double, 0, number(c)}.as_single();
+  }
+  std::int32_t whole_number(ReadingColumn c) const {
+    std::int32_t out = 0;
+    if (!field(c).read_long(out)) null_in(c);
+    return out;
+  }
+  std::string text(ReadingColumn c) const { return required(c).as_text(); }
   // An empty text for a Null.
   std::string text_or_empty(ReadingColumn c) const {
     const kestrine::dao::Value& v = value(c);

@@ -81,12 +81,14 @@ double Value::as_double() const {
   return 0;
 }
 
-float Value::as_single() const {
-  double d = as_double();
-  if (std::isfinite(d) && std::fabs(d) > std::numeric_limits<float>::max())
+float Number::as_single() const {
+  const double v = as_double();
+  if (std::isfinite(v) && std::fabs(v) > std::numeric_limits<float>::max())
     raise(err::Overflow, "Overflow");
-  return static_cast<float>(d);
+  return static_cast<float>(v);
 }
+
+float Value::as_single() const { return Number{ValueKind::Double, 0, as_double()}.as_single(); }
 
 std::int32_t Number::as_long() const {
   const double v = kind == ValueKind::Long || kind == ValueKind::Boolean ? static_cast<double>(i)

@@ -49,6 +49,8 @@ struct Number {
   }
   // Rounds half to even; out of range raises "Overflow".
   std::int32_t as_long() const;
+  // Beyond the range of a single raises "Overflow".
+  float as_single() const;
   bool as_bool() const noexcept { return as_double() != 0.0; }
 };
 

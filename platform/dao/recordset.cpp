@@ -1,6 +1,8 @@
 #include "dao/recordset.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -125,11 +127,9 @@ bool RecordsetImpl::fetch_keyed(long p) {
   int rc = sqlite3_step(s.get());
   if (rc == SQLITE_DONE) return false;  // deleted underneath us
   if (rc != SQLITE_ROW) core->fail(rc);
-  current.resize(fields.size());
-  for (size_t j = 0; j < fetch_fields.size(); ++j) {
-    const auto i = static_cast<size_t>(fetch_fields[j]);
-    read_value_into(current[i], s.get(), static_cast<int>(j), fields[i].type);
-  }
+  start_current();
+  for (size_t j = 0; j < fetch_fields.size(); ++j)
+    read_current(static_cast<size_t>(fetch_fields[j]), s.get(), static_cast<int>(j));
   full_row = false;
   stamp = core->read_stamp();
   have_current = true;
@@ -179,7 +179,10 @@ bool RecordsetImpl::fetch_ahead(long p) {
   }
   const size_t nf = fetch_fields.size();
   ahead.found.assign(static_cast<size_t>(n), 0);
-  ahead.values.resize(static_cast<size_t>(n) * nf);
+  if (ahead.numbers.size() < static_cast<size_t>(n) * nf) {
+    ahead.numbers.resize(static_cast<size_t>(n) * nf);
+    ahead.values.resize(static_cast<size_t>(n) * nf);
+  }
   for (size_t r = 0; r + 1 < runs.size(); ++r) {
     size_t i = runs[r];
     const size_t last = runs[r + 1];
@@ -193,10 +196,15 @@ bool RecordsetImpl::fetch_ahead(long p) {
       if (i == last || order[i].first != k) continue;  // a row outside the recordset
       const auto slot = static_cast<size_t>(order[i++].second);
       ahead.found[slot] = 1;
-      Value* row = ahead.values.data() + slot * nf;
-      for (size_t j = 0; j < nf; ++j)
-        read_value_into(row[j], s.get(), static_cast<int>(j + 1),
-                        fields[static_cast<size_t>(fetch_fields[j])].type);
+      Number* row_numbers = ahead.numbers.data() + slot * nf;
+      Value* row_values = ahead.values.data() + slot * nf;
+      for (size_t j = 0; j < nf; ++j) {
+        const auto f = static_cast<size_t>(fetch_fields[j]);
+        if (number_field[f])
+          row_numbers[j] = read_number(s.get(), static_cast<int>(j + 1), fields[f].type);
+        else
+          read_value_into(row_values[j], s.get(), static_cast<int>(j + 1), fields[f].type);
+      }
     }
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) core->fail(rc);
   }
@@ -213,10 +221,16 @@ bool RecordsetImpl::take_ahead(long p) {
   ahead.next = p + 1;
   if (!ahead.found[r]) return false;  // deleted underneath us
   const size_t nf = fetch_fields.size();
-  current.resize(fields.size());
-  Value* row = ahead.values.data() + r * nf;
-  for (size_t j = 0; j < nf; ++j)
-    current[static_cast<size_t>(fetch_fields[j])].assign_keeping_storage(row[j]);
+  start_current();
+  const Number* row_numbers = ahead.numbers.data() + r * nf;
+  const Value* row_values = ahead.values.data() + r * nf;
+  for (size_t j = 0; j < nf; ++j) {
+    const auto i = static_cast<size_t>(fetch_fields[j]);
+    if (number_field[i])
+      numbers[i] = row_numbers[j];
+    else
+      current[i].assign_keeping_storage(row_values[j]);
+  }
   full_row = false;
   stamp = ahead.stamp;
   have_current = true;
@@ -230,9 +244,8 @@ bool RecordsetImpl::fetch_row(long p) {
   int rc = sqlite3_step(s.get());
   if (rc == SQLITE_DONE) return false;
   if (rc != SQLITE_ROW) core->fail(rc);
-  current.resize(fields.size());
-  for (size_t i = 0; i < fields.size(); ++i)
-    read_value_into(current[i], s.get(), static_cast<int>(i), fields[i].type);
+  start_current();
+  for (size_t i = 0; i < fields.size(); ++i) read_current(i, s.get(), static_cast<int>(i));
   full_row = true;
   stamp = core->read_stamp();
   have_current = true;
@@ -282,7 +295,7 @@ void RecordsetImpl::fetch_field(int index) {
   // The edit buffer takes the fields it did not hold; changed ones stay as set.
   if (mode == EditMode::Edit)
     for (size_t i = 0; i < fields.size(); ++i)
-      if (!dirty[i] && (i == k || !wanted[i])) buffer[i] = current[i];
+      if (!dirty[i] && (i == k || !wanted[i])) buffer[i] = current_value(i);
 }
 
 void RecordsetImpl::erase_key(long p) {
@@ -364,6 +377,19 @@ void RecordsetImpl::load_keys() {
   if (rc != SQLITE_DONE) core->fail(rc);
 }
 
+namespace {
+// An order value (a Null as a NaN) as a word whose unsigned order is the engine's: a Null
+// before every number, -0 equal to 0; DESC reverses it.
+std::uint64_t order_word(double v, bool descending) {
+  std::uint64_t w = 0;
+  if (!std::isnan(v)) {
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(v == 0 ? 0.0 : v);
+    w = (bits >> 63) != 0 ? ~bits : bits | (std::uint64_t{1} << 63);
+  }
+  return descending ? ~w : w;
+}
+}  // namespace
+
 bool RecordsetImpl::load_keys_in_order() {
   // Numbers compare exactly as doubles up to 2^53; an integer beyond, a text (ordered by
   // its collation) or a blob leaves the order to the engine. A Null is a NaN here: the
@@ -401,6 +427,23 @@ bool RecordsetImpl::load_keys_in_order() {
     }
     if (rc != SQLITE_DONE) core->fail(rc);
   }
+  keys.reserve(rowids.size());
+  if (nk <= 2) {
+    // One or two order values (as most orders have) and the key, each as a word whose
+    // unsigned order is the engine's, compared as words: rows mostly come in order
+    // already, or in a few runs.
+    std::vector<std::array<std::uint64_t, 3>> ordered(rowids.size());
+    for (size_t r = 0; r < ordered.size(); ++r) {
+      for (size_t k = 0; k < nk; ++k)
+        ordered[r][k] = order_word(values[r * nk + k], scan_descending[k] != 0);
+      ordered[r][nk] = static_cast<std::uint64_t>(rowids[r]) ^ (std::uint64_t{1} << 63);
+      if (nk < 2) ordered[r][2] = 0;
+    }
+    if (!std::is_sorted(ordered.begin(), ordered.end())) std::sort(ordered.begin(), ordered.end());
+    for (const auto& row : ordered)
+      add_key(static_cast<std::int64_t>(row[nk] ^ (std::uint64_t{1} << 63)));
+    return true;
+  }
   std::vector<std::uint32_t> order(rowids.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
   // Ties go by key, as the key query's last term orders them.
@@ -418,7 +461,6 @@ bool RecordsetImpl::load_keys_in_order() {
     }
     return rowids[a] < rowids[b];
   });
-  keys.reserve(order.size());
   for (const std::uint32_t i : order) add_key(rowids[i]);
   return true;
 }
@@ -491,6 +533,7 @@ std::unique_ptr<RecordsetImpl> open_recordset(std::shared_ptr<DbCore> core,
     if (ok) {
       rs->dynaset = true;
       rs->table = t;
+      for (const FieldInfo& f : rs->fields) rs->number_field.push_back(is_number_column(f.type));
       rs->counter_field = -1;
       for (size_t i = 0; i < rs->fields.size(); ++i)
         if (t->counter >= 0 && rs->fields[i].table_column == t->counter)
@@ -808,7 +851,7 @@ void Recordset::Edit() {
   const size_t n = r.fields.size();
   if (r.buffer.size() != n) r.buffer.resize(n);
   for (size_t i = 0; i < n; ++i)
-    if (r.holds(i)) r.buffer[i].assign_keeping_storage(r.current[i]);
+    if (r.holds(i)) r.buffer[i].assign_keeping_storage(r.current_value(i));
   r.dirty.assign(n, 0);
   r.mode = EditMode::Edit;
 }
@@ -1127,18 +1170,28 @@ const Value& Field::value_ref() const {
     }
     return r.buffer[i];
   }
-  if (r.deleted_here) raise(err::RecordDeleted, "Record is deleted.");
-  if (r.refetch) r.load(r.pos);
-  if (!r.have_current) detail::no_current();
-  if (!r.dynaset) return r.rows[static_cast<size_t>(r.pos)][i];
+  if (!r.dynaset) {
+    if (r.deleted_here) raise(err::RecordDeleted, "Record is deleted.");
+    if (!r.have_current) detail::no_current();
+    return r.rows[static_cast<size_t>(r.pos)][i];
+  }
+  r.ready_field(i);
+  return r.current_value(i);
+}
+
+namespace detail {
+void RecordsetImpl::ready_field(size_t i) {
+  if (deleted_here) raise(err::RecordDeleted, "Record is deleted.");
+  if (refetch) load(pos);
+  if (!have_current) no_current();
   // A read-only dynaset's whole row serves the first read of a field only while the row
   // is as stored; after a write the field is fetched as it is now.
-  if (!r.holds(i) || (r.read_only && !r.wanted[i] && !r.core->unchanged(r.stamp)))
-    r.fetch_field(index_);
-  else if (!r.wanted[i])
-    r.want(i);  // read on a whole row: fetched by the moves from now on
-  return r.current[i];
+  if (!holds(i) || (read_only && !wanted[i] && !core->unchanged(stamp)))
+    fetch_field(static_cast<int>(i));
+  else if (!wanted[i])
+    want(i);  // read on a whole row: fetched by the moves from now on
 }
+}  // namespace detail
 
 bool Field::on_forward_row() const {
   auto& r = *rs_;
@@ -1146,25 +1199,55 @@ bool Field::on_forward_row() const {
   return r.forward_only && r.have_current;
 }
 
+namespace {
+// A number field of a dynaset's row outside an edit where the row holds it, with nothing
+// to raise, fetch or note first (what ready_field() would then leave as it is): the
+// typed reads' short path. Else nullptr.
+inline const Number* held_number(const detail::RecordsetImpl& r, size_t i) {
+  if (r.dynaset && r.mode == EditMode::None && r.have_current && !r.deleted_here && !r.refetch &&
+      r.number_field[i] && r.wanted[i] && r.open && r.core->open())
+    return &r.numbers[i];
+  return nullptr;
+}
+}  // namespace
+
+bool Field::on_typed_row() const {
+  auto& r = *rs_;
+  if (!detail::is_number_column(r.fields[static_cast<size_t>(index_)].type)) return false;
+  r.ensure_open();
+  return (r.forward_only && r.have_current) || (r.dynaset && r.mode == EditMode::None);
+}
+
 Number Field::number() const {
-  const JetType type = rs_->fields[static_cast<size_t>(index_)].type;
-  if (detail::is_number_column(type) && on_forward_row())
-    return detail::read_number(rs_->forward_stmt, index_ + 1, type);
+  auto& r = *rs_;
+  if (on_typed_row()) {
+    const auto i = static_cast<size_t>(index_);
+    if (r.forward_only) return detail::read_number(r.forward_stmt, index_ + 1, r.fields[i].type);
+    r.ready_field(i);
+    return r.numbers[i];
+  }
   const Value& v = value_ref();
   if (v.is_numeric() || v.is_null()) return v.number();
   return {ValueKind::Double, 0, v.as_double()};  // a text parsed, or the fault raised
 }
 
 bool Field::is_null() const {
+  if (const Number* n = held_number(*rs_, static_cast<size_t>(index_))) return n->is_null();
   if (on_forward_row()) {
     const JetType type = rs_->fields[static_cast<size_t>(index_)].type;
     return type != JetType::Boolean &&
            sqlite3_column_type(rs_->forward_stmt, index_ + 1) == SQLITE_NULL;
   }
+  if (on_typed_row()) return number().is_null();
   return value_ref().is_null();
 }
 
 bool Field::read_double(double& out) const {
+  if (const Number* held = held_number(*rs_, static_cast<size_t>(index_))) {
+    if (held->is_null()) return false;
+    out = held->as_double();
+    return true;
+  }
   const Number n = number();
   if (n.is_null()) return false;
   out = n.as_double();
@@ -1172,6 +1255,11 @@ bool Field::read_double(double& out) const {
 }
 
 bool Field::read_long(std::int32_t& out) const {
+  if (const Number* held = held_number(*rs_, static_cast<size_t>(index_))) {
+    if (held->is_null()) return false;
+    out = held->as_long();
+    return true;
+  }
   const Number n = number();
   if (n.is_null()) return false;
   out = n.as_long();
@@ -1179,8 +1267,12 @@ bool Field::read_long(std::int32_t& out) const {
 }
 
 bool Field::read_bool(bool& out) const {
-  if (!detail::is_number_column(rs_->fields[static_cast<size_t>(index_)].type) ||
-      !on_forward_row()) {
+  if (const Number* held = held_number(*rs_, static_cast<size_t>(index_))) {
+    if (held->is_null()) return false;
+    out = held->as_bool();
+    return true;
+  }
+  if (!on_typed_row()) {
     // A text reads as a flag by its own words too.
     const Value& v = value_ref();
     if (v.is_null()) return false;

@@ -61,7 +61,8 @@ class Field {
   // Typed reads, for long reads of many fields: each gives what value_ref() converted by
   // as_double, as_long, as_bool or as_text gives, raising as those raise, or false with
   // `out` left as it was where that value is Null (a Yes/No field is never Null). A
-  // forward-only recordset reads them straight from its row, without a Value.
+  // forward-only recordset reads them straight from its row, a dynaset (outside an edit)
+  // from the numbers it fetched, without a Value.
   bool read_double(double& out) const;
   bool read_long(std::int32_t& out) const;
   bool read_bool(bool& out) const;
@@ -77,8 +78,11 @@ class Field {
   Field(detail::RecordsetImpl* rs, int index) : rs_(rs), index_(index) {}
   // A forward-only recordset's row as it stands: false for the other kinds.
   bool on_forward_row() const;
+  // A number field read without a Value: on a forward-only row, or a dynaset's row
+  // outside an edit.
+  bool on_typed_row() const;
   // The stored number of a number field through value_ref(), or straight from a
-  // forward-only row.
+  // forward-only row or a dynaset's fetched row.
   Number number() const;
   detail::RecordsetImpl* rs_;
   int index_;

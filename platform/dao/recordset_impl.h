@@ -69,7 +69,10 @@ class RecordsetImpl {
   // other row, a write, the transaction's end or a change of the fields fetched lets
   // them go, and moves fetch by key again.
   struct Ahead {
-    std::vector<Value> values;          // the rows' fetch_fields, one row after the other
+    // The rows' fetch_fields, one row after the other: a number field's in `numbers`, the
+    // others' in `values` (each sized for the most rows held so far).
+    std::vector<Number> numbers;
+    std::vector<Value> values;
     std::vector<char> found;            // 0: the row is gone
     long first = 0, next = 0, end = 0;  // positions: the first row held, the next, the end
     DbCore::ReadStamp stamp;
@@ -125,7 +128,41 @@ class RecordsetImpl {
   long pos = 0;
   bool deleted_here = false;
   bool have_current = false;
-  std::vector<Value> current;  // a dynaset's current row (a snapshot's is rows[pos])
+  // A dynaset's current row (a snapshot's is rows[pos]): a number field's value is held
+  // as its Number in `numbers`, which typed reads take, and made a Value in `current`
+  // only when a Value is asked for on the row (`made_for`: the row's `row_serial` it was
+  // made for); every other field's value is in `current`.
+  std::vector<Value> current;
+  std::vector<Number> numbers;
+  std::vector<std::uint64_t> made_for;
+  std::uint64_t row_serial = 0;
+  std::vector<char> number_field;  // is_number_column of each field's type
+  // Field i of the fetched row from column `column` of `s`, or from a row held ahead.
+  void read_current(size_t i, sqlite3_stmt* s, int column) {
+    if (number_field[i])
+      numbers[i] = read_number(s, column, fields[i].type);
+    else
+      read_value_into(current[i], s, column, fields[i].type);
+  }
+  // A row fetched: its number fields' Values are made again when asked for.
+  void start_current() {
+    if (current.size() != fields.size()) {
+      current.resize(fields.size());
+      numbers.resize(fields.size());
+      made_for.assign(fields.size(), 0);
+    }
+    ++row_serial;
+  }
+  const Value& current_value(size_t i) {
+    if (number_field[i] && made_for[i] != row_serial) {
+      current[i].assign_keeping_storage(Value(numbers[i]));
+      made_for[i] = row_serial;
+    }
+    return current[i];
+  }
+  // Makes field i of a dynaset's current row ready to read, outside an edit: raises where
+  // the row is gone or there is none, fetches the field where the row lacks it.
+  void ready_field(size_t i);
 
   EditMode mode = EditMode::None;
   // During AddNew a field not set since reads as Null (the counter excepted), so a

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <functional>
+#include <optional>
 #include <span>
 
 #include "dao_test_support.h"
@@ -148,6 +149,9 @@ TEST_F(DaoOpenTypes, DynasetsTakeTheEnginesOrderOfTheirRows) {
   const Case cases[] = {
       {"A", ""},
       {"A DESC", ""},
+      // Rows that come in order already.
+      {"ID", ""},
+      {"ID DESC", "WHERE B > ?"},
       {"A, B", ""},
       {"B DESC, A", ""},
       {"[Keys].A ASC, B DESC, D", ""},
@@ -372,52 +376,87 @@ TEST_F(DaoOpenTypes, TypedReadsGiveWhatTheValueGivesForEveryStoredKind) {
     const char* stored[] = {
         "NULL",         "0",      "1",   "-2.5", "3.5",    "0.1",     "-0.0",  "1e10",
         "2147483647.5", "'12.5'", "'x'", "''",   "'True'", "'false'", "' 7 '", "X'31320033'"};
-    for (const char* v : stored) {
-      std::string sql = "INSERT INTO Kinds (F, J, K, B, L, C, D, G, H, M, I) VALUES (";
-      for (int c = 0; c < 11; ++c) sql += std::string(c ? ", " : "") + v;
-      ASSERT_EQ(sqlite3_exec(raw, (sql + ")").c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
-          << sql;
-    }
+    // Each kind many times over, so that walks inside a transaction fetch rows ahead.
+    for (int copy = 0; copy < 8; ++copy)
+      for (const char* v : stored) {
+        std::string sql = "INSERT INTO Kinds (F, J, K, B, L, C, D, G, H, M, I) VALUES (";
+        for (int c = 0; c < 11; ++c) sql += std::string(c ? ", " : "") + v;
+        ASSERT_EQ(sqlite3_exec(raw, (sql + ")").c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+            << sql;
+      }
     sqlite3_close(raw);
   }
   db_ = kestrine::dao::Database::Open(path_);
   // The snapshot's values are the measure of every kind's reads.
-  std::vector<std::vector<std::vector<std::string>>> expected;
-  {
-    kestrine::dao::Recordset snap = db_.OpenRecordset("Kinds", RecordsetType::Snapshot);
+  using Reads = std::vector<std::vector<std::vector<std::string>>>;
+  auto snapshot_reads = [&](const char* source) {
+    Reads reads;
+    kestrine::dao::Recordset snap = db_.OpenRecordset(source, RecordsetType::Snapshot);
     for (; !snap.IsEOF(); snap.MoveNext()) {
-      auto& row = expected.emplace_back();
+      auto& row = reads.emplace_back();
       for (int i = 0; i < snap.FieldCount(); ++i) row.push_back(value_reads(snap, i));
     }
-  }
-  ASSERT_EQ(expected.size(), 16u);
+    return reads;
+  };
+  const Reads expected = snapshot_reads("Kinds");
+  ASSERT_EQ(expected.size(), 128u);
   // A Yes/No field is never Null; a text in a number column reads as the engine's number.
   EXPECT_EQ(expected[0][1][0], "value");
   EXPECT_EQ(expected[0][2][1], "Null");
   EXPECT_EQ(expected[8][7][2], "error 6");
   EXPECT_EQ(expected[9][7][1], "12.5");
   EXPECT_EQ(expected[10][9][1], "error 13");
-  for (const RecordsetType type : {RecordsetType::ForwardOnly, RecordsetType::Snapshot,
-                                   RecordsetType::Dynaset, RecordsetType::ReadOnlyDynaset}) {
-    for (const bool typed_first : {true, false}) {
-      SCOPED_TRACE(::testing::Message() << "type " << static_cast<int>(type)
-                                        << (typed_first ? ", typed first" : ", value first"));
-      kestrine::dao::Recordset rs = db_.OpenRecordset("Kinds", type);
-      size_t r = 0;
-      for (; !rs.IsEOF(); rs.MoveNext(), ++r) {
-        ASSERT_LT(r, expected.size());
-        for (int i = 0; i < rs.FieldCount(); ++i) {
-          SCOPED_TRACE(::testing::Message() << "row " << r << ", field " << rs.Fields(i).name());
-          if (typed_first) {
-            EXPECT_EQ(typed_reads(rs, i), expected[r][static_cast<size_t>(i)]);
-            EXPECT_EQ(value_reads(rs, i), expected[r][static_cast<size_t>(i)]);
-          } else {
-            EXPECT_EQ(value_reads(rs, i), expected[r][static_cast<size_t>(i)]);
-            EXPECT_EQ(typed_reads(rs, i), expected[r][static_cast<size_t>(i)]);
+  // What a walk reads of row r, in turn: every field typed, then by its value; every field
+  // by its value, then typed; a field more each row, typed, then by its value (a dynaset
+  // fetches each field it has not read before).
+  enum class Reading { TypedFirst, ValueFirst, OneMoreEachRow };
+  // A dynaset fetches rows by key outside a transaction and ahead of the walk inside one,
+  // in the stored order or in another.
+  struct Source {
+    const char* text;
+    bool in_transaction;
+  };
+  const Source sources[] = {{"Kinds", false},
+                            {"Kinds", true},
+                            {"SELECT * FROM Kinds ORDER BY ID DESC", true},
+                            {"SELECT * FROM Kinds ORDER BY C, ID", true}};
+  for (const Source& source : sources) {
+    const bool ordered = std::string_view(source.text) != "Kinds";
+    const Reads want = ordered ? snapshot_reads(source.text) : expected;
+    ASSERT_EQ(want.size(), expected.size());
+    for (const RecordsetType type : {RecordsetType::ForwardOnly, RecordsetType::Snapshot,
+                                     RecordsetType::Dynaset, RecordsetType::ReadOnlyDynaset}) {
+      if (ordered && type == RecordsetType::ForwardOnly) continue;  // the stored order only
+      for (const Reading reading :
+           {Reading::TypedFirst, Reading::ValueFirst, Reading::OneMoreEachRow}) {
+        SCOPED_TRACE(::testing::Message()
+                     << source.text << (source.in_transaction ? " in a transaction" : "")
+                     << ", type " << static_cast<int>(type) << ", reading "
+                     << static_cast<int>(reading));
+        kestrine::dao::Recordset rs = db_.OpenRecordset(source.text, type);
+        std::optional<kestrine::dao::Transaction> t;
+        if (source.in_transaction) t.emplace(db_);
+        size_t r = 0;
+        for (; !rs.IsEOF(); rs.MoveNext(), ++r) {
+          ASSERT_LT(r, want.size());
+          const int n = reading == Reading::OneMoreEachRow
+                            ? std::min(static_cast<int>(r) + 1, rs.FieldCount())
+                            : rs.FieldCount();
+          for (int i = 0; i < n; ++i) {
+            SCOPED_TRACE(::testing::Message() << "row " << r << ", field " << rs.Fields(i).name());
+            const auto& w = want[r][static_cast<size_t>(i)];
+            if (reading == Reading::ValueFirst) {
+              EXPECT_EQ(value_reads(rs, i), w);
+              EXPECT_EQ(typed_reads(rs, i), w);
+            } else {
+              EXPECT_EQ(typed_reads(rs, i), w);
+              EXPECT_EQ(value_reads(rs, i), w);
+            }
           }
         }
+        EXPECT_EQ(r, want.size());
+        if (t) t->commit();
       }
-      EXPECT_EQ(r, expected.size());
     }
   }
 }

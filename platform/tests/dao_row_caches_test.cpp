@@ -214,7 +214,8 @@ TEST_F(DaoRowCaches, TheSchemaInsideATransactionFollowsItsChangesAndRollbacks) {
 // between its moves (writes through a statement or another recordset, rollbacks, the
 // transaction's end, jumps back and ahead, rows deleted underneath), each row it reaches
 // reads as stored when it is reached, for both kinds of dynaset, and whether its order
-// is the stored one, one close to it, a few such orders interleaved, or none.
+// is the stored one, one close to it, a few such orders interleaved, or none; through
+// its values or through the typed reads, which take a row's numbers without a value.
 TEST_F(DaoRowCaches, AWalkInsideATransactionReadsEachRowAsStoredWhenItIsReached) {
   constexpr int kRows = 300;
   db_.Execute("CREATE TABLE [Walk] (ID COUNTER, K LONG, S LONG, V DOUBLE, T TEXT(20))");
@@ -238,9 +239,20 @@ TEST_F(DaoRowCaches, AWalkInsideATransactionReadsEachRowAsStoredWhenItIsReached)
     t.commit();
   };
   using Rows = std::vector<std::vector<std::string>>;
-  auto row = [](Recordset& rs) {
+  bool typed = false;
+  auto row = [&](Recordset& rs) {
     std::vector<std::string> r;
-    for (const char* f : {"ID", "K", "V", "T"}) r.push_back(rs.Fields(f).value().as_text());
+    if (!typed) {
+      for (const char* f : {"ID", "K", "V", "T"}) r.push_back(rs.Fields(f).value().as_text());
+      return r;
+    }
+    std::int32_t whole = 0;
+    for (const char* f : {"ID", "K"})
+      r.push_back(rs.Fields(f).read_long(whole) ? std::to_string(whole) : "Null");
+    double v = 0;
+    r.push_back(rs.Fields("V").read_double(v) ? kestrine::dao::format_number(v) : "Null");
+    std::string t;
+    r.push_back(rs.Fields("T").read_text(t) ? t : "Null");
     return r;
   };
   auto walk = [&](Recordset& rs, int n) {
@@ -336,26 +348,28 @@ TEST_F(DaoRowCaches, AWalkInsideATransactionReadsEachRowAsStoredWhenItIsReached)
   const std::string source = "SELECT * FROM [Walk] " + where + " ORDER BY S";
   for (const Order& order : orders)
     for (RecordsetType type : {RecordsetType::ReadOnlyDynaset, RecordsetType::Dynaset}) {
-      for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.name) +
-                     (type == RecordsetType::Dynaset ? ", writable, " : ", read-only, ") +
-                     order.name);
-        fill(order);
-        Recordset rs = db_.OpenRecordset(source, type);
-        db_.BeginTrans();
-        row(rs);
-        walk(rs, 50);  // well into the rows fetched ahead
-        c.between(db_, rs);
-        ASSERT_FALSE(rs.IsEOF());
-        const Rows expected = rows(db_, "SELECT ID, K, V, T FROM [Walk] " + where + " AND S " +
-                                            (c.moves ? ">=" : ">") + " " +
-                                            rs.Fields("S").value().as_text() + " ORDER BY S");
-        Rows got;
-        if (!c.moves) rs.MoveNext();
-        for (; !rs.IsEOF(); rs.MoveNext()) got.push_back(row(rs));
-        EXPECT_EQ(got, expected);
-        while (error_number([&] { db_.Rollback(); }) == 0) {
+      for (const Case& c : cases)
+        for (const bool typed_reads : {false, true}) {
+          typed = typed_reads;
+          SCOPED_TRACE(std::string(c.name) +
+                       (type == RecordsetType::Dynaset ? ", writable, " : ", read-only, ") +
+                       order.name + (typed ? ", typed reads" : ", value reads"));
+          fill(order);
+          Recordset rs = db_.OpenRecordset(source, type);
+          db_.BeginTrans();
+          row(rs);
+          walk(rs, 50);  // well into the rows fetched ahead
+          c.between(db_, rs);
+          ASSERT_FALSE(rs.IsEOF());
+          const Rows expected = rows(db_, "SELECT ID, K, V, T FROM [Walk] " + where + " AND S " +
+                                              (c.moves ? ">=" : ">") + " " +
+                                              rs.Fields("S").value().as_text() + " ORDER BY S");
+          Rows got;
+          if (!c.moves) rs.MoveNext();
+          for (; !rs.IsEOF(); rs.MoveNext()) got.push_back(row(rs));
+          EXPECT_EQ(got, expected);
+          while (error_number([&] { db_.Rollback(); }) == 0) {
+          }
         }
-      }
     }
 }

@@ -126,15 +126,15 @@ class LineWalk {
 
   bool passes_value_tests(int16_t use_ip) {
     if (tem()) return use_ip != 0;
-    const Value& current = cols_.value(C::TransmitterCurrent);
-    if (!current.is_null() && current.as_double() <= 0) return false;
-    const Value& vp = cols_.value(C::PrimaryVoltage);
-    const Value& rho = cols_.value(C::ApparentResistivity);
-    if (!vp.is_null() && !rho.is_null() && vp.as_double() < -9990 && rho.as_double() < -9990)
+    double current = 0;
+    if (cols_.read(C::TransmitterCurrent, current) && current <= 0) return false;
+    double vp = 0, rho = 0;
+    if (cols_.read(C::PrimaryVoltage, vp) && cols_.read(C::ApparentResistivity, rho) &&
+        vp < -9990 && rho < -9990)
       return false;
     if (frequency_output() && num_win_ == 0) {
-      const Value& set = cols_.value(C::TimeWindows);
-      if (!set.is_null() && set.as_long() != windows_.ID) return false;
+      std::int32_t set = 0;
+      if (cols_.read(C::TimeWindows, set) && set != windows_.ID) return false;
     }
     return true;
   }
@@ -147,9 +147,11 @@ class LineWalk {
       e.x = cols_.number(electrode(map ? C::MapX : C::X, i));
       e.y = cols_.number(electrode(map ? C::MapY : C::Y, i));
       e.depth = cols_.number(electrode(C::Depth, i));
-      const Value& id = cols_.value(electrode(C::ElectrodeID, i));
+      double id = 0;
       // A downhole electrode's elevation is its depth below the surface.
-      e.z = (!id.is_null() && id.as_double() <= 0) ? cols_.number(electrode(C::Z, i)) : -e.depth;
+      e.z = (cols_.read(electrode(C::ElectrodeID, i), id) && id <= 0)
+                ? cols_.number(electrode(C::Z, i))
+                : -e.depth;
     }
     WalkElectrode& c1 = electrodes_[0];
     WalkElectrode& c2 = electrodes_[1];
@@ -300,7 +302,7 @@ class LineWalk {
       *depths[i] = electrodes_[i].depth;
     }
     const LineEntryFields& wanted = ctx_.fields;
-    if (wanted.map_positions && !cols_.value(C::MapC1X).is_null()) {
+    if (wanted.map_positions && !cols_.is_null(C::MapC1X)) {
       const std::array<double*, 8> map{&e.MapC1X, &e.MapC2X, &e.MapP1X, &e.MapP2X,
                                        &e.MapC1Y, &e.MapC2Y, &e.MapP1Y, &e.MapP2Y};
       for (std::size_t i = 0; i < map.size(); ++i)
@@ -324,12 +326,10 @@ class LineWalk {
       e.Rx2LineNumber = cols_.number_or(C::Rx2LineNumber, 0);
     }
     if (wanted.dipoles) {
-      const Value& tx_dipole = cols_.value(C::TxDipole);
-      if (!tx_dipole.is_null()) e.TxDipole = tx_dipole.as_single();
-      const Value& rx_dipole = cols_.value(C::RxDipole);
-      e.RxDipole = rx_dipole.is_null()
+      if (!cols_.is_null(C::TxDipole)) e.TxDipole = cols_.single(C::TxDipole);
+      e.RxDipole = cols_.is_null(C::RxDipole)
                        ? static_cast<float>(std::abs(cols_.number(C::P2) - cols_.number(C::P1)))
-                       : rx_dipole.as_single();
+                       : cols_.single(C::RxDipole);
     }
     if (wanted.times) {
       e.TxFreq = static_cast<float>(cols_.number_or(C::TxFreq, 0.125));
@@ -345,7 +345,7 @@ class LineWalk {
     if (!tem()) {
       e.PlotPointX = cols_.number(C::PlotPointX);
       e.PlotPointY = cols_.number(C::PlotPointY);
-      if (cols_.value(C::MapPlotPointX).is_null()) {
+      if (cols_.is_null(C::MapPlotPointX)) {
         e.MapPlotPointX = e.PlotPointX;
         e.MapPlotPointY = e.PlotPointY;
       } else {
@@ -360,8 +360,8 @@ class LineWalk {
       e.RxOffsetY = static_cast<float>(cols_.number(C::RxOffsetY));
     }
     if (csem()) e.UNIXTime = cols_.number(C::UNIXTime);
-    if (wanted.repeat_count) e.RepeatCount = cols_.required(C::RepeatCount).as_long();
-    e.DataType = cols_.required(C::DataType).as_long();
+    if (wanted.repeat_count) e.RepeatCount = cols_.whole_number(C::RepeatCount);
+    e.DataType = cols_.whole_number(C::DataType);
     e.SurveyType = static_cast<int32_t>(cols_.number_or(C::SurveyType, 0));
     ind_data_type_ = e.DataType;
     if (NLevelList* levels = ctx_.n_levels; levels && wanted.levels)
@@ -401,13 +401,13 @@ class LineWalk {
   }
 
   void add_values(LineEntry& e, int16_t use_data, int16_t use_res, int16_t use_ip) {
-    const float current = cols_.required(C::TransmitterCurrent).as_single();
+    const float current = cols_.single(C::TransmitterCurrent);
     ++e.CurrentCount;
     e.TransmitterCurrent += current;
-    const Value& rho_value = cols_.value(C::ApparentResistivity);
-    const Value& vp_value = cols_.value(C::PrimaryVoltage);
-    if (!rho_value.is_null() && !vp_value.is_null() && (o_.output_average == 0 || use_res))
-      add_voltage(e, current, rho_value.as_double(), vp_value.as_double());
+    double rho = 0, vp = 0;
+    if (cols_.read(C::ApparentResistivity, rho) && cols_.read(C::PrimaryVoltage, vp) &&
+        (o_.output_average == 0 || use_res))
+      add_voltage(e, current, rho, vp);
     // Without averaging the entry is this one row, and its flags are the row's whatever
     // its IP holds: a reading whose IP alone is rejected stays a used resistivity.
     if (o_.output_average == 0) {
@@ -431,13 +431,12 @@ class LineWalk {
       e.TelluricAmplitude += cols_.number(C::TelluricAmplitude);
       e.RateOfDecay += cols_.number(C::RateOfDecay);
       e.AreaOfDecay += cols_.number(C::AreaOfDecay);
-      const Value& cr = cols_.value(C::ContactResistance);
-      if (!cr.is_null()) {
+      double cr = 0;
+      if (cols_.read(C::ContactResistance, cr)) {
         ++e.CRxCount;
-        e.ContactResistance += cr.as_double();
+        e.ContactResistance += cr;
       }
-      const Value& tau = cols_.value(C::Tau);
-      if (!tau.is_null()) e.Tau += tau.as_single();
+      if (!cols_.is_null(C::Tau)) e.Tau += cols_.single(C::Tau);
     }
     if (rho <= -999) return;
     // The resistivity is formed again from the voltage: without one there is none to
@@ -455,7 +454,7 @@ class LineWalk {
                                                     c1.x, c1.y, c1.depth, c2.x, c2.y, c2.depth);
     if (current > 0 && k != 0) {
       const bool frequency =
-          cols_.required(C::DataType).as_long() == db::code(db::DataType::FrequencyDomain);
+          cols_.whole_number(C::DataType) == db::code(db::DataType::FrequencyDomain);
       const double divisor = frequency ? 2 * k / (kPi * kPi) : k / (2 * kPi);
       e.ApparentResistivity += std::abs((vp / current) / divisor);
     } else {
@@ -468,10 +467,10 @@ class LineWalk {
 
   // Adds the column to the sum, and counts it, when it is not Null and above `above`.
   void add_counted(ReadingColumn column, double above, int32_t& count, double& sum) {
-    const Value& v = cols_.value(column);
-    if (v.is_null() || !(v.as_double() > above)) return;
+    double v = 0;
+    if (!cols_.read(column, v) || !(v > above)) return;
     ++count;
-    sum += v.as_double();
+    sum += v;
   }
 
   bool accepted(double mx) const {

@@ -11,8 +11,6 @@ namespace orvex::output {
 
 namespace {
 
-bool flag_on(const kestrine::dao::Value& v) { return !v.is_null() && v.as_bool(); }
-
 // A node's flag clears only when it is stored false; an empty one keeps the flags.
 bool node_flag_on(kestrine::dao::Recordset& rs, const char* column) {
   const kestrine::dao::Value& v = rs.Fields(column).value_ref();
@@ -56,15 +54,16 @@ void set_use_flags(const ReadingColumns& readings, int16_t& UseData, int16_t& Us
     UseData = UseRes = UseIP = -1;
     return;
   }
-  bool data = flag_on(readings.value(ReadingColumn::UseReading));
-  bool res = flag_on(readings.value(ReadingColumn::UseRes));
-  bool ip = flag_on(readings.value(ReadingColumn::UseIP));
+  bool data = readings.flag_on(ReadingColumn::UseReading);
+  bool res = readings.flag_on(ReadingColumn::UseRes);
+  bool ip = readings.flag_on(ReadingColumn::UseIP);
   if (o.apply_data_mask) {
-    const kestrine::dao::Value& mask = readings.value(ReadingColumn::DataMask);
-    if (!mask.is_null() && mask.as_double() > 0) data = res = ip = false;
+    double mask = 0;
+    if (readings.read(ReadingColumn::DataMask, mask) && mask > 0) data = res = ip = false;
   }
-  const kestrine::dao::Value& owner = readings.value(ReadingColumn::Owner);
-  const NodeUseFlags::Flags above = tree.climb(owner.is_null() ? 0 : owner.as_long());
+  std::int32_t owner = 0;
+  readings.read(ReadingColumn::Owner, owner);
+  const NodeUseFlags::Flags above = tree.climb(owner);
   UseData = yes_no(data && above.data);
   UseRes = yes_no(res && above.res);
   UseIP = yes_no(ip && above.ip);

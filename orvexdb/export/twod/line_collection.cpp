@@ -38,7 +38,6 @@ namespace orvex::output {
 namespace {
 
 using kestrine::dao::Recordset;
-using kestrine::dao::Value;
 
 constexpr double kAbsentStation = -99999;
 constexpr double kSmallestTerm = 1.0e-12;
@@ -54,8 +53,8 @@ double required(Recordset& rs, const std::string& column) {
 }
 
 // A comparison with a Null counts as not true: the callers test through these.
-bool below(const Value& v, double limit) { return !v.is_null() && v.as_double() < limit; }
-bool at_most(const Value& v, double limit) { return !v.is_null() && v.as_double() <= limit; }
+bool below(std::optional<double> v, double limit) { return v && *v < limit; }
+bool at_most(std::optional<double> v, double limit) { return v && *v <= limit; }
 
 bool absent(double station) { return std::abs(station - kAbsentStation) <= 0.1; }
 
@@ -168,9 +167,9 @@ class LineCollector {
     int16_t use_data = 0, use_res = 0, use_ip = 0;
     set_use_flags(cols_, use_data, use_res, use_ip, tree_flags_);
     if (!use_data || !(use_res || use_ip)) return;
-    const Value& current = cols_.value(C::TransmitterCurrent);
-    const Value& vp = cols_.value(C::PrimaryVoltage);
-    const Value& rho = cols_.value(C::ApparentResistivity);
+    const std::optional<double> current = cols_.optional_number(C::TransmitterCurrent);
+    const std::optional<double> vp = cols_.optional_number(C::PrimaryVoltage);
+    const std::optional<double> rho = cols_.optional_number(C::ApparentResistivity);
     if (at_most(current, 0)) return;
     if (below(rho, kUnsetValue) && below(vp, kUnsetValue)) return;
 
@@ -277,8 +276,8 @@ class LineCollector {
       e_[i].y = 0;
       e_[i].z = level(line_.rx_hole, e_[i].station);
     }
-    const Value& tx2_number = cols_.value(C::Tx2LineNumber);
-    if (!tx2_number.is_null() && tx2_number.as_double() > kAbsentStation) {
+    double tx2_number = 0;
+    if (cols_.read(C::Tx2LineNumber, tx2_number) && tx2_number > kAbsentStation) {
       const std::string tx2 = cols_.text(C::Tx2Line);
       if (tx2 != tx_line_) {
         line_.tx2_hole = required_hole(tx2);
@@ -463,11 +462,8 @@ class LineCollector {
     }
     double* map[] = {&r.MapC1X, &r.MapC2X, &r.MapP1X, &r.MapP2X,
                      &r.MapC1Y, &r.MapC2Y, &r.MapP1Y, &r.MapP2Y};
-    for (int i = 0; i < 8; ++i) {
-      const Value& v =
-          cols_.value(electrode(i < 4 ? C::MapX : C::MapY, static_cast<std::size_t>(i % 4)));
-      if (!v.is_null()) *map[i] = v.as_double();
-    }
+    for (int i = 0; i < 8; ++i)
+      cols_.read(electrode(i < 4 ? C::MapX : C::MapY, static_cast<std::size_t>(i % 4)), *map[i]);
     r.C1 = e_[0].station, r.C2 = e_[1].station;
     if (r.C1 != r.C2 && v_.dipole == LineCollectionVariant::Dipole::Single) ++line_.tx_dipole_count;
     r.C1X = e_[0].x, r.C1Y = e_[0].y, r.C1Z = e_[0].z;
@@ -477,23 +473,22 @@ class LineCollector {
     r.P2X = e_[3].x, r.P2Y = e_[3].y, r.P2Z = e_[3].z;
   }
 
-  void add_values(OutputReadingRecord& r, const Value& current, const Value& vp, const Value& rho,
-                  int16_t use_res, int16_t use_ip) {
-    if (!vp.is_null()) {
-      if (current.is_null())
-        throw std::runtime_error(null_field_message(rs_, "TransmitterCurrent"));
+  void add_values(OutputReadingRecord& r, std::optional<double> current, std::optional<double> vp,
+                  std::optional<double> rho, int16_t use_res, int16_t use_ip) {
+    if (vp) {
+      if (!current) throw std::runtime_error(null_field_message(rs_, "TransmitterCurrent"));
       ++r.VpCount;
-      r.Current += static_cast<float>(current.as_double());
-      r.Vp += v_.signed_voltage ? vp.as_double() : std::abs(vp.as_double());
+      r.Current += static_cast<float>(*current);
+      r.Vp += v_.signed_voltage ? *vp : std::abs(*vp);
     }
     // An unset resistivity is no value: summed, it would drag the mean to -9999.
-    if (!rho.is_null() && use_res && !below(rho, kUnsetValue)) {
+    if (rho && use_res && !below(rho, kUnsetValue)) {
       ++r.ResCount;
-      r.Resistivity += rho.as_double();
-      const Value& error = cols_.value(C::ApparentResistivityError);
-      if (!error.is_null() && error.as_double() > 0) {
+      r.Resistivity += *rho;
+      double error = 0;
+      if (cols_.read(C::ApparentResistivityError, error) && error > 0) {
         ++r.ResErrorCount;
-        r.ResError += error.as_double();
+        r.ResError += error;
       }
     }
     if (use_ip) add_ip(r);
@@ -526,10 +521,10 @@ class LineCollector {
     }
     ++r.IPCount;
     r.Mx += value;
-    const Value& error = cols_.value(C::MxError);
-    if (!error.is_null() && error.as_double() > 0) {
+    double error = 0;
+    if (cols_.read(C::MxError, error) && error > 0) {
       ++r.MxErrorCount;
-      r.MxError += error.as_double();
+      r.MxError += error;
     }
   }
 
