@@ -2,9 +2,15 @@
 // export.
 #pragma once
 
+#include "dao/dao_value.h"
+
 #include <cstdint>
 #include <string_view>
 #include <vector>
+
+namespace kestrine::dao {
+class Database;
+}
 
 namespace orvex::dbmaint {
 
@@ -15,6 +21,24 @@ struct NodeLocation {
   double y = 0;
   double elevation = 0;
 };
+
+// A row of the electrodes' union query (see initialise_locations), as read: its node, x,
+// y and elevation.
+struct ElectrodeRow {
+  kestrine::dao::Value node, x, y, elevation;
+};
+struct ElectrodeRows {
+  bool any = false;                // the query returned rows, also ones without x or y
+  bool one_read = false;           // made by one pass over the readings rather than by the query
+  std::vector<ElectrodeRow> rows;  // those with x and y, in the query's order
+};
+// The rows of both electrodes of every reading, duplicates removed, in the order of line
+// (letter case aside), x, y, node and elevation. One forward pass over the readings gives
+// them where that order is the only one the query can give (no two rows of one line and
+// place), the columns are declared as the pass reads them and every value is stored as its
+// column's kind (a whole node within range); otherwise the query itself does.
+ElectrodeRows electrode_rows(kestrine::dao::Database& database, int16_t coordinate_mode,
+                             std::string_view electrode);
 
 // Lists the positions of the current electrodes (letter "C": C1 and C2, line TxLine) or
 // the potential electrodes (any other letter: P1 and P2, line RxLine), in map

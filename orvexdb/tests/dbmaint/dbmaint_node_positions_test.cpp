@@ -63,13 +63,11 @@ class NodePositionsTest : public SurveyDbTest {
   }
 };
 
-TEST_F(NodePositionsTest, CurrentElectrodesInMapCoordinatesComeFromOneUnionQuery) {
+TEST_F(NodePositionsTest, CurrentElectrodesInMapCoordinatesComeFromOneRead) {
   add_electrodes({8, "100N", {100.0, 5, 1}, {200.0, 5, 2}});
   const Listed l = list(1, "C");
   EXPECT_EQ(kestrine::dao::layer_state().current_sql,
-            "SELECT DISTINCT Owner,TxLine,MapC1X,MapC1Y,C1Z FROM [Readings Data Table] UNION "
-            "SELECT DISTINCT Owner,TxLine,MapC2X,MapC2Y,C2Z FROM [Readings Data Table] ORDER BY "
-            "TxLine,MapC1X,MapC1Y;");
+            "SELECT Owner,TxLine,MapC1X,MapC1Y,C1Z,MapC2X,MapC2Y,C2Z FROM [Readings Data Table];");
   ASSERT_EQ(l.position_count, 2);
   EXPECT_EQ(l.positions[0].node, 8);
   EXPECT_EQ(l.positions[0].x, 100.0);
@@ -80,6 +78,99 @@ TEST_F(NodePositionsTest, CurrentElectrodesInMapCoordinatesComeFromOneUnionQuery
   EXPECT_EQ(l.distinct_count, 2);
   EXPECT_EQ(l.distinct, (std::vector<int32_t>{0, 1}));
   EXPECT_TRUE(prompt_->shown().empty());
+}
+
+// The one read gives the union query's rows, row for row and kind for kind, or leaves them
+// to the query where its order would be the query's own choice or a value is not plain.
+TEST_F(NodePositionsTest, OneReadGivesTheUnionQuerysRowsInItsOrder) {
+  struct Case {
+    const char* what;
+    // Rows of (Owner, TxLine, MapC1X, MapC1Y, C1Z, MapC2X, MapC2Y, C2Z) as SQL values,
+    // written beside the program's connection, which refuses text in a number column.
+    std::vector<const char*> readings;
+    bool one_read;
+  };
+  const std::vector<Case> cases{
+      {"lines in mixed case, folded to lower case before they compare",
+       {"8, '100N', 100, 0, 1, 200, 0, 1", "8, '100n', 100, 0, 1, 150, 0, 1",
+        "8, 'a_1', 5, 0, 0, 6, 0, 0", "8, '_x', 5, 0, 0, 7, 0, 0", "8, 'A_1', 9, 0, 0, 6, 0, 0",
+        "8, 'Zed', 1, 0, 0, 2, 0, 0", "8, '[b', 1, 0, 0, 3, 0, 0"},
+       true},
+      {"lines of numbers as text and a Null line",
+       {"8, 20, 1, 1, 0, 2, 1, 0", "8, '100', 1, 1, 0, 2, 1, 0", "8, Null, 3, 1, 0, 4, 1, 0",
+        "8, '9', 1, 2, 0, 1, 3, 0"},
+       true},
+      {"Null places, elevations and nodes",
+       {"8, 'L', Null, 1, 1, 5, 1, 1", "8, 'L', 6, Null, 1, 7, 1, Null",
+        "Null, 'L', 9, 1, 2, 10, 1, 2", "8, 'L', Null, Null, Null, Null, Null, Null"},
+       true},
+      {"coordinates and nodes as numbers in text and whole numbers",
+       {"'8', 'L', '100.5', '2', 1, 100, 2, '3.25'", "9, 'L', 101, 2, 1, 102.0, 2, 1"},
+       true},
+      {"one electrode twice, once as the other electrode of another reading",
+       {"8, 'L', 1, 1, 0, 2, 1, 0", "8, 'l', 2, 1, 0, 1, 1, 0", "8, 'L', 1, 1, 0, 1, 1, 0"},
+       true},
+      {"one place on two lines, each used by another node",
+       {"8, 'A', 1, 1, 0, 2, 1, 0", "9, 'B', 1, 1, 0, 2, 1, 0"},
+       true},
+      {"one place of one line used by two nodes is the query's",
+       {"9, 'A', 1, 1, 0, 2, 1, 0", "8, 'a', 1, 1, 0, 3, 1, 0"},
+       false},
+      {"one place of one line at two elevations is the query's",
+       {"8, 'A', 1, 1, 5, 2, 1, 0", "8, 'A', 1, 1, 4, 3, 1, 0"},
+       false},
+      {"a coordinate that is no number is the query's",
+       {"8, 'A', 'east', 1, 0, 2, 1, 0", "8, 'A', 1, 1, 0, 3, 1, 0"},
+       false},
+      {"a node that is no number is the query's", {"'n8', 'A', 1, 1, 0, 2, 1, 0"}, false},
+      {"a node that is no whole number is the query's", {"8.5, 'A', 1, 1, 0, 2, 1, 0"}, false},
+      {"a node beyond the node's range is the query's",
+       {"8, 'A', 1, 1, 0, 2, 1, 0", "4294967296, 'A', 5, 1, 0, 6, 1, 0"},
+       false},
+      {"a line stored as bytes is the query's", {"8, X'41', 1, 1, 0, 2, 1, 0"}, false},
+      {"an elevation that is no number is the query's", {"8, 'A', 1, 1, 'up', 2, 1, 0"}, false},
+      {"no readings", {}, true},
+  };
+  const std::string old_query =
+      "SELECT DISTINCT Owner,TxLine,MapC1X,MapC1Y,C1Z FROM [Readings Data Table] UNION SELECT "
+      "DISTINCT Owner,TxLine,MapC2X,MapC2Y,C2Z FROM [Readings Data Table] ORDER BY "
+      "TxLine,MapC1X,MapC1Y;";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    start_new_file();
+    make_tables();
+    for (const char* r : c.readings)
+      db::testing::run_on_file(file_,
+                               std::string("INSERT INTO [Readings Data Table] (Owner, TxLine, "
+                                           "MapC1X, MapC1Y, C1Z, MapC2X, MapC2Y, C2Z) VALUES (") +
+                                   r + ")");
+    std::vector<ElectrodeRow> expected;
+    bool any = false;
+    {
+      kestrine::dao::Recordset rs = db().OpenRecordset(old_query);
+      for (; !rs.IsEOF(); rs.MoveNext()) {
+        any = true;
+        const Value x = rs.Fields(2).value(), y = rs.Fields(3).value();
+        if (!x.is_null() && !y.is_null())
+          expected.push_back({rs.Fields(0).value(), x, y, rs.Fields(4).value()});
+      }
+    }
+    const ElectrodeRows got = electrode_rows(db(), 1, "C");
+    EXPECT_EQ(got.one_read, c.one_read);
+    EXPECT_EQ(got.any, any);
+    ASSERT_EQ(got.rows.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      SCOPED_TRACE(i);
+      const auto same = [](const Value& a, const Value& b) {
+        EXPECT_EQ(a.kind(), b.kind());
+        EXPECT_TRUE(a == b);
+      };
+      same(got.rows[i].node, expected[i].node);
+      same(got.rows[i].x, expected[i].x);
+      same(got.rows[i].y, expected[i].y);
+      same(got.rows[i].elevation, expected[i].elevation);
+    }
+  }
 }
 
 TEST_F(NodePositionsTest, PositionsWithinATenthAreOnePlace) {
