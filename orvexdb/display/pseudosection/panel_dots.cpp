@@ -115,9 +115,11 @@ std::vector<char> panel_dots_showing(const std::vector<PanelDot>& dots, QSize si
 }
 
 void draw_panel_dots(QPainter& painter, const std::vector<PanelDot>& dots) {
-  // Only aliased opaque painting straight onto the picture paints a pixel over whole.
+  // Only aliased opaque painting straight onto the picture's own pixels (not scaled to the
+  // device's) paints a pixel over whole.
   QPaintDevice* device = painter.device();
-  const bool overpaint = device && !painter.testRenderHint(QPainter::Antialiasing) &&
+  const bool overpaint = device && device->devicePixelRatio() == 1.0 &&
+                         !painter.testRenderHint(QPainter::Antialiasing) &&
                          painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
                          painter.opacity() == 1.0 && painter.transform().isIdentity() &&
                          !painter.hasClipping();
@@ -166,9 +168,11 @@ void PanelDotCoverage::clear() {
 }
 
 void PanelDotCoverage::draw(QImage& image, const std::vector<PanelDot>& dots) {
-  // A dot's colour is written as the painter writes it only into 32-bit pixels, and the dots'
-  // numbers must fit the 24 bits of a colour.
-  if (image.format() != QImage::Format_RGB32 || image.isNull() || dots.size() >= 0xFFFFFF) {
+  // A dot's colour is written as the painter writes it only into 32-bit pixels, the pixels
+  // are the dots' own only where the painter does not scale them, and the dots' numbers
+  // must fit the 24 bits of a colour.
+  if (image.format() != QImage::Format_RGB32 || image.isNull() || image.devicePixelRatio() != 1.0 ||
+      dots.size() >= 0xFFFFFF) {
     clear();
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, false);

@@ -159,6 +159,7 @@ TEST(PanelDots, TheDotsOfAnotherColouringPaintWhatEveryDotPaints) {
     QSize size;
     QImage::Format format;
     std::vector<PanelDot> dots;
+    double pixel_ratio = 1;
   };
   const QSize size(331, 157);
   const std::vector<Step> steps = {
@@ -171,13 +172,16 @@ TEST(PanelDots, TheDotsOfAnotherColouringPaintWhatEveryDotPaints) {
       {"the first dots again", size, QImage::Format_RGB32, recoloured(first)},
       {"a picture of other pixels", size, QImage::Format_ARGB32_Premultiplied, recoloured(first)},
       {"after it, the first dots", size, QImage::Format_RGB32, recoloured(first)},
+      {"a picture of two pixels a unit", size, QImage::Format_RGB32, recoloured(first), 2},
+      {"and of one again", size, QImage::Format_RGB32, recoloured(first)},
       {"no dots", size, QImage::Format_RGB32, {}},
   };
   PanelDotCoverage coverage;
   int seed = 0;
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
-    const QImage under = background(step.size, step.format, seed += 40);
+    QImage under = background(step.size, step.format, seed += 40);
+    under.setDevicePixelRatio(step.pixel_ratio);
     QImage drawn = under.copy();
     coverage.draw(drawn, step.dots);
     EXPECT_EQ(drawn, every_dot_over(under, step.dots));
