@@ -40,6 +40,20 @@ struct ElectrodeRows {
 ElectrodeRows electrode_rows(kestrine::dao::Database& database, int16_t coordinate_mode,
                              std::string_view electrode);
 
+// Both letters' rows, "C" then "P", from one forward pass over the readings: each letter's
+// `one_read` tells whether the pass gives its rows (as electrode_rows would); where not, its
+// own query does. `read` is false where the pass could not be opened (a column the table
+// lacks): each letter is then read on its own.
+struct BothElectrodeRows {
+  bool read = false;
+  ElectrodeRows letters[2];
+};
+BothElectrodeRows both_electrode_rows(kestrine::dao::Database& database, int16_t coordinate_mode);
+
+// The union query's own rows for one letter.
+ElectrodeRows query_electrode_rows(kestrine::dao::Database& database, int16_t coordinate_mode,
+                                   std::string_view electrode);
+
 // Lists the positions of the current electrodes (letter "C": C1 and C2, line TxLine) or
 // the potential electrodes (any other letter: P1 and P2, line RxLine), in map
 // coordinates for coordinate_mode 1 and local ones otherwise, ordered by line, x and y.
@@ -53,5 +67,18 @@ ElectrodeRows electrode_rows(kestrine::dao::Database& database, int16_t coordina
 void initialise_locations(int16_t coordinate_mode, std::string_view electrode,
                           int32_t& position_count, std::vector<NodeLocation>& positions,
                           int32_t& distinct_count, std::vector<int32_t>& distinct_index);
+
+// One letter's lists as initialise_locations fills them.
+struct LocationListing {
+  int32_t position_count = 0;
+  std::vector<NodeLocation> positions;
+  int32_t distinct_count = 0;
+  std::vector<int32_t> distinct_index;
+};
+
+// initialise_locations for the current ("C"), then the potential ("P") electrodes, each
+// giving what its own call would, with one pass over the readings serving both where it can.
+void initialise_electrode_locations(int16_t coordinate_mode, LocationListing& current,
+                                    LocationListing& potential);
 
 }  // namespace orvex::dbmaint

@@ -16,6 +16,7 @@
 #include <exception>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace orvex::processing {
@@ -166,6 +167,15 @@ void settle_axis(double& lo, double& hi) {
 
 }  // namespace
 
+LocationLoader each_letter(LetterLocationLoader letter_loader) {
+  return [letter_loader = std::move(letter_loader)](int16_t mode, SiteMapData& data) {
+    letter_loader(mode, "C", data.c_electrode_count, data.c_electrodes, data.c_position_count,
+                  data.c_position_index);
+    letter_loader(mode, "P", data.p_electrode_count, data.p_electrodes, data.p_position_count,
+                  data.p_position_index);
+  };
+}
+
 void initialise_site_map_data(const NodeTree& tree, int32_t coordinate_mode,
                               int16_t apply_transform, const geometry::PointTransform& transform) {
   SiteMap& map = processing_state().site_map;
@@ -177,11 +187,7 @@ void initialise_site_map_data(const NodeTree& tree, int32_t coordinate_mode,
   try {
     build_plot_points(coordinate_mode, data);
     if (map.initialise_locations) {
-      const int16_t mode = static_cast<int16_t>(coordinate_mode);
-      map.initialise_locations(mode, "C", data.c_electrode_count, data.c_electrodes,
-                               data.c_position_count, data.c_position_index);
-      map.initialise_locations(mode, "P", data.p_electrode_count, data.p_electrodes,
-                               data.p_position_count, data.p_position_index);
+      map.initialise_locations(static_cast<int16_t>(coordinate_mode), data);
     }
     reset_sitemap_data(tree, apply_transform, transform);
     data.coordinate_mode = coordinate_mode;

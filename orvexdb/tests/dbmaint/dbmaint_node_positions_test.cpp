@@ -81,7 +81,8 @@ TEST_F(NodePositionsTest, CurrentElectrodesInMapCoordinatesComeFromOneRead) {
 }
 
 // The one read gives the union query's rows, row for row and kind for kind, or leaves them
-// to the query where its order would be the query's own choice or a value is not plain.
+// to the query where its order would be the query's own choice or a value is not plain; read
+// for both letters at once, each letter gives or leaves its own.
 TEST_F(NodePositionsTest, OneReadGivesTheUnionQuerysRowsInItsOrder) {
   struct Case {
     const char* what;
@@ -89,6 +90,10 @@ TEST_F(NodePositionsTest, OneReadGivesTheUnionQuerysRowsInItsOrder) {
     // written beside the program's connection, which refuses text in a number column.
     std::vector<const char*> readings;
     bool one_read;
+    // The rows' (RxLine, MapP1X, MapP1Y, P1Z, MapP2X, MapP2Y, P2Z); none: the current
+    // electrodes' line and places.
+    std::vector<const char*> potential = {};
+    int potential_one_read = -1;  // -1: as the current electrodes
   };
   const std::vector<Case> cases{
       {"lines in mixed case, folded to lower case before they compare",
@@ -130,34 +135,25 @@ TEST_F(NodePositionsTest, OneReadGivesTheUnionQuerysRowsInItsOrder) {
       {"a line stored as bytes is the query's", {"8, X'41', 1, 1, 0, 2, 1, 0"}, false},
       {"an elevation that is no number is the query's", {"8, 'A', 1, 1, 'up', 2, 1, 0"}, false},
       {"no readings", {}, true},
+      {"current electrodes left to their query beside potential ones from the read",
+       {"9, 'A', 1, 1, 0, 2, 1, 0", "8, 'a', 1, 1, 0, 3, 1, 0"},
+       false,
+       {"'A', 1, 1, 0, 2, 1, 0", "'B', 1, 1, 0, 3, 1, 0"},
+       true},
+      {"a potential electrode that is no number leaves only them to their query",
+       {"8, 'A', 1, 1, 0, 2, 1, 0", "8, 'B', 1, 1, 0, 3, 1, 0"},
+       true,
+       {"'A', 1, 1, 0, 2, 1, 0", "'A', 'west', 1, 0, 3, 1, 0"},
+       false},
   };
-  const std::string old_query =
-      "SELECT DISTINCT Owner,TxLine,MapC1X,MapC1Y,C1Z FROM [Readings Data Table] UNION SELECT "
-      "DISTINCT Owner,TxLine,MapC2X,MapC2Y,C2Z FROM [Readings Data Table] ORDER BY "
-      "TxLine,MapC1X,MapC1Y;";
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    start_new_file();
-    make_tables();
-    for (const char* r : c.readings)
-      db::testing::run_on_file(file_,
-                               std::string("INSERT INTO [Readings Data Table] (Owner, TxLine, "
-                                           "MapC1X, MapC1Y, C1Z, MapC2X, MapC2Y, C2Z) VALUES (") +
-                                   r + ")");
-    std::vector<ElectrodeRow> expected;
-    bool any = false;
-    {
-      kestrine::dao::Recordset rs = db().OpenRecordset(old_query);
-      for (; !rs.IsEOF(); rs.MoveNext()) {
-        any = true;
-        const Value x = rs.Fields(2).value(), y = rs.Fields(3).value();
-        if (!x.is_null() && !y.is_null())
-          expected.push_back({rs.Fields(0).value(), x, y, rs.Fields(4).value()});
-      }
-    }
-    const ElectrodeRows got = electrode_rows(db(), 1, "C");
-    EXPECT_EQ(got.one_read, c.one_read);
-    EXPECT_EQ(got.any, any);
+  const auto old_query = [](const std::string& line, const std::string& letter) {
+    const std::string xy = "Map" + letter, z = letter;
+    return "SELECT DISTINCT Owner," + line + "," + xy + "1X," + xy + "1Y," + z +
+           "1Z FROM [Readings Data Table] UNION SELECT DISTINCT Owner," + line + "," + xy + "2X," +
+           xy + "2Y," + z + "2Z FROM [Readings Data Table] ORDER BY " + line + "," + xy + "1X," +
+           xy + "1Y;";
+  };
+  const auto same_rows = [](const ElectrodeRows& got, const std::vector<ElectrodeRow>& expected) {
     ASSERT_EQ(got.rows.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
       SCOPED_TRACE(i);
@@ -169,6 +165,52 @@ TEST_F(NodePositionsTest, OneReadGivesTheUnionQuerysRowsInItsOrder) {
       same(got.rows[i].x, expected[i].x);
       same(got.rows[i].y, expected[i].y);
       same(got.rows[i].elevation, expected[i].elevation);
+    }
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    start_new_file();
+    make_tables();
+    for (std::size_t r = 0; r < c.readings.size(); ++r) {
+      const std::string current = c.readings[r];
+      const std::string potential =
+          c.potential.empty() ? current.substr(current.find(", ") + 2) : c.potential[r];
+      db::testing::run_on_file(
+          file_,
+          "INSERT INTO [Readings Data Table] (Owner, TxLine, MapC1X, MapC1Y, C1Z, MapC2X, "
+          "MapC2Y, C2Z, RxLine, MapP1X, MapP1Y, P1Z, MapP2X, MapP2Y, P2Z) VALUES (" +
+              current + ", " + potential + ")");
+    }
+    const BothElectrodeRows both = both_electrode_rows(db(), 1);
+    EXPECT_TRUE(both.read);
+    for (int i = 0; i < 2; ++i) {
+      const std::string letter = i == 0 ? "C" : "P";
+      SCOPED_TRACE(letter);
+      const bool one_read =
+          i == 0 || c.potential_one_read < 0 ? c.one_read : c.potential_one_read != 0;
+      std::vector<ElectrodeRow> expected;
+      bool any = false;
+      {
+        kestrine::dao::Recordset rs =
+            db().OpenRecordset(old_query(i == 0 ? "TxLine" : "RxLine", letter));
+        for (; !rs.IsEOF(); rs.MoveNext()) {
+          any = true;
+          const Value x = rs.Fields(2).value(), y = rs.Fields(3).value();
+          if (!x.is_null() && !y.is_null())
+            expected.push_back({rs.Fields(0).value(), x, y, rs.Fields(4).value()});
+        }
+      }
+      // Read for this letter alone.
+      const ElectrodeRows alone = electrode_rows(db(), 1, letter);
+      EXPECT_EQ(alone.one_read, one_read);
+      EXPECT_EQ(alone.any, any);
+      same_rows(alone, expected);
+      // Read with the other letter, as the listing takes it.
+      const ElectrodeRows& read = both.letters[i];
+      EXPECT_EQ(read.one_read, one_read);
+      const ElectrodeRows with_other = read.one_read ? read : query_electrode_rows(db(), 1, letter);
+      EXPECT_EQ(with_other.any, any);
+      same_rows(with_other, expected);
     }
   }
 }

@@ -193,15 +193,15 @@ TEST_F(SiteMapDataTest, ExtentIsASquareAboutTheCheckedPointsAndReceivers) {
 TEST_F(SiteMapDataTest, ReceiversWidenTheExtentAndCurrentElectrodesDoNot) {
   point(line12_, 100, 100);
   SiteMap& map = processing_state().site_map;
-  map.initialise_locations = [this](int16_t, const std::string& letter, int32_t& count,
-                                    ElectrodeTable& entries, int32_t& positions,
-                                    std::vector<int32_t>& index) {
-    const double x = letter == "C" ? 90000 : 300;
-    entries = {{0, 0, 0, 0}, {double(line12_), x, 100, 0}};
-    count = 1;
-    index = {0, 1};
-    positions = 1;
-  };
+  map.initialise_locations =
+      each_letter([this](int16_t, const std::string& letter, int32_t& count,
+                         ElectrodeTable& entries, int32_t& positions, std::vector<int32_t>& index) {
+        const double x = letter == "C" ? 90000 : 300;
+        entries = {{0, 0, 0, 0}, {double(line12_), x, 100, 0}};
+        count = 1;
+        index = {0, 1};
+        positions = 1;
+      });
   build(tree());
   EXPECT_EQ(map.data.c_electrode_count, 1);
   EXPECT_DOUBLE_EQ(view().x_min, 100);
@@ -221,14 +221,14 @@ TEST_F(SiteMapDataTest, ValidListsAreReusedForTheSameMode) {
   point(line12_, 100, 100);
   SiteMap& map = processing_state().site_map;
   int calls = 0;
-  map.initialise_locations = [&](int16_t, const std::string&, int32_t& count,
-                                 ElectrodeTable& entries, int32_t& positions,
-                                 std::vector<int32_t>& index) {
-    ++calls;
-    entries = {{0, 0, 0, 0}, {double(line12_), 1, 1, 0}};
-    count = positions = 1;
-    index = {0, 1};
-  };
+  map.initialise_locations =
+      each_letter([&](int16_t, const std::string&, int32_t& count, ElectrodeTable& entries,
+                      int32_t& positions, std::vector<int32_t>& index) {
+        ++calls;
+        entries = {{0, 0, 0, 0}, {double(line12_), 1, 1, 0}};
+        count = positions = 1;
+        index = {0, 1};
+      });
   build(tree());
   build(tree());
   EXPECT_EQ(calls, 2);  // C and P once
