@@ -311,6 +311,48 @@ TEST_F(NodePositionsTest, NoReadingsLeavesTheCallersListsAsTheyWere) {
   EXPECT_EQ(index, std::vector<int32_t>{7});
 }
 
+// Both letters listed together give what each letter's own listing gives, also where one
+// of them fails part way: its error is shown and the other is still listed.
+TEST_F(NodePositionsTest, BothElectrodesListedTogetherAsEachOnItsOwn) {
+  add_electrodes({8, "100N", {100.0, 5, 1}, {200.0, 5, 2}});
+  add_electrodes({9, "100n", {200.0, 5, 2}, {300.0, 5, 3}});
+  add_electrodes({9, "200N", {std::nullopt, 0, 0}, {50.0, 6, 4}});
+  const auto same = [](const LocationListing& both, const Listed& alone) {
+    EXPECT_EQ(both.position_count, alone.position_count);
+    EXPECT_EQ(both.distinct_count, alone.distinct_count);
+    EXPECT_EQ(both.distinct_index, alone.distinct);
+    ASSERT_EQ(both.positions.size(), alone.positions.size());
+    for (std::size_t i = 0; i < both.positions.size(); ++i) {
+      EXPECT_EQ(both.positions[i].node, alone.positions[i].node) << i;
+      EXPECT_EQ(both.positions[i].x, alone.positions[i].x) << i;
+      EXPECT_EQ(both.positions[i].y, alone.positions[i].y) << i;
+      EXPECT_EQ(both.positions[i].elevation, alone.positions[i].elevation) << i;
+    }
+  };
+  for (int16_t mode : {1, 0}) {
+    SCOPED_TRACE(mode);
+    LocationListing current, potential;
+    initialise_electrode_locations(mode, current, potential);
+    EXPECT_EQ(current.position_count, 5);
+    same(current, list(mode, "C"));
+    same(potential, list(mode, "P"));
+  }
+  EXPECT_TRUE(prompt_->shown().empty());
+  // A Null elevation where the place is known fails the current electrodes' listing after
+  // the rows before it; the potential electrodes are still listed in full.
+  db().Execute("UPDATE [Readings Data Table] SET C2Z = Null WHERE Owner = 9");
+  LocationListing current, potential;
+  initialise_electrode_locations(1, current, potential);
+  same(current, list(1, "C"));
+  EXPECT_EQ(current.position_count, 3);
+  same(potential, list(1, "P"));
+  EXPECT_EQ(potential.position_count, 5);
+  const std::vector<std::string> shown = prompt_->texts();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0], "An error occurred while initialising the locations: Invalid use of Null");
+  EXPECT_EQ(shown[1], shown[0]);
+}
+
 TEST_F(NodePositionsTest, TracedAtDebugLevelOneWithTheDepthRestoredAlsoAfterAnError) {
   auto& log = kestrine::debuglog::debug_log_state();
   log.debug_log_path = path("orvexdb.debug");
