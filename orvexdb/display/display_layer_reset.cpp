@@ -7,6 +7,7 @@
 #include "display/image/image_display_state.h"
 #include "display/node/node_deletion.h"
 #include "display/node/node_display_state.h"
+#include "display/pseudosection/panel_dots.h"
 #include "display/repeats/repeat_editor_state.h"
 #include "display/statistics/crossplot_state.h"
 
@@ -23,6 +24,7 @@ void reset_display_layer() {
   display::reset_decay_edit_state();
   display::decay_command_services() = {};
   display::decay_fit_table().resize(0);
+  display::pseudosection_dot_coverage().clear();
 }
 
 }  // namespace orvex

@@ -42,23 +42,25 @@ void install_program_hooks() {
   import::import_window_services().ask_data_units = mainwin::ask_data_units;
   // The site map takes its electrodes from the location lookup of database upkeep, whose
   // lists count from 0 where the site map's count from 1.
-  processing::processing_state().site_map.initialise_locations =
-      [](int16_t mode, const std::string& letter, int32_t& entry_count,
-         processing::ElectrodeTable& entries, int32_t& position_count,
-         std::vector<int32_t>& position_index) {
-        int32_t count = 0, distinct = 0;
-        std::vector<dbmaint::NodeLocation> positions;
-        std::vector<int32_t> index;
-        dbmaint::initialise_locations(mode, letter, count, positions, distinct, index);
-        entry_count = count;
-        position_count = distinct;
-        if (count == 0) return;
-        entries.assign(1, {0, 0, 0, 0});
-        for (const auto& p : positions)
-          entries.push_back({static_cast<double>(p.node), p.x, p.y, p.elevation});
-        position_index.assign(1, 0);
-        for (int32_t i : index) position_index.push_back(i + 1);
-      };
+  processing::processing_state().site_map.initialise_locations = [](int16_t mode,
+                                                                    processing::SiteMapData& d) {
+    dbmaint::LocationListing current, potential;
+    dbmaint::initialise_electrode_locations(mode, current, potential);
+    const auto take = [](const dbmaint::LocationListing& l, int32_t& entry_count,
+                         processing::ElectrodeTable& entries, int32_t& position_count,
+                         std::vector<int32_t>& position_index) {
+      entry_count = l.position_count;
+      position_count = l.distinct_count;
+      if (l.position_count == 0) return;
+      entries.assign(1, {0, 0, 0, 0});
+      for (const auto& p : l.positions)
+        entries.push_back({static_cast<double>(p.node), p.x, p.y, p.elevation});
+      position_index.assign(1, 0);
+      for (int32_t i : l.distinct_index) position_index.push_back(i + 1);
+    };
+    take(current, d.c_electrode_count, d.c_electrodes, d.c_position_count, d.c_position_index);
+    take(potential, d.p_electrode_count, d.p_electrodes, d.p_position_count, d.p_position_index);
+  };
   // The 2-D exports describe their sections in the EM inversion's section grid record.
   output::section_grid_hooks().set_line_section = [](const output::LineSectionGeometry& line) {
     eminv::SectionGridSpecification& grid = eminv::em_inversion_state().section_grid;

@@ -1242,6 +1242,22 @@ bool Field::is_null() const {
   return value_ref().is_null();
 }
 
+ValueKind Field::stored_kind() const {
+  if (!on_forward_row()) return value_ref().kind();
+  switch (sqlite3_column_type(rs_->forward_stmt, index_ + 1)) {
+    case SQLITE_NULL:
+      return ValueKind::Null;
+    case SQLITE_INTEGER:
+      return ValueKind::Long;
+    case SQLITE_FLOAT:
+      return ValueKind::Double;
+    case SQLITE_TEXT:
+      return ValueKind::Text;
+    default:
+      return ValueKind::Binary;
+  }
+}
+
 bool Field::read_double(double& out) const {
   if (const Number* held = held_number(*rs_, static_cast<size_t>(index_))) {
     if (held->is_null()) return false;

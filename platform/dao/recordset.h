@@ -67,6 +67,12 @@ class Field {
   bool read_long(std::int32_t& out) const;
   bool read_bool(bool& out) const;
   bool read_text(std::string& out) const;
+  // The kind of the value as stored, before the field's type converts it (Null, Long,
+  // Double, Text or Binary), for a caller that orders values as the engine does: Null
+  // first, then numbers, texts and bytes. Ask before a typed read of the same field on a
+  // forward-only row, which reads it from its row; the other kinds give the kind of the
+  // value they read.
+  ValueKind stored_kind() const;
   const std::string& name() const;
   JetType type() const;
   int size() const;

@@ -17,6 +17,7 @@ using dao_test::flat;
 using dao_test::SurveyFixture;
 using kestrine::dao::RecordsetType;
 using kestrine::dao::Value;
+using kestrine::dao::ValueKind;
 
 using DaoOpenTypes = SurveyFixture;
 
@@ -457,6 +458,37 @@ TEST_F(DaoOpenTypes, TypedReadsGiveWhatTheValueGivesForEveryStoredKind) {
         EXPECT_EQ(r, want.size());
         if (t) t->commit();
       }
+    }
+  }
+  // A forward-only row tells the kind each value is stored as, which the engine orders by.
+  std::vector<std::vector<ValueKind>> stored;
+  {
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &raw), SQLITE_OK);
+    sqlite3_stmt* s = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(raw, "SELECT * FROM Kinds", -1, &s, nullptr), SQLITE_OK);
+    while (sqlite3_step(s) == SQLITE_ROW) {
+      auto& row = stored.emplace_back();
+      for (int i = 0; i < sqlite3_column_count(s); ++i) {
+        const int t = sqlite3_column_type(s, i);
+        row.push_back(t == SQLITE_NULL      ? ValueKind::Null
+                      : t == SQLITE_INTEGER ? ValueKind::Long
+                      : t == SQLITE_FLOAT   ? ValueKind::Double
+                      : t == SQLITE_TEXT    ? ValueKind::Text
+                                            : ValueKind::Binary);
+      }
+    }
+    sqlite3_finalize(s);
+    sqlite3_close(raw);
+  }
+  ASSERT_EQ(stored.size(), 16u);
+  EXPECT_EQ(stored[10][7], ValueKind::Text);  // 'x' in a Double column
+  kestrine::dao::Recordset rs = db_.OpenRecordset("Kinds", RecordsetType::ForwardOnly);
+  for (size_t r = 0; !rs.IsEOF(); rs.MoveNext(), ++r) {
+    ASSERT_LT(r, stored.size());
+    for (int i = 0; i < rs.FieldCount(); ++i) {
+      SCOPED_TRACE(::testing::Message() << "row " << r << ", field " << rs.Fields(i).name());
+      EXPECT_EQ(rs.Fields(i).stored_kind(), stored[r][static_cast<size_t>(i)]);
     }
   }
 }

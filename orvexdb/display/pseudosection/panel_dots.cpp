@@ -7,6 +7,7 @@
 #include <QPen>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace orvex::display {
@@ -57,6 +58,16 @@ bool row_span(double cx, double dy, double radius, const PixelBox& b, int& x0, i
   return x0 <= x1;
 }
 
+// The rows of the box that may hold pixel centres within `radius` of a centre at `cy`, with
+// a row to spare at each end: row_span still decides each row, so rounding here cannot
+// drop one.
+void rows_within(double cy, double radius, const PixelBox& b, int& y0, int& y1) {
+  y0 = b.y0, y1 = b.y1;
+  const double lo = std::floor(cy - radius - 0.5) - 1, hi = std::ceil(cy + radius - 0.5) + 1;
+  if (lo > y0) y0 = static_cast<int>(std::min(lo, static_cast<double>(b.y1 + 1)));
+  if (hi < y1) y1 = static_cast<int>(std::max(hi, static_cast<double>(b.y0 - 1)));
+}
+
 }  // namespace
 
 std::vector<char> panel_dots_showing(const std::vector<PanelDot>& dots, QSize size) {
@@ -80,7 +91,9 @@ std::vector<char> panel_dots_showing(const std::vector<PanelDot>& dots, QSize si
     const double reach =
         half_width(d.pen_width) + (d.pen_width <= 1 ? kThinOuter : kOuter) + 1.0 / 32;
     bool hidden = true;
-    for (int y = b.y0; hidden && y <= b.y1; ++y) {
+    int y0 = 0, y1 = -1;
+    rows_within(d.y, reach, b, y0, y1);
+    for (int y = y0; hidden && y <= y1; ++y) {
       int x0 = 0, x1 = -1;
       if (!row_span(d.x + 1.0 / 126, y + 0.5 - d.y, reach, b, x0, x1)) continue;
       const char* row = &at(0, y);
@@ -92,7 +105,8 @@ std::vector<char> panel_dots_showing(const std::vector<PanelDot>& dots, QSize si
     }
     const double sure = half_width(d.pen_width) - kInner;
     if (d.pen_width <= 1 || sure <= 0) continue;
-    for (int y = b.y0; y <= b.y1; ++y) {
+    rows_within(d.y, sure, b, y0, y1);
+    for (int y = y0; y <= y1; ++y) {
       int x0 = 0, x1 = -1;
       if (row_span(d.x, y + 0.5 - d.y, sure, b, x0, x1)) std::fill(&at(x0, y), &at(x1, y) + 1, 1);
     }
@@ -101,9 +115,11 @@ std::vector<char> panel_dots_showing(const std::vector<PanelDot>& dots, QSize si
 }
 
 void draw_panel_dots(QPainter& painter, const std::vector<PanelDot>& dots) {
-  // Only aliased opaque painting straight onto the picture paints a pixel over whole.
+  // Only aliased opaque painting straight onto the picture's own pixels (not scaled to the
+  // device's) paints a pixel over whole.
   QPaintDevice* device = painter.device();
-  const bool overpaint = device && !painter.testRenderHint(QPainter::Antialiasing) &&
+  const bool overpaint = device && device->devicePixelRatio() == 1.0 &&
+                         !painter.testRenderHint(QPainter::Antialiasing) &&
                          painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
                          painter.opacity() == 1.0 && painter.transform().isIdentity() &&
                          !painter.hasClipping();
@@ -130,6 +146,82 @@ void draw_panel_dots(QPainter& painter, const std::vector<PanelDot>& dots) {
     }
     painter.drawPoint(QPointF(d.x, d.y));
   }
+}
+
+bool PanelDotCoverage::same_drawing(QSize size, const std::vector<PanelDot>& dots) const {
+  if (size != size_ || dots.size() != dots_.size()) return false;
+  // Bit for bit: a place the painter would round alike is still a place of its own.
+  const auto bits = [](float v) { return std::bit_cast<uint32_t>(v); };
+  for (size_t k = 0; k < dots.size(); ++k) {
+    const PanelDot &a = dots[k], &b = dots_[k];
+    if (bits(a.x) != bits(b.x) || bits(a.y) != bits(b.y) || a.pen_width != b.pen_width)
+      return false;
+  }
+  return true;
+}
+
+void PanelDotCoverage::clear() {
+  size_ = QSize();
+  dots_.clear();
+  last_dot_.clear();
+  last_dot_.shrink_to_fit();
+}
+
+void PanelDotCoverage::draw(QImage& image, const std::vector<PanelDot>& dots) {
+  // A dot's colour is written as the painter writes it only into 32-bit pixels, the pixels
+  // are the dots' own only where the painter does not scale them, and the dots' numbers
+  // must fit the 24 bits of a colour.
+  if (image.format() != QImage::Format_RGB32 || image.isNull() || image.devicePixelRatio() != 1.0 ||
+      dots.size() >= 0xFFFFFF) {
+    clear();
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    draw_panel_dots(painter, dots);
+    return;
+  }
+  const QSize size = image.size();
+  const auto width = static_cast<size_t>(size.width());
+  const auto height = static_cast<size_t>(size.height());
+  if (!same_drawing(size, dots)) {
+    // The dots drawn as they are, each in the colour whose pixel holds its number.
+    std::vector<PanelDot> numbered = dots;
+    for (size_t k = 0; k < numbered.size(); ++k) {
+      const auto n = static_cast<int32_t>(k + 1);
+      numbered[k].colour = ((n >> 16) & 255) | (n & 0xFF00) | ((n & 255) << 16);
+    }
+    QImage numbers(size, QImage::Format_RGB32);
+    numbers.fill(0u);
+    {
+      QPainter painter(&numbers);
+      painter.setRenderHint(QPainter::Antialiasing, false);
+      draw_panel_dots(painter, numbered);
+    }
+    last_dot_.resize(width * height);
+    for (size_t y = 0; y < height; ++y) {
+      const auto* line =
+          reinterpret_cast<const uint32_t*>(numbers.constScanLine(static_cast<int>(y)));
+      for (size_t x = 0; x < width; ++x) last_dot_[y * width + x] = line[x] & 0xFFFFFFu;
+    }
+    size_ = size;
+    dots_ = dots;
+  }
+  std::vector<uint32_t> pixels(dots.size());
+  for (size_t k = 0; k < dots.size(); ++k) {
+    const int32_t c = dots[k].colour;
+    pixels[k] =
+        QColor(util::red_of_colour(c), util::green_of_colour(c), util::blue_of_colour(c)).rgba();
+  }
+  for (size_t y = 0; y < height; ++y) {
+    auto* line = reinterpret_cast<uint32_t*>(image.scanLine(static_cast<int>(y)));
+    const uint32_t* last = &last_dot_[y * width];
+    for (size_t x = 0; x < width; ++x)
+      if (last[x] != 0) line[x] = pixels[last[x] - 1];
+  }
+}
+
+PanelDotCoverage& pseudosection_dot_coverage() {
+  static PanelDotCoverage coverage;
+  return coverage;
 }
 
 }  // namespace orvex::display

@@ -5,6 +5,7 @@
 // the hidden dots are saved.
 #pragma once
 
+#include <QImage>
 #include <QPainter>
 #include <QSize>
 
@@ -28,5 +29,27 @@ std::vector<char> panel_dots_showing(const std::vector<PanelDot>& dots, QSize si
 // Where the painter draws aliased into a picture, the dots that cannot show are left
 // out; with antialiasing each dot is drawn.
 void draw_panel_dots(QPainter& painter, const std::vector<PanelDot>& dots);
+
+// The pixel each dot of the last drawing painted last, for the pictures that draw the same
+// dots in other colours: the panels of one pseudosection put their cells at the same places
+// with the same widths, and aliased opaque dots leave each pixel in the colour of the last
+// dot to paint it, whatever the colours. A drawing whose picture size and dots' places,
+// widths and order are those of the last one is made from it, without drawing a dot.
+class PanelDotCoverage {
+ public:
+  // Draws the dots onto `image` as draw_panel_dots does with a fresh aliased painter.
+  void draw(QImage& image, const std::vector<PanelDot>& dots);
+  // Forgets the last drawing.
+  void clear();
+
+ private:
+  bool same_drawing(QSize size, const std::vector<PanelDot>& dots) const;
+  QSize size_;
+  std::vector<PanelDot> dots_;      // the last drawing's dots (their colours unused)
+  std::vector<uint32_t> last_dot_;  // each pixel's last dot, counted from 1; 0 for none
+};
+
+// The one the pseudosection panels share.
+PanelDotCoverage& pseudosection_dot_coverage();
 
 }  // namespace orvex::display

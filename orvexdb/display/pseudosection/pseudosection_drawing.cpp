@@ -258,10 +258,7 @@ void PseudosectionPanel::draw_pseudosection(bool update_grid, int32_t& status) {
       position(panel_plot_point, panel_level, x, y);
       dots.push_back(dot(x, y, 0.66 * (drew ? last_size : 10.0), kBlack));
     }
-    QPainter painter(&picture.image());
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    draw_panel_dots(painter, dots);
-    painter.end();
+    pseudosection_dot_coverage().draw(picture.image(), dots);
     PseudosectionValid = true;
     view_->picture_changed();
     status = 0;

@@ -1,6 +1,7 @@
 #include "processing/site_map/site_map_data.h"
 
 #include "dao/dao.h"
+#include "dao/layer_state.h"
 #include "db/db_helpers.h"
 #include "db/readings/survey_types.h"
 #include "db/survey_database.h"
@@ -10,10 +11,76 @@
 #include "processing/timed_trace.h"
 #include "view/view_state.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace orvex::processing {
+
+namespace {
+
+// The points of the survey's listing, met in Owner, x, y order: a row starts a point of
+// its own where its node differs from the point before or it lies more than 1 from it, so
+// that every node keeps its points whichever nodes are checked.
+struct PointRuns {
+  int32_t count = 0;
+  double previous_x = -1e32, previous_y = -1e32;
+  int32_t previous_owner = 0;
+  bool starts(int32_t owner, double x, double y) {
+    if (count != 0 && owner == previous_owner &&
+        std::fabs(x - previous_x) + std::fabs(y - previous_y) <= 1)
+      return false;
+    ++count;
+    previous_x = x, previous_y = y, previous_owner = owner;
+    return true;
+  }
+};
+
+}  // namespace
+
+bool distinct_plot_point_rows(const std::string& x, const std::string& y,
+                              std::vector<PlotPointRow>& rows) {
+  using kestrine::dao::JetType;
+  using kestrine::dao::ValueKind;
+  rows.clear();
+  try {
+    const std::string read =
+        "SELECT Owner," + x + "," + y + " FROM [Readings Data Table] WHERE UseReading=Yes;";
+    kestrine::dao::layer_state().current_sql = read;
+    kestrine::dao::Recordset rs = db::survey_database().database.OpenRecordset(
+        read, kestrine::dao::RecordsetType::ForwardOnly);
+    const JetType owner_type = rs.Fields(0).type();
+    if ((owner_type != JetType::Long && owner_type != JetType::Integer) ||
+        rs.Fields(1).type() != JetType::Double || rs.Fields(2).type() != JetType::Double)
+      return false;
+    const kestrine::dao::Field f[] = {rs.Fields(0), rs.Fields(1), rs.Fields(2)};
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+      if (f[0].stored_kind() != ValueKind::Long) return false;
+      for (int c : {1, 2}) {
+        const ValueKind k = f[c].stored_kind();
+        if (k != ValueKind::Null && k != ValueKind::Long && k != ValueKind::Double) return false;
+      }
+      PlotPointRow r;
+      f[0].read_long(r.owner);
+      r.has_x = f[1].read_double(r.x);
+      r.has_y = f[2].read_double(r.y);
+      rows.push_back(r);
+    }
+  } catch (const kestrine::dao::Error&) {
+    return false;
+  }
+  std::sort(rows.begin(), rows.end(),
+            [](const PlotPointRow& a, const PlotPointRow& b) { return a.tie() < b.tie(); });
+  rows.erase(
+      std::unique(rows.begin(), rows.end(),
+                  [](const PlotPointRow& a, const PlotPointRow& b) { return a.tie() == b.tie(); }),
+      rows.end());
+  return true;
+}
 
 namespace {
 
@@ -21,6 +88,25 @@ void build_plot_points(int32_t coordinate_mode, SiteMapData& data) {
   const bool tem = view::view_state().display_survey_type == db::SurveyType::Tem;
   const std::string x = coordinate_mode == 1 ? "MapPlotPointX" : "PlotPointX";
   const std::string y = coordinate_mode == 1 ? "MapPlotPointY" : "PlotPointY";
+  // A TEM point keeps the largest SD of its rows, whose order among equal places the
+  // query leaves to the engine: those are listed by the query itself.
+  std::vector<PlotPointRow> rows;
+  if (!tem && distinct_plot_point_rows(x, y, rows)) {
+    data.plot_point_count = 0;
+    if (rows.empty()) return;
+    data.plot_point_owner.assign(rows.size() + 1, 0);
+    data.plot_points.assign(rows.size() + 1, {0, 0, 0, 0});
+    PointRuns runs;
+    for (const PlotPointRow& r : rows) {
+      if (!r.has_x || !r.has_y || !runs.starts(r.owner, r.x, r.y)) continue;
+      const auto i = static_cast<size_t>(runs.count);
+      data.plot_point_owner[i] = r.owner;
+      auto& p = data.plot_points[i];
+      p[1] = r.x, p[2] = r.y, p[3] = -99999;
+    }
+    data.plot_point_count = runs.count;
+    return;
+  }
   std::string sql = "SELECT DISTINCT Owner," + x + "," + y;
   sql += tem ? ",SD FROM [Readings Data Table] WHERE UseReading=Yes ORDER BY Owner,"
              : " FROM [Readings Data Table] WHERE UseReading=Yes ORDER BY Owner,";
@@ -35,32 +121,26 @@ void build_plot_points(int32_t coordinate_mode, SiteMapData& data) {
       data.plot_point_owner.assign(static_cast<size_t>(n) + 1, 0);
       data.plot_points.assign(static_cast<size_t>(n) + 1, {0, 0, 0, 0});
       rs.MoveFirst();
-      int32_t i = 0;
-      double previous_x = -1e32, previous_y = -1e32;
-      int32_t previous_owner = 0;
+      PointRuns runs;
       for (; !rs.IsEOF(); rs.MoveNext()) {
         const kestrine::dao::Value vx = rs.Fields(1).value();
         const kestrine::dao::Value vy = rs.Fields(2).value();
         if (vx.is_null() || vy.is_null()) continue;
         const double px = vx.as_double(), py = vy.as_double();
         const int32_t owner = rs.Fields(0).value().as_long();
-        // A point of another node starts a point of its own, so that every node keeps
-        // its points whichever nodes are checked.
-        if (i == 0 || owner != previous_owner ||
-            std::fabs(px - previous_x) + std::fabs(py - previous_y) > 1) {
-          ++i;
-          previous_x = px, previous_y = py, previous_owner = owner;
-          data.plot_point_owner[static_cast<size_t>(i)] = owner;
-          auto& p = data.plot_points[static_cast<size_t>(i)];
+        const auto i = static_cast<size_t>(runs.count);
+        if (runs.starts(owner, px, py)) {
+          data.plot_point_owner[i + 1] = owner;
+          auto& p = data.plot_points[i + 1];
           p[1] = px, p[2] = py;
           p[3] = tem ? rs.Fields(3).value().as_double() : -99999;
         } else if (tem) {
           const kestrine::dao::Value sd = rs.Fields(3).value();
-          auto& p = data.plot_points[static_cast<size_t>(i)];
+          auto& p = data.plot_points[i];
           if (!sd.is_null() && p[3] < sd.as_double()) p[3] = sd.as_double();
         }
       }
-      data.plot_point_count = i;
+      data.plot_point_count = runs.count;
     }
   }
   rs.Close();
@@ -87,6 +167,15 @@ void settle_axis(double& lo, double& hi) {
 
 }  // namespace
 
+LocationLoader each_letter(LetterLocationLoader letter_loader) {
+  return [letter_loader = std::move(letter_loader)](int16_t mode, SiteMapData& data) {
+    letter_loader(mode, "C", data.c_electrode_count, data.c_electrodes, data.c_position_count,
+                  data.c_position_index);
+    letter_loader(mode, "P", data.p_electrode_count, data.p_electrodes, data.p_position_count,
+                  data.p_position_index);
+  };
+}
+
 void initialise_site_map_data(const NodeTree& tree, int32_t coordinate_mode,
                               int16_t apply_transform, const geometry::PointTransform& transform) {
   SiteMap& map = processing_state().site_map;
@@ -98,11 +187,7 @@ void initialise_site_map_data(const NodeTree& tree, int32_t coordinate_mode,
   try {
     build_plot_points(coordinate_mode, data);
     if (map.initialise_locations) {
-      const int16_t mode = static_cast<int16_t>(coordinate_mode);
-      map.initialise_locations(mode, "C", data.c_electrode_count, data.c_electrodes,
-                               data.c_position_count, data.c_position_index);
-      map.initialise_locations(mode, "P", data.p_electrode_count, data.p_electrodes,
-                               data.p_position_count, data.p_position_index);
+      map.initialise_locations(static_cast<int16_t>(coordinate_mode), data);
     }
     reset_sitemap_data(tree, apply_transform, transform);
     data.coordinate_mode = coordinate_mode;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace orvex::processing {
@@ -59,9 +60,13 @@ inline void transform_position(int16_t apply_transform, const geometry::PointTra
 
 // Fills the electrode list of one letter ("C" or "P") from the stored readings: coordinate
 // mode (1 map), letter, entry count, entries, position count and position index (all out).
-using LocationLoader = std::function<void(
+using LetterLocationLoader = std::function<void(
     int16_t mode, const std::string& letter, int32_t& entry_count, ElectrodeTable& entries,
     int32_t& position_count, std::vector<int32_t>& position_index)>;
+// Fills both electrode lists of the data (c_ and p_), in one look at the readings.
+using LocationLoader = std::function<void(int16_t mode, SiteMapData& data)>;
+// A loader that fills the current, then the potential list, one letter at a time.
+LocationLoader each_letter(LetterLocationLoader letter_loader);
 
 struct SiteMap {
   SiteMapData data;
@@ -71,6 +76,23 @@ struct SiteMap {
   // program; without it the electrode lists stay empty.
   LocationLoader initialise_locations;
 };
+
+// One distinct (Owner, x, y) of the used readings; has_x and has_y false for a Null.
+struct PlotPointRow {
+  int32_t owner = 0;
+  bool has_x = false, has_y = false;
+  double x = 0, y = 0;
+  auto tie() const { return std::tie(owner, has_x, x, has_y, y); }
+};
+
+// The rows of `SELECT DISTINCT Owner,<x>,<y> FROM [Readings Data Table] WHERE
+// UseReading=Yes ORDER BY Owner,<x>,<y>` in its order, from one forward pass over those
+// columns and a sort by the whole row (Null first), which the plot points are listed from.
+// False where the engine's order or a value could differ from the pass's: a column declared
+// as another type, a value stored as another kind than its column's (the engine orders
+// texts after every number), a Null node, or a read that fails; the query then lists them.
+bool distinct_plot_point_rows(const std::string& x, const std::string& y,
+                              std::vector<PlotPointRow>& rows);
 
 // Builds the plot-point and electrode lists for the coordinate mode, then fits the view
 // to the checked nodes of the tree. Returns at once while the lists are valid for that

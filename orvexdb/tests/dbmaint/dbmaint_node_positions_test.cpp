@@ -63,13 +63,11 @@ class NodePositionsTest : public SurveyDbTest {
   }
 };
 
-TEST_F(NodePositionsTest, CurrentElectrodesInMapCoordinatesComeFromOneUnionQuery) {
+TEST_F(NodePositionsTest, CurrentElectrodesInMapCoordinatesComeFromOneRead) {
   add_electrodes({8, "100N", {100.0, 5, 1}, {200.0, 5, 2}});
   const Listed l = list(1, "C");
   EXPECT_EQ(kestrine::dao::layer_state().current_sql,
-            "SELECT DISTINCT Owner,TxLine,MapC1X,MapC1Y,C1Z FROM [Readings Data Table] UNION "
-            "SELECT DISTINCT Owner,TxLine,MapC2X,MapC2Y,C2Z FROM [Readings Data Table] ORDER BY "
-            "TxLine,MapC1X,MapC1Y;");
+            "SELECT Owner,TxLine,MapC1X,MapC1Y,C1Z,MapC2X,MapC2Y,C2Z FROM [Readings Data Table];");
   ASSERT_EQ(l.position_count, 2);
   EXPECT_EQ(l.positions[0].node, 8);
   EXPECT_EQ(l.positions[0].x, 100.0);
@@ -80,6 +78,141 @@ TEST_F(NodePositionsTest, CurrentElectrodesInMapCoordinatesComeFromOneUnionQuery
   EXPECT_EQ(l.distinct_count, 2);
   EXPECT_EQ(l.distinct, (std::vector<int32_t>{0, 1}));
   EXPECT_TRUE(prompt_->shown().empty());
+}
+
+// The one read gives the union query's rows, row for row and kind for kind, or leaves them
+// to the query where its order would be the query's own choice or a value is not plain; read
+// for both letters at once, each letter gives or leaves its own.
+TEST_F(NodePositionsTest, OneReadGivesTheUnionQuerysRowsInItsOrder) {
+  struct Case {
+    const char* what;
+    // Rows of (Owner, TxLine, MapC1X, MapC1Y, C1Z, MapC2X, MapC2Y, C2Z) as SQL values,
+    // written beside the program's connection, which refuses text in a number column.
+    std::vector<const char*> readings;
+    bool one_read;
+    // The rows' (RxLine, MapP1X, MapP1Y, P1Z, MapP2X, MapP2Y, P2Z); none: the current
+    // electrodes' line and places.
+    std::vector<const char*> potential = {};
+    int potential_one_read = -1;  // -1: as the current electrodes
+  };
+  const std::vector<Case> cases{
+      {"lines in mixed case, folded to lower case before they compare",
+       {"8, '100N', 100, 0, 1, 200, 0, 1", "8, '100n', 100, 0, 1, 150, 0, 1",
+        "8, 'a_1', 5, 0, 0, 6, 0, 0", "8, '_x', 5, 0, 0, 7, 0, 0", "8, 'A_1', 9, 0, 0, 6, 0, 0",
+        "8, 'Zed', 1, 0, 0, 2, 0, 0", "8, '[b', 1, 0, 0, 3, 0, 0"},
+       true},
+      {"lines of numbers as text and a Null line",
+       {"8, 20, 1, 1, 0, 2, 1, 0", "8, '100', 1, 1, 0, 2, 1, 0", "8, Null, 3, 1, 0, 4, 1, 0",
+        "8, '9', 1, 2, 0, 1, 3, 0"},
+       true},
+      {"Null places, elevations and nodes",
+       {"8, 'L', Null, 1, 1, 5, 1, 1", "8, 'L', 6, Null, 1, 7, 1, Null",
+        "Null, 'L', 9, 1, 2, 10, 1, 2", "8, 'L', Null, Null, Null, Null, Null, Null"},
+       true},
+      {"coordinates and nodes as numbers in text and whole numbers",
+       {"'8', 'L', '100.5', '2', 1, 100, 2, '3.25'", "9, 'L', 101, 2, 1, 102.0, 2, 1"},
+       true},
+      {"one electrode twice, once as the other electrode of another reading",
+       {"8, 'L', 1, 1, 0, 2, 1, 0", "8, 'l', 2, 1, 0, 1, 1, 0", "8, 'L', 1, 1, 0, 1, 1, 0"},
+       true},
+      {"one place on two lines, each used by another node",
+       {"8, 'A', 1, 1, 0, 2, 1, 0", "9, 'B', 1, 1, 0, 2, 1, 0"},
+       true},
+      {"one place of one line used by two nodes is the query's",
+       {"9, 'A', 1, 1, 0, 2, 1, 0", "8, 'a', 1, 1, 0, 3, 1, 0"},
+       false},
+      {"one place of one line at two elevations is the query's",
+       {"8, 'A', 1, 1, 5, 2, 1, 0", "8, 'A', 1, 1, 4, 3, 1, 0"},
+       false},
+      {"a coordinate that is no number is the query's",
+       {"8, 'A', 'east', 1, 0, 2, 1, 0", "8, 'A', 1, 1, 0, 3, 1, 0"},
+       false},
+      {"a node that is no number is the query's", {"'n8', 'A', 1, 1, 0, 2, 1, 0"}, false},
+      {"a node that is no whole number is the query's", {"8.5, 'A', 1, 1, 0, 2, 1, 0"}, false},
+      {"a node beyond the node's range is the query's",
+       {"8, 'A', 1, 1, 0, 2, 1, 0", "4294967296, 'A', 5, 1, 0, 6, 1, 0"},
+       false},
+      {"a line stored as bytes is the query's", {"8, X'41', 1, 1, 0, 2, 1, 0"}, false},
+      {"an elevation that is no number is the query's", {"8, 'A', 1, 1, 'up', 2, 1, 0"}, false},
+      {"no readings", {}, true},
+      {"current electrodes left to their query beside potential ones from the read",
+       {"9, 'A', 1, 1, 0, 2, 1, 0", "8, 'a', 1, 1, 0, 3, 1, 0"},
+       false,
+       {"'A', 1, 1, 0, 2, 1, 0", "'B', 1, 1, 0, 3, 1, 0"},
+       true},
+      {"a potential electrode that is no number leaves only them to their query",
+       {"8, 'A', 1, 1, 0, 2, 1, 0", "8, 'B', 1, 1, 0, 3, 1, 0"},
+       true,
+       {"'A', 1, 1, 0, 2, 1, 0", "'A', 'west', 1, 0, 3, 1, 0"},
+       false},
+  };
+  const auto old_query = [](const std::string& line, const std::string& letter) {
+    const std::string xy = "Map" + letter, z = letter;
+    return "SELECT DISTINCT Owner," + line + "," + xy + "1X," + xy + "1Y," + z +
+           "1Z FROM [Readings Data Table] UNION SELECT DISTINCT Owner," + line + "," + xy + "2X," +
+           xy + "2Y," + z + "2Z FROM [Readings Data Table] ORDER BY " + line + "," + xy + "1X," +
+           xy + "1Y;";
+  };
+  const auto same_rows = [](const ElectrodeRows& got, const std::vector<ElectrodeRow>& expected) {
+    ASSERT_EQ(got.rows.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      SCOPED_TRACE(i);
+      const auto same = [](const Value& a, const Value& b) {
+        EXPECT_EQ(a.kind(), b.kind());
+        EXPECT_TRUE(a == b);
+      };
+      same(got.rows[i].node, expected[i].node);
+      same(got.rows[i].x, expected[i].x);
+      same(got.rows[i].y, expected[i].y);
+      same(got.rows[i].elevation, expected[i].elevation);
+    }
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    start_new_file();
+    make_tables();
+    for (std::size_t r = 0; r < c.readings.size(); ++r) {
+      const std::string current = c.readings[r];
+      const std::string potential =
+          c.potential.empty() ? current.substr(current.find(", ") + 2) : c.potential[r];
+      db::testing::run_on_file(
+          file_,
+          "INSERT INTO [Readings Data Table] (Owner, TxLine, MapC1X, MapC1Y, C1Z, MapC2X, "
+          "MapC2Y, C2Z, RxLine, MapP1X, MapP1Y, P1Z, MapP2X, MapP2Y, P2Z) VALUES (" +
+              current + ", " + potential + ")");
+    }
+    const BothElectrodeRows both = both_electrode_rows(db(), 1);
+    EXPECT_TRUE(both.read);
+    for (int i = 0; i < 2; ++i) {
+      const std::string letter = i == 0 ? "C" : "P";
+      SCOPED_TRACE(letter);
+      const bool one_read =
+          i == 0 || c.potential_one_read < 0 ? c.one_read : c.potential_one_read != 0;
+      std::vector<ElectrodeRow> expected;
+      bool any = false;
+      {
+        kestrine::dao::Recordset rs =
+            db().OpenRecordset(old_query(i == 0 ? "TxLine" : "RxLine", letter));
+        for (; !rs.IsEOF(); rs.MoveNext()) {
+          any = true;
+          const Value x = rs.Fields(2).value(), y = rs.Fields(3).value();
+          if (!x.is_null() && !y.is_null())
+            expected.push_back({rs.Fields(0).value(), x, y, rs.Fields(4).value()});
+        }
+      }
+      // Read for this letter alone.
+      const ElectrodeRows alone = electrode_rows(db(), 1, letter);
+      EXPECT_EQ(alone.one_read, one_read);
+      EXPECT_EQ(alone.any, any);
+      same_rows(alone, expected);
+      // Read with the other letter, as the listing takes it.
+      const ElectrodeRows& read = both.letters[i];
+      EXPECT_EQ(read.one_read, one_read);
+      const ElectrodeRows with_other = read.one_read ? read : query_electrode_rows(db(), 1, letter);
+      EXPECT_EQ(with_other.any, any);
+      same_rows(with_other, expected);
+    }
+  }
 }
 
 TEST_F(NodePositionsTest, PositionsWithinATenthAreOnePlace) {
@@ -176,6 +309,48 @@ TEST_F(NodePositionsTest, NoReadingsLeavesTheCallersListsAsTheyWere) {
   ASSERT_EQ(list.size(), 1u);
   EXPECT_EQ(list[0].elevation, 4);
   EXPECT_EQ(index, std::vector<int32_t>{7});
+}
+
+// Both letters listed together give what each letter's own listing gives, also where one
+// of them fails part way: its error is shown and the other is still listed.
+TEST_F(NodePositionsTest, BothElectrodesListedTogetherAsEachOnItsOwn) {
+  add_electrodes({8, "100N", {100.0, 5, 1}, {200.0, 5, 2}});
+  add_electrodes({9, "100n", {200.0, 5, 2}, {300.0, 5, 3}});
+  add_electrodes({9, "200N", {std::nullopt, 0, 0}, {50.0, 6, 4}});
+  const auto same = [](const LocationListing& both, const Listed& alone) {
+    EXPECT_EQ(both.position_count, alone.position_count);
+    EXPECT_EQ(both.distinct_count, alone.distinct_count);
+    EXPECT_EQ(both.distinct_index, alone.distinct);
+    ASSERT_EQ(both.positions.size(), alone.positions.size());
+    for (std::size_t i = 0; i < both.positions.size(); ++i) {
+      EXPECT_EQ(both.positions[i].node, alone.positions[i].node) << i;
+      EXPECT_EQ(both.positions[i].x, alone.positions[i].x) << i;
+      EXPECT_EQ(both.positions[i].y, alone.positions[i].y) << i;
+      EXPECT_EQ(both.positions[i].elevation, alone.positions[i].elevation) << i;
+    }
+  };
+  for (int16_t mode : {1, 0}) {
+    SCOPED_TRACE(mode);
+    LocationListing current, potential;
+    initialise_electrode_locations(mode, current, potential);
+    EXPECT_EQ(current.position_count, 5);
+    same(current, list(mode, "C"));
+    same(potential, list(mode, "P"));
+  }
+  EXPECT_TRUE(prompt_->shown().empty());
+  // A Null elevation where the place is known fails the current electrodes' listing after
+  // the rows before it; the potential electrodes are still listed in full.
+  db().Execute("UPDATE [Readings Data Table] SET C2Z = Null WHERE Owner = 9");
+  LocationListing current, potential;
+  initialise_electrode_locations(1, current, potential);
+  same(current, list(1, "C"));
+  EXPECT_EQ(current.position_count, 3);
+  same(potential, list(1, "P"));
+  EXPECT_EQ(potential.position_count, 5);
+  const std::vector<std::string> shown = prompt_->texts();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0], "An error occurred while initialising the locations: Invalid use of Null");
+  EXPECT_EQ(shown[1], shown[0]);
 }
 
 TEST_F(NodePositionsTest, TracedAtDebugLevelOneWithTheDepthRestoredAlsoAfterAnError) {

@@ -122,5 +122,71 @@ TEST(PanelDots, OnlyDotsThatLaterDotsPaintOverAreLeftOut) {
   EXPECT_EQ(panel_dots_showing({{NAN, 5, 10, 0}, {5, 5, 10, 0}}, size), (std::vector<char>{1, 1}));
 }
 
+// A picture with something under its dots, as a panel's grid image lies under them.
+QImage background(QSize size, QImage::Format format, int seed) {
+  QImage image(size, format);
+  for (int y = 0; y < size.height(); ++y)
+    for (int x = 0; x < size.width(); ++x)
+      image.setPixel(x, y, qRgb((x * 7 + seed) & 255, (y * 13 + seed) & 255, (x + y) & 255));
+  return image;
+}
+
+// Every dot drawn with its own pen onto a copy of `under`.
+QImage every_dot_over(const QImage& under, const std::vector<PanelDot>& dots) {
+  QImage image = under.copy();
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  draw_every_dot(painter, dots);
+  painter.end();
+  return image;
+}
+
+TEST(PanelDots, TheDotsOfAnotherColouringPaintWhatEveryDotPaints) {
+  std::mt19937 random(2072);
+  std::uniform_int_distribution<int32_t> colour(0, 0xFFFFFF);
+  const auto recoloured = [&](std::vector<PanelDot> dots) {
+    for (PanelDot& d : dots) d.colour = colour(random);
+    return dots;
+  };
+  const DotCase dense{"dense", 6000, 331, 157, {10, 20, 7, 5, 0, 1, 2}, false};
+  const std::vector<PanelDot> first = random_dots(dense, random);
+  std::vector<PanelDot> moved = first;
+  // The last dots, which later ones cannot hide.
+  moved[moved.size() - 1].x += 1.5f;
+  moved[moved.size() - 2].pen_width += 3;
+  struct Step {
+    const char* what;
+    QSize size;
+    QImage::Format format;
+    std::vector<PanelDot> dots;
+    double pixel_ratio = 1;
+  };
+  const QSize size(331, 157);
+  const std::vector<Step> steps = {
+      {"the first drawing", size, QImage::Format_RGB32, first},
+      {"the same dots in other colours, over another picture", size, QImage::Format_RGB32,
+       recoloured(first)},
+      {"and again", size, QImage::Format_RGB32, recoloured(first)},
+      {"a dot moved and one widened", size, QImage::Format_RGB32, recoloured(moved)},
+      {"a picture of another size", QSize(300, 157), QImage::Format_RGB32, recoloured(moved)},
+      {"the first dots again", size, QImage::Format_RGB32, recoloured(first)},
+      {"a picture of other pixels", size, QImage::Format_ARGB32_Premultiplied, recoloured(first)},
+      {"after it, the first dots", size, QImage::Format_RGB32, recoloured(first)},
+      {"a picture of two pixels a unit", size, QImage::Format_RGB32, recoloured(first), 2},
+      {"and of one again", size, QImage::Format_RGB32, recoloured(first)},
+      {"no dots", size, QImage::Format_RGB32, {}},
+  };
+  PanelDotCoverage coverage;
+  int seed = 0;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    QImage under = background(step.size, step.format, seed += 40);
+    under.setDevicePixelRatio(step.pixel_ratio);
+    QImage drawn = under.copy();
+    coverage.draw(drawn, step.dots);
+    EXPECT_EQ(drawn, every_dot_over(under, step.dots));
+  }
+}
+
 }  // namespace
 }  // namespace orvex::display

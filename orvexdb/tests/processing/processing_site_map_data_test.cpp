@@ -83,11 +83,75 @@ TEST_F(SiteMapDataTest, StatementSkipsUnusedAndNullRowsAndKeepsTheLargestTemSd) 
   processing_state().site_map.data.is_valid = 0;
   build(tree());
   EXPECT_EQ(kestrine::dao::layer_state().current_sql,
-            "SELECT DISTINCT Owner,PlotPointX,PlotPointY FROM [Readings Data Table] WHERE "
-            "UseReading=Yes ORDER BY Owner,PlotPointX,PlotPointY;");
+            "SELECT Owner,PlotPointX,PlotPointY FROM [Readings Data Table] WHERE UseReading=Yes;");
+  ASSERT_EQ(data().plot_point_count, 1);
   EXPECT_EQ(data().plot_points[1][3], -99999);
   EXPECT_EQ(data().is_valid, -1);
   EXPECT_EQ(processing_state().site_map.site_map_drawn, 0);
+}
+
+// The one pass gives the rows of the query it stands for, in its order, or leaves them to
+// the query where a value is stored as another kind than its column's.
+TEST_F(SiteMapDataTest, OnePassGivesTheDistinctQuerysRowsInItsOrder) {
+  struct Case {
+    const char* what;
+    // Rows of (Owner, UseReading, PlotPointX, PlotPointY) as SQL values, written beside
+    // the program's connection, which refuses text in a number column.
+    std::vector<const char*> readings;
+    bool one_pass;
+  };
+  const std::vector<Case> cases{
+      {"repeats, ties in x, Nulls, unused readings, extremes",
+       {"12, -1, 5, 1", "12, -1, 5, 1", "12, -1, 5, 0", "12, -1, 4.5, 7", "12, -1, Null, 3",
+        "12, -1, 3, Null", "12, -1, Null, Null", "12, -1, Null, Null", "12, 0, 1, 1",
+        "13, -1, 5, 1", "13, -1, -2, 1", "11, -1, 100, -3", "12, -1, 1e300, 2",
+        "12, -1, -1e-300, 2", "12, -1, 0, 2", "12, -1, -0.0, 2", "-7, -1, 0.1, 0.2"},
+       true},
+      {"whole numbers and numbers given as text",
+       {"12, -1, '5', 1", "12, -1, 5.0, '1'", "12, -1, '5.25', '-1'", "'13', -1, 2, 2"},
+       true},
+      {"a coordinate that is no number is the query's",
+       {"12, -1, 'east', 1", "12, -1, 5, 1"},
+       false},
+      {"a coordinate stored as bytes is the query's", {"12, -1, 5, X'01'"}, false},
+      {"a Null node is the query's", {"Null, -1, 1, 1", "12, -1, 1, 1"}, false},
+      {"a node that is no whole number is the query's", {"12.5, -1, 1, 1"}, false},
+      {"a node beyond the node's range is the query's", {"4294967296, -1, 1, 1"}, false},
+      {"no readings", {}, true},
+      {"only unused readings", {"12, 0, 1, 1"}, true},
+  };
+  const std::string query =
+      "SELECT DISTINCT Owner,PlotPointX,PlotPointY FROM [Readings Data Table] WHERE "
+      "UseReading=Yes ORDER BY Owner,PlotPointX,PlotPointY;";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    db::testing::run_on_file(file_, "DELETE FROM [Readings Data Table]");
+    for (const char* r : c.readings)
+      db::testing::run_on_file(file_,
+                               std::string("INSERT INTO [Readings Data Table] (Owner, UseReading, "
+                                           "PlotPointX, PlotPointY) VALUES (") +
+                                   r + ")");
+    std::vector<PlotPointRow> got;
+    ASSERT_EQ(distinct_plot_point_rows("PlotPointX", "PlotPointY", got), c.one_pass);
+    if (!c.one_pass) continue;
+    auto rs = db().OpenRecordset(query);
+    size_t i = 0;
+    for (; !rs.IsEOF(); rs.MoveNext(), ++i) {
+      SCOPED_TRACE(i);
+      ASSERT_LT(i, got.size());
+      const Value x = rs.Fields(1).value(), y = rs.Fields(2).value();
+      EXPECT_EQ(got[i].owner, rs.Fields(0).value().as_long());
+      EXPECT_EQ(got[i].has_x, !x.is_null());
+      EXPECT_EQ(got[i].has_y, !y.is_null());
+      if (!x.is_null()) {
+        EXPECT_EQ(got[i].x, x.as_double());
+      }
+      if (!y.is_null()) {
+        EXPECT_EQ(got[i].y, y.as_double());
+      }
+    }
+    EXPECT_EQ(i, got.size());
+  }
 }
 
 TEST_F(SiteMapDataTest, MapModeReadsTheMapColumns) {
@@ -129,15 +193,15 @@ TEST_F(SiteMapDataTest, ExtentIsASquareAboutTheCheckedPointsAndReceivers) {
 TEST_F(SiteMapDataTest, ReceiversWidenTheExtentAndCurrentElectrodesDoNot) {
   point(line12_, 100, 100);
   SiteMap& map = processing_state().site_map;
-  map.initialise_locations = [this](int16_t, const std::string& letter, int32_t& count,
-                                    ElectrodeTable& entries, int32_t& positions,
-                                    std::vector<int32_t>& index) {
-    const double x = letter == "C" ? 90000 : 300;
-    entries = {{0, 0, 0, 0}, {double(line12_), x, 100, 0}};
-    count = 1;
-    index = {0, 1};
-    positions = 1;
-  };
+  map.initialise_locations =
+      each_letter([this](int16_t, const std::string& letter, int32_t& count,
+                         ElectrodeTable& entries, int32_t& positions, std::vector<int32_t>& index) {
+        const double x = letter == "C" ? 90000 : 300;
+        entries = {{0, 0, 0, 0}, {double(line12_), x, 100, 0}};
+        count = 1;
+        index = {0, 1};
+        positions = 1;
+      });
   build(tree());
   EXPECT_EQ(map.data.c_electrode_count, 1);
   EXPECT_DOUBLE_EQ(view().x_min, 100);
@@ -157,14 +221,14 @@ TEST_F(SiteMapDataTest, ValidListsAreReusedForTheSameMode) {
   point(line12_, 100, 100);
   SiteMap& map = processing_state().site_map;
   int calls = 0;
-  map.initialise_locations = [&](int16_t, const std::string&, int32_t& count,
-                                 ElectrodeTable& entries, int32_t& positions,
-                                 std::vector<int32_t>& index) {
-    ++calls;
-    entries = {{0, 0, 0, 0}, {double(line12_), 1, 1, 0}};
-    count = positions = 1;
-    index = {0, 1};
-  };
+  map.initialise_locations =
+      each_letter([&](int16_t, const std::string&, int32_t& count, ElectrodeTable& entries,
+                      int32_t& positions, std::vector<int32_t>& index) {
+        ++calls;
+        entries = {{0, 0, 0, 0}, {double(line12_), 1, 1, 0}};
+        count = positions = 1;
+        index = {0, 1};
+      });
   build(tree());
   build(tree());
   EXPECT_EQ(calls, 2);  // C and P once

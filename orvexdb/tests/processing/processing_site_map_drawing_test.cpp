@@ -107,15 +107,15 @@ TEST_F(SiteMapDrawingTest, LayersUseTheirWidthsColoursAndCheckedNodes) {
   reading(line_, {{"PlotPointX", Value(500.0)}, {"PlotPointY", Value(500.0)}});
   reading(other_, {{"PlotPointX", Value(600.0)}, {"PlotPointY", Value(400.0)}});
   SiteMap& map = processing_state().site_map;
-  map.initialise_locations = [this](int16_t, const std::string& letter, int32_t& count,
-                                    ElectrodeTable& entries, int32_t& positions,
-                                    std::vector<int32_t>& index) {
-    const double y = letter == "C" ? 300 : 700;
-    entries = {{0, 0, 0, 0}, {double(line_), 100, y, 0}, {double(other_), 200, y, 0}};
-    count = 2;
-    index = {0, 1, 2};
-    positions = 2;
-  };
+  map.initialise_locations =
+      each_letter([this](int16_t, const std::string& letter, int32_t& count,
+                         ElectrodeTable& entries, int32_t& positions, std::vector<int32_t>& index) {
+        const double y = letter == "C" ? 300 : 700;
+        entries = {{0, 0, 0, 0}, {double(line_), 100, y, 0}, {double(other_), 200, y, 0}};
+        count = 2;
+        index = {0, 1, 2};
+        positions = 2;
+      });
   build(tree());
   auto& d = view::view_state();
   d.display_reading_count = 1;
@@ -162,13 +162,13 @@ TEST_F(SiteMapDrawingTest, TemMarksLargeSdAndDrawsOnlyReceiverOne) {
   reading(line_, {{"PlotPointX", Value(0.0)}, {"PlotPointY", Value(0.0)}, {"SD", Value(0.003)}});
   reading(line_, {{"PlotPointX", Value(100.0)}, {"PlotPointY", Value(0.0)}, {"SD", Value(0.002)}});
   SiteMap& map = processing_state().site_map;
-  map.initialise_locations = [this](int16_t, const std::string&, int32_t& count,
-                                    ElectrodeTable& entries, int32_t& positions,
-                                    std::vector<int32_t>& index) {
-    entries = {{0, 0, 0, 0}, {double(line_), 50, 0, 0}};
-    count = positions = 1;
-    index = {0, 1};
-  };
+  map.initialise_locations =
+      each_letter([this](int16_t, const std::string&, int32_t& count, ElectrodeTable& entries,
+                         int32_t& positions, std::vector<int32_t>& index) {
+        entries = {{0, 0, 0, 0}, {double(line_), 50, 0, 0}};
+        count = positions = 1;
+        index = {0, 1};
+      });
   build(tree());
   auto& d = view::view_state();
   db::ReadingRecord r;
@@ -224,19 +224,19 @@ TEST_F(SiteMapDrawingTest, ElevationLayerIsInclusiveAndBlueWithoutElevation) {
   square_survey();
   reading(line_, {{"PlotPointX", Value(500.0)}, {"PlotPointY", Value(400.0)}});
   SiteMap& map = processing_state().site_map;
-  map.initialise_locations = [this](int16_t, const std::string& letter, int32_t& count,
-                                    ElectrodeTable& entries, int32_t& positions,
-                                    std::vector<int32_t>& index) {
-    if (letter == "C") {
-      entries = {{0, 0, 0, 0}};
-      count = positions = 0;
-      index = {0};
-      return;
-    }
-    entries = {{0, 0, 0, 0}, {double(line_), 500, 500, -99999}, {double(line_), 500, 600, 150}};
-    count = positions = 2;
-    index = {0, 1, 2};
-  };
+  map.initialise_locations =
+      each_letter([this](int16_t, const std::string& letter, int32_t& count,
+                         ElectrodeTable& entries, int32_t& positions, std::vector<int32_t>& index) {
+        if (letter == "C") {
+          entries = {{0, 0, 0, 0}};
+          count = positions = 0;
+          index = {0};
+          return;
+        }
+        entries = {{0, 0, 0, 0}, {double(line_), 500, 500, -99999}, {double(line_), 500, 600, 150}};
+        count = positions = 2;
+        index = {0, 1, 2};
+      });
   build(tree());
   auto& elevation = geometry::geometry_state().elevation;
   elevation.z_min = 100, elevation.z_max = 200;

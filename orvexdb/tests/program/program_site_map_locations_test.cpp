@@ -23,17 +23,17 @@ TEST_F(SiteMapLocationsHook, ElectrodesOfTheLookupCountFromOne) {
   } readings[] = {{node, 100}, {other, 100}, {other, 300}};
   for (const auto& r : readings)
     db().Execute(
-        "INSERT INTO [Readings Data Table] (Owner, TxLine, RxLine, MapC1X, MapC1Y, C1Z) VALUES "
-        "(?, 'T', 'R', ?, 500, 7)",
+        "INSERT INTO [Readings Data Table] (Owner, TxLine, RxLine, MapC1X, MapC1Y, C1Z, MapP1X, "
+        "MapP1Y, P1Z) VALUES (?, 'T', 'R', ?, 500, 7, 2000, 600, 8)",
         {Value(r.owner), Value(r.x)});
   install_program_hooks();
   auto& loader = processing::processing_state().site_map.initialise_locations;
   ASSERT_TRUE(loader);
-  int32_t count = -1, positions = -1;
-  processing::ElectrodeTable entries{{0, 0, 0, 0}};
-  std::vector<int32_t> index{0};
-  loader(1, "C", count, entries, positions, index);
-  ASSERT_EQ(count, 3);
+  processing::SiteMapData d;
+  d.c_electrode_count = d.c_position_count = d.p_electrode_count = d.p_position_count = -1;
+  loader(1, d);
+  ASSERT_EQ(d.c_electrode_count, 3);
+  const processing::ElectrodeTable& entries = d.c_electrodes;
   ASSERT_EQ(entries.size(), 4u);
   EXPECT_EQ(entries[1][1], 100);
   EXPECT_EQ(entries[1][2], 500);
@@ -41,11 +41,22 @@ TEST_F(SiteMapLocationsHook, ElectrodesOfTheLookupCountFromOne) {
   EXPECT_EQ(entries[2][1], 100);
   EXPECT_EQ(entries[3][0], other);
   EXPECT_EQ(entries[3][1], 300);
-  ASSERT_EQ(positions, 2);
+  ASSERT_EQ(d.c_position_count, 2);
+  const std::vector<int32_t>& index = d.c_position_index;
   ASSERT_EQ(index.size(), 3u);
   // Each distinct place points at its entry, counted from 1.
   EXPECT_EQ(entries[static_cast<size_t>(index[1])][1], 100);
   EXPECT_EQ(entries[static_cast<size_t>(index[2])][1], 300);
+  // The potential electrodes of the same look lie elsewhere, one place for both nodes.
+  ASSERT_EQ(d.p_electrode_count, 2);
+  ASSERT_EQ(d.p_electrodes.size(), 3u);
+  EXPECT_EQ(d.p_electrodes[1][0], node);
+  EXPECT_EQ(d.p_electrodes[1][1], 2000);
+  EXPECT_EQ(d.p_electrodes[1][2], 600);
+  EXPECT_EQ(d.p_electrodes[1][3], 8);
+  EXPECT_EQ(d.p_electrodes[2][0], other);
+  EXPECT_EQ(d.p_position_count, 1);
+  EXPECT_EQ(d.p_position_index, (std::vector<int32_t>{0, 1}));
 }
 
 }  // namespace

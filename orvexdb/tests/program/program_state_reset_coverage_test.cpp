@@ -78,6 +78,7 @@ const std::map<std::string, Coverage>& reset_list() {
       {"decay_edit_state", {"display::reset_decay_edit_state();"}},
       {"decay_command_services", {"display::decay_command_services() = {};"}},
       {"decay_fit_table", {"display::decay_fit_table().resize(0);"}},
+      {"pseudosection_dot_coverage", {"display::pseudosection_dot_coverage().clear();"}},
       {"node_commands_state", {"commands::reset_node_commands_state();"}},
       {"quality_commands_state", {"commands::reset_quality_commands_state();"}},
       {"shell_switches", {"mainwin::reset_shell_switches();"}},
