@@ -11,6 +11,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace orvex::display {
 
@@ -31,7 +32,7 @@ class RowReader {
   // A column that files made before the structure upgrade lack reads as Null.
   Value later_column(const char* column) {
     const int index = columns_.index(rs_, column);
-    return index < 0 ? Value() : rs_.Fields(index).value();
+    return index < 0 ? Value() : columns_.field(index).value();
   }
   bool is_null(const char* column) { return field(column).is_null(); }
 
@@ -79,7 +80,7 @@ class RowReader {
   // A column the row lacks fails as the recordset reports it.
   kestrine::dao::Field field(const char* column) {
     const int index = columns_.index(rs_, column);
-    return index >= 0 ? rs_.Fields(index) : rs_.Fields(column);
+    return index >= 0 ? columns_.field(index) : rs_.Fields(column);
   }
 };
 
@@ -104,18 +105,19 @@ void derive_misfit(double observed, double model, double error, double& differen
   misfit = difference / error;
 }
 
-int DisplayRowColumns::index(Recordset& rs, const char* column) {
-  return order_.index(column, [&] {
-    if (auto found = positions_.find(column); found != positions_.end()) return found->second;
-    const int index = db::field_index(rs, column);
-    positions_.emplace(column, index);
-    if (index < 0) absent_.push_back(column);
-    return index;
-  });
+int DisplayRowColumns::look_up(Recordset& rs, const char* column) {
+  if (fields_.empty())
+    for (int i = 0, n = rs.FieldCount(); i < n; ++i) fields_.push_back(rs.Fields(i));
+  if (auto found = positions_.find(column); found != positions_.end()) return found->second;
+  const int index = db::field_index(rs, column);
+  positions_.emplace(column, index);
+  if (index < 0) absent_.push_back(column);
+  return index;
 }
 
-const std::vector<const char*>& display_reading_columns() {
-  static const std::vector<const char*> columns = [] {
+const std::vector<const char*>& display_reading_columns(int32_t survey_type) {
+  // CSEM's own columns are read for CSEM readings only.
+  static const auto listed = [](bool csem) {
     std::vector<const char*> c = {
         "ReadingID",     "SurveyFileID",   "DataType",        "SurveyType",    "DownholeDataType",
         "Component",     "ReadingChannel", "ReadingSense",    "RepeatCount",   "NumSamples",
@@ -127,14 +129,17 @@ const std::vector<const char*>& display_reading_columns() {
     for (const auto& f : kFlags) c.push_back(f.column);
     for (const auto& f : kPlotPointCoordinates) c.push_back(f.column);
     for (const auto& f : kSingles) c.push_back(f.column);
-    for (const auto& f : kValues) c.push_back(f.column);
+    for (const auto& f : kValues)
+      if (csem || std::string_view(f.column) != "UNIXTime") c.push_back(f.column);
     for (const auto& f : kStations) c.push_back(f.column);
     for (const auto& f : kElectrodeCoordinates) c.push_back(f.column);
     for (const auto& f : kMapCoordinates) c.push_back(f.column);
-    for (const auto& f : kCsemSingles) c.push_back(f.column);
+    if (csem)
+      for (const auto& f : kCsemSingles) c.push_back(f.column);
     return c;
-  }();
-  return columns;
+  };
+  static const std::vector<const char*> csem = listed(true), other = listed(false);
+  return survey_type == db::SurveyType::Csem ? csem : other;
 }
 
 db::ReadingRecord display_reading_from_row(Recordset& rs, int32_t survey_type, bool& repaired) {
