@@ -1147,9 +1147,12 @@ bool Field::on_forward_row() const {
 }
 
 Number Field::number() const {
-  const JetType type = rs_->fields[static_cast<size_t>(index_)].type;
-  if (detail::is_number_column(type) && on_forward_row())
-    return detail::read_number(rs_->forward_stmt, index_ + 1, type);
+  auto& r = *rs_;
+  const JetType type = r.fields[static_cast<size_t>(index_)].type;
+  if (r.forward_only && r.have_current && detail::is_number_column(type)) {
+    r.ensure_open();
+    return detail::read_number(r.forward_stmt, index_ + 1, type);
+  }
   const Value& v = value_ref();
   if (v.is_numeric() || v.is_null()) return v.number();
   return {ValueKind::Double, 0, v.as_double()};  // a text parsed, or the fault raised
@@ -1196,10 +1199,11 @@ bool Field::read_bool(bool& out) const {
 bool Field::read_text(std::string& out) const {
   const JetType type = rs_->fields[static_cast<size_t>(index_)].type;
   if ((type == JetType::Text || type == JetType::Memo) && on_forward_row()) {
-    sqlite3_stmt* s = rs_->forward_stmt;
-    if (sqlite3_column_type(s, index_ + 1) == SQLITE_NULL) return false;
-    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, index_ + 1));
-    const auto size = static_cast<size_t>(sqlite3_column_bytes(s, index_ + 1));
+    // One look-up of the column (as read_number does), then its text.
+    sqlite3_value* v = sqlite3_column_value(rs_->forward_stmt, index_ + 1);
+    if (sqlite3_value_type(v) == SQLITE_NULL) return false;
+    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    const auto size = static_cast<size_t>(sqlite3_value_bytes(v));
     if (p)
       out.assign(p, size);
     else
