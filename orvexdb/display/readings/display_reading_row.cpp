@@ -30,9 +30,17 @@ class RowReader {
   // The value stays valid until the next read of the row.
   const Value& value(const char* column) { return field(column).value_ref(); }
   // A column that files made before the structure upgrade lack reads as Null.
-  Value later_column(const char* column) {
+  double later_number(const char* column, double when_null) {
+    double v = when_null;
     const int index = columns_.index(rs_, column);
-    return index < 0 ? Value() : columns_.field(index).value();
+    if (index >= 0) columns_.field(index).read_double(v);
+    return v;
+  }
+  bool later_flag(const char* column) {
+    bool v = false;
+    const int index = columns_.index(rs_, column);
+    if (index >= 0) columns_.field(index).read_bool(v);
+    return v;
   }
   bool is_null(const char* column) { return field(column).is_null(); }
 
@@ -58,6 +66,10 @@ class RowReader {
       repaired_ = true;
       out.clear();
     }
+  }
+  // A text whose Null reads as empty, with nothing to repair.
+  void text_or_empty(const char* column, std::string& out) {
+    if (!field(column).read_text(out)) out.clear();
   }
 
   // A column whose Null has its own value.
@@ -163,10 +175,7 @@ void read_display_reading(Recordset& rs, DisplayRowColumns& columns, int32_t sur
   r.DataType = row.whole("DataType");
   r.SurveyType = row.whole("SurveyType");
   r.DownholeDataType = row.whole_or("DownholeDataType", 0);
-  if (row.is_null("Component"))
-    r.Component.clear();
-  else
-    row.text("Component", r.Component);
+  row.text_or_empty("Component", r.Component);
   r.ReadingChannel = row.whole("ReadingChannel");
   r.ReadingSense = row.whole("ReadingSense");
   r.RepeatCount = row.whole("RepeatCount");
@@ -204,8 +213,7 @@ void read_display_reading(Recordset& rs, DisplayRowColumns& columns, int32_t sur
     r.MapPlotPointX = row.number("MapPlotPointX");
     r.MapPlotPointY = row.number("MapPlotPointY");
   }
-  const Value z = row.later_column("MapPlotPointZ");
-  r.MapPlotPointZ = z.is_null() ? 0 : z.as_double();
+  r.MapPlotPointZ = row.later_number("MapPlotPointZ", 0);
   r.TransmitterCurrent = row.single("TransmitterCurrent");
   if (row.is_null("GeometricFactor"))
     r.GeometricFactor =
@@ -248,8 +256,7 @@ void read_display_reading(Recordset& rs, DisplayRowColumns& columns, int32_t sur
   derive_misfit(r.ApparentResistivity, r.ApparentResistivityModel, r.ApparentResistivityError,
                 r.ResistivityResidual, r.ResistivityMisfit);
   derive_misfit(r.Mx, r.MxModel, r.MxError, r.MxResidual, r.MxMisfit);
-  const Value edited = row.later_column("DecayEdited");
-  r.DecayEdited = !edited.is_null() && edited.as_bool() ? -1 : 0;
+  r.DecayEdited = row.later_flag("DecayEdited") ? -1 : 0;
   read_decay(row, r);
   if (survey_type == db::SurveyType::Csem && r.ReadingData.windows() >= 1 &&
       r.SamplesPerSecond <= 0)
