@@ -43,6 +43,8 @@ class RowReader {
     return v;
   }
   bool is_null(const char* column) { return field(column).is_null(); }
+  // A column whose Null leaves others unread: false where it is Null.
+  bool number_if_set(const char* column, double& out) { return field(column).read_double(out); }
 
   // A column without a rule of its own: Null is repaired to the neutral value.
   double number(const char* column) {
@@ -205,33 +207,26 @@ void read_display_reading(Recordset& rs, DisplayRowColumns& columns, int32_t sur
   r.PlotPoint = row.number("PlotPoint");
   r.NLevel = row.number("NLevel");
   r.PseudoDepth = util::round_half_even(row.number("PseudoDepth") * 10) / 10;
-  if (!row.is_null("PlotPointX")) {
-    r.PlotPointX = row.number("PlotPointX");
-    r.PlotPointY = row.number("PlotPointY");
-  }
-  if (!row.is_null("MapPlotPointX")) {
-    r.MapPlotPointX = row.number("MapPlotPointX");
+  if (row.number_if_set("PlotPointX", r.PlotPointX)) r.PlotPointY = row.number("PlotPointY");
+  if (row.number_if_set("MapPlotPointX", r.MapPlotPointX))
     r.MapPlotPointY = row.number("MapPlotPointY");
-  }
   r.MapPlotPointZ = row.later_number("MapPlotPointZ", 0);
   r.TransmitterCurrent = row.single("TransmitterCurrent");
-  if (row.is_null("GeometricFactor"))
+  if (!row.number_if_set("GeometricFactor", r.GeometricFactor))
     r.GeometricFactor =
         db::calculate_geometric_factor(r.P1X, r.P1Y, r.P1Depth, r.P2X, r.P2Y, r.P2Depth, r.C1X,
                                        r.C1Y, r.C1Depth, r.C2X, r.C2Y, r.C2Depth);
-  else
-    r.GeometricFactor = row.number("GeometricFactor");
   r.PrimaryVoltage = row.number_or("PrimaryVoltage", db::kNullData);
   r.SelfPotential = row.number("SelfPotential");
   r.ContactResistance = row.number("ContactResistance");
   r.DetrendMethod = row.whole_or("DetrendMethod", -1);
   r.TelluricMethod = row.whole_or("TelluricMethod", -1);
-  if (row.is_null("Tau")) {
-    r.Tau = 0, r.TauMultiplier = 1, r.TauOffset = 0;
-  } else {
-    r.Tau = row.single("Tau");
+  if (double tau = 0; row.number_if_set("Tau", tau)) {
+    r.Tau = static_cast<float>(tau);
     r.TauMultiplier = row.single("TauMultiplier");
     r.TauOffset = row.single("TauOffset");
+  } else {
+    r.Tau = 0, r.TauMultiplier = 1, r.TauOffset = 0;
   }
   r.TelluricAmplitude = row.number("TelluricAmplitude");
   r.RateOfDecay = row.number("RateOfDecay");
