@@ -1220,9 +1220,13 @@ bool Field::on_typed_row() const {
 
 Number Field::number() const {
   auto& r = *rs_;
+  const auto i = static_cast<size_t>(index_);
+  const JetType type = r.fields[i].type;
+  if (r.forward_only && r.have_current && detail::is_number_column(type)) {
+    r.ensure_open();
+    return detail::read_number(r.forward_stmt, index_ + 1, type);
+  }
   if (on_typed_row()) {
-    const auto i = static_cast<size_t>(index_);
-    if (r.forward_only) return detail::read_number(r.forward_stmt, index_ + 1, r.fields[i].type);
     r.ready_field(i);
     return r.numbers[i];
   }
@@ -1304,10 +1308,11 @@ bool Field::read_bool(bool& out) const {
 bool Field::read_text(std::string& out) const {
   const JetType type = rs_->fields[static_cast<size_t>(index_)].type;
   if ((type == JetType::Text || type == JetType::Memo) && on_forward_row()) {
-    sqlite3_stmt* s = rs_->forward_stmt;
-    if (sqlite3_column_type(s, index_ + 1) == SQLITE_NULL) return false;
-    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, index_ + 1));
-    const auto size = static_cast<size_t>(sqlite3_column_bytes(s, index_ + 1));
+    // One look-up of the column (as read_number does), then its text.
+    sqlite3_value* v = sqlite3_column_value(rs_->forward_stmt, index_ + 1);
+    if (sqlite3_value_type(v) == SQLITE_NULL) return false;
+    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    const auto size = static_cast<size_t>(sqlite3_value_bytes(v));
     if (p)
       out.assign(p, size);
     else

@@ -22,10 +22,16 @@ class FieldOrder {
   }
   // The position of `column`: the one found at this place for the row before, else what
   // `look_up()` gives, kept for the next row.
+  // A reader asks this for each field of each row: the position found before stays a
+  // compare inline, and the rest is a call.
   template <class LookUp>
   int index(const char* column, LookUp&& look_up) {
     if (next_ < order_.size() && order_[next_].first == column) return order_[next_++].second;
-    const int at = look_up();
+    return keep(column, look_up());
+  }
+
+ private:
+  [[gnu::noinline]] int keep(const char* column, int at) {
     if (next_ < order_.size())
       order_[next_] = {column, at};
     else
@@ -33,8 +39,6 @@ class FieldOrder {
     ++next_;
     return at;
   }
-
- private:
   std::vector<std::pair<const char*, int>> order_;
   std::size_t next_ = 0;
 };

@@ -13,15 +13,14 @@ namespace {
 // The blob holds little-endian floats, the layout of every stored value list.
 static_assert(std::endian::native == std::endian::little);
 
+// The floats the blob holds from `offset` on, in one copy (a display load copies one
+// decay a reading); those past its end are `unset`.
 void copy_floats(const kestrine::dao::Bytes& blob, size_t offset, float unset,
                  std::span<float> out) {
-  for (size_t i = 0; i < out.size(); ++i) {
-    const size_t at = offset + sizeof(float) * i;
-    if (at + sizeof(float) <= blob.size())
-      std::memcpy(&out[i], blob.data() + at, sizeof(float));
-    else
-      out[i] = unset;
-  }
+  const size_t held = offset < blob.size() ? (blob.size() - offset) / sizeof(float) : 0;
+  const size_t copied = std::min(held, out.size());
+  if (copied > 0) std::memcpy(out.data(), blob.data() + offset, copied * sizeof(float));
+  std::fill(out.begin() + static_cast<std::ptrdiff_t>(copied), out.end(), unset);
 }
 
 }  // namespace

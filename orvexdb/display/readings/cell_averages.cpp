@@ -123,16 +123,19 @@ void update_averages(const int32_t& p, const int32_t& l) {
   if (p < 1 || l < 1 || p > s.plot_point_count || l > s.level_count) return;
   const int32_t first = s.cell_reading_range(l, p, 1), last = s.cell_reading_range(l, p, 2);
   if (first < 0) return;
-  for (int32_t w = 0; w <= s.max_window_count; ++w) {
-    s.window_cell_counts(l, p, w) = 0;
-    s.window_cell_values(l, p, w) = 0;
+  // A cell's entries of each table stand together.
+  if (s.max_window_count >= 0) {
+    const auto windows = static_cast<size_t>(s.max_window_count) + 1;
+    std::fill_n(&s.window_cell_counts(l, p, 0), windows, 0);
+    std::fill_n(&s.window_cell_values(l, p, 0), windows, 0.0f);
   }
   s.csem_cell_count[static_cast<size_t>(l) * static_cast<size_t>(s.plot_point_count + 1) +
                     static_cast<size_t>(p)] = 0;
-  for (int32_t k = 0; k <= 4; ++k) s.csem_cell_values(l, p, k) = 0;
+  std::fill_n(&s.csem_cell_values(l, p, 0), 5, 0.0f);
 
   const bool tem = s.display_survey_type == db::SurveyType::Tem,
              csem = s.display_survey_type == db::SurveyType::Csem;
+  const bool apply_mask = display_controls().Check_apply_mask;
   CellSums c;
   for (int32_t i = first; i <= last && i <= s.display_reading_count; ++i) {
     const db::ReadingRecord& r = s.display_readings[static_cast<size_t>(i)];
@@ -140,7 +143,7 @@ void update_averages(const int32_t& p, const int32_t& l) {
     c.use_flagged += r.UseReading == 0;
     c.res_flagged += r.UseRes == 0;
     c.ip_flagged += r.UseIP == 0;
-    const bool masked = display_controls().Check_apply_mask && r.DataMask == 1;
+    const bool masked = apply_mask && r.DataMask == 1;
     if (masked || r.UseReading == 0) continue;
     if (r.ApparentResistivity > -9990 && r.UseRes != 0) {
       add_observed(r.ApparentResistivity, r.ApparentResistivityError, r.ApparentResistivityModel,
@@ -180,7 +183,8 @@ void update_averages(const int32_t& p, const int32_t& l) {
           count >= 1 ? s.window_cell_values(l, p, w) / static_cast<float>(count) : kNoCsem;
     }
   }
-  auto slot = [&](int32_t k) -> float& { return s.cell_values(l, p, k); };
+  float* const cell = &s.cell_values(l, p, 0);
+  auto slot = [cell](int32_t k) -> float& { return cell[k]; };
   slot(0) = c.sd.value(0);
   slot(1) = c.res.value(kNone);
   slot(2) = c.res_model.value(kNone);

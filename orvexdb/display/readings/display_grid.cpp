@@ -14,6 +14,8 @@
 #include "progress/progress.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <optional>
 
 namespace orvex::display {
@@ -112,13 +114,14 @@ int32_t recordset_survey_type(std::optional<int32_t>& cached) {
 }
 
 void reset_cells(view::ViewState& s) {
+  // A cell's entries of each table stand together.
   for (int32_t l = 1; l <= s.level_count; ++l)
     for (int32_t p = 1; p <= s.plot_point_count; ++p) {
-      s.cell_reading_range(l, p, 1) = -1;
-      s.cell_reading_range(l, p, 2) = -1;
-      for (int32_t k = 0; k <= 12; ++k) s.cell_values(l, p, k) = kNone;
-      for (int32_t w = 1; w <= s.max_window_count; ++w) s.window_cell_values(l, p, w) = kNone;
-      for (int32_t k = 1; k <= 4; ++k) s.csem_cell_values(l, p, k) = kNone;
+      std::fill_n(&s.cell_reading_range(l, p, 1), 2, -1);
+      std::fill_n(&s.cell_values(l, p, 0), 13, kNone);
+      if (s.max_window_count >= 1)
+        std::fill_n(&s.window_cell_values(l, p, 1), s.max_window_count, kNone);
+      std::fill_n(&s.csem_cell_values(l, p, 1), 4, kNone);
     }
   empty_ranges(s.value_ranges.data(), s.value_ranges.size());
 }
@@ -171,12 +174,32 @@ void build_cells(view::ViewState& s) {
 void update_data_ranges() {
   view::ViewState& s = view::view_state();
   empty_ranges(s.value_ranges.data(), s.value_ranges.size());
-  for (int32_t p = 1; p <= s.plot_point_count; ++p)
-    for (int32_t l = 1; l <= s.level_count; ++l)
-      for (int32_t k = 0; k <= 12; ++k) {
-        const float v = s.cell_values(l, p, k);
-        if (v > kNone) widen(s.value_ranges[static_cast<size_t>(k)], v);
+  // Walked in the table's layout, level by level. A range keeps the first of equal values
+  // it meets, and only zeros are equal and differ (0 and -0): a range that ends at zero
+  // takes the zero met first walking plot point by plot point, each from its first level.
+  struct FirstZero {
+    size_t at = SIZE_MAX;
+    float value = 0;
+  };
+  std::array<FirstZero, 13> zeros{};
+  const auto levels = static_cast<size_t>(s.level_count) + 1;
+  for (int32_t l = 1; l <= s.level_count; ++l)
+    for (int32_t p = 1; p <= s.plot_point_count; ++p) {
+      const float* const cell = &s.cell_values(l, p, 0);
+      for (size_t k = 0; k <= 12; ++k) {
+        const float v = cell[k];
+        if (!(v > kNone)) continue;
+        widen(s.value_ranges[k], v);
+        if (v != 0) continue;
+        const size_t at = static_cast<size_t>(p) * levels + static_cast<size_t>(l);
+        if (at < zeros[k].at) zeros[k] = {at, v};
       }
+    }
+  for (size_t k = 0; k <= 12; ++k) {
+    view::ValueRange& range = s.value_ranges[k];
+    if (range.min == 0) range.min = zeros[k].value;
+    if (range.max == 0) range.max = zeros[k].value;
+  }
   if (s.loaded_survey_type != db::SurveyType::Csem) return;
   // The window table has room for windows 0..12; a display with more windows gets no
   // range for the later ones, and nothing is written past the table.
@@ -185,8 +208,10 @@ void update_data_ranges() {
                static_cast<size_t>(std::clamp(s.max_window_count, 0, last_range)) + 1);
   empty_ranges(s.csem_value_ranges.data(), s.csem_value_ranges.size());
   const int32_t windows = std::min({s.current_window_count, s.max_window_count, last_range});
-  for (int32_t p = 1; p <= s.plot_point_count; ++p)
-    for (int32_t l = 1; l <= s.level_count; ++l) {
+  // Values above zero are equal only where they are the same, so any order gives the
+  // same ranges.
+  for (int32_t l = 1; l <= s.level_count; ++l)
+    for (int32_t p = 1; p <= s.plot_point_count; ++p) {
       for (int32_t w = 1; w <= windows; ++w) {
         const float v = s.window_cell_values(l, p, w);
         if (v > 0) widen(s.window_value_ranges[static_cast<size_t>(w)], v);

@@ -254,7 +254,7 @@ bool load_rows_in_stored_order(kestrine::dao::Recordset& shown, const std::strin
   for (int32_t i = 1; i <= rows; ++i)
     if (!place.emplace(keys[static_cast<size_t>(i - 1)], i).second) return false;
   std::string columns_read;
-  for (const char* column : display_reading_columns())
+  for (const char* column : display_reading_columns(v.display_survey_type))
     if (db::field_index(shown, column) >= 0)
       columns_read += (columns_read.empty() ? "[" : ", [") + std::string(column) + "]";
   if (columns_read.empty()) return false;

@@ -11,6 +11,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace orvex::display {
 
@@ -29,11 +30,21 @@ class RowReader {
   // The value stays valid until the next read of the row.
   const Value& value(const char* column) { return field(column).value_ref(); }
   // A column that files made before the structure upgrade lack reads as Null.
-  Value later_column(const char* column) {
+  double later_number(const char* column, double when_null) {
+    double v = when_null;
     const int index = columns_.index(rs_, column);
-    return index < 0 ? Value() : rs_.Fields(index).value();
+    if (index >= 0) columns_.field(index).read_double(v);
+    return v;
+  }
+  bool later_flag(const char* column) {
+    bool v = false;
+    const int index = columns_.index(rs_, column);
+    if (index >= 0) columns_.field(index).read_bool(v);
+    return v;
   }
   bool is_null(const char* column) { return field(column).is_null(); }
+  // A column whose Null leaves others unread: false where it is Null.
+  bool number_if_set(const char* column, double& out) { return field(column).read_double(out); }
 
   // A column without a rule of its own: Null is repaired to the neutral value.
   double number(const char* column) {
@@ -58,6 +69,10 @@ class RowReader {
       out.clear();
     }
   }
+  // A text whose Null reads as empty, with nothing to repair.
+  void text_or_empty(const char* column, std::string& out) {
+    if (!field(column).read_text(out)) out.clear();
+  }
 
   // A column whose Null has its own value.
   double number_or(const char* column, double when_null) {
@@ -79,7 +94,7 @@ class RowReader {
   // A column the row lacks fails as the recordset reports it.
   kestrine::dao::Field field(const char* column) {
     const int index = columns_.index(rs_, column);
-    return index >= 0 ? rs_.Fields(index) : rs_.Fields(column);
+    return index >= 0 ? columns_.field(index) : rs_.Fields(column);
   }
 };
 
@@ -104,18 +119,19 @@ void derive_misfit(double observed, double model, double error, double& differen
   misfit = difference / error;
 }
 
-int DisplayRowColumns::index(Recordset& rs, const char* column) {
-  return order_.index(column, [&] {
-    if (auto found = positions_.find(column); found != positions_.end()) return found->second;
-    const int index = db::field_index(rs, column);
-    positions_.emplace(column, index);
-    if (index < 0) absent_.push_back(column);
-    return index;
-  });
+int DisplayRowColumns::look_up(Recordset& rs, const char* column) {
+  if (fields_.empty())
+    for (int i = 0, n = rs.FieldCount(); i < n; ++i) fields_.push_back(rs.Fields(i));
+  if (auto found = positions_.find(column); found != positions_.end()) return found->second;
+  const int index = db::field_index(rs, column);
+  positions_.emplace(column, index);
+  if (index < 0) absent_.push_back(column);
+  return index;
 }
 
-const std::vector<const char*>& display_reading_columns() {
-  static const std::vector<const char*> columns = [] {
+const std::vector<const char*>& display_reading_columns(int32_t survey_type) {
+  // CSEM's own columns are read for CSEM readings only.
+  static const auto listed = [](bool csem) {
     std::vector<const char*> c = {
         "ReadingID",     "SurveyFileID",   "DataType",        "SurveyType",    "DownholeDataType",
         "Component",     "ReadingChannel", "ReadingSense",    "RepeatCount",   "NumSamples",
@@ -127,14 +143,17 @@ const std::vector<const char*>& display_reading_columns() {
     for (const auto& f : kFlags) c.push_back(f.column);
     for (const auto& f : kPlotPointCoordinates) c.push_back(f.column);
     for (const auto& f : kSingles) c.push_back(f.column);
-    for (const auto& f : kValues) c.push_back(f.column);
+    for (const auto& f : kValues)
+      if (csem || std::string_view(f.column) != "UNIXTime") c.push_back(f.column);
     for (const auto& f : kStations) c.push_back(f.column);
     for (const auto& f : kElectrodeCoordinates) c.push_back(f.column);
     for (const auto& f : kMapCoordinates) c.push_back(f.column);
-    for (const auto& f : kCsemSingles) c.push_back(f.column);
+    if (csem)
+      for (const auto& f : kCsemSingles) c.push_back(f.column);
     return c;
-  }();
-  return columns;
+  };
+  static const std::vector<const char*> csem = listed(true), other = listed(false);
+  return survey_type == db::SurveyType::Csem ? csem : other;
 }
 
 db::ReadingRecord display_reading_from_row(Recordset& rs, int32_t survey_type, bool& repaired) {
@@ -158,10 +177,7 @@ void read_display_reading(Recordset& rs, DisplayRowColumns& columns, int32_t sur
   r.DataType = row.whole("DataType");
   r.SurveyType = row.whole("SurveyType");
   r.DownholeDataType = row.whole_or("DownholeDataType", 0);
-  if (row.is_null("Component"))
-    r.Component.clear();
-  else
-    row.text("Component", r.Component);
+  row.text_or_empty("Component", r.Component);
   r.ReadingChannel = row.whole("ReadingChannel");
   r.ReadingSense = row.whole("ReadingSense");
   r.RepeatCount = row.whole("RepeatCount");
@@ -191,34 +207,26 @@ void read_display_reading(Recordset& rs, DisplayRowColumns& columns, int32_t sur
   r.PlotPoint = row.number("PlotPoint");
   r.NLevel = row.number("NLevel");
   r.PseudoDepth = util::round_half_even(row.number("PseudoDepth") * 10) / 10;
-  if (!row.is_null("PlotPointX")) {
-    r.PlotPointX = row.number("PlotPointX");
-    r.PlotPointY = row.number("PlotPointY");
-  }
-  if (!row.is_null("MapPlotPointX")) {
-    r.MapPlotPointX = row.number("MapPlotPointX");
+  if (row.number_if_set("PlotPointX", r.PlotPointX)) r.PlotPointY = row.number("PlotPointY");
+  if (row.number_if_set("MapPlotPointX", r.MapPlotPointX))
     r.MapPlotPointY = row.number("MapPlotPointY");
-  }
-  const Value z = row.later_column("MapPlotPointZ");
-  r.MapPlotPointZ = z.is_null() ? 0 : z.as_double();
+  r.MapPlotPointZ = row.later_number("MapPlotPointZ", 0);
   r.TransmitterCurrent = row.single("TransmitterCurrent");
-  if (row.is_null("GeometricFactor"))
+  if (!row.number_if_set("GeometricFactor", r.GeometricFactor))
     r.GeometricFactor =
         db::calculate_geometric_factor(r.P1X, r.P1Y, r.P1Depth, r.P2X, r.P2Y, r.P2Depth, r.C1X,
                                        r.C1Y, r.C1Depth, r.C2X, r.C2Y, r.C2Depth);
-  else
-    r.GeometricFactor = row.number("GeometricFactor");
   r.PrimaryVoltage = row.number_or("PrimaryVoltage", db::kNullData);
   r.SelfPotential = row.number("SelfPotential");
   r.ContactResistance = row.number("ContactResistance");
   r.DetrendMethod = row.whole_or("DetrendMethod", -1);
   r.TelluricMethod = row.whole_or("TelluricMethod", -1);
-  if (row.is_null("Tau")) {
-    r.Tau = 0, r.TauMultiplier = 1, r.TauOffset = 0;
-  } else {
-    r.Tau = row.single("Tau");
+  if (double tau = 0; row.number_if_set("Tau", tau)) {
+    r.Tau = static_cast<float>(tau);
     r.TauMultiplier = row.single("TauMultiplier");
     r.TauOffset = row.single("TauOffset");
+  } else {
+    r.Tau = 0, r.TauMultiplier = 1, r.TauOffset = 0;
   }
   r.TelluricAmplitude = row.number("TelluricAmplitude");
   r.RateOfDecay = row.number("RateOfDecay");
@@ -243,8 +251,7 @@ void read_display_reading(Recordset& rs, DisplayRowColumns& columns, int32_t sur
   derive_misfit(r.ApparentResistivity, r.ApparentResistivityModel, r.ApparentResistivityError,
                 r.ResistivityResidual, r.ResistivityMisfit);
   derive_misfit(r.Mx, r.MxModel, r.MxError, r.MxResidual, r.MxMisfit);
-  const Value edited = row.later_column("DecayEdited");
-  r.DecayEdited = !edited.is_null() && edited.as_bool() ? -1 : 0;
+  r.DecayEdited = row.later_flag("DecayEdited") ? -1 : 0;
   read_decay(row, r);
   if (survey_type == db::SurveyType::Csem && r.ReadingData.windows() >= 1 &&
       r.SamplesPerSecond <= 0)

@@ -15,24 +15,33 @@
 namespace orvex::display {
 
 // Where each column the display reads stands in one recordset, found at its first read
-// (keyed by the column name's text in the program, which stays in place).
+// (keyed by the column name's text in the program, which stays in place). A row asks for
+// about a hundred fields, so the column asked in the same place as for the row before is
+// answered inline.
 class DisplayRowColumns {
  public:
   // The field index of the column in any letter case; -1 when the recordset has none.
-  int index(kestrine::dao::Recordset& rs, const char* column);
+  int index(kestrine::dao::Recordset& rs, const char* column) {
+    return order_.index(column, [&] { return look_up(rs, column); });
+  }
+  // The field at an index `index` gave.
+  kestrine::dao::Field field(int index) const { return fields_[static_cast<size_t>(index)]; }
   // A new row is read from its first column.
   void start_row() { order_.start_row(); }
   // The columns asked for that the recordset lacks.
   const std::vector<const char*>& absent() const { return absent_; }
 
  private:
+  int look_up(kestrine::dao::Recordset& rs, const char* column);
   std::unordered_map<const char*, int> positions_;
   std::vector<const char*> absent_;
-  db::FieldOrder order_;  // as the last row read them
+  std::vector<kestrine::dao::Field> fields_;  // the recordset's, by index
+  db::FieldOrder order_;                      // as the last row read them
 };
 
-// Every column a display reading can be read from, for a query that reads only those.
-const std::vector<const char*>& display_reading_columns();
+// Every column a display reading of a survey type can be read from, for a query that
+// reads only those.
+const std::vector<const char*>& display_reading_columns(int32_t survey_type);
 
 // Reads the current row. A Null in a column without a rule of its own gets the neutral
 // value of its kind (text "", numbers -99999, flags false) and sets `repaired`. A Null

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 #include <tuple>
 
 namespace orvex::geometry {
@@ -104,18 +103,24 @@ SortedElectrodeList sorted_electrode_list(std::span<const SortedElectrodeEntry> 
       insert_sorted_electrode(e.id, e.row[0], e.row[1], e.row[2], e.row[3], e.row[4], list);
     return list;
   }
-  // Ties in the entries' order, so that the first of equal positions leads its run.
-  std::vector<uint32_t> order(entries.size());
-  std::iota(order.begin(), order.end(), 0u);
-  std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-    const auto& ra = entries[a].row;
-    const auto& rb = entries[b].row;
-    return std::tie(ra[0], ra[1], a) < std::tie(rb[0], rb[1], b);
-  });
+  // Ties in the entries' order, so that the first of equal positions leads its run. The
+  // keys are sorted beside their entry's index, not through it, and entries that come in
+  // order (as a display's cells often do) are not sorted at all.
+  struct Key {
+    double x, y;
+    uint32_t entry;
+  };
+  std::vector<Key> order(entries.size());
+  for (uint32_t i = 0; i < order.size(); ++i) order[i] = {entries[i].row[0], entries[i].row[1], i};
+  const auto before = [](const Key& a, const Key& b) {
+    return std::tie(a.x, a.y, a.entry) < std::tie(b.x, b.y, b.entry);
+  };
+  if (!std::is_sorted(order.begin(), order.end(), before))
+    std::sort(order.begin(), order.end(), before);
   list.rows.reserve(entries.size() + 1);
   list.ids.reserve(entries.size() + 1);
-  for (uint32_t i : order) {
-    const SortedElectrodeEntry& e = entries[i];
+  for (const Key& key : order) {
+    const SortedElectrodeEntry& e = entries[key.entry];
     const auto& last = list.rows.back();
     if (list.count > 0 && last[0] == e.row[0] && last[1] == e.row[1]) continue;
     list.rows.push_back(e.row);

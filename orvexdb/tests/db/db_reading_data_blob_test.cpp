@@ -61,6 +61,7 @@ TEST(ReadingDataBlob, AShortBlobGivesWhatItHoldsAndTheRestUnset) {
       {"whole", blob.size(), 2, false, 12, 61},
       {"cut in value 6", blob.size() - 4, 2, false, 12, 61},
       {"values 1 and 2 only", 16, 2, false, 12, unset},
+      {"cut inside window 2 of value 1", 6, 2, false, unset, unset},
       {"empty", 0, 2, false, unset, unset},
       {"time series", 8, 2, true, 12, -7},
   };

@@ -233,11 +233,11 @@ TEST_F(DataLoadTest, DecaysAreKeptAsTheyLieAndNamedByTheirWindowSet) {
   EXPECT_EQ(v().current_window_centres, (std::vector<float>{0, 1, 2, 3}));
 }
 
-// The load reads a node's rows through only the columns of display_reading_columns():
-// a reading with every column its kind reads set (map positions, plot points, Tau, a
-// decay, CSEM's singles, an empty geometric factor) asks for no column of the table
-// outside them, and reads as through every column (the later columns a file made
-// before the structure upgrade lacks read as Null both ways).
+// The load reads a node's rows through only the columns display_reading_columns() lists
+// for their survey type: a reading with every column its kind reads set (map positions,
+// plot points, Tau, a decay, CSEM's singles, an empty geometric factor) asks for no column
+// of the table outside them, and reads as through every column (the later columns a file
+// made before the structure upgrade lacks read as Null both ways).
 TEST_F(DataLoadTest, AReadingAsksForNoColumnOutsideTheLoadsList) {
   db::DecayMatrix decay;
   decay.resize(2);
@@ -258,7 +258,7 @@ TEST_F(DataLoadTest, AReadingAsksForNoColumnOutsideTheLoadsList) {
     const std::string row = " FROM [Readings Data Table] WHERE ReadingID = " + std::to_string(id);
     auto every = db().OpenRecordset("SELECT *" + row);
     std::string listed;
-    for (const char* column : display_reading_columns())
+    for (const char* column : display_reading_columns(survey_type))
       if (db::field_index(every, column) >= 0)
         listed += (listed.empty() ? "[" : ", [") + std::string(column) + "]";
     auto narrow =

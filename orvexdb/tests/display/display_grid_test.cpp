@@ -6,6 +6,9 @@
 #include "display/readings/display_load.h"
 #include "view/cell_tables.h"
 
+#include <cmath>
+#include <vector>
+
 namespace orvex::display::testing {
 namespace {
 
@@ -218,6 +221,44 @@ TEST_F(DisplayGridTest, RangesCountOnlyRealValues) {
       EXPECT_EQ(v().csem_value_ranges[2].max, 0) << "left alone";
       EXPECT_EQ(v().window_value_ranges[12].max, 0);
     }
+  }
+}
+
+// 0 and -0 are equal, so the end of a range is the zero met first walking plot point by
+// plot point, each from the first level, as before the walk followed the table's layout.
+TEST_F(DisplayGridTest, ARangeEndingAtZeroKeepsTheZeroMetFirstByPlotPoint) {
+  struct Cell {
+    int32_t level, point;
+    float value;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Cell> cells;
+    float min, max;
+  } cases[] = {
+      {"minus zero at the first point's second level, zero at the second point's first",
+       {{2, 1, -0.0f}, {1, 2, 0.0f}},
+       -0.0f,
+       -0.0f},
+      {"zero first by point, minus zero first by level",
+       {{2, 1, 0.0f}, {1, 2, -0.0f}, {2, 2, 5.0f}},
+       0.0f,
+       5.0f},
+      {"minus zero the largest", {{1, 1, -3.0f}, {2, 1, -0.0f}, {1, 2, 0.0f}}, -3.0f, -0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    size_grid(v(), 2, 2, 0);
+    for (int32_t l = 1; l <= 2; ++l)
+      for (int32_t p = 1; p <= 2; ++p) v().cell_values(l, p, 4) = -9999;
+    for (const Cell& cell : c.cells) v().cell_values(cell.level, cell.point, 4) = cell.value;
+    v().loaded_survey_type = 1;
+    update_data_ranges();
+    EXPECT_EQ(v().value_ranges[4].min, c.min);
+    EXPECT_EQ(std::signbit(v().value_ranges[4].min), std::signbit(c.min));
+    EXPECT_EQ(v().value_ranges[4].max, c.max);
+    EXPECT_EQ(std::signbit(v().value_ranges[4].max), std::signbit(c.max));
+    EXPECT_EQ(v().value_ranges[3].min, 5) << "a range away from zero";
   }
 }
 

@@ -138,6 +138,8 @@ std::vector<KeyCase> key_cases() {
       {"none", {}},
       {"whole keys, most repeated, first of each kept", scrambled_whole_keys(2000)},
       {"halves and quarters, most repeated", scrambled_fraction_keys(2000)},
+      {"whole keys already in order, repeats and a minus zero among them",
+       {{-2, 0}, {0, -0.0}, {0, 0}, {0, 0}, {1, 0}, {1, 2}, {1, 2}, {3, 0}}},
       {"descending, then ascending", {{5, 1}, {4, 1}, {3, 1}, {3, 0}, {4, 1}, {6, 2}, {5, 1}}},
       {"minus zero is zero", {{0, -0.0}, {-0.0, 0}, {-1, 0}, {0, 0}}},
       {"whole numbers beyond the hundredths of a double",
