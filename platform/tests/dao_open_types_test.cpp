@@ -481,16 +481,18 @@ TEST_F(DaoOpenTypes, TypedReadsGiveWhatTheValueGivesForEveryStoredKind) {
     sqlite3_finalize(s);
     sqlite3_close(raw);
   }
-  ASSERT_EQ(stored.size(), 16u);
+  ASSERT_EQ(stored.size(), expected.size());
   EXPECT_EQ(stored[10][7], ValueKind::Text);  // 'x' in a Double column
   kestrine::dao::Recordset rs = db_.OpenRecordset("Kinds", RecordsetType::ForwardOnly);
-  for (size_t r = 0; !rs.IsEOF(); rs.MoveNext(), ++r) {
+  size_t r = 0;
+  for (; !rs.IsEOF(); rs.MoveNext(), ++r) {
     ASSERT_LT(r, stored.size());
     for (int i = 0; i < rs.FieldCount(); ++i) {
       SCOPED_TRACE(::testing::Message() << "row " << r << ", field " << rs.Fields(i).name());
       EXPECT_EQ(rs.Fields(i).stored_kind(), stored[r][static_cast<size_t>(i)]);
     }
   }
+  EXPECT_EQ(r, stored.size());
 }
 
 TEST_F(DaoOpenTypes, ForwardOnlyMovesOnlyForwardAndRefusesEveryChange) {
