@@ -177,8 +177,13 @@ class ReadingColumns {
     return field(c).read_bool(on) && on;
   }
   // number() as value(c).as_single() and as_long() convert it.
-  float single(ReadingColumn c) const {
-    return kestrine::dao::Number{kestrine::dao::ValueKind::Double, 0, number(c)}.as_single();
+  float single(ReadingColumn c) const { return to_single(number(c)); }
+  // single() into `out`, or false for a Null (`out` left as it was).
+  bool read(ReadingColumn c, float& out) const {
+    double v = 0;
+    if (!field(c).read_double(v)) return false;
+    out = to_single(v);
+    return true;
   }
   std::int32_t whole_number(ReadingColumn c) const {
     std::int32_t out = 0;
@@ -203,6 +208,9 @@ class ReadingColumns {
   }
 
  private:
+  static float to_single(double v) {
+    return kestrine::dao::Number{kestrine::dao::ValueKind::Double, 0, v}.as_single();
+  }
   static void assign_text(const kestrine::dao::Value& v, std::string& out) {
     if (const std::string* text = v.text_ptr())
       out.assign(*text);

@@ -437,7 +437,6 @@ bool RecordsetImpl::load_keys_in_order() {
       for (size_t k = 0; k < nk; ++k)
         ordered[r][k] = order_word(values[r * nk + k], scan_descending[k] != 0);
       ordered[r][nk] = static_cast<std::uint64_t>(rowids[r]) ^ (std::uint64_t{1} << 63);
-      if (nk < 2) ordered[r][2] = 0;
     }
     if (!std::is_sorted(ordered.begin(), ordered.end())) std::sort(ordered.begin(), ordered.end());
     for (const auto& row : ordered)

@@ -4,6 +4,7 @@
 #include "db/null_values.h"
 #include "db/survey_database.h"
 
+#include "base/text.h"
 #include "dao/dao.h"
 #include "dao/layer_state.h"
 #include "debuglog/debug_log.h"
@@ -180,11 +181,8 @@ class LetterPass {
           // Lines compare as the column's collation does: ASCII letters folded to lower
           // case. That collation stops at a zero byte, which this comparison would not.
           if (line_.find('\0') != std::string::npos) return fail();
-          std::string folded = line_;
-          for (char& ch : folded)
-            if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
           line_number = line_numbers_
-                            .try_emplace(std::move(folded),
+                            .try_emplace(kestrine::base::ascii_lower(line_),
                                          static_cast<std::int32_t>(line_numbers_.size()) + 1)
                             .first->second;
         }

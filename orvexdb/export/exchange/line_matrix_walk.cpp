@@ -189,15 +189,13 @@ class LineWalk {
 
   // The plot point in the output system; a TEM reading without one lies outside.
   void plot_point(double& x, double& y) {
-    const Value& px = cols_.value(C::PlotPointX);
-    const Value& py = cols_.value(C::PlotPointY);
-    if (tem() && (px.is_null() || py.is_null())) {
+    if (tem() && (cols_.is_null(C::PlotPointX) || cols_.is_null(C::PlotPointY))) {
       x = y = -1.0e300;
       return;
     }
     x = cols_.number(C::PlotPointX);
     y = cols_.number(C::PlotPointY);
-    if (o_.coordinate_mode == 1 && !cols_.value(C::MapPlotPointX).is_null()) {
+    if (o_.coordinate_mode == 1 && !cols_.is_null(C::MapPlotPointX)) {
       x = cols_.number(C::MapPlotPointX);
       y = cols_.number(C::MapPlotPointY);
     }
@@ -326,10 +324,9 @@ class LineWalk {
       e.Rx2LineNumber = cols_.number_or(C::Rx2LineNumber, 0);
     }
     if (wanted.dipoles) {
-      if (!cols_.is_null(C::TxDipole)) e.TxDipole = cols_.single(C::TxDipole);
-      e.RxDipole = cols_.is_null(C::RxDipole)
-                       ? static_cast<float>(std::abs(cols_.number(C::P2) - cols_.number(C::P1)))
-                       : cols_.single(C::RxDipole);
+      cols_.read(C::TxDipole, e.TxDipole);
+      if (!cols_.read(C::RxDipole, e.RxDipole))
+        e.RxDipole = static_cast<float>(std::abs(cols_.number(C::P2) - cols_.number(C::P1)));
     }
     if (wanted.times) {
       e.TxFreq = static_cast<float>(cols_.number_or(C::TxFreq, 0.125));
@@ -370,13 +367,13 @@ class LineWalk {
   }
 
   void copy_tem(LineEntry& e) {
-    e.SamplesPerSecond = cols_.required(C::SamplesPerSecond).as_single();
-    e.ReadingChannel = cols_.required(C::ReadingChannel).as_long();
-    e.NumSamples = cols_.required(C::NumSamples).as_long();
-    e.TransmitterCurrent = cols_.required(C::TransmitterCurrent).as_single();
-    e.TxFreq = cols_.required(C::TxFreq).as_single();
-    e.Gain = cols_.required(C::Gain).as_single();
-    e.RampWidth = cols_.required(C::RampWidth).as_single();
+    e.SamplesPerSecond = cols_.single(C::SamplesPerSecond);
+    e.ReadingChannel = cols_.whole_number(C::ReadingChannel);
+    e.NumSamples = cols_.whole_number(C::NumSamples);
+    e.TransmitterCurrent = cols_.single(C::TransmitterCurrent);
+    e.TxFreq = cols_.single(C::TxFreq);
+    e.Gain = cols_.single(C::Gain);
+    e.RampWidth = cols_.single(C::RampWidth);
     e.CurrentCount = 1;
     const int32_t m = e.NumSamples;
     if (m <= 0) return;
@@ -436,7 +433,7 @@ class LineWalk {
         ++e.CRxCount;
         e.ContactResistance += cr;
       }
-      if (!cols_.is_null(C::Tau)) e.Tau += cols_.single(C::Tau);
+      if (float tau = 0; cols_.read(C::Tau, tau)) e.Tau += tau;
     }
     if (rho <= -999) return;
     // The resistivity is formed again from the voltage: without one there is none to

@@ -167,15 +167,6 @@ void settle_axis(double& lo, double& hi) {
 
 }  // namespace
 
-LocationLoader each_letter(LetterLocationLoader letter_loader) {
-  return [letter_loader = std::move(letter_loader)](int16_t mode, SiteMapData& data) {
-    letter_loader(mode, "C", data.c_electrode_count, data.c_electrodes, data.c_position_count,
-                  data.c_position_index);
-    letter_loader(mode, "P", data.p_electrode_count, data.p_electrodes, data.p_position_count,
-                  data.p_position_index);
-  };
-}
-
 void initialise_site_map_data(const NodeTree& tree, int32_t coordinate_mode,
                               int16_t apply_transform, const geometry::PointTransform& transform) {
   SiteMap& map = processing_state().site_map;

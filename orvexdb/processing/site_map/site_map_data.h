@@ -58,15 +58,8 @@ inline void transform_position(int16_t apply_transform, const geometry::PointTra
     geometry::apply_point_transform(t, geometry::transform_forward, x, y, z);
 }
 
-// Fills the electrode list of one letter ("C" or "P") from the stored readings: coordinate
-// mode (1 map), letter, entry count, entries, position count and position index (all out).
-using LetterLocationLoader = std::function<void(
-    int16_t mode, const std::string& letter, int32_t& entry_count, ElectrodeTable& entries,
-    int32_t& position_count, std::vector<int32_t>& position_index)>;
 // Fills both electrode lists of the data (c_ and p_), in one look at the readings.
 using LocationLoader = std::function<void(int16_t mode, SiteMapData& data)>;
-// A loader that fills the current, then the potential list, one letter at a time.
-LocationLoader each_letter(LetterLocationLoader letter_loader);
 
 struct SiteMap {
   SiteMapData data;

@@ -16,6 +16,7 @@ namespace {
 
 using kestrine::dao::Value;
 using testing::Columns;
+using testing::each_letter;
 using testing::FakeTree;
 
 class SiteMapDataTest : public testing::SiteMapTest {

@@ -23,6 +23,7 @@ namespace {
 
 using kestrine::dao::Value;
 using testing::Columns;
+using testing::each_letter;
 using testing::FakeTree;
 
 // Every drawing call, for checking order, widths and colours.

@@ -6,11 +6,13 @@
 #include "survey_db_test_support.h"
 
 #include "db/survey_recordsets.h"
+#include "processing/site_map/site_map_data.h"
 #include "node_tree_double.h"
 #include "util/runtime/support_libraries.h"
 #include "util/runtime/program_folders.h"
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -19,6 +21,21 @@
 namespace orvex::processing::testing {
 
 using Columns = std::vector<std::pair<std::string, kestrine::dao::Value>>;
+
+// Fills the electrode list of one letter ("C" or "P"): coordinate mode (1 map), letter,
+// entry count, entries, position count and position index (all out).
+using LetterLocationLoader = std::function<void(
+    int16_t mode, const std::string& letter, int32_t& entry_count, ElectrodeTable& entries,
+    int32_t& position_count, std::vector<int32_t>& position_index)>;
+// A site map's loader that fills the current, then the potential list, a letter at a time.
+inline LocationLoader each_letter(LetterLocationLoader letter_loader) {
+  return [letter_loader = std::move(letter_loader)](int16_t mode, SiteMapData& data) {
+    letter_loader(mode, "C", data.c_electrode_count, data.c_electrodes, data.c_position_count,
+                  data.c_position_index);
+    letter_loader(mode, "P", data.p_electrode_count, data.p_electrodes, data.p_position_count,
+                  data.p_position_index);
+  };
+}
 
 class SiteMapTest : public db::testing::SurveyDbTest {
  protected:
