@@ -1220,6 +1220,7 @@ bool Field::on_typed_row() const {
 Number Field::number() const {
   auto& r = *rs_;
   const auto i = static_cast<size_t>(index_);
+  if (const Number* held = held_number(r, i)) return *held;
   const JetType type = r.fields[i].type;
   if (r.forward_only && r.have_current && detail::is_number_column(type)) {
     r.ensure_open();
@@ -1262,11 +1263,6 @@ ValueKind Field::stored_kind() const {
 }
 
 bool Field::read_double(double& out) const {
-  if (const Number* held = held_number(*rs_, static_cast<size_t>(index_))) {
-    if (held->is_null()) return false;
-    out = held->as_double();
-    return true;
-  }
   const Number n = number();
   if (n.is_null()) return false;
   out = n.as_double();
@@ -1274,11 +1270,6 @@ bool Field::read_double(double& out) const {
 }
 
 bool Field::read_long(std::int32_t& out) const {
-  if (const Number* held = held_number(*rs_, static_cast<size_t>(index_))) {
-    if (held->is_null()) return false;
-    out = held->as_long();
-    return true;
-  }
   const Number n = number();
   if (n.is_null()) return false;
   out = n.as_long();
@@ -1286,12 +1277,7 @@ bool Field::read_long(std::int32_t& out) const {
 }
 
 bool Field::read_bool(bool& out) const {
-  if (const Number* held = held_number(*rs_, static_cast<size_t>(index_))) {
-    if (held->is_null()) return false;
-    out = held->as_bool();
-    return true;
-  }
-  if (!on_typed_row()) {
+  if (!held_number(*rs_, static_cast<size_t>(index_)) && !on_typed_row()) {
     // A text reads as a flag by its own words too.
     const Value& v = value_ref();
     if (v.is_null()) return false;
