@@ -1262,6 +1262,30 @@ ValueKind Field::stored_kind() const {
   }
 }
 
+ValueKind Field::read_stored_double(double& out) const {
+  if (rs_->fields[static_cast<size_t>(index_)].type == JetType::Double && on_forward_row()) {
+    // The kind is taken before the number, which may convert the value as stored.
+    sqlite3_value* v = sqlite3_column_value(rs_->forward_stmt, index_ + 1);
+    switch (sqlite3_value_type(v)) {
+      case SQLITE_NULL:
+        return ValueKind::Null;
+      case SQLITE_INTEGER:
+        out = sqlite3_value_double(v);
+        return ValueKind::Long;
+      case SQLITE_FLOAT:
+        out = sqlite3_value_double(v);
+        return ValueKind::Double;
+      case SQLITE_TEXT:
+        return ValueKind::Text;
+      default:
+        return ValueKind::Binary;
+    }
+  }
+  const ValueKind kind = stored_kind();
+  if (kind == ValueKind::Long || kind == ValueKind::Double) read_double(out);
+  return kind;
+}
+
 bool Field::read_double(double& out) const {
   const Number n = number();
   if (n.is_null()) return false;

@@ -73,6 +73,10 @@ class Field {
   // forward-only row, which reads it from its row; the other kinds give the kind of the
   // value they read.
   ValueKind stored_kind() const;
+  // stored_kind() and, where that kind is Long or Double, read_double() into `out` (raising
+  // as it raises), with one look at a forward-only row's Double field; `out` is left as it
+  // was for the other kinds.
+  ValueKind read_stored_double(double& out) const;
   const std::string& name() const;
   JetType type() const;
   int size() const;

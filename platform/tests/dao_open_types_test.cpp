@@ -483,16 +483,41 @@ TEST_F(DaoOpenTypes, TypedReadsGiveWhatTheValueGivesForEveryStoredKind) {
   }
   ASSERT_EQ(stored.size(), expected.size());
   EXPECT_EQ(stored[10][7], ValueKind::Text);  // 'x' in a Double column
-  kestrine::dao::Recordset rs = db_.OpenRecordset("Kinds", RecordsetType::ForwardOnly);
-  size_t r = 0;
-  for (; !rs.IsEOF(); rs.MoveNext(), ++r) {
-    ASSERT_LT(r, stored.size());
-    for (int i = 0; i < rs.FieldCount(); ++i) {
-      SCOPED_TRACE(::testing::Message() << "row " << r << ", field " << rs.Fields(i).name());
-      EXPECT_EQ(rs.Fields(i).stored_kind(), stored[r][static_cast<size_t>(i)]);
+  // The kind and the number read together give each as read alone (a number only for the
+  // number kinds), first on the row, and on a recordset that reads through values.
+  for (const RecordsetType type : {RecordsetType::ForwardOnly, RecordsetType::Snapshot}) {
+    kestrine::dao::Recordset rs = db_.OpenRecordset("Kinds", type);
+    size_t r = 0;
+    for (; !rs.IsEOF(); rs.MoveNext(), ++r) {
+      ASSERT_LT(r, stored.size());
+      for (int i = 0; i < rs.FieldCount(); ++i) {
+        SCOPED_TRACE(::testing::Message() << "type " << static_cast<int>(type) << ", row " << r
+                                          << ", field " << rs.Fields(i).name());
+        const kestrine::dao::Field f = rs.Fields(i);
+        double together = -7.25;
+        ValueKind kind = ValueKind::Null;
+        bool returned = false;
+        const std::string got = outcome([&] {
+          kind = f.read_stored_double(together);
+          returned = true;
+          return number_text(together);
+        });
+        const ValueKind alone = f.stored_kind();
+        if (type == RecordsetType::ForwardOnly) {
+          EXPECT_EQ(alone, stored[r][static_cast<size_t>(i)]);
+        }
+        if (alone == ValueKind::Long || alone == ValueKind::Double) {
+          EXPECT_EQ(got, expected[r][static_cast<size_t>(i)][1]);
+        } else {
+          EXPECT_EQ(together, -7.25);
+        }
+        if (returned) {
+          EXPECT_EQ(kind, alone);
+        }
+      }
     }
+    EXPECT_EQ(r, stored.size());
   }
-  EXPECT_EQ(r, stored.size());
 }
 
 TEST_F(DaoOpenTypes, ForwardOnlyMovesOnlyForwardAndRefusesEveryChange) {

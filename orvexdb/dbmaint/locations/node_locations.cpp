@@ -166,10 +166,14 @@ class LetterPass {
       const auto field = [&](int c) -> const kestrine::dao::Field& {
         return f[static_cast<std::size_t>(c)];
       };
-      for (int c = first; c < first + 3; ++c)
-        if (!number_kind(field(c).stored_kind())) return fail();
+      // x, y and elevation, each with the kind it is stored as.
+      double at[3] = {0, 0, 0};
+      ValueKind kind[3];
+      for (int c = 0; c < 3; ++c)
+        if (!number_kind(kind[c] = field(first + c).read_stored_double(at[c]))) return fail();
+      if (kind[0] == ValueKind::Null || kind[1] == ValueKind::Null) continue;
       Key k;
-      if (!field(first).read_double(k.x) || !field(first + 1).read_double(k.y)) continue;
+      k.x = at[0], k.y = at[1];
       if (line_number < 0) {
         const bool null_line = !line_field.read_text(line_);
         if (previous_number_ >= 0 && null_line == previous_line_null_ &&
@@ -192,8 +196,8 @@ class LetterPass {
       }
       k.line = line_number;
       k.has_node = node.read(f[0], k.node);
-      k.has_elevation = field(first + 2).read_double(k.elevation);
-      if (!k.has_elevation) k.elevation = 0;
+      k.has_elevation = kind[2] != ValueKind::Null;
+      k.elevation = k.has_elevation ? at[2] : 0;
       if (seen_.insert(k).second) keys_.push_back(k);
     }
   }

@@ -60,14 +60,13 @@ bool distinct_plot_point_rows(const std::string& x, const std::string& y,
     const kestrine::dao::Field f[] = {rs.Fields(0), rs.Fields(1), rs.Fields(2)};
     for (; !rs.IsEOF(); rs.MoveNext()) {
       if (f[0].stored_kind() != ValueKind::Long) return false;
-      for (int c : {1, 2}) {
-        const ValueKind k = f[c].stored_kind();
-        if (k != ValueKind::Null && k != ValueKind::Long && k != ValueKind::Double) return false;
-      }
       PlotPointRow r;
+      const ValueKind kx = f[1].read_stored_double(r.x), ky = f[2].read_stored_double(r.y);
+      for (const ValueKind k : {kx, ky})
+        if (k != ValueKind::Null && k != ValueKind::Long && k != ValueKind::Double) return false;
       f[0].read_long(r.owner);
-      r.has_x = f[1].read_double(r.x);
-      r.has_y = f[2].read_double(r.y);
+      r.has_x = kx != ValueKind::Null;
+      r.has_y = ky != ValueKind::Null;
       rows.push_back(r);
     }
   } catch (const kestrine::dao::Error&) {
