@@ -390,6 +390,25 @@ std::uint64_t order_word(double v, bool descending) {
 }
 }  // namespace
 
+template <size_t W>
+bool RecordsetImpl::add_keys_in_word_order(const std::vector<std::int64_t>& rowids,
+                                           const std::vector<double>& values) {
+  // The order values (as most orders have one to three) and the key, each as a word whose
+  // unsigned order is the engine's, compared as words: rows mostly come in order
+  // already, or in a few runs.
+  constexpr size_t nk = W - 1;
+  std::vector<std::array<std::uint64_t, W>> ordered(rowids.size());
+  for (size_t r = 0; r < ordered.size(); ++r) {
+    for (size_t k = 0; k < nk; ++k)
+      ordered[r][k] = order_word(values[r * nk + k], scan_descending[k] != 0);
+    ordered[r][nk] = static_cast<std::uint64_t>(rowids[r]) ^ (std::uint64_t{1} << 63);
+  }
+  if (!std::is_sorted(ordered.begin(), ordered.end())) std::sort(ordered.begin(), ordered.end());
+  for (const auto& row : ordered)
+    add_key(static_cast<std::int64_t>(row[nk] ^ (std::uint64_t{1} << 63)));
+  return true;
+}
+
 bool RecordsetImpl::load_keys_in_order() {
   // Numbers compare exactly as doubles up to 2^53; an integer beyond, a text (ordered by
   // its collation) or a blob leaves the order to the engine. A Null is a NaN here: the
@@ -428,20 +447,15 @@ bool RecordsetImpl::load_keys_in_order() {
     if (rc != SQLITE_DONE) core->fail(rc);
   }
   keys.reserve(rowids.size());
-  if (nk <= 2) {
-    // One or two order values (as most orders have) and the key, each as a word whose
-    // unsigned order is the engine's, compared as words: rows mostly come in order
-    // already, or in a few runs.
-    std::vector<std::array<std::uint64_t, 3>> ordered(rowids.size());
-    for (size_t r = 0; r < ordered.size(); ++r) {
-      for (size_t k = 0; k < nk; ++k)
-        ordered[r][k] = order_word(values[r * nk + k], scan_descending[k] != 0);
-      ordered[r][nk] = static_cast<std::uint64_t>(rowids[r]) ^ (std::uint64_t{1} << 63);
-    }
-    if (!std::is_sorted(ordered.begin(), ordered.end())) std::sort(ordered.begin(), ordered.end());
-    for (const auto& row : ordered)
-      add_key(static_cast<std::int64_t>(row[nk] ^ (std::uint64_t{1} << 63)));
-    return true;
+  switch (nk) {
+    case 1:
+      return add_keys_in_word_order<2>(rowids, values);
+    case 2:
+      return add_keys_in_word_order<3>(rowids, values);
+    case 3:
+      return add_keys_in_word_order<4>(rowids, values);
+    default:
+      break;
   }
   std::vector<std::uint32_t> order(rowids.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(i);

@@ -158,6 +158,10 @@ TEST_F(DaoOpenTypes, DynasetsTakeTheEnginesOrderOfTheirRows) {
       {"[Keys].A ASC, B DESC, D", ""},
       {"D DESC, A", "WHERE B > ?"},
       {"A DESC, B", "WHERE B >= ? AND A Is Not Null"},
+      // Three order values, with many rows tied on all three (ties go by key), and four.
+      {"D, B DESC, A", ""},
+      {"B, D, A DESC", "WHERE B > ?"},
+      {"D DESC, B, A, ID DESC", ""},
       // Texts, and terms that are not plain columns, are ordered by the engine.
       {"T, A", ""},
       {"A, T DESC", "WHERE B > ?"},
