@@ -1222,7 +1222,40 @@ inline const Number* held_number(const detail::RecordsetImpl& r, size_t i) {
     return &r.numbers[i];
   return nullptr;
 }
+
+// held_number() for a field index from outside the layer, out of range too.
+inline const Number* held_number_at(const detail::RecordsetImpl* r, int index) {
+  if (!r || index < 0 || static_cast<size_t>(index) >= r->fields.size()) return nullptr;
+  return held_number(*r, static_cast<size_t>(index));
+}
 }  // namespace
+
+bool Recordset::ReadDouble(int index, double& out) {
+  if (const Number* n = held_number_at(impl_.get(), index)) {
+    if (n->is_null()) return false;
+    out = n->as_double();
+    return true;
+  }
+  return Fields(index).read_double(out);
+}
+
+bool Recordset::ReadLong(int index, std::int32_t& out) {
+  if (const Number* n = held_number_at(impl_.get(), index)) {
+    if (n->is_null()) return false;
+    out = n->as_long();
+    return true;
+  }
+  return Fields(index).read_long(out);
+}
+
+bool Recordset::ReadBool(int index, bool& out) {
+  if (const Number* n = held_number_at(impl_.get(), index)) {
+    if (n->is_null()) return false;
+    out = n->as_bool();
+    return true;
+  }
+  return Fields(index).read_bool(out);
+}
 
 bool Field::on_typed_row() const {
   auto& r = *rs_;
