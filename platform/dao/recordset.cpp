@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 #include "dao/dao_error.h"
 #include "dao/jet_tokens.h"
@@ -1230,30 +1231,35 @@ inline const Number* held_number_at(const detail::RecordsetImpl* r, int index) {
 }
 }  // namespace
 
+namespace {
+// The held number of field `index` converted into `out`, or false for a Null; none where
+// the dynaset holds no number there, for the field's own typed read to take.
+template <class Out, class Convert>
+std::optional<bool> read_held(const detail::RecordsetImpl* r, int index, Out& out,
+                              Convert convert) {
+  const Number* n = held_number_at(r, index);
+  if (!n) return std::nullopt;
+  if (n->is_null()) return false;
+  out = convert(*n);
+  return true;
+}
+}  // namespace
+
 bool Recordset::ReadDouble(int index, double& out) {
-  if (const Number* n = held_number_at(impl_.get(), index)) {
-    if (n->is_null()) return false;
-    out = n->as_double();
-    return true;
-  }
+  if (auto held = read_held(impl_.get(), index, out, [](const Number& n) { return n.as_double(); }))
+    return *held;
   return Fields(index).read_double(out);
 }
 
 bool Recordset::ReadLong(int index, std::int32_t& out) {
-  if (const Number* n = held_number_at(impl_.get(), index)) {
-    if (n->is_null()) return false;
-    out = n->as_long();
-    return true;
-  }
+  if (auto held = read_held(impl_.get(), index, out, [](const Number& n) { return n.as_long(); }))
+    return *held;
   return Fields(index).read_long(out);
 }
 
 bool Recordset::ReadBool(int index, bool& out) {
-  if (const Number* n = held_number_at(impl_.get(), index)) {
-    if (n->is_null()) return false;
-    out = n->as_bool();
-    return true;
-  }
+  if (auto held = read_held(impl_.get(), index, out, [](const Number& n) { return n.as_bool(); }))
+    return *held;
   return Fields(index).read_bool(out);
 }
 
