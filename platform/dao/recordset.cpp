@@ -1229,9 +1229,7 @@ inline const Number* held_number_at(const detail::RecordsetImpl* r, int index) {
   if (!r || index < 0 || static_cast<size_t>(index) >= r->fields.size()) return nullptr;
   return held_number(*r, static_cast<size_t>(index));
 }
-}  // namespace
 
-namespace {
 // The held number of field `index` converted into `out`, or false for a Null; none where
 // the dynaset holds no number there, for the field's own typed read to take.
 template <class Out, class Convert>
