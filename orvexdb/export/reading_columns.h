@@ -136,11 +136,7 @@ class ReadingColumns {
 
   // The field of the current row; a column the recordset lacks raises the error a lookup
   // by its name raises.
-  kestrine::dao::Field field(ReadingColumn c) const {
-    int& at = positions_[static_cast<std::size_t>(c)];
-    if (at < 0) at = position_of(c);
-    return rs_.Fields(at);
-  }
+  kestrine::dao::Field field(ReadingColumn c) const { return rs_.Fields(index(c)); }
   // The value of the current row, without a copy: valid until the recordset moves.
   const kestrine::dao::Value& value(ReadingColumn c) const { return field(c).value_ref(); }
   // The value; a Null raises std::runtime_error naming the reading and the column.
@@ -153,41 +149,41 @@ class ReadingColumns {
   // as_long() gives, raising as those raise. number() raises for a Null as required().
   double number(ReadingColumn c) const {
     double out = 0;
-    if (!field(c).read_double(out)) null_in(c);
+    if (!rs_.ReadDouble(index(c), out)) null_in(c);
     return out;
   }
   double number_or(ReadingColumn c, double null_value) const {
     double out = null_value;
-    field(c).read_double(out);
+    rs_.ReadDouble(index(c), out);
     return out;
   }
   // The number into `out`, or false for a Null (`out` left as it was).
-  bool read(ReadingColumn c, double& out) const { return field(c).read_double(out); }
-  bool read(ReadingColumn c, std::int32_t& out) const { return field(c).read_long(out); }
+  bool read(ReadingColumn c, double& out) const { return rs_.ReadDouble(index(c), out); }
+  bool read(ReadingColumn c, std::int32_t& out) const { return rs_.ReadLong(index(c), out); }
   // The number, or none for a Null.
   std::optional<double> optional_number(ReadingColumn c) const {
     double out = 0;
-    if (!field(c).read_double(out)) return std::nullopt;
+    if (!rs_.ReadDouble(index(c), out)) return std::nullopt;
     return out;
   }
   bool is_null(ReadingColumn c) const { return field(c).is_null(); }
   // Not Null and true, as the use flags read.
   bool flag_on(ReadingColumn c) const {
     bool on = false;
-    return field(c).read_bool(on) && on;
+    return rs_.ReadBool(index(c), on) && on;
   }
   // number() as value(c).as_single() and as_long() convert it.
   float single(ReadingColumn c) const { return to_single(number(c)); }
   // single() into `out`, or false for a Null (`out` left as it was).
   bool read(ReadingColumn c, float& out) const {
     double v = 0;
-    if (!field(c).read_double(v)) return false;
+    if (!rs_.ReadDouble(index(c), v)) return false;
     out = to_single(v);
     return true;
   }
   std::int32_t whole_number(ReadingColumn c) const {
     std::int32_t out = 0;
-    if (!field(c).read_long(out)) null_in(c);
+    if (!rs_.ReadLong(index(c), out)) null_in(c);
     return out;
   }
   std::string text(ReadingColumn c) const { return required(c).as_text(); }
@@ -216,6 +212,12 @@ class ReadingColumns {
       out.assign(*text);
     else
       out = v.as_text();
+  }
+  // The column's field index in the recordset, found on first use.
+  int index(ReadingColumn c) const {
+    int& at = positions_[static_cast<std::size_t>(c)];
+    if (at < 0) at = position_of(c);
+    return at;
   }
   int position_of(ReadingColumn c) const;
   [[noreturn]] void null_in(ReadingColumn c) const;

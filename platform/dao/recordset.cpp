@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 #include "dao/dao_error.h"
 #include "dao/jet_tokens.h"
@@ -390,6 +391,25 @@ std::uint64_t order_word(double v, bool descending) {
 }
 }  // namespace
 
+template <size_t W>
+bool RecordsetImpl::add_keys_in_word_order(const std::vector<std::int64_t>& rowids,
+                                           const std::vector<double>& values) {
+  // The order values (as most orders have one to three) and the key, each as a word whose
+  // unsigned order is the engine's, compared as words: rows mostly come in order
+  // already, or in a few runs.
+  constexpr size_t nk = W - 1;
+  std::vector<std::array<std::uint64_t, W>> ordered(rowids.size());
+  for (size_t r = 0; r < ordered.size(); ++r) {
+    for (size_t k = 0; k < nk; ++k)
+      ordered[r][k] = order_word(values[r * nk + k], scan_descending[k] != 0);
+    ordered[r][nk] = static_cast<std::uint64_t>(rowids[r]) ^ (std::uint64_t{1} << 63);
+  }
+  if (!std::is_sorted(ordered.begin(), ordered.end())) std::sort(ordered.begin(), ordered.end());
+  for (const auto& row : ordered)
+    add_key(static_cast<std::int64_t>(row[nk] ^ (std::uint64_t{1} << 63)));
+  return true;
+}
+
 bool RecordsetImpl::load_keys_in_order() {
   // Numbers compare exactly as doubles up to 2^53; an integer beyond, a text (ordered by
   // its collation) or a blob leaves the order to the engine. A Null is a NaN here: the
@@ -428,20 +448,15 @@ bool RecordsetImpl::load_keys_in_order() {
     if (rc != SQLITE_DONE) core->fail(rc);
   }
   keys.reserve(rowids.size());
-  if (nk <= 2) {
-    // One or two order values (as most orders have) and the key, each as a word whose
-    // unsigned order is the engine's, compared as words: rows mostly come in order
-    // already, or in a few runs.
-    std::vector<std::array<std::uint64_t, 3>> ordered(rowids.size());
-    for (size_t r = 0; r < ordered.size(); ++r) {
-      for (size_t k = 0; k < nk; ++k)
-        ordered[r][k] = order_word(values[r * nk + k], scan_descending[k] != 0);
-      ordered[r][nk] = static_cast<std::uint64_t>(rowids[r]) ^ (std::uint64_t{1} << 63);
-    }
-    if (!std::is_sorted(ordered.begin(), ordered.end())) std::sort(ordered.begin(), ordered.end());
-    for (const auto& row : ordered)
-      add_key(static_cast<std::int64_t>(row[nk] ^ (std::uint64_t{1} << 63)));
-    return true;
+  switch (nk) {
+    case 1:
+      return add_keys_in_word_order<2>(rowids, values);
+    case 2:
+      return add_keys_in_word_order<3>(rowids, values);
+    case 3:
+      return add_keys_in_word_order<4>(rowids, values);
+    default:
+      break;
   }
   std::vector<std::uint32_t> order(rowids.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
@@ -1208,7 +1223,43 @@ inline const Number* held_number(const detail::RecordsetImpl& r, size_t i) {
     return &r.numbers[i];
   return nullptr;
 }
+
+// held_number() for a field index from outside the layer, out of range too.
+inline const Number* held_number_at(const detail::RecordsetImpl* r, int index) {
+  if (!r || index < 0 || static_cast<size_t>(index) >= r->fields.size()) return nullptr;
+  return held_number(*r, static_cast<size_t>(index));
+}
+
+// The held number of field `index` converted into `out`, or false for a Null; none where
+// the dynaset holds no number there, for the field's own typed read to take.
+template <class Out, class Convert>
+std::optional<bool> read_held(const detail::RecordsetImpl* r, int index, Out& out,
+                              Convert convert) {
+  const Number* n = held_number_at(r, index);
+  if (!n) return std::nullopt;
+  if (n->is_null()) return false;
+  out = convert(*n);
+  return true;
+}
 }  // namespace
+
+bool Recordset::ReadDouble(int index, double& out) {
+  if (auto held = read_held(impl_.get(), index, out, [](const Number& n) { return n.as_double(); }))
+    return *held;
+  return Fields(index).read_double(out);
+}
+
+bool Recordset::ReadLong(int index, std::int32_t& out) {
+  if (auto held = read_held(impl_.get(), index, out, [](const Number& n) { return n.as_long(); }))
+    return *held;
+  return Fields(index).read_long(out);
+}
+
+bool Recordset::ReadBool(int index, bool& out) {
+  if (auto held = read_held(impl_.get(), index, out, [](const Number& n) { return n.as_bool(); }))
+    return *held;
+  return Fields(index).read_bool(out);
+}
 
 bool Field::on_typed_row() const {
   auto& r = *rs_;

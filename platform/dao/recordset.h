@@ -146,6 +146,11 @@ class Recordset {
   Field Fields(std::string_view name);
   Field Fields(int index);
   int FieldCount() const;
+  // Fields(index).read_double(out), read_long(out) and read_bool(out), for walks that read
+  // many numbers a row by index: a dynaset's number it holds is taken without a Field.
+  bool ReadDouble(int index, double& out);
+  bool ReadLong(int index, std::int32_t& out);
+  bool ReadBool(int index, bool& out);
 
  private:
   friend class Database;

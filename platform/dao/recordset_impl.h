@@ -120,6 +120,10 @@ class RecordsetImpl {
   std::string scan_sql;
   std::vector<char> scan_descending;
   bool load_keys_in_order();
+  // load_keys_in_order's sort for W - 1 order values a row.
+  template <size_t W>
+  bool add_keys_in_word_order(const std::vector<std::int64_t>& rowids,
+                              const std::vector<double>& values);
 
   // Snapshot rows, and the caller's text they were read with (for Requery).
   std::vector<std::vector<Value>> rows;

@@ -158,6 +158,10 @@ TEST_F(DaoOpenTypes, DynasetsTakeTheEnginesOrderOfTheirRows) {
       {"[Keys].A ASC, B DESC, D", ""},
       {"D DESC, A", "WHERE B > ?"},
       {"A DESC, B", "WHERE B >= ? AND A Is Not Null"},
+      // Three order values, with many rows tied on all three (ties go by key), and four.
+      {"D, B DESC, A", ""},
+      {"B, D, A DESC", "WHERE B > ?"},
+      {"D DESC, B, A, ID DESC", ""},
       // Texts, and terms that are not plain columns, are ordered by the engine.
       {"T, A", ""},
       {"A, T DESC", "WHERE B > ?"},
@@ -328,10 +332,23 @@ std::string number_text(double v) {
   return std::string(buf, end);
 }
 
-// Every read of the current row's field `i`, through the typed reads or through the value.
+// Every read of the current row's field `i`, through the typed reads (by the recordset's
+// index first, then through the field) or through the value.
 std::vector<std::string> typed_reads(kestrine::dao::Recordset& rs, int i) {
   const kestrine::dao::Field f = rs.Fields(i);
   return {
+      outcome([&] {
+        double v = 0;
+        return rs.ReadDouble(i, v) ? number_text(v) : "Null";
+      }),
+      outcome([&] {
+        std::int32_t v = 0;
+        return rs.ReadLong(i, v) ? std::to_string(v) : "Null";
+      }),
+      outcome([&] {
+        bool v = false;
+        return rs.ReadBool(i, v) ? std::string(v ? "true" : "false") : "Null";
+      }),
       outcome([&] { return std::string(f.is_null() ? "Null" : "value"); }),
       outcome([&] {
         double v = 0;
@@ -357,6 +374,9 @@ std::vector<std::string> value_reads(kestrine::dao::Recordset& rs, int i) {
     return outcome([&] { return v.is_null() ? std::string("Null") : convert(); });
   };
   return {
+      unless_null([&] { return number_text(v.as_double()); }),
+      unless_null([&] { return std::to_string(v.as_long()); }),
+      unless_null([&] { return std::string(v.as_bool() ? "true" : "false"); }),
       std::string(v.is_null() ? "Null" : "value"),
       unless_null([&] { return number_text(v.as_double()); }),
       unless_null([&] { return std::to_string(v.as_long()); }),
@@ -402,11 +422,11 @@ TEST_F(DaoOpenTypes, TypedReadsGiveWhatTheValueGivesForEveryStoredKind) {
   const Reads expected = snapshot_reads("Kinds");
   ASSERT_EQ(expected.size(), 128u);
   // A Yes/No field is never Null; a text in a number column reads as the engine's number.
-  EXPECT_EQ(expected[0][1][0], "value");
-  EXPECT_EQ(expected[0][2][1], "Null");
-  EXPECT_EQ(expected[8][7][2], "error 6");
-  EXPECT_EQ(expected[9][7][1], "12.5");
-  EXPECT_EQ(expected[10][9][1], "error 13");
+  EXPECT_EQ(expected[0][1][3], "value");
+  EXPECT_EQ(expected[0][2][4], "Null");
+  EXPECT_EQ(expected[8][7][5], "error 6");
+  EXPECT_EQ(expected[9][7][4], "12.5");
+  EXPECT_EQ(expected[10][9][4], "error 13");
   // What a walk reads of row r, in turn: every field typed, then by its value; every field
   // by its value, then typed; a field more each row, typed, then by its value (a dynaset
   // fetches each field it has not read before).
@@ -459,6 +479,23 @@ TEST_F(DaoOpenTypes, TypedReadsGiveWhatTheValueGivesForEveryStoredKind) {
         if (t) t->commit();
       }
     }
+  }
+  // A read by an index no field has, or of a closed recordset, raises as Fields() does.
+  for (const RecordsetType type : {RecordsetType::ForwardOnly, RecordsetType::Snapshot,
+                                   RecordsetType::Dynaset, RecordsetType::ReadOnlyDynaset}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    kestrine::dao::Recordset rs = db_.OpenRecordset("Kinds", type);
+    double v = 0;
+    std::int32_t whole = 0;
+    bool flag = false;
+    for (const int i : {-1, rs.FieldCount()}) {
+      EXPECT_EQ(outcome([&] { return std::string(rs.Fields(i).name()); }), "error 3265");
+      EXPECT_EQ(outcome([&] { return std::to_string(rs.ReadDouble(i, v)); }), "error 3265");
+      EXPECT_EQ(outcome([&] { return std::to_string(rs.ReadLong(i, whole)); }), "error 3265");
+      EXPECT_EQ(outcome([&] { return std::to_string(rs.ReadBool(i, flag)); }), "error 3265");
+    }
+    rs.Close();
+    EXPECT_EQ(outcome([&] { return std::to_string(rs.ReadDouble(0, v)); }), "error 3420");
   }
   // A forward-only row tells the kind each value is stored as, which the engine orders by.
   std::vector<std::vector<ValueKind>> stored;

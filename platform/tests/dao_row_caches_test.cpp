@@ -215,7 +215,8 @@ TEST_F(DaoRowCaches, TheSchemaInsideATransactionFollowsItsChangesAndRollbacks) {
 // transaction's end, jumps back and ahead, rows deleted underneath), each row it reaches
 // reads as stored when it is reached, for both kinds of dynaset, and whether its order
 // is the stored one, one close to it, a few such orders interleaved, or none; through
-// its values or through the typed reads, which take a row's numbers without a value.
+// its values or through the typed reads (through its fields or by index), which take a
+// row's numbers without a value.
 TEST_F(DaoRowCaches, AWalkInsideATransactionReadsEachRowAsStoredWhenItIsReached) {
   constexpr int kRows = 300;
   db_.Execute("CREATE TABLE [Walk] (ID COUNTER, K LONG, S LONG, V DOUBLE, T TEXT(20))");
@@ -240,17 +241,27 @@ TEST_F(DaoRowCaches, AWalkInsideATransactionReadsEachRowAsStoredWhenItIsReached)
   };
   using Rows = std::vector<std::vector<std::string>>;
   bool typed = false;
+  bool by_index = false;  // the recordset's typed reads by field index
   auto row = [&](Recordset& rs) {
     std::vector<std::string> r;
     if (!typed) {
       for (const char* f : {"ID", "K", "V", "T"}) r.push_back(rs.Fields(f).value().as_text());
       return r;
     }
+    auto index_of = [&](const char* name) {
+      for (int i = 0; i < rs.FieldCount(); ++i)
+        if (rs.Fields(i).name() == name) return i;
+      return -1;
+    };
     std::int32_t whole = 0;
     for (const char* f : {"ID", "K"})
-      r.push_back(rs.Fields(f).read_long(whole) ? std::to_string(whole) : "Null");
+      r.push_back((by_index ? rs.ReadLong(index_of(f), whole) : rs.Fields(f).read_long(whole))
+                      ? std::to_string(whole)
+                      : "Null");
     double v = 0;
-    r.push_back(rs.Fields("V").read_double(v) ? kestrine::dao::format_number(v) : "Null");
+    r.push_back((by_index ? rs.ReadDouble(index_of("V"), v) : rs.Fields("V").read_double(v))
+                    ? kestrine::dao::format_number(v)
+                    : "Null");
     std::string t;
     r.push_back(rs.Fields("T").read_text(t) ? t : "Null");
     return r;
@@ -349,11 +360,13 @@ TEST_F(DaoRowCaches, AWalkInsideATransactionReadsEachRowAsStoredWhenItIsReached)
   for (const Order& order : orders)
     for (RecordsetType type : {RecordsetType::ReadOnlyDynaset, RecordsetType::Dynaset}) {
       for (const Case& c : cases)
-        for (const bool typed_reads : {false, true}) {
-          typed = typed_reads;
-          SCOPED_TRACE(std::string(c.name) +
-                       (type == RecordsetType::Dynaset ? ", writable, " : ", read-only, ") +
-                       order.name + (typed ? ", typed reads" : ", value reads"));
+        for (const int reads : {0, 1, 2}) {
+          typed = reads > 0;
+          by_index = reads == 2;
+          SCOPED_TRACE(
+              std::string(c.name) +
+              (type == RecordsetType::Dynaset ? ", writable, " : ", read-only, ") + order.name +
+              (by_index ? ", typed reads by index" : (typed ? ", typed reads" : ", value reads")));
           fill(order);
           Recordset rs = db_.OpenRecordset(source, type);
           db_.BeginTrans();
