@@ -11,7 +11,9 @@
 
 namespace orvex::db {
 
-class FieldOrder {
+// `Kept` is what a column's place holds: its position, or what a reader keeps of it.
+template <class Kept>
+class BasicFieldOrder {
  public:
   // A new row is asked for from its first column.
   void start_row() { next_ = 0; }
@@ -25,13 +27,13 @@ class FieldOrder {
   // A reader asks this for each field of each row: the position found before stays a
   // compare inline, and the rest is a call.
   template <class LookUp>
-  int index(const char* column, LookUp&& look_up) {
+  Kept index(const char* column, LookUp&& look_up) {
     if (next_ < order_.size() && order_[next_].first == column) return order_[next_++].second;
     return keep(column, look_up());
   }
 
  private:
-  [[gnu::noinline]] int keep(const char* column, int at) {
+  [[gnu::noinline]] Kept keep(const char* column, Kept at) {
     if (next_ < order_.size())
       order_[next_] = {column, at};
     else
@@ -39,8 +41,10 @@ class FieldOrder {
     ++next_;
     return at;
   }
-  std::vector<std::pair<const char*, int>> order_;
+  std::vector<std::pair<const char*, Kept>> order_;
   std::size_t next_ = 0;
 };
+
+using FieldOrder = BasicFieldOrder<int>;
 
 }  // namespace orvex::db

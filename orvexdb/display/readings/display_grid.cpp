@@ -63,7 +63,11 @@ class OrderBuilder {
       : builds_{{{&s.point_order, {}, 100, 10},
                  {&s.level_order, {}, 10, 100},
                  {&s.difference_order, {}, 100, 10},
-                 {&s.sum_order, {}, 100, 10}}} {}
+                 {&s.sum_order, {}, 100, 10}}} {
+    // A cell has one reading or more.
+    for (OrderBuild& b : builds_)
+      b.cells.reserve(static_cast<size_t>(std::max(0, s.display_reading_count)));
+  }
 
   void insert(int32_t first_reading, const CellKeys& k, bool level_keys_only) {
     const std::array<std::pair<double, double>, 4> keys = {{

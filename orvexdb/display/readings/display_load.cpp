@@ -33,6 +33,7 @@
 #include <span>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace orvex::display {
@@ -53,8 +54,11 @@ struct StoredWindowSet {
 class WindowSetLookup {
  public:
   const StoredWindowSet* find(int32_t id) {
+    // Readings of one set mostly follow each other.
+    if (last_ && last_->first == id) return last_->second ? &*last_->second : nullptr;
     auto it = sets_.find(id);
     if (it == sets_.end()) it = sets_.emplace(id, read(id)).first;
+    last_ = &*it;
     return it->second ? &*it->second : nullptr;
   }
 
@@ -81,19 +85,21 @@ class WindowSetLookup {
     return set;
   }
   std::map<int32_t, std::optional<StoredWindowSet>> sets_;
+  const std::pair<const int32_t, std::optional<StoredWindowSet>>* last_ = nullptr;
 };
 
 // The window set of a reading: its name, and the current windows when the set is
 // another than the one they hold (the set, not its window count, decides).
 void apply_window_set(db::ReadingRecord& r, WindowSetLookup& lookup) {
-  r.TimeWindowsName = "Unknown";
   if (r.TimeWindows == 0) {
     r.TimeWindowsName = "Time series data";
     return;
   }
-  if (r.TimeWindows < 0) return;
-  const StoredWindowSet* set = lookup.find(r.TimeWindows);
-  if (!set) return;
+  const StoredWindowSet* set = r.TimeWindows > 0 ? lookup.find(r.TimeWindows) : nullptr;
+  if (!set) {
+    r.TimeWindowsName = "Unknown";
+    return;
+  }
   r.TimeWindowsName = set->name;
   NodeDisplayState& n = node_display_state();
   if (n.current_window_set_id == r.TimeWindows) return;
@@ -160,10 +166,13 @@ const db::ReadingRecord& blank_reading() {
 
 // The readings keep what they held until each is read (load_reading blanks it first, and
 // blank_unread_readings those left unread), so that a table of 100,000 large records is
-// written once, not sized and then filled.
-void size_tables(int32_t n) {
+// written once, not sized and then filled. Gives the first reading whose record the sizing
+// made: that one and those after it are blank already, and the load does not blank them
+// again.
+size_t size_tables(int32_t n) {
   view::ViewState& s = view::view_state();
   const int32_t levels = s.level_count, points = s.plot_point_count;
+  const size_t held = s.display_readings.size();
   s.display_readings.resize(static_cast<size_t>(n) + 1);
   s.display_readings[0] = blank_reading();
   s.reading_cell.assign(static_cast<size_t>(n) + 1, {0, 0, 0});
@@ -180,6 +189,7 @@ void size_tables(int32_t n) {
     order->keys.assign(static_cast<size_t>(n) + 1, std::array<double, 6>{});
   }
   s.cell_count_maxima.fill(0);
+  return std::max<size_t>(held, 1);
 }
 
 // The readings past those loaded (rows deleted under the walk, or a load cut short) as a
@@ -202,14 +212,14 @@ void place_in_cells(const db::ReadingRecord& r, int32_t i) {
 }
 
 // The reading of the row the recordset stands on, read into its place `i` in the display
-// (the tables are sized first).
+// (the tables are sized first; the records from `made` on are blank, each read once).
 db::ReadingRecord& load_reading(kestrine::dao::Recordset& rs, DisplayRowColumns& columns, int32_t i,
-                                int32_t& repaired_rows) {
+                                size_t made, int32_t& repaired_rows) {
   view::ViewState& v = view::view_state();
-  if (static_cast<size_t>(i) >= v.display_readings.size())
-    v.display_readings.resize(static_cast<size_t>(i) + 1);
-  db::ReadingRecord& r = v.display_readings[static_cast<size_t>(i)];
-  r = blank_reading();
+  const auto at = static_cast<size_t>(i);
+  if (at >= v.display_readings.size()) v.display_readings.resize(at + 1);
+  db::ReadingRecord& r = v.display_readings[at];
+  if (at < made) r = blank_reading();
   bool repaired = false;
   read_display_reading(rs, columns, v.display_survey_type, repaired, r);
   if (repaired) ++repaired_rows;
@@ -245,7 +255,7 @@ struct WindowSetState {
 // readings partly placed, where the rows read are not the dynaset's one for one, or where
 // a reading asked for a column of the copy that the pass left out.
 bool load_rows_in_stored_order(kestrine::dao::Recordset& shown, const std::string& where,
-                               int32_t rows, int32_t& repaired_rows) {
+                               int32_t rows, size_t made, int32_t& repaired_rows) {
   view::ViewState& v = view::view_state();
   const std::span<const std::int64_t> keys = shown.BookmarkKeys();
   if (static_cast<int64_t>(keys.size()) != rows) return false;
@@ -268,7 +278,7 @@ bool load_rows_in_stored_order(kestrine::dao::Recordset& shown, const std::strin
     if (found == place.end() || placed[static_cast<size_t>(found->second)]) return false;
     const int32_t i = found->second;
     placed[static_cast<size_t>(i)] = 1;
-    load_reading(stored, columns, i, repaired_rows);
+    load_reading(stored, columns, i, made, repaired_rows);
     if (++read % 100 == 0) util::yield_to_events();
   }
   if (read != rows) return false;
@@ -392,7 +402,7 @@ void load_display_data(const DisplayRedraw& redraw) {
     const int32_t rows = static_cast<int32_t>(rs.RecordCount());
     n.tem_max_samples = 0;
     n.tem_window_set_id = 0;
-    size_tables(rows);
+    const size_t made = size_tables(rows);
     rs.MoveFirst();
     util::yield_to_events();
 
@@ -402,7 +412,7 @@ void load_display_data(const DisplayRedraw& redraw) {
     const WindowSetState windows_before = WindowSetState::current();
     bool loaded = false;
     try {
-      loaded = load_rows_in_stored_order(rs, v.display_where_clause, rows, repaired_rows);
+      loaded = load_rows_in_stored_order(rs, v.display_where_clause, rows, made, repaired_rows);
     } catch (const std::exception& error) {
       // The walk below meets the same fault where the display order meets it.
       kestrine::debuglog::write_debug_log(
@@ -412,14 +422,15 @@ void load_display_data(const DisplayRedraw& redraw) {
     kestrine::dao::layer_state().current_sql = sql;
     if (!loaded) {
       windows_before.restore();
-      size_tables(rows);
+      // The records the pass read are no longer blank.
+      const size_t remade = size_tables(rows);
       repaired_rows = 0;
       v.display_reading_count = 0;
       WindowSetLookup window_sets;
       DisplayRowColumns columns;
       for (; !rs.IsEOF(); rs.MoveNext()) {
         const int32_t i = v.display_reading_count + 1;
-        apply_window_set(load_reading(rs, columns, i, repaired_rows), window_sets);
+        apply_window_set(load_reading(rs, columns, i, remade, repaired_rows), window_sets);
         v.display_reading_count = i;
         if (i % 100 == 0) util::yield_to_events();
       }

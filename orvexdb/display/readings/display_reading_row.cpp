@@ -32,14 +32,12 @@ class RowReader {
   // A column that files made before the structure upgrade lack reads as Null.
   double later_number(const char* column, double when_null) {
     double v = when_null;
-    const int index = columns_.index(rs_, column);
-    if (index >= 0) columns_.field(index).read_double(v);
+    if (const kestrine::dao::Field* f = columns_.find(rs_, column)) f->read_double(v);
     return v;
   }
   bool later_flag(const char* column) {
     bool v = false;
-    const int index = columns_.index(rs_, column);
-    if (index >= 0) columns_.field(index).read_bool(v);
+    if (const kestrine::dao::Field* f = columns_.find(rs_, column)) f->read_bool(v);
     return v;
   }
   bool is_null(const char* column) { return field(column).is_null(); }
@@ -93,8 +91,8 @@ class RowReader {
 
   // A column the row lacks fails as the recordset reports it.
   kestrine::dao::Field field(const char* column) {
-    const int index = columns_.index(rs_, column);
-    return index >= 0 ? columns_.field(index) : rs_.Fields(column);
+    const kestrine::dao::Field* f = columns_.find(rs_, column);
+    return f ? *f : rs_.Fields(column);
   }
 };
 
@@ -119,14 +117,15 @@ void derive_misfit(double observed, double model, double error, double& differen
   misfit = difference / error;
 }
 
-int DisplayRowColumns::look_up(Recordset& rs, const char* column) {
+const kestrine::dao::Field* DisplayRowColumns::look_up(Recordset& rs, const char* column) {
   if (fields_.empty())
     for (int i = 0, n = rs.FieldCount(); i < n; ++i) fields_.push_back(rs.Fields(i));
-  if (auto found = positions_.find(column); found != positions_.end()) return found->second;
-  const int index = db::field_index(rs, column);
-  positions_.emplace(column, index);
-  if (index < 0) absent_.push_back(column);
-  return index;
+  auto found = positions_.find(column);
+  if (found == positions_.end()) {
+    found = positions_.emplace(column, db::field_index(rs, column)).first;
+    if (found->second < 0) absent_.push_back(column);
+  }
+  return found->second >= 0 ? &fields_[static_cast<size_t>(found->second)] : nullptr;
 }
 
 const std::vector<const char*>& display_reading_columns(int32_t survey_type) {

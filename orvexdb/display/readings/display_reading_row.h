@@ -20,23 +20,21 @@ namespace orvex::display {
 // answered inline.
 class DisplayRowColumns {
  public:
-  // The field index of the column in any letter case; -1 when the recordset has none.
-  int index(kestrine::dao::Recordset& rs, const char* column) {
+  // The field of the column in any letter case; nullptr when the recordset has none.
+  const kestrine::dao::Field* find(kestrine::dao::Recordset& rs, const char* column) {
     return order_.index(column, [&] { return look_up(rs, column); });
   }
-  // The field at an index `index` gave.
-  kestrine::dao::Field field(int index) const { return fields_[static_cast<size_t>(index)]; }
   // A new row is read from its first column.
   void start_row() { order_.start_row(); }
   // The columns asked for that the recordset lacks.
   const std::vector<const char*>& absent() const { return absent_; }
 
  private:
-  int look_up(kestrine::dao::Recordset& rs, const char* column);
+  const kestrine::dao::Field* look_up(kestrine::dao::Recordset& rs, const char* column);
   std::unordered_map<const char*, int> positions_;
   std::vector<const char*> absent_;
-  std::vector<kestrine::dao::Field> fields_;  // the recordset's, by index
-  db::FieldOrder order_;                      // as the last row read them
+  std::vector<kestrine::dao::Field> fields_;                // the recordset's, by index, kept whole
+  db::BasicFieldOrder<const kestrine::dao::Field*> order_;  // as the last row read them
 };
 
 // Every column a display reading of a survey type can be read from, for a query that

@@ -1,8 +1,12 @@
 #include "geometry/pseudosection/sorted_electrodes.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <span>
 #include <tuple>
+#include <vector>
 
 namespace orvex::geometry {
 
@@ -61,6 +65,47 @@ bool searched_place(double x, double y, const SortedElectrodeList& l, int32_t& p
   return next > l.count || clear_pair(x, y, x_of(l, next), y_of(l, next));
 }
 
+// Entries of whole keys that come ordered by y, then x (a display's cells closing level by
+// level): for equal x they already stand in the order sought, y then entry, so a stable
+// sort by x alone gives it. x is then sorted by its offset from the smallest, a digit of
+// 11 bits at a time. False, with `order` unset, for entries in another order or with an x
+// of 32 bits or more from the smallest.
+bool order_by_x_of_y_ordered(std::span<const SortedElectrodeEntry> entries,
+                             std::vector<uint32_t>& order) {
+  const size_t n = entries.size();
+  if (n < 2) return false;
+  double low = entries[0].row[0], high = low;
+  for (size_t i = 1; i < n; ++i) {
+    const auto& a = entries[i - 1].row;
+    const auto& b = entries[i].row;
+    if (b[1] < a[1] || (b[1] == a[1] && b[0] < a[0])) return false;
+    low = std::min(low, b[0]);
+    high = std::max(high, b[0]);
+  }
+  if (!(high - low < 4294967296.0)) return false;
+  std::vector<uint32_t> keys(n), next_keys(n), next(n);
+  order.resize(n);
+  for (uint32_t i = 0; i < n; ++i) {
+    keys[i] = static_cast<uint32_t>(entries[i].row[0] - low);
+    order[i] = i;
+  }
+  constexpr int kDigit = 11;
+  const auto span = static_cast<uint32_t>(high - low);
+  for (int shift = 0; shift < 32 && (span >> shift) != 0; shift += kDigit) {
+    std::array<uint32_t, (1u << kDigit) + 1> starts{};
+    for (const uint32_t k : keys) ++starts[((k >> shift) & ((1u << kDigit) - 1)) + 1];
+    for (size_t d = 1; d < starts.size(); ++d) starts[d] += starts[d - 1];
+    for (size_t i = 0; i < n; ++i) {
+      const uint32_t at = starts[(keys[i] >> shift) & ((1u << kDigit) - 1)]++;
+      next_keys[at] = keys[i];
+      next[at] = order[i];
+    }
+    keys.swap(next_keys);
+    order.swap(next);
+  }
+  return true;
+}
+
 }  // namespace
 
 int32_t insert_sorted_electrode(int32_t id, double x, double y, double z, double value4,
@@ -106,21 +151,26 @@ SortedElectrodeList sorted_electrode_list(std::span<const SortedElectrodeEntry> 
   // Ties in the entries' order, so that the first of equal positions leads its run. The
   // keys are sorted beside their entry's index, not through it, and entries that come in
   // order (as a display's cells often do) are not sorted at all.
-  struct Key {
-    double x, y;
-    uint32_t entry;
-  };
-  std::vector<Key> order(entries.size());
-  for (uint32_t i = 0; i < order.size(); ++i) order[i] = {entries[i].row[0], entries[i].row[1], i};
-  const auto before = [](const Key& a, const Key& b) {
-    return std::tie(a.x, a.y, a.entry) < std::tie(b.x, b.y, b.entry);
-  };
-  if (!std::is_sorted(order.begin(), order.end(), before))
-    std::sort(order.begin(), order.end(), before);
+  std::vector<uint32_t> order;
+  if (!order_by_x_of_y_ordered(entries, order)) {
+    struct Key {
+      double x, y;
+      uint32_t entry;
+    };
+    std::vector<Key> keys(entries.size());
+    for (uint32_t i = 0; i < keys.size(); ++i) keys[i] = {entries[i].row[0], entries[i].row[1], i};
+    const auto before = [](const Key& a, const Key& b) {
+      return std::tie(a.x, a.y, a.entry) < std::tie(b.x, b.y, b.entry);
+    };
+    if (!std::is_sorted(keys.begin(), keys.end(), before))
+      std::sort(keys.begin(), keys.end(), before);
+    order.resize(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i) order[i] = keys[i].entry;
+  }
   list.rows.reserve(entries.size() + 1);
   list.ids.reserve(entries.size() + 1);
-  for (const Key& key : order) {
-    const SortedElectrodeEntry& e = entries[key.entry];
+  for (const uint32_t entry : order) {
+    const SortedElectrodeEntry& e = entries[entry];
     const auto& last = list.rows.back();
     if (list.count > 0 && last[0] == e.row[0] && last[1] == e.row[1]) continue;
     list.rows.push_back(e.row);

@@ -180,6 +180,44 @@ TEST_F(DataLoadTest, NullColumnsTakeTheirRules) {
   EXPECT_EQ(q.MxEnd, 900);
 }
 
+// A record the table held before the load, or one it makes, is read from blank: the
+// fields the load leaves unread or sets only for some values keep nothing of the reading
+// the record held, and records past those loaded are blank.
+TEST_F(DataLoadTest, EachReadingIsReadIntoABlankRecordWhateverTheTableHeld) {
+  for (int32_t i = 0; i < 3; ++i)
+    display_reading(lines_[0], {{"PlotPoint", Value(100.0 + 10 * i)},
+                                {"MapC1X", Value()},
+                                {"PlotPointX", Value()},
+                                {"MapPlotPointX", Value()}});
+  db::ReadingRecord stale;
+  stale.Comments = "held";
+  stale.ExaminedBy = "held";
+  stale.MapC2X = 5;
+  stale.PlotPointY = 7;
+  stale.MapPlotPointY = 8;
+  stale.UNIXTime = 9;
+  stale.ReadingData.resize(2);
+  for (const size_t held : {size_t{1}, size_t{2}, size_t{4}, size_t{6}}) {
+    SCOPED_TRACE(held);
+    v().display_readings.assign(held, stale);
+    show(3);
+    ASSERT_EQ(v().display_reading_count, 3);
+    ASSERT_EQ(v().display_readings.size(), 4u);
+    for (size_t i = 0; i < v().display_readings.size(); ++i) {
+      SCOPED_TRACE(i);
+      const db::ReadingRecord& r = v().display_readings[i];
+      EXPECT_EQ(r.Comments, "");
+      EXPECT_EQ(r.ExaminedBy, "");
+      EXPECT_EQ(r.MapC2X, 0);
+      EXPECT_EQ(r.PlotPointY, 0);
+      EXPECT_EQ(r.MapPlotPointY, 0);
+      EXPECT_EQ(r.UNIXTime, 0);
+      EXPECT_EQ(r.ReadingData.windows(), 0);
+    }
+    EXPECT_EQ(reading_of(3).PlotPoint, 120);
+  }
+}
+
 TEST(DisplayMisfit, NoMisfitWithoutObservedModelAndError) {
   struct Case {
     double observed, model, error, difference, misfit;

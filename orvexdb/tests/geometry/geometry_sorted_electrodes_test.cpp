@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -122,6 +123,17 @@ std::vector<std::pair<double, double>> scrambled_fraction_keys(int32_t n) {
   return keys;
 }
 
+// The scrambled whole keys ordered by y, then x, as a display's cells close level by
+// level, each x multiplied by `spread` (most repeat).
+std::vector<std::pair<double, double>> level_ordered_keys(double spread) {
+  std::vector<std::pair<double, double>> keys = scrambled_whole_keys(2000);
+  for (auto& [x, y] : keys) x *= spread;
+  std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) {
+    return a.second != b.second ? a.second < b.second : a.first < b.first;
+  });
+  return keys;
+}
+
 struct KeyCase {
   const char* what;
   std::vector<std::pair<double, double>> keys;
@@ -150,6 +162,11 @@ std::vector<KeyCase> key_cases() {
       {"within the tolerance of the row before or after",
        {{1.5, 0}, {2.5, 0}, {3.5, 0}, {2.504, 0}, {2.5, 0}, {0.5, 0}, {2.496, 0}}},
       {"many clear keys, then some within the tolerance", rising_then_close},
+      {"whole keys ordered by level, then place", level_ordered_keys(1)},
+      {"the same, x spread over 32 bits", level_ordered_keys(1.05e8)},
+      {"the same, x spread over more than 32 bits", level_ordered_keys(1.1e8)},
+      {"ordered by level, minus zero before and after zero",
+       {{-0.0, 0}, {0, 0}, {-0.0, 0}, {-5, 1}, {-0.0, 1}, {0, 1}, {3, 1}, {-7, 2}}},
       {"not a number", {{1, 1}, {nan, 1}, {0, 1}, {1, nan}, {nan, 1}}},
       {"infinite", {{inf, 1}, {1, 1}, {inf, 1}, {-inf, 0}}},
   };
