@@ -190,6 +190,15 @@ void Database::Close() {
 void Database::Hold(DatabaseLock lock) { core().hold(std::move(lock)); }
 
 void Database::Execute(std::string_view sql, const std::vector<Value>& params) {
+  run_statement(sql, params, false);
+}
+
+void Database::ExecuteKeyedCopy(std::string_view sql, const std::vector<Value>& params) {
+  run_statement(sql, params, true);
+}
+
+void Database::run_statement(std::string_view sql, const std::vector<Value>& params,
+                             bool keyed_copy) {
   layer_state().current_sql.assign(sql);
   DbCore& c = core();
   c.trim_statements();
@@ -210,7 +219,7 @@ void Database::Execute(std::string_view sql, const std::vector<Value>& params) {
     case K::Select:
       raise(3065, "Cannot execute a select query.");
     case K::SelectInto:
-      c.select_into(tr.table, tr.sql, params);
+      c.select_into(tr.table, tr.sql, params, keyed_copy && tr.shape.updatable);
       break;
     case K::CreateTable:
       c.create_table(tr.table, tr.columns);

@@ -78,6 +78,11 @@ class Database {
   // here commits an open bulk scope's rows first and then commits by itself: a loop of
   // many rows stores them through a RowInsert or a PreparedWrite, which join the scope.
   void Execute(std::string_view sql, const std::vector<Value>& params = {});
+  // As Execute, but a SELECT ... INTO of one table's rows keeps a copied counter as the
+  // key of the new table's rows (to callers still the plain Long field Execute makes), so
+  // that a copy of every row of a table takes each row over as the engine stores it, not
+  // column by column. Only for a copy whose counter values nothing later repeats.
+  void ExecuteKeyedCopy(std::string_view sql, const std::vector<Value>& params = {});
   long RecordsAffected() const { return records_affected_; }
 
   // A dynaset on a SELECT text, a table or a saved query name (read-only where the
@@ -124,6 +129,7 @@ class Database {
     return core_;
   }
   detail::DbCore& core() const;
+  void run_statement(std::string_view sql, const std::vector<Value>& params, bool keyed_copy);
   std::shared_ptr<detail::DbCore> core_;
   TableDefs tabledefs_;
   QueryDefs querydefs_;

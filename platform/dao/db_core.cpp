@@ -561,7 +561,8 @@ void table_exists_error(const std::string& name) {
 }
 }  // namespace
 
-void DbCore::create_table(const std::string& name, const std::vector<jet::ColumnDef>& columns) {
+void DbCore::create_table(const std::string& name, const std::vector<jet::ColumnDef>& columns,
+                          int key_column) {
   if (table(name)) table_exists_error(name);
   std::string sql = "CREATE TABLE " + quote_identifier(name) + " (";
   int counters = 0;
@@ -571,7 +572,11 @@ void DbCore::create_table(const std::string& name, const std::vector<jet::Column
         raise(err::FieldExists, "Field '" + columns[i].name + "' is defined more than once.");
     if (columns[i].counter && ++counters > 1)
       raise(err::InvalidArgument, "A table can hold only one counter field.");
-    sql += (i ? ", " : "") + column_sql(column_of(columns[i]));
+    // A plain Long to every caller; to the engine the rows' own number, so that each row
+    // is stored under its value.
+    sql += (i ? ", " : "") + (static_cast<int>(i) == key_column && columns[i].type == JetType::Long
+                                  ? quote_identifier(columns[i].name) + " INTEGER PRIMARY KEY"
+                                  : column_sql(column_of(columns[i])));
   }
   sql += ")";
   Savepoint sp(*this);
@@ -677,11 +682,12 @@ bool copies_held_checks(DbCore& core, const std::string& select_sql,
 }  // namespace
 
 void DbCore::select_into(const std::string& target, const std::string& select_sql,
-                         const std::vector<Value>& params) {
+                         const std::vector<Value>& params, bool counter_as_key) {
   if (table(target)) table_exists_error(target);
   std::vector<jet::ColumnDef> cols;
   std::vector<CheckedSource> checked;
   bool all_checked_copied = true;
+  int key_column = -1;
   {
     StmtUse s(statement(select_sql));
     for (size_t i = 0; i < params.size(); ++i)
@@ -705,6 +711,7 @@ void DbCore::select_into(const std::string& target, const std::string& select_sq
           c.type = o.type;
           c.size = o.size;
           typed = true;
+          if (counter_as_key && o.counter && key_column < 0) key_column = i;
           if (c.type == JetType::Text) {
             const char* origin_db = sqlite3_column_database_name(s.get(), i);
             if (origin_db && std::strcmp(origin_db, "main") == 0)
@@ -737,7 +744,7 @@ void DbCore::select_into(const std::string& target, const std::string& select_sq
   }
   const bool unchecked = all_checked_copied && copies_held_checks(*this, select_sql, checked);
   Savepoint sp(*this);
-  create_table(target, cols);
+  create_table(target, cols, key_column);
   {
     UncheckedCopy copy(db_, unchecked);
     run("INSERT INTO " + quote_identifier(target) + " " + select_sql, params);

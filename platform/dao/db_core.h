@@ -168,13 +168,17 @@ class DbCore : public jet::SchemaLookup {
   bool is_view(std::string_view name);
 
   // Data definition, each whole or not at all.
-  void create_table(const std::string& name, const std::vector<jet::ColumnDef>& columns);
+  // `key_column`, where given, is a Long that keys the rows (the engine's row number).
+  void create_table(const std::string& name, const std::vector<jet::ColumnDef>& columns,
+                    int key_column = -1);
   void add_column(const std::string& table, const jet::ColumnDef& column);
   void drop_column(const std::string& table, const std::string& column);
   void drop_table(const std::string& table);
   void rename_table(const std::string& from, const std::string& to);
+  // `counter_as_key`: a copied counter keys the new table's rows, as it keyed the source's
+  // (only for a select of one table's rows, whose counter values cannot repeat).
   void select_into(const std::string& target, const std::string& select_sql,
-                   const std::vector<Value>& params);
+                   const std::vector<Value>& params, bool counter_as_key = false);
 
   // Transactions. Outside a caller's transaction every write commits when it returns,
   // except inside a bulk scope: there rows go into a write batch, a transaction the

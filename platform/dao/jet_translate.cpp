@@ -709,7 +709,7 @@ Translation translate_select(Tokens& t, SchemaLookup* schema) {
   }
   rewrite_single_comparisons(t, single_columns_read(t, schema));
   rewrite_expression(t);
-  if (r.kind == StatementKind::Select) {
+  if (r.kind == StatementKind::Select || r.kind == StatementKind::SelectInto) {
     r.shape = select_shape(t);
     r.shape.limit = limit;
   }

@@ -58,7 +58,7 @@ struct Translation {
   std::string table;               // target or subject table
   std::vector<ColumnDef> columns;  // CreateTable, AlterAddColumn
   std::string column;              // AlterDropColumn
-  SelectShape shape;               // Select
+  SelectShape shape;               // Select, SelectInto
 };
 
 // What the translator needs to know of the schema.

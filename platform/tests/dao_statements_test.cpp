@@ -310,6 +310,91 @@ INSTANTIATE_TEST_SUITE_P(Sources, DaoSelectIntoSizes, ::testing::ValuesIn(kCopyC
 
 #undef OLDER_LINES
 
+// A keyed copy holds what SELECT ... INTO holds, field for field, value for value and kind
+// for kind; a copy of one table's rows keeps each row under its counter, and any other
+// copy (the counter left out, two tables, a compound select) is a plain one.
+struct KeyedCopyCase {
+  const char* name;
+  const char* copy;  // "{}" stands for the new table
+  bool keyed;        // each row stored under its counter
+};
+
+class DaoKeyedCopy : public SurveyFixture, public ::testing::WithParamInterface<KeyedCopyCase> {
+ protected:
+  std::string copy_into(const char* table) {
+    std::string sql = GetParam().copy;
+    return sql.replace(sql.find("{}"), 2, table);
+  }
+  // Every value of every row with the kind it is stored as, read beside the layer.
+  std::string stored(const char* table) {
+    sqlite3* raw = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* s = nullptr;
+    const std::string sql = std::string("SELECT * FROM \"") + table + "\"";
+    EXPECT_EQ(sqlite3_prepare_v2(raw, sql.c_str(), -1, &s, nullptr), SQLITE_OK);
+    std::string out;
+    while (sqlite3_step(s) == SQLITE_ROW) {
+      for (int i = 0; i < sqlite3_column_count(s); ++i) {
+        const unsigned char* text = sqlite3_column_text(s, i);
+        out += std::to_string(sqlite3_column_type(s, i)) + ":" +
+               (text ? reinterpret_cast<const char*>(text) : "") + ",";
+      }
+      out += ";";
+    }
+    sqlite3_finalize(s);
+    sqlite3_close(raw);
+    return out;
+  }
+};
+
+TEST_P(DaoKeyedCopy, HoldsWhatSelectIntoHolds) {
+  db_.Execute("UPDATE [Readings Data Table] SET ReadingData = ?, Gain = 0.1 WHERE ReadingID = 2",
+              {kestrine::dao::Value(std::vector<unsigned char>{1, 2, 0, 4})});
+  db_.Execute(copy_into("Plain"));
+  db_.ExecuteKeyedCopy(copy_into("Keyed"));
+  EXPECT_EQ(db_.RecordsAffected(), std::stol(flat(db_, "SELECT Count(*) FROM [Plain]")));
+  auto& defs = db_.GetTableDefs();
+  defs.Refresh();
+  const kestrine::dao::FieldDefs plain = defs("Plain").Fields(), keyed = defs("Keyed").Fields();
+  ASSERT_EQ(plain.Count(), keyed.Count());
+  for (int i = 0; i < plain.Count(); ++i) {
+    EXPECT_EQ(plain[i].name, keyed[i].name);
+    EXPECT_EQ(plain[i].type, keyed[i].type) << plain[i].name;
+    EXPECT_EQ(plain[i].size, keyed[i].size) << plain[i].name;
+    EXPECT_EQ(plain[i].attributes, keyed[i].attributes) << plain[i].name;
+  }
+  db_.Close();
+  const std::string rows = stored("Plain");
+  EXPECT_NE(rows, "");
+  EXPECT_EQ(stored("Keyed"), rows);
+  // Keyed, each row is stored under its reading's ID: a second copy of a reading is refused.
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &raw), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(raw, "INSERT INTO Keyed SELECT * FROM Keyed", nullptr, nullptr, nullptr),
+            GetParam().keyed ? SQLITE_CONSTRAINT : SQLITE_OK);
+  sqlite3_close(raw);
+}
+
+const KeyedCopyCase kKeyedCopies[] = {
+    {"EveryRowOfATable", "SELECT * INTO [{}] FROM [Readings Data Table]", true},
+    {"TheRowsOfANode", "SELECT * INTO [{}] FROM [Readings Data Table] WHERE Owner = 2", true},
+    {"SomeColumnsWithTheCounterLater",
+     "SELECT Owner, ReadingID, Gain INTO [{}] FROM [Readings Data Table] WHERE Owner = 2", true},
+    {"TheCounterLeftOut", "SELECT Owner, Gain, ReadingData INTO [{}] FROM [Readings Data Table]",
+     false},
+    {"TwoTablesRepeatingTheCounter",
+     "SELECT [Readings Data Table].ReadingID, Name INTO [{}] FROM [Readings Data Table], [Survey "
+     "Structure]",
+     false},
+    {"ACompoundSelect",
+     "SELECT ReadingID, Owner INTO [{}] FROM [Readings Data Table] UNION SELECT ID, Owner FROM "
+     "[Survey Structure]",
+     false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Copies, DaoKeyedCopy, ::testing::ValuesIn(kKeyedCopies),
+                         [](const auto& test) { return std::string(test.param.name); });
+
 // Singles are rounded to float32 on every write; Booleans store -1.
 TEST_F(SurveyFixture, DaoStatementWritesStoreInTheColumnType) {
   db_.Execute("UPDATE [Readings Data Table] SET Gain = 1.1, UseReading = 5 WHERE ReadingID = 1");

@@ -73,6 +73,51 @@ TEST_F(WorkingCopyTest, AnEditedCopyReplacesTheNodesRowsKeepingReadingIds) {
   EXPECT_EQ(cur_reading_table_exists(), 0);
 }
 
+// Every field of every row, in ReadingID order.
+std::vector<std::string> all_fields(kestrine::dao::Database& db, const std::string& sql) {
+  std::vector<std::string> out;
+  auto rs = db.OpenRecordset(sql + " ORDER BY ReadingID");
+  for (; !rs.IsEOF(); rs.MoveNext())
+    for (int i = 0; i < rs.FieldCount(); ++i) {
+      const Value v = rs.Fields(i).value();
+      out.push_back(rs.Fields(i).name() + "=" + (v.is_null() ? "Null" : v.as_text()));
+    }
+  return out;
+}
+
+// The copy holds the node's rows, field for field, whether the table holds other nodes'
+// readings, readings of no node, or the node's alone (then copied as the whole table),
+// and an edited copy goes back in each case.
+TEST_F(WorkingCopyTest, TheCopyHoldsTheNodesRowsWhateverElseTheTableHolds) {
+  enum class Others { OfAnotherNode, OfNoNode, None };
+  for (const Others others : {Others::OfAnotherNode, Others::OfNoNode, Others::None}) {
+    SCOPED_TRACE(static_cast<int>(others));
+    processing::create_current_reading_table(0);
+    db().Execute("DELETE FROM [Readings Data Table]");
+    for (double mx : {1.0, 2.0, 3.0}) add_reading(node_a_, mx);
+    if (others == Others::OfAnotherNode) add_reading(node_b_, 9);
+    if (others == Others::OfNoNode)
+      db().Execute("INSERT INTO [Readings Data Table] (Owner, Mx) VALUES (Null, 8)");
+    db().Execute(
+        "UPDATE [Readings Data Table] SET RxLine = 'R2', Gain = 0.1, UseReading = 0 "
+        "WHERE Mx = 2");
+    const std::vector<std::string> node_rows = all_fields(
+        db(), "SELECT * FROM [Readings Data Table] WHERE Owner = " + std::to_string(node_a_));
+    const Rows before = stored_rows(node_a_);
+    processing::create_current_reading_table(node_a_);
+    EXPECT_EQ(all_fields(db(), "SELECT * FROM [CurReading]"), node_rows);
+    open_copy();
+    edit_copy();
+    ASSERT_TRUE(store_current_reading_dataset());
+    EXPECT_EQ(stored_rows(node_a_), (Rows{{before[0].first, 42.0}, before[1]}));
+    EXPECT_EQ(std::stol(db().OpenRecordset("SELECT Count(*) FROM [Readings Data Table]")
+                            .Fields(0)
+                            .value()
+                            .as_text()),
+              others == Others::None ? 2 : 3);
+  }
+}
+
 TEST_F(WorkingCopyTest, CopiesEndWithoutWriteBackUnlessOpenEditedAndOfANode) {
   struct Case {
     const char* what;
