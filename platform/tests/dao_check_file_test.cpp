@@ -41,16 +41,20 @@ std::uintmax_t root_page_offset(const fs::path& file, const char* table) {
   return offset;
 }
 
+// A file of forty readings, the first `deleted` of them deleted.
+void make_readings(const fs::path& file, int deleted = 0) {
+  Database d = Database::Create(file);
+  d.Execute("CREATE TABLE [Readings] (ID LONG, Note TEXT(255))");
+  for (int i = 0; i < 40; ++i)
+    d.Execute("INSERT INTO [Readings] (ID, Note) VALUES (?, ?)",
+              {Value(i), Value(std::string(100, 'n'))});
+  if (deleted > 0) d.Execute("DELETE FROM [Readings] WHERE ID < ?", {Value(deleted)});
+}
+
 TEST(DaoCheckFile, ASoundFilePassesAndADamagedPageIsFoundWithoutAWrite) {
   kestrine::testing::ScratchFolder dir;
   const fs::path file = dir / "survey.mdb";
-  {
-    Database d = Database::Create(file);
-    d.Execute("CREATE TABLE [Readings] (ID LONG, Note TEXT(255))");
-    for (int i = 0; i < 40; ++i)
-      d.Execute("INSERT INTO [Readings] (ID, Note) VALUES (?, ?)",
-                {Value(i), Value(std::string(100, 'n'))});
-  }
+  make_readings(file);
   EXPECT_EQ(Database::CheckFile(file), std::vector<std::string>{});
 
   // The cell pointers of the table's page, inverted: the rows cannot be found.
@@ -73,14 +77,8 @@ TEST(DaoCheckFile, ASoundFilePassesAndADamagedPageIsFoundWithoutAWrite) {
 TEST(DaoCheckFile, TheCheckAsideAnswersAsTheCheckWhileTheFileIsCompacted) {
   kestrine::testing::ScratchFolder dir;
   const fs::path sound = dir / "sound.mdb";
-  {
-    Database d = Database::Create(sound);
-    d.Execute("CREATE TABLE [Readings] (ID LONG, Note TEXT(255))");
-    for (int i = 0; i < 40; ++i)
-      d.Execute("INSERT INTO [Readings] (ID, Note) VALUES (?, ?)",
-                {Value(i), Value(std::string(100, 'n'))});
-    d.Execute("DELETE FROM [Readings] WHERE ID < 20");
-  }
+  // Rows numbered from 21: a compaction that numbered them afresh would show.
+  make_readings(sound, 20);
   const fs::path damaged = dir / "damaged.mdb";
   fs::copy_file(sound, damaged);
   ASSERT_TRUE(

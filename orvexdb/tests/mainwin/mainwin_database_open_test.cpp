@@ -66,6 +66,16 @@ std::string engine_answer(const std::string& file, const char* sql) {
   return answer;
 }
 
+// The cell pointers of a table's first page, inverted: the engine's check finds it.
+void damage_table(const std::string& file, const std::string& table, std::size_t bytes) {
+  const std::uintmax_t page =
+      std::stoull(engine_answer(
+          file, ("SELECT rootpage - 1 FROM sqlite_master WHERE name = '" + table + "'").c_str())) *
+      std::stoull(engine_answer(file, "PRAGMA page_size"));
+  ASSERT_TRUE(kestrine::testing::flip_bytes(file, page + 8, bytes));
+  ASSERT_NE(engine_answer(file, "PRAGMA quick_check"), "ok");
+}
+
 class DatabaseFileTest : public util::testing::UtilTest {
  protected:
   // A database file with one table of three rows, one of them deleted, and the free
@@ -564,15 +574,7 @@ TEST_F(DatabaseFileTest, TheCheckBesideTheCopiesDecidesWhetherTheyTakeTheirPlace
       write_file("survey.mdb", std::string(8192, 'n'));
     else
       make_database("survey.mdb");
-    if (c.file == File::Damaged) {
-      // The cell pointers of the table's page, inverted.
-      const std::uintmax_t page =
-          std::stoull(engine_answer(p,
-                                    "SELECT rootpage - 1 FROM sqlite_master WHERE name = "
-                                    "'Things'")) *
-          std::stoull(engine_answer(p, "PRAGMA page_size"));
-      ASSERT_TRUE(kestrine::testing::flip_bytes(p, page + 8, 16));
-    }
+    if (c.file == File::Damaged) damage_table(p, "Things", 16);
     write_file("survey.bak", "the last good backup");
     const std::string before = read_file("survey.mdb");
     const ino_t id = file_id(p);
@@ -1310,16 +1312,7 @@ class SurveySafetyTest : public SurveyOpenTest {
                 {Value(node_), Value(i * 1.5)});
     d.Close();
   }
-  // The cell pointers of the readings table's first page, inverted.
-  void damage_readings(const std::string& file) {
-    const std::uintmax_t page =
-        std::stoull(engine_answer(file,
-                                  "SELECT rootpage - 1 FROM sqlite_master WHERE name = "
-                                  "'Readings Data Table'")) *
-        std::stoull(engine_answer(file, "PRAGMA page_size"));
-    ASSERT_TRUE(kestrine::testing::flip_bytes(file, page + 8, 32));
-    ASSERT_NE(engine_answer(file, "PRAGMA quick_check"), "ok");
-  }
+  void damage_readings(const std::string& file) { damage_table(file, "Readings Data Table", 32); }
   // Opened and closed once, so that the file's structure is current.
   void open_once(const std::string& file) {
     std::string p = file;
