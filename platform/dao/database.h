@@ -70,7 +70,8 @@ class Database {
   // Fails when the target exists. With `as_it_stands` the source is read as it stands,
   // on a connection of its own that neither switches its journal nor writes a journal's
   // rows back, so that readers on other connections need not stand aside: for a file
-  // with no engine file beside it, whose rows are all in the file.
+  // with no engine file beside it that no connection of the layer has open, whose rows
+  // are all in the file.
   static void CompactDatabase(const std::filesystem::path& source,
                               const std::filesystem::path& target, bool as_it_stands = false);
 
