@@ -3,7 +3,9 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <future>
 #include <mutex>
+#include <system_error>
 
 #include "base/file_access.h"
 #include "dao/dao_error.h"
@@ -24,17 +26,17 @@ struct ConnectionClose {
 // every way out until the core takes it.
 using Connection = std::unique_ptr<sqlite3, ConnectionClose>;
 
-std::shared_ptr<DbCore> connect(const std::filesystem::path& path, bool create = false,
-                                bool want_read_only = false) {
-  // A file the user may not write opens read-only: it reads as any other and every
-  // write fails with the read-only error.
-  const bool read_only = !create && (want_read_only || !base::may_write(path));
-  const int flags =
-      read_only ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+// The engine's setup, once, before its first use on any thread.
+void set_up_engine() {
   // The engine's memory statistics take a process-wide lock on every allocation and
   // the layer reads none of them. This only takes effect before the engine's first use.
   static std::once_flag engine_setup;
   std::call_once(engine_setup, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
+}
+
+// The engine's connection to a file of ours; touches nothing the layer shares.
+Connection open_connection(const std::filesystem::path& path, int flags) {
+  set_up_engine();
   sqlite3* opened = nullptr;
   int rc = sqlite3_open_v2(path.c_str(), &opened, flags | SQLITE_OPEN_NOMUTEX, nullptr);
   Connection db(opened);
@@ -51,12 +53,60 @@ std::shared_ptr<DbCore> connect(const std::filesystem::path& path, bool create =
     raise(err::FileInUse, "Could not use '" + path.string() + "'; file already in use.");
   if (rc != SQLITE_OK)
     raise(err::UnrecognisedFormat, "Unrecognized database format '" + path.string() + "'.");
+  return db;
+}
+
+std::shared_ptr<DbCore> connect(const std::filesystem::path& path, bool create = false,
+                                bool want_read_only = false) {
+  // A file the user may not write opens read-only: it reads as any other and every
+  // write fails with the read-only error.
+  const bool read_only = !create && (want_read_only || !base::may_write(path));
+  const int flags =
+      read_only ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+  Connection db = open_connection(path, flags);
   // Reading rows are wide (a kilobyte and more): larger pages hold several each, so
   // bulk imports split and write fewer pages. Only a new, empty file takes it.
   if (create) sqlite3_exec(db.get(), "PRAGMA page_size = 16384", nullptr, nullptr, nullptr);
   auto core = std::make_shared<DbCore>(db.get(), path, read_only);
   db.release();
   return core;
+}
+
+// The engine's quick check of the file on a read-only connection of its own, outside the
+// layer's shared state (its registry of connections, the statement last run), so that
+// it may run on any thread.
+std::vector<std::string> quick_check(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec))
+    raise(err::FileNotFound, "Could not find file '" + path.string() + "'.");
+  Connection db = open_connection(path, SQLITE_OPEN_READONLY);
+  // Temporary storage in memory, as on every connection of the layer.
+  int rc = sqlite3_exec(db.get(), "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) detail::raise_engine_error(db.get(), rc, path);
+  sqlite3_stmt* prepared = nullptr;
+  rc = sqlite3_prepare_v2(db.get(), "PRAGMA quick_check(20)", -1, &prepared, nullptr);
+  std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> s(prepared, sqlite3_finalize);
+  if (rc != SQLITE_OK) detail::raise_engine_error(db.get(), rc, path);
+  std::vector<std::string> problems;
+  while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+    // A row may hold several findings, one a line, under a heading of the schema.
+    const unsigned char* t = sqlite3_column_text(s.get(), 0);
+    std::string_view text = t ? reinterpret_cast<const char*>(t) : "";
+    while (!text.empty()) {
+      const size_t end = std::min(text.find('\n'), text.size());
+      const std::string_view line = text.substr(0, end);
+      if (!line.empty() && line.rfind("***", 0) != 0 && problems.size() < 20)
+        problems.emplace_back(line);
+      text.remove_prefix(std::min(end + 1, text.size()));
+    }
+  }
+  // Damage can stop the check itself: that is its finding too.
+  if ((rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB)
+    problems.emplace_back(sqlite3_errmsg(db.get()));
+  else if (rc != SQLITE_DONE)
+    detail::raise_engine_error(db.get(), rc, path);
+  if (problems.size() == 1 && problems[0] == "ok") problems.clear();
+  return problems;
 }
 
 void remove_side_files(const std::filesystem::path& path) {
@@ -105,32 +155,20 @@ void Database::DeleteDatabaseFile(const std::filesystem::path& path) {
 }
 
 std::vector<std::string> Database::CheckFile(const std::filesystem::path& path) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec))
-    raise(err::FileNotFound, "Could not find file '" + path.string() + "'.");
-  auto core = connect(path, false, true);
-  std::vector<std::string> problems;
-  detail::StmtUse s(core->statement("PRAGMA quick_check(20)"));
-  int rc;
-  while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
-    // A row may hold several findings, one a line, under a heading of the schema.
-    const unsigned char* t = sqlite3_column_text(s.get(), 0);
-    std::string_view text = t ? reinterpret_cast<const char*>(t) : "";
-    while (!text.empty()) {
-      const size_t end = std::min(text.find('\n'), text.size());
-      const std::string_view line = text.substr(0, end);
-      if (!line.empty() && line.rfind("***", 0) != 0 && problems.size() < 20)
-        problems.emplace_back(line);
-      text.remove_prefix(std::min(end + 1, text.size()));
+  return quick_check(path);
+}
+
+std::future<std::vector<std::string>> Database::CheckFileAside(const std::filesystem::path& path) {
+  set_up_engine();
+  // An engine built without its locks has one thread: the check then runs when asked.
+  if (sqlite3_threadsafe() != 0) {
+    try {
+      return std::async(std::launch::async, quick_check, path);
+    } catch (const std::system_error&) {
+      // No thread to be had: the same check, run when asked.
     }
   }
-  // Damage can stop the check itself: that is its finding too.
-  if ((rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB)
-    problems.emplace_back(sqlite3_errmsg(core->db()));
-  else if (rc != SQLITE_DONE)
-    core->fail(rc);
-  if (problems.size() == 1 && problems[0] == "ok") problems.clear();
-  return problems;
+  return std::async(std::launch::deferred, quick_check, path);
 }
 
 Database Database::Open(const std::filesystem::path& path, bool read_only) {
@@ -155,23 +193,45 @@ void Database::CheckpointFile(const std::filesystem::path& path) {
   core->close();
 }
 
+namespace {
+// Writes the compacted copy of the file `db` is open on; the target is removed when the
+// copy fails.
+void vacuum_into(sqlite3* db, const std::filesystem::path& source,
+                 const std::filesystem::path& target) {
+  sqlite3_stmt* prepared = nullptr;
+  int rc = sqlite3_prepare_v2(db, "VACUUM INTO ?1", -1, &prepared, nullptr);
+  std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> s(prepared, sqlite3_finalize);
+  if (rc != SQLITE_OK) detail::raise_engine_error(db, rc, source);
+  const std::string t = target.string();
+  sqlite3_bind_text(s.get(), 1, t.c_str(), -1, SQLITE_TRANSIENT);
+  rc = sqlite3_step(s.get());
+  if (rc != SQLITE_DONE) {
+    std::error_code ec;
+    std::filesystem::remove(target, ec);  // nothing half-written stays behind
+    detail::raise_engine_error(db, rc, source);
+  }
+}
+}  // namespace
+
 void Database::CompactDatabase(const std::filesystem::path& source,
-                               const std::filesystem::path& target) {
+                               const std::filesystem::path& target, bool as_it_stands) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(source, ec))
     raise(err::FileNotFound, "Could not find file '" + source.string() + "'.");
   if (std::filesystem::exists(target, ec))
     raise(err::DatabaseExists, "Database '" + target.string() + "' already exists.");
+  if (as_it_stands) {
+    // A writable connection, though nothing is written through it: the engine keeps
+    // the rows' own numbers in the copy only for a source it could write.
+    Connection db = open_connection(source, SQLITE_OPEN_READWRITE);
+    const int rc = sqlite3_exec(db.get(), "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) detail::raise_engine_error(db.get(), rc, source);
+    vacuum_into(db.get(), source, target);
+    return;
+  }
   auto core = connect(source);
   core->checkpoint();
-  detail::StmtUse s(core->statement("VACUUM INTO ?1"));
-  std::string t = target.string();
-  sqlite3_bind_text(s.get(), 1, t.c_str(), -1, SQLITE_TRANSIENT);
-  int rc = sqlite3_step(s.get());
-  if (rc != SQLITE_DONE) {
-    std::filesystem::remove(target, ec);  // nothing half-written stays behind
-    core->fail(rc);
-  }
+  vacuum_into(core->db(), source, target);
 }
 
 bool Database::IsOpen() const { return core_ && core_->open(); }

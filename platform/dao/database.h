@@ -15,6 +15,7 @@
 // first and then works as everywhere else. Do not keep a scope open while waiting for
 // the user: until it commits, other programs cannot write the file.
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -55,15 +56,24 @@ class Database {
   // The engine's quick check of the whole file, read-only: empty when the file is sound,
   // else what is damaged (at most twenty lines).
   static std::vector<std::string> CheckFile(const std::filesystem::path& path);
+  // CheckFile on a thread and a read-only connection of its own, for a caller with other
+  // work meanwhile: the thread touches nothing else of the layer. The future gives what
+  // CheckFile gives, or throws what it throws; it waits for the check when dropped.
+  // Without a thread to be had the check runs when its result is asked for.
+  static std::future<std::vector<std::string>> CheckFileAside(const std::filesystem::path& path);
   // Writes the committed rows that a write-ahead journal beside the file still holds (a
   // program ended without closing the file) into the file itself, so that a copy of
   // the file alone is the whole database. A file without such a journal is not opened
   // and stays byte for byte as it is.
   static void CheckpointFile(const std::filesystem::path& path);
   // Writes a compacted copy of `source` to `target`; the source stays as it is.
-  // Fails when the target exists.
+  // Fails when the target exists. With `as_it_stands` the source is read as it stands,
+  // on a connection of its own that neither switches its journal nor writes a journal's
+  // rows back, so that readers on other connections need not stand aside: for a file
+  // with no engine file beside it that no connection of the layer has open, whose rows
+  // are all in the file.
   static void CompactDatabase(const std::filesystem::path& source,
-                              const std::filesystem::path& target);
+                              const std::filesystem::path& target, bool as_it_stands = false);
 
   bool IsOpen() const;
   const std::filesystem::path& Name() const;

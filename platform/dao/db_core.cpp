@@ -347,9 +347,11 @@ void DbCore::trim_statements() {
   ++stmt_generation_;
 }
 
-void DbCore::fail(int rc) const {
-  std::string msg = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-  int ext = db_ ? sqlite3_extended_errcode(db_) : rc;
+void DbCore::fail(int rc) const { raise_engine_error(db_, rc, path_); }
+
+void raise_engine_error(sqlite3* db, int rc, const std::filesystem::path& path) {
+  std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  int ext = db ? sqlite3_extended_errcode(db) : rc;
   std::string desc;
   if (int n = jet::decode_function_error(msg, desc)) raise(n, desc);
   auto after = [&](const char* prefix) -> std::string {
@@ -373,8 +375,8 @@ void DbCore::fail(int rc) const {
     raise(err::SyntaxError, "Syntax error in SQL statement: " + msg);
   if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) raise(3260, "Could not update; currently locked.");
   if (rc == SQLITE_NOTADB)
-    raise(err::UnrecognisedFormat, "Unrecognized database format '" + path_.string() + "'.");
-  if (rc == SQLITE_FULL || (rc == SQLITE_IOERR && db_ && sqlite3_system_errno(db_) == ENOSPC))
+    raise(err::UnrecognisedFormat, "Unrecognized database format '" + path.string() + "'.");
+  if (rc == SQLITE_FULL || (rc == SQLITE_IOERR && db && sqlite3_system_errno(db) == ENOSPC))
     raise(err::DiskFull, "Not enough space on disk.");
   if (rc == SQLITE_READONLY)
     raise(err::ReadOnly, "Cannot update. Database or object is read-only.");

@@ -297,6 +297,10 @@ class DbCore : public jet::SchemaLookup {
 // How long a statement waits for a file another connection holds for a moment.
 inline constexpr int kBusyWaitMs = 5000;
 
+// The layer's error for the engine's failure `rc` on connection `db` (null when there is
+// none) of the file at `path`. Touches nothing the layer shares.
+[[noreturn]] void raise_engine_error(sqlite3* db, int rc, const std::filesystem::path& path);
+
 // Name of the layer's own table that keeps each column's type and size.
 inline constexpr const char* kCatalogueTable = "~Kestrine Field Types";
 // How the catalogue marks a counter; files already written hold it.

@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "dao/dao.h"
 #include "dao_test_support.h"
@@ -37,16 +41,20 @@ std::uintmax_t root_page_offset(const fs::path& file, const char* table) {
   return offset;
 }
 
+// A file of forty readings, the first `deleted` of them deleted.
+void make_readings(const fs::path& file, int deleted = 0) {
+  Database d = Database::Create(file);
+  d.Execute("CREATE TABLE [Readings] (ID LONG, Note TEXT(255))");
+  for (int i = 0; i < 40; ++i)
+    d.Execute("INSERT INTO [Readings] (ID, Note) VALUES (?, ?)",
+              {Value(i), Value(std::string(100, 'n'))});
+  if (deleted > 0) d.Execute("DELETE FROM [Readings] WHERE ID < ?", {Value(deleted)});
+}
+
 TEST(DaoCheckFile, ASoundFilePassesAndADamagedPageIsFoundWithoutAWrite) {
   kestrine::testing::ScratchFolder dir;
   const fs::path file = dir / "survey.mdb";
-  {
-    Database d = Database::Create(file);
-    d.Execute("CREATE TABLE [Readings] (ID LONG, Note TEXT(255))");
-    for (int i = 0; i < 40; ++i)
-      d.Execute("INSERT INTO [Readings] (ID, Note) VALUES (?, ?)",
-                {Value(i), Value(std::string(100, 'n'))});
-  }
+  make_readings(file);
   EXPECT_EQ(Database::CheckFile(file), std::vector<std::string>{});
 
   // The cell pointers of the table's page, inverted: the rows cannot be found.
@@ -62,6 +70,70 @@ TEST(DaoCheckFile, ASoundFilePassesAndADamagedPageIsFoundWithoutAWrite) {
 
   EXPECT_EQ(dao_test::error_number([&] { Database::CheckFile(dir / "missing.mdb"); }),
             kestrine::dao::err::FileNotFound);
+}
+
+// The check on a thread of its own answers as the check itself, finding or error, while
+// the file is compacted as it stands beside it; neither writes to it.
+TEST(DaoCheckFile, TheCheckAsideAnswersAsTheCheckWhileTheFileIsCompacted) {
+  kestrine::testing::ScratchFolder dir;
+  const fs::path sound = dir / "sound.mdb";
+  // Rows numbered from 21: a compaction that numbered them afresh would show.
+  make_readings(sound, 20);
+  const fs::path damaged = dir / "damaged.mdb";
+  fs::copy_file(sound, damaged);
+  ASSERT_TRUE(
+      kestrine::testing::flip_bytes(damaged, root_page_offset(damaged, "Readings") + 8, 24));
+  const fs::path not_a_survey = dir / "notes.mdb";
+  std::ofstream(not_a_survey, std::ios::binary) << std::string(4096, 'n');
+  struct Case {
+    const char* name;
+    fs::path file;
+    int error;  // 0: the check runs
+  };
+  const Case cases[] = {
+      {"sound", sound, 0},
+      {"damaged", damaged, 0},
+      {"missing", dir / "missing.mdb", kestrine::dao::err::FileNotFound},
+      {"not a database", not_a_survey, kestrine::dao::err::UnrecognisedFormat},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::error_code ec;
+    const std::string before = fs::exists(c.file, ec) ? kestrine::testing::file_bytes(c.file) : "";
+    auto aside = Database::CheckFileAside(c.file);
+    if (c.error != 0) {
+      // The same error, in the same words.
+      const auto said = [](const std::function<void()>& check) {
+        try {
+          check();
+        } catch (const kestrine::dao::Error& e) {
+          return std::to_string(e.number()) + " " + e.what();
+        }
+        return std::string("no error");
+      };
+      const std::string aside_said = said([&] { aside.get(); });
+      EXPECT_EQ(aside_said.rfind(std::to_string(c.error) + " ", 0), 0u) << aside_said;
+      EXPECT_EQ(aside_said, said([&] { Database::CheckFile(c.file); }));
+      continue;
+    }
+    // A compaction of the file as it stands beside the running check: both read it,
+    // neither waits.
+    const fs::path compacted = dir / (c.file.stem().string() + ".compacted");
+    if (c.file == sound) Database::CompactDatabase(c.file, compacted, true);
+    const std::vector<std::string> found = aside.get();
+    EXPECT_EQ(found, Database::CheckFile(c.file));
+    EXPECT_EQ(found.empty(), c.file == sound);
+    EXPECT_TRUE(kestrine::testing::file_bytes(c.file) == before);
+    EXPECT_FALSE(fs::exists(c.file.string() + "-wal"));
+    if (c.file == sound) {
+      // The same compacted file, byte for byte (the rows keep their numbers), as the
+      // compaction that takes the journal's rows in first.
+      const fs::path written = dir / "sound.written";
+      Database::CompactDatabase(sound, written);
+      EXPECT_TRUE(kestrine::testing::file_bytes(compacted) ==
+                  kestrine::testing::file_bytes(written));
+    }
+  }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "prompt/prompt.h"
 
 #include <cerrno>
+#include <future>
 #include <optional>
 #include <stdexcept>
 #include <system_error>
@@ -213,6 +214,20 @@ bool engine_side_files_beside(const fs::path& database) {
   return false;
 }
 
+void refuse_if_damaged(const fs::path& database, std::vector<std::string> problems) {
+  if (!problems.empty()) throw DamagedSurveyFile(database, std::move(problems));
+}
+
+// Inside the handler of `error`, a failure of the backup's copies: a full disk is said as
+// such, anything else passes on as it is.
+[[noreturn]] void pass_on_copy_failure(const std::exception& error, const fs::path& database) {
+  if (disk_full_error(error, database))
+    throw std::runtime_error("The disk is full: there is no room beside " + database.string() +
+                             " for its backup and its compacted copy. The file was left as "
+                             "it was; free some space and open it again.");
+  throw;
+}
+
 // The exact copy, checked: it is complete when the copy call succeeded and it holds as
 // many bytes as the file.
 void copy_whole(const fs::path& from, const fs::path& to, const FileCopy& copy) {
@@ -232,52 +247,85 @@ void back_up_and_compact(const fs::path& database, const FileCopy& copy_file) {
   // is shared); copies an earlier open left when it was killed are its own to remove.
   DatabaseLock writer = DatabaseLock::for_writing(database);
   remove_copies_left_beside(database);
-  // A damaged file is neither copied over the last good backup nor compacted: the
-  // compaction would carry the damage into a fresh file.
-  if (std::vector<std::string> problems = Database::CheckFile(database); !problems.empty())
-    throw DamagedSurveyFile(database, std::move(problems));
   const fs::path backup = backup_path(database);
-  // Rows committed by a program that ended without closing the file are still in its
-  // write-ahead journal: they go into the file first, so that the copy holds every
-  // committed row. The engine touches the header of a file it opens, so a file without
-  // such a journal is not opened: the backup is a plain copy, the file exactly as it was.
-  Database::CheckpointFile(database);
   const fs::path copy = unused_name_beside(database, kBackupCopyTag);
   const fs::path compacted = unused_name_beside(database, kCompactedCopyTag);
-  std::error_code ec;
+  // The file stays where it is, whole: the copies are read from it and a failed
+  // compaction leaves it as the engine keeps it. Partial copies go; none ever takes the
+  // file's place.
+  const auto remove_copies = [&] {
+    std::error_code ec;
+    fs::remove(compacted, ec);
+    fs::remove(copy, ec);
+  };
+  // A damaged file is neither copied over the last good backup nor compacted: the
+  // compaction would carry the damage into a fresh file.
+  const bool journal_beside = engine_side_files_beside(database);
+  if (journal_beside) {
+    refuse_if_damaged(database, Database::CheckFile(database));
+    // Rows committed by a program that ended without closing the file are still in its
+    // write-ahead journal: they go into the file first, so that the copy holds every
+    // committed row. The engine touches the header of a file it opens, so a file
+    // without such a journal is not opened: the backup is a plain copy, the file
+    // exactly as it was.
+    Database::CheckpointFile(database);
+  }
+  // A file another program has open is never replaced: it would go on writing into a
+  // file that no longer has a name. The backup is made all the same.
+  bool alone = false;
   try {
     copy_whole(database, copy, copy_file);
-    // A file another program has open is never replaced: it would go on writing into a
-    // file that no longer has a name. The backup is made all the same.
-    bool replaced = false;
-    if (writer.alone()) {
-      Database::CompactDatabase(database, compacted);
+    alone = writer.alone();
+  } catch (const std::exception& e) {
+    remove_copies();
+    // What the check says comes first: a damaged file is reported as damaged, and a
+    // check that cannot run fails the open as it would before any copy.
+    if (!journal_beside) refuse_if_damaged(database, Database::CheckFile(database));
+    pass_on_copy_failure(e, database);
+  }
+  // Without an engine file beside it the file is compacted as it stands while the check
+  // reads it on a thread of its own (only once the plain copy is made: a file closed
+  // outside the engine drops the engine's locks on it). The copies take their places
+  // only once the check has found the file sound.
+  std::future<std::vector<std::string>> check;
+  if (!journal_beside && alone) check = Database::CheckFileAside(database);
+  try {
+    if (alone) {
+      Database::CompactDatabase(database, compacted, !journal_beside);
       // The compacted file takes the place of the file, with the file's permissions.
       fs::permissions(compacted, fs::status(database).permissions());
-      // A program that keeps no hold (another engine client) leaves the engine's side
-      // files beside a file it has open.
-      if (!engine_side_files_beside(database))
-        replaced = writer.replace_alone([&] {
-          fs::rename(copy, backup);
-          fs::rename(compacted, database);
-        });
     }
+  } catch (const std::exception& e) {
+    remove_copies();
+    if (check.valid()) refuse_if_damaged(database, check.get());
+    pass_on_copy_failure(e, database);
+  }
+  if (!journal_beside) {
+    try {
+      refuse_if_damaged(database, check.valid() ? check.get() : Database::CheckFile(database));
+    } catch (...) {
+      remove_copies();
+      throw;
+    }
+  }
+  try {
+    bool replaced = false;
+    // A program that keeps no hold (another engine client) leaves the engine's side
+    // files beside a file it has open.
+    if (alone && !engine_side_files_beside(database))
+      replaced = writer.replace_alone([&] {
+        fs::rename(copy, backup);
+        fs::rename(compacted, database);
+      });
     if (!replaced) {
       write_debug_log(1, "The survey is open in another program: it was not compacted");
+      std::error_code ec;
       fs::remove(compacted, ec);
       fs::rename(copy, backup);
     }
   } catch (const std::exception& e) {
-    // The file stays where it is, whole: the copies are read from it and a failed
-    // compaction leaves it as the engine keeps it. Partial copies go; none ever takes
-    // the file's place.
-    fs::remove(compacted, ec);
-    fs::remove(copy, ec);
-    if (disk_full_error(e, database))
-      throw std::runtime_error("The disk is full: there is no room beside " + database.string() +
-                               " for its backup and its compacted copy. The file was left as "
-                               "it was; free some space and open it again.");
-    throw;
+    remove_copies();
+    pass_on_copy_failure(e, database);
   }
 }
 

@@ -66,6 +66,16 @@ std::string engine_answer(const std::string& file, const char* sql) {
   return answer;
 }
 
+// The cell pointers of a table's first page, inverted: the engine's check finds it.
+void damage_table(const std::string& file, const std::string& table, std::size_t bytes) {
+  const std::uintmax_t page =
+      std::stoull(engine_answer(
+          file, ("SELECT rootpage - 1 FROM sqlite_master WHERE name = '" + table + "'").c_str())) *
+      std::stoull(engine_answer(file, "PRAGMA page_size"));
+  ASSERT_TRUE(kestrine::testing::flip_bytes(file, page + 8, bytes));
+  ASSERT_NE(engine_answer(file, "PRAGMA quick_check"), "ok");
+}
+
 class DatabaseFileTest : public util::testing::UtilTest {
  protected:
   // A database file with one table of three rows, one of them deleted, and the free
@@ -524,6 +534,80 @@ TEST_F(DatabaseFileTest, CopiesAnOpenLeftWhenItWasKilledGoAtTheNextOpen) {
   EXPECT_EQ(left,
             (std::vector<std::string>{"other.mdb.compacting0", "survey.mdb.backing-up-notes"}));
   EXPECT_FALSE(fs::exists(path("survey.mdb.compacting2-wal")));
+}
+
+// The check reads the file on a thread of its own while the copies are made from it:
+// whatever either side meets, the copies take their places only when the check found
+// the file sound, and what the check says comes before what the copies met.
+TEST_F(DatabaseFileTest, TheCheckBesideTheCopiesDecidesWhetherTheyTakeTheirPlaces) {
+  const std::string p = path("survey.mdb");
+  // Puts a file where the compaction writes its copy: the compaction fails.
+  const FileCopy compaction_blocked = [](const fs::path& from, const fs::path& to) {
+    fs::copy_file(from, to);
+    std::ofstream(from.string() + ".compacting0") << "in the way";
+  };
+  enum class File { Sound, Damaged, NotASurvey };
+  struct Case {
+    const char* name;
+    File file;
+    FileCopy copy;
+    std::string message;  // how the failure begins; empty: backed up and compacted
+  };
+  const std::string damaged = "The survey file " + p + " is damaged: ";
+  const std::string unrecognised = "Unrecognized database format '" + p + "'.";
+  const Case cases[] = {
+      {"sound", File::Sound, {}, ""},
+      {"damaged", File::Damaged, {}, damaged},
+      {"compaction failing", File::Sound, compaction_blocked,
+       "Database '" + p + ".compacting0' already exists."},
+      {"damaged, compaction failing", File::Damaged, compaction_blocked, damaged},
+      {"damaged, copy failing", File::Damaged, failing_copy(std::errc::io_error), damaged},
+      // The check cannot run on a file that is no database: it says so, not the copy.
+      {"check failing to run", File::NotASurvey, {}, unrecognised},
+      {"check failing to run, copy failing", File::NotASurvey, failing_copy(std::errc::io_error),
+       unrecognised},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Database::DeleteDatabaseFile(p);
+    if (c.file == File::NotASurvey)
+      write_file("survey.mdb", std::string(8192, 'n'));
+    else
+      make_database("survey.mdb");
+    if (c.file == File::Damaged) damage_table(p, "Things", 16);
+    write_file("survey.bak", "the last good backup");
+    const std::string before = read_file("survey.mdb");
+    const ino_t id = file_id(p);
+    std::string message;
+    std::vector<std::string> problems;
+    try {
+      back_up_and_compact(p, c.copy);
+    } catch (const DamagedSurveyFile& e) {
+      message = e.what();
+      problems = e.problems();
+    } catch (const std::exception& e) {
+      message = e.what();
+    }
+    EXPECT_EQ(leftovers(), std::vector<std::string>{});
+    if (c.message.empty()) {
+      EXPECT_EQ(message, "");
+      EXPECT_TRUE(read_file("survey.bak") == before);
+      EXPECT_NE(file_id(p), id);
+      EXPECT_EQ(engine_answer(p, "PRAGMA freelist_count"), "0");
+      EXPECT_EQ(engine_answer(p, "PRAGMA integrity_check"), "ok");
+      EXPECT_EQ(engine_answer(p, "SELECT COUNT(*) FROM [Things]"), "2");
+      continue;
+    }
+    EXPECT_EQ(message.rfind(c.message, 0), 0u) << message;
+    EXPECT_EQ(read_file("survey.bak"), "the last good backup");
+    EXPECT_TRUE(read_file("survey.mdb") == before);
+    EXPECT_EQ(file_id(p), id);
+    // The findings are the check's own, in full.
+    if (c.file == File::Damaged) {
+      EXPECT_FALSE(problems.empty());
+      EXPECT_EQ(problems, Database::CheckFile(p));
+    }
+  }
 }
 
 class SurveyOpenTest : public db::testing::SurveyDbTest {
@@ -1228,16 +1312,7 @@ class SurveySafetyTest : public SurveyOpenTest {
                 {Value(node_), Value(i * 1.5)});
     d.Close();
   }
-  // The cell pointers of the readings table's first page, inverted.
-  void damage_readings(const std::string& file) {
-    const std::uintmax_t page =
-        std::stoull(engine_answer(file,
-                                  "SELECT rootpage - 1 FROM sqlite_master WHERE name = "
-                                  "'Readings Data Table'")) *
-        std::stoull(engine_answer(file, "PRAGMA page_size"));
-    ASSERT_TRUE(kestrine::testing::flip_bytes(file, page + 8, 32));
-    ASSERT_NE(engine_answer(file, "PRAGMA quick_check"), "ok");
-  }
+  void damage_readings(const std::string& file) { damage_table(file, "Readings Data Table", 32); }
   // Opened and closed once, so that the file's structure is current.
   void open_once(const std::string& file) {
     std::string p = file;
