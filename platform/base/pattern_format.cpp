@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <iterator>
 #include <cmath>
@@ -169,9 +170,12 @@ bool exponent_digits(double v, int significant, std::uint64_t& n, int& exp10) {
   if (significant < 1 || significant > 13 || !(v >= std::numeric_limits<double>::min()))
     return false;
   const double low = kPowersOfTen[significant - 1], high = kPowersOfTen[significant];
-  int e = static_cast<int>(std::floor(std::log10(v))) + 1;
+  // The power of ten from the binary exponent L (2^L <= v < 2^(L+1)): floor(L log10 2),
+  // exact over the doubles' range in the integer form, lies at or one below floor(log10 v).
+  const int binary = static_cast<int>((std::bit_cast<std::uint64_t>(v) >> 52) & 0x7ff) - 1023;
+  int e = ((binary * 78913) >> 18) + 1;
   double x = 0;
-  // log10 may miss the power of ten by one either way: one step corrects it.
+  // The estimate may fall one short: one step corrects it.
   for (int step = 0;; ++step) {
     const int k = significant - e;
     if (k > kLargest || k < -kLargest) return false;
@@ -436,9 +440,15 @@ ParsedPattern parse_pattern(std::string_view pattern) {
 const ParsedPattern& parsed(std::string_view pattern) {
   constexpr std::size_t kKept = 16;
   thread_local std::array<ParsedPattern, kKept> kept;
-  thread_local std::size_t used = 0, next = 0;
+  thread_local std::size_t used = 0, next = 0, last = 0;
+  // A column of cells asks for one pattern many times in turn.
+  if (last < used && kept[last].text == pattern) return kept[last];
   for (std::size_t i = 0; i < used; ++i)
-    if (kept[i].text == pattern) return kept[i];
+    if (kept[i].text == pattern) {
+      last = i;
+      return kept[i];
+    }
+  last = next;
   ParsedPattern& slot = kept[next];
   slot = parse_pattern(pattern);
   next = (next + 1) % kKept;

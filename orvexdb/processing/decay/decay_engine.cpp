@@ -22,15 +22,35 @@ class RowFields {
   }
   kestrine::dao::Field operator()(const char* name) {
     if (!order_) return rs_.Fields(name);
-    return rs_.Fields(order_->index(name, [&] {
+    return rs_.Fields(position(name));
+  }
+  // A number field as value_ref() converted by as_long or as_single gives it, raising as
+  // those raise (a Null included); where the walk keeps positions, without a Value.
+  std::int32_t whole(const char* name) {
+    std::int32_t v = 0;
+    if (!(order_ ? rs_.ReadLong(position(name), v) : rs_.Fields(name).read_long(v))) null_read();
+    return v;
+  }
+  float single(const char* name) {
+    double v = 0;
+    if (!(order_ ? rs_.ReadDouble(position(name), v) : rs_.Fields(name).read_double(v)))
+      null_read();
+    return kestrine::dao::Number{kestrine::dao::ValueKind::Double, 0, v}.as_single();
+  }
+
+ private:
+  int position(const char* name) {
+    return order_->index(name, [&] {
       const int at = db::field_index(rs_, name);
       // Not a field of the recordset: the lookup by name raises its own error.
       if (at < 0) (void)rs_.Fields(name);
       return at;
-    }));
+    });
+  }
+  [[noreturn]] static void null_read() {
+    kestrine::dao::raise(kestrine::dao::err::InvalidUseOfNull, "Invalid use of Null");
   }
 
- private:
   kestrine::dao::Recordset& rs_;
   db::FieldOrder* order_;
 };
@@ -83,8 +103,8 @@ void process_decay(int16_t action, kestrine::dao::Recordset& readings, db::Field
                    int32_t output_count, DecayOutputs& output_values) {
   try {
     RowFields field(readings, columns);
-    const float rate = field("SamplesPerSecond").value_ref().as_single();
-    const int32_t n = field("NumSamples").value_ref().as_long();
+    const float rate = field.single("SamplesPerSecond");
+    const int32_t n = field.whole("NumSamples");
     if (n < 2) {
       short_decay(action, readings, field, mx, total_chargeability, write_back);
       return;
@@ -106,12 +126,11 @@ void process_decay(int16_t action, kestrine::dao::Recordset& readings, db::Field
     }
 
     ResultRequest request;
-    request.frequency_domain =
-        field("DataType").value_ref().as_long() == db::DataType::FrequencyDomain;
+    request.frequency_domain = field.whole("DataType") == db::DataType::FrequencyDomain;
     request.time_series = decay.time_series;
     request.rate = rate;
-    request.primary_voltage = [&] { return field("PrimaryVoltage").value_ref().as_single(); };
-    request.time_windows = [&] { return field("TimeWindows").value_ref().as_long(); };
+    request.primary_voltage = [&] { return field.single("PrimaryVoltage"); };
+    request.time_windows = [&] { return field.whole("TimeWindows"); };
     request.mx_start = mx_start;
     request.mx_end = mx_end;
     request.output_count = output_count;

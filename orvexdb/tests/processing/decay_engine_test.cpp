@@ -230,6 +230,35 @@ TEST_F(DecayEngineTest, DamagedBlobAndFailureStoreNothing) {
   EXPECT_EQ(edited.Fields("ReadingData").value().as_bytes(), before);
 }
 
+// A walk that keeps the fields' positions reads each number as a read by name does: a
+// Null where a number is needed fails the reading, whichever field it is.
+TEST_F(DecayEngineTest, KeptPositionsReadTheNumbersAsNamesDo) {
+  struct Case {
+    const char* null_field;  // none: the reading as written
+    bool fails;
+  };
+  const Case cases[] = {{nullptr, false},   {"SamplesPerSecond", true}, {"NumSamples", true},
+                        {"DataType", true}, {"PrimaryVoltage", true},   {"TimeWindows", false}};
+  db::FieldOrder columns;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.null_field ? c.null_field : "none");
+    auto row = windows_reading({20, 10, 5});
+    if (c.null_field) {
+      kestrine::dao::RowEdit edit(row, kestrine::dao::EditMode::Edit);
+      row.Fields(c.null_field) = Value();
+      edit.update();
+    }
+    const Results by_name = run(0, row);
+    Results kept;
+    process_reading_decay(0, row, columns, 0, 15, 25, kept.mx, kept.total, kept.first, 0, 0,
+                          outputs_);
+    EXPECT_EQ(kept.mx, by_name.mx);
+    EXPECT_EQ(kept.total, by_name.total);
+    EXPECT_EQ(kept.first, by_name.first);
+    EXPECT_EQ(by_name.mx == -9999, c.fails);
+  }
+}
+
 TEST_F(DecayEngineTest, OutputWindowsOnOtherSets) {
   auto row = windows_reading({20, 10, 5});  // 10-40 ms
   current_window_set() = window_set("S", {5, 22.5f, 35, 38}, {2, 5, 10, 2}, 4);
