@@ -544,7 +544,7 @@ TEST_F(DaoOpenTypes, TypedReadsGiveWhatTheValueGivesForEveryStoredKind) {
           EXPECT_EQ(alone, stored[r][static_cast<size_t>(i)]);
         }
         if (alone == ValueKind::Long || alone == ValueKind::Double) {
-          EXPECT_EQ(got, expected[r][static_cast<size_t>(i)][1]);
+          EXPECT_EQ(got, expected[r][static_cast<size_t>(i)][4]);
         } else {
           EXPECT_EQ(together, -7.25);
         }
