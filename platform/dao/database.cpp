@@ -72,6 +72,15 @@ std::shared_ptr<DbCore> connect(const std::filesystem::path& path, bool create =
   return core;
 }
 
+// A connection outside the layer's shared state, with its temporary storage in memory as
+// on every connection of the layer.
+Connection open_aside(const std::filesystem::path& path, int flags) {
+  Connection db = open_connection(path, flags);
+  const int rc = sqlite3_exec(db.get(), "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) detail::raise_engine_error(db.get(), rc, path);
+  return db;
+}
+
 // The engine's quick check of the file on a read-only connection of its own, outside the
 // layer's shared state (its registry of connections, the statement last run), so that
 // it may run on any thread.
@@ -79,12 +88,9 @@ std::vector<std::string> quick_check(const std::filesystem::path& path) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec))
     raise(err::FileNotFound, "Could not find file '" + path.string() + "'.");
-  Connection db = open_connection(path, SQLITE_OPEN_READONLY);
-  // Temporary storage in memory, as on every connection of the layer.
-  int rc = sqlite3_exec(db.get(), "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) detail::raise_engine_error(db.get(), rc, path);
+  Connection db = open_aside(path, SQLITE_OPEN_READONLY);
   sqlite3_stmt* prepared = nullptr;
-  rc = sqlite3_prepare_v2(db.get(), "PRAGMA quick_check(20)", -1, &prepared, nullptr);
+  int rc = sqlite3_prepare_v2(db.get(), "PRAGMA quick_check(20)", -1, &prepared, nullptr);
   std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> s(prepared, sqlite3_finalize);
   if (rc != SQLITE_OK) detail::raise_engine_error(db.get(), rc, path);
   std::vector<std::string> problems;
@@ -223,9 +229,7 @@ void Database::CompactDatabase(const std::filesystem::path& source,
   if (as_it_stands) {
     // A writable connection, though nothing is written through it: the engine keeps
     // the rows' own numbers in the copy only for a source it could write.
-    Connection db = open_connection(source, SQLITE_OPEN_READWRITE);
-    const int rc = sqlite3_exec(db.get(), "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) detail::raise_engine_error(db.get(), rc, source);
+    Connection db = open_aside(source, SQLITE_OPEN_READWRITE);
     vacuum_into(db.get(), source, target);
     return;
   }

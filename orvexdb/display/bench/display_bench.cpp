@@ -234,8 +234,8 @@ double file_copy_floor(const std::filesystem::path& survey) {
 void leave_working_copy(const std::filesystem::path& survey) {
   const int32_t node = readings_node(survey);
   kestrine::dao::Database db = kestrine::dao::Database::Open(survey);
-  db.Execute("SELECT * INTO [CurReading] From [Readings Data Table] WHERE Owner = " +
-             std::to_string(node));
+  db.ExecuteKeyedCopy("SELECT * INTO [CurReading] From [Readings Data Table] WHERE Owner = " +
+                      std::to_string(node));
   db.Close();
   kestrine::dao::Database::CheckpointFile(survey);
 }

@@ -14,6 +14,8 @@
 #include "prompt/prompt.h"
 
 #include <cerrno>
+#include <cstring>
+#include <fstream>
 #include <future>
 #include <optional>
 #include <stdexcept>
@@ -228,6 +230,15 @@ void refuse_if_damaged(const fs::path& database, std::vector<std::string> proble
   throw;
 }
 
+// A file whose header says it keeps a write-ahead journal, which the engine makes beside
+// it whenever it is opened (another engine client may have closed it so).
+bool write_ahead_header(const fs::path& database) {
+  char header[20] = {};
+  std::ifstream in(database, std::ios::binary);
+  return in.read(header, sizeof header) && std::memcmp(header, "SQLite format 3", 16) == 0 &&
+         header[18] == 2;
+}
+
 // The exact copy, checked: it is complete when the copy call succeeded and it holds as
 // many bytes as the file.
 void copy_whole(const fs::path& from, const fs::path& to, const FileCopy& copy) {
@@ -260,7 +271,10 @@ void back_up_and_compact(const fs::path& database, const FileCopy& copy_file) {
   };
   // A damaged file is neither copied over the last good backup nor compacted: the
   // compaction would carry the damage into a fresh file.
-  const bool journal_beside = engine_side_files_beside(database);
+  // A file that has or will have a journal beside it is checked and checkpointed first:
+  // a check on a thread of its own would leave the journal the engine makes, and the
+  // file uncompacted because of it.
+  const bool journal_beside = engine_side_files_beside(database) || write_ahead_header(database);
   if (journal_beside) {
     refuse_if_damaged(database, Database::CheckFile(database));
     // Rows committed by a program that ended without closing the file are still in its

@@ -13,16 +13,14 @@ namespace orvex::processing {
 namespace {
 
 // True where every reading of the survey is the node's (none of another node, none
-// without one). One read that stops at the first reading of another node.
+// without one; an empty table copies the same either way). One read that stops at the
+// first reading of another node.
 bool holds_every_reading(kestrine::dao::Database& database, int32_t node) {
   kestrine::dao::Recordset others =
       database.OpenRecordset("SELECT TOP 1 Owner FROM [Readings Data Table] WHERE Owner <> " +
                                  std::to_string(node) + " OR Owner Is Null",
                              kestrine::dao::RecordsetType::ForwardOnly);
-  if (!others.IsEOF()) return false;
-  kestrine::dao::Recordset mine = database.OpenRecordset(
-      "SELECT TOP 1 Owner FROM [Readings Data Table]", kestrine::dao::RecordsetType::ForwardOnly);
-  return !mine.IsEOF();
+  return others.IsEOF();
 }
 
 }  // namespace

@@ -610,6 +610,26 @@ TEST_F(DatabaseFileTest, TheCheckBesideTheCopiesDecidesWhetherTheyTakeTheirPlace
   }
 }
 
+// A file another engine client closed with its journal mode left at write-ahead has no
+// journal beside it, but the engine makes one whenever it opens the file: the file is
+// still backed up and compacted into place, with no journal left beside it.
+TEST_F(DatabaseFileTest, AFileLeftInWriteAheadModeIsCompactedWithNoJournalLeftBeside) {
+  const std::string p = make_database("survey.mdb");
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open(p.c_str(), &raw), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(raw, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(raw);
+  ASSERT_FALSE(fs::exists(p + "-wal"));
+  const ino_t id = file_id(p);
+  back_up_and_compact(p, {});
+  EXPECT_EQ(leftovers(), std::vector<std::string>{});
+  for (const char* side : {"-wal", "-shm"}) EXPECT_FALSE(fs::exists(p + side)) << side;
+  EXPECT_NE(file_id(p), id);
+  EXPECT_EQ(engine_answer(p, "PRAGMA freelist_count"), "0");
+  EXPECT_EQ(engine_answer(p, "SELECT COUNT(*) FROM [Things]"), "2");
+  EXPECT_EQ(engine_answer(path("survey.bak"), "SELECT COUNT(*) FROM [Things]"), "2");
+}
+
 class SurveyOpenTest : public db::testing::SurveyDbTest {
  protected:
   void SetUp() override {

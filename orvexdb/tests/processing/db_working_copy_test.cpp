@@ -106,6 +106,9 @@ TEST_F(WorkingCopyTest, TheCopyHoldsTheNodesRowsWhateverElseTheTableHolds) {
     const Rows before = stored_rows(node_a_);
     processing::create_current_reading_table(node_a_);
     EXPECT_EQ(all_fields(db(), "SELECT * FROM [CurReading]"), node_rows);
+    // Each row is kept under its reading ID: a second copy of the rows is refused.
+    EXPECT_THROW(db().Execute("INSERT INTO [CurReading] SELECT * FROM [CurReading]"),
+                 kestrine::dao::Error);
     open_copy();
     edit_copy();
     ASSERT_TRUE(store_current_reading_dataset());
