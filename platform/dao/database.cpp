@@ -81,6 +81,17 @@ Connection open_aside(const std::filesystem::path& path, int flags) {
   return db;
 }
 
+// A statement of a connection outside the layer's shared state, finalized however its
+// use ends.
+using Statement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
+Statement prepare_aside(sqlite3* db, const char* sql, const std::filesystem::path& path) {
+  sqlite3_stmt* prepared = nullptr;
+  const int rc = sqlite3_prepare_v2(db, sql, -1, &prepared, nullptr);
+  Statement s(prepared, sqlite3_finalize);
+  if (rc != SQLITE_OK) detail::raise_engine_error(db, rc, path);
+  return s;
+}
+
 // The engine's quick check of the file on a read-only connection of its own, outside the
 // layer's shared state (its registry of connections, the statement last run), so that
 // it may run on any thread.
@@ -89,11 +100,9 @@ std::vector<std::string> quick_check(const std::filesystem::path& path) {
   if (!std::filesystem::is_regular_file(path, ec))
     raise(err::FileNotFound, "Could not find file '" + path.string() + "'.");
   Connection db = open_aside(path, SQLITE_OPEN_READONLY);
-  sqlite3_stmt* prepared = nullptr;
-  int rc = sqlite3_prepare_v2(db.get(), "PRAGMA quick_check(20)", -1, &prepared, nullptr);
-  std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> s(prepared, sqlite3_finalize);
-  if (rc != SQLITE_OK) detail::raise_engine_error(db.get(), rc, path);
+  const Statement s = prepare_aside(db.get(), "PRAGMA quick_check(20)", path);
   std::vector<std::string> problems;
+  int rc;
   while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
     // A row may hold several findings, one a line, under a heading of the schema.
     const unsigned char* t = sqlite3_column_text(s.get(), 0);
@@ -204,13 +213,10 @@ namespace {
 // copy fails.
 void vacuum_into(sqlite3* db, const std::filesystem::path& source,
                  const std::filesystem::path& target) {
-  sqlite3_stmt* prepared = nullptr;
-  int rc = sqlite3_prepare_v2(db, "VACUUM INTO ?1", -1, &prepared, nullptr);
-  std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> s(prepared, sqlite3_finalize);
-  if (rc != SQLITE_OK) detail::raise_engine_error(db, rc, source);
+  const Statement s = prepare_aside(db, "VACUUM INTO ?1", source);
   const std::string t = target.string();
   sqlite3_bind_text(s.get(), 1, t.c_str(), -1, SQLITE_TRANSIENT);
-  rc = sqlite3_step(s.get());
+  const int rc = sqlite3_step(s.get());
   if (rc != SQLITE_DONE) {
     std::error_code ec;
     std::filesystem::remove(target, ec);  // nothing half-written stays behind

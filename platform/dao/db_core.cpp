@@ -151,46 +151,43 @@ JetType type_from_decl(const std::string& decl) {
   if (d.find("BLOB") != std::string::npos) return JetType::LongBinary;
   return JetType::Double;
 }
-// For its lifetime, a connection built to overwrite every freed page with zeros leaves
-// the pages it frees as they are, and overwrites only what it writes anyway.
-class FastSecureDelete {
+// For its lifetime, the connection (none: nothing is done) runs `during`, and runs
+// `after` at its end, on errors too.
+class PragmaScope {
  public:
-  explicit FastSecureDelete(sqlite3* db) : db_(db) {
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db_, "PRAGMA secure_delete", -1, &s, nullptr) == SQLITE_OK &&
-        sqlite3_step(s) == SQLITE_ROW)
-      on_ = sqlite3_column_int(s, 0) == 1;
-    sqlite3_finalize(s);
-    if (on_) sqlite3_exec(db_, "PRAGMA secure_delete = FAST", nullptr, nullptr, nullptr);
+  PragmaScope(sqlite3* db, const char* during, const char* after) : db_(db), after_(after) {
+    if (db_) sqlite3_exec(db_, during, nullptr, nullptr, nullptr);
   }
-  ~FastSecureDelete() {
-    if (on_) sqlite3_exec(db_, "PRAGMA secure_delete = ON", nullptr, nullptr, nullptr);
+  ~PragmaScope() {
+    if (db_) sqlite3_exec(db_, after_, nullptr, nullptr, nullptr);
   }
-  FastSecureDelete(const FastSecureDelete&) = delete;
-  FastSecureDelete& operator=(const FastSecureDelete&) = delete;
+  PragmaScope(const PragmaScope&) = delete;
+  PragmaScope& operator=(const PragmaScope&) = delete;
 
  private:
   sqlite3* db_;
-  bool on_ = false;
+  const char* after_;
 };
 
-// For its lifetime (when `on`), statements the connection prepares leave CHECK
-// constraints untested. Turning the flag either way makes the engine prepare its cached
-// statements afresh, so none keeps the other setting.
-class UncheckedCopy {
- public:
-  UncheckedCopy(sqlite3* db, bool on) : db_(on ? db : nullptr) {
-    if (db_) sqlite3_exec(db_, "PRAGMA ignore_check_constraints = 1", nullptr, nullptr, nullptr);
-  }
-  ~UncheckedCopy() {
-    if (db_) sqlite3_exec(db_, "PRAGMA ignore_check_constraints = 0", nullptr, nullptr, nullptr);
-  }
-  UncheckedCopy(const UncheckedCopy&) = delete;
-  UncheckedCopy& operator=(const UncheckedCopy&) = delete;
+// A connection built to overwrite every freed page with zeros leaves the pages it frees
+// as they are, and overwrites only what it writes anyway.
+PragmaScope fast_secure_delete(sqlite3* db) {
+  sqlite3_stmt* s = nullptr;
+  bool on = false;
+  if (sqlite3_prepare_v2(db, "PRAGMA secure_delete", -1, &s, nullptr) == SQLITE_OK &&
+      sqlite3_step(s) == SQLITE_ROW)
+    on = sqlite3_column_int(s, 0) == 1;
+  sqlite3_finalize(s);
+  return {on ? db : nullptr, "PRAGMA secure_delete = FAST", "PRAGMA secure_delete = ON"};
+}
 
- private:
-  sqlite3* db_;
-};
+// When `on`, statements the connection prepares leave CHECK constraints untested.
+// Turning the flag either way makes the engine prepare its cached statements afresh, so
+// none keeps the other setting.
+PragmaScope unchecked_copy(sqlite3* db, bool on) {
+  return {on ? db : nullptr, "PRAGMA ignore_check_constraints = 1",
+          "PRAGMA ignore_check_constraints = 0"};
+}
 
 // Whether `definition` (a table's CREATE TABLE text) declares `column` exactly as a
 // text column of `size` is declared here, its length CHECK included.
@@ -628,7 +625,7 @@ void DbCore::drop_table(const std::string& table_name) {
     // A table dropped goes whole: its freed pages are not each written out once more as
     // zeros, which cost as much as writing the table. Rows deleted from a table that
     // stays are still overwritten.
-    FastSecureDelete fast(db_);
+    const PragmaScope fast = fast_secure_delete(db_);
     exec("DROP TABLE " + quote_identifier(t->name));
   }
   run("DELETE FROM " + quote_identifier(kCatalogueTable) + " WHERE TableName = ?1",
@@ -748,7 +745,7 @@ void DbCore::select_into(const std::string& target, const std::string& select_sq
   Savepoint sp(*this);
   create_table(target, cols, key_column);
   {
-    UncheckedCopy copy(db_, unchecked);
+    const PragmaScope copy = unchecked_copy(db_, unchecked);
     run("INSERT INTO " + quote_identifier(target) + " " + select_sql, params);
   }
   sp.release();

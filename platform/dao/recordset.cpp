@@ -1297,9 +1297,10 @@ bool Field::is_null() const {
   return value_ref().is_null();
 }
 
-ValueKind Field::stored_kind() const {
-  if (!on_forward_row()) return value_ref().kind();
-  switch (sqlite3_column_type(rs_->forward_stmt, index_ + 1)) {
+namespace {
+// The kind of a value the engine stores as `type`.
+ValueKind stored_kind_of(int type) {
+  switch (type) {
     case SQLITE_NULL:
       return ValueKind::Null;
     case SQLITE_INTEGER:
@@ -1312,25 +1313,20 @@ ValueKind Field::stored_kind() const {
       return ValueKind::Binary;
   }
 }
+}  // namespace
+
+ValueKind Field::stored_kind() const {
+  if (!on_forward_row()) return value_ref().kind();
+  return stored_kind_of(sqlite3_column_type(rs_->forward_stmt, index_ + 1));
+}
 
 ValueKind Field::read_stored_double(double& out) const {
   if (rs_->fields[static_cast<size_t>(index_)].type == JetType::Double && on_forward_row()) {
     // The kind is taken before the number, which may convert the value as stored.
     sqlite3_value* v = sqlite3_column_value(rs_->forward_stmt, index_ + 1);
-    switch (sqlite3_value_type(v)) {
-      case SQLITE_NULL:
-        return ValueKind::Null;
-      case SQLITE_INTEGER:
-        out = sqlite3_value_double(v);
-        return ValueKind::Long;
-      case SQLITE_FLOAT:
-        out = sqlite3_value_double(v);
-        return ValueKind::Double;
-      case SQLITE_TEXT:
-        return ValueKind::Text;
-      default:
-        return ValueKind::Binary;
-    }
+    const ValueKind kind = stored_kind_of(sqlite3_value_type(v));
+    if (kind == ValueKind::Long || kind == ValueKind::Double) out = sqlite3_value_double(v);
+    return kind;
   }
   const ValueKind kind = stored_kind();
   if (kind == ValueKind::Long || kind == ValueKind::Double) read_double(out);

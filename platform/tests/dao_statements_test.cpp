@@ -352,7 +352,8 @@ TEST_P(DaoKeyedCopy, HoldsWhatSelectIntoHolds) {
               {kestrine::dao::Value(std::vector<unsigned char>{1, 2, 0, 4})});
   db_.Execute(copy_into("Plain"));
   db_.ExecuteKeyedCopy(copy_into("Keyed"));
-  EXPECT_EQ(db_.RecordsAffected(), std::stol(flat(db_, "SELECT Count(*) FROM [Plain]")));
+  EXPECT_EQ(db_.RecordsAffected(),
+            db_.OpenRecordset("SELECT Count(*) FROM [Plain]").Fields(0).value().as_long());
   auto& defs = db_.GetTableDefs();
   defs.Refresh();
   const kestrine::dao::FieldDefs plain = defs("Plain").Fields(), keyed = defs("Keyed").Fields();

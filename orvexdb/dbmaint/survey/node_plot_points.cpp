@@ -65,6 +65,7 @@ std::optional<std::vector<double>> sorted_stored_plot_points(int32_t node) {
       points.push_back(v.real_unchecked());
     }
   } catch (const std::exception&) {
+    // A failed read: the engine's own query runs, and reports it as it always has.
     return std::nullopt;
   }
   std::sort(points.begin(), points.end());

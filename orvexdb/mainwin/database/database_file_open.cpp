@@ -270,10 +270,9 @@ void back_up_and_compact(const fs::path& database, const FileCopy& copy_file) {
     fs::remove(copy, ec);
   };
   // A damaged file is neither copied over the last good backup nor compacted: the
-  // compaction would carry the damage into a fresh file.
-  // A file that has or will have a journal beside it is checked and checkpointed first:
-  // a check on a thread of its own would leave the journal the engine makes, and the
-  // file uncompacted because of it.
+  // compaction would carry the damage into a fresh file. A file that has or will have a
+  // journal beside it is checked and checkpointed first: a check on a thread of its own
+  // would leave the journal the engine makes, and the file uncompacted because of it.
   const bool journal_beside = engine_side_files_beside(database) || write_ahead_header(database);
   if (journal_beside) {
     refuse_if_damaged(database, Database::CheckFile(database));

@@ -37,7 +37,7 @@ void create_current_reading_table(const int32_t& node) {
   kestrine::dao::Database& database = db::survey_database().database;
   // Where the node holds every reading, the copy is of the whole table: kept under their
   // own reading IDs, the rows then go over as they are stored, not taken apart into
-  // their 141 columns and put together again (half the copy's time).
+  // their 141 columns and put together again.
   const std::string sql =
       "SELECT * INTO [CurReading] From [Readings Data Table]" +
       (holds_every_reading(database, wanted) ? std::string()

@@ -70,6 +70,7 @@ bool distinct_plot_point_rows(const std::string& x, const std::string& y,
       rows.push_back(r);
     }
   } catch (const kestrine::dao::Error&) {
+    // A failed read: the engine's own query runs, and reports it as it always has.
     return false;
   }
   std::sort(rows.begin(), rows.end(),

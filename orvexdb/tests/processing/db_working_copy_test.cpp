@@ -113,10 +113,10 @@ TEST_F(WorkingCopyTest, TheCopyHoldsTheNodesRowsWhateverElseTheTableHolds) {
     edit_copy();
     ASSERT_TRUE(store_current_reading_dataset());
     EXPECT_EQ(stored_rows(node_a_), (Rows{{before[0].first, 42.0}, before[1]}));
-    EXPECT_EQ(std::stol(db().OpenRecordset("SELECT Count(*) FROM [Readings Data Table]")
-                            .Fields(0)
-                            .value()
-                            .as_text()),
+    EXPECT_EQ(db().OpenRecordset("SELECT Count(*) FROM [Readings Data Table]")
+                  .Fields(0)
+                  .value()
+                  .as_long(),
               others == Others::None ? 2 : 3);
   }
 }
