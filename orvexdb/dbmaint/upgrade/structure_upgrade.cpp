@@ -218,7 +218,8 @@ void write_version_records(kestrine::dao::Database& db, const std::vector<std::s
   }
 }
 
-void upgrade(kestrine::dao::Database& database, int32_t& status) {
+void upgrade(kestrine::dao::Database& database, int32_t& status,
+             const std::function<void()>& once_checked) {
   std::vector<std::string> names = table_names(database);
   if (is_older_format(database, names)) {
     upgrade_state().is_corvel_database = -1;
@@ -235,6 +236,7 @@ void upgrade(kestrine::dao::Database& database, int32_t& status) {
     database.Close();
     return;
   }
+  if (once_checked) once_checked();
   for (const std::string& name : names) upgrade_table(database, name);
   database.GetTableDefs().Refresh();
   write_version_records(database, names);
@@ -252,13 +254,14 @@ std::string jet_date_literal(double day_number) {
   return text;
 }
 
-void update_database(kestrine::dao::Database& database, int32_t& status) {
+void update_database(kestrine::dao::Database& database, int32_t& status,
+                     const std::function<void()>& once_checked) {
   stage() = kStageStart;
   upgrade_state().is_corvel_database = 0;
   // A value left from an earlier call must not ask for a recomputation.
   upgrade_state().plot_points_need_update = 0;
   try {
-    upgrade(database, status);
+    upgrade(database, status, once_checked);
   } catch (const std::exception& error) {
     kestrine::errors::show_error("An error occurred while updating the database: ", error);
     status = -1;

@@ -6,6 +6,7 @@
 #include "dao/dao.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace orvex::dbmaint {
@@ -20,7 +21,11 @@ namespace orvex::dbmaint {
 // leaves the failing step undone; the database stays open. On success status is left as
 // the caller set it. plot_points_need_update tells whether plot points must be
 // recomputed; the survey record's stage tells how far the upgrade came.
-void update_database(kestrine::dao::Database& database, int32_t& status);
+// `once_checked`, when given, runs once the file has passed the checks, before any step
+// changes it: the open writes back there a working copy an earlier run left, so that the
+// steps reach its rows too. An error it raises is reported as a step's.
+void update_database(kestrine::dao::Database& database, int32_t& status,
+                     const std::function<void()>& once_checked = {});
 
 // The Jet date literal "#dd-mmm-yyyy#" of a day number, with English month names that
 // the database layer reads whatever the locale.

@@ -51,12 +51,15 @@ void announce_stage(const std::string& name) {
   processing::update_stage_timing(0, finished, current, name);
 }
 
-// The structure upgrade, timed.
+// The structure upgrade, timed. A working copy an earlier run left holds the readings'
+// columns of then: its edits go back before the upgrade's steps, so that the columns and
+// repairs they bring reach its rows too. Written back after them, its rows would come in
+// without them.
 void upgrade_structure(db::SurveyDatabase& survey, int32_t& status) {
   using namespace kestrine::debuglog;
   reset_timers();
   start_timer(0);
-  dbmaint::update_database(survey.database, status);
+  dbmaint::update_database(survey.database, status, db::handle_left_over_working_copy);
   stop_timer(0);
   convert_timers(0);
   write_debug_log(1, "update_database " + std::to_string(std::lround(timer_total(0) * 1000)));
@@ -137,6 +140,8 @@ void run_sequence(ShellWindow& window, int16_t mode, std::string& path, int32_t&
     abandon_open(window, mode, path, replaced);
     return;
   }
+  // The upgrade deals with a working copy left behind; this one, with the copy of a file of
+  // the older format, which the upgrade passes over.
   if (writable) db::handle_left_over_working_copy();
   if (writable) averages(1, -1);
   announce_stage("Display database structure ");

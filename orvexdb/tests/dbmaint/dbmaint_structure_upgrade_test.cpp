@@ -66,6 +66,34 @@ TEST_F(UpgradeTest, FileWithoutARequiredTableIsRefusedUnchanged) {
   }
 }
 
+// The caller's step once the checks pass (the open's write-back of a working copy left
+// behind) sees the file before any step changes it, and a file refused or passed over
+// never reaches it.
+TEST_F(UpgradeTest, TheCallersStepRunsOnceTheFileIsCheckedAndBeforeItChanges) {
+  const struct {
+    const char* name;
+    const char* change;
+    bool reached;
+  } cases[] = {
+      {"a program file", "", true},
+      {"an older format", "CREATE TABLE [Survey Header] (ID LONG, CorvelVersion TEXT(32))", false},
+      {"a required table missing", "DROP TABLE [Output Time Windows]", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    start_new_file();
+    make_current_tables();
+    if (*c.change) db().Execute(c.change);
+    std::vector<bool> decay_column_then;
+    run_upgrade(
+        0, [&] { decay_column_then.push_back(has_column("Readings Data Table", "DecayEdited")); });
+    EXPECT_EQ(decay_column_then, c.reached ? std::vector<bool>{false} : std::vector<bool>{});
+    // A refused file is closed.
+    if (!db().IsOpen()) db() = kestrine::dao::Database::Open(file_);
+    EXPECT_EQ(has_column("Readings Data Table", "DecayEdited"), c.reached);
+  }
+}
+
 TEST_F(UpgradeTest, CurrentFileIsLeftAsItIs) {
   make_upgraded_tables();
   db().Execute(

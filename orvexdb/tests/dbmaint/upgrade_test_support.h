@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -100,8 +101,8 @@ class UpgradeTest : public db::testing::SchemaTest {
         "('Version', '2.04')");
   }
 
-  int32_t run_upgrade(int32_t status = 0) {
-    update_database(db(), status);
+  int32_t run_upgrade(int32_t status = 0, const std::function<void()>& once_checked = {}) {
+    update_database(db(), status, once_checked);
     return status;
   }
 

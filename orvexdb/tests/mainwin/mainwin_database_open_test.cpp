@@ -883,6 +883,56 @@ TEST_F(SurveyOpenTest, TheOpenRunsItsStepsInOrderAndStopsWhereTheFileFails) {
   window_.tree = &tree_;
 }
 
+// A working copy left by a run of the version before holds the readings' columns of then:
+// the open that upgrades the file asks about its edits and writes them back as the file
+// stood, then brings every reading, written back or not, up to this version (here the
+// merge mark, which the upgrade adds as 0).
+TEST_F(SurveyOpenTest, EditsLeftInTheWorkingCopyOfAnOlderFileGoBackBeforeItsUpgrade) {
+  struct Case {
+    Answer answer;
+    std::vector<double> stored;
+  };
+  for (const Case& c : {Case{Answer::Yes, {1, 42}}, Case{Answer::No, {1, 2}}}) {
+    SCOPED_TRACE(c.answer == Answer::Yes ? "applied" : "dropped");
+    close_database(window_);
+    const std::string older = path("older.mdb");
+    fs::copy_file(file_, older, fs::copy_options::overwrite_existing);
+    {
+      Database d = Database::Open(older);
+      d.Execute("ALTER TABLE [Readings Data Table] DROP COLUMN Merged");
+      for (double mx : {1.0, 2.0})
+        d.Execute(
+            "INSERT INTO [Readings Data Table] (Owner, Mx, DataMask, UseReading, SurveyType, "
+            "Gain, RxLine, TxLine, RxLineNumber, TxLineNumber, C1, C2, P1, P2, RxDipole, "
+            "PlotPoint) VALUES (?, ?, 0, -1, 1, 1, 'R', 'T', 0, 0, 0, 10, 20, 30, 10, ?)",
+            {Value(node_), Value(mx), Value(mx)});
+      d.Execute("SELECT * INTO [CurReading] FROM [Readings Data Table] WHERE Owner = ?",
+                {Value(node_)});
+      d.Execute("UPDATE [CurReading] SET Mx = 42 WHERE Mx = 2");
+      d.Close();
+    }
+    prompt_->clear();
+    prompt_->queue_answer(c.answer);
+    std::string q = older;
+    int32_t ierr = -1;
+    open_database(window_, kOpenDatabase, q, ierr, show_);
+    ASSERT_EQ(ierr, 0);
+    EXPECT_EQ(prompt_->texts(),
+              std::vector<std::string>{"There are unsaved data edits. Do you wish to apply them?"});
+    std::vector<double> stored, marks;
+    auto rs = db().OpenRecordset(
+        "SELECT Mx, Merged FROM [Readings Data Table] WHERE Owner = ? ORDER BY Mx", {Value(node_)});
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+      stored.push_back(rs.Fields(0).value().as_double());
+      marks.push_back(rs.Fields(1).value().is_null() ? -1 : rs.Fields(1).value().as_double());
+    }
+    rs.Close();
+    EXPECT_EQ(stored, c.stored);
+    EXPECT_EQ(marks, (std::vector<double>{0, 0}));
+    EXPECT_FALSE(file_has_table("CurReading"));
+  }
+}
+
 // A new survey whose open fails after its file is made is not left behind, and one made in
 // place of a survey puts the old survey back: whether its tree fails or a step throws.
 TEST_F(SurveyOpenTest, ANewSurveyWhoseOpenFailsIsRemovedOrPutsTheOldOneBack) {
