@@ -3,6 +3,9 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <fstream>
 #include <future>
 #include <mutex>
 #include <system_error>
@@ -124,9 +127,12 @@ std::vector<std::string> quick_check(const std::filesystem::path& path) {
   return problems;
 }
 
+// The files the engine keeps beside a database: its journals and the write-ahead index.
+constexpr std::array<const char*, 3> kSideFiles = {"-wal", "-shm", "-journal"};
+
 void remove_side_files(const std::filesystem::path& path) {
   std::error_code ec;
-  for (const char* side : {"-wal", "-shm", "-journal"}) {
+  for (const char* side : kSideFiles) {
     std::filesystem::path p = path;
     p += side;
     std::filesystem::remove(p, ec);
@@ -167,6 +173,24 @@ void Database::DeleteDatabaseFile(const std::filesystem::path& path) {
   remove_side_files(path);
   std::error_code ec;
   std::filesystem::remove(path, ec);
+}
+
+bool Database::HasSideFiles(const std::filesystem::path& path) {
+  std::error_code ec;
+  for (const char* side : kSideFiles) {
+    std::filesystem::path p = path;
+    p += side;
+    if (std::filesystem::exists(p, ec)) return true;
+  }
+  return false;
+}
+
+bool Database::KeepsWriteAheadJournal(const std::filesystem::path& path) {
+  // The header's format text, and its read and write versions of 2 for write-ahead.
+  char header[20] = {};
+  std::ifstream in(path, std::ios::binary);
+  return in.read(header, sizeof header) && std::memcmp(header, "SQLite format 3", 16) == 0 &&
+         header[18] == 2;
 }
 
 std::vector<std::string> Database::CheckFile(const std::filesystem::path& path) {
@@ -289,7 +313,9 @@ void Database::run_statement(std::string_view sql, const std::vector<Value>& par
     case K::Select:
       raise(3065, "Cannot execute a select query.");
     case K::SelectInto:
-      c.select_into(tr.table, tr.sql, params, keyed_copy && tr.shape.updatable);
+      // A saved query may repeat a row's key (a join, a union): only a table's rows keep theirs.
+      c.select_into(tr.table, tr.sql, params,
+                    keyed_copy && tr.shape.updatable && !c.is_view(tr.shape.table));
       break;
     case K::CreateTable:
       c.create_table(tr.table, tr.columns);

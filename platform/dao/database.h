@@ -61,6 +61,13 @@ class Database {
   // CheckFile gives, or throws what it throws; it waits for the check when dropped.
   // Without a thread to be had the check runs when its result is asked for.
   static std::future<std::vector<std::string>> CheckFileAside(const std::filesystem::path& path);
+  // Whether the engine has a file of its own beside the file: a journal, or the index of
+  // a write-ahead journal.
+  static bool HasSideFiles(const std::filesystem::path& path);
+  // Whether the file's header asks for a write-ahead journal, which the engine makes
+  // beside the file whenever it opens it (another engine client may have closed it so).
+  // Reads the header alone; false for a file that is not the engine's.
+  static bool KeepsWriteAheadJournal(const std::filesystem::path& path);
   // Writes the committed rows that a write-ahead journal beside the file still holds (a
   // program ended without closing the file) into the file itself, so that a copy of
   // the file alone is the whole database. A file without such a journal is not opened

@@ -315,8 +315,9 @@ INSTANTIATE_TEST_SUITE_P(Sources, DaoSelectIntoSizes, ::testing::ValuesIn(kCopyC
 // copy (the counter left out, two tables, a compound select) is a plain one.
 struct KeyedCopyCase {
   const char* name;
-  const char* copy;  // "{}" stands for the new table
-  bool keyed;        // each row stored under its counter
+  const char* copy;            // "{}" stands for the new table
+  bool keyed;                  // each row stored under its counter
+  const char* view = nullptr;  // a saved query [Repeated] the file holds, made elsewhere
 };
 
 class DaoKeyedCopy : public SurveyFixture, public ::testing::WithParamInterface<KeyedCopyCase> {
@@ -348,6 +349,16 @@ class DaoKeyedCopy : public SurveyFixture, public ::testing::WithParamInterface<
 };
 
 TEST_P(DaoKeyedCopy, HoldsWhatSelectIntoHolds) {
+  if (const char* view = GetParam().view) {
+    db_.Close();
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &raw), SQLITE_OK);
+    const int rc = sqlite3_exec(raw, (std::string("CREATE VIEW Repeated AS ") + view).c_str(),
+                                nullptr, nullptr, nullptr);
+    sqlite3_close(raw);
+    ASSERT_EQ(rc, SQLITE_OK);
+    db_ = kestrine::dao::Database::Open(path_);
+  }
   db_.Execute("UPDATE [Readings Data Table] SET ReadingData = ?, Gain = 0.1 WHERE ReadingID = 2",
               {kestrine::dao::Value(std::vector<unsigned char>{1, 2, 0, 4})});
   db_.Execute(copy_into("Plain"));
@@ -391,6 +402,8 @@ const KeyedCopyCase kKeyedCopies[] = {
      "SELECT ReadingID, Owner INTO [{}] FROM [Readings Data Table] UNION SELECT ID, Owner FROM "
      "[Survey Structure]",
      false},
+    {"ASavedQueryRepeatingTheCounter", "SELECT * INTO [{}] FROM [Repeated]", false,
+     "SELECT * FROM \"Readings Data Table\" UNION ALL SELECT * FROM \"Readings Data Table\""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Copies, DaoKeyedCopy, ::testing::ValuesIn(kKeyedCopies),

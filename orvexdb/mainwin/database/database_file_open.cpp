@@ -14,8 +14,6 @@
 #include "prompt/prompt.h"
 
 #include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <future>
 #include <optional>
 #include <stdexcept>
@@ -206,16 +204,6 @@ void remove_copies_left_beside(const fs::path& database) {
   }
 }
 
-bool engine_side_files_beside(const fs::path& database) {
-  std::error_code ec;
-  for (const char* suffix : {"-wal", "-shm", "-journal"}) {
-    fs::path side = database;
-    side += suffix;
-    if (fs::exists(side, ec)) return true;
-  }
-  return false;
-}
-
 void refuse_if_damaged(const fs::path& database, std::vector<std::string> problems) {
   if (!problems.empty()) throw DamagedSurveyFile(database, std::move(problems));
 }
@@ -228,15 +216,6 @@ void refuse_if_damaged(const fs::path& database, std::vector<std::string> proble
                              " for its backup and its compacted copy. The file was left as "
                              "it was; free some space and open it again.");
   throw;
-}
-
-// A file whose header says it keeps a write-ahead journal, which the engine makes beside
-// it whenever it is opened (another engine client may have closed it so).
-bool write_ahead_header(const fs::path& database) {
-  char header[20] = {};
-  std::ifstream in(database, std::ios::binary);
-  return in.read(header, sizeof header) && std::memcmp(header, "SQLite format 3", 16) == 0 &&
-         header[18] == 2;
 }
 
 // The exact copy, checked: it is complete when the copy call succeeded and it holds as
@@ -273,7 +252,8 @@ void back_up_and_compact(const fs::path& database, const FileCopy& copy_file) {
   // compaction would carry the damage into a fresh file. A file that has or will have a
   // journal beside it is checked and checkpointed first: a check on a thread of its own
   // would leave the journal the engine makes, and the file uncompacted because of it.
-  const bool journal_beside = engine_side_files_beside(database) || write_ahead_header(database);
+  const bool journal_beside =
+      Database::HasSideFiles(database) || Database::KeepsWriteAheadJournal(database);
   if (journal_beside) {
     refuse_if_damaged(database, Database::CheckFile(database));
     // Rows committed by a program that ended without closing the file are still in its
@@ -325,7 +305,7 @@ void back_up_and_compact(const fs::path& database, const FileCopy& copy_file) {
     bool replaced = false;
     // A program that keeps no hold (another engine client) leaves the engine's side
     // files beside a file it has open.
-    if (alone && !engine_side_files_beside(database))
+    if (alone && !Database::HasSideFiles(database))
       replaced = writer.replace_alone([&] {
         fs::rename(copy, backup);
         fs::rename(compacted, database);

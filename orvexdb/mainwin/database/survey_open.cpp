@@ -140,9 +140,11 @@ void run_sequence(ShellWindow& window, int16_t mode, std::string& path, int32_t&
     abandon_open(window, mode, path, replaced);
     return;
   }
-  // The upgrade deals with a working copy left behind; this one, with the copy of a file of
-  // the older format, which the upgrade passes over.
-  if (writable) db::handle_left_over_working_copy();
+  // The upgrade has dealt with a working copy left behind, save in a file of the older
+  // format, which it passes over. Asked again here, a copy whose write-back failed would
+  // ask its question twice in one open.
+  if (writable && dbmaint::upgrade_state().is_corvel_database != 0)
+    db::handle_left_over_working_copy();
   if (writable) averages(1, -1);
   announce_stage("Display database structure ");
   int32_t tree_status = 0;

@@ -615,10 +615,7 @@ TEST_F(DatabaseFileTest, TheCheckBesideTheCopiesDecidesWhetherTheyTakeTheirPlace
 // still backed up and compacted into place, with no journal left beside it.
 TEST_F(DatabaseFileTest, AFileLeftInWriteAheadModeIsCompactedWithNoJournalLeftBeside) {
   const std::string p = make_database("survey.mdb");
-  sqlite3* raw = nullptr;
-  ASSERT_EQ(sqlite3_open(p.c_str(), &raw), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(raw, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr), SQLITE_OK);
-  sqlite3_close(raw);
+  db::testing::run_on_file(p, "PRAGMA journal_mode = WAL");
   ASSERT_FALSE(fs::exists(p + "-wal"));
   const ino_t id = file_id(p);
   back_up_and_compact(p, {});
