@@ -388,6 +388,10 @@ CheckpointHold::CheckpointHold(Database& db) : core_(db.core_handle()) { core_->
 CheckpointHold::~CheckpointHold() { core_->release_checkpoint_hold(); }
 bool Database::ReadOnly() const { return core().read_only(); }
 
+bool Database::HoldsUncommittedWrites() const {
+  return sqlite3_txn_state(core().db(), nullptr) == SQLITE_TXN_WRITE;
+}
+
 std::string Database::Version() const {
   core();
   return std::string("SQLite ") + sqlite3_libversion();

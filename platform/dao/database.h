@@ -132,6 +132,9 @@ class Database {
   bool CheckpointDue() const;
   // The file could not be opened for writing (every write fails with err::ReadOnly).
   bool ReadOnly() const;
+  // Rows this connection wrote are not committed yet (an open transaction or bulk scope
+  // that wrote): another connection to the file reads the file without them.
+  bool HoldsUncommittedWrites() const;
   // The engine's name and version, e.g. "SQLite 3.40.1".
   std::string Version() const;
 

@@ -28,10 +28,14 @@
 #include "progress/progress.h"
 
 #include <algorithm>
+#include <exception>
+#include <future>
 #include <map>
 #include <optional>
 #include <span>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -246,14 +250,104 @@ struct WindowSetState {
   }
 };
 
+// What one part of the stored-order pass read.
+struct PassPart {
+  int32_t read = 0, repaired = 0;
+  bool one_for_one = true;          // false: a row the dynaset does not hold, or one read twice
+  std::vector<const char*> absent;  // the columns a reading asked for that the pass lacks
+  std::exception_ptr failure;
+};
+
+// Reads each row of `stored` into the place its key has among the dynaset's. A part read
+// beside others stays off the event loop: a handler run in a yield could read the
+// readings another thread is writing.
+void read_pass_part(kestrine::dao::Recordset& stored,
+                    const std::unordered_map<std::int64_t, int32_t>& place,
+                    std::vector<char>& placed, size_t made, bool yields, PassPart& part) {
+  try {
+    DisplayRowColumns columns;
+    for (; !stored.IsEOF(); stored.MoveNext()) {
+      const auto found = place.find(stored.GetBookmark().key);
+      if (found == place.end() || placed[static_cast<size_t>(found->second)]) {
+        part.one_for_one = false;
+        return;
+      }
+      const int32_t i = found->second;
+      placed[static_cast<size_t>(i)] = 1;
+      load_reading(stored, columns, i, made, part.repaired);
+      if (++part.read % 100 == 0 && yields) util::yield_to_events();
+    }
+    part.absent = columns.absent();
+  } catch (...) {
+    part.failure = std::current_exception();
+  }
+}
+
+// The stored-order pass in parts of the keys (each reading one range of them, with its
+// share of the conversion), each part on a read-only connection of its own, one part on
+// this thread and the others each on a thread of its own: the connections are opened and
+// closed here. Empty where the pass runs as one: a load too small to pay for the
+// connections, a connection that holds rows the others would not see, or a connection
+// that cannot be opened. The parts' bounds are taken on ReadingID, which keys the copy's
+// rows; they cover every reading, whatever keys the rows.
+std::vector<PassPart> read_in_parts(std::span<const std::int64_t> keys, const std::string& select,
+                                    const std::unordered_map<std::int64_t, int32_t>& place,
+                                    std::vector<char>& placed, size_t made) {
+  kestrine::dao::Database& database = db::survey_database().database;
+  const auto rows = static_cast<int64_t>(keys.size());
+  const int64_t least = std::max<int32_t>(1, node_display_state().rows_per_load_part);
+  const auto parts = static_cast<size_t>(std::min<int64_t>(
+      {4, std::max<unsigned>(1, std::thread::hardware_concurrency()), rows / least}));
+  if (parts < 2 || database.HoldsUncommittedWrites()) return {};
+  std::vector<std::int64_t> sorted(keys.begin(), keys.end());
+  std::sort(sorted.begin(), sorted.end());
+  std::vector<kestrine::dao::Database> connections;
+  std::vector<kestrine::dao::Recordset> stretches;
+  try {
+    for (size_t k = 0; k < parts; ++k) {
+      std::string sql = select;
+      std::vector<Value> bounds;
+      const auto bound = [&](size_t n) {
+        return Value(sorted[static_cast<size_t>(static_cast<int64_t>(n) * rows /
+                                                static_cast<int64_t>(parts)) -
+                            1]);
+      };
+      if (k > 0) sql += " AND [ReadingID] > ?", bounds.push_back(bound(k));
+      if (k + 1 < parts) sql += " AND [ReadingID] <= ?", bounds.push_back(bound(k + 1));
+      connections.push_back(kestrine::dao::Database::Open(database.Name(), true));
+      stretches.push_back(
+          connections.back().OpenRecordset(sql, RecordsetType::ForwardOnly, bounds));
+    }
+  } catch (const std::exception& error) {
+    kestrine::debuglog::write_debug_log(
+        1, std::string("load_display_data: the rows are read on one connection: ") + error.what());
+    return {};
+  }
+  std::vector<PassPart> read(parts);
+  std::vector<std::future<void>> beside;
+  beside.reserve(parts - 1);
+  for (size_t k = 1; k < parts; ++k) {
+    const auto run = [&, k] { read_pass_part(stretches[k], place, placed, made, false, read[k]); };
+    try {
+      beside.push_back(std::async(std::launch::async, run));
+    } catch (const std::system_error&) {
+      beside.push_back(std::async(std::launch::deferred, run));  // no thread to be had
+    }
+  }
+  read_pass_part(stretches[0], place, placed, made, false, read[0]);
+  for (auto& part : beside) part.get();
+  return read;
+}
+
 // The display query's rows loaded into their places, read in the order the copy stores
 // them. Walked in display order, the dynaset fetches each row by its key: once the copy
 // is larger than the engine's page cache, a page read for every row. Read in stored
 // order, rows come in batches of neighbours, in one pass of one statement that reads only
-// the columns a display reading is read from. A row's place is that of its key among the
-// dynaset's (`shown`), which is the bookmark of each row read here. False, with the
-// readings partly placed, where the rows read are not the dynaset's one for one, or where
-// a reading asked for a column of the copy that the pass left out.
+// the columns a display reading is read from (a large load in parts, beside each other).
+// A row's place is that of its key among the dynaset's (`shown`), which is the bookmark
+// of each row read here. False, with the readings partly placed, where the rows read are
+// not the dynaset's one for one, or where a reading asked for a column of the copy that
+// the pass left out; a reading that fails throws once every part has ended.
 bool load_rows_in_stored_order(kestrine::dao::Recordset& shown, const std::string& where,
                                int32_t rows, size_t made, int32_t& repaired_rows) {
   view::ViewState& v = view::view_state();
@@ -268,27 +362,32 @@ bool load_rows_in_stored_order(kestrine::dao::Recordset& shown, const std::strin
     if (db::field_index(shown, column) >= 0)
       columns_read += (columns_read.empty() ? "[" : ", [") + std::string(column) + "]";
   if (columns_read.empty()) return false;
-  auto stored = db::survey_database().database.OpenRecordset(
-      "Select " + columns_read + " FROM [CurReading] WHERE " + where, RecordsetType::ForwardOnly);
-  DisplayRowColumns columns;
+  const std::string select = "Select " + columns_read + " FROM [CurReading] WHERE (" + where + ")";
   std::vector<char> placed(static_cast<size_t>(rows) + 1, 0);
+  std::vector<PassPart> parts = read_in_parts(keys, select, place, placed, made);
+  if (parts.empty()) {
+    auto stored = db::survey_database().database.OpenRecordset(select, RecordsetType::ForwardOnly);
+    parts.emplace_back();
+    read_pass_part(stored, place, placed, made, true, parts.back());
+  }
   int32_t read = 0;
-  for (; !stored.IsEOF(); stored.MoveNext()) {
-    const auto found = place.find(stored.GetBookmark().key);
-    if (found == place.end() || placed[static_cast<size_t>(found->second)]) return false;
-    const int32_t i = found->second;
-    placed[static_cast<size_t>(i)] = 1;
-    load_reading(stored, columns, i, made, repaired_rows);
-    if (++read % 100 == 0) util::yield_to_events();
+  for (const PassPart& part : parts) {
+    if (part.failure) std::rethrow_exception(part.failure);
+    repaired_rows += part.repaired;
+    read += part.read;
+  }
+  for (const PassPart& part : parts) {
+    if (!part.one_for_one) return false;
+    for (const char* column : part.absent)
+      if (db::field_index(shown, column) >= 0) return false;
   }
   if (read != rows) return false;
-  for (const char* column : columns.absent())
-    if (db::field_index(shown, column) >= 0) return false;
   // The current windows follow the readings in display order.
   WindowSetLookup window_sets;
   for (int32_t i = 1; i <= rows; ++i)
     apply_window_set(v.display_readings[static_cast<size_t>(i)], window_sets);
   v.display_reading_count = rows;
+  node_display_state().load_parts = static_cast<int32_t>(parts.size());
   return true;
 }
 
@@ -411,6 +510,7 @@ void load_display_data(const DisplayRedraw& redraw) {
     kestrine::dao::Transaction reading(db::survey_database().database);
     const WindowSetState windows_before = WindowSetState::current();
     bool loaded = false;
+    n.load_parts = 0;
     try {
       loaded = load_rows_in_stored_order(rs, v.display_where_clause, rows, made, repaired_rows);
     } catch (const std::exception& error) {

@@ -11,6 +11,12 @@
 #include "processing/window_sets/time_window_set.h"
 #include "util/runtime/program_preferences.h"
 
+#include <array>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <vector>
+
 namespace orvex::display::testing {
 namespace {
 
@@ -183,6 +189,88 @@ TEST_F(DataLoadTest, NullColumnsTakeTheirRules) {
 // A record the table held before the load, or one it makes, is read from blank: the
 // fields the load leaves unread or sets only for some values keep nothing of the reading
 // the record held, and records past those loaded are blank.
+// A large load reads its rows in parts, each on a connection of its own beside the others:
+// every reading stands where one pass puts it, with its values, decay, cell and windows,
+// whichever keys the copy's rows (its counter, or keys apart from it). A connection that
+// holds rows it has not committed reads them in one pass itself.
+TEST_F(DataLoadTest, ReadInPartsEachReadingStandsWhereOnePassPutsIt) {
+  const int32_t a = add_window_set("A", {1, 2, 3});
+  const int32_t b = add_window_set("B", {5, 6, 7, 8});
+  db::DecayMatrix decay;
+  decay.resize(3);
+  for (int v = 1; v <= 6; ++v)
+    for (int32_t w = 1; w <= 3; ++w) decay.at(v, w) = static_cast<float>(v * 10 + w);
+  const kestrine::dao::Bytes blob = processing::encode_decay(decay);
+  const int32_t owner = lines_[0];
+  for (int32_t k = 0; k < 13; ++k)
+    display_reading(owner, {{"PseudoDepth", Value(10.0 * (1 + k % 3))},
+                            {"PlotPoint", Value(100.0 + 10 * ((k * 7) % 5))},
+                            {"ReadingDateTime", Value(1.0 + k % 2)},
+                            {"Mx", Value(0.5 * k)},
+                            {"SelfPotential", k == 5 ? Value() : Value(1.0 * k)},
+                            {"TimeWindows", Value(k % 2 ? a : b)},
+                            {"NumSamples", Value(k % 3 == 0 ? 3 : 0)},
+                            {"ReadingData", k % 3 == 0 ? Value(blob) : Value()},
+                            {"RxLine", Value(k == 8 ? "300N" : "100N")}});
+  using Loaded = std::tuple<int32_t, double, double, double, double, std::string,
+                            kestrine::dao::Bytes, std::string, std::array<int32_t, 3>>;
+  const auto loaded = [&] {
+    std::vector<Loaded> rows;
+    for (int32_t i = 1; i <= v().display_reading_count; ++i) {
+      const db::ReadingRecord& r = reading_of(i);
+      rows.emplace_back(
+          r.ReadingID, r.PlotPoint, r.PseudoDepth, r.Mx, r.SelfPotential, r.RxLine,
+          r.NumSamples > 0 ? processing::encode_decay(r.ReadingData) : kestrine::dao::Bytes{},
+          r.TimeWindowsName, v().reading_cell[static_cast<size_t>(i)]);
+    }
+    return rows;
+  };
+  NodeDisplayState& n = node_display_state();
+  const bool beside = std::thread::hardware_concurrency() > 1;
+  const struct {
+    const char* copy;
+    const char* made_by;  // nullptr: as the display makes it
+  } copies[] = {
+      {"keyed by its counter", nullptr},
+      {"keyed apart from its counter, the other way round",
+       "SELECT * INTO [CurReading] FROM [Readings Data Table] WHERE Owner = ? ORDER BY "
+       "ReadingID DESC"},
+  };
+  show(3);
+  for (const auto& copy : copies) {
+    SCOPED_TRACE(copy.copy);
+    if (copy.made_by) {
+      db().Execute("DROP TABLE [CurReading]");
+      db().Execute(copy.made_by, {Value(owner)});
+    }
+    n.rows_per_load_part = 1 << 30;
+    load_display_data(redraw_);
+    ASSERT_EQ(n.load_parts, 1);
+    const std::vector<Loaded> one_pass = loaded();
+    ASSERT_EQ(one_pass.size(), 12u) << "the reading on line 300N is not selected";
+    const std::vector<float> windows = v().current_window_centres;
+    for (const int32_t per_part : {5, 2, 1}) {
+      SCOPED_TRACE(per_part);
+      n.rows_per_load_part = per_part;
+      load_display_data(redraw_);
+      if (beside) {
+        EXPECT_GT(n.load_parts, 1);
+      }
+      EXPECT_EQ(loaded(), one_pass);
+      EXPECT_EQ(v().current_window_centres, windows);
+    }
+  }
+
+  const int32_t first = reading_of(1).ReadingID;
+  db().BeginTrans();
+  db().Execute("UPDATE [CurReading] SET Mx = 77 WHERE ReadingID = ?", {Value(first)});
+  load_display_data(redraw_);
+  EXPECT_EQ(n.load_parts, 1);
+  EXPECT_EQ(reading_of(1).ReadingID, first);
+  EXPECT_EQ(reading_of(1).Mx, 77) << "the row as this connection holds it";
+  db().Rollback();
+}
+
 TEST_F(DataLoadTest, EachReadingIsReadIntoABlankRecordWhateverTheTableHeld) {
   for (int32_t i = 0; i < 3; ++i)
     display_reading(lines_[0], {{"PlotPoint", Value(100.0 + 10 * i)},
@@ -466,11 +554,17 @@ TEST_F(DataLoadTest, AnEmptyResultKeepsThePreviousTables) {
 TEST_F(DataLoadTest, ANullDecayOfAReadingWithSamplesStopsTheLoad) {
   display_reading(lines_[0], {{"PlotPoint", Value(100.0)}});
   display_reading(lines_[0], {{"PlotPoint", Value(110.0)}, {"NumSamples", Value(2)}});
-  show(3);
-  ASSERT_FALSE(shown().empty());
-  EXPECT_EQ(shown().back().rfind("An error occurred while loading the data: ", 0), 0u);
-  EXPECT_EQ(v().display_reading_count, 1) << "the rows read so far stay";
-  EXPECT_FALSE(s().display_updating);
+  // Read in one pass, and in parts beside each other.
+  for (const int32_t per_part : {1 << 30, 1}) {
+    SCOPED_TRACE(per_part);
+    node_display_state().rows_per_load_part = per_part;
+    const size_t before = shown().size();
+    show(3);
+    ASSERT_GT(shown().size(), before);
+    EXPECT_EQ(shown().back().rfind("An error occurred while loading the data: ", 0), 0u);
+    EXPECT_EQ(v().display_reading_count, 1) << "the rows read so far stay";
+    EXPECT_FALSE(s().display_updating);
+  }
 }
 
 }  // namespace
