@@ -14,9 +14,14 @@ void prepare_line_matrix(LineDataMatrix& m, int32_t rows, int32_t window_count) 
   m.window_count = window_count < 0 ? 0 : window_count;
   m.line_entry_count = 0;
   // Each entry is cleared as it is started (start_entry): nothing of an earlier line
-  // carries into this one, and the entries keep their storage from line to line.
-  m.line_entries.resize(static_cast<std::size_t>(m.maxdata) + 1);
-  m.line_order.assign(static_cast<std::size_t>(m.maxdata) + 1, 0);
+  // carries into this one, and the entries keep their storage from line to line. Entries
+  // past those of the lines before are made as they are started, not all here: a line of
+  // 100,000 readings would write its 150 MB of entries twice.
+  const auto entries = static_cast<std::size_t>(m.maxdata) + 1;
+  if (m.line_entries.size() > entries) m.line_entries.resize(entries);
+  m.line_entries.reserve(entries);
+  if (m.line_entries.empty()) m.line_entries.emplace_back();
+  m.line_order.assign(entries, 0);
 }
 
 const LineEntry& entry_at_position(const LineDataMatrix& m, int32_t position) {
@@ -36,8 +41,13 @@ namespace {
 LineEntry& start_entry(LineDataMatrix& m, int32_t n) {
   if (n > m.maxdata) {
     m.maxdata += kMatrixGrowth;
-    m.line_entries.resize(static_cast<std::size_t>(m.maxdata) + 1);
     m.line_order.resize(static_cast<std::size_t>(m.maxdata) + 1, 0);
+  }
+  m.line_entry_count = n;
+  if (static_cast<std::size_t>(n) == m.line_entries.size()) {
+    LineEntry& made = m.line_entries.emplace_back();
+    made.window_table.reset(m.window_count);
+    return made;
   }
   LineEntry& e = m.line_entries[static_cast<std::size_t>(n)];
   // Cleared by copying a fresh entry, its window table's storage kept.
@@ -46,7 +56,6 @@ LineEntry& start_entry(LineDataMatrix& m, int32_t n) {
   e = fresh;
   table.reset(m.window_count);
   e.window_table = std::move(table);
-  m.line_entry_count = n;
   return e;
 }
 
