@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "base/file_access.h"
+#include "base/text.h"
 #include "dao/dao_error.h"
 #include "dao/db_core.h"
 #include "dao/layer_state.h"
@@ -197,10 +198,12 @@ std::vector<std::string> Database::CheckFile(const std::filesystem::path& path) 
   return quick_check(path);
 }
 
+bool Database::ConnectionsRunOnThreads() { return sqlite3_threadsafe() != 0; }
+
 std::future<std::vector<std::string>> Database::CheckFileAside(const std::filesystem::path& path) {
   set_up_engine();
   // An engine built without its locks has one thread: the check then runs when asked.
-  if (sqlite3_threadsafe() != 0) {
+  if (ConnectionsRunOnThreads()) {
     try {
       return std::async(std::launch::async, quick_check, path);
     } catch (const std::system_error&) {
@@ -390,6 +393,27 @@ bool Database::ReadOnly() const { return core().read_only(); }
 
 bool Database::HoldsUncommittedWrites() const {
   return sqlite3_txn_state(core().db(), nullptr) == SQLITE_TXN_WRITE;
+}
+
+bool Database::IsRowKey(std::string_view table, std::string_view column) {
+  DbCore& c = core();
+  const auto t = c.table(table);
+  if (!t || t->find(column) < 0) return false;
+  // The engine's row key is the one column of an integer primary key, declared INTEGER.
+  detail::StmtUse s(c.statement("SELECT name, type FROM pragma_table_info(?1) WHERE pk > 0"));
+  sqlite3_bind_text(s.get(), 1, t->name.c_str(), -1, SQLITE_TRANSIENT);
+  int keys = 0;
+  bool named = false;
+  int rc;
+  while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+    ++keys;
+    const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0));
+    const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 1));
+    named = name && type && base::equal_ignoring_ascii_case(name, column) &&
+            base::equal_ignoring_ascii_case(type, "INTEGER");
+  }
+  if (rc != SQLITE_DONE) c.fail(rc);
+  return keys == 1 && named;
 }
 
 std::string Database::Version() const {

@@ -61,6 +61,9 @@ class Database {
   // CheckFile gives, or throws what it throws; it waits for the check when dropped.
   // Without a thread to be had the check runs when its result is asked for.
   static std::future<std::vector<std::string>> CheckFileAside(const std::filesystem::path& path);
+  // Whether connections may be used on threads of their own, one thread each (the engine
+  // was built with its locks).
+  static bool ConnectionsRunOnThreads();
   // Whether the engine has a file of its own beside the file: a journal, or the index of
   // a write-ahead journal.
   static bool HasSideFiles(const std::filesystem::path& path);
@@ -135,6 +138,9 @@ class Database {
   // Rows this connection wrote are not committed yet (an open transaction or bulk scope
   // that wrote): another connection to the file reads the file without them.
   bool HoldsUncommittedWrites() const;
+  // Whether the table's rows are stored by the values of `column` (its one integer key),
+  // so that a range of them reads only that stretch of the table.
+  bool IsRowKey(std::string_view table, std::string_view column);
   // The engine's name and version, e.g. "SQLite 3.40.1".
   std::string Version() const;
 

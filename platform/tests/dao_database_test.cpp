@@ -125,6 +125,57 @@ TEST_F(DaoDatabase, BatchedWritesReachAnotherConnection) {
   EXPECT_EQ(flat(reopened, "SELECT Count(*) FROM [Readings Data Table] WHERE Owner = 41"), "20");
 }
 
+// A table's row key is the one integer key its rows are stored by: the layer's counter,
+// the counter a keyed copy keeps; not a plain copy's counter, a key of two columns, a key
+// of another type, another column, or a name the file lacks.
+TEST_F(DaoDatabase, ARowKeyIsTheOneIntegerKeyTheRowsAreStoredBy) {
+  db_.ExecuteKeyedCopy("SELECT * INTO [Keyed] FROM [Readings Data Table]");
+  db_.Execute("SELECT * INTO [Plain] FROM [Readings Data Table]");
+  db_.Execute("CREATE TABLE [Pair] (A LONG, B LONG, CONSTRAINT K PRIMARY KEY (A, B))");
+  db_.Execute("CREATE TABLE [Named] (Code TEXT(8), CONSTRAINT K PRIMARY KEY (Code))");
+  const struct {
+    const char* table;
+    const char* column;
+    bool key;
+  } cases[] = {
+      {"Readings Data Table", "ReadingID", true},
+      {"readings data table", "readingid", true},
+      {"Keyed", "ReadingID", true},
+      {"Plain", "ReadingID", false},
+      {"Pair", "A", false},
+      {"Named", "Code", false},
+      {"Readings Data Table", "Owner", false},
+      {"Readings Data Table", "Missing", false},
+      {"Missing", "ReadingID", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.table) + "." + c.column);
+    EXPECT_EQ(db_.IsRowKey(c.table, c.column), c.key);
+  }
+}
+
+// Rows written and not yet committed, which another connection reads the file without.
+TEST_F(DaoDatabase, UncommittedWritesAreThoseOfAnOpenWriteOrBulkScope) {
+  EXPECT_FALSE(db_.HoldsUncommittedWrites());
+  db_.BeginTrans();
+  EXPECT_EQ(flat(db_, "SELECT Count(*) FROM [Readings Data Table]"), "4");
+  EXPECT_FALSE(db_.HoldsUncommittedWrites()) << "a transaction that only read";
+  db_.Execute("DELETE * FROM [Readings Data Table] WHERE Owner = 2");
+  EXPECT_TRUE(db_.HoldsUncommittedWrites());
+  db_.CommitTrans();
+  EXPECT_FALSE(db_.HoldsUncommittedWrites());
+  {
+    kestrine::dao::Recordset rs = db_.OpenRecordset("SELECT * FROM [Readings Data Table]");
+    kestrine::dao::BulkWrite scope(db_);
+    rs.AddNew();
+    rs.Fields("Owner") = Value(40);
+    rs.Update();
+    EXPECT_TRUE(db_.HoldsUncommittedWrites());
+    db_.Flush();
+    EXPECT_FALSE(db_.HoldsUncommittedWrites());
+  }
+}
+
 TEST_F(DaoDatabase, CompactWritesANewFileAndKeepsTheOriginal) {
   kestrine::dao::Recordset rs = db_.OpenRecordset("Readings Data Table");
   rs.AddNew();

@@ -28,6 +28,7 @@
 #include "progress/progress.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <future>
 #include <map>
@@ -261,15 +262,20 @@ struct PassPart {
 // Reads each row of `stored` into the place its key has among the dynaset's. A part read
 // beside others stays off the event loop: a handler run in a yield could read the
 // readings another thread is writing.
+// A part that fails, or meets a row it cannot place, stops the others (`stop`): the load
+// reads in display order then.
 void read_pass_part(kestrine::dao::Recordset& stored,
                     const std::unordered_map<std::int64_t, int32_t>& place,
-                    std::vector<char>& placed, size_t made, bool yields, PassPart& part) {
+                    std::vector<char>& placed, size_t made, bool yields, std::atomic<bool>& stop,
+                    PassPart& part) {
   try {
     DisplayRowColumns columns;
     for (; !stored.IsEOF(); stored.MoveNext()) {
+      if (stop.load(std::memory_order_relaxed)) return;
       const auto found = place.find(stored.GetBookmark().key);
       if (found == place.end() || placed[static_cast<size_t>(found->second)]) {
         part.one_for_one = false;
+        stop = true;
         return;
       }
       const int32_t i = found->second;
@@ -280,16 +286,18 @@ void read_pass_part(kestrine::dao::Recordset& stored,
     part.absent = columns.absent();
   } catch (...) {
     part.failure = std::current_exception();
+    stop = true;
   }
 }
 
 // The stored-order pass in parts of the keys (each reading one range of them, with its
 // share of the conversion), each part on a read-only connection of its own, one part on
 // this thread and the others each on a thread of its own: the connections are opened and
-// closed here. Empty where the pass runs as one: a load too small to pay for the
-// connections, a connection that holds rows the others would not see, or a connection
-// that cannot be opened. The parts' bounds are taken on ReadingID, which keys the copy's
-// rows; they cover every reading, whatever keys the rows.
+// closed here. The parts' bounds are taken on ReadingID, the key the copy stores its rows
+// by (the dynaset's keys). Empty where the pass runs as one: a load too small to pay for
+// the connections, an engine without the locks for threads, a copy stored by another key
+// (where each part would read the whole table), a connection that holds rows the others
+// would not see, or a connection that cannot be opened.
 std::vector<PassPart> read_in_parts(std::span<const std::int64_t> keys, const std::string& select,
                                     const std::unordered_map<std::int64_t, int32_t>& place,
                                     std::vector<char>& placed, size_t made) {
@@ -298,7 +306,9 @@ std::vector<PassPart> read_in_parts(std::span<const std::int64_t> keys, const st
   const int64_t least = std::max<int32_t>(1, node_display_state().rows_per_load_part);
   const auto parts = static_cast<size_t>(std::min<int64_t>(
       {4, std::max<unsigned>(1, std::thread::hardware_concurrency()), rows / least}));
-  if (parts < 2 || database.HoldsUncommittedWrites()) return {};
+  if (parts < 2 || !kestrine::dao::Database::ConnectionsRunOnThreads() ||
+      database.HoldsUncommittedWrites() || !database.IsRowKey("CurReading", "ReadingID"))
+    return {};
   std::vector<std::int64_t> sorted(keys.begin(), keys.end());
   std::sort(sorted.begin(), sorted.end());
   std::vector<kestrine::dao::Database> connections;
@@ -324,17 +334,20 @@ std::vector<PassPart> read_in_parts(std::span<const std::int64_t> keys, const st
     return {};
   }
   std::vector<PassPart> read(parts);
+  std::atomic<bool> stop = false;
   std::vector<std::future<void>> beside;
   beside.reserve(parts - 1);
   for (size_t k = 1; k < parts; ++k) {
-    const auto run = [&, k] { read_pass_part(stretches[k], place, placed, made, false, read[k]); };
+    const auto run = [&, k] {
+      read_pass_part(stretches[k], place, placed, made, false, stop, read[k]);
+    };
     try {
       beside.push_back(std::async(std::launch::async, run));
     } catch (const std::system_error&) {
       beside.push_back(std::async(std::launch::deferred, run));  // no thread to be had
     }
   }
-  read_pass_part(stretches[0], place, placed, made, false, read[0]);
+  read_pass_part(stretches[0], place, placed, made, false, stop, read[0]);
   for (auto& part : beside) part.get();
   return read;
 }
@@ -368,7 +381,8 @@ bool load_rows_in_stored_order(kestrine::dao::Recordset& shown, const std::strin
   if (parts.empty()) {
     auto stored = db::survey_database().database.OpenRecordset(select, RecordsetType::ForwardOnly);
     parts.emplace_back();
-    read_pass_part(stored, place, placed, made, true, parts.back());
+    std::atomic<bool> stop = false;
+    read_pass_part(stored, place, placed, made, true, stop, parts.back());
   }
   int32_t read = 0;
   for (const PassPart& part : parts) {
@@ -454,6 +468,7 @@ void load_display_data(const DisplayRedraw& redraw) {
   DisplayControls& c = n.controls;
   // A user action during one of the load's yields must not start a second load.
   if (n.load_running) return;
+  n.load_parts = 0;
   db::store_current_reading_dataset();
   clear_graphics_display();
   n.pending_decay_edits = 0;
@@ -510,7 +525,6 @@ void load_display_data(const DisplayRedraw& redraw) {
     kestrine::dao::Transaction reading(db::survey_database().database);
     const WindowSetState windows_before = WindowSetState::current();
     bool loaded = false;
-    n.load_parts = 0;
     try {
       loaded = load_rows_in_stored_order(rs, v.display_where_clause, rows, made, repaired_rows);
     } catch (const std::exception& error) {

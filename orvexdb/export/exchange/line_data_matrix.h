@@ -16,7 +16,8 @@ struct LineDataMatrix {
   // Positions 1 to line_entry_count hold entry numbers in ascending reading order.
   std::vector<int32_t> line_order;
   int32_t line_entry_count = 0;
-  // Upper bound of both arrays.
+  // The rows the line is known to hold: line_order's upper bound, and the entries made
+  // room for (line_entries grows as entries are started).
   int32_t maxdata = 0;
   // The output window count each new entry's window table takes.
   int32_t window_count = 0;

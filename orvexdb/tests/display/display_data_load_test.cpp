@@ -186,13 +186,10 @@ TEST_F(DataLoadTest, NullColumnsTakeTheirRules) {
   EXPECT_EQ(q.MxEnd, 900);
 }
 
-// A record the table held before the load, or one it makes, is read from blank: the
-// fields the load leaves unread or sets only for some values keep nothing of the reading
-// the record held, and records past those loaded are blank.
 // A large load reads its rows in parts, each on a connection of its own beside the others:
-// every reading stands where one pass puts it, with its values, decay, cell and windows,
-// whichever keys the copy's rows (its counter, or keys apart from it). A connection that
-// holds rows it has not committed reads them in one pass itself.
+// every reading stands where one pass puts it, with its values, decay, cell and windows. A
+// copy stored by another key than its counter, and a connection that holds rows it has
+// not committed, read them in one pass.
 TEST_F(DataLoadTest, ReadInPartsEachReadingStandsWhereOnePassPutsIt) {
   const int32_t a = add_window_set("A", {1, 2, 3});
   const int32_t b = add_window_set("B", {5, 6, 7, 8});
@@ -230,11 +227,13 @@ TEST_F(DataLoadTest, ReadInPartsEachReadingStandsWhereOnePassPutsIt) {
   const struct {
     const char* copy;
     const char* made_by;  // nullptr: as the display makes it
+    bool in_parts;        // a copy stored by another key is read in one pass
   } copies[] = {
-      {"keyed by its counter", nullptr},
-      {"keyed apart from its counter, the other way round",
+      {"stored by its counter", nullptr, beside},
+      {"stored by another key, the other way round",
        "SELECT * INTO [CurReading] FROM [Readings Data Table] WHERE Owner = ? ORDER BY "
-       "ReadingID DESC"},
+       "ReadingID DESC",
+       false},
   };
   show(3);
   for (const auto& copy : copies) {
@@ -253,9 +252,10 @@ TEST_F(DataLoadTest, ReadInPartsEachReadingStandsWhereOnePassPutsIt) {
       SCOPED_TRACE(per_part);
       n.rows_per_load_part = per_part;
       load_display_data(redraw_);
-      if (beside) {
+      if (copy.in_parts)
         EXPECT_GT(n.load_parts, 1);
-      }
+      else
+        EXPECT_EQ(n.load_parts, 1);
       EXPECT_EQ(loaded(), one_pass);
       EXPECT_EQ(v().current_window_centres, windows);
     }
@@ -271,6 +271,9 @@ TEST_F(DataLoadTest, ReadInPartsEachReadingStandsWhereOnePassPutsIt) {
   db().Rollback();
 }
 
+// A record the table held before the load, or one it makes, is read from blank: the
+// fields the load leaves unread or sets only for some values keep nothing of the reading
+// the record held, and records past those loaded are blank.
 TEST_F(DataLoadTest, EachReadingIsReadIntoABlankRecordWhateverTheTableHeld) {
   for (int32_t i = 0; i < 3; ++i)
     display_reading(lines_[0], {{"PlotPoint", Value(100.0 + 10 * i)},
