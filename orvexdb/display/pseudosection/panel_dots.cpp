@@ -9,6 +9,9 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <future>
+#include <system_error>
+#include <thread>
 
 namespace orvex::display {
 
@@ -148,6 +151,63 @@ void draw_panel_dots(QPainter& painter, const std::vector<PanelDot>& dots) {
   }
 }
 
+void PanelDotCoverage::number_pixels(QSize size, const std::vector<PanelDot>& numbered) {
+  const int width = size.width(), height = size.height();
+  last_dot_.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+  // Rows y0 to y1 (exclusive) of the dots drawn onto a picture of their own.
+  const auto draw_rows = [&](int y0, int y1, const std::vector<PanelDot>& dots) {
+    QImage numbers(size, QImage::Format_RGB32);
+    numbers.fill(0u);
+    {
+      QPainter painter(&numbers);
+      painter.setRenderHint(QPainter::Antialiasing, false);
+      draw_panel_dots(painter, dots);
+    }
+    for (int y = y0; y < y1; ++y) {
+      const auto* line = reinterpret_cast<const uint32_t*>(numbers.constScanLine(y));
+      uint32_t* last = &last_dot_[static_cast<size_t>(y) * static_cast<size_t>(width)];
+      for (int x = 0; x < width; ++x) last[x] = line[x] & 0xFFFFFFu;
+    }
+  };
+  const size_t bands = std::min<size_t>(
+      {4, std::max<unsigned>(1, std::thread::hardware_concurrency()),
+       numbered.size() / std::max<size_t>(1, least_dots_per_band_), static_cast<size_t>(height)});
+  if (bands < 2) {
+    draw_rows(0, height, numbered);
+    return;
+  }
+  // Each band of rows is drawn on a thread of its own from every dot that may paint a
+  // pixel of it, in their order: each of its pixels ends in the colour of the last dot to
+  // paint it, as in the one drawing. A dot no box holds is drawn in every band, as it
+  // stands; one whose box lies wholly outside the picture paints none.
+  const int rows = (height + static_cast<int>(bands) - 1) / static_cast<int>(bands);
+  std::vector<std::vector<PanelDot>> dots(bands);
+  for (const PanelDot& d : numbered) {
+    if (!std::isfinite(d.x) || !std::isfinite(d.y)) {
+      for (auto& band : dots) band.push_back(d);
+      continue;
+    }
+    const PixelBox b = reach_box(d, width, height);
+    if (b.x1 < b.x0) continue;
+    for (int k = b.y0 / rows; k <= b.y1 / rows; ++k) dots[static_cast<size_t>(k)].push_back(d);
+  }
+  std::vector<std::future<void>> beside;
+  beside.reserve(bands - 1);
+  for (size_t k = 1; k < bands; ++k) {
+    const auto run = [&, k] {
+      const int y0 = static_cast<int>(k) * rows;
+      draw_rows(y0, std::min(height, y0 + rows), dots[k]);
+    };
+    try {
+      beside.push_back(std::async(std::launch::async, run));
+    } catch (const std::system_error&) {
+      beside.push_back(std::async(std::launch::deferred, run));  // no thread to be had
+    }
+  }
+  draw_rows(0, std::min(height, rows), dots[0]);
+  for (auto& band : beside) band.get();
+}
+
 bool PanelDotCoverage::same_drawing(QSize size, const std::vector<PanelDot>& dots) const {
   if (size != size_ || dots.size() != dots_.size()) return false;
   // Bit for bit: a place the painter would round alike is still a place of its own.
@@ -189,19 +249,7 @@ void PanelDotCoverage::draw(QImage& image, const std::vector<PanelDot>& dots) {
       const auto n = static_cast<int32_t>(k + 1);
       numbered[k].colour = ((n >> 16) & 255) | (n & 0xFF00) | ((n & 255) << 16);
     }
-    QImage numbers(size, QImage::Format_RGB32);
-    numbers.fill(0u);
-    {
-      QPainter painter(&numbers);
-      painter.setRenderHint(QPainter::Antialiasing, false);
-      draw_panel_dots(painter, numbered);
-    }
-    last_dot_.resize(width * height);
-    for (size_t y = 0; y < height; ++y) {
-      const auto* line =
-          reinterpret_cast<const uint32_t*>(numbers.constScanLine(static_cast<int>(y)));
-      for (size_t x = 0; x < width; ++x) last_dot_[y * width + x] = line[x] & 0xFFFFFFu;
-    }
+    number_pixels(size, numbered);
     size_ = size;
     dots_ = dots;
   }

@@ -35,8 +35,12 @@ void draw_panel_dots(QPainter& painter, const std::vector<PanelDot>& dots);
 // with the same widths, and aliased opaque dots leave each pixel in the colour of the last
 // dot to paint it, whatever the colours. A drawing whose picture size and dots' places,
 // widths and order are those of the last one is made from it, without drawing a dot.
+// Many dots are drawn in bands of rows beside each other, each band of at least
+// `least_dots_per_band` dots.
 class PanelDotCoverage {
  public:
+  explicit PanelDotCoverage(size_t least_dots_per_band = 20000)
+      : least_dots_per_band_(least_dots_per_band) {}
   // Draws the dots onto `image` as draw_panel_dots does with a fresh aliased painter.
   void draw(QImage& image, const std::vector<PanelDot>& dots);
   // Forgets the last drawing.
@@ -44,6 +48,9 @@ class PanelDotCoverage {
 
  private:
   bool same_drawing(QSize size, const std::vector<PanelDot>& dots) const;
+  // last_dot_ of the dots, each drawn in the colour that holds its number.
+  void number_pixels(QSize size, const std::vector<PanelDot>& numbered);
+  size_t least_dots_per_band_;
   QSize size_;
   std::vector<PanelDot> dots_;      // the last drawing's dots (their colours unused)
   std::vector<uint32_t> last_dot_;  // each pixel's last dot, counted from 1; 0 for none

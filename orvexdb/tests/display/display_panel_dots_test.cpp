@@ -176,15 +176,19 @@ TEST(PanelDots, TheDotsOfAnotherColouringPaintWhatEveryDotPaints) {
       {"and of one again", size, QImage::Format_RGB32, recoloured(first)},
       {"no dots", size, QImage::Format_RGB32, {}},
   };
-  PanelDotCoverage coverage;
-  int seed = 0;
-  for (const Step& step : steps) {
-    SCOPED_TRACE(step.what);
-    QImage under = background(step.size, step.format, seed += 40);
-    under.setDevicePixelRatio(step.pixel_ratio);
-    QImage drawn = under.copy();
-    coverage.draw(drawn, step.dots);
-    EXPECT_EQ(drawn, every_dot_over(under, step.dots));
+  // Drawn as one, and in bands of rows beside each other.
+  for (const size_t per_band : {size_t{1} << 30, size_t{1}, size_t{2000}}) {
+    SCOPED_TRACE(per_band);
+    PanelDotCoverage coverage(per_band);
+    int seed = 0;
+    for (const Step& step : steps) {
+      SCOPED_TRACE(step.what);
+      QImage under = background(step.size, step.format, seed += 40);
+      under.setDevicePixelRatio(step.pixel_ratio);
+      QImage drawn = under.copy();
+      coverage.draw(drawn, step.dots);
+      EXPECT_EQ(drawn, every_dot_over(under, step.dots));
+    }
   }
 }
 
