@@ -305,7 +305,7 @@ std::vector<PassPart> read_in_parts(std::span<const std::int64_t> keys, const st
   const auto rows = static_cast<int64_t>(keys.size());
   const int64_t least = std::max<int32_t>(1, node_display_state().rows_per_load_part);
   const auto parts = static_cast<size_t>(std::min<int64_t>(
-      {4, std::max<unsigned>(1, std::thread::hardware_concurrency()), rows / least}));
+      {8, std::max<unsigned>(1, std::thread::hardware_concurrency()), rows / least}));
   if (parts < 2 || !kestrine::dao::Database::ConnectionsRunOnThreads() ||
       database.HoldsUncommittedWrites() || !database.IsRowKey("CurReading", "ReadingID"))
     return {};
