@@ -10,6 +10,7 @@
 #include <mutex>
 #include <system_error>
 
+#include "base/beside.h"
 #include "base/file_access.h"
 #include "base/text.h"
 #include "dao/dao_error.h"
@@ -203,13 +204,7 @@ bool Database::ConnectionsRunOnThreads() { return sqlite3_threadsafe() != 0; }
 std::future<std::vector<std::string>> Database::CheckFileAside(const std::filesystem::path& path) {
   set_up_engine();
   // An engine built without its locks has one thread: the check then runs when asked.
-  if (ConnectionsRunOnThreads()) {
-    try {
-      return std::async(std::launch::async, quick_check, path);
-    } catch (const std::system_error&) {
-      // No thread to be had: the same check, run when asked.
-    }
-  }
+  if (ConnectionsRunOnThreads()) return base::start_beside([path] { return quick_check(path); });
   return std::async(std::launch::deferred, quick_check, path);
 }
 

@@ -2,6 +2,8 @@
 
 #include "util/series_colours.h"
 
+#include "base/beside.h"
+
 #include <QColor>
 #include <QPaintDevice>
 #include <QPen>
@@ -9,9 +11,6 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <future>
-#include <system_error>
-#include <thread>
 
 namespace orvex::display {
 
@@ -169,9 +168,9 @@ void PanelDotCoverage::number_pixels(QSize size, const std::vector<PanelDot>& nu
       for (int x = 0; x < width; ++x) last[x] = line[x] & 0xFFFFFFu;
     }
   };
-  const size_t bands = std::min<size_t>(
-      {4, std::max<unsigned>(1, std::thread::hardware_concurrency()),
-       numbered.size() / std::max<size_t>(1, least_dots_per_band_), static_cast<size_t>(height)});
+  const size_t bands = std::min({kestrine::base::parts_at_once(4),
+                                 numbered.size() / std::max<size_t>(1, least_dots_per_band_),
+                                 static_cast<size_t>(std::max(0, height))});
   if (bands < 2) {
     draw_rows(0, height, numbered);
     return;
@@ -191,21 +190,10 @@ void PanelDotCoverage::number_pixels(QSize size, const std::vector<PanelDot>& nu
     if (b.x1 < b.x0) continue;
     for (int k = b.y0 / rows; k <= b.y1 / rows; ++k) dots[static_cast<size_t>(k)].push_back(d);
   }
-  std::vector<std::future<void>> beside;
-  beside.reserve(bands - 1);
-  for (size_t k = 1; k < bands; ++k) {
-    const auto run = [&, k] {
-      const int y0 = static_cast<int>(k) * rows;
-      draw_rows(y0, std::min(height, y0 + rows), dots[k]);
-    };
-    try {
-      beside.push_back(std::async(std::launch::async, run));
-    } catch (const std::system_error&) {
-      beside.push_back(std::async(std::launch::deferred, run));  // no thread to be had
-    }
-  }
-  draw_rows(0, std::min(height, rows), dots[0]);
-  for (auto& band : beside) band.get();
+  kestrine::base::run_beside(bands, [&](size_t k) {
+    const int y0 = static_cast<int>(k) * rows;
+    draw_rows(y0, std::min(height, y0 + rows), dots[k]);
+  });
 }
 
 bool PanelDotCoverage::same_drawing(QSize size, const std::vector<PanelDot>& dots) const {

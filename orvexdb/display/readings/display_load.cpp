@@ -1,5 +1,6 @@
 #include "display/readings/display_load.h"
 
+#include "base/beside.h"
 #include "base/installed_slot.h"
 #include "db/db_helpers.h"
 #include "db/readings/current_reading_dataset.h"
@@ -30,13 +31,10 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
-#include <future>
 #include <map>
 #include <optional>
 #include <span>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -304,8 +302,8 @@ std::vector<PassPart> read_in_parts(std::span<const std::int64_t> keys, const st
   kestrine::dao::Database& database = db::survey_database().database;
   const auto rows = static_cast<int64_t>(keys.size());
   const int64_t least = std::max<int32_t>(1, node_display_state().rows_per_load_part);
-  const auto parts = static_cast<size_t>(std::min<int64_t>(
-      {8, std::max<unsigned>(1, std::thread::hardware_concurrency()), rows / least}));
+  const auto parts = std::min<size_t>(kestrine::base::parts_at_once(8),
+                                      static_cast<size_t>(std::max<int64_t>(0, rows / least)));
   if (parts < 2 || !kestrine::dao::Database::ConnectionsRunOnThreads() ||
       database.HoldsUncommittedWrites() || !database.IsRowKey("CurReading", "ReadingID"))
     return {};
@@ -335,20 +333,9 @@ std::vector<PassPart> read_in_parts(std::span<const std::int64_t> keys, const st
   }
   std::vector<PassPart> read(parts);
   std::atomic<bool> stop = false;
-  std::vector<std::future<void>> beside;
-  beside.reserve(parts - 1);
-  for (size_t k = 1; k < parts; ++k) {
-    const auto run = [&, k] {
-      read_pass_part(stretches[k], place, placed, made, false, stop, read[k]);
-    };
-    try {
-      beside.push_back(std::async(std::launch::async, run));
-    } catch (const std::system_error&) {
-      beside.push_back(std::async(std::launch::deferred, run));  // no thread to be had
-    }
-  }
-  read_pass_part(stretches[0], place, placed, made, false, stop, read[0]);
-  for (auto& part : beside) part.get();
+  kestrine::base::run_beside(parts, [&](size_t k) {
+    read_pass_part(stretches[k], place, placed, made, false, stop, read[k]);
+  });
   return read;
 }
 

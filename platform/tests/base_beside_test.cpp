@@ -1,0 +1,72 @@
+// Parts of one job run beside the calling thread: every part runs once, the call returns
+// only once all have ended, and a failing part's error reaches the caller after that.
+#include "base/beside.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+TEST(Beside, EveryPartRunsOnceAndAllEndBeforeTheCallReturns) {
+  for (const size_t parts : {size_t{0}, size_t{1}, size_t{5}}) {
+    SCOPED_TRACE(parts);
+    std::vector<std::atomic<int>> runs(parts);
+    std::atomic<int> ended = 0;
+    kestrine::base::run_beside(parts, [&](size_t k) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(k == 0 ? 0 : 20));
+      ++runs[k];
+      ++ended;
+    });
+    EXPECT_EQ(ended, static_cast<int>(parts));
+    for (size_t k = 0; k < parts; ++k) EXPECT_EQ(runs[k], 1) << k;
+  }
+}
+
+TEST(Beside, TheLowestFailingPartsErrorComesOnceEveryPartHasEnded) {
+  const struct {
+    const char* name;
+    std::vector<size_t> failing;
+    const char* error;
+  } cases[] = {
+      {"a part beside", {3}, "part 3"},
+      {"the calling thread's part and another", {0, 2}, "part 0"},
+      {"two beside", {4, 1}, "part 1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::atomic<int> ended = 0;
+    try {
+      kestrine::base::run_beside(5, [&](size_t k) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(k == 0 ? 0 : 20));
+        ++ended;
+        for (const size_t f : c.failing)
+          if (f == k) throw std::runtime_error("part " + std::to_string(k));
+      });
+      ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& error) {
+      EXPECT_EQ(std::string(error.what()), c.error);
+    }
+    EXPECT_EQ(ended, 5);
+  }
+}
+
+TEST(Beside, ATaskStartedBesideGivesItsResultOrItsError) {
+  EXPECT_EQ(kestrine::base::start_beside([] { return 42; }).get(), 42);
+  auto failing = kestrine::base::start_beside([]() -> int { throw std::runtime_error("no"); });
+  EXPECT_THROW(failing.get(), std::runtime_error);
+}
+
+TEST(Beside, TheMachinesThreadsBoundTheParts) {
+  const size_t threads = std::max<size_t>(1, std::thread::hardware_concurrency());
+  EXPECT_EQ(kestrine::base::parts_at_once(0), 1u);
+  EXPECT_EQ(kestrine::base::parts_at_once(1), 1u);
+  EXPECT_EQ(kestrine::base::parts_at_once(1000), threads);
+}
+
+}  // namespace
