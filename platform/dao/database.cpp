@@ -15,51 +15,21 @@
 #include "base/text.h"
 #include "dao/dao_error.h"
 #include "dao/db_core.h"
+#include "dao/engine_connection.h"
 #include "dao/layer_state.h"
 #include "dao/recordset_impl.h"
 
 namespace kestrine::dao {
 
+using detail::Connection;
 using detail::DbCore;
+using detail::open_aside;
+using detail::open_connection;
+using detail::prepare_aside;
+using detail::set_up_engine;
+using detail::Statement;
 
 namespace {
-
-struct ConnectionClose {
-  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-};
-// The engine connection is owned from the moment it exists, so that it is closed on
-// every way out until the core takes it.
-using Connection = std::unique_ptr<sqlite3, ConnectionClose>;
-
-// The engine's setup, once, before its first use on any thread.
-void set_up_engine() {
-  // The engine's memory statistics take a process-wide lock on every allocation and
-  // the layer reads none of them. This only takes effect before the engine's first use.
-  static std::once_flag engine_setup;
-  std::call_once(engine_setup, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
-}
-
-// The engine's connection to a file of ours; touches nothing the layer shares.
-Connection open_connection(const std::filesystem::path& path, int flags) {
-  set_up_engine();
-  sqlite3* opened = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &opened, flags | SQLITE_OPEN_NOMUTEX, nullptr);
-  Connection db(opened);
-  if (rc != SQLITE_OK) {
-    std::string msg = db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc);
-    raise(err::FileNotFound, "Could not open '" + path.string() + "': " + msg);
-  }
-  // Another program may hold the file for a moment (a checkpoint, a change of journal):
-  // the first read waits for it as every later statement does.
-  sqlite3_busy_timeout(db.get(), detail::kBusyWaitMs);
-  // A file that is not one of ours fails here, before anything is written to it.
-  rc = sqlite3_exec(db.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-  if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
-    raise(err::FileInUse, "Could not use '" + path.string() + "'; file already in use.");
-  if (rc != SQLITE_OK)
-    raise(err::UnrecognisedFormat, "Unrecognized database format '" + path.string() + "'.");
-  return db;
-}
 
 std::shared_ptr<DbCore> connect(const std::filesystem::path& path, bool create = false,
                                 bool want_read_only = false) {
@@ -75,26 +45,6 @@ std::shared_ptr<DbCore> connect(const std::filesystem::path& path, bool create =
   auto core = std::make_shared<DbCore>(db.get(), path, read_only);
   db.release();
   return core;
-}
-
-// A connection outside the layer's shared state, with its temporary storage in memory as
-// on every connection of the layer.
-Connection open_aside(const std::filesystem::path& path, int flags) {
-  Connection db = open_connection(path, flags);
-  const int rc = sqlite3_exec(db.get(), "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) detail::raise_engine_error(db.get(), rc, path);
-  return db;
-}
-
-// A statement of a connection outside the layer's shared state, finalized however its
-// use ends.
-using Statement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
-Statement prepare_aside(sqlite3* db, const char* sql, const std::filesystem::path& path) {
-  sqlite3_stmt* prepared = nullptr;
-  const int rc = sqlite3_prepare_v2(db, sql, -1, &prepared, nullptr);
-  Statement s(prepared, sqlite3_finalize);
-  if (rc != SQLITE_OK) detail::raise_engine_error(db, rc, path);
-  return s;
 }
 
 // The engine's quick check of the file on a read-only connection of its own, outside the

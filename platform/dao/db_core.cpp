@@ -6,9 +6,11 @@
 #include <exception>
 #include <mutex>
 
+#include "base/beside.h"
 #include "dao/dao_error.h"
 #include "dao/jet_functions.h"
 #include "dao/jet_tokens.h"
+#include "dao/rows_ahead.h"
 
 namespace kestrine::dao::detail {
 
@@ -266,6 +268,8 @@ DbCore::DbCore(sqlite3* db, std::filesystem::path path, bool read_only)
     db_ = nullptr;
     throw;
   }
+  if (const char* file = sqlite3_db_filename(db_, "main"); file && *file)
+    file_identity_ = identity_of(file);
   std::lock_guard lock(registry_mutex);
   registry().push_back(this);
 }
@@ -295,6 +299,8 @@ void DbCore::close() {
   }
   if (!unsaved) unsaved = lost_batch_;
   lost_batch_ = nullptr;
+  // The connection beside goes first: this one's close is then the file's last.
+  rows_beside_.clear();
   forget_counters();
   transaction_changed();
   while (depth_ > 0) {
@@ -839,6 +845,21 @@ void DbCore::drop_batch() {
   forget_counters();
   transaction_changed();
   if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+std::vector<std::unique_ptr<RowsBeside>>& DbCore::rows_beside() {
+  if (rows_beside_.empty() && db_ && sqlite3_threadsafe() != 0 && journal_mode_ == "wal" &&
+      !read_only_ && lock_.holds() && lock_.writes()) {
+    // The engine's own name of the file, whatever folder the program is in by now.
+    const char* file = sqlite3_db_filename(db_, "main");
+    // A batch of rows costs more to fetch than most walks spend on it: a few are fetched
+    // at once, leaving a thread of the machine to the walk.
+    const std::size_t at_once = std::max<std::size_t>(1, base::parts_at_once(4) - 1);
+    if (file && *file)
+      for (std::size_t i = 0; i < at_once; ++i)
+        rows_beside_.push_back(std::make_unique<RowsBeside>(file, file_identity_));
+  }
+  return rows_beside_;
 }
 
 void DbCore::sync_peers() {

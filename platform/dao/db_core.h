@@ -12,9 +12,12 @@
 
 #include "dao/dao_value.h"
 #include "dao/database_lock.h"
+#include "dao/engine_connection.h"
 #include "dao/jet_translate.h"
 
 namespace kestrine::dao::detail {
+
+class RowsBeside;
 
 struct ColumnInfo {
   std::string name;
@@ -215,6 +218,16 @@ class DbCore : public jet::SchemaLookup {
   // they wrote is there to read here.
   void sync_peers();
 
+  // The connections beside this one that fetch the next rows of a walk, a batch each at
+  // once (see RowsBeside), made when first asked for. None where no rows are read beside
+  // this connection's: an engine built without its locks for threads, a connection without
+  // the write-ahead journal (whose readers wait on each other) or one that does not hold
+  // the file for writing, so that another program could commit between what it reads and
+  // what a connection beside it reads.
+  std::vector<std::unique_ptr<RowsBeside>>& rows_beside();
+  // Those made so far.
+  std::vector<std::unique_ptr<RowsBeside>>& rows_beside_made() { return rows_beside_; }
+
   // Next counter value of a table, reserved so that it is never handed out twice.
   std::int64_t reserve_counter(const TableInfo& t);
   // A recordset stored a row with the counter value `key` (its table numbers on
@@ -288,6 +301,8 @@ class DbCore : public jet::SchemaLookup {
   bool checkpoint_due_ = false;
   int savepoint_seq_ = 0;
   DatabaseLock lock_;
+  std::vector<std::unique_ptr<RowsBeside>> rows_beside_;
+  FileIdentity file_identity_;  // of the file as the connection was opened
   // The last failed commit of a write batch, and the failure of one that was rolled back
   // (until the close reports it).
   std::exception_ptr batch_failure_;

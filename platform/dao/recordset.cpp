@@ -11,6 +11,7 @@
 #include "dao/dao_error.h"
 #include "dao/jet_tokens.h"
 #include "dao/jet_translate.h"
+#include "dao/layer_state.h"
 #include "dao/recordset_impl.h"
 
 namespace kestrine::dao {
@@ -95,10 +96,6 @@ namespace {
 // that writes as it goes wastes no more than it reads.
 constexpr long kAheadAfter = 4;
 constexpr long kAheadMost = 256;  // rows held at most
-// A range of keys reads rows up to this far apart, and is worth its statement for at
-// least this many rows on average.
-constexpr std::int64_t kAheadGap = 8;
-constexpr long kAheadRowsPerRange = 8;
 }  // namespace
 
 bool RecordsetImpl::fetch_wanted(long p) {
@@ -108,14 +105,22 @@ bool RecordsetImpl::fetch_wanted(long p) {
   if (!forward) {
     ahead.run = 0;
     ahead.retry = 0;
+    ahead.beside = false;
     ahead.drop();
-  } else {
-    ++ahead.run;
-    if (p == ahead.next && p < ahead.end) return take_ahead(p);
-    ahead.drop();
-    if (ahead.run >= kAheadAfter && p >= ahead.retry && count() - p > 1) return fetch_ahead(p);
+    return fetch_keyed(p);
   }
-  return fetch_keyed(p);
+  ++ahead.run;
+  if (p == ahead.next && p < ahead.end) return take_ahead(p);
+  ahead.drop();
+  if (take_beside(p)) {
+    ask_beside(ahead.end);
+    return take_ahead(p);
+  }
+  const bool fetched = ahead.run >= kAheadAfter && p >= ahead.retry && count() - p > 1
+                           ? fetch_ahead(p)
+                           : fetch_keyed(p);
+  if (fetched) ask_beside(std::max(ahead.end, p + 1));
+  return fetched;
 }
 
 bool RecordsetImpl::fetch_keyed(long p) {
@@ -139,36 +144,13 @@ bool RecordsetImpl::fetch_keyed(long p) {
 
 bool RecordsetImpl::fetch_ahead(long p) {
   const long n = std::min({ahead.run, kAheadMost, count() - p});
-  // The next rows read in key order, in runs of keys that lie close together, each run
-  // one range of keys: rows stored in about the order they are read (or in a few such
-  // orders, as the repeats of a line are) cost the engine one step each instead of a
-  // search each. Keys spread wider than that are fetched by key, which costs the engine
+  // Keys spread wider than the ranges take are fetched by key, which costs the engine
   // less there.
-  std::vector<std::pair<std::int64_t, long>>& order = ahead.order;
-  order.clear();
-  for (long i = 0; i < n; ++i) order.emplace_back(keys[static_cast<size_t>(p + i)], i);
-  if (!std::is_sorted(order.begin(), order.end())) std::sort(order.begin(), order.end());
-  // A run ends where the next key lies more than kAheadGap past the last one. The ranges
-  // together may read as many rows outside the recordset as they hold, no more.
-  std::vector<size_t>& runs = ahead.runs;  // the first entry of each run, then the end
-  runs.assign(1, 0);
-  std::int64_t spanned = 1;
-  for (size_t i = 1; i < order.size(); ++i) {
-    const std::int64_t step = order[i].first - order[i - 1].first;
-    if (step > kAheadGap) {
-      runs.push_back(i);
-      spanned += 1;
-    } else {
-      spanned += step;
-    }
-  }
-  if ((runs.size() > 1 && static_cast<long>(runs.size()) * kAheadRowsPerRange > n) ||
-      spanned >= 2 * n) {
+  if (!plan_key_ranges(keys.data() + p, n, ahead.rows)) {
     // Tried again once as many rows have been fetched by key, over a longer stretch.
     ahead.retry = p + n;
     return fetch_keyed(p);
   }
-  runs.push_back(order.size());
   if (ahead.sql.empty()) {
     ahead.sql = "SELECT rowid" + (ahead.columns.empty() ? "" : ", " + ahead.columns) + " FROM " +
                 quote_identifier(table->name) + " WHERE rowid >= ?1 AND rowid <= ?2 ORDER BY rowid";
@@ -178,37 +160,9 @@ bool RecordsetImpl::fetch_ahead(long p) {
     ahead.stmt = core->statement(ahead.sql);
     ahead.generation = core->statement_generation();
   }
-  const size_t nf = fetch_fields.size();
-  ahead.found.assign(static_cast<size_t>(n), 0);
-  if (ahead.numbers.size() < static_cast<size_t>(n) * nf) {
-    ahead.numbers.resize(static_cast<size_t>(n) * nf);
-    ahead.values.resize(static_cast<size_t>(n) * nf);
-  }
-  for (size_t r = 0; r + 1 < runs.size(); ++r) {
-    size_t i = runs[r];
-    const size_t last = runs[r + 1];
-    StmtUse s(ahead.stmt, true);  // both parameters are bound each time
-    sqlite3_bind_int64(s.get(), 1, order[i].first);
-    sqlite3_bind_int64(s.get(), 2, order[last - 1].first);
-    int rc = SQLITE_DONE;
-    while (i < last && (rc = sqlite3_step(s.get())) == SQLITE_ROW) {
-      const std::int64_t k = sqlite3_column_int64(s.get(), 0);
-      while (i < last && order[i].first < k) ++i;      // gone
-      if (i == last || order[i].first != k) continue;  // a row outside the recordset
-      const auto slot = static_cast<size_t>(order[i++].second);
-      ahead.found[slot] = 1;
-      Number* row_numbers = ahead.numbers.data() + slot * nf;
-      Value* row_values = ahead.values.data() + slot * nf;
-      for (size_t j = 0; j < nf; ++j) {
-        const auto f = static_cast<size_t>(fetch_fields[j]);
-        if (number_field[f])
-          row_numbers[j] = read_number(s.get(), static_cast<int>(j + 1), fields[f].type);
-        else
-          read_value_into(row_values[j], s.get(), static_cast<int>(j + 1), fields[f].type);
-      }
-    }
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) core->fail(rc);
-  }
+  ahead.rows.make_room(n, fetch_fields.size());
+  const int rc = read_key_ranges(ahead.stmt, ahead_fields, ahead.rows);
+  if (rc != SQLITE_DONE) core->fail(rc);
   // Taken once the statements are done: only a transaction of the caller's keeps them
   // valid, and within it they read one state of the file.
   ahead.stamp = core->read_stamp();
@@ -220,11 +174,11 @@ bool RecordsetImpl::fetch_ahead(long p) {
 bool RecordsetImpl::take_ahead(long p) {
   const auto r = static_cast<size_t>(p - ahead.first);
   ahead.next = p + 1;
-  if (!ahead.found[r]) return false;  // deleted underneath us
+  if (!ahead.rows.found[r]) return false;  // deleted underneath us
   const size_t nf = fetch_fields.size();
   start_current();
-  const Number* row_numbers = ahead.numbers.data() + r * nf;
-  const Value* row_values = ahead.values.data() + r * nf;
+  const Number* row_numbers = ahead.rows.numbers.data() + r * nf;
+  const Value* row_values = ahead.rows.values.data() + r * nf;
   for (size_t j = 0; j < nf; ++j) {
     const auto i = static_cast<size_t>(fetch_fields[j]);
     if (number_field[i])
@@ -236,6 +190,90 @@ bool RecordsetImpl::take_ahead(long p) {
   stamp = ahead.stamp;
   have_current = true;
   return true;
+}
+
+namespace {
+// The connection holds a read transaction and has written nothing in it: with the file
+// held for writing (see DbCore::rows_beside), a connection opened beside it reads what it
+// reads.
+bool reads_as_committed(DbCore& core) {
+  return sqlite3_txn_state(core.db(), "main") == SQLITE_TXN_READ;
+}
+}  // namespace
+
+void RecordsetImpl::ask_beside(long from) {
+  const LayerState::WalkBeside& w = layer_state().walk_beside;
+  if (beside_refused || from >= count() || ahead.run < w.after ||
+      (!ahead.beside && count() - from < w.least))
+    return;
+  const DbCore::ReadStamp now = core->read_stamp();
+  if (now.changes < 0 || !reads_as_committed(*core)) return;
+  std::vector<std::unique_ptr<RowsBeside>>& beside = core->rows_beside();
+  if (beside.empty()) {
+    beside_refused = true;
+    return;
+  }
+  // The batches follow on from those asked for already.
+  long next = from;
+  for (const auto& b : beside)
+    if (b->busy() && b->asked().walk == this) next = std::max(next, b->end());
+  for (const auto& b : beside) {
+    if (next >= count()) return;
+    if (b->busy()) {
+      if (b->asked().walk == this) continue;
+      // Another walk's batch that it has not taken: that walk went on without it.
+      if (!b->done()) continue;
+      b->discard();
+    }
+    RowsBeside::Ask a;
+    a.walk = this;
+    a.table = quote_identifier(table->name);
+    a.columns = ahead.columns;
+    a.fields = ahead_fields;
+    const long n = std::min(w.batch, count() - next);
+    a.keys.assign(keys.begin() + next, keys.begin() + next + n);
+    a.first = next;
+    a.stamp = now;
+    a.serial = walk_serial;
+    b->start(std::move(a));
+    next += n;
+  }
+}
+
+bool RecordsetImpl::take_beside(long p) {
+  RowsBeside* at = nullptr;
+  bool asked = false;
+  for (const auto& b : core->rows_beside_made())
+    if (b->busy() && b->asked().walk == this) {
+      asked = true;
+      if (b->asked().first == p) at = b.get();
+    }
+  if (!asked) return false;
+  // The rows stand for the walk's from `p` only while it fetches the same fields of the
+  // same keys, and nothing was written on this connection since they were asked for.
+  if (at == nullptr || at->asked().serial != walk_serial || !core->unchanged(at->asked().stamp) ||
+      !reads_as_committed(*core)) {
+    drop_beside();
+    return false;
+  }
+  if (!at->finish(ahead.rows)) {
+    drop_beside();
+    beside_refused = true;  // the walk's own connection fetches the rest
+    return false;
+  }
+  const RowsBeside::Ask& a = at->asked();
+  layer_state().rows_taken_beside += static_cast<long long>(a.keys.size());
+  ahead.stamp = a.stamp;
+  ahead.first = ahead.next = p;
+  ahead.end = at->end();
+  ahead.beside = true;
+  return true;
+}
+
+void RecordsetImpl::drop_beside() {
+  if (!core) return;
+  for (const auto& b : core->rows_beside_made())
+    if (b->busy() && b->asked().walk == this) b->discard();
 }
 
 bool RecordsetImpl::fetch_row(long p) {
@@ -267,6 +305,13 @@ void RecordsetImpl::build_fetch_sql() {
   ahead.drop();
   ahead.columns = std::move(cols);
   ahead.sql.clear();
+  ahead_fields.types.clear();
+  ahead_fields.numbers.clear();
+  for (int f : fetch_fields) {
+    ahead_fields.types.push_back(fields[static_cast<size_t>(f)].type);
+    ahead_fields.numbers.push_back(number_field[static_cast<size_t>(f)]);
+  }
+  ++walk_serial;
 }
 
 void RecordsetImpl::fetch_field(int index) {
@@ -303,6 +348,7 @@ void RecordsetImpl::erase_key(long p) {
   keys.erase(keys.begin() + p);
   key_pos_valid = false;
   ahead.drop();  // the rows held ahead moved up
+  ++walk_serial;
 }
 
 void RecordsetImpl::add_key(std::int64_t key) {
@@ -356,6 +402,7 @@ void RecordsetImpl::settle_backward() {
 
 void RecordsetImpl::load_keys() {
   ahead.drop();
+  ++walk_serial;
   ahead.fetched = -2;
   keys.clear();
   keys_ascending = true;
@@ -1054,6 +1101,7 @@ void Recordset::Close() {
   impl_->open = false;
   impl_->abandon_edit();
   impl_->end_forward();
+  impl_->drop_beside();  // before the core goes: another recordset may come to its address
   auto core = std::move(impl_->core);
   impl_->keys.clear();
   impl_->rows.clear();

@@ -9,6 +9,7 @@
 
 #include "dao/db_core.h"
 #include "dao/recordset.h"
+#include "dao/rows_ahead.h"
 
 namespace kestrine::dao::detail {
 
@@ -25,7 +26,10 @@ struct FieldInfo {
 
 class RecordsetImpl {
  public:
-  ~RecordsetImpl() { end_forward(); }
+  ~RecordsetImpl() {
+    end_forward();
+    drop_beside();
+  }
   std::shared_ptr<DbCore> core;
   bool open = true;
   bool dynaset = false;
@@ -67,28 +71,37 @@ class RecordsetImpl {
   // read in about the order they are stored, or in a few such orders). They are what keyed
   // fetches would return while the stamp they were fetched under holds; a move to any
   // other row, a write, the transaction's end or a change of the fields fetched lets
-  // them go, and moves fetch by key again.
+  // them go, and moves fetch by key again. A long walk has its next batch fetched beside
+  // it while it takes one (see ask_beside).
   struct Ahead {
-    // The rows' fetch_fields, one row after the other: a number field's in `numbers`, the
-    // others' in `values` (each sized for the most rows held so far).
-    std::vector<Number> numbers;
-    std::vector<Value> values;
-    std::vector<char> found;            // 0: the row is gone
+    RowBatch rows;
     long first = 0, next = 0, end = 0;  // positions: the first row held, the next, the end
     DbCore::ReadStamp stamp;
-    long fetched = -2;  // position of the last row fetched, and
-    long run = 0;       // the forward moves in a row since the stamp last changed
-    long retry = 0;     // no rows ahead before this position: the last keys lay too far apart
-    // The keys to fetch with their places among the rows held, in key order, and where
-    // each run of close keys starts in it (scratch of fetch_ahead).
-    std::vector<std::pair<std::int64_t, long>> order;
-    std::vector<size_t> runs;
+    long fetched = -2;    // position of the last row fetched, and
+    long run = 0;         // the forward moves in a row since the stamp last changed
+    long retry = 0;       // no rows ahead before this position: the last keys lay too far apart
+    bool beside = false;  // the walk has taken rows fetched beside it since `run` began
     std::string columns;  // fetch_fields' columns as fetch_sql lists them
     std::string sql;
     sqlite3_stmt* stmt = nullptr;
     std::uint64_t generation = 0;
     void drop() { next = end = 0; }
   } ahead;
+  // The types of fetch_fields, as the statements of rows ahead read them.
+  FetchedFields ahead_fields;
+  // Counts the changes to the keys and to the fields fetched: a batch asked for beside
+  // the walk is for the keys and fields of its count.
+  std::uint64_t walk_serial = 0;
+  // No more batches beside: one failed.
+  bool beside_refused = false;
+  // Asks for the batch after the rows up to `from` beside the walk, where it is long
+  // enough and may be (see DbCore::rows_beside).
+  void ask_beside(long from);
+  // The batch fetched beside the walk for the rows from `p` into `ahead`: false where
+  // there is none, or it no longer holds the rows as this connection would read them.
+  bool take_beside(long p);
+  // Lets go of a batch asked for beside this walk.
+  void drop_beside();
   bool fetch_ahead(long p);
   bool fetch_keyed(long p);
   bool take_ahead(long p);

@@ -210,13 +210,14 @@ TEST_F(DaoRowCaches, TheSchemaInsideATransactionFollowsItsChangesAndRollbacks) {
 
 }  // namespace
 
-// Inside a transaction a walk fetches the rows ahead of it in batches. Whatever happens
-// between its moves (writes through a statement or another recordset, rollbacks, the
-// transaction's end, jumps back and ahead, rows deleted underneath), each row it reaches
-// reads as stored when it is reached, for both kinds of dynaset, and whether its order
-// is the stored one, one close to it, a few such orders interleaved, or none; through
-// its values or through the typed reads (through its fields or by index), which take a
-// row's numbers without a value.
+// Inside a transaction a walk fetches the rows ahead of it in batches, on its own
+// connection or, with the file held for writing, on connections beside it. Whatever
+// happens between its moves (writes through a statement or another recordset, rollbacks,
+// the transaction's end, jumps back and ahead, rows deleted underneath, another walk),
+// each row it reaches reads as stored when it is reached, for both kinds of dynaset, and
+// whether its order is the stored one, one close to it, a few such orders interleaved, or
+// none; through its values or through the typed reads (through its fields or by index),
+// which take a row's numbers without a value.
 TEST_F(DaoRowCaches, AWalkInsideATransactionReadsEachRowAsStoredWhenItIsReached) {
   constexpr int kRows = 300;
   db_.Execute("CREATE TABLE [Walk] (ID COUNTER, K LONG, S LONG, V DOUBLE, T TEXT(20))");
@@ -277,6 +278,9 @@ TEST_F(DaoRowCaches, AWalkInsideATransactionReadsEachRowAsStoredWhenItIsReached)
     other.Execute(sql);
     other.Close();
   };
+  // Rows outside the recordset lie between its keys.
+  const std::string where = "WHERE K MOD 7 <> 3";
+  const std::string source = "SELECT * FROM [Walk] " + where + " ORDER BY S";
   // A case that moves leaves the recordset on a row fetched since; one that does not
   // leaves it on the row it held, whose values are those it had when it was fetched.
   struct Case {
@@ -353,36 +357,56 @@ TEST_F(DaoRowCaches, AWalkInsideATransactionReadsEachRowAsStoredWhenItIsReached)
                           " AND K MOD 2 = 1");
          db.BeginTrans();
        }},
+      {"another walk of the same rows, then a change",
+       [&](Database& db, Recordset&) {
+         Recordset o = db.OpenRecordset(source, RecordsetType::ReadOnlyDynaset);
+         for (int i = 0; i < 120 && !o.IsEOF(); ++i, o.MoveNext()) row(o);
+         db.Execute("UPDATE [Walk] SET T = 'after the other walk' WHERE K MOD 2 = 0");
+       }},
+      {"another walk of the same rows, left half-way",
+       [&](Database& db, Recordset&) {
+         Recordset o = db.OpenRecordset(source, RecordsetType::ReadOnlyDynaset);
+         for (int i = 0; i < 60 && !o.IsEOF(); ++i, o.MoveNext()) row(o);
+       }},
   };
-  // Rows outside the recordset lie between its keys.
-  const std::string where = "WHERE K MOD 7 <> 3";
-  const std::string source = "SELECT * FROM [Walk] " + where + " ORDER BY S";
-  for (const Order& order : orders)
-    for (RecordsetType type : {RecordsetType::ReadOnlyDynaset, RecordsetType::Dynaset}) {
-      for (const Case& c : cases)
-        for (const int reads : {0, 1, 2}) {
-          typed = reads > 0;
-          by_index = reads == 2;
-          SCOPED_TRACE(
-              std::string(c.name) +
-              (type == RecordsetType::Dynaset ? ", writable, " : ", read-only, ") + order.name +
-              (by_index ? ", typed reads by index" : (typed ? ", typed reads" : ", value reads")));
-          fill(order);
-          Recordset rs = db_.OpenRecordset(source, type);
-          db_.BeginTrans();
-          row(rs);
-          walk(rs, 50);  // well into the rows fetched ahead
-          c.between(db_, rs);
-          ASSERT_FALSE(rs.IsEOF());
-          const Rows expected = rows(db_, "SELECT ID, K, V, T FROM [Walk] " + where + " AND S " +
-                                              (c.moves ? ">=" : ">") + " " +
-                                              rs.Fields("S").value().as_text() + " ORDER BY S");
-          Rows got;
-          if (!c.moves) rs.MoveNext();
-          for (; !rs.IsEOF(); rs.MoveNext()) got.push_back(row(rs));
-          EXPECT_EQ(got, expected);
-          while (error_number([&] { db_.Rollback(); }) == 0) {
-          }
-        }
+  for (const bool beside : {false, true}) {
+    if (beside) {
+      // Batches of a few rows, fetched beside a walk from its first moves on.
+      db_.Hold(kestrine::dao::DatabaseLock::for_writing(path_));
+      kestrine::dao::layer_state().walk_beside = {.after = 4, .least = 8, .batch = 16};
     }
+    for (const Order& order : orders)
+      for (RecordsetType type : {RecordsetType::ReadOnlyDynaset, RecordsetType::Dynaset}) {
+        for (const Case& c : cases)
+          for (const int reads : {0, 1, 2}) {
+            typed = reads > 0;
+            by_index = reads == 2;
+            SCOPED_TRACE(std::string(c.name) +
+                         (type == RecordsetType::Dynaset ? ", writable, " : ", read-only, ") +
+                         order.name +
+                         (by_index ? ", typed reads by index"
+                                   : (typed ? ", typed reads" : ", value reads")) +
+                         (beside ? ", rows fetched beside" : ""));
+            fill(order);
+            Recordset rs = db_.OpenRecordset(source, type);
+            db_.BeginTrans();
+            const long long taken = kestrine::dao::layer_state().rows_taken_beside;
+            row(rs);
+            walk(rs, 50);  // well into the rows fetched ahead
+            // Only the file's writer has rows fetched beside its walks.
+            EXPECT_EQ(kestrine::dao::layer_state().rows_taken_beside > taken, beside);
+            c.between(db_, rs);
+            ASSERT_FALSE(rs.IsEOF());
+            const Rows expected = rows(db_, "SELECT ID, K, V, T FROM [Walk] " + where + " AND S " +
+                                                (c.moves ? ">=" : ">") + " " +
+                                                rs.Fields("S").value().as_text() + " ORDER BY S");
+            Rows got;
+            if (!c.moves) rs.MoveNext();
+            for (; !rs.IsEOF(); rs.MoveNext()) got.push_back(row(rs));
+            EXPECT_EQ(got, expected);
+            while (error_number([&] { db_.Rollback(); }) == 0) {
+            }
+          }
+      }
+  }
 }

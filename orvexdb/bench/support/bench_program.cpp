@@ -198,7 +198,10 @@ void open_survey(const std::filesystem::path& path) {
   close_survey();
   kestrine::dao::reset_layer_state();
   db::SurveyDatabase& survey = db::survey_database();
+  // Held for writing for as long as it is open, as the program's open holds it.
+  kestrine::dao::DatabaseLock writer = kestrine::dao::DatabaseLock::for_writing(path);
   survey.database = kestrine::dao::Database::Open(path);
+  survey.database.Hold(std::move(writer));
   survey.open = true;
   survey.path = path.string();
   list_tables(survey);

@@ -1,0 +1,47 @@
+#pragma once
+// Internal: engine connections and statements of the layer's own, outside what a
+// Database shares (its registry of connections, cached statements, the statement last
+// run), so that they may be used on any thread.
+#include <sqlite3.h>
+#include <sys/types.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace kestrine::dao::detail {
+
+struct ConnectionClose {
+  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+// The engine connection is owned from the moment it exists, so that it is closed on
+// every way out until its holder takes it.
+using Connection = std::unique_ptr<sqlite3, ConnectionClose>;
+
+// A statement finalized however its use ends.
+using Statement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
+
+// The engine's setup, once, before its first use on any thread.
+void set_up_engine();
+
+// The engine's connection to a file of ours, waiting for a file held a moment as every
+// connection of the layer does; raises where the file cannot be opened or is not a
+// database.
+Connection open_connection(const std::filesystem::path& path, int flags);
+
+// open_connection, with its temporary storage in memory as on every connection of the
+// layer.
+Connection open_aside(const std::filesystem::path& path, int flags);
+
+// The statement prepared on `db`; raises the engine's error for `path` where it cannot be.
+Statement prepare_aside(sqlite3* db, const char* sql, const std::filesystem::path& path);
+
+// Which file a name stands for: its device and node, both 0 where that cannot be told.
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t node = 0;
+  bool known() const { return device != 0 || node != 0; }
+  bool operator==(const FileIdentity&) const = default;
+};
+FileIdentity identity_of(const std::filesystem::path& path);
+
+}  // namespace kestrine::dao::detail

@@ -1,0 +1,177 @@
+#include "dao/rows_ahead.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "base/beside.h"
+#include "dao/dao_error.h"
+
+namespace kestrine::dao::detail {
+
+namespace {
+// A range of keys reads rows up to this far apart, and is worth its statement for at
+// least this many rows on average.
+constexpr std::int64_t kAheadGap = 8;
+constexpr long kAheadRowsPerRange = 8;
+
+bool stopped(const std::atomic<bool>* stop) {
+  return stop != nullptr && stop->load(std::memory_order_relaxed);
+}
+
+// The fields of the row `s` stands on (from its column 1) into the batch's row `slot`.
+void read_fields(sqlite3_stmt* s, const FetchedFields& fields, RowBatch& batch, size_t slot) {
+  const size_t nf = fields.size();
+  batch.found[slot] = 1;
+  Number* row_numbers = batch.numbers.data() + slot * nf;
+  Value* row_values = batch.values.data() + slot * nf;
+  for (size_t j = 0; j < nf; ++j) {
+    if (fields.numbers[j])
+      row_numbers[j] = read_number(s, static_cast<int>(j + 1), fields.types[j]);
+    else
+      read_value_into(row_values[j], s, static_cast<int>(j + 1), fields.types[j]);
+  }
+}
+}  // namespace
+
+void RowBatch::make_room(long rows, size_t fields) {
+  const auto n = static_cast<size_t>(rows);
+  found.assign(n, 0);
+  if (numbers.size() < n * fields) {
+    numbers.resize(n * fields);
+    values.resize(n * fields);
+  }
+}
+
+bool plan_key_ranges(const std::int64_t* keys, long n, RowBatch& batch) {
+  std::vector<std::pair<std::int64_t, long>>& order = batch.order;
+  order.clear();
+  for (long i = 0; i < n; ++i) order.emplace_back(keys[i], i);
+  if (!std::is_sorted(order.begin(), order.end())) std::sort(order.begin(), order.end());
+  // A run ends where the next key lies more than kAheadGap past the last one. The ranges
+  // together may read as many rows outside the batch as it holds, no more.
+  std::vector<size_t>& runs = batch.runs;  // the first entry of each run, then the end
+  runs.assign(1, 0);
+  std::int64_t spanned = 1;
+  for (size_t i = 1; i < order.size(); ++i) {
+    const std::int64_t step = order[i].first - order[i - 1].first;
+    if (step > kAheadGap) {
+      runs.push_back(i);
+      spanned += 1;
+    } else {
+      spanned += step;
+    }
+  }
+  if ((runs.size() > 1 && static_cast<long>(runs.size()) * kAheadRowsPerRange > n) ||
+      spanned >= 2 * n)
+    return false;
+  runs.push_back(order.size());
+  return true;
+}
+
+int read_key_ranges(sqlite3_stmt* range, const FetchedFields& fields, RowBatch& batch,
+                    const std::atomic<bool>* stop) {
+  const std::vector<std::pair<std::int64_t, long>>& order = batch.order;
+  for (size_t r = 0; r + 1 < batch.runs.size(); ++r) {
+    if (stopped(stop)) return SQLITE_INTERRUPT;
+    size_t i = batch.runs[r];
+    const size_t last = batch.runs[r + 1];
+    StmtUse s(range, true);  // both parameters are bound each time
+    sqlite3_bind_int64(s.get(), 1, order[i].first);
+    sqlite3_bind_int64(s.get(), 2, order[last - 1].first);
+    int rc = SQLITE_DONE;
+    while (i < last && (rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+      const std::int64_t k = sqlite3_column_int64(s.get(), 0);
+      while (i < last && order[i].first < k) ++i;      // gone
+      if (i == last || order[i].first != k) continue;  // a row outside the batch
+      read_fields(s.get(), fields, batch, static_cast<size_t>(order[i++].second));
+    }
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return rc;
+  }
+  return SQLITE_DONE;
+}
+
+int read_by_keys(sqlite3_stmt* keyed, const std::int64_t* keys, long n, const FetchedFields& fields,
+                 RowBatch& batch, const std::atomic<bool>* stop) {
+  for (long i = 0; i < n; ++i) {
+    if (stopped(stop)) return SQLITE_INTERRUPT;
+    StmtUse s(keyed, true);  // its one parameter is bound each time
+    sqlite3_bind_int64(s.get(), 1, keys[i]);
+    const int rc = sqlite3_step(s.get());
+    if (rc == SQLITE_ROW)
+      read_fields(s.get(), fields, batch, static_cast<size_t>(i));
+    else if (rc != SQLITE_DONE)  // done at once: the row is gone
+      return rc;
+  }
+  return SQLITE_DONE;
+}
+
+void RowsBeside::start(Ask ask) {
+  wait();
+  ask_ = std::move(ask);
+  stop_ = false;
+  pending_ = base::start_beside([this] { return fetch(); });
+}
+
+bool RowsBeside::finish(RowBatch& into) {
+  if (!pending_.valid()) return false;
+  const int rc = pending_.get();
+  if (rc != SQLITE_DONE) {
+    // Whatever failed (the file could not be opened, a read failed), the next batch
+    // starts from a connection of its own again.
+    range_.reset();
+    keyed_.reset();
+    db_.reset();
+    prepared_for_.clear();
+    return false;
+  }
+  std::swap(into, batch_);
+  return true;
+}
+
+void RowsBeside::wait() {
+  if (pending_.valid()) pending_.get();
+}
+
+void RowsBeside::prepare() {
+  const std::string wanted = ask_.table + '\n' + ask_.columns;
+  if (range_ && prepared_for_ == wanted) return;
+  range_.reset();
+  keyed_.reset();
+  prepared_for_.clear();
+  const std::string select =
+      "SELECT rowid" + (ask_.columns.empty() ? "" : ", " + ask_.columns) + " FROM " + ask_.table;
+  range_ = prepare_aside(
+      db_.get(), (select + " WHERE rowid >= ?1 AND rowid <= ?2 ORDER BY rowid").c_str(), file_);
+  keyed_ = prepare_aside(db_.get(), (select + " WHERE rowid = ?1").c_str(), file_);
+  prepared_for_ = wanted;
+}
+
+// On the thread beside: touches only this object's connection, statements and batch.
+int RowsBeside::fetch() {
+  try {
+    if (!db_) {
+      db_ = open_aside(file_, SQLITE_OPEN_READONLY);
+      // A file put in the other's place since it was opened is not the one it reads.
+      if (!identity_.known() || !(identity_of(file_) == identity_)) {
+        db_.reset();
+        return SQLITE_CANTOPEN;
+      }
+    }
+    prepare();
+    sqlite3* db = db_.get();
+    // The batch is read in one state of the file.
+    int rc = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    const auto n = static_cast<long>(ask_.keys.size());
+    batch_.make_room(n, ask_.fields.size());
+    rc = plan_key_ranges(ask_.keys.data(), n, batch_)
+             ? read_key_ranges(range_.get(), ask_.fields, batch_, &stop_)
+             : read_by_keys(keyed_.get(), ask_.keys.data(), n, ask_.fields, batch_, &stop_);
+    const int end = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    return rc == SQLITE_DONE && end != SQLITE_OK ? end : rc;
+  } catch (const std::exception&) {
+    return SQLITE_ERROR;
+  }
+}
+
+}  // namespace kestrine::dao::detail

@@ -1,0 +1,130 @@
+#pragma once
+// Internal: the rows a dynaset's walk forward fetches ahead of it, a batch at a time, on
+// its own connection, or beside the walk on a read-only connection of their own while
+// the walk takes the batch before.
+#include <sqlite3.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <future>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "dao/dao_value.h"
+#include "dao/db_core.h"
+#include "dao/engine_connection.h"
+
+namespace kestrine::dao::detail {
+
+// The fields a walk fetches, in the order its statements list them: each one's type and
+// whether it is read as a number.
+struct FetchedFields {
+  std::vector<JetType> types;
+  std::vector<char> numbers;
+  size_t size() const { return types.size(); }
+};
+
+// The rows of a batch, each row's fields one after the other: a number field's in
+// `numbers`, the others' in `values` (each sized for the most rows held so far).
+struct RowBatch {
+  std::vector<Number> numbers;
+  std::vector<Value> values;
+  std::vector<char> found;  // 0: the row is gone
+  // The batch's keys in key order with their rows' places, and where each run of close
+  // keys starts among them, then their end (see plan_key_ranges).
+  std::vector<std::pair<std::int64_t, long>> order;
+  std::vector<size_t> runs;
+  // Room for `rows` rows of `fields` fields, none of them found yet.
+  void make_room(long rows, size_t fields);
+};
+
+// Puts the keys of a batch in order and splits them into runs of keys that lie close
+// together, each to be read as one range of keys: rows stored in about the order they are
+// read (or in a few such orders, as the repeats of a line are) then cost the engine one
+// step each instead of a search each. False where the ranges would read more rows outside
+// the batch than it holds, or its runs are too short to be worth a statement each: its
+// rows are then better fetched by key.
+bool plan_key_ranges(const std::int64_t* keys, long n, RowBatch& batch);
+
+// Reads the runs plan_key_ranges made into the batch through `range` (the rowid, then the
+// fields, of the rows whose rowid lies from ?1 to ?2, in rowid order). Returns the
+// engine's last code: SQLITE_DONE when every run was read, SQLITE_INTERRUPT once `stop` is
+// set.
+int read_key_ranges(sqlite3_stmt* range, const FetchedFields& fields, RowBatch& batch,
+                    const std::atomic<bool>* stop = nullptr);
+// Reads the row of each of the n keys into the batch through `keyed` (the rowid, then the
+// fields, of the row whose rowid is ?1), as read_key_ranges does.
+int read_by_keys(sqlite3_stmt* keyed, const std::int64_t* keys, long n, const FetchedFields& fields,
+                 RowBatch& batch, const std::atomic<bool>* stop = nullptr);
+
+// A batch of a connection's walk, fetched beside it on a read-only connection of its own
+// to the same file, on a thread of its own (or, where the machine has none to give, when
+// it is taken); one batch at a time.
+//
+// Its rows are what the walk's connection would read only while that connection holds no
+// uncommitted writes and no other can commit (it holds the file for writing): its caller
+// makes sure of both, when it asks and again when it takes the rows.
+class RowsBeside {
+ public:
+  // What a batch is asked for.
+  struct Ask {
+    const void* walk = nullptr;  // whose batch it is
+    std::string table;           // quoted
+    std::string columns;         // the fields' columns, quoted, as `fields` lists them
+    FetchedFields fields;
+    std::vector<std::int64_t> keys;
+    long first = 0;            // the walk's position of the first key
+    DbCore::ReadStamp stamp;   // the walk's connection's stamp when it asked
+    std::uint64_t serial = 0;  // the walk's count of changes to its keys and fields
+  };
+
+  // `file` names the file of the walk's connection, `identity`: a connection beside it
+  // reads the file only while the name still stands for it.
+  RowsBeside(std::filesystem::path file, FileIdentity identity)
+      : file_(std::move(file)), identity_(identity) {}
+  ~RowsBeside() { wait(); }
+  RowsBeside(const RowsBeside&) = delete;
+  RowsBeside& operator=(const RowsBeside&) = delete;
+
+  // A batch was asked for and not taken or let go yet.
+  bool busy() const { return pending_.valid(); }
+  // Busy, and fetched by now (or fetched only when taken, without a thread to fetch it).
+  bool done() const {
+    return busy() && pending_.wait_for(std::chrono::seconds(0)) != std::future_status::timeout;
+  }
+  // The position after the batch's last row.
+  long end() const { return ask_.first + static_cast<long>(ask_.keys.size()); }
+  // The batch asked for last.
+  const Ask& asked() const { return ask_; }
+  void start(Ask ask);
+  // Waits for the batch: true with its rows swapped into `into` when every row was read;
+  // false when the batch failed or was let go (the connection is closed then, and opened
+  // again for the next batch).
+  bool finish(RowBatch& into);
+  // Lets the batch under way go, waiting for its thread.
+  void discard() {
+    stop_ = true;
+    wait();
+  }
+
+ private:
+  int fetch();
+  void wait();
+  void prepare();
+
+  std::filesystem::path file_;
+  FileIdentity identity_;
+  Connection db_;
+  Statement range_{nullptr, sqlite3_finalize};
+  Statement keyed_{nullptr, sqlite3_finalize};
+  std::string prepared_for_;  // the table and columns the statements read
+  Ask ask_;
+  RowBatch batch_;
+  std::atomic<bool> stop_{false};
+  std::future<int> pending_;
+};
+
+}  // namespace kestrine::dao::detail
