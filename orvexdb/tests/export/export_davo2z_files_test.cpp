@@ -437,6 +437,16 @@ TEST_F(Davo2zObsTest, TheLocationsTableTakesEachDatumOnce) {
   // Another export of the same records finds every datum held.
   write(Davo2zVersion::V3);
   EXPECT_EQ(rows(), stored);
+  // So does one of many more, each datum taken once however many are held, -0 as 0.
+  std::vector<OutputReadingRecord> many;
+  for (int i = 0; i < 250; ++i)
+    for (const double c1 : {0.0, -0.0}) many.push_back(davo2z_record(c1, 25, 50 + i, 75 + i));
+  records(many);
+  write(Davo2zVersion::V3);
+  const std::size_t held = rows().size();
+  EXPECT_EQ(held, stored.size() + 249);
+  write(Davo2zVersion::V3);
+  EXPECT_EQ(rows().size(), held);
 }
 
 TEST_F(Davo2zObsTest, ALineNameLongerThanTheTableTakesEndsTheStep) {

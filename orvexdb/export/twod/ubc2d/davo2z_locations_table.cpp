@@ -52,20 +52,21 @@ Ubc2dLocations::Ubc2dLocations() : batches_(db::survey_database().database) {
     // A Null equals nothing.
     if (std::any_of(v.begin(), v.end(), [](const Value& x) { return x.is_null(); })) continue;
     if (const std::optional<Datum> d =
-            datum_of(v[0].as_text(), v[1].as_text(),
+            datum_of(pair_number(kestrine::base::ascii_lower(v[0].as_text()),
+                                 kestrine::base::ascii_lower(v[1].as_text())),
                      {v[2].as_double(), v[3].as_double(), v[4].as_double(), v[5].as_double()}))
       held_.insert(*d);
   }
 }
 
-std::optional<Ubc2dLocations::Datum> Ubc2dLocations::datum_of(
-    const std::string& tx, const std::string& rx, const std::array<double, 4>& stations) {
-  return datum_of_keys(kestrine::base::ascii_lower(tx), kestrine::base::ascii_lower(rx), stations);
+std::uint32_t Ubc2dLocations::pair_number(const std::string& tx_key, const std::string& rx_key) {
+  return pairs_.try_emplace({tx_key, rx_key}, static_cast<std::uint32_t>(pairs_.size()))
+      .first->second;
 }
 
-std::optional<Ubc2dLocations::Datum> Ubc2dLocations::datum_of_keys(
-    const std::string& tx_key, const std::string& rx_key, const std::array<double, 4>& stations) {
-  Datum d{tx_key, rx_key, stations};
+std::optional<Ubc2dLocations::Datum> Ubc2dLocations::datum_of(
+    std::uint32_t pair, const std::array<double, 4>& stations) {
+  Datum d{pair, stations};
   for (double& s : d.stations) {
     if (std::isnan(s)) return std::nullopt;
     if (s == 0) s = 0;
@@ -73,11 +74,40 @@ std::optional<Ubc2dLocations::Datum> Ubc2dLocations::datum_of_keys(
   return d;
 }
 
-std::size_t Ubc2dLocations::DatumHash::operator()(const Datum& d) const {
-  std::size_t h = std::hash<std::string>{}(d.tx) ^ (std::hash<std::string>{}(d.rx) << 1);
-  for (const double s : d.stations)
-    h = h * 1099511628211ULL ^ std::hash<std::uint64_t>{}(std::bit_cast<std::uint64_t>(s));
-  return h;
+std::size_t Ubc2dLocations::HeldData::slot_of(const Datum& d) const {
+  // The pair and the stations' bits, mixed so that near stations fall far apart.
+  std::uint64_t h = d.pair;
+  for (const double s : d.stations) {
+    h = (h ^ std::bit_cast<std::uint64_t>(s)) * 0x9E3779B97F4A7C15ULL;
+    h ^= h >> 29;
+  }
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t i = static_cast<std::size_t>(h) & mask;
+  while (taken_[i] && !(slots_[i] == d)) i = (i + 1) & mask;
+  return i;
+}
+
+bool Ubc2dLocations::HeldData::contains(const Datum& d) const {
+  return count_ > 0 && taken_[slot_of(d)];
+}
+
+void Ubc2dLocations::HeldData::insert(const Datum& d) {
+  if (2 * (count_ + 1) > slots_.size()) {
+    std::vector<Datum> held;
+    held.reserve(count_);
+    for (std::size_t i = 0; i < slots_.size(); ++i)
+      if (taken_[i]) held.push_back(slots_[i]);
+    const std::size_t size = std::max<std::size_t>(64, 2 * slots_.size());
+    slots_.assign(size, Datum{});
+    taken_.assign(size, 0);
+    count_ = 0;
+    for (const Datum& h : held) insert(h);
+  }
+  const std::size_t i = slot_of(d);
+  if (taken_[i]) return;
+  taken_[i] = 1;
+  slots_[i] = d;
+  ++count_;
 }
 
 double Ubc2dLocations::written(double station) {
@@ -94,8 +124,7 @@ const Ubc2dLocations::LineTexts& Ubc2dLocations::line_texts(const OutputReadingR
     t.rx_as_held = r.RxLine;
     t.tx = std::string(kestrine::base::trim_blanks(r.TxLine));
     t.rx = std::string(kestrine::base::trim_blanks(r.RxLine));
-    t.tx_key = kestrine::base::ascii_lower(t.tx);
-    t.rx_key = kestrine::base::ascii_lower(t.rx);
+    t.pair = pair_number(kestrine::base::ascii_lower(t.tx), kestrine::base::ascii_lower(t.rx));
     lines_ = std::move(t);
   }
   return *lines_;
@@ -105,8 +134,8 @@ void Ubc2dLocations::note(const OutputReadingRecord& r) {
   const LineTexts& lines = line_texts(r);
   const std::string& tx = lines.tx;
   const std::string& rx = lines.rx;
-  const std::optional<Datum> wanted = datum_of_keys(
-      lines.tx_key, lines.rx_key, {written(r.C1), written(r.C2), written(r.P1), written(r.P2)});
+  const std::optional<Datum> wanted =
+      datum_of(lines.pair, {written(r.C1), written(r.C2), written(r.P1), written(r.P2)});
   if (wanted && held_.contains(*wanted)) return;
   if (!rows_) rows_.emplace(db::survey_database().database, "UBC2D Locations Table", kColumns);
   const double values[] = {r.C1,  r.C2,  r.P1,  r.P2,  r.C1X, r.C1Y, r.C1Z, r.C2X,
@@ -116,8 +145,7 @@ void Ubc2dLocations::note(const OutputReadingRecord& r) {
     rows_->set(static_cast<int>(i) + 4, values[i]);
   rows_->insert();
   // The row holds the stations as they are, not as written.
-  if (const std::optional<Datum> stored =
-          datum_of_keys(lines.tx_key, lines.rx_key, {r.C1, r.C2, r.P1, r.P2}))
+  if (const std::optional<Datum> stored = datum_of(lines.pair, {r.C1, r.C2, r.P1, r.P2}))
     held_.insert(*stored);
 }
 

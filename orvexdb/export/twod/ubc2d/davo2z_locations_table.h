@@ -11,10 +11,11 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace orvex::output {
@@ -35,27 +36,36 @@ class Ubc2dLocations {
   void finish() { batches_.Commit(); }
 
  private:
-  // A row as the table's comparison sees it: its texts without letter case (ASCII, as
-  // the database compares them), its stations as numbers (-0 is 0); none for a station
-  // that is no number, which the table holds as Null and which equals nothing.
+  // A row as the table's comparison sees it: its line pair (its texts without letter case,
+  // ASCII, as the database compares them) by its number among the pairs met, its stations
+  // as numbers (-0 is 0); none for a station that is no number, which the table holds as
+  // Null and which equals nothing. Equal data have equal bits.
   struct Datum {
-    std::string tx, rx;
-    std::array<double, 4> stations;
+    std::uint32_t pair = 0;
+    std::array<double, 4> stations{};
     bool operator==(const Datum&) const = default;
   };
-  // Equal data have equal bits: -0 is held as 0 and no NaN is held.
-  struct DatumHash {
-    std::size_t operator()(const Datum& d) const;
-  };
-  static std::optional<Datum> datum_of(const std::string& tx, const std::string& rx,
-                                       const std::array<double, 4>& stations);
-  // datum_of for texts already in lower case.
-  static std::optional<Datum> datum_of_keys(const std::string& tx_key, const std::string& rx_key,
-                                            const std::array<double, 4>& stations);
+  // The data held: an open table of slots (a power of two of them, at most half taken),
+  // as a line's thousands of rows are many.
+  class HeldData {
+   public:
+    bool contains(const Datum& d) const;
+    void insert(const Datum& d);
 
-  // A record's line texts as they are, trimmed, and trimmed in lower case.
+   private:
+    std::size_t slot_of(const Datum& d) const;
+    std::vector<Datum> slots_;
+    std::vector<char> taken_;
+    std::size_t count_ = 0;
+  };
+  // The number of a line pair given in lower case, numbered as first met.
+  std::uint32_t pair_number(const std::string& tx_key, const std::string& rx_key);
+  static std::optional<Datum> datum_of(std::uint32_t pair, const std::array<double, 4>& stations);
+
+  // A record's line texts as they are, trimmed, and the number of their pair.
   struct LineTexts {
-    std::string tx_as_held, rx_as_held, tx, rx, tx_key, rx_key;
+    std::string tx_as_held, rx_as_held, tx, rx;
+    std::uint32_t pair = 0;
   };
   // The texts of the record's lines: a line's records share them, so they are made again
   // only when the lines change.
@@ -68,7 +78,8 @@ class Ubc2dLocations {
   // one of its fields raises the lookup's error there).
   std::optional<kestrine::dao::RowInsert> rows_;
   // The rows of the table, searched here rather than by the database once a datum.
-  std::unordered_set<Datum, DatumHash> held_;
+  HeldData held_;
+  std::map<std::pair<std::string, std::string>, std::uint32_t> pairs_;
   // The written stations by the bits of the station.
   std::unordered_map<std::uint64_t, double> written_;
   std::optional<LineTexts> lines_;

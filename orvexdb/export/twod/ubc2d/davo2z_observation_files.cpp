@@ -48,9 +48,15 @@ std::string count_cell(int32_t count, int32_t width) {
 
 // One file's body, gathered before the file is written so that a Version 2.0 file can
 // start with the number of transmitter blocks that follow.
+// The lines after a file's header, each with its line end, in one text: a line's
+// thousands of data are many.
 struct ObservationBody {
-  std::vector<std::string> lines;
+  std::string text;
   int32_t transmitters = 0;
+  void add_line(std::string_view line) {
+    text += line;
+    text += "\r\n";
+  }
 };
 
 class Davo2zObservations {
@@ -100,19 +106,19 @@ class Davo2zObservations {
       for (int32_t k = first; k < end; ++k) n += used(output_record(records_, k)) ? 1 : 0;
       if (n == 0) return;
       ++body.transmitters;
-      if (line_.version == Davo2zVersion::V2) body.lines.push_back(transmitter + count_cell(n, 6));
+      if (line_.version == Davo2zVersion::V2) body.add_line(transmitter + count_cell(n, 6));
       for (int32_t k = first; k < end; ++k) {
         const OutputReadingRecord& r = output_record(records_, k);
         if (!used(r)) continue;
-        body.lines.push_back(data_line(r, transmitter));
+        data_line(body, r, transmitter);
         if (note_locations_) locations_.note(r);
       }
     };
     block(
         dc_, [](const OutputReadingRecord& r) { return r.UseReading != 0 && r.UseRes != 0; },
-        [this](const OutputReadingRecord& r, const std::string& tx) {
+        [this](ObservationBody& body, const OutputReadingRecord& r, const std::string& tx) {
           const Davo2zDatum d = davo2z_dc_datum(r);
-          return data_line(tx, station(r.P1), station(r.P2), d.value, d.error);
+          add_data_line(body, tx, station(r.P1), station(r.P2), d.value, d.error);
         });
     if (line_.resistivity_only) return;
     block(
@@ -120,12 +126,14 @@ class Davo2zObservations {
         [](const OutputReadingRecord& r) {
           return r.UseReading != 0 && r.UseIP != 0 && r.Mx > kMissingIp;
         },
-        [this](const OutputReadingRecord& r, const std::string& tx) {
+        [this](ObservationBody& body, const OutputReadingRecord& r, const std::string& tx) {
           // A pole transmitter beyond the receivers lists them from the far one.
           const bool reversed = r.C1 == r.C2 && (r.C1 >= r.P1 || r.P1 > r.P2);
           const double error = r.Mx >= 0 ? r.MxError : std::abs(r.Mx) + r.MxError;
-          return reversed ? data_line(tx, station(r.P2), station(r.P1), r.Mx, error)
-                          : data_line(tx, station(r.P1), station(r.P2), r.Mx, error);
+          if (reversed)
+            add_data_line(body, tx, station(r.P2), station(r.P1), r.Mx, error);
+          else
+            add_data_line(body, tx, station(r.P1), station(r.P2), r.Mx, error);
         });
   }
 
@@ -133,11 +141,11 @@ class Davo2zObservations {
   const std::string& station(double value) { return stations_.text(value, position); }
 
   // The receiver's two station cells, the value and its error, after the transmitter's
-  // cells but in Version 2.0; built in one text, as a line's thousands of data are many.
-  std::string data_line(const std::string& transmitter, const std::string& first_receiver,
-                        const std::string& second_receiver, double value, double error) const {
-    std::string line;
-    line.reserve(transmitter.size() + 1 + first_receiver.size() + second_receiver.size() + 24);
+  // cells but in Version 2.0: a line of the body.
+  void add_data_line(ObservationBody& body, const std::string& transmitter,
+                     const std::string& first_receiver, const std::string& second_receiver,
+                     double value, double error) const {
+    std::string& line = body.text;
     if (line_.version != Davo2zVersion::V2) {
       line += transmitter;
       line += ' ';
@@ -146,7 +154,7 @@ class Davo2zObservations {
     line += second_receiver;
     append_value_cell(line, value);
     append_value_cell(line, error);
-    return line;
+    line += "\r\n";
   }
 
   void write_file(OutputFile& file, const std::string& header, const ObservationBody& body,
@@ -159,7 +167,7 @@ class Davo2zObservations {
       file.write_line(davo2z_v3_array_keyword(survey_type_, tx_dipoles));
     // The IP data say what they are, on the line before the data as the format has it.
     if (ip) file.write_line(kIpType);
-    for (const std::string& text : body.lines) file.write_line(text);
+    file.write_text(body.text);
   }
 
   const Davo2zLine& line_;
