@@ -848,8 +848,13 @@ void DbCore::drop_batch() {
 }
 
 std::vector<std::unique_ptr<RowsBeside>>& DbCore::rows_beside() {
-  if (rows_beside_.empty() && db_ && sqlite3_threadsafe() != 0 && journal_mode_ == "wal" &&
-      !read_only_ && lock_.holds() && lock_.writes()) {
+  // Asked each time: the hold on the file may have changed since.
+  if (!db_ || sqlite3_threadsafe() == 0 || journal_mode_ != "wal" || read_only_ || !lock_.holds() ||
+      !lock_.writes()) {
+    rows_beside_.clear();
+    return rows_beside_;
+  }
+  if (rows_beside_.empty()) {
     // The engine's own name of the file, whatever folder the program is in by now.
     const char* file = sqlite3_db_filename(db_, "main");
     // A batch of rows costs more to fetch than most walks spend on it: a few are fetched

@@ -243,7 +243,7 @@ void RecordsetImpl::ask_beside(long from) {
 bool RecordsetImpl::take_beside(long p) {
   RowsBeside* at = nullptr;
   bool asked = false;
-  for (const auto& b : core->rows_beside_made())
+  for (const auto& b : core->rows_beside())
     if (b->busy() && b->asked().walk == this) {
       asked = true;
       if (b->asked().first == p) at = b.get();
