@@ -246,6 +246,10 @@ DbCore::DbCore(sqlite3* db, std::filesystem::path path, bool read_only)
   sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
   sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
   sqlite3_busy_timeout(db_, kBusyWaitMs);
+  if (const char* file = sqlite3_db_filename(db_, "main"); file && *file)
+    file_identity_ = identity_of(file);
+  commits_ = commit_count(file_identity_);
+  commits_at_serial_ = commits_->load();
   // Temporary sorts and key sets stay in memory. The page cache keeps the engine's
   // default size: a large one is never recycled while a file grows, so every page
   // written is fresh memory the kernel must fault in and clear, which cost bulk
@@ -260,6 +264,15 @@ DbCore::DbCore(sqlite3* db, std::filesystem::path path, bool read_only)
     // out of date from then on.
     sqlite3_rollback_hook(
         db_, [](void* core) { static_cast<DbCore*>(core)->transaction_changed(); }, this);
+    // Counted before the commit is made: a reader that compares counts errs on the side of
+    // a commit.
+    sqlite3_commit_hook(
+        db_,
+        [](void* count) {
+          static_cast<std::atomic<std::uint64_t>*>(count)->fetch_add(1);
+          return 0;
+        },
+        commits_.get());
     ensure_catalogue();
   } catch (...) {
     // The connection stays with the caller, who closes it: statements prepared here
@@ -268,8 +281,6 @@ DbCore::DbCore(sqlite3* db, std::filesystem::path path, bool read_only)
     db_ = nullptr;
     throw;
   }
-  if (const char* file = sqlite3_db_filename(db_, "main"); file && *file)
-    file_identity_ = identity_of(file);
   std::lock_guard lock(registry_mutex);
   registry().push_back(this);
 }
@@ -845,6 +856,11 @@ void DbCore::drop_batch() {
   forget_counters();
   transaction_changed();
   if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+bool DbCore::reads_as_committed() const {
+  return db_ && sqlite3_txn_state(db_, "main") == SQLITE_TXN_READ &&
+         txn_serial_ != held_at_serial_ && commits_->load() == commits_at_serial_;
 }
 
 std::vector<std::unique_ptr<RowsBeside>>& DbCore::rows_beside() {

@@ -2,6 +2,7 @@
 // Internal: the engine connection behind a Database and its recordsets.
 #include <sqlite3.h>
 
+#include <atomic>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -122,7 +123,10 @@ class DbCore : public jet::SchemaLookup {
   // be committed (its rows are then lost): the one still open, or one lost earlier.
   void close();
   // Keeps the hold on the file until the connection closes.
-  void hold(DatabaseLock lock) { lock_ = std::move(lock); }
+  void hold(DatabaseLock lock) {
+    lock_ = std::move(lock);
+    held_at_serial_ = txn_serial_;
+  }
 
   sqlite3_stmt* statement(const std::string& sql);
   // Changes whenever cached statements are finalised, so that a holder of a
@@ -227,6 +231,10 @@ class DbCore : public jet::SchemaLookup {
   std::vector<std::unique_ptr<RowsBeside>>& rows_beside();
   // Those made so far.
   std::vector<std::unique_ptr<RowsBeside>>& rows_beside_made() { return rows_beside_; }
+  // Inside a read transaction that has written nothing, begun after the file came to be
+  // held for writing, with no commit to the file by any connection of this program since
+  // it began: what the file holds committed is what this connection reads.
+  bool reads_as_committed() const;
 
   // Next counter value of a table, reserved so that it is never handed out twice.
   std::int64_t reserve_counter(const TableInfo& t);
@@ -283,7 +291,10 @@ class DbCore : public jet::SchemaLookup {
   // Counts the starts and ends of transactions, rollbacks to savepoints and changes of
   // the schema made through this connection (see ReadStamp).
   std::uint64_t txn_serial_ = 0;
-  void transaction_changed() { ++txn_serial_; }
+  void transaction_changed() {
+    ++txn_serial_;
+    commits_at_serial_ = commits_->load();
+  }
   int known_schema_ = -1;
   // The schema version was read inside the read transaction of this stamp: it cannot
   // have changed while the stamp's transaction lasts (DDL here bumps the serial).
@@ -303,6 +314,11 @@ class DbCore : public jet::SchemaLookup {
   DatabaseLock lock_;
   std::vector<std::unique_ptr<RowsBeside>> rows_beside_;
   FileIdentity file_identity_;  // of the file as the connection was opened
+  // The program's commits to the file, and their count when txn_serial_ last changed.
+  std::shared_ptr<std::atomic<std::uint64_t>> commits_;
+  std::uint64_t commits_at_serial_ = 0;
+  // txn_serial_ when the file came to be held (a transaction open then began before).
+  std::uint64_t held_at_serial_ = 0;
   // The last failed commit of a write batch, and the failure of one that was rolled back
   // (until the close reports it).
   std::exception_ptr batch_failure_;

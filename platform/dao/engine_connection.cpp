@@ -2,8 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <map>
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include "dao/dao_error.h"
 #include "dao/db_core.h"
@@ -57,6 +59,16 @@ FileIdentity identity_of(const std::filesystem::path& path) {
   struct stat st {};
   if (stat(path.c_str(), &st) != 0) return {};
   return {st.st_dev, st.st_ino};
+}
+
+std::shared_ptr<std::atomic<std::uint64_t>> commit_count(const FileIdentity& file) {
+  if (!file.known()) return std::make_shared<std::atomic<std::uint64_t>>(0);
+  static std::mutex counts_mutex;
+  static std::map<std::pair<dev_t, ino_t>, std::shared_ptr<std::atomic<std::uint64_t>>> counts;
+  std::lock_guard lock(counts_mutex);
+  auto& count = counts[{file.device, file.node}];
+  if (!count) count = std::make_shared<std::atomic<std::uint64_t>>(0);
+  return count;
 }
 
 }  // namespace kestrine::dao::detail

@@ -5,6 +5,8 @@
 #include <sqlite3.h>
 #include <sys/types.h>
 
+#include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 
@@ -43,5 +45,10 @@ struct FileIdentity {
   bool operator==(const FileIdentity&) const = default;
 };
 FileIdentity identity_of(const std::filesystem::path& path);
+
+// The commits made to a file through the connections of this program, counted by every
+// connection of the layer's own to it: one count for each file, kept for the program's
+// life (a file unknown by identity has a count of its own).
+std::shared_ptr<std::atomic<std::uint64_t>> commit_count(const FileIdentity& file);
 
 }  // namespace kestrine::dao::detail

@@ -192,22 +192,13 @@ bool RecordsetImpl::take_ahead(long p) {
   return true;
 }
 
-namespace {
-// The connection holds a read transaction and has written nothing in it: with the file
-// held for writing (see DbCore::rows_beside), a connection opened beside it reads what it
-// reads.
-bool reads_as_committed(DbCore& core) {
-  return sqlite3_txn_state(core.db(), "main") == SQLITE_TXN_READ;
-}
-}  // namespace
-
 void RecordsetImpl::ask_beside(long from) {
   const LayerState::WalkBeside& w = layer_state().walk_beside;
   if (beside_refused || from >= count() || ahead.run < w.after ||
       (!ahead.beside && count() - from < w.least))
     return;
   const DbCore::ReadStamp now = core->read_stamp();
-  if (now.changes < 0 || !reads_as_committed(*core)) return;
+  if (now.changes < 0 || !core->reads_as_committed()) return;
   std::vector<std::unique_ptr<RowsBeside>>& beside = core->rows_beside();
   if (beside.empty()) {
     beside_refused = true;
@@ -252,7 +243,7 @@ bool RecordsetImpl::take_beside(long p) {
   // The rows stand for the walk's from `p` only while it fetches the same fields of the
   // same keys, and nothing was written on this connection since they were asked for.
   if (at == nullptr || at->asked().serial != walk_serial || !core->unchanged(at->asked().stamp) ||
-      !reads_as_committed(*core)) {
+      !core->reads_as_committed()) {
     drop_beside();
     return false;
   }

@@ -129,7 +129,12 @@ bool RowsBeside::finish(RowBatch& into) {
 }
 
 void RowsBeside::wait() {
-  if (pending_.valid()) pending_.get();
+  if (!pending_.valid()) return;
+  // A batch left to be fetched when taken is let go unfetched.
+  if (pending_.wait_for(std::chrono::seconds(0)) == std::future_status::deferred)
+    pending_ = {};
+  else
+    pending_.get();
 }
 
 void RowsBeside::prepare() {
@@ -151,6 +156,8 @@ int RowsBeside::fetch() {
   try {
     if (!db_) {
       db_ = open_aside(file_, SQLITE_OPEN_READONLY);
+      // A file held a moment by another is read on the walk's own connection at once.
+      sqlite3_busy_timeout(db_.get(), 0);
       // A file put in the other's place since it was opened is not the one it reads.
       if (!identity_.known() || !(identity_of(file_) == identity_)) {
         db_.reset();

@@ -85,7 +85,7 @@ class RowsBeside {
   // reads the file only while the name still stands for it.
   RowsBeside(std::filesystem::path file, FileIdentity identity)
       : file_(std::move(file)), identity_(identity) {}
-  ~RowsBeside() { wait(); }
+  ~RowsBeside() { discard(); }
   RowsBeside(const RowsBeside&) = delete;
   RowsBeside& operator=(const RowsBeside&) = delete;
 

@@ -357,6 +357,8 @@ TEST_F(DaoRowCaches, AWalkInsideATransactionReadsEachRowAsStoredWhenItIsReached)
                           " AND K MOD 2 = 1");
          db.BeginTrans();
        }},
+      {"another connection's write inside the transaction",
+       [&](Database&, Recordset&) { other_connection("UPDATE [Walk] SET V = -5, T = 'other'"); }},
       {"another walk of the same rows, then a change",
        [&](Database& db, Recordset&) {
          Recordset o = db.OpenRecordset(source, RecordsetType::ReadOnlyDynaset);

@@ -44,6 +44,8 @@ TEST_F(DaoRowsBeside, AWalkHasRowsFetchedBesideItOnlyWhereTheyAreTheRowsItWouldR
     std::function<Database(const fs::path& path)> open;
     std::function<void(const fs::path& path)> after_open;
     bool beside;
+    // Runs once the walk's transaction has read its first row.
+    std::function<void(Database& db, const fs::path& path)> in_transaction = nullptr;
   };
   const auto writer = [](const fs::path& path) {
     DatabaseLock lock = DatabaseLock::for_writing(path);
@@ -75,6 +77,11 @@ TEST_F(DaoRowsBeside, AWalkHasRowsFetchedBesideItOnlyWhereTheyAreTheRowsItWouldR
          make_file(path, 2);
        },
        false},
+      // What another program committed before the hold was taken is not in what the
+      // walk's transaction reads.
+      {"held for writing once the walk's transaction had begun",
+       [](const fs::path& path) { return Database::Open(path); }, nothing, false,
+       [](Database& db, const fs::path& path) { db.Hold(DatabaseLock::for_writing(path)); }},
   };
   kestrine::dao::layer_state().walk_beside = {.after = 4, .least = 8, .batch = 64};
   int n = 0;
@@ -93,6 +100,7 @@ TEST_F(DaoRowsBeside, AWalkHasRowsFetchedBesideItOnlyWhereTheyAreTheRowsItWouldR
         Recordset rs = db.OpenRecordset("SELECT * FROM [Walk] ORDER BY K", type);
         kestrine::dao::Transaction reading(db);
         for (; !rs.IsEOF(); rs.MoveNext()) {
+          if (c.in_transaction && got.size() == 1) c.in_transaction(db, path);
           std::vector<std::string> r;
           for (const char* f : {"ID", "K", "V", "T"}) r.push_back(rs.Fields(f).value().as_text());
           got.push_back(std::move(r));
