@@ -152,8 +152,7 @@ bool RecordsetImpl::fetch_ahead(long p) {
     return fetch_keyed(p);
   }
   if (ahead.sql.empty()) {
-    ahead.sql = "SELECT rowid" + (ahead.columns.empty() ? "" : ", " + ahead.columns) + " FROM " +
-                quote_identifier(table->name) + " WHERE rowid >= ?1 AND rowid <= ?2 ORDER BY rowid";
+    ahead.sql = key_range_sql(quote_identifier(table->name), ahead.columns);
     ahead.stmt = nullptr;
   }
   if (!ahead.stmt || ahead.generation != core->statement_generation()) {

@@ -68,6 +68,20 @@ bool plan_key_ranges(const std::int64_t* keys, long n, RowBatch& batch) {
   return true;
 }
 
+namespace {
+std::string select_rows(const std::string& table, const std::string& columns) {
+  return "SELECT rowid" + (columns.empty() ? "" : ", " + columns) + " FROM " + table;
+}
+}  // namespace
+
+std::string key_range_sql(const std::string& table, const std::string& columns) {
+  return select_rows(table, columns) + " WHERE rowid >= ?1 AND rowid <= ?2 ORDER BY rowid";
+}
+
+std::string key_sql(const std::string& table, const std::string& columns) {
+  return select_rows(table, columns) + " WHERE rowid = ?1";
+}
+
 int read_key_ranges(sqlite3_stmt* range, const FetchedFields& fields, RowBatch& batch,
                     const std::atomic<bool>* stop) {
   const std::vector<std::pair<std::int64_t, long>>& order = batch.order;
@@ -143,11 +157,8 @@ void RowsBeside::prepare() {
   range_.reset();
   keyed_.reset();
   prepared_for_.clear();
-  const std::string select =
-      "SELECT rowid" + (ask_.columns.empty() ? "" : ", " + ask_.columns) + " FROM " + ask_.table;
-  range_ = prepare_aside(
-      db_.get(), (select + " WHERE rowid >= ?1 AND rowid <= ?2 ORDER BY rowid").c_str(), file_);
-  keyed_ = prepare_aside(db_.get(), (select + " WHERE rowid = ?1").c_str(), file_);
+  range_ = prepare_aside(db_.get(), key_range_sql(ask_.table, ask_.columns).c_str(), file_);
+  keyed_ = prepare_aside(db_.get(), key_sql(ask_.table, ask_.columns).c_str(), file_);
   prepared_for_ = wanted;
 }
 

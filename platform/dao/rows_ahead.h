@@ -49,6 +49,11 @@ struct RowBatch {
 // rows are then better fetched by key.
 bool plan_key_ranges(const std::int64_t* keys, long n, RowBatch& batch);
 
+// The statements read_key_ranges and read_by_keys step: the rowid, then `columns`, of the
+// rows of `table` (both quoted) whose rowid lies from ?1 to ?2 in rowid order, or is ?1.
+std::string key_range_sql(const std::string& table, const std::string& columns);
+std::string key_sql(const std::string& table, const std::string& columns);
+
 // Reads the runs plan_key_ranges made into the batch through `range` (the rowid, then the
 // fields, of the rows whose rowid lies from ?1 to ?2, in rowid order). Returns the
 // engine's last code: SQLITE_DONE when every run was read, SQLITE_INTERRUPT once `stop` is
