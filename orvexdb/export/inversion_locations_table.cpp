@@ -5,6 +5,7 @@
 #include "db/survey_database.h"
 #include "debuglog/ignore_failure.h"
 
+#include <exception>
 #include <string>
 
 namespace orvex::output {
@@ -21,7 +22,22 @@ constexpr std::string_view kRemakeWhy =
     "an inversion location table that existed is made again; a caller that cannot use it "
     "fails there";
 
+// A location table's rows are stored this many to a statement: the engine's own work for
+// each statement (its counter, its start and its end) is then shared.
+constexpr int kRowsAtOnce = 50;
+
 }  // namespace
+
+void store_kept_rows_unreported(kestrine::dao::RowInsert& rows) noexcept {
+  constexpr std::string_view why = "the locations added before a failure are stored at its end";
+  try {
+    rows.flush();
+  } catch (const std::exception& e) {
+    kestrine::debuglog::note_ignored_failure(why, e.what());
+  } catch (...) {
+    kestrine::debuglog::note_ignored_failure(why, "");
+  }
+}
 
 void create_inversion_locations_table(std::string_view table_name) {
   kestrine::dao::Database& database = db::survey_database().database;
@@ -45,7 +61,10 @@ InversionLocationRows::InversionLocationRows(std::string_view table_name)
              "C1",     "C2",     "P1",      "P2",      "C1X",
              "C1Y",    "C1Z",    "C2X",     "C2Y",     "C2Z",
              "P1X",    "P1Y",    "P1Z",     "P2X",     "P2Y",
-             "P2Z"}) {}
+             "P2Z"},
+            kRowsAtOnce) {}
+
+InversionLocationRows::~InversionLocationRows() { store_kept_rows_unreported(rows_); }
 
 void InversionLocationRows::add(const InversionLocationRow& row) {
   using kestrine::base::trim_blanks;
@@ -58,7 +77,7 @@ void InversionLocationRows::add(const InversionLocationRow& row) {
   for (const double station : row.stations) rows_.set(k++, station);
   for (const auto& position : row.positions)
     for (const double v : position) rows_.set(k++, v);
-  rows_.insert();
+  rows_.add();
 }
 
 }  // namespace orvex::output

@@ -19,6 +19,10 @@ namespace orvex::output {
 // caller.
 void create_inversion_locations_table(std::string_view table_name);
 
+// Stores the rows `rows` keeps, a failure noted in the debug log and passed over: for the
+// end of a writer's table whose rows added before a failure are kept as the rest are.
+void store_kept_rows_unreported(kestrine::dao::RowInsert& rows) noexcept;
+
 // One row of a locations table: the reading's line names, its downhole data type, the
 // stations and the electrode positions as the writer wrote them (x, y, z of C1, C2, P1
 // and P2).
@@ -41,16 +45,24 @@ InversionLocationRow inversion_location_row(const Record& r) {
   return row;
 }
 
-// Rows added to a locations table of the open survey database through one prepared
-// INSERT, inside the bulk scope or transaction the caller holds: a survey's thousands
-// of rows cost what the engine's own insert costs. The rows are numbered by the table's
-// counter in the order they are added.
+// Rows added to a locations table of the open survey database through prepared INSERTs
+// of several rows each, inside the bulk scope or transaction the caller holds: a survey's
+// thousands of rows cost less than the engine's own insert of a row at a time. The rows
+// are numbered by the table's counter in the order they are added.
 class InversionLocationRows {
  public:
   // Raises the database's error when the table is not there.
   explicit InversionLocationRows(std::string_view table_name);
-  // Adds the row, line names trimmed of blanks.
+  // The rows added and not yet stored are stored, a failure then unreported (noted in
+  // the debug log), so that the rows added before a failure are kept as the rest are.
+  ~InversionLocationRows();
+  InversionLocationRows(const InversionLocationRows&) = delete;
+  InversionLocationRows& operator=(const InversionLocationRows&) = delete;
+  // Adds the row, line names trimmed of blanks; the rows are stored some at a time.
   void add(const InversionLocationRow& row);
+  // Stores the rows added so far: before the caller's scope commits or the table is read.
+  // Raises the database's failure.
+  void finish() { rows_.flush(); }
 
  private:
   kestrine::dao::RowInsert rows_;

@@ -823,8 +823,8 @@ void DbCore::before_write() {
   batch_rows_ = 0;
 }
 
-void DbCore::after_write() {
-  if (batch_ && ++batch_rows_ >= bulk_limit_) flush();
+void DbCore::after_write(int rows) {
+  if (batch_ && (batch_rows_ += rows) >= bulk_limit_) flush();
 }
 
 void DbCore::flush() {

@@ -198,7 +198,8 @@ class DbCore : public jet::SchemaLookup {
   void end_bulk();
   bool in_bulk() const { return bulk_depth_ > 0; }
   void before_write();
-  void after_write();
+  // After a statement that wrote `rows` rows.
+  void after_write(int rows = 1);
   void flush();
   // Rolls the batch back (when its commit cannot be made).
   void drop_batch();

@@ -7,6 +7,9 @@
 #include "dao/db_core.h"
 #include "dao/layer_state.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace kestrine::dao {
 
 sqlite3_stmt* detail::HeldStatement::get(DbCore& core) {
@@ -55,8 +58,8 @@ long PreparedWrite::run(const std::vector<Value>& params) {
 }
 
 RowInsert::RowInsert(Database& db, std::string_view table,
-                     std::initializer_list<std::string_view> columns)
-    : core_(db.core_handle()) {
+                     std::initializer_list<std::string_view> columns, int rows_at_once)
+    : core_(db.core_handle()), rows_at_once_(std::max(1, rows_at_once)) {
   prepare(table, std::vector<std::string_view>(columns));
 }
 
@@ -79,7 +82,7 @@ void RowInsert::prepare(std::string_view table, const std::vector<std::string_vi
   if (!table_)
     raise(err::InputTableNotFound,
           "Could not find the input table or query '" + std::string(table) + "'.");
-  std::string names, marks;
+  std::string names;
   for (const std::string_view name : columns) {
     const int at = table_->find(name);
     if (at < 0) raise(err::ItemNotFound, "Item not found in this collection.");
@@ -87,19 +90,38 @@ void RowInsert::prepare(std::string_view table, const std::vector<std::string_vi
     const detail::ColumnInfo& c = table_->columns[static_cast<std::size_t>(at)];
     columns_.push_back({c.type, c.size, c.name});
     names += (names.empty() ? "" : ", ") + jet::quote_identifier(c.name);
-    marks += marks.empty() ? "?" : ", ?";
   }
-  if (table_->counter >= 0) {
+  if (table_->counter >= 0)
     names += (names.empty() ? "" : ", ") +
              jet::quote_identifier(table_->columns[static_cast<std::size_t>(table_->counter)].name);
-    marks += marks.empty() ? "?" : ", ?";
-  }
-  statement_ = detail::HeldStatement("INSERT INTO " + jet::quote_identifier(table_->name) + " (" +
-                                     names + ") VALUES (" + marks + ")");
+  const int per_row = static_cast<int>(columns_.size()) + (table_->counter >= 0 ? 1 : 0);
+  insert_head_ = "INSERT INTO " + jet::quote_identifier(table_->name) + " (" + names + ") VALUES ";
+  row_marks_ = "(";
+  for (int k = 0; k < per_row; ++k) row_marks_ += k == 0 ? "?" : ", ?";
+  row_marks_ += ")";
+  statement_ = detail::HeldStatement(insert_sql(1));
   values_.resize(columns_.size());
   given_.assign(columns_.size(), 0);
+  // No more rows to a statement than the engine takes parameters.
+  const int parameters = sqlite3_limit(core_->db(), SQLITE_LIMIT_VARIABLE_NUMBER, -1);
+  rows_at_once_ = std::max(1, std::min(rows_at_once_, parameters / std::max(1, per_row)));
+  if (rows_at_once_ > 1) {
+    rows_statement_ = detail::HeldStatement(insert_sql(rows_at_once_));
+    kept_values_.resize(columns_.size() * static_cast<std::size_t>(rows_at_once_));
+    kept_given_.assign(kept_values_.size(), 0);
+  }
   // Prepared now, so that a statement the engine refuses fails before the first row.
   statement_.get(*core_);
+  if (rows_at_once_ > 1) rows_statement_.get(*core_);
+}
+
+std::string RowInsert::insert_sql(int rows) const {
+  std::string sql = insert_head_;
+  for (int r = 0; r < rows; ++r) {
+    if (r > 0) sql += ", ";
+    sql += row_marks_;
+  }
+  return sql;
 }
 
 void RowInsert::set(int k, const Value& v) {
@@ -112,41 +134,87 @@ void RowInsert::set(int k, const Value& v) {
   given_[static_cast<std::size_t>(k)] = 1;
 }
 
-std::int64_t RowInsert::insert() {
+std::int64_t RowInsert::store(detail::HeldStatement& statement, int rows, const Value* values,
+                              const char* given) {
   detail::DbCore& core = *core_;
   if (!core.open()) raise(err::ObjectClosed, "Object invalid or no longer set.");
-  // Whatever happens to this row, the next one starts with every column Null.
-  struct NextRow {
-    std::vector<char>& given;
-    ~NextRow() { given.assign(given.size(), 0); }
-  } next_row{given_};
   core.before_write();
-  sqlite3_stmt* const stmt = statement_.get(core);
-  // The counter is reserved after the statement is at hand: looking a statement up
-  // writes the numbers handed out so far, and the next would then be read anew.
-  const std::int64_t key = table_->counter >= 0 ? core.reserve_counter(*table_) : 0;
+  sqlite3_stmt* const stmt = statement.get(core);
   // Every parameter is bound for each row, the values in place: they stay as they are
   // until the statement is reset.
   detail::StmtUse s(stmt, true);
   core.insert_binder = this;
   core.insert_bound = stmt;
   const int n = static_cast<int>(columns_.size());
-  for (int k = 0; k < n; ++k) {
-    if (given_[static_cast<std::size_t>(k)])
-      detail::bind_value_in_place(stmt, k + 1, values_[static_cast<std::size_t>(k)]);
-    else
-      sqlite3_bind_null(stmt, k + 1);
+  const bool counted = table_->counter >= 0;
+  const int per_row = n + (counted ? 1 : 0);
+  std::int64_t key = 0;
+  for (int row = 0; row < rows; ++row) {
+    const int first = row * per_row + 1;
+    for (int k = 0; k < n; ++k) {
+      const std::size_t at = static_cast<std::size_t>(row * n + k);
+      if (given[at])
+        detail::bind_value_in_place(stmt, first + k, values[at]);
+      else
+        sqlite3_bind_null(stmt, first + k);
+    }
+    // The counter is reserved once the statement is at hand: looking a statement up
+    // writes the numbers handed out so far, and the next would then be read anew.
+    if (counted) {
+      key = core.reserve_counter(*table_);
+      sqlite3_bind_int64(stmt, first + n, key);
+    }
   }
-  if (table_->counter >= 0) sqlite3_bind_int64(stmt, n + 1, key);
   const int rc = sqlite3_step(stmt);
   if (rc != SQLITE_DONE) core.fail(rc);
-  std::int64_t stored = key;
-  if (table_->counter >= 0)
+  // The numbers rise row by row: the last is the highest stored.
+  if (counted)
     core.counter_stored(*table_, key);
   else
-    stored = sqlite3_last_insert_rowid(core.db());
-  core.after_write();
-  return stored;
+    key = sqlite3_last_insert_rowid(core.db());
+  core.after_write(rows);
+  return key;
+}
+
+std::int64_t RowInsert::insert() {
+  // Whatever happens to this row, the next one starts with every column Null.
+  struct NextRow {
+    std::vector<char>& given;
+    ~NextRow() { given.assign(given.size(), 0); }
+  } next_row{given_};
+  // The rows added before it are numbered before it.
+  flush();
+  return store(statement_, 1, values_.data(), given_.data());
+}
+
+void RowInsert::add() {
+  if (rows_at_once_ == 1) {
+    insert();
+    return;
+  }
+  const std::size_t n = columns_.size();
+  const std::size_t first = static_cast<std::size_t>(kept_) * n;
+  // The row's values change places with those of a row stored before, whose storage the
+  // next row's values then reuse.
+  for (std::size_t k = 0; k < n; ++k) {
+    std::swap(kept_values_[first + k], values_[k]);
+    kept_given_[first + k] = given_[k];
+  }
+  given_.assign(n, 0);
+  if (++kept_ == rows_at_once_) flush();
+}
+
+void RowInsert::flush() {
+  if (kept_ == 0) return;
+  const int rows = kept_;
+  // Stored or failed, the rows are no longer kept.
+  kept_ = 0;
+  if (rows == rows_at_once_) {
+    store(rows_statement_, rows, kept_values_.data(), kept_given_.data());
+    return;
+  }
+  detail::HeldStatement fewer(insert_sql(rows));
+  store(fewer, rows, kept_values_.data(), kept_given_.data());
 }
 
 }  // namespace kestrine::dao

@@ -44,11 +44,20 @@ class HeldStatement {
 // A value already of its column's kind is bound as it is; any other is converted and
 // checked as a recordset's field converts it (a too long text, a number out of range
 // raise the same errors). The table's counter numbers each row as AddNew numbers it.
+//
+// A loop of thousands of rows that needs no row's number at once adds them instead, and
+// they are stored `rows_at_once` to a statement, which costs the engine a good deal less
+// than a statement a row:
+//
+//   kestrine::dao::RowInsert rows(db, "Locations", {"Line", "X", "Y"}, 50);
+//   for (...) { rows.set(0, line); ...; rows.add(); }
+//   rows.flush();  // before the scope commits
 class RowInsert {
  public:
   // The columns a row is given, numbered for set() in the order named. Raises when the
   // table or a column is not there, or when a column is the table's counter.
-  RowInsert(Database& db, std::string_view table, std::initializer_list<std::string_view> columns);
+  RowInsert(Database& db, std::string_view table, std::initializer_list<std::string_view> columns,
+            int rows_at_once = 1);
   RowInsert(Database& db, std::string_view table, const std::vector<std::string>& columns);
   ~RowInsert();
   RowInsert(const RowInsert&) = delete;
@@ -61,11 +70,26 @@ class RowInsert {
   void set_null(int k) { set(k, Value()); }
   // Stores the row and starts the next one, every column Null; returns the row's counter
   // value (its rowid in a table without one). A failed row is not stored and its
-  // values are dropped all the same.
+  // values are dropped all the same. Rows kept by add() are stored first.
   std::int64_t insert();
+
+  // Keeps the row and starts the next one, every column Null. Each `rows_at_once` rows
+  // kept are stored at once, numbered in the order added; the engine's failure there is
+  // raised and none of them is stored. A value refused is raised by set(), as ever.
+  void add();
+  // Stores the rows kept (those of a failure dropped all the same). The rows kept when
+  // the object ends are not stored.
+  void flush();
+  int rows_kept() const { return kept_; }
 
  private:
   void prepare(std::string_view table, const std::vector<std::string_view>& columns);
+  // Stores `rows` rows of values (each row's columns after the row before) through the
+  // statement, which inserts that many; returns the number of the last.
+  std::int64_t store(detail::HeldStatement& statement, int rows, const Value* values,
+                     const char* given);
+  // The INSERT of `rows` rows.
+  std::string insert_sql(int rows) const;
   struct Column {
     JetType type;
     int size;
@@ -77,6 +101,13 @@ class RowInsert {
   std::vector<Value> values_;
   std::vector<char> given_;
   detail::HeldStatement statement_;
+  // The rows kept by add(), and the statement that stores rows_at_once of them.
+  int rows_at_once_ = 1;
+  int kept_ = 0;
+  std::vector<Value> kept_values_;
+  std::vector<char> kept_given_;
+  detail::HeldStatement rows_statement_;
+  std::string insert_head_, row_marks_;
 };
 
 // One action statement of the system's SQL (INSERT, UPDATE or DELETE), translated and

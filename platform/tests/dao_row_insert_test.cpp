@@ -167,6 +167,88 @@ TEST_F(DaoRowInsert, RefusedValuesAndNamesRaiseTheFieldsErrors) {
   for (const Case& c : cases) EXPECT_EQ(error_number(c.make), c.error) << c.what;
 }
 
+// Rows added several to a statement are stored as rows inserted one at a time are: the
+// same numbers, values and types, in the order added, whatever part of a statement's
+// rows is left when they are flushed.
+TEST_F(DaoRowInsert, RowsAddedSeveralAtOnceAreStoredAsRowsInsertedOneByOne) {
+  const auto fill = [&](int rows, int rows_at_once, bool one_by_one) {
+    kestrine::dao::BulkWrite scope(db_, 4);
+    kestrine::dao::RowInsert insert(db_, "Readings Data Table", {"TxLine", "C1", "Owner"},
+                                    rows_at_once);
+    for (int i = 0; i < rows; ++i) {
+      if (i % 3 != 2) insert.set(0, std::string_view("Line " + std::to_string(i)));
+      insert.set(1, Value(i + 0.5));
+      if (i % 2 == 0) insert.set(2, Value(std::to_string(i)));  // a text converted
+      if (one_by_one)
+        insert.insert();
+      else
+        insert.add();
+    }
+    insert.flush();
+    scope.Commit();
+  };
+  const auto stored = [&] {
+    const Reader reader(path_);
+    return reader.column("ReadingID") + "|" + reader.column("TxLine") + "|" + reader.column("C1") +
+           "|" + reader.column("Owner");
+  };
+  for (const int rows : {0, 1, 2, 3, 4, 7, 9}) {
+    SCOPED_TRACE("rows " + std::to_string(rows));
+    std::string expected;
+    for (const int rows_at_once : {1, 3}) {
+      for (const bool one_by_one : {true, false}) {
+        TearDown();
+        for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(path_.string() + end);
+        SetUp();
+        fill(rows, rows_at_once, one_by_one);
+        if (expected.empty())
+          expected = stored();
+        else
+          EXPECT_EQ(stored(), expected) << rows_at_once << " at once, one by one " << one_by_one;
+      }
+    }
+    EXPECT_EQ(Reader(path_).count(), 4 + rows);
+  }
+}
+
+TEST_F(DaoRowInsert, RowsAddedSeveralAtOnceFailTogetherAndAreNotKeptPastTheirEnd) {
+  db_.Execute("CREATE UNIQUE INDEX [Once] ON [Readings Data Table](C1)");
+  const Reader reader(path_);
+  {
+    kestrine::dao::RowInsert rows(db_, "Readings Data Table", {"TxLine", "C1"}, 3);
+    const auto add = [&](const char* line, double c1) {
+      rows.set(0, std::string_view(line));
+      rows.set(1, c1);
+      rows.add();
+    };
+    add("a", 1000);
+    add("b", 1001);
+    add("c", 1002);  // the third: stored with the two before
+    EXPECT_EQ(reader.column("TxLine"), "text:a;text:b;text:c");
+    // A value refused is raised as it is set and keeps no row.
+    EXPECT_EQ(error_number([&] { rows.set(0, Value(std::string(33, 'x'))); }), 3163);
+    add("d", 1003);
+    add("e", 1000);  // already stored: the statement of d, e and f fails as a whole
+    EXPECT_EQ(error_number([&] { add("f", 1005); }), 3022);
+    EXPECT_EQ(rows.rows_kept(), 0);
+    add("g", 1006);
+    // A row inserted on its own comes after the rows added before it.
+    rows.set(0, std::string_view("h"));
+    rows.set(1, 1007.0);
+    const std::int64_t h = rows.insert();
+    EXPECT_EQ(reader.column("TxLine"), "text:a;text:b;text:c;text:g;text:h");
+    EXPECT_EQ(reader.column("ReadingID", "TxLine = 'h'"), "integer:" + std::to_string(h));
+    add("i", 1008);  // left kept at the end: not stored
+    EXPECT_EQ(rows.rows_kept(), 1);
+  }
+  EXPECT_EQ(reader.column("TxLine"), "text:a;text:b;text:c;text:g;text:h");
+  // The numbers of the failed rows stay spent, as a failed insert's do.
+  kestrine::dao::Recordset rs = db_.OpenRecordset("Readings Data Table");
+  rs.AddNew();
+  EXPECT_GT(rs.Fields("ReadingID").value().as_long(), 5 + 4 + 3);
+  rs.CancelUpdate();
+}
+
 using DaoPreparedWrite = SurveyFixture;
 
 TEST_F(DaoPreparedWrite, RunsJoinTheScopeTheCallerHoldsAndRollBackWithIt) {

@@ -112,6 +112,7 @@ class DataSection {
         r.UseReading = 0;
       if (r.UseReading != 0) ++readings;
     }
+    rows.finish();
     batches.Commit();
     return readings;
   }

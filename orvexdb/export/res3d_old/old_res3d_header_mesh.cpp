@@ -74,6 +74,7 @@ void fill_locations_table(const std::vector<const OldRes3dSlot*>& used) {
     for (std::size_t k = 0; k < e.size(); ++k) row.positions[k] = {e[k].x, e[k].y, e[k].z};
     rows.add(row);
   }
+  rows.finish();
   batches.Commit();
 }
 

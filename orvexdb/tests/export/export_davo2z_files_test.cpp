@@ -455,8 +455,15 @@ TEST_F(Davo2zObsTest, ALineNameLongerThanTheTableTakesEndsTheStep) {
   r.TxLine = std::string(33, 'L');
   records({r});
   EXPECT_THROW(write(Davo2zVersion::V3), std::exception);
-  auto rs = db().OpenRecordset("SELECT COUNT(*) FROM [UBC2D Locations Table]");
-  EXPECT_EQ(rs.Fields(0).value().as_long(), 0);
+  const auto stored = [this] {
+    auto rs = db().OpenRecordset("SELECT COUNT(*) FROM [UBC2D Locations Table]");
+    return rs.Fields(0).value().as_long();
+  };
+  EXPECT_EQ(stored(), 0);
+  // The rows of the data before it are stored all the same, as they are noted.
+  records({davo2z_record(0, 25, 50, 75), davo2z_record(0, 25, 75, 100), r});
+  EXPECT_THROW(write(Davo2zVersion::V3), std::exception);
+  EXPECT_EQ(stored(), 2);
   // The file being written is not left half-written.
   EXPECT_FALSE(std::filesystem::exists(out_ / "Line_100N_vp.obs"));
 }

@@ -1,5 +1,6 @@
 #include "export/twod/ubc2d/davo2z_locations_table.h"
 
+#include "export/inversion_locations_table.h"
 #include "export/output_numbers.h"
 
 #include "base/plain_numbers.h"
@@ -32,6 +33,9 @@ constexpr const char* kCreate =
 const std::initializer_list<std::string_view> kColumns = {
     "TxLine", "Tx2Line", "RxLine", "Rx2Line", "C1",  "C2",  "P1",  "P2",  "C1X", "C1Y",
     "C1Z",    "C2X",     "C2Y",    "C2Z",     "P1X", "P1Y", "P1Z", "P2X", "P2Y", "P2Z"};
+// A line's rows are stored this many to a statement (as the inversion location tables'
+// rows are).
+constexpr int kRowsAtOnce = 50;
 // A station as the files write it: two decimals.
 double written_station(double station) {
   const std::string text = number_text(station, "0.00");
@@ -57,6 +61,10 @@ Ubc2dLocations::Ubc2dLocations() : batches_(db::survey_database().database) {
                      {v[2].as_double(), v[3].as_double(), v[4].as_double(), v[5].as_double()}))
       held_.insert(*d);
   }
+}
+
+Ubc2dLocations::~Ubc2dLocations() {
+  if (rows_) store_kept_rows_unreported(*rows_);
 }
 
 std::uint32_t Ubc2dLocations::pair_number(const std::string& tx_key, const std::string& rx_key) {
@@ -137,13 +145,14 @@ void Ubc2dLocations::note(const OutputReadingRecord& r) {
   const std::optional<Datum> wanted =
       datum_of(lines.pair, {written(r.C1), written(r.C2), written(r.P1), written(r.P2)});
   if (wanted && held_.contains(*wanted)) return;
-  if (!rows_) rows_.emplace(db::survey_database().database, "UBC2D Locations Table", kColumns);
+  if (!rows_)
+    rows_.emplace(db::survey_database().database, "UBC2D Locations Table", kColumns, kRowsAtOnce);
   const double values[] = {r.C1,  r.C2,  r.P1,  r.P2,  r.C1X, r.C1Y, r.C1Z, r.C2X,
                            r.C2Y, r.C2Z, r.P1X, r.P1Y, r.P1Z, r.P2X, r.P2Y, r.P2Z};
   for (int i = 0; i < 4; ++i) rows_->set(i, std::string_view(i < 2 ? tx : rx));
   for (std::size_t i = 0; i < std::size(values); ++i)
     rows_->set(static_cast<int>(i) + 4, values[i]);
-  rows_->insert();
+  rows_->add();
   // The row holds the stations as they are, not as written.
   if (const std::optional<Datum> stored = datum_of(lines.pair, {r.C1, r.C2, r.P1, r.P2}))
     held_.insert(*stored);

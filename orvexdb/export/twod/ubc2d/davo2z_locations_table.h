@@ -25,6 +25,11 @@ class Ubc2dLocations {
   // Creates the table when the open survey database has none and reads the rows it
   // holds.
   Ubc2dLocations();
+  // The rows noted and not yet stored are stored, a failure then unreported, so that
+  // those noted before a failure are committed as the rest are.
+  ~Ubc2dLocations();
+  Ubc2dLocations(const Ubc2dLocations&) = delete;
+  Ubc2dLocations& operator=(const Ubc2dLocations&) = delete;
 
   // Adds a row for the record unless one with its trimmed lines and its four stations
   // at two decimals is there already (rows added by this object included). A line name
@@ -33,7 +38,10 @@ class Ubc2dLocations {
 
   // The rows noted are in the table; raises the database's failure. Without it they are
   // committed when the object ends, a failure then unreported.
-  void finish() { batches_.Commit(); }
+  void finish() {
+    if (rows_) rows_->flush();
+    batches_.Commit();
+  }
 
  private:
   // A row as the table's comparison sees it: its line pair (its texts without letter case,
@@ -74,8 +82,8 @@ class Ubc2dLocations {
   // The station as the files write it (two decimals), read back as a number.
   double written(double station);
 
-  // The rows added, through one prepared INSERT made at the first row (a table without
-  // one of its fields raises the lookup's error there).
+  // The rows added, several to a statement, through INSERTs prepared at the first row (a
+  // table without one of its fields raises the lookup's error there).
   std::optional<kestrine::dao::RowInsert> rows_;
   // The rows of the table, searched here rather than by the database once a datum.
   HeldData held_;

@@ -168,6 +168,11 @@ class Dcip3dObsRun {
     }
   }
 
+  // The location rows added are stored.
+  void finish_locations() {
+    if (locations_) locations_->finish();
+  }
+
   void close_data_files() { files_.close_all(); }
   void close_after_failure() { files_.close_after_failure(); }
 
@@ -407,6 +412,7 @@ void create_dcip3d_obs_files(OutputSelectionState& selection, float depthMin, fl
       // The locations of a survey's thousands of readings commit in batches.
       kestrine::dao::BulkWrite batches(db::survey_database().database);
       run.walk(numres, numip, numResTot, numIPTot);
+      run.finish_locations();
       batches.Commit();
     }
     run.close_data_files();
