@@ -16,12 +16,16 @@
 #include "util/dates/day_count.h"
 #include "util/runtime/event_pump.h"
 
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -84,7 +88,54 @@ class Davo2zObservations {
   }
 
  private:
+  static bool dc_used(const OutputReadingRecord& r) { return r.UseReading != 0 && r.UseRes != 0; }
+  static bool ip_used(const OutputReadingRecord& r) {
+    return r.UseReading != 0 && r.UseIP != 0 && r.Mx > kMissingIp;
+  }
+
+  // The bodies are made, and each datum written noted in the locations table. With data
+  // to note, the bodies are made on a thread of their own meanwhile: they read only the
+  // records, which nothing changes then, and touch no database. The window's messages
+  // wait until the bodies are made, as a handler could change the records.
   void gather() {
+    if (!note_locations_) {
+      each_group([this](int32_t first, int32_t end, const OutputReadingRecord& opening) {
+        make_bodies(first, end, opening);
+        util::yield_to_events();
+      });
+      return;
+    }
+    std::exception_ptr failure;
+    std::atomic<bool> made{false};
+    const auto make_all = [&] {
+      try {
+        each_group([this](int32_t first, int32_t end, const OutputReadingRecord& opening) {
+          make_bodies(first, end, opening);
+        });
+      } catch (...) {
+        failure = std::current_exception();
+      }
+      made.store(true, std::memory_order_release);
+    };
+    {
+      std::optional<std::jthread> bodies;
+      try {
+        bodies.emplace(make_all);
+      } catch (const std::system_error&) {
+        make_all();  // no thread to be had: the bodies first, here
+      }
+      // Joined on the way out, a failure to note included.
+      each_group([&](int32_t first, int32_t end, const OutputReadingRecord&) {
+        note_group(first, end);
+        if (made.load(std::memory_order_acquire)) util::yield_to_events();
+      });
+    }
+    if (failure) std::rethrow_exception(failure);
+  }
+
+  // Calls f(first, end, opening) for each transmitter group [first, end) of the records.
+  template <class F>
+  void each_group(F&& f) const {
     const int32_t count = records_.output_reading_count;
     for (int32_t first = 1; first <= count;) {
       int32_t end = first + 1;
@@ -93,13 +144,21 @@ class Davo2zObservations {
              std::abs(output_record(records_, end).C1 - opening.C1) <= kSameTransmitter &&
              std::abs(output_record(records_, end).C2 - opening.C2) <= kSameTransmitter)
         ++end;
-      group(first, end, opening);
-      util::yield_to_events();
+      f(first, end, opening);
       first = end;
     }
   }
 
-  void group(int32_t first, int32_t end, const OutputReadingRecord& opening) {
+  // The group's data in the order the files write them: its DC data, then its IP data.
+  void note_group(int32_t first, int32_t end) {
+    for (int32_t k = first; k < end; ++k)
+      if (const OutputReadingRecord& r = output_record(records_, k); dc_used(r)) locations_.note(r);
+    if (line_.resistivity_only) return;
+    for (int32_t k = first; k < end; ++k)
+      if (const OutputReadingRecord& r = output_record(records_, k); ip_used(r)) locations_.note(r);
+  }
+
+  void make_bodies(int32_t first, int32_t end, const OutputReadingRecord& opening) {
     const std::string transmitter = station(opening.C1) + station(opening.C2);
     auto block = [&](ObservationBody& body, auto used, auto data_line) {
       int32_t n = 0;
@@ -109,32 +168,25 @@ class Davo2zObservations {
       if (line_.version == Davo2zVersion::V2) body.add_line(transmitter + count_cell(n, 6));
       for (int32_t k = first; k < end; ++k) {
         const OutputReadingRecord& r = output_record(records_, k);
-        if (!used(r)) continue;
-        data_line(body, r, transmitter);
-        if (note_locations_) locations_.note(r);
+        if (used(r)) data_line(body, r, transmitter);
       }
     };
-    block(
-        dc_, [](const OutputReadingRecord& r) { return r.UseReading != 0 && r.UseRes != 0; },
-        [this](ObservationBody& body, const OutputReadingRecord& r, const std::string& tx) {
-          const Davo2zDatum d = davo2z_dc_datum(r);
-          add_data_line(body, tx, station(r.P1), station(r.P2), d.value, d.error);
-        });
+    block(dc_, dc_used,
+          [this](ObservationBody& body, const OutputReadingRecord& r, const std::string& tx) {
+            const Davo2zDatum d = davo2z_dc_datum(r);
+            add_data_line(body, tx, station(r.P1), station(r.P2), d.value, d.error);
+          });
     if (line_.resistivity_only) return;
-    block(
-        ip_,
-        [](const OutputReadingRecord& r) {
-          return r.UseReading != 0 && r.UseIP != 0 && r.Mx > kMissingIp;
-        },
-        [this](ObservationBody& body, const OutputReadingRecord& r, const std::string& tx) {
-          // A pole transmitter beyond the receivers lists them from the far one.
-          const bool reversed = r.C1 == r.C2 && (r.C1 >= r.P1 || r.P1 > r.P2);
-          const double error = r.Mx >= 0 ? r.MxError : std::abs(r.Mx) + r.MxError;
-          if (reversed)
-            add_data_line(body, tx, station(r.P2), station(r.P1), r.Mx, error);
-          else
-            add_data_line(body, tx, station(r.P1), station(r.P2), r.Mx, error);
-        });
+    block(ip_, ip_used,
+          [this](ObservationBody& body, const OutputReadingRecord& r, const std::string& tx) {
+            // A pole transmitter beyond the receivers lists them from the far one.
+            const bool reversed = r.C1 == r.C2 && (r.C1 >= r.P1 || r.P1 > r.P2);
+            const double error = r.Mx >= 0 ? r.MxError : std::abs(r.Mx) + r.MxError;
+            if (reversed)
+              add_data_line(body, tx, station(r.P2), station(r.P1), r.Mx, error);
+            else
+              add_data_line(body, tx, station(r.P1), station(r.P2), r.Mx, error);
+          });
   }
 
   // A station's cell; a line's readings share a few hundred stations, each formatted once.
