@@ -237,7 +237,9 @@ TEST_F(DaoRowInsert, RowsAddedSeveralAtOnceFailTogetherAndAreNotKeptPastTheirEnd
     rows.set(1, 1007.0);
     const std::int64_t h = rows.insert();
     EXPECT_EQ(reader.column("TxLine"), "text:a;text:b;text:c;text:g;text:h");
-    EXPECT_EQ(reader.column("ReadingID", "TxLine = 'h'"), "integer:" + std::to_string(h));
+    // d, e and f had 8, 9 and 10.
+    EXPECT_EQ(reader.column("ReadingID"), "integer:5;integer:6;integer:7;integer:11;integer:12");
+    EXPECT_EQ(h, 12);
     add("i", 1008);  // left kept at the end: not stored
     EXPECT_EQ(rows.rows_kept(), 1);
   }
@@ -245,7 +247,7 @@ TEST_F(DaoRowInsert, RowsAddedSeveralAtOnceFailTogetherAndAreNotKeptPastTheirEnd
   // The numbers of the failed rows stay spent, as a failed insert's do.
   kestrine::dao::Recordset rs = db_.OpenRecordset("Readings Data Table");
   rs.AddNew();
-  EXPECT_GT(rs.Fields("ReadingID").value().as_long(), 5 + 4 + 3);
+  EXPECT_EQ(rs.Fields("ReadingID").value().as_long(), 13);
   rs.CancelUpdate();
 }
 

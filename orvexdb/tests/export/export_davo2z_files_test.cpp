@@ -443,10 +443,13 @@ TEST_F(Davo2zObsTest, TheLocationsTableTakesEachDatumOnce) {
     for (const double c1 : {0.0, -0.0}) many.push_back(davo2z_record(c1, 25, 50 + i, 75 + i));
   records(many);
   write(Davo2zVersion::V3);
-  const std::size_t held = rows().size();
-  EXPECT_EQ(held, stored.size() + 249);
+  // Stored in the order written, past the rows a statement stores at once.
+  std::vector<std::string> all = stored;
+  for (int i = 1; i < 250; ++i)
+    all.push_back("100N 0 25 " + std::to_string(50 + i) + " " + std::to_string(75 + i));
+  EXPECT_EQ(rows(), all);
   write(Davo2zVersion::V3);
-  EXPECT_EQ(rows().size(), held);
+  EXPECT_EQ(rows(), all);
 }
 
 TEST_F(Davo2zObsTest, ALineNameLongerThanTheTableTakesEndsTheStep) {

@@ -484,6 +484,8 @@ TEST_F(Dcip3dObsTest, NoCurrentEndsTheRunWithItsMessageAndClosesTheFiles) {
   EXPECT_EQ(lines("VS_data_import.dat").size(), 1u);
   EXPECT_EQ(read_file("out/vp3d.obs").find("inf"), std::string::npos);
   EXPECT_FALSE(has("electrodes.dat"));
+  // The location rows added before the failure, its own among them, are kept.
+  EXPECT_EQ(location_rows().size(), 2u);
 }
 
 TEST_F(Dcip3dObsTest, AFailedLocationsSaveClosesEveryFileCompleteUpToIt) {

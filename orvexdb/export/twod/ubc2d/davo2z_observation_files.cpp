@@ -96,7 +96,7 @@ class Davo2zObservations {
   // The bodies are made, and each datum written noted in the locations table. With data
   // to note, the bodies are made on a thread of their own meanwhile: they read only the
   // records, which nothing changes then, and touch no database. The window's messages
-  // wait until the bodies are made, as a handler could change the records.
+  // wait until both are done, as a handler could change the records.
   void gather() {
     if (!note_locations_) {
       each_group([this](int32_t first, int32_t end, const OutputReadingRecord& opening) {
@@ -124,13 +124,14 @@ class Davo2zObservations {
       } catch (const std::system_error&) {
         make_all();  // no thread to be had: the bodies first, here
       }
-      // Joined on the way out, a failure to note included.
+      // Joined on the way out, a failure to note included. Bodies that failed note no more.
       each_group([&](int32_t first, int32_t end, const OutputReadingRecord&) {
+        if (made.load(std::memory_order_acquire) && failure) return;
         note_group(first, end);
-        if (made.load(std::memory_order_acquire)) util::yield_to_events();
       });
     }
     if (failure) std::rethrow_exception(failure);
+    util::yield_to_events();
   }
 
   // Calls f(first, end, opening) for each transmitter group [first, end) of the records.

@@ -172,6 +172,8 @@ class Dcip3dObsRun {
   void finish_locations() {
     if (locations_) locations_->finish();
   }
+  // The same, a failure then noted and passed over: for the way out of a failed walk.
+  void end_locations() noexcept { locations_.reset(); }
 
   void close_data_files() { files_.close_all(); }
   void close_after_failure() { files_.close_after_failure(); }
@@ -411,7 +413,12 @@ void create_dcip3d_obs_files(OutputSelectionState& selection, float depthMin, fl
     {
       // The locations of a survey's thousands of readings commit in batches.
       kestrine::dao::BulkWrite batches(db::survey_database().database);
-      run.walk(numres, numip, numResTot, numIPTot);
+      try {
+        run.walk(numres, numip, numResTot, numIPTot);
+      } catch (...) {
+        run.end_locations();  // the rows added before the failure commit with the rest
+        throw;
+      }
       run.finish_locations();
       batches.Commit();
     }
