@@ -100,16 +100,12 @@ void RowInsert::prepare(std::string_view table, const std::vector<std::string_vi
   for (int k = 0; k < per_row; ++k) row_marks_ += k == 0 ? "?" : ", ?";
   row_marks_ += ")";
   statement_ = detail::HeldStatement(insert_sql(1));
-  values_.resize(columns_.size());
-  given_.assign(columns_.size(), 0);
   // No more rows to a statement than the engine takes parameters.
   const int parameters = sqlite3_limit(core_->db(), SQLITE_LIMIT_VARIABLE_NUMBER, -1);
   rows_at_once_ = std::max(1, std::min(rows_at_once_, parameters / std::max(1, per_row)));
-  if (rows_at_once_ > 1) {
-    rows_statement_ = detail::HeldStatement(insert_sql(rows_at_once_));
-    kept_values_.resize(columns_.size() * static_cast<std::size_t>(rows_at_once_));
-    kept_given_.assign(kept_values_.size(), 0);
-  }
+  if (rows_at_once_ > 1) rows_statement_ = detail::HeldStatement(insert_sql(rows_at_once_));
+  values_.resize(columns_.size() * static_cast<std::size_t>(rows_at_once_));
+  given_.assign(values_.size(), 0);
   // Prepared now, so that a statement the engine refuses fails before the first row.
   statement_.get(*core_);
   if (rows_at_once_ > 1) rows_statement_.get(*core_);
@@ -126,12 +122,15 @@ std::string RowInsert::insert_sql(int rows) const {
 
 void RowInsert::set(int k, const Value& v) {
   const Column& c = columns_.at(static_cast<std::size_t>(k));
-  Value& out = values_[static_cast<std::size_t>(k)];
+  // The row's values go straight to its place among the rows kept.
+  const std::size_t at =
+      static_cast<std::size_t>(kept_) * columns_.size() + static_cast<std::size_t>(k);
+  Value& out = values_[at];
   if (stores_unchanged(v, c.type, c.size))
     out.assign_keeping_storage(v);
   else
     coerce_into(out, v, c.type, c.size, c.name);
-  given_[static_cast<std::size_t>(k)] = 1;
+  given_[at] = 1;
 }
 
 std::int64_t RowInsert::store(detail::HeldStatement& statement, int rows, const Value* values,
@@ -177,44 +176,43 @@ std::int64_t RowInsert::store(detail::HeldStatement& statement, int rows, const 
 }
 
 std::int64_t RowInsert::insert() {
-  // Whatever happens to this row, the next one starts with every column Null.
-  struct NextRow {
-    std::vector<char>& given;
-    ~NextRow() { given.assign(given.size(), 0); }
-  } next_row{given_};
-  // The rows added before it are numbered before it.
-  flush();
-  return store(statement_, 1, values_.data(), given_.data());
+  // Stored with the rows added before it, after them.
+  ++kept_;
+  return store_kept();
 }
 
 void RowInsert::add() {
-  if (rows_at_once_ == 1) {
-    insert();
-    return;
-  }
-  const std::size_t n = columns_.size();
-  const std::size_t first = static_cast<std::size_t>(kept_) * n;
-  // The row's values change places with those of a row stored before, whose storage the
-  // next row's values then reuse.
-  for (std::size_t k = 0; k < n; ++k) {
-    std::swap(kept_values_[first + k], values_[k]);
-    kept_given_[first + k] = given_[k];
-  }
-  given_.assign(n, 0);
-  if (++kept_ == rows_at_once_) flush();
+  if (++kept_ == rows_at_once_) store_kept();
 }
 
 void RowInsert::flush() {
-  if (kept_ == 0) return;
+  if (kept_ > 0) store_kept();
+}
+
+std::int64_t RowInsert::store_kept() {
   const int rows = kept_;
-  // Stored or failed, the rows are no longer kept.
+  // Stored or failed, the rows are no longer kept, and the next starts with every column
+  // Null.
   kept_ = 0;
-  if (rows == rows_at_once_) {
-    store(rows_statement_, rows, kept_values_.data(), kept_given_.data());
-    return;
+  const auto next_rows = [&] {
+    std::fill_n(given_.begin(), static_cast<std::ptrdiff_t>(rows) * std::ssize(columns_), 0);
+  };
+  try {
+    std::int64_t key = 0;
+    if (rows == 1) {
+      key = store(statement_, 1, values_.data(), given_.data());
+    } else if (rows == rows_at_once_) {
+      key = store(rows_statement_, rows, values_.data(), given_.data());
+    } else {
+      detail::HeldStatement fewer(insert_sql(rows));
+      key = store(fewer, rows, values_.data(), given_.data());
+    }
+    next_rows();
+    return key;
+  } catch (...) {
+    next_rows();
+    throw;
   }
-  detail::HeldStatement fewer(insert_sql(rows));
-  store(fewer, rows, kept_values_.data(), kept_given_.data());
 }
 
 }  // namespace kestrine::dao

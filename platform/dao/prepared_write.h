@@ -90,6 +90,9 @@ class RowInsert {
                      const char* given);
   // The INSERT of `rows` rows.
   std::string insert_sql(int rows) const;
+  // Stores the rows kept, the row being set included where it was counted among them;
+  // returns the number of the last.
+  std::int64_t store_kept();
   struct Column {
     JetType type;
     int size;
@@ -98,14 +101,14 @@ class RowInsert {
   std::shared_ptr<detail::DbCore> core_;
   std::shared_ptr<const detail::TableInfo> table_;
   std::vector<Column> columns_;
+  // The values of the rows kept by add(), each row's columns after the row before, and
+  // then those of the row being set; which of them were set.
   std::vector<Value> values_;
   std::vector<char> given_;
   detail::HeldStatement statement_;
-  // The rows kept by add(), and the statement that stores rows_at_once of them.
+  // The rows kept, and the statement that stores rows_at_once of them.
   int rows_at_once_ = 1;
   int kept_ = 0;
-  std::vector<Value> kept_values_;
-  std::vector<char> kept_given_;
   detail::HeldStatement rows_statement_;
   std::string insert_head_, row_marks_;
 };
