@@ -176,9 +176,21 @@ std::int64_t RowInsert::store(detail::HeldStatement& statement, int rows, const 
 }
 
 std::int64_t RowInsert::insert() {
-  // Stored with the rows added before it, after them.
-  ++kept_;
-  return store_kept();
+  const std::size_t at = static_cast<std::size_t>(kept_) * columns_.size();
+  // Whatever happens to this row, the next one starts with every column Null.
+  const auto next_row = [&] {
+    std::fill_n(given_.begin() + static_cast<std::ptrdiff_t>(at), std::ssize(columns_), 0);
+  };
+  try {
+    // The rows added before it are stored first: its own failure keeps them.
+    flush();
+    const std::int64_t key = store(statement_, 1, values_.data() + at, given_.data() + at);
+    next_row();
+    return key;
+  } catch (...) {
+    next_row();
+    throw;
+  }
 }
 
 void RowInsert::add() {

@@ -90,8 +90,7 @@ class RowInsert {
                      const char* given);
   // The INSERT of `rows` rows.
   std::string insert_sql(int rows) const;
-  // Stores the rows kept, the row being set included where it was counted among them;
-  // returns the number of the last.
+  // Stores the rows kept; returns the number of the last.
   std::int64_t store_kept();
   struct Column {
     JetType type;

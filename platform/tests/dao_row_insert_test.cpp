@@ -251,6 +251,43 @@ TEST_F(DaoRowInsert, RowsAddedSeveralAtOnceFailTogetherAndAreNotKeptPastTheirEnd
   rs.CancelUpdate();
 }
 
+// A row inserted on its own after rows added is stored after them, in a statement of its
+// own: its failure keeps them, theirs drops it.
+TEST_F(DaoRowInsert, ARowInsertedAfterRowsAddedFailsAlone) {
+  struct Case {
+    const char* what;
+    double kept_c1, inserted_c1;
+    int error;
+    const char* stored;
+  };
+  const Case cases[] = {
+      {"the row inserted fails", 1001, 100, 3022, "text:kept"},
+      {"a row kept fails", 100, 1002, 3022, ""},
+      {"nothing fails", 1001, 1002, 0, "text:kept;text:inserted"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(path_.string() + end);
+    SetUp();
+    db_.Execute("CREATE UNIQUE INDEX [Once] ON [Readings Data Table](C1)");  // 100 is stored
+    const Reader reader(path_);
+    kestrine::dao::RowInsert rows(db_, "Readings Data Table", {"TxLine", "C1"}, 3);
+    rows.set(0, std::string_view("kept"));
+    rows.set(1, c.kept_c1);
+    rows.add();
+    rows.set(0, std::string_view("inserted"));
+    rows.set(1, c.inserted_c1);
+    EXPECT_EQ(error_number([&] { rows.insert(); }), c.error);
+    EXPECT_EQ(rows.rows_kept(), 0);
+    EXPECT_EQ(reader.column("TxLine"), c.stored);
+    // The next row starts with every column Null.
+    rows.set(1, 2000.0);
+    rows.insert();
+    EXPECT_EQ(reader.column("TxLine", "C1 = 2000"), "null:");
+  }
+}
+
 using DaoPreparedWrite = SurveyFixture;
 
 TEST_F(DaoPreparedWrite, RunsJoinTheScopeTheCallerHoldsAndRollBackWithIt) {
