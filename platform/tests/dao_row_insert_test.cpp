@@ -16,7 +16,24 @@ using dao_test::flat;
 using dao_test::SurveyFixture;
 using kestrine::dao::Value;
 
-using DaoRowInsert = SurveyFixture;
+// The number the table's counter gives the next row, as AddNew gives it.
+long next_number(kestrine::dao::Database& db) {
+  kestrine::dao::Recordset rs = db.OpenRecordset("Readings Data Table");
+  rs.AddNew();
+  const long n = rs.Fields("ReadingID").value().as_long();
+  rs.CancelUpdate();
+  return n;
+}
+
+class DaoRowInsert : public SurveyFixture {
+ protected:
+  // The fixture's survey made again, as new.
+  void fresh_survey() {
+    TearDown();
+    for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(path_.string() + end);
+    SetUp();
+  }
+};
 
 // What another program sees in the file: only committed rows.
 class Reader {
@@ -80,9 +97,7 @@ TEST_F(DaoRowInsert, RowsJoinTheScopeTheCallerHoldsAndKeepTheirStoredTypes) {
   };
   for (const Scope& scope : scopes) {
     SCOPED_TRACE(scope.what);
-    TearDown();
-    for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(path_.string() + end);
-    SetUp();
+    fresh_survey();
     const Reader reader(path_);
     {
       const std::function<void()> commit = scope.open(db_);
@@ -115,10 +130,7 @@ TEST_F(DaoRowInsert, RowsJoinTheScopeTheCallerHoldsAndKeepTheirStoredTypes) {
     EXPECT_EQ(reader.column("UseReading"), "integer:-1;null:;integer:0");
     EXPECT_EQ(reader.column("Gain"), "real:0.100000001490116;null:;null:");
     // A recordset numbers on after them.
-    kestrine::dao::Recordset rs = db_.OpenRecordset("Readings Data Table");
-    rs.AddNew();
-    EXPECT_EQ(rs.Fields("ReadingID").value().as_long(), 8);
-    rs.CancelUpdate();
+    EXPECT_EQ(next_number(db_), 8);
   }
 }
 
@@ -197,9 +209,7 @@ TEST_F(DaoRowInsert, RowsAddedSeveralAtOnceAreStoredAsRowsInsertedOneByOne) {
     std::string expected;
     for (const int rows_at_once : {1, 3}) {
       for (const bool one_by_one : {true, false}) {
-        TearDown();
-        for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(path_.string() + end);
-        SetUp();
+        fresh_survey();
         fill(rows, rows_at_once, one_by_one);
         if (expected.empty())
           expected = stored();
@@ -245,10 +255,7 @@ TEST_F(DaoRowInsert, RowsAddedSeveralAtOnceFailTogetherAndAreNotKeptPastTheirEnd
   }
   EXPECT_EQ(reader.column("TxLine"), "text:a;text:b;text:c;text:g;text:h");
   // The numbers of the failed rows stay spent, as a failed insert's do.
-  kestrine::dao::Recordset rs = db_.OpenRecordset("Readings Data Table");
-  rs.AddNew();
-  EXPECT_EQ(rs.Fields("ReadingID").value().as_long(), 13);
-  rs.CancelUpdate();
+  EXPECT_EQ(next_number(db_), 13);
 }
 
 // A row inserted on its own after rows added is stored after them, in a statement of its
@@ -267,9 +274,7 @@ TEST_F(DaoRowInsert, ARowInsertedAfterRowsAddedFailsAlone) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TearDown();
-    for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(path_.string() + end);
-    SetUp();
+    fresh_survey();
     db_.Execute("CREATE UNIQUE INDEX [Once] ON [Readings Data Table](C1)");  // 100 is stored
     const Reader reader(path_);
     kestrine::dao::RowInsert rows(db_, "Readings Data Table", {"TxLine", "C1"}, 3);
