@@ -22,10 +22,6 @@ constexpr std::string_view kRemakeWhy =
     "an inversion location table that existed is made again; a caller that cannot use it "
     "fails there";
 
-// A location table's rows are stored this many to a statement: the engine's own work for
-// each statement (its counter, its start and its end) is then shared.
-constexpr int kRowsAtOnce = 50;
-
 }  // namespace
 
 void store_kept_rows_unreported(kestrine::dao::RowInsert& rows) noexcept {
@@ -62,7 +58,7 @@ InversionLocationRows::InversionLocationRows(std::string_view table_name)
              "C1Y",    "C1Z",    "C2X",     "C2Y",     "C2Z",
              "P1X",    "P1Y",    "P1Z",     "P2X",     "P2Y",
              "P2Z"},
-            kRowsAtOnce) {}
+            kLocationRowsAtOnce) {}
 
 InversionLocationRows::~InversionLocationRows() { store_kept_rows_unreported(rows_); }
 

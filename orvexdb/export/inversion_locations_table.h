@@ -19,6 +19,10 @@ namespace orvex::output {
 // caller.
 void create_inversion_locations_table(std::string_view table_name);
 
+// The writers' location rows are stored this many to a statement: the engine's own work
+// for each statement (the table's counter, its start and its end) is then shared.
+inline constexpr int kLocationRowsAtOnce = 50;
+
 // Stores the rows `rows` keeps, a failure noted in the debug log and passed over: for the
 // end of a writer's table whose rows added before a failure are kept as the rest are.
 void store_kept_rows_unreported(kestrine::dao::RowInsert& rows) noexcept;

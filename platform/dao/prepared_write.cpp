@@ -8,7 +8,6 @@
 #include "dao/layer_state.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace kestrine::dao {
 
@@ -201,7 +200,7 @@ void RowInsert::flush() {
   if (kept_ > 0) store_kept();
 }
 
-std::int64_t RowInsert::store_kept() {
+void RowInsert::store_kept() {
   const int rows = kept_;
   // Stored or failed, the rows are no longer kept, and the next starts with every column
   // Null.
@@ -210,17 +209,15 @@ std::int64_t RowInsert::store_kept() {
     std::fill_n(given_.begin(), static_cast<std::ptrdiff_t>(rows) * std::ssize(columns_), 0);
   };
   try {
-    std::int64_t key = 0;
     if (rows == 1) {
-      key = store(statement_, 1, values_.data(), given_.data());
+      store(statement_, 1, values_.data(), given_.data());
     } else if (rows == rows_at_once_) {
-      key = store(rows_statement_, rows, values_.data(), given_.data());
+      store(rows_statement_, rows, values_.data(), given_.data());
     } else {
       detail::HeldStatement fewer(insert_sql(rows));
-      key = store(fewer, rows, values_.data(), given_.data());
+      store(fewer, rows, values_.data(), given_.data());
     }
     next_rows();
-    return key;
   } catch (...) {
     next_rows();
     throw;

@@ -90,8 +90,8 @@ class RowInsert {
                      const char* given);
   // The INSERT of `rows` rows.
   std::string insert_sql(int rows) const;
-  // Stores the rows kept; returns the number of the last.
-  std::int64_t store_kept();
+  // Stores the rows kept.
+  void store_kept();
   struct Column {
     JetType type;
     int size;

@@ -13,7 +13,6 @@
 #include "base/number_format.h"
 #include "base/numbers.h"
 #include "base/text.h"
-#include "db/db_helpers.h"
 #include "db/readings/geometric_factor.h"
 #include "db/readings/survey_types.h"
 #include "dao/transaction.h"
@@ -114,7 +113,7 @@ class LineCollector {
     // spares a lock of the file a row.
     kestrine::dao::Transaction reading(db::survey_database().database);
     start_line();
-    ask_short_decay_fields();
+    processing::ask_short_decay_fields(rs_);
     int32_t rows = 0;
     for (; !rs_.IsEOF(); rs_.MoveNext()) {
       take_row();
@@ -132,16 +131,6 @@ class LineCollector {
   struct Electrode {
     double station = 0, x = 0, y = 0, z = 0, depth = 0;
   };
-
-  // A short decay's stored results are read for such readings alone, which may come late
-  // in the line. Read at the first row, they are among the walk's fields from the start,
-  // and the rows fetched ahead of the walk (and beside it) need not be fetched again with
-  // them.
-  void ask_short_decay_fields() {
-    if (rs_.IsEOF()) return;
-    for (const char* name : {"TotalChargeability", "Mx"})
-      if (db::field_index(rs_, name) >= 0) (void)rs_.Fields(name).value_ref();
-  }
 
   void start_line() {
     long rows = 0;

@@ -182,4 +182,11 @@ void process_reading_decay(int16_t action, kestrine::dao::Recordset& readings,
                 first_secondary_voltage, write_back, output_count, output_values);
 }
 
+void ask_short_decay_fields(kestrine::dao::Recordset& readings) {
+  if (readings.IsEOF()) return;
+  // The fields short_decay reads.
+  for (const char* name : {"TotalChargeability", "Mx"})
+    if (db::field_index(readings, name) >= 0) (void)readings.Fields(name).value_ref();
+}
+
 }  // namespace orvex::processing

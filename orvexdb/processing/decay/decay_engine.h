@@ -29,4 +29,10 @@ void process_reading_decay(int16_t action, kestrine::dao::Recordset& readings,
                            float& mx, float& total_chargeability, float& first_secondary_voltage,
                            int16_t write_back, int32_t output_count, DecayOutputs& output_values);
 
+// Asks for the stored results a short decay is given, on the recordset's current row: a
+// walk that processes its rows' decays then fetches them with its other fields from its
+// first row, not only once the first short decay comes (which would make it fetch the
+// rows it holds ahead again).
+void ask_short_decay_fields(kestrine::dao::Recordset& readings);
+
 }  // namespace orvex::processing

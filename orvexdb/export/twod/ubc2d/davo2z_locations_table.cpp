@@ -33,9 +33,6 @@ constexpr const char* kCreate =
 const std::initializer_list<std::string_view> kColumns = {
     "TxLine", "Tx2Line", "RxLine", "Rx2Line", "C1",  "C2",  "P1",  "P2",  "C1X", "C1Y",
     "C1Z",    "C2X",     "C2Y",    "C2Z",     "P1X", "P1Y", "P1Z", "P2X", "P2Y", "P2Z"};
-// A line's rows are stored this many to a statement (as the inversion location tables'
-// rows are).
-constexpr int kRowsAtOnce = 50;
 // A station as the files write it: two decimals.
 double written_station(double station) {
   const std::string text = number_text(station, "0.00");
@@ -146,7 +143,8 @@ void Ubc2dLocations::note(const OutputReadingRecord& r) {
       datum_of(lines.pair, {written(r.C1), written(r.C2), written(r.P1), written(r.P2)});
   if (wanted && held_.contains(*wanted)) return;
   if (!rows_)
-    rows_.emplace(db::survey_database().database, "UBC2D Locations Table", kColumns, kRowsAtOnce);
+    rows_.emplace(db::survey_database().database, "UBC2D Locations Table", kColumns,
+                  kLocationRowsAtOnce);
   const double values[] = {r.C1,  r.C2,  r.P1,  r.P2,  r.C1X, r.C1Y, r.C1Z, r.C2X,
                            r.C2Y, r.C2Z, r.P1X, r.P1Y, r.P1Z, r.P2X, r.P2Y, r.P2Z};
   for (int i = 0; i < 4; ++i) rows_->set(i, std::string_view(i < 2 ? tx : rx));
