@@ -159,7 +159,7 @@ bool RecordsetImpl::fetch_ahead(long p) {
     ahead.stmt = core->statement(ahead.sql);
     ahead.generation = core->statement_generation();
   }
-  ahead.rows.make_room(n, fetch_fields.size());
+  ahead.rows.make_room(n, ahead_fields);
   const int rc = read_key_ranges(ahead.stmt, ahead_fields, ahead.rows);
   if (rc != SQLITE_DONE) core->fail(rc);
   // Taken once the statements are done: only a transaction of the caller's keeps them
@@ -176,14 +176,14 @@ bool RecordsetImpl::take_ahead(long p) {
   if (!ahead.rows.found[r]) return false;  // deleted underneath us
   const size_t nf = fetch_fields.size();
   start_current();
-  const Number* row_numbers = ahead.rows.numbers.data() + r * nf;
-  const Value* row_values = ahead.rows.values.data() + r * nf;
+  const Number* row_numbers = ahead.rows.numbers.data() + r * ahead_fields.number_count;
+  const Value* row_values = ahead.rows.values.data() + r * ahead_fields.value_count;
   for (size_t j = 0; j < nf; ++j) {
     const auto i = static_cast<size_t>(fetch_fields[j]);
     if (number_field[i])
-      numbers[i] = row_numbers[j];
+      numbers[i] = *row_numbers++;
     else
-      current[i].assign_keeping_storage(row_values[j]);
+      current[i].assign_keeping_storage(*row_values++);
   }
   full_row = false;
   stamp = ahead.stamp;
@@ -295,12 +295,10 @@ void RecordsetImpl::build_fetch_sql() {
   ahead.drop();
   ahead.columns = std::move(cols);
   ahead.sql.clear();
-  ahead_fields.types.clear();
-  ahead_fields.numbers.clear();
-  for (int f : fetch_fields) {
-    ahead_fields.types.push_back(fields[static_cast<size_t>(f)].type);
-    ahead_fields.numbers.push_back(number_field[static_cast<size_t>(f)]);
-  }
+  ahead_fields.clear();
+  for (int f : fetch_fields)
+    ahead_fields.add(fields[static_cast<size_t>(f)].type,
+                     number_field[static_cast<size_t>(f)] != 0);
   ++walk_serial;
 }
 

@@ -22,24 +22,22 @@ bool stopped(const std::atomic<bool>* stop) {
 void read_fields(sqlite3_stmt* s, const FetchedFields& fields, RowBatch& batch, size_t slot) {
   const size_t nf = fields.size();
   batch.found[slot] = 1;
-  Number* row_numbers = batch.numbers.data() + slot * nf;
-  Value* row_values = batch.values.data() + slot * nf;
+  Number* row_numbers = batch.numbers.data() + slot * fields.number_count;
+  Value* row_values = batch.values.data() + slot * fields.value_count;
   for (size_t j = 0; j < nf; ++j) {
     if (fields.numbers[j])
-      row_numbers[j] = read_number(s, static_cast<int>(j + 1), fields.types[j]);
+      *row_numbers++ = read_number(s, static_cast<int>(j + 1), fields.types[j]);
     else
-      read_value_into(row_values[j], s, static_cast<int>(j + 1), fields.types[j]);
+      read_value_into(*row_values++, s, static_cast<int>(j + 1), fields.types[j]);
   }
 }
 }  // namespace
 
-void RowBatch::make_room(long rows, size_t fields) {
+void RowBatch::make_room(long rows, const FetchedFields& fields) {
   const auto n = static_cast<size_t>(rows);
   found.assign(n, 0);
-  if (numbers.size() < n * fields) {
-    numbers.resize(n * fields);
-    values.resize(n * fields);
-  }
+  if (numbers.size() < n * fields.number_count) numbers.resize(n * fields.number_count);
+  if (values.size() < n * fields.value_count) values.resize(n * fields.value_count);
 }
 
 bool plan_key_ranges(const std::int64_t* keys, long n, RowBatch& batch) {
@@ -181,7 +179,7 @@ int RowsBeside::fetch() {
     int rc = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return rc;
     const auto n = static_cast<long>(ask_.keys.size());
-    batch_.make_room(n, ask_.fields.size());
+    batch_.make_room(n, ask_.fields);
     rc = plan_key_ranges(ask_.keys.data(), n, batch_)
              ? read_key_ranges(range_.get(), ask_.fields, batch_, &stop_)
              : read_by_keys(keyed_.get(), ask_.keys.data(), n, ask_.fields, batch_, &stop_);

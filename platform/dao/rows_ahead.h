@@ -24,11 +24,22 @@ namespace kestrine::dao::detail {
 struct FetchedFields {
   std::vector<JetType> types;
   std::vector<char> numbers;
+  // How many are read as numbers, and how many not.
+  size_t number_count = 0, value_count = 0;
   size_t size() const { return types.size(); }
+  void add(JetType type, bool number) {
+    types.push_back(type);
+    numbers.push_back(number ? 1 : 0);
+    ++(number ? number_count : value_count);
+  }
+  void clear() { *this = {}; }
 };
 
-// The rows of a batch, each row's fields one after the other: a number field's in
-// `numbers`, the others' in `values` (each sized for the most rows held so far).
+// The rows of a batch, each row's number fields one after the other in `numbers`, its
+// other fields in `values`, each kind in the order the walk fetches them (each vector
+// sized for the most rows held so far). Kept apart, a number takes no room for the text
+// a Value could hold: a wide walk's batch is a fraction of the memory to fault in, fill
+// on one thread and read on another.
 struct RowBatch {
   std::vector<Number> numbers;
   std::vector<Value> values;
@@ -37,8 +48,8 @@ struct RowBatch {
   // keys starts among them, then their end (see plan_key_ranges).
   std::vector<std::pair<std::int64_t, long>> order;
   std::vector<size_t> runs;
-  // Room for `rows` rows of `fields` fields, none of them found yet.
-  void make_room(long rows, size_t fields);
+  // Room for `rows` rows of `fields`, none of them found yet.
+  void make_room(long rows, const FetchedFields& fields);
 };
 
 // Puts the keys of a batch in order and splits them into runs of keys that lie close
