@@ -56,7 +56,10 @@ ReplacingFile::ReplacingFile(fs::path target) : target_(std::move(target)) {
   // Bytes only: no locale may turn into the text what the caller wrote.
   out_.imbue(std::locale::classic());
   errno = 0;
-  out_.open(temporary_, std::ios::binary | std::ios::trunc);
+  // Opened as it was made, empty: a truncating open would mark it on this system's
+  // usual file system as a file rewritten in place, whose every close then writes its
+  // data out at once.
+  out_.open(temporary_, std::ios::binary | std::ios::in | std::ios::out);
   if (!out_.is_open()) fail(last_error());
 }
 
