@@ -122,38 +122,46 @@ double Ubc2dLocations::written(double station) {
   return at->second;
 }
 
-const Ubc2dLocations::LineTexts& Ubc2dLocations::line_texts(const OutputReadingRecord& r) {
-  if (!lines_ || lines_->tx_as_held != r.TxLine || lines_->rx_as_held != r.RxLine) {
+Ubc2dLocations::LineTexts& Ubc2dLocations::line_texts(const OutputReadingRecord& r,
+                                                      std::optional<LineTexts>& kept) {
+  if (!kept || kept->tx_as_held != r.TxLine || kept->rx_as_held != r.RxLine) {
     LineTexts t;
     t.tx_as_held = r.TxLine;
     t.rx_as_held = r.RxLine;
     t.tx = std::string(kestrine::base::trim_blanks(r.TxLine));
     t.rx = std::string(kestrine::base::trim_blanks(r.RxLine));
-    t.pair = pair_number(kestrine::base::ascii_lower(t.tx), kestrine::base::ascii_lower(t.rx));
-    lines_ = std::move(t);
+    kept = std::move(t);
   }
-  return *lines_;
+  return *kept;
 }
 
-void Ubc2dLocations::note(const OutputReadingRecord& r) {
-  const LineTexts& lines = line_texts(r);
-  const std::string& tx = lines.tx;
-  const std::string& rx = lines.rx;
+bool Ubc2dLocations::take(const OutputReadingRecord& r) {
+  const bool lines_changed =
+      !lines_ || lines_->tx_as_held != r.TxLine || lines_->rx_as_held != r.RxLine;
+  LineTexts& lines = line_texts(r, lines_);
+  if (lines_changed)
+    lines.pair =
+        pair_number(kestrine::base::ascii_lower(lines.tx), kestrine::base::ascii_lower(lines.rx));
   const std::optional<Datum> wanted =
       datum_of(lines.pair, {written(r.C1), written(r.C2), written(r.P1), written(r.P2)});
-  if (wanted && held_.contains(*wanted)) return;
+  if (wanted && held_.contains(*wanted)) return false;
+  // The row holds the stations as they are, not as written.
+  if (const std::optional<Datum> stored = datum_of(lines.pair, {r.C1, r.C2, r.P1, r.P2}))
+    held_.insert(*stored);
+  return true;
+}
+
+void Ubc2dLocations::add_row(const OutputReadingRecord& r) {
+  const LineTexts& lines = line_texts(r, row_lines_);
   if (!rows_)
     rows_.emplace(db::survey_database().database, "UBC2D Locations Table", kColumns,
                   kLocationRowsAtOnce);
   const double values[] = {r.C1,  r.C2,  r.P1,  r.P2,  r.C1X, r.C1Y, r.C1Z, r.C2X,
                            r.C2Y, r.C2Z, r.P1X, r.P1Y, r.P1Z, r.P2X, r.P2Y, r.P2Z};
-  for (int i = 0; i < 4; ++i) rows_->set(i, std::string_view(i < 2 ? tx : rx));
+  for (int i = 0; i < 4; ++i) rows_->set(i, std::string_view(i < 2 ? lines.tx : lines.rx));
   for (std::size_t i = 0; i < std::size(values); ++i)
     rows_->set(static_cast<int>(i) + 4, values[i]);
   rows_->add();
-  // The row holds the stations as they are, not as written.
-  if (const std::optional<Datum> stored = datum_of(lines.pair, {r.C1, r.C2, r.P1, r.P2}))
-    held_.insert(*stored);
 }
 
 }  // namespace orvex::output

@@ -31,10 +31,14 @@ class Ubc2dLocations {
   Ubc2dLocations(const Ubc2dLocations&) = delete;
   Ubc2dLocations& operator=(const Ubc2dLocations&) = delete;
 
-  // Adds a row for the record unless one with its trimmed lines and its four stations
-  // at two decimals is there already (rows added by this object included). A line name
-  // longer than the table's 32 characters is refused by the database.
-  void note(const OutputReadingRecord& record);
+  // Each datum written is noted in two steps, which may run on two threads at once, each
+  // step's calls in the order the files write the data. take() says whether the record's
+  // datum is new: no row with its trimmed lines and its four stations at two decimals is
+  // there already (rows of data taken before included); it touches no database.
+  // add_row() then adds the row of a record take() found new. A line name longer than
+  // the table's 32 characters is refused by the database.
+  bool take(const OutputReadingRecord& record);
+  void add_row(const OutputReadingRecord& record);
 
   // The rows noted are in the table; raises the database's failure. Without it they are
   // committed when the object ends, a failure then unreported.
@@ -76,8 +80,8 @@ class Ubc2dLocations {
     std::uint32_t pair = 0;
   };
   // The texts of the record's lines: a line's records share them, so they are made again
-  // only when the lines change.
-  const LineTexts& line_texts(const OutputReadingRecord& r);
+  // only when the lines change. Each half of note() keeps its own.
+  static LineTexts& line_texts(const OutputReadingRecord& r, std::optional<LineTexts>& kept);
 
   // The station as the files write it (two decimals), read back as a number.
   double written(double station);
@@ -90,7 +94,8 @@ class Ubc2dLocations {
   std::map<std::pair<std::string, std::string>, std::uint32_t> pairs_;
   // The written stations by the bits of the station.
   std::unordered_map<std::uint64_t, double> written_;
-  std::optional<LineTexts> lines_;
+  // The line texts of take() (with their pair numbers) and of add_row().
+  std::optional<LineTexts> lines_, row_lines_;
   // A line's thousands of rows commit in batches.
   kestrine::dao::BulkWrite batches_;
 };

@@ -16,6 +16,7 @@
 #include "util/dates/day_count.h"
 #include "util/runtime/event_pump.h"
 
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <cmath>
@@ -23,6 +24,7 @@
 #include <exception>
 #include <optional>
 #include <stdexcept>
+#include <stop_token>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -94,9 +96,11 @@ class Davo2zObservations {
   }
 
   // The bodies are made, and each datum written noted in the locations table. With data
-  // to note, the bodies are made on a thread of their own meanwhile: they read only the
-  // records, which nothing changes then, and touch no database. The window's messages
-  // wait until both are done, as a handler could change the records.
+  // to note, the bodies are made on a thread of their own meanwhile, and which data are
+  // new to the table is found on another: both read only the records, which nothing
+  // changes then, and touch no database. The rows of the data found new are added here
+  // as they are found. The window's messages wait until all is done, as a handler could
+  // change the records.
   void gather() {
     if (!note_locations_) {
       each_group([this](int32_t first, int32_t end, const OutputReadingRecord& opening) {
@@ -117,21 +121,70 @@ class Davo2zObservations {
       }
       made.store(true, std::memory_order_release);
     };
+    NewData found;
+    found.at.resize(2 * static_cast<std::size_t>(std::max(records_.output_reading_count, 0)));
     {
-      std::optional<std::jthread> bodies;
+      std::optional<std::jthread> bodies, finder;
       try {
         bodies.emplace(make_all);
       } catch (const std::system_error&) {
         make_all();  // no thread to be had: the bodies first, here
       }
-      // Joined on the way out, a failure to note included. Bodies that failed note no more.
-      each_group([&](int32_t first, int32_t end, const OutputReadingRecord&) {
-        if (made.load(std::memory_order_acquire) && failure) return;
-        note_group(first, end);
-      });
+      try {
+        finder.emplace([this, &found](std::stop_token stop) { find_new(found, stop); });
+      } catch (const std::system_error&) {
+        find_new(found, {});
+      }
+      // Joined on the way out (the finder told to stop), a failure to add a row included.
+      // Bodies that failed note no more.
+      add_new_rows(found, [&] { return made.load(std::memory_order_acquire) && failure; });
     }
     if (failure) std::rethrow_exception(failure);
+    if (found.failure) std::rethrow_exception(found.failure);
     util::yield_to_events();
+  }
+
+  // The records whose data are new to the locations table, in the order they are noted,
+  // as found so far: their count, and kAllFound once every one is.
+  struct NewData {
+    static constexpr std::uint32_t kAllFound = std::uint32_t{1} << 31;
+    std::vector<int32_t> at;
+    std::atomic<std::uint32_t> published{0};
+    std::exception_ptr failure;
+  };
+
+  // On the finder's thread: every datum the files write, in their order, through take().
+  void find_new(NewData& found, const std::stop_token& stop) {
+    std::uint32_t n = 0;
+    const auto publish = [&](std::uint32_t done) {
+      found.published.store(n | done, std::memory_order_release);
+      found.published.notify_one();
+    };
+    try {
+      each_group([&](int32_t first, int32_t end, const OutputReadingRecord&) {
+        if (stop.stop_requested()) return;
+        note_group(first, end, [&](int32_t k) { found.at[n++] = k; });
+        publish(0);
+      });
+    } catch (...) {
+      found.failure = std::current_exception();
+    }
+    publish(NewData::kAllFound);
+  }
+
+  // Adds the row of each record found new, as found, until all are or `stop` says so.
+  template <class Stop>
+  void add_new_rows(NewData& found, const Stop& stop) {
+    std::uint32_t i = 0;
+    for (;;) {
+      const std::uint32_t published = found.published.load(std::memory_order_acquire);
+      for (const std::uint32_t n = published & ~NewData::kAllFound; i < n; ++i) {
+        if (stop()) return;
+        locations_.add_row(output_record(records_, found.at[i]));
+      }
+      if ((published & NewData::kAllFound) != 0) return;
+      found.published.wait(published, std::memory_order_acquire);
+    }
   }
 
   // Calls f(first, end, opening) for each transmitter group [first, end) of the records.
@@ -150,13 +203,19 @@ class Davo2zObservations {
     }
   }
 
-  // The group's data in the order the files write them: its DC data, then its IP data.
-  void note_group(int32_t first, int32_t end) {
+  // The group's data in the order the files write them, its DC data and then its IP
+  // data: found_new(k) for each record whose datum is new to the locations table.
+  template <class New>
+  void note_group(int32_t first, int32_t end, const New& found_new) {
     for (int32_t k = first; k < end; ++k)
-      if (const OutputReadingRecord& r = output_record(records_, k); dc_used(r)) locations_.note(r);
+      if (const OutputReadingRecord& r = output_record(records_, k);
+          dc_used(r) && locations_.take(r))
+        found_new(k);
     if (line_.resistivity_only) return;
     for (int32_t k = first; k < end; ++k)
-      if (const OutputReadingRecord& r = output_record(records_, k); ip_used(r)) locations_.note(r);
+      if (const OutputReadingRecord& r = output_record(records_, k);
+          ip_used(r) && locations_.take(r))
+        found_new(k);
   }
 
   void make_bodies(int32_t first, int32_t end, const OutputReadingRecord& opening) {
