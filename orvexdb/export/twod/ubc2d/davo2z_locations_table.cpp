@@ -136,17 +136,16 @@ Ubc2dLocations::LineTexts& Ubc2dLocations::line_texts(const OutputReadingRecord&
 }
 
 bool Ubc2dLocations::take(const OutputReadingRecord& r) {
-  const bool lines_changed =
-      !lines_ || lines_->tx_as_held != r.TxLine || lines_->rx_as_held != r.RxLine;
   LineTexts& lines = line_texts(r, lines_);
-  if (lines_changed)
+  if (!lines.pair)
     lines.pair =
         pair_number(kestrine::base::ascii_lower(lines.tx), kestrine::base::ascii_lower(lines.rx));
+  const std::uint32_t pair = *lines.pair;
   const std::optional<Datum> wanted =
-      datum_of(lines.pair, {written(r.C1), written(r.C2), written(r.P1), written(r.P2)});
+      datum_of(pair, {written(r.C1), written(r.C2), written(r.P1), written(r.P2)});
   if (wanted && held_.contains(*wanted)) return false;
   // The row holds the stations as they are, not as written.
-  if (const std::optional<Datum> stored = datum_of(lines.pair, {r.C1, r.C2, r.P1, r.P2}))
+  if (const std::optional<Datum> stored = datum_of(pair, {r.C1, r.C2, r.P1, r.P2}))
     held_.insert(*stored);
   return true;
 }

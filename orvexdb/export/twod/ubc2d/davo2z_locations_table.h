@@ -74,13 +74,14 @@ class Ubc2dLocations {
   std::uint32_t pair_number(const std::string& tx_key, const std::string& rx_key);
   static std::optional<Datum> datum_of(std::uint32_t pair, const std::array<double, 4>& stations);
 
-  // A record's line texts as they are, trimmed, and the number of their pair.
+  // A record's line texts as they are, trimmed, and the number of their pair (given by
+  // take() once it needs it).
   struct LineTexts {
     std::string tx_as_held, rx_as_held, tx, rx;
-    std::uint32_t pair = 0;
+    std::optional<std::uint32_t> pair;
   };
   // The texts of the record's lines: a line's records share them, so they are made again
-  // only when the lines change. Each half of note() keeps its own.
+  // only when the lines change. take() and add_row() each keep their own.
   static LineTexts& line_texts(const OutputReadingRecord& r, std::optional<LineTexts>& kept);
 
   // The station as the files write it (two decimals), read back as a number.

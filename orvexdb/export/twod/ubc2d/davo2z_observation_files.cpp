@@ -137,7 +137,7 @@ class Davo2zObservations {
       }
       // Joined on the way out (the finder told to stop), a failure to add a row included.
       // Bodies that failed note no more.
-      add_new_rows(found, [&] { return made.load(std::memory_order_acquire) && failure; });
+      add_new_rows(found, made, failure);
     }
     if (failure) std::rethrow_exception(failure);
     if (found.failure) std::rethrow_exception(found.failure);
@@ -172,14 +172,15 @@ class Davo2zObservations {
     publish(NewData::kAllFound);
   }
 
-  // Adds the row of each record found new, as found, until all are or `stop` says so.
-  template <class Stop>
-  void add_new_rows(NewData& found, const Stop& stop) {
+  // Adds the row of each record found new, as found, until all are or the bodies, once
+  // made, have failed.
+  void add_new_rows(NewData& found, const std::atomic<bool>& bodies_made,
+                    const std::exception_ptr& bodies_failure) {
     std::uint32_t i = 0;
     for (;;) {
       const std::uint32_t published = found.published.load(std::memory_order_acquire);
       for (const std::uint32_t n = published & ~NewData::kAllFound; i < n; ++i) {
-        if (stop()) return;
+        if (bodies_made.load(std::memory_order_acquire) && bodies_failure) return;
         locations_.add_row(output_record(records_, found.at[i]));
       }
       if ((published & NewData::kAllFound) != 0) return;
