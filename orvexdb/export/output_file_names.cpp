@@ -134,4 +134,75 @@ void RunFolders::remove_empty_folders() noexcept {
   made_.clear();
 }
 
+namespace {
+
+// Whether the name holds the labels as they stand: none of their characters was changed
+// or dropped on the way to it.
+bool name_holds_labels(std::string_view rx, std::string_view tx, std::string_view made) {
+  const std::string one(rx);
+  return made == "Line_" + one || made == one || made == "Rx" + one + "_Tx" + std::string(tx);
+}
+
+}  // namespace
+
+void LineFileNames::expect(std::string_view rx_line, std::string_view tx_line,
+                           const std::string& made) {
+  const bool exact = name_holds_labels(rx_line, tx_line, made);
+  const auto [it, first] = owners_.try_emplace(made, Owner{Labels(rx_line, tx_line), exact});
+  if (!first && exact && !it->second.exact) it->second = Owner{Labels(rx_line, tx_line), true};
+  used_.insert(made);
+}
+
+std::string LineFileNames::name(std::string_view rx_line, std::string_view tx_line,
+                                const std::string& made) {
+  Labels labels(rx_line, tx_line);
+  if (const auto given = given_.find(labels); given != given_.end()) return given->second;
+  const auto owner = owners_.find(made);
+  const bool own = owner != owners_.end() ? owner->second.labels == labels : used_.count(made) == 0;
+  std::string name = made;
+  for (int32_t n = 2; !own && used_.count(name) != 0; ++n) name = made + "_" + std::to_string(n);
+  used_.insert(name);
+  if (name != made) renamed_.emplace(name, labels);
+  given_.emplace(std::move(labels), name);
+  return name;
+}
+
+void LineFileNames::wrote(const std::string& name) {
+  const auto renamed = renamed_.find(name);
+  if (renamed == renamed_.end()) return;
+  noted_.emplace_back(renamed->second, name);
+  renamed_.erase(renamed);
+}
+
+std::string LineFileNames::renamed_note() const {
+  if (noted_.empty()) return {};
+  std::string note =
+      "Lines whose labels make the file name of another line were written under names of "
+      "their own:";
+  for (const auto& [labels, name] : noted_) {
+    const std::string line = labels.first == labels.second
+                                 ? labels.first
+                                 : "Rx " + labels.first + " Tx " + labels.second;
+    note += "\n\"" + line + "\" as " + name;
+  }
+  return note;
+}
+
+std::string LineFileNames::closing_message(std::string_view done) const {
+  const std::string note = renamed_note();
+  return note.empty() ? std::string(done) : std::string(done) + "\n\n" + note;
+}
+
+void expect_line_pairs(
+    LineFileNames& names, kestrine::dao::Recordset& pairs,
+    const std::function<std::string(const std::string& rx, const std::string& tx)>& name_of) {
+  for (; !pairs.IsEOF(); pairs.MoveNext()) {
+    const kestrine::dao::Value rx = pairs.Fields("RxLine").value();
+    const kestrine::dao::Value tx = pairs.Fields("TxLine").value();
+    if (rx.is_null() || tx.is_null()) continue;
+    names.expect(rx.as_text(), tx.as_text(), name_of(rx.as_text(), tx.as_text()));
+  }
+  pairs.MoveFirst();
+}
+
 }  // namespace orvex::output

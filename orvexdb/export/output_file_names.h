@@ -5,9 +5,15 @@
 // checked before anything is written or deleted there.
 #pragma once
 
+#include "dao/dao.h"
+
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace orvex::output {
@@ -77,5 +83,51 @@ class RunFolders {
   std::vector<std::filesystem::path> made_;
   std::vector<std::filesystem::path> stale_;
 };
+
+// The names of a run's line files and folders, one for each line pair. Labels that differ
+// only where a file name cannot hold them ("a_b", "a:b", "a\b"), or only in what their
+// file form drops ("100.00N", "100N"), make one name, and each such pair would write over
+// the files of the one before. The name goes to the pair whose labels stand in it as they
+// are (else to the first pair that has it); every other pair of that name gets it
+// followed by "_2", "_3" and so on, the first that no pair of the run has. A name only
+// one pair makes never changes.
+class LineFileNames {
+ public:
+  // Notes a pair of the run and the name its labels make, before the run names any, so
+  // that the name goes to the pair whose labels it holds and no number takes the name
+  // of a pair still to come.
+  void expect(std::string_view rx_line, std::string_view tx_line, const std::string& made);
+  // The pair's name in this run: `made` (the name its labels make), or `made` with a
+  // number when another pair of the run has it. A pair named again keeps its name.
+  std::string name(std::string_view rx_line, std::string_view tx_line, const std::string& made);
+  // Notes that the pair given `name` wrote its files: the closing message names it when
+  // it was renamed.
+  void wrote(const std::string& name);
+  // The run's closing message: `done` and, when a pair that wrote its files was renamed,
+  // a note naming each such line and its name.
+  std::string closing_message(std::string_view done) const;
+  // That note alone; empty when no such pair was renamed.
+  std::string renamed_note() const;
+
+ private:
+  using Labels = std::pair<std::string, std::string>;
+  struct Owner {
+    Labels labels;
+    bool exact = false;
+  };
+  std::map<std::string, Owner> owners_;
+  std::map<Labels, std::string> given_;
+  std::set<std::string> used_;
+  // The renamed pairs by their names; those that wrote their files, in the run's order.
+  std::map<std::string, Labels> renamed_;
+  std::vector<std::pair<Labels, std::string>> noted_;
+};
+
+// LineFileNames::expect for every row of a line-pair query (its RxLine and TxLine), each
+// named by `name_of(rx, tx)`; the query is back on its first row. A row with a Null
+// label is left for the run to report.
+void expect_line_pairs(
+    LineFileNames& names, kestrine::dao::Recordset& pairs,
+    const std::function<std::string(const std::string& rx, const std::string& tx)>& name_of);
 
 }  // namespace orvex::output

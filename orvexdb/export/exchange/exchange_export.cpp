@@ -170,7 +170,8 @@ class ExchangeRun {
     drop_channels();
     remove_stale_files();
     if (left_out > 0) kestrine::prompt::message_box(tem_readings_left_out_message(left_out));
-    kestrine::prompt::message_box(kComplete);
+    kestrine::prompt::message_box(names_.closing_message(kComplete));
+    if (!names_.renamed_note().empty()) log(names_.renamed_note());
     log(kComplete);
     return OutputStatus::Written;
   }
@@ -181,7 +182,7 @@ class ExchangeRun {
   void remove_stale_files() {
     if (!batch_path_.empty() && !batch_written_) stale_files_.push_back(batch_path_);
     for (const fs::path& p : stale_files_)
-      // Two lines whose labels make one file name: the file one of them wrote stays.
+      // A pair listed twice (under two line numbers): the file one pass wrote stays.
       if (std::find(written_files_.begin(), written_files_.end(), p) == written_files_.end())
         remove_output_file(p);
   }
@@ -308,6 +309,10 @@ class ExchangeRun {
     lines_ = db::open_kept(db_, query);
     log("data selection: " + query);
     if (lines_.IsEOF()) return no_data();
+    const int32_t type = survey_type();
+    expect_line_pairs(names_, lines_, [type](const std::string& rx, const std::string& tx) {
+      return exchange_line_name(rx, tx, type);
+    });
     fs::path all = folder / (database_base_name() + std::string(format_.all_lines_ending));
     if (format_.all_lines_ending == "_all.dat") log("output data file: " + all.string());
     stage_ = 2;
@@ -455,6 +460,7 @@ class ExchangeRun {
       }
     }
     ++run_.lines_written;
+    names_.wrote(line.line_name);
 
     stage_ = 11;
     log("Open the file " + line.data_file.string());
@@ -509,7 +515,8 @@ class ExchangeRun {
   // Stage 7: the line's name, files and folder, and its batch record.
   std::optional<OutputStatus> name_line_files(ExchangeLine& line, Recordset& first_row) {
     const fs::path folder = request_.output_folder;
-    line.line_name = exchange_line_name(line.RxLine, line.TxLine, survey_type());
+    line.line_name = names_.name(line.RxLine, line.TxLine,
+                                 exchange_line_name(line.RxLine, line.TxLine, survey_type()));
     const std::string data_name =
         output_file_name(line.line_name, tem() ? std::string_view("tem") : format_.extension,
                          o_.output_emc == 1 && !tem());
@@ -597,6 +604,8 @@ class ExchangeRun {
   // Declared before the files so that it outlives them: its end removes the folders
   // the run made and left empty once every unfinished file is gone.
   RunFolders folders_;
+  // Distinct names for the run's lines.
+  LineFileNames names_;
   Channel all_lines_, xy_, tot_, line_channel_;
   fs::path batch_path_;
   IPBatchList batch_;

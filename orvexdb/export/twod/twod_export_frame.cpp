@@ -67,6 +67,10 @@ class TwoDRun {
     if (all_lines_) {
       lines = db::open_kept(db, twod_line_pair_query(writer_, clause_.node_list));
       if (lines.IsEOF()) throw std::runtime_error("There are no line pairs to output");
+      if (writer_ != TwoDWriterKind::Ondrel)
+        expect_line_pairs(names_, lines, [](const std::string& rx, const std::string& tx) {
+          return setup_line_file_name(tx, rx, line_name_file_form(tx), line_name_file_form(rx));
+        });
     }
     std::optional<OutputFile> run_all;
     if (writer_ == TwoDWriterKind::Davo2z && all_lines_)
@@ -105,8 +109,10 @@ class TwoDRun {
         if (writer_ != TwoDWriterKind::Res2d && !crosshole_check(run.line))
           return OutputStatus::Stopped;
         if (writer_ != TwoDWriterKind::Ondrel) {
-          pair.base_file_name = setup_line_file_name(
-              pair.pair.tx_line, pair.pair.rx_line, pair.pair.tx_file_form, pair.pair.rx_file_form);
+          pair.base_file_name =
+              names_.name(pair.pair.rx_line, pair.pair.tx_line,
+                          setup_line_file_name(pair.pair.tx_line, pair.pair.rx_line,
+                                               pair.pair.tx_file_form, pair.pair.rx_file_form));
           pair.folder = folders_.line_folder(request_.output_folder, pair.base_file_name,
                                              o_.line_folders == 1);
         } else {
@@ -115,6 +121,7 @@ class TwoDRun {
         pair.readings = &readings;
         body_.write_pair(pair);
         if (pair.stop_run) return OutputStatus::Stopped;
+        if (pair.wrote) names_.wrote(pair.base_file_name);
         wrote_ = wrote_ || pair.wrote;
       }
       if (!all_lines_ || one_pass) break;
@@ -134,7 +141,7 @@ class TwoDRun {
     if (body_.end_run) body_.end_run(run);
     if (run_all) run_all->finish();
     folders_.finish();
-    kestrine::prompt::message_box(kComplete);
+    kestrine::prompt::message_box(names_.closing_message(kComplete));
     return OutputStatus::Written;
   }
 
@@ -198,6 +205,8 @@ class TwoDRun {
   TwoDClauseInputs clause_;
   bool all_lines_ = false;
   bool wrote_ = false;
+  // Distinct base file names for the run's pairs.
+  LineFileNames names_;
   RunFolders folders_;
 };
 

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace orvex::output {
 namespace {
@@ -111,6 +112,92 @@ TEST(OutputNumbers, AppendedCellsAreTheCellsOfTheStringForms) {
   append_spaced_number_cell(line, 0.000123, "0.0000E+0", 12);
   EXPECT_EQ(line, "x" + spaced_number_cell(0.000123, "0.0000E+0", 12));
   EXPECT_EQ(line, "x   1.2300E-4");
+}
+
+// Pairs whose labels make one name get distinct names in a run; a pair whose labels
+// stand in the name keeps it, whatever its place, and a numbered name never takes the
+// name of a pair still to come. Names only one pair makes stay as they are.
+TEST(OutputFileNames, PairsOfOneNameGetNumberedNames) {
+  struct Named {
+    const char* rx;
+    const char* tx;
+    const char* made;
+    const char* name;
+    bool writes = true;  // the pair writes its files
+  };
+  struct Case {
+    const char* what;
+    bool all_expected;  // the run notes every pair first, as a run of all lines does
+    std::vector<Named> pairs;
+    const char* note;
+  };
+  const Case cases[] = {
+      {"characters a file name cannot hold",
+       true,
+       {{"a:b", "a:b", "Line_a_b", "Line_a_b_2"},
+        {"a\\b", "a\\b", "Line_a_b", "Line_a_b_3"},
+        {"a_b", "a_b", "Line_a_b", "Line_a_b"}},
+       "\n\"a:b\" as Line_a_b_2\n\"a\\b\" as Line_a_b_3"},
+      {"a later line's own name is not taken",
+       true,
+       {{"a:b", "a:b", "Line_a_b", "Line_a_b_3"},
+        {"a_b", "a_b", "Line_a_b", "Line_a_b"},
+        {"a_b_2", "a_b_2", "Line_a_b_2", "Line_a_b_2"}},
+       "\n\"a:b\" as Line_a_b_3"},
+      {"what the file form drops, and two lines",
+       true,
+       {{"100.00N", "100.00N", "Line_100N", "Line_100N_2"},
+        {"100N", "100N", "Line_100N", "Line_100N"},
+        {"-200E", "-200E", "Line_200W", "Line_200W_2"},
+        {"200W", "200W", "Line_200W", "Line_200W"},
+        {"a/b", "c", "Rxa_b_Txc", "Rxa_b_Txc_2"},
+        {"a_b", "c", "Rxa_b_Txc", "Rxa_b_Txc"}},
+       "\n\"100.00N\" as Line_100N_2\n\"-200E\" as Line_200W_2\n\"Rx a/b Tx c\" as "
+       "Rxa_b_Txc_2"},
+      {"no label changed: the first keeps the name",
+       true,
+       {{"a_Txb", "c", "Rxa_Txb_Txc", "Rxa_Txb_Txc"},
+        {"a", "b_Txc", "Rxa_Txb_Txc", "Rxa_Txb_Txc_2"}},
+       "\n\"Rx a Tx b_Txc\" as Rxa_Txb_Txc_2"},
+      {"a pair named twice keeps its name",
+       true,
+       {{"a:b", "a:b", "Line_a_b", "Line_a_b_2"},
+        {"a_b", "a_b", "Line_a_b", "Line_a_b"},
+        {"a:b", "a:b", "Line_a_b", "Line_a_b_2"}},
+       "\n\"a:b\" as Line_a_b_2"},
+      {"not noted first: the first keeps the name",
+       false,
+       {{"a:b", "a:b", "Line_a_b", "Line_a_b"}, {"a_b", "a_b", "Line_a_b", "Line_a_b_2"}},
+       "\n\"a_b\" as Line_a_b_2"},
+      {"a renamed line that writes nothing is not named",
+       true,
+       {{"a:b", "a:b", "Line_a_b", "Line_a_b_2", false},
+        {"a\\b", "a\\b", "Line_a_b", "Line_a_b_3"},
+        {"a_b", "a_b", "Line_a_b", "Line_a_b"}},
+       "\n\"a\\b\" as Line_a_b_3"},
+      {"distinct names",
+       true,
+       {{"100N", "100N", "Line_100N", "Line_100N"},
+        {"200N", "100N", "Rx200N_Tx100N", "Rx200N_Tx100N"}},
+       ""},
+  };
+  const std::string head =
+      "Lines whose labels make the file name of another line were written under names of "
+      "their own:";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LineFileNames names;
+    if (c.all_expected)
+      for (const Named& p : c.pairs) names.expect(p.rx, p.tx, p.made);
+    for (const Named& p : c.pairs) {
+      EXPECT_EQ(names.name(p.rx, p.tx, p.made), p.name) << p.rx;
+      if (p.writes) names.wrote(p.name);
+    }
+    const std::string note = *c.note ? head + c.note : "";
+    EXPECT_EQ(names.renamed_note(), note);
+    EXPECT_EQ(names.closing_message("Data output complete"),
+              note.empty() ? "Data output complete" : "Data output complete\n\n" + note);
+  }
 }
 
 class OutputFileText : public util::testing::UtilTest {};

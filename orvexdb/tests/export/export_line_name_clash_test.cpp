@@ -1,0 +1,142 @@
+// Lines whose labels make one file name ("a:b", "a\b", "a_b") each write their own
+// files in a run of all lines, through the exchange and the 2-D writers: the line whose
+// label stands in the name keeps it, the others take numbered names, and the closing
+// message names them.
+#include "exchange_test_support.h"
+#include "twod_file_export_test_support.h"
+
+#include "export/exchange/exchange_formats.h"
+#include "export/output_format_code.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace orvex::output {
+namespace {
+
+namespace fs = std::filesystem;
+using kestrine::dao::Value;
+
+// The three lines, in the order of their line numbers, each with its own number of
+// readings, and what follows the name their labels make (the exchange writers' "Line_a_b",
+// the 2-D writers' "a_b") in the name their files take.
+struct ClashLine {
+  const char* label;
+  double number;
+  int readings;
+  const char* number_after;
+};
+const ClashLine kClashLines[] = {
+    {"a:b", 1, 1, "_2"},
+    {"a\\b", 2, 2, "_3"},
+    {"a_b", 3, 3, ""},
+};
+std::string clash_done(const std::string& made) {
+  return "Data output complete\n\nLines whose labels make the file name of another line were "
+         "written under names of their own:\n\"a:b\" as " +
+         made + "_2\n\"a\\b\" as " + made + "_3";
+}
+
+using ClashExchangeTest = exchange_testing::ExchangeTest;
+
+TEST_F(ClashExchangeTest, GeosoftLinesOfOneFileNameKeepTheirOwnFiles) {
+  for (const ClashLine& l : kClashLines)
+    for (int i = 0; i < l.readings; ++i)
+      reading(l.label, l.label, 25.0 * i,
+              {{"RxLineNumber", Value(l.number)}, {"TxLineNumber", Value(l.number)}});
+  output_options().format_code = code_number(OutputFormatCode::GeosoftAmira);
+  output_options().separate_lines = 1;
+  for (const bool folders : {true, false}) {
+    SCOPED_TRACE(folders ? "line folders" : "one folder");
+    output_options().line_folders = folders ? 1 : 0;
+    fs::remove_all(out);
+    fs::create_directories(out);
+    prompt_->clear();
+    const fs::path all = out / (database_base() + "_all.dat");
+    prompt_->queue_input(all.string());
+    std::string log;
+    ASSERT_EQ(run_exchange_export(request_for(std::nullopt), exchange_writer_table(), &log),
+              OutputStatus::Written);
+    const std::string done = clash_done("Line_a_b");
+    EXPECT_EQ(prompt_->texts().back(), done);
+    EXPECT_NE(log.find("\r" + done.substr(22) + "\rData output complete"), std::string::npos);
+    std::set<std::string> headers;
+    for (const ClashLine& l : kClashLines) {
+      const std::string name = "Line_a_b" + std::string(l.number_after);
+      const fs::path data = (folders ? out / name : out) / (name + ".dat");
+      const std::vector<std::string> lines = file_lines(data);
+      // The title, the line's header and the column names, then a row per reading.
+      ASSERT_EQ(lines.size(), 3u + static_cast<std::size_t>(l.readings)) << data;
+      EXPECT_EQ(lines[1].substr(0, 7 + std::string(l.label).size()),
+                "LINE: " + std::string(l.label) + " ");
+      headers.insert(lines[1]);
+    }
+    EXPECT_EQ(headers.size(), 3u);
+    if (folders) {
+      // The batch definition lists each line's own file.
+      const std::vector<std::string> batch = file_lines(out / (database_base() + "_all.ipb"));
+      for (const ClashLine& l : kClashLines) {
+        const std::string name = "Line_a_b" + std::string(l.number_after);
+        const std::string file = (out / name / (name + ".dat")).string();
+        bool listed = false;
+        for (const std::string& b : batch) listed = listed || b.find(file) != std::string::npos;
+        EXPECT_TRUE(listed) << file;
+      }
+    }
+  }
+}
+
+class ClashTwoDTest : public twod_testing::TwoDFileExportTest {
+ protected:
+  void lines_of_one_name() {
+    for (const ClashLine& l : kClashLines)
+      for (int i = 0; i < l.readings + 1; ++i) line_reading(25.0 * i, l.label, l.number);
+    output_options().line_folders = 1;
+  }
+};
+
+TEST_F(ClashTwoDTest, Davo2zLinesOfOneFileNameKeepTheirOwnFolders) {
+  lines_of_one_name();
+  EXPECT_EQ(run("All Lines"), std::vector<std::string>{clash_done("a_b")});
+  std::vector<std::string> run_all;
+  for (const ClashLine& l : kClashLines) {
+    const std::string name = "a_b" + std::string(l.number_after);
+    SCOPED_TRACE(name);
+    // The section's title names the line as its readings do; its observations are the
+    // line's own.
+    EXPECT_EQ(lines_of(name + "/" + name + "_res.sct").at(0),
+              "Inverted resistivity for " + std::string(l.label));
+    // Two header lines, then a line per reading.
+    EXPECT_EQ(lines_of(name + "/" + name + "_vp.obs").size(),
+              2u + static_cast<std::size_t>(l.readings + 1));
+    run_all.insert(run_all.end(), {"", "cd " + name, "call " + name + "_run.bat", "cd .."});
+  }
+  EXPECT_EQ(lines_of("run_all.bat"), run_all);
+}
+
+TEST_F(ClashTwoDTest, Res2dLinesOfOneFileNameKeepTheirOwnFolders) {
+  writer = TwoDWriterKind::Res2d;
+  output_options().res2d_batch = -1;
+  output_options().res2d_parameter_file = "/par/std.ivp";
+  helpers.save_inversion_parameters = [](const std::string&) {};
+  lines_of_one_name();
+  EXPECT_EQ(run("All Lines"), std::vector<std::string>{clash_done("a_b")});
+  const std::vector<std::string> batch = lines_of("res2d.bth");
+  for (const ClashLine& l : kClashLines) {
+    const std::string name = "a_b" + std::string(l.number_after);
+    SCOPED_TRACE(name);
+    const std::vector<std::string> file = lines_of(name + "/" + name + ".dat");
+    // The header block, a line per reading, and the closing zeros.
+    ASSERT_GT(file.size(), 16u);
+    EXPECT_EQ(file.size() - 16, static_cast<std::size_t>(l.readings + 1));
+    const std::string data = out_.string() + "/" + name + "/" + name + ".dat";
+    EXPECT_NE(std::find(batch.begin(), batch.end(), data), batch.end()) << data;
+  }
+}
+
+}  // namespace
+}  // namespace orvex::output
