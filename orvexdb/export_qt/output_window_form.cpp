@@ -38,6 +38,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScreen>
 #include <QScrollBar>
@@ -192,6 +193,7 @@ OutputWindowForm::OutputWindowForm(const processing::NodeTree* main_tree,
   folder_->setModel(folders_model_);
   for (int c = 1; c < folders_model_->columnCount(); ++c) folder_->hideColumn(c);
   folder_->setHeaderHidden(true);
+  folder_->viewport()->installEventFilter(this);
   auto* location_box = new QVBoxLayout;
   location_box->addWidget(drive_);
   location_box->addWidget(folder_);
@@ -426,10 +428,16 @@ OutputWindowForm::OutputWindowForm(const processing::NodeTree* main_tree,
   window_->site_map = {site_tree_.get(), site_canvas_.get()};
   connect(output_, &QPushButton::clicked, this, [this] { output_data_pressed(); });
   connect(done_, &QPushButton::clicked, this, &QDialog::accept);
+  // The folder shown as current is the one chosen, however it became current: a click, the
+  // arrow keys or a typed name.
+  connect(folder_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& current) {
+            if (showing_folder_ || !current.isValid()) return;
+            folder_moved_ = true;
+            choose_folder(current);
+          });
   connect(folder_, &QTreeView::clicked, this, [this](const QModelIndex& index) {
-    std::string folder = folders_model_->filePath(index).toStdString();
-    if (folder.empty() || folder.back() != '/') folder += '/';
-    window_->choose_output_folder(folder);
+    if (index.isValid()) choose_folder(index);
   });
   // The folders above the chosen one are read in the background: the list shows the
   // chosen folder once they are in, until the user moves through the list.
@@ -437,7 +445,6 @@ OutputWindowForm::OutputWindowForm(const processing::NodeTree* main_tree,
     const QString chosen = folders_model_->filePath(folder_->currentIndex());
     if (!folder_moved_ && (chosen == loaded || chosen.startsWith(loaded))) reveal_folder();
   });
-  connect(folder_, &QTreeView::pressed, this, [this] { folder_moved_ = true; });
   connect(folder_->verticalScrollBar(), &QScrollBar::sliderPressed, this,
           [this] { folder_moved_ = true; });
   // It works unseen: shown, its icon would lie over the menu bar.
@@ -753,8 +760,25 @@ void OutputWindowForm::take_controls() {
   c.ubc3d_tab = ubc3d_tabs_->currentIndex();
 }
 
+// A press in the folder list stops the list being brought back to the chosen folder as the
+// folders above it come in: the rows must not move under the pointer.
+bool OutputWindowForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == folder_->viewport() &&
+      (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick))
+    folder_moved_ = true;
+  return QDialog::eventFilter(watched, event);
+}
+
+void OutputWindowForm::choose_folder(const QModelIndex& index) {
+  std::string folder = folders_model_->filePath(index).toStdString();
+  if (folder.empty() || folder.back() != '/') folder += '/';
+  window_->choose_output_folder(folder);
+}
+
 void OutputWindowForm::show_folder(const std::string& root, const std::string& folder) {
   if (root.empty()) return;
+  // What the controls hold is shown, not chosen again.
+  const QScopedValueRollback<bool> showing(showing_folder_, true);
   if (folders_model_->rootPath() != q(root))
     folder_->setRootIndex(folders_model_->setRootPath(q(root)));
   const QModelIndex at = folders_model_->index(q(folder));

@@ -26,6 +26,7 @@ class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QModelIndex;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
@@ -96,6 +97,8 @@ class OutputWindowForm : public QDialog {
   void build_inversion_frames(QFormLayout* location_form);
   QWidget* ubc3d_page();
   void show_folder(const std::string& root, const std::string& folder);
+  void choose_folder(const QModelIndex& index);
+  bool eventFilter(QObject* watched, QEvent* event) override;
   // Expands the folder list down to its chosen folder and scrolls it into view.
   void reveal_folder();
   void show_controls();
@@ -158,8 +161,9 @@ class OutputWindowForm : public QDialog {
   QComboBox* move_electrodes_ = nullptr;
   QCheckBox* fix_vp_sign_ = nullptr;
   qel::ControlResizer* resizer_ = nullptr;
-  bool loaded_ = false;        // resizing scales from the load's layout only
-  bool folder_moved_ = false;  // the user moved through the folder list
+  bool loaded_ = false;          // resizing scales from the load's layout only
+  bool folder_moved_ = false;    // the user moved through the folder list
+  bool showing_folder_ = false;  // the list is being set to the controls' folder
 };
 
 // The window shown modally over the main window after its load, as the main window's

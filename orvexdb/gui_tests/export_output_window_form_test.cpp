@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -393,6 +394,86 @@ TEST_F(OutputWindowFormTest, TheFolderListShowsTheSurveysFolderInView) {
   QCoreApplication::processEvents();
   EXPECT_EQ(form.shownFolder(), std::filesystem::path(survey().path).parent_path().string());
   EXPECT_TRUE(in_view());
+}
+
+// The folder a press writes to is the one the list shows as current, whether a click or
+// the keys put it there; a press on a row the list shows only in part does not move the
+// list under the pointer.
+TEST_F(OutputWindowFormTest, TheFolderChosenIsTheOneShownAsCurrentByClickOrKeys) {
+  add_form_reading(1, "", -1);
+  const std::filesystem::path root = std::filesystem::path(survey().path).parent_path();
+  constexpr int kFolders = 40;
+  for (int i = 0; i < kFolders; ++i)
+    std::filesystem::create_directories(root / ("f" + std::to_string(100 + i)));
+  output::OutputWindowServices services;
+  services.update_em_averages = [](int32_t, int32_t) {};
+  services.folder_roots = [&] { return std::vector<std::string>{root.string()}; };
+  OutputWindowForm form(nullptr, services);
+  form.load();
+  form.show();
+  auto* folders = form.findChild<QTreeView*>("Dir_LAS");
+  ASSERT_NE(folders, nullptr);
+  auto* model = static_cast<QFileSystemModel*>(folders->model());
+  const QModelIndex top = folders->rootIndex();
+  // The rows come in, and are sorted, in the background.
+  const auto settled = [&] {
+    if (model->rowCount(top) < kFolders) return false;
+    for (int row = 1; row < model->rowCount(top); ++row)
+      if (model->index(row - 1, 0, top).data().toString() >
+          model->index(row, 0, top).data().toString())
+        return false;
+    return true;
+  };
+  for (int wait = 0; wait < 500 && !settled(); ++wait) QTest::qWait(10);
+  ASSERT_TRUE(settled());
+  QTest::qWait(50);
+  const int rows = model->rowCount(top);
+  const auto chosen = [&] { return form.window().controls.output_folder; };
+  const auto folder_of = [&](const QModelIndex& at) {
+    return model->filePath(at).toStdString() + "/";
+  };
+  const QRect view = folders->viewport()->rect();
+
+  // The row cut by the list's bottom edge, then rows wholly in view, each clicked once.
+  QModelIndex cut = folders->indexAt(QPoint(view.center().x(), view.bottom() - 1));
+  ASSERT_TRUE(cut.isValid());
+  ASSERT_GT(folders->visualRect(cut).bottom(), view.bottom());
+  const QModelIndex first = folders->indexAt(QPoint(view.center().x(), view.top() + 1));
+  ASSERT_TRUE(first.isValid());
+  for (const QModelIndex& at : {cut, first.siblingAtRow(first.row() + 2), first}) {
+    SCOPED_TRACE(folder_of(at));
+    const QRect place = folders->visualRect(at);
+    const QPoint pointer((place.left() + place.right()) / 2,
+                         (place.top() + std::min(place.bottom(), view.bottom())) / 2);
+    const int scrolled = folders->verticalScrollBar()->value();
+    QTest::mouseClick(folders->viewport(), Qt::LeftButton, {}, pointer);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(folders->verticalScrollBar()->value(), scrolled);
+    EXPECT_EQ(folders->indexAt(pointer), at);
+    EXPECT_EQ(chosen(), folder_of(at));
+    EXPECT_EQ(form.shownFolder() + "/", chosen());
+  }
+  // The arrow keys move the choice with the highlight, past the rows in view.
+  folders->setFocus();
+  for (int row = first.row() + 1; row < rows; ++row) {
+    QTest::keyClick(folders, Qt::Key_Down);
+    ASSERT_EQ(chosen(), folder_of(model->index(row, 0, top))) << row;
+  }
+  QTest::keyClick(folders, Qt::Key_Up);
+  const std::string up = folder_of(model->index(rows - 2, 0, top));
+  EXPECT_EQ(chosen(), up);
+  // Folders read in the background after the user moved leave the list where it is.
+  folders->scrollToTop();
+  const int scrolled = folders->verticalScrollBar()->value();
+  emit model->directoryLoaded(model->filePath(top));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(folders->verticalScrollBar()->value(), scrolled);
+  // Another control's change, shown again, leaves the choice where it is.
+  form.formatList()->setCurrentIndex(3);
+  emit form.formatList()->activated(3);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(chosen(), up);
+  EXPECT_EQ(form.shownFolder() + "/", up);
 }
 
 // A box ticked under an unticked node ticks the path above it, so that the tick counts.
