@@ -66,4 +66,12 @@ std::string pad_left(std::string_view text, int32_t width) {
   return padded;
 }
 
+std::string listing_column(std::string_view text, int32_t width) {
+  if (width < 0) throw std::invalid_argument("negative column width");
+  if (char_count(text) < std::size_t(width)) return pad_left(text, width);
+  std::string widened(1, ' ');
+  widened.append(text);
+  return widened;
+}
+
 }  // namespace kestrine::text

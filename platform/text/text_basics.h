@@ -33,6 +33,10 @@ std::string_view first_chars(std::string_view s, std::size_t n);
 // The text with blanks added in front up to width characters; a longer text is cut to
 // its first width characters. A negative width throws std::invalid_argument.
 std::string pad_left(std::string_view text, int32_t width);
+// The text right-aligned in a column of width characters with at least one blank before
+// it: a longer text is kept whole and widens its column, so that columns never run
+// together and no value is cut. A negative width throws std::invalid_argument.
+std::string listing_column(std::string_view text, int32_t width);
 
 // "Yes" for any non-zero flag, "No" for 0.
 std::string yes_no_text(int flag);

@@ -30,12 +30,14 @@ TEST_F(ColumnDataListingTest, HeadingAndRowWidths) {
   EXPECT_EQ(heading,
             "     Tx_line    Tx2_line     Rx_line    Rx2_line        c1        c2        p1       "
             " p2        Vp       TxI      AppRes       Mx");
+  // A value as wide as its column gets a blank before it all the same: the columns never
+  // run together.
   struct Case {
     double value;
     const char* station;  // format 0.0, width 10
     const char* vp;       // format 0.0000, width 10
     const char* mx;       // format 0.00, width 10
-  } cases[] = {{-9999, "   -9999.0", "-9999.0000", "  -9999.00"},
+  } cases[] = {{-9999, "   -9999.0", " -9999.0000", "  -9999.00"},
                {12.25, "      12.3", "   12.2500", "     12.25"},
                {0, "       0.0", "    0.0000", "      0.00"}};
   for (const Case& c : cases) {
@@ -50,16 +52,11 @@ TEST_F(ColumnDataListingTest, HeadingAndRowWidths) {
     r.ApparentResistivity = c.value;
     r.Mx = c.value;
     const std::string row = listing_line(r, 10);
-    ASSERT_EQ(row.size(), 12u * 4 + 10 * 6 + 12 + 10 + 2) << c.value;
-    EXPECT_EQ(row.substr(0, 24), "        100N        100N") << c.value;
-    EXPECT_EQ(row.substr(24, 24), "       L200E       L200E") << c.value;
-    for (int i = 0; i < 4; ++i)
-      EXPECT_EQ(row.substr(48 + 10 * size_t(i), 10), c.station) << c.value;
-    EXPECT_EQ(row.substr(88, 10), c.vp) << c.value;
-    EXPECT_EQ(row.substr(98, 10), c.station) << c.value;
-    EXPECT_EQ(row.substr(108, 12), std::string("  ") + c.station) << c.value;
-    EXPECT_EQ(row.substr(120, 10), c.mx) << c.value;
-    EXPECT_TRUE(row.ends_with("\r\n"));
+    const std::string station = c.station;
+    const std::string expected = "        100N        100N       L200E       L200E" + station +
+                                 station + station + station + c.vp + station + "  " + station +
+                                 c.mx + "\r\n";
+    EXPECT_EQ(row, expected) << c.value;
     // The dump listings keep their 9-wide Mx.
     EXPECT_EQ(listing_line(r).size(), row.size() - 1) << c.value;
   }

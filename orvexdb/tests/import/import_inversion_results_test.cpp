@@ -275,6 +275,10 @@ TEST(InversionResultFile, ListingLine) {
   EXPECT_EQ(inversion_listing_line(d, false, true).substr(0, 20), "   -100.00    250.00");
   d.Ip = 999;
   EXPECT_THAT(inversion_listing_line(d, true, false), ::testing::EndsWith("         *         *"));
+  // A map coordinate as wide as its column, or wider, stands whole after a blank.
+  d.X = {6543210.125, -12345678.5, 0, 0};
+  EXPECT_TRUE(inversion_listing_line(d, true, false)
+                  .starts_with(" 6543210.13   -100.00 -12345678.50   -100.00"));
 }
 
 class InversionResultReaderTest : public InversionReaderTest {};

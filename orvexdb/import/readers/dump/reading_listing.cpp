@@ -6,6 +6,8 @@
 #include "util/numbers/print_numbers.h"
 #include "util/parsing/text_fields.h"
 
+#include "text/text_basics.h"
+
 namespace orvex::import {
 
 namespace {
@@ -15,7 +17,7 @@ constexpr std::size_t kPaneLimit = 256000;
 
 std::string field(double value, int32_t decimals, int32_t width,
                   const util::DisplaySeparators& separators) {
-  return util::pad_left(util::format_number(value, decimals, separators), width);
+  return kestrine::text::listing_column(util::format_number(value, decimals, separators), width);
 }
 }  // namespace
 
@@ -28,7 +30,7 @@ std::string listing_line(const db::ReadingRecord& r, int32_t mx_width) {
   // The locale's separators once for the line's eight numbers.
   const util::DisplaySeparators separators = util::display_separators();
   for (const std::string* label : {&r.TxLine, &r.Tx2Line, &r.RxLine, &r.Rx2Line})
-    line += util::pad_left(*label, 12);
+    line += kestrine::text::listing_column(*label, 12);
   for (double station : {r.C1, r.C2, r.P1, r.P2}) line += field(station, 1, 10, separators);
   line += field(r.PrimaryVoltage, 4, 10, separators);
   line += field(r.TransmitterCurrent, 1, 10, separators);

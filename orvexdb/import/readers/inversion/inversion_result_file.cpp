@@ -484,7 +484,7 @@ void read_electrode_positions(ResultFile& f, InversionResult& r) {
 }
 
 std::string listed(double value) {
-  return util::pad_left(util::format_pattern(value, "0.00", '.'), 10);
+  return kestrine::text::listing_column(util::format_pattern(value, "0.00", '.'), 10);
 }
 
 }  // namespace
