@@ -21,6 +21,7 @@
 #include "import/import_state.h"
 #include "import/window/import_window_state.h"
 #include "mainwin_qt/import/import_form.h"
+#include "progress/progress.h"
 #include "prompt/prompt.h"
 #include "prompt/scripted_prompt.h"
 #include "support/scratch_folder.h"
@@ -84,6 +85,32 @@ TEST_F(ImportFormTest, TypedOptionsReachTheCommand) {
   form.commandButton(0)->click();
   EXPECT_EQ(prompt_->texts(),
             std::vector<std::string>{"The coordinate scale value must be non-zero"});
+}
+
+// While a file is read, "Number of data" shows nothing of the file read before it.
+TEST_F(ImportFormTest, TheCountOfTheFileBeforeIsClearedWhileAFileIsRead) {
+  struct CountAtWork : kestrine::progress::SilentProgress {
+    QLineEdit* box = nullptr;
+    std::vector<std::string> seen;
+    void set_busy(bool busy) override {
+      if (busy && box) seen.push_back(box->text().toStdString());
+    }
+  };
+  auto progress = std::make_shared<CountAtWork>();
+  const auto before = kestrine::progress::install_progress(progress);
+  ImportForm form;
+  form.show();
+  progress->box = child<QLineEdit>(form, "Text_num_input");
+  ASSERT_NE(progress->box, nullptr);
+  // The count a run before left shown.
+  progress->box->setText("57");
+  form.commandButton(1)->click();
+  kestrine::progress::install_progress(before);
+  ASSERT_FALSE(progress->seen.empty());
+  for (const std::string& shown : progress->seen) EXPECT_EQ(shown, "");
+  // The run's own count is shown when it ends.
+  EXPECT_EQ(progress->box->text().toStdString(), import::import_window_state().count_box);
+  prompt_->clear();
 }
 
 TEST_F(ImportFormTest, HandlersShowAndHideWidgets) {

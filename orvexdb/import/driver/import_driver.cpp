@@ -98,12 +98,6 @@ void prepare_oblique_scan(int32_t action) {
 }
 
 // An empty file holds nothing any reader can look for.
-bool is_empty_file(const std::string& path) {
-  std::error_code error;
-  return std::filesystem::is_regular_file(path, error) &&
-         std::filesystem::file_size(path, error) == 0 && !error;
-}
-
 // A file named as one reader's whose content another reader took and failed on: the
 // reason says so before what that reader found.
 void name_misnamed_file(const std::string& path, const FileTypeRoute& route) {
@@ -171,6 +165,15 @@ void judge_result(ReaderCall& call, int32_t file_type) {
 
 }  // namespace
 
+bool refused_as_empty(const std::string& path) {
+  std::error_code error;
+  const bool empty = std::filesystem::is_regular_file(path, error) &&
+                     std::filesystem::file_size(path, error) == 0 && !error;
+  if (empty)
+    report_read_failure("The file " + kestrine::paths::file_name_of_path(path) + " is empty");
+  return empty;
+}
+
 void set_reading_defaults() {
   db::ReadingRecord& r = db::current_reading();
   r.DownholeDataType = import_options().import_downhole_type;
@@ -205,8 +208,7 @@ void import_ip_file(int32_t& first_index, int32_t& file_index, std::string& path
   // Each file shows its own count, from nothing.
   window.count_box = "0";
   try {
-    if (is_empty_file(path)) {
-      report_read_failure("The file " + kestrine::paths::file_name_of_path(path) + " is empty");
+    if (refused_as_empty(path)) {
       status = -1;
       return;
     }

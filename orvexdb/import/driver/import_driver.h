@@ -8,6 +8,10 @@
 
 namespace orvex::import {
 
+// True, with "The file <name> is empty" reported, for a file with no byte to read: the
+// import window and the menu that hands it a file say the same.
+bool refused_as_empty(const std::string& path);
+
 // first_index: index of the first file of the run; file_index: of this file. owner: the
 // node to file under (below 1: chosen in the node dialog; an import returns the choice),
 // the listing file's number for an export listing, 0 for a scan. status: 0 success,

@@ -9,6 +9,7 @@
 #include "display/node/node_display_state.h"
 #include "geometry/geometry_state.h"
 #include "import/driver/file_type_detection.h"
+#include "import/driver/import_driver.h"
 #include "import/driver/reader_table.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
@@ -97,9 +98,9 @@ void menu_import_data(const ImportMenuServices& services) {
   if (status != 0) return;
   options.import_file_names[0] = path;
   if (kestrine::base::trim_white(path).empty()) return;
-  std::error_code error;
-  const auto length = std::filesystem::file_size(path, error);
-  if (error || length < 256) return;
+  // A short file is the import window's to read or refuse, as when it is chosen there; an
+  // empty one is refused here with the window's own words, not passed over in silence.
+  if (import::refused_as_empty(path)) return;
   kestrine::debuglog::ignore_failure(
       "the IP import ends silently; its parts report their own failures",
       [&] { run_ip_import(path, show_import_window, services); });

@@ -243,8 +243,12 @@ ImportForm::ImportForm(QWidget* parent)
     b->setObjectName(QString("Command_Import_Data_%1").arg(index));
     commands_[index] = b;
     bottom->addWidget(b);
-    connect(b, &QPushButton::clicked, this,
-            [this, index] { run([this, index] { window_->import_command(index); }); });
+    connect(b, &QPushButton::clicked, this, [this, index] {
+      run([this, index] {
+        clear_count();
+        window_->import_command(index);
+      });
+    });
   }
   auto* progress = new QProgressBar(this);
   progress->setObjectName("ProgressBar");
@@ -284,8 +288,12 @@ ImportForm::ImportForm(QWidget* parent)
   layout->addWidget(tabs_, 2);
 
   connect(view, &QPushButton::clicked, this, [this] { run([this] { window_->view_file(); }); });
-  connect(choose, &QPushButton::clicked, this,
-          [this] { run([this] { window_->choose_files(); }); });
+  connect(choose, &QPushButton::clicked, this, [this] {
+    run([this] {
+      clear_count();
+      window_->choose_files();
+    });
+  });
   connect(done_, &QPushButton::clicked, this, [this] {
     run([this] { window_->done(); });
     accept();
@@ -301,6 +309,13 @@ void ImportForm::showEvent(QShowEvent* event) {
   showControls();
   run([this] { window_->load(); });
   setWindowTitle(q(window_->caption()));
+}
+
+// The count of the file read before must not stand beside the one being read: the
+// box is shown again, with the new count, when the work ends.
+void ImportForm::clear_count() {
+  count_box_->clear();
+  count_box_->repaint();
 }
 
 void ImportForm::run(const std::function<void()>& action) {

@@ -81,6 +81,7 @@ QComboBox* combo(QWidget* page, const char* name, const char* label, bool editab
                  std::function<import::ComboValue&(import::ImportWindowControls&)> value);
 void build_tabs();
 void place_markers();
+void clear_count();
 // Runs a window member between taking and showing the controls.
 void run(const std::function<void()>& action);
 

@@ -43,18 +43,28 @@ class ImportMenuCommandsTest : public ImportMenuTest {
 }
 };  // namespace
 
-TEST_F(ImportMenuCommandsTest, IpDataRefusesShortFilesAndBusyWindow) {
+// An empty file is refused in the import window's words; a short one goes to the window,
+// which reads it as it reads a file chosen there.
+TEST_F(ImportMenuCommandsTest, IpDataRefusesEmptyFilesAndBusyWindow) {
   import::import_state().import_file_type = 55;
-  dialogs_->answer(sized_file("short.dat", 255));
+  dialogs_->answer(sized_file("empty.dat", 0));
   menu_import_data(services_);
   EXPECT_EQ(options().import_file_count, 1);
   EXPECT_EQ(import::import_state().import_file_type, 55);  // no format check
   EXPECT_TRUE(calls_.empty());
+  EXPECT_EQ(prompt_->texts(), std::vector<std::string>{"The file empty.dat is empty"});
 
+  prompt_->clear();
+  dialogs_->answer(sized_file("short.dat", 40));
+  menu_import_data(services_);
+  EXPECT_EQ(calls_, Calls{"import window"});
+  EXPECT_TRUE(prompt_->texts().empty());
+
+  calls_.clear();
   util::util_state().program_busy = true;
   dialogs_->answer(sized_file("long.dat", 256));
   menu_import_data(services_);
-  EXPECT_EQ(dialogs_->requests.size(), 1u);
+  EXPECT_EQ(dialogs_->requests.size(), 2u);
   EXPECT_TRUE(calls_.empty());
 }
 
