@@ -228,6 +228,25 @@ TEST_F(InversionStoreTest, Res2dinvResultsBecomeNewReadings) {
   EXPECT_EQ(import_window_state().count_box, "1");
 }
 
+TEST_F(InversionStoreTest, Res2dinvResultsKeepTheElevationsOfTheFile) {
+  on_line_200();
+  // Each electrode's position along the line, then its elevation.
+  const ReaderCall call =
+      import(106,
+             res2d_line("0", "4 35.5 13.00 45.5 13.12 55.5 13.25 65.5 13.38 100 5",
+                        "1 35.5 13.00 45.5 13.12 55.5 13.25 65.5 13.38 110 6"),
+             node_);
+  ASSERT_EQ(call.status, 0);
+  auto row = last_row();
+  const std::pair<const char*, double> expected[] = {
+      {"C1Z", 13.00}, {"C2Z", 13.12}, {"P1Z", 13.25}, {"P2Z", 13.38}};
+  for (const auto& [column, z] : expected)
+    EXPECT_NEAR(row.Fields(column).value().as_double(), z, 1e-9) << column;
+  EXPECT_EQ(row.Fields("C2").value().as_double(), 45.5);
+  // The elevations place the electrodes; the factor stays that of the surface array.
+  EXPECT_NEAR(row.Fields("ApparentResistivity").value().as_double(), 100, 1e-6);
+}
+
 TEST_F(InversionStoreTest, ResistanceResultsKeepTheirResistivity) {
   on_line_200();
   const double f = (1 / 30.0 - 1 / 20.0 - 1 / 20.0 + 1 / 10.0) / (2 * std::numbers::pi);

@@ -29,15 +29,19 @@ using kestrine::dao::Value;
 
 constexpr int32_t kRes3dinv = 107;
 
-// Step 2: the datum's positions into the four electrodes, in file order.
-void place_electrodes(const InversionResultDatum& d, bool swap_xy, const ImportElectrodes& e) {
+// Step 2: the datum's positions into the four electrodes, in file order. A Res2dinv
+// line gives each electrode's elevation beside its position: it is kept.
+void place_electrodes(const InversionResultDatum& d, bool swap_xy, bool file_elevations,
+                      const ImportElectrodes& e) {
   auto put = [&](ImportElectrode& to, int32_t k) {
     to.X = swap_xy ? d.Y[k] : d.X[k];
     to.Y = swap_xy ? d.X[k] : d.Y[k];
+    to.Z = file_elevations ? d.Z[k] : db::kNullCoord;
   };
   auto copy = [](ImportElectrode& to, const ImportElectrode& from) {
     to.X = from.X;
     to.Y = from.Y;
+    to.Z = from.Z;
   };
   put(e.c1, 0);
   int32_t k = 1;
@@ -52,10 +56,7 @@ void place_electrodes(const InversionResultDatum& d, bool swap_xy, const ImportE
     put(e.p2, k + 1);
   else
     copy(e.p2, e.p1);
-  for (ImportElectrode* x : {&e.c1, &e.c2, &e.p1, &e.p2}) {
-    x->Z = db::kNullCoord;
-    x->Depth = 0;
-  }
+  for (ImportElectrode* x : {&e.c1, &e.c2, &e.p1, &e.p2}) x->Depth = 0;
 }
 
 std::string text_of(const Value& v) { return v.is_null() ? std::string() : v.as_text(); }
@@ -253,7 +254,7 @@ bool prepare_inversion_reading(const InversionResultDatum& d, const InversionRes
   r.ArrayTypeName = db::array_type_name(r.SurveyType);
 
   const ImportElectrodes e = import_electrodes();
-  place_electrodes(d, o.res3d_swap_xy != 0, e);
+  place_electrodes(d, o.res3d_swap_xy != 0, !res3d, e);
   if (!res3d) {
     for (ImportElectrode* x : {&e.c1, &e.c2, &e.p1, &e.p2}) x->Station = x->X;
     e.c1.Y = e.c2.Y = s.import_tx_dipole.LineNumber;
