@@ -9,6 +9,8 @@
 #include <QFileIconProvider>
 #include <QFileSystemModel>
 #include <QIcon>
+#include <QLineEdit>
+#include <QDir>
 #include <QMimeDatabase>
 #include <QSortFilterProxyModel>
 #include <QFontMetrics>
@@ -62,6 +64,31 @@ NameOnlyIcons& name_only_icons() {
   return icons;
 }
 
+// The files the name box of an open dialog for several files names: one name, or several
+// each in double quotes (as the dialog writes a selection and as a user types a list),
+// each in the dialog's folder unless absolute. The box is what the user sees and
+// confirmed; Qt's own answer is the list's selection, which its completion of typed names
+// leaves short of them behind the filtering model.
+std::vector<std::string> named_files(const QFileDialog& dialog) {
+  const auto* box = dialog.findChild<const QLineEdit*>("fileNameEdit");
+  if (!box) return {};
+  const QString text = box->text();
+  QStringList names;
+  if (text.contains(u'"')) {
+    const QStringList parts = text.split(u'"');
+    // The odd parts lie between quotes; the even ones separate them.
+    for (qsizetype i = 1; i < parts.size(); i += 2)
+      if (!parts[i].trimmed().isEmpty()) names << parts[i];
+  } else if (!text.trimmed().isEmpty()) {
+    names << text;
+  }
+  const QDir folder = dialog.directory();
+  std::vector<std::string> files;
+  for (const QString& name : names)
+    files.push_back(QDir::cleanPath(folder.absoluteFilePath(name)).toStdString());
+  return files;
+}
+
 }  // namespace
 
 void keep_database_side_files_closed(QFileDialog& dialog) {
@@ -103,7 +130,9 @@ std::optional<std::vector<std::string>> QtFileDialogs::run(const FileDialogReque
   if (!request.file_name.empty()) dialog.selectFile(QString::fromStdString(request.file_name));
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   std::vector<std::string> chosen;
-  for (const QString& f : dialog.selectedFiles()) chosen.push_back(f.toStdString());
+  if (!request.save && request.multiple) chosen = named_files(dialog);
+  if (chosen.empty())
+    for (const QString& f : dialog.selectedFiles()) chosen.push_back(f.toStdString());
   if (chosen.empty()) return std::nullopt;
   return chosen;
 }

@@ -7,10 +7,13 @@
 #include <QAbstractButton>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -80,6 +83,59 @@ TEST(DesktopQt, FileDialogChoosesOrCancels) {
 
 // A name typed without an extension gets the default one before the dialog asks about
 // replacing a file, so the question is about the file that would be written.
+TEST(DesktopQt, OpenForSeveralFilesTakesEveryNameOfTheBox) {
+  App app;
+  const kestrine::testing::ScratchFolder scratch;
+  const auto& dir = scratch.path();
+  const std::vector<std::string> names = {"line3.bin", "line1.bin", "line5.bin", "line2.bin",
+                                          "line4.bin"};
+  for (const std::string& n : names) std::ofstream(dir / n) << "x";
+  FileDialogRequest r;
+  r.title = "Open data";
+  r.filters = {{"Data", "*.bin"}, {"All Files", "*.*"}};
+  r.folder = dir.string();
+  r.multiple = true;
+  std::vector<std::string> expected;
+  for (const std::string& n : names) expected.push_back((dir / n).string());
+
+  // Typed one key after another: the dialog's completion selects and unselects the named
+  // files in its list as the text grows.
+  std::string typed;
+  for (const std::string& n : names) typed += "\"" + n + "\" ";
+  when_shown([&](QWidget* w) {
+    auto* d = qobject_cast<QFileDialog*>(w);
+    auto* box = d->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(box, nullptr);
+    box->setFocus();
+    for (std::size_t i = 1; i <= typed.size(); ++i) {
+      box->setText(QString::fromStdString(typed.substr(0, i)));
+      QApplication::processEvents();
+    }
+    QMetaObject::invokeMethod(d, "accept");
+  });
+  std::optional<std::vector<std::string>> chosen = QtFileDialogs().run(r);
+  ASSERT_TRUE(chosen.has_value());
+  EXPECT_EQ(*chosen, expected);
+
+  // Picked in the list, as with Ctrl-click.
+  when_shown([&](QWidget* w) {
+    auto* d = qobject_cast<QFileDialog*>(w);
+    auto* list = d->findChild<QListView*>("listView");
+    ASSERT_NE(list, nullptr);
+    for (int k = 0; k < 100 && list->model()->rowCount(list->rootIndex()) < 5; ++k)
+      QApplication::processEvents(QEventLoop::AllEvents, 20);
+    list->selectAll();
+    QMetaObject::invokeMethod(d, "accept");
+  });
+  chosen = QtFileDialogs().run(r);
+  ASSERT_TRUE(chosen.has_value());
+  std::vector<std::string> sorted = *chosen;
+  std::sort(sorted.begin(), sorted.end());
+  std::vector<std::string> all = expected;
+  std::sort(all.begin(), all.end());
+  EXPECT_EQ(sorted, all);
+}
+
 TEST(DesktopQt, SaveAsksAboutTheNameWithTheDefaultExtension) {
   App app;
   const kestrine::testing::ScratchFolder scratch;

@@ -193,6 +193,36 @@ bool import_again(const std::string& path, int64_t stored) {
   return again;
 }
 
+// A file of a run of several that no reader takes: the user is told which and why, and
+// the run goes on with the next.
+void not_imported(const std::string& path, const std::string& reason) {
+  const std::string trimmed = kestrine::text::trim(path);
+  kestrine::prompt::message_box("The file " + kestrine::paths::file_name_of_path(trimmed) +
+                                " was not imported: " + reason);
+  import_window_state().text_pane += "Skipped : " + trimmed + " (" + reason + ")\r\n";
+}
+
+constexpr const char* kZongeCrNeedsTxLine =
+    "You must specify the Tx line number for Zonge CR data files";
+
+// The format of one file into `import_file_type`, detected as a file picked alone is
+// (the detection also sets what the format fixes: data type, windows). Empty when a
+// reader takes the file; otherwise why not.
+std::string take_file_format(const std::string& path) {
+  int32_t code = 0;
+  std::string detected = path;
+  check_input_file_format(code, detected);
+  if (code < 0)
+    return kestrine::paths::file_exists(kestrine::text::trim(path)).empty()
+               ? "the file was not found"
+               : "its format is not one the import reads";
+  import_state().import_file_type = code;
+  if (code == 8 &&
+      kestrine::text::trim_blanks(import_window_state().controls.tx_line_number[0]).empty())
+    return kZongeCrNeedsTxLine;
+  return {};
+}
+
 // The listing of one file into a dump file the user names; false ends the run.
 bool write_dump_listing(int32_t first, int32_t index, const std::string& path) {
   const std::string proposal =
@@ -292,21 +322,18 @@ bool run_file(int32_t index, int32_t first, int32_t position, const std::string&
 bool files_of_run(int32_t index, int32_t& last) {
   ImportOptions& o = import_options();
   ImportState& s = import_state();
-  const ImportWindowControls& c = import_window_state().controls;
   last = 0;
   if (!is_inversion_code_range(s.import_file_type)) {
-    int32_t code = 0;
-    std::string first_file = o.import_file_names.empty() ? std::string() : o.import_file_names[0];
-    check_input_file_format(code, first_file);
-    if (code < 0) return false;
-    s.import_file_type = code;
-    if (code == 8 && kestrine::text::trim_blanks(c.tx_line_number[0]).empty()) {
-      kestrine::prompt::message_box("You must specify the Tx line number for Zonge CR data files");
-      return false;
-    }
     if ((index == kCommandImport || index == kCommandImportWithoutScan) && o.import_file_count > 1)
       last = o.import_file_count - 1;
-    return true;
+    const std::string first_file =
+        o.import_file_names.empty() ? std::string() : o.import_file_names[0];
+    const std::string refused = take_file_format(first_file);
+    // Each file of several is detected as it comes, and one that is refused is named
+    // then; the first one's format serves the checks before the run.
+    if (last > 0 || refused.empty()) return true;
+    if (refused == kZongeCrNeedsTxLine) kestrine::prompt::message_box(refused);
+    return false;
   }
   last = s.import_file_type == kFileTypeRes2dinv || s.import_file_type == kFileTypeRes3dinv ? 0 : 1;
   if (index == kCommandExportListing) {
@@ -362,11 +389,30 @@ void run(int32_t index) {
   int32_t owner = 0;
   bool import_failed = false;
   const int32_t first = 0;
+  // Files of several formats may be picked together: each is read in its own.
+  const bool several = last > first && !is_inversion_code_range(s.import_file_type);
   for (int32_t i = first; i <= last; ++i) {
     const std::string path =
         i < static_cast<int32_t>(o.import_file_names.size()) ? o.import_file_names[i] : "";
     if (kestrine::text::trim_blanks(path).empty()) continue;
-    if (!run_file(index, first, i, path, owner, import_failed)) return;
+    if (several) {
+      const std::string refused = take_file_format(path);
+      if (!refused.empty()) {
+        not_imported(path, refused);
+        continue;
+      }
+    }
+    if (!run_file(index, first, i, path, owner, import_failed)) {
+      // The files the run did not reach are named where the user reads the run.
+      if (several)
+        for (int32_t k = i + 1; k <= last && k < static_cast<int32_t>(o.import_file_names.size());
+             ++k)
+          if (!kestrine::text::trim_blanks(o.import_file_names[k]).empty())
+            import_window_state().text_pane +=
+                "Not imported : " + kestrine::text::trim(o.import_file_names[k]) +
+                " (the run stopped before it)\r\n";
+      return;
+    }
   }
   // After a failed merge the driver's own report stands; "complete" would claim success.
   if (is_inversion_result_type(s.import_file_type) && !import_failed)
