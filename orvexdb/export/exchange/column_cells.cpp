@@ -35,7 +35,9 @@ std::string value_cell(std::optional<double> value, std::string_view pattern, in
   return *text;
 }
 
-std::string text_cell(std::string_view text) { return " " + util::pad_left(text, 10); }
+std::string text_cell(std::string_view text, int32_t width) {
+  return " " + util::pad_left(text, width - 1);
+}
 
 DecayCellRules decay_cell_rules() {
   const OutputOptions& o = output_options();

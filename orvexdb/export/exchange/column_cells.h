@@ -30,8 +30,9 @@ std::string null_cell(std::string_view null_text, int32_t width);
 std::string value_cell(std::optional<double> value, std::string_view pattern, int32_t width,
                        CellForm form, std::string_view null_text);
 
-// A text cell: one blank and the text right-aligned in 10 characters, cut when longer.
-std::string text_cell(std::string_view text);
+// A text cell of `width` characters: one blank and the text right-aligned in the rest,
+// cut when longer.
+std::string text_cell(std::string_view text, int32_t width = 11);
 
 // The switches of output_options() that the window cells read.
 struct DecayCellRules {

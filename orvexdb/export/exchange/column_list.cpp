@@ -13,6 +13,7 @@
 #include "util/runtime/program_preferences.h"
 #include "view/view_state.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <stdexcept>
@@ -130,9 +131,10 @@ class ColumnListBuilder {
     number(std::move(name), std::move(heading), width, std::move(pattern), form,
            [member](const LineEntry& e) { return Value(e.*member); });
   }
-  void text(std::string name, std::string heading, std::string LineEntry::*member) {
-    add(std::move(name), std::move(heading), 11, "",
-        [member](const LineEntry& e) { return text_cell(e.*member); });
+  void text(std::string name, std::string heading, std::string LineEntry::*member,
+            int32_t width = 11) {
+    add(std::move(name), std::move(heading), width, "",
+        [member, width](const LineEntry& e) { return text_cell(e.*member, width); });
   }
   // The first electrode column has no blank before it.
   CellForm next_form() const { return first_column_ ? CellForm::Bare : CellForm::Parted; }
@@ -161,10 +163,12 @@ class ColumnListBuilder {
 
   void line_columns(const std::vector<std::string>& headings) {
     if (gdf()) {
-      text("TxLine", headings[0], &LineEntry::TxLine);
-      text("Tx2Line", headings[1], &LineEntry::Tx2Line);
-      text("RxLine", headings[2], &LineEntry::RxLine);
-      text("Rx2Line", headings[3], &LineEntry::Rx2Line);
+      // The definition declares the fields as wide as the widest label, so none is cut.
+      const int32_t width = std::max(v_->line_label_width, kLineLabelWidth) + 1;
+      text("TxLine", headings[0], &LineEntry::TxLine, width);
+      text("Tx2Line", headings[1], &LineEntry::Tx2Line, width);
+      text("RxLine", headings[2], &LineEntry::RxLine, width);
+      text("Rx2Line", headings[3], &LineEntry::Rx2Line, width);
     } else if (rip()) {
       text("TxLine", "     TxLine", &LineEntry::TxLine);
       field("RxLineNumber", "     RxLine", 11, "0", CellForm::Parted, &LineEntry::RxLineNumber);
@@ -590,6 +594,7 @@ ColumnVariant column_variant(const ExchangeLine& line) {
   v.survey_type = line.run->survey_type;
   v.data_type = line.run->data_type;
   if (line.run->elevations) v.elevations = *line.run->elevations;
+  v.line_label_width = line.run->line_label_width;
   return v;
 }
 

@@ -38,6 +38,8 @@ struct ColumnVariant {
   std::string null_text;
   std::string current_prefix = "C", potential_prefix = "P";
   int32_t window_count = 0;  // the output windows (or frequencies)
+  // Characters of the widest line label the line fields of an ASEG GDF record hold.
+  int32_t line_label_width = kLineLabelWidth;
 };
 
 // A cell's text from the reading.

@@ -286,6 +286,7 @@ class ExchangeRun {
   std::optional<OutputStatus> open_line_source() {
     const fs::path folder = request_.output_folder;
     const std::string node_part = chnode_.empty() ? "" : " WHERE Owner IN(" + chnode_ + ")";
+    if (format_.definition_file) run_.line_label_width = widest_line_label(node_part);
     if (rip()) {
       lines_ = db::open_kept(db_, "SELECT DISTINCT TxLine FROM [Readings Data Table]" + node_part +
                                       " ORDER BY TxLine");
@@ -341,6 +342,23 @@ class ExchangeRun {
       log("output batch file " + batch_path_.string());
     }
     return std::nullopt;
+  }
+
+  // Characters of the widest line label of the readings the run draws on: every record
+  // of a file with a definition holds its line fields in one width.
+  int32_t widest_line_label(const std::string& node_part) {
+    Recordset rs = db::open_kept(
+        db_,
+        "SELECT MAX(LEN(TxLine)) AS Tx, MAX(LEN(Tx2Line)) AS Tx2, MAX(LEN(RxLine)) AS Rx, "
+        "MAX(LEN(Rx2Line)) AS Rx2 FROM [Readings Data Table]" +
+            node_part);
+    int32_t widest = kLineLabelWidth;
+    if (rs.IsEOF()) return widest;
+    for (const char* column : {"Tx", "Tx2", "Rx", "Rx2"}) {
+      const kestrine::dao::Value v = rs.Fields(column).value();
+      if (!v.is_null()) widest = std::max(widest, v.as_long());
+    }
+    return widest;
   }
 
   fs::path checked_sibling(const fs::path& p) const {

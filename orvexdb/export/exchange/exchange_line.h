@@ -22,6 +22,9 @@ namespace orvex::output {
 
 struct NLevelList;
 
+// Characters a line label's text field holds at least (a blank before it).
+inline constexpr int32_t kLineLabelWidth = 10;
+
 // The missing-value texts of the column text files, 11 characters each.
 inline constexpr const char* kStarNullText = "          *";
 inline constexpr const char* kNumberNullText = "     -99999";
@@ -71,6 +74,9 @@ struct ExchangeRunValues {
   // lines (one ASEG GDF definition describes the whole all-lines file); unset, each line
   // decides by its own elevation points.
   std::optional<bool> elevations;
+  // Characters of the widest line label of the run's readings, for the formats whose
+  // line fields have one width for every record.
+  int32_t line_label_width = kLineLabelWidth;
 };
 
 // One line (one pass of the line loop).

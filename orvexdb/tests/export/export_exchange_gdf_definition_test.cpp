@@ -419,9 +419,38 @@ TEST_F(ExchangeGdfFilesTest, AllLinesIntoOneFileHaveOneDefinitionBesideIt) {
   ASSERT_EQ(records.size(), 3u);
   EXPECT_EQ(records[0].at("P1_Line"), "100N");
   EXPECT_EQ(records[2].at("P1_Line"), "200N");
-  // A line name longer than its field keeps its first ten characters.
-  EXPECT_EQ(records[0].at("C2_Line"), "LONGLINENA");
+  // The line fields are as wide as the widest name, which is written whole.
+  EXPECT_EQ(records[0].at("C2_Line"), "LONGLINENAME12");
   EXPECT_EQ(records[1].at("C2_Line"), "");
+  for (const GdfReadField& f : fields) {
+    if (f.name.find("_Line") != std::string::npos) {
+      EXPECT_EQ(f.format, "A15") << f.name;
+    }
+  }
+}
+
+// Names such as the import builds for a file's lines, alike in their first ten
+// characters, stay apart.
+TEST_F(ExchangeGdfFilesTest, LineNamesAlikeInTheirFirstCharactersStayApart) {
+  reading("ip_data_normal_0N", "ip_data_normal_0N", 0);
+  reading("ip_data_normal_1N", "ip_data_normal_1N", 0);
+  for (const int32_t separate : {0, 1}) {
+    SCOPED_TRACE(separate);
+    output_options().separate_lines = separate;
+    ASSERT_EQ(export_gdf(std::nullopt), OutputStatus::Written);
+    const std::string base = database_base() + "_all";
+    const std::vector<GdfReadField> fields =
+        parse_gdf_definition(file_lines(out / (base + ".dfn")));
+    const auto records = parse_gdf_records(fields, file_lines(out / (base + ".dat")));
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].at("C1_Line"), "ip_data_normal_0N");
+    EXPECT_EQ(records[1].at("P1_Line"), "ip_data_normal_1N");
+    for (const GdfReadField& f : fields) {
+      if (f.name.find("_Line") != std::string::npos) {
+        EXPECT_EQ(f.format, "A18") << f.name;
+      }
+    }
+  }
 }
 
 // One definition describes the whole all-lines file: a line with one elevation point

@@ -40,9 +40,9 @@ class ImportMixedFormatsTest : public RealImportTest {
     auto files = db().OpenRecordset("SELECT ID FROM [Survey Data Files] WHERE SurveyFile = ?",
                                     {kestrine::dao::Value(name)});
     if (files.IsEOF()) return 0;
-    auto rs = db().OpenRecordset(
-        "SELECT COUNT(*) FROM [Readings Data Table] WHERE SurveyFileID = ?",
-        {files.Fields(0).value()});
+    auto rs =
+        db().OpenRecordset("SELECT COUNT(*) FROM [Readings Data Table] WHERE SurveyFileID = ?",
+                           {files.Fields(0).value()});
     return rs.Fields(0).value().as_long();
   }
 };
@@ -74,8 +74,9 @@ TEST_F(ImportMixedFormatsTest, AFileNoReaderTakesIsNamedAndTheOthersImported) {
   EXPECT_EQ(readings_of("last.binx"), 68);
   EXPECT_EQ(readings(), 16 + 68);
   const std::vector<std::string> texts = prompt_->texts();
-  EXPECT_THAT(texts,
-              Contains("The file notes.txt was not imported: its format is not one the import reads"));
+  EXPECT_THAT(
+      texts,
+      Contains("The file notes.txt was not imported: its format is not one the import reads"));
   EXPECT_THAT(texts, Contains("The file gone.bin was not imported: the file was not found"));
 }
 
