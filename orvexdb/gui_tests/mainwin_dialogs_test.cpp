@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -396,6 +397,44 @@ TEST_F(DialogFormsTest, TheImportQuestionsShowTheirTitles) {
   EXPECT_EQ(shown_title, "Select the Node");
   commands::shell_services().show_edit_data = nullptr;
   processing::processing_state().node_selection.show_dialog = nullptr;
+}
+
+// Keys as a keyboard sends them, letters beyond ASCII included (with the key code of the
+// letter and its text).
+void type_letters(QWidget* box, const QString& text) {
+  for (const QChar c : text) {
+    if (c.unicode() < 128) {
+      QTest::keyClick(box, c.toLatin1());
+      continue;
+    }
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+      QKeyEvent key(type, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+      QApplication::sendEvent(box, &key);
+    }
+  }
+}
+
+TEST_F(DialogFormsTest, TypedLettersBeyondAsciiAreStoredAsTyped) {
+  const int32_t root = add_node("Root", 0);
+  open_structure();
+  install_node_selection_dialog(nullptr);
+  const QString name = QString::fromUtf8("O'Brien \u00FC line 1");
+  const QString description = QString::fromUtf8("Zo\u00EB's test");
+  QTimer::singleShot(0, [=] {
+    auto* shown = qobject_cast<NodeSelectionForm*>(QApplication::activeModalWidget());
+    ASSERT_NE(shown, nullptr);
+    emit shown->tree()->NodeClick(shown->tree()->GetKeyNode(QString("ID_%1").arg(root)));
+    type_letters(shown->childNameBox(), name);
+    type_letters(shown->descriptionBox(), description);
+    EXPECT_EQ(shown->childNameBox()->text(), name);
+    shown->doneButton()->click();
+  });
+  const int32_t id = processing::select_or_create_node(1);
+  ASSERT_GT(id, 0);
+  auto rs = db().OpenRecordset("SELECT Name, Description FROM [Survey Structure] WHERE ID = ?",
+                               {kestrine::dao::Value(id)});
+  EXPECT_EQ(rs.Fields("Name").value().as_text(), name.toStdString());
+  EXPECT_EQ(rs.Fields("Description").value().as_text(), description.toStdString());
 }
 
 }  // namespace

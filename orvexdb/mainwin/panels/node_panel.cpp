@@ -89,8 +89,10 @@ void validate_line_clicked() {
 
 void description_changed() {
   if (display::display_state().display_updating) return;
-  std::string text{kestrine::text::trim_blanks(display::display_controls().Text_description)};
-  if (text.size() > kDescriptionLimit) text.resize(kDescriptionLimit);
+  // The limit counts letters: a cut inside one would leave half of it.
+  const std::string text{kestrine::text::first_chars(
+      kestrine::text::trim_blanks(display::display_controls().Text_description),
+      kDescriptionLimit)};
   const view::ViewState& s = view::view_state();
   const processing::NodeTree* tree = display::node_display_state().tree;
   if (!tree || s.current_node < 1 || s.current_node > tree->NodeCount()) return;

@@ -271,6 +271,26 @@ TEST_F(NodePanelTest, DescriptionIsStoredTrimmedAndOnlyWhenItChanged) {
   EXPECT_EQ(audit_rows().size(), audit_before_);
 }
 
+TEST_F(NodePanelTest, DescriptionKeepsEveryLetterTypedAndItsLimitCountsLetters) {
+  std::string many;
+  for (int i = 0; i < 300; ++i) many += "\xC3\xBC";  // ü
+  std::string limit;
+  for (int i = 0; i < 255; ++i) limit += "\xC3\xBC";
+  const struct {
+    std::string typed, stored;
+  } cases[] = {
+      {"Zo\xC3\xAB's test", "Zo\xC3\xAB's test"},
+      {"O'Brien \xC3\xBC line 1", "O'Brien \xC3\xBC line 1"},
+      {limit, limit},
+      {many, limit},
+  };
+  for (const auto& c : cases) {
+    display::display_controls().Text_description = c.typed;
+    description_changed();
+    EXPECT_EQ(column(line_, "Description").as_text(), c.stored);
+  }
+}
+
 TEST_F(NodePanelTest, NothingIsWrittenWhileTheProgramFillsThePanel) {
   display::display_state().display_updating = true;
   display::display_controls().Check_use_data = {};
