@@ -406,6 +406,14 @@ TEST_F(ExchangeGdfFilesTest, InversionResultsInMapCoordinatesReadBackUnderTheirO
   EXPECT_EQ(fields.back().name, "IPZ");
 }
 
+// The formats of the four line fields (C1_Line ... P2_Line), in definition order.
+std::vector<std::string> gdf_line_field_formats(const std::vector<GdfReadField>& fields) {
+  std::vector<std::string> formats;
+  for (const GdfReadField& f : fields)
+    if (f.name.size() == 7 && f.name.substr(2) == "_Line") formats.push_back(f.format);
+  return formats;
+}
+
 TEST_F(ExchangeGdfFilesTest, AllLinesIntoOneFileHaveOneDefinitionBesideIt) {
   reading("100N", "100N", 0, {{"Tx2Line", Value("LONGLINENAME12")}});
   reading("200N", "200N", 0);
@@ -422,11 +430,7 @@ TEST_F(ExchangeGdfFilesTest, AllLinesIntoOneFileHaveOneDefinitionBesideIt) {
   // The line fields are as wide as the widest name, which is written whole.
   EXPECT_EQ(records[0].at("C2_Line"), "LONGLINENAME12");
   EXPECT_EQ(records[1].at("C2_Line"), "");
-  for (const GdfReadField& f : fields) {
-    if (f.name.find("_Line") != std::string::npos) {
-      EXPECT_EQ(f.format, "A15") << f.name;
-    }
-  }
+  EXPECT_EQ(gdf_line_field_formats(fields), (std::vector<std::string>(4, "A15")));
 }
 
 // Names such as the import builds for a file's lines, alike in their first ten
@@ -445,11 +449,7 @@ TEST_F(ExchangeGdfFilesTest, LineNamesAlikeInTheirFirstCharactersStayApart) {
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[0].at("C1_Line"), "ip_data_normal_0N");
     EXPECT_EQ(records[1].at("P1_Line"), "ip_data_normal_1N");
-    for (const GdfReadField& f : fields) {
-      if (f.name.find("_Line") != std::string::npos) {
-        EXPECT_EQ(f.format, "A18") << f.name;
-      }
-    }
+    EXPECT_EQ(gdf_line_field_formats(fields), (std::vector<std::string>(4, "A18")));
   }
 }
 
