@@ -385,6 +385,7 @@ void run(int32_t index) {
   read_das_decode();
   ImportWindowControls& c = import_window_state().controls;
   ImportOptions& o = import_options();
+  const int32_t stored_before = import_window_state().import_reading_total;
   c.hourglass = true;
   int32_t owner = 0;
   bool import_failed = false;
@@ -415,9 +416,15 @@ void run(int32_t index) {
     }
   }
   // After a failed merge the driver's own report stands; "complete" would claim success.
-  if (is_inversion_result_type(s.import_file_type) && !import_failed)
-    kestrine::prompt::message_box(index == kCommandScan ? "Inversion data scan complete"
-                                                        : "Inversion import complete");
+  if (is_inversion_result_type(s.import_file_type) && !import_failed) {
+    if (index == kCommandScan) {
+      kestrine::prompt::message_box("Inversion data scan complete");
+    } else {
+      const int32_t stored = import_window_state().import_reading_total - stored_before;
+      kestrine::prompt::message_box("Inversion import complete: " + std::to_string(stored) +
+                                    (stored == 1 ? " reading stored" : " readings stored"));
+    }
+  }
 }
 
 }  // namespace

@@ -550,6 +550,27 @@ TEST_F(LocationTableTest, CancelStopsAndNoLeavesTheTableUnused) {
   EXPECT_EQ(actions(), std::vector<int32_t>{0});  // Res3dinv: one file
 }
 
+// The end of an inversion import says how many readings took the results: all the data
+// read, or those a merge matched to their reading.
+TEST_F(LocationTableTest, AnInversionImportSaysHowManyReadingsItStored) {
+  const int32_t node = add_node("Survey A");
+  processing::NodeSelection& dialog = processing::processing_state().node_selection;
+  dialog.selected_parent_key = "ID_" + std::to_string(node);
+  dialog.show_dialog = [] { util::util_state().dialog_cancelled = 0; };
+  import_state().import_file_type = 107;
+  controls().tx_line_number[0] = "100N";
+  readers_.readings = 3;
+  run_import_command(kCommandImport);
+  EXPECT_EQ(texts().back(), "Inversion import complete: 3 readings stored");
+
+  make_table("RESINV3D Locations Table", false);
+  prompt_->clear();
+  prompt_->queue_answer(Answer::Yes);
+  readers_.stored = 2;
+  run_import_command(kCommandImport);
+  EXPECT_EQ(texts().back(), "Inversion import complete: 2 readings stored");
+}
+
 // ---- listing --------------------------------------------------------------------------
 
 TEST_F(ImportCommandTest, DumpHeaderLine) {
