@@ -104,6 +104,12 @@ struct SuspectReading {
   bool negative_resistivity = false;
   // The instrument wrote its mark for a current it did not measure (9999 mA).
   bool unmeasured_current = false;
+  // The file gives a current of 0, or none in its current column.
+  bool no_current = false;
+  // Two electrodes at one place: the array has no geometric factor.
+  bool shared_electrode = false;
+  // Neither a Vp nor a resistivity above 0 (a resistivity of 0 with no Vp).
+  bool no_resistivity = false;
 };
 
 // The TEM high/low-gain merge window that the decay graph of TEM data marks: a line at

@@ -1,6 +1,7 @@
 #include "import/import_values.h"
 
 #include "db/readings/reading_records_state.h"
+#include "db/null_values.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
 
@@ -250,6 +251,13 @@ void reset_reading_record(int32_t n) {
   db::current_reading().reset_measured_values(n);
   reset_import_electrodes();
   import_state().suspect = SuspectReading{};
+}
+
+void unnormalise_primary_voltage(db::ReadingRecord& r) {
+  const ImportOptions& o = import_options();
+  if (o.import_unnormalise_vp == 0 || r.PrimaryVoltage == db::kNullData) return;
+  if (!(r.TransmitterCurrent > 0)) return;
+  r.PrimaryVoltage = r.TransmitterCurrent * r.PrimaryVoltage / o.import_current_scale;
 }
 
 void start_reading_from_options(db::ReadingRecord& r) {

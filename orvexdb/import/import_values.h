@@ -38,6 +38,10 @@ void decode_current_tx_line();
 // dipoles back to unset; decay values 4 to 6 of windows 1 to n too.
 void reset_reading_record(int32_t n);
 
+// A Vp the file gives per unit of current (the import's "un-normalise Vp") times the
+// reading's current. A current of 0 or none was not measured: the file's Vp is kept.
+void unnormalise_primary_voltage(db::ReadingRecord& r);
+
 // What every reading of a file takes from the import options before its rows are read:
 // the data type and array type, all use flags on, one repeat and the Mx window.
 void start_reading_from_options(db::ReadingRecord& r);

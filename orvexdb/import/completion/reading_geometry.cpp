@@ -18,6 +18,9 @@ void complete_values(db::ReadingRecord& r, const ReadingPlaces& p) {
   ImportState& s = import_state();
   if (done.unit_conversion_skipped) ++s.unconverted_chargeability_readings;
   s.suspect.negative_resistivity = done.negative_resistivity;
+  s.suspect.no_current = done.unmeasured_current;
+  s.suspect.shared_electrode = done.shared_electrode;
+  s.suspect.no_resistivity = done.no_resistivity;
   if (s.suspect.unmeasured_current) r.UseRes = 0;
 }
 

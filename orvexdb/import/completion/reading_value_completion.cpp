@@ -7,6 +7,7 @@
 #include "processing/decay/reading_chargeability.h"
 
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 namespace orvex::import {
@@ -29,6 +30,10 @@ double electrode_term(const db::ReadingRecord& r, const ReadingElectrodes& e) {
   }
 }
 
+// A current of 0, or one a current column left out (-9999), was not measured. A reading
+// whose reader gives no current at all (-99999) is completed as before.
+bool current_unmeasured(float current) { return current == 0 || current == float(kMissing); }
+
 void settle_resistivity(db::ReadingRecord& r, const ReadingElectrodes& e, ValueCompletion& done) {
   const double g = electrode_term(r, e);
   const double k = db::stored_geometric_factor(g, r.DataType == db::DataType::FrequencyDomain);
@@ -36,10 +41,19 @@ void settle_resistivity(db::ReadingRecord& r, const ReadingElectrodes& e, ValueC
   if (!(std::fabs(k) > 0)) {
     r.ApparentResistivity = kMissing;
     r.UseRes = 0;
+    done.shared_electrode = true;
     return;
   }
   const double vp = r.PrimaryVoltage;
   const bool vp_given = vp != 0 && vp != kMissing;
+  if (current_unmeasured(r.TransmitterCurrent)) {
+    // Nothing can be formed from a current never measured, and none is put in its place:
+    // the file's resistivity and Vp stay as read, with the resistivity off.
+    r.UseRes = 0;
+    if (!vp_given && !(r.ApparentResistivity > 0)) r.UseReading = 0;
+    done.unmeasured_current = true;
+    return;
+  }
   // The sign of the factor follows the order the electrodes are stored in, so only the
   // file's own value tells a negative resistivity; a missing value is no sign.
   const bool negative = r.ApparentResistivity < 0 && !missing(r.ApparentResistivity);
@@ -61,6 +75,7 @@ void settle_resistivity(db::ReadingRecord& r, const ReadingElectrodes& e, ValueC
     r.UseReading = 0;
     r.UseRes = 0;
     r.ApparentResistivity = kMissing;
+    done.no_resistivity = true;
   } else {
     r.TransmitterCurrent = 1000;
     r.ApparentResistivity = std::fabs(vp / 1000 / k);
@@ -85,15 +100,20 @@ void scale_summary(db::ReadingRecord& r, double factor) {
   if (r.TotalChargeability > kMissing) r.TotalChargeability *= factor;
 }
 
-// A missing Vp (-9999) is not a voltage: scaling by it would shrink every value.
-void scale_by_vp(db::ReadingRecord& r, const processing::TimeWindowSet& set) {
+// A missing Vp (-9999) is not a voltage: scaling by it would shrink every value. A total
+// chargeability the file gives beside its windows is in the windows' units: it is scaled
+// with them.
+void scale_by_vp(db::ReadingRecord& r, const processing::TimeWindowSet& set,
+                 std::optional<double>& file_total) {
   if (import_options().import_scale_ip_by_vp == 0) return;
   if (r.PrimaryVoltage == 0 || missing(r.PrimaryVoltage)) return;
   const double factor = 1000 / std::fabs(r.PrimaryVoltage);
-  if (set.NumWindows < 1)
+  if (set.NumWindows < 1) {
     scale_summary(r, factor);
-  else
-    scale_windows(r, set.NumWindows, [&](int32_t) { return factor; });
+    return;
+  }
+  scale_windows(r, set.NumWindows, [&](int32_t) { return factor; });
+  if (file_total) *file_total *= factor;
 }
 
 // Values integrated over a window turned into mV/V; a zero width leaves the reading as
@@ -122,11 +142,21 @@ ValueCompletion complete_reading_values(db::ReadingRecord& reading,
   ValueCompletion result;
   settle_resistivity(reading, electrodes, result);
   processing::TimeWindowSet& set = processing::current_window_set();
-  scale_by_vp(reading, set);
+  // The total chargeability the instrument gives is its own over its own windows; the
+  // window set of the import (perhaps one picked for another instrument) never replaces
+  // it. Turned into mV/V it is the recalculation the user asked for.
+  std::optional<double> file_total;
+  if (reading.TotalChargeability > kMissing && reading.DataType != db::DataType::FrequencyDomain)
+    file_total = reading.TotalChargeability;
+  scale_by_vp(reading, set, file_total);
   result.unit_conversion_skipped = !convert_to_millivolts(reading, set);
+  if (import_options().import_chargeability_to_mv == 1 && set.NumWindows >= 1 &&
+      !result.unit_conversion_skipped)
+    file_total.reset();
   set.MxStart = reading.MxStart;
   set.MxEnd = reading.MxEnd;
   processing::calculate_reading_mx(reading);
+  if (file_total) reading.TotalChargeability = *file_total;
   return result;
 }
 

@@ -22,6 +22,12 @@ struct ValueCompletion {
   // absolute value is stored and the resistivity is turned off, so that the reading is
   // seen rather than taken as it stands.
   bool negative_resistivity = false;
+  // The electrodes give no geometric factor (two of them at one place): no resistivity.
+  bool shared_electrode = false;
+  // The current is 0 or was left out: the file's resistivity and Vp are kept as read.
+  bool unmeasured_current = false;
+  // Neither a Vp nor a resistivity above 0: the reading is turned off as well.
+  bool no_resistivity = false;
 };
 
 // Completes `reading` with the import options and the current window set; the current

@@ -23,6 +23,16 @@ std::string notes_text(const StoredFileNotes& notes) {
   add(notes.unmeasured_current,
       "without a measured current (the instrument wrote 9999 mA): stored with the resistivity "
       "off");
+  add(notes.no_current,
+      "without a measured current (a current of 0 or none): stored with the file's resistivity "
+      "and Vp, with the resistivity off");
+  add(notes.shared_electrode,
+      "with two electrodes at one place (no geometric factor): stored without a resistivity, "
+      "with the resistivity off");
+  add(notes.no_resistivity,
+      "with neither a Vp nor a resistivity above 0: stored without a resistivity, with the "
+      "reading off");
+  add(notes.off_as_read, "with the resistivity off as the file gives it");
   return text;
 }
 

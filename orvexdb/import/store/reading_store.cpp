@@ -24,6 +24,7 @@
 #include "errors/error_report.h"
 
 #include <exception>
+#include <utility>
 
 namespace orvex::import {
 
@@ -118,13 +119,28 @@ void finish_row(kestrine::dao::RowEdit& row, const db::ReadingRecord& r, bool is
   status = 0;
 }
 
-// A stored reading whose resistivity the import turned off is counted for the summary;
-// the marks go with it, so that no later reading is counted by them.
-void count_suspect_reading() {
+// A reading stored with its resistivity off is counted for the summary under each reason
+// the import had, or as read when it had none; the marks go with it, so that no later
+// reading is counted by them. A mark whose resistivity a later rule turned back on (a
+// use-resistivity column) counts for nothing.
+void count_suspect_reading(const db::ReadingRecord& r) {
   SuspectReading& suspect = import_state().suspect;
   StoredFileNotes& notes = reading_store_state().file_notes;
-  if (suspect.negative_resistivity) ++notes.negative_resistivity;
-  if (suspect.unmeasured_current) ++notes.unmeasured_current;
+  if (r.UseRes == 0) {
+    const std::pair<bool, int32_t*> reasons[] = {
+        {suspect.negative_resistivity, &notes.negative_resistivity},
+        {suspect.unmeasured_current, &notes.unmeasured_current},
+        {suspect.no_current, &notes.no_current},
+        {suspect.shared_electrode, &notes.shared_electrode},
+        {suspect.no_resistivity, &notes.no_resistivity}};
+    bool counted = false;
+    for (const auto& [marked, count] : reasons) {
+      if (!marked) continue;
+      ++*count;
+      counted = true;
+    }
+    if (!counted) ++notes.off_as_read;
+  }
   suspect = SuspectReading{};
 }
 
@@ -252,7 +268,7 @@ void store_data_record(int32_t& owner_id, int32_t survey_file_id, int32_t import
       place_new_reading(survey.database, rs, reading_store_state().file_notes.placement, reading_id,
                         placed);
     finish_row(row, reading, is_new, reading_id, timer, status);
-    count_suspect_reading();
+    count_suspect_reading(reading);
   } catch (const std::exception& e) {
     // The row edit was dropped on the way out of the try block.
     timer.stop();

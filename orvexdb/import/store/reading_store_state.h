@@ -27,9 +27,14 @@ struct MergedLine {
 // What the readings stored from the file being imported hold that its summary names.
 struct StoredFileNotes {
   std::string file_name;  // the file's name, without its folder
-  // Readings stored with their resistivity off, by the import's reason.
+  // Readings stored with their resistivity off, by the import's reason; those the file
+  // or its reader gave off, with no reason of the import's, on their own.
   int32_t negative_resistivity = 0;
   int32_t unmeasured_current = 0;
+  int32_t no_current = 0;
+  int32_t shared_electrode = 0;
+  int32_t no_resistivity = 0;
+  int32_t off_as_read = 0;
   // The receiver line labels of the file's readings settled so far, with the label
   // each is stored under: the same, or the one the user gave it.
   std::map<std::string, std::string> line_labels;

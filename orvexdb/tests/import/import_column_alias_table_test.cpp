@@ -34,7 +34,7 @@ ColumnFieldCode code_of_first_column(const std::string& name) {
 
 TEST_F(ColumnAliasTableTest, HoldsEachAliasInOneGroupInUpperCase) {
   const std::vector<AliasGroup>& groups = column_alias_groups();
-  ASSERT_EQ(groups.size(), 110u);
+  ASSERT_EQ(groups.size(), 112u);
   std::set<std::string_view> seen;
   size_t aliases = 0;
   for (size_t g = 0; g < groups.size(); ++g)
@@ -44,7 +44,7 @@ TEST_F(ColumnAliasTableTest, HoldsEachAliasInOneGroupInUpperCase) {
       EXPECT_EQ(kestrine::base::ascii_upper(alias), alias);
       EXPECT_EQ(find_alias_group(alias), static_cast<int32_t>(g)) << alias;
     }
-  EXPECT_EQ(aliases, 1017u);
+  EXPECT_EQ(aliases, 1038u);
 }
 
 TEST_F(ColumnAliasTableTest, KeepsTheGivenOrderAndTheIrregularFamilyMembers) {
@@ -64,7 +64,9 @@ TEST_F(ColumnAliasTableTest, KeepsTheGivenOrderAndTheIrregularFamilyMembers) {
                                              {"M01", 80},
                                              {"M02", 80},
                                              {"DECAY_64", 81},
-                                             {"SAMP_RATE", 110}})
+                                             {"SAMP_RATE", 110},
+                                             {"TM20", 111},
+                                             {"MDLY", 112}})
     EXPECT_EQ(find_alias_group(p.alias), p.group - 1) << p.alias;
   // Gaps in the families: "IPM" is not a lettered window, "M1" and "M2" are not in the
   // M family, DECAY_ has no two-digit forms, widths stop at 40 and values at 64.
@@ -88,17 +90,18 @@ TEST_F(ColumnAliasTableTest, NamesGiveTheirCodes) {
     ColumnFieldCode code;
   };
   const std::vector<Case> cases = {
-      {"STATION", 57},    {"DEPTH", 58},    {"SPACING", 58},   {"N", 58},         {"D", 51},
-      {"FREQ", 54},       {"M", 2},         {"I", 5},          {"WI", 6},         {"0IP", 1},
-      {"TX1", 12},        {"RX1", 32},      {"RX_X", 35},      {"RX_Y", 36},      {"RX_Z", 34},
-      {"C1_E", 15},       {"C1_N", 16},     {"IPM", 2},        {"IPN", 151},      {"IPA", 138},
-      {"WINDOW12", 76},   {"DTIME12", 76},  {"WINDOW41", 0},   {"IP65", 0},       {"DTIME41", 0},
-      {"IP07", 135},      {"IP7", 135},     {"IP[07]", 135},   {"IP_7", 135},     {"CH07", 135},
-      {"VS64", 192},      {"M03", 131},     {"DECAY_12", 140}, {"MAG", 128},      {"MAG1", 129},
-      {"MAG9", 133},      {"1MG", 130},     {"9MG", 134},      {"PHI1", 193},     {"PHI9", 197},
-      {"3IP", 194},       {"ETOT_R", 128},  {"EZ_I", 135},     {"UNIXTIME", 146}, {"RDNG", 247},
-      {"SAMP_RATE", 251}, {"Tx1 Line", 10}, {"VpErr", 0},      {"c1x", 12},       {" C1X", 0},
-      {"C1 X", 0},        {"C1X ", 0},      {"C1", 11},        {"RES", 3},        {"YEAR", 55},
+      {"STATION", 57},  {"DEPTH", 58},   {"SPACING", 58},   {"N", 58},          {"D", 51},
+      {"FREQ", 54},     {"M", 2},        {"I", 5},          {"WI", 6},          {"0IP", 1},
+      {"TX1", 12},      {"RX1", 32},     {"RX_X", 35},      {"RX_Y", 36},       {"RX_Z", 34},
+      {"C1_E", 15},     {"C1_N", 16},    {"IPM", 2},        {"IPN", 151},       {"IPA", 138},
+      {"WINDOW12", 76}, {"DTIME12", 76}, {"WINDOW41", 0},   {"IP65", 0},        {"DTIME41", 0},
+      {"IP07", 135},    {"IP7", 135},    {"IP[07]", 135},   {"IP_7", 135},      {"CH07", 135},
+      {"VS64", 192},    {"M03", 131},    {"DECAY_12", 140}, {"MAG", 128},       {"MAG1", 129},
+      {"MAG9", 133},    {"1MG", 130},    {"9MG", 134},      {"PHI1", 193},      {"PHI9", 197},
+      {"3IP", 194},     {"ETOT_R", 128}, {"EZ_I", 135},     {"UNIXTIME", 146},  {"RDNG", 247},
+      {"TM12", 76},     {"Mdly", 19},    {"TM21", 0},       {"SAMP_RATE", 251}, {"Tx1 Line", 10},
+      {"VpErr", 0},     {"c1x", 12},     {" C1X", 0},       {"C1 X", 0},        {"C1X ", 0},
+      {"C1", 11},       {"RES", 3},      {"YEAR", 55},
   };
   for (const Case& c : cases) EXPECT_EQ(code_of_first_column(c.name), c.code) << c.name;
 }

@@ -79,7 +79,7 @@ TEST_F(ColumnRowDecodeTest, EachCodeWritesItsFieldWithScaleAndDefault) {
        [](const ReadingRecord& r) {
          EXPECT_EQ(r.ApparentResistivity, -9999);
          EXPECT_EQ(r.RepeatCount, 1);
-         EXPECT_EQ(r.TransmitterCurrent, -99999.0f);  // left for the completion
+         EXPECT_EQ(r.TransmitterCurrent, -9999.0f);  // not measured: nothing takes its place
        }},
       {"current in A",
        {{5, "-2.5"}},
@@ -237,6 +237,30 @@ TEST_F(ColumnRowDecodeTest, WindowWidthsMoveTheCentresOfEveryWindow) {
   for (int32_t k = 1; k <= 3; ++k) {
     EXPECT_EQ(decay.at(1, k), set.Windows[std::size_t(k - 1)]);
     EXPECT_EQ(decay.at(2, k), set.Widths[std::size_t(k - 1)]);
+  }
+}
+
+// The delay before the first window, given beside the row's widths, places the windows;
+// without widths of the row the set keeps its own delay, whichever column comes first.
+TEST_F(ColumnRowDecodeTest, DelayBesideWidthsPlacesTheWindows) {
+  const struct {
+    const char* name;
+    std::vector<Col> cols;
+    float delay;
+    std::vector<float> centres;
+  } cases[] = {
+      {"delay_after_widths", {{64, "20"}, {65, "40"}, {19, "240"}}, 240, {250, 280}},
+      {"delay_before_widths", {{19, "240"}, {64, "20"}, {65, "40"}}, 240, {250, 280}},
+      {"missing_delay", {{64, "20"}, {65, "40"}, {19, "*"}}, 5, {15, 45}},
+      {"no_widths", {{19, "240"}}, 5, {0, 0}},
+  };
+  for (const auto& c : cases) {
+    fresh_import();
+    window_set(2, 5, 1);
+    EXPECT_EQ(build_row(placed(c.cols)).status, 0) << c.name;
+    const processing::TimeWindowSet& set = processing::current_window_set();
+    EXPECT_EQ(set.FirstDelay, c.delay) << c.name;
+    EXPECT_EQ(set.Windows, c.centres) << c.name;
   }
 }
 

@@ -64,14 +64,14 @@ TEST_F(ValueCompletionTest, MissingValueIsDerivedFromTheOtherTwo) {
        [](double) { return 50.0; }, -1, -1},
       {"current_unset", 0, -99999, 50, [](double k) { return 50 * k * 1000; }, 1000,
        [](double) { return 50.0; }, -1, -1},
-      {"rho_from_vp", 30, 0, -9999, [](double) { return 30.0; }, 1000,
+      {"rho_from_vp", 30, -99999, -9999, [](double) { return 30.0; }, 1000,
        [](double k) { return std::fabs(30 / 1000.0 / k); }, -1, -1},
       {"nothing_usable", -9999, 1000, -9999, [](double) { return -9999.0; }, 1000,
        [](double) { return -9999.0; }, 0, 0},
       // A negative resistivity of the file: its absolute value, with the resistivity off.
       {"negative_file_rho", 100, 1000, -2.5, [](double) { return 100.0; }, 1000,
        [](double k) { return std::fabs(100 / 1000.0 / k); }, 0, -1, true},
-      {"negative_file_rho_no_current", 30, 0, -2.5, [](double) { return 30.0; }, 1000,
+      {"negative_file_rho_unset_current", 30, -99999, -2.5, [](double) { return 30.0; }, 1000,
        [](double k) { return std::fabs(30 / 1000.0 / k); }, 0, -1, true},
       {"missing_rho_is_no_sign", 100, 1000, -99999, [](double) { return 100.0; }, 1000,
        [](double k) { return std::fabs(100 / 1000.0 / k); }, -1, -1},
@@ -94,6 +94,56 @@ TEST_F(ValueCompletionTest, MissingValueIsDerivedFromTheOtherTwo) {
   db::ReadingRecord r = reading(30, -99999, 50);
   complete_reading_values(r, dipole_dipole());
   EXPECT_NEAR(r.TransmitterCurrent, std::fabs(30 / k / 50), 1e-3);
+}
+
+// A current of 0, or one a current column left out (-9999), was not measured: nothing is
+// formed from it or put in its place, and the resistivity is off. A reader that gives no
+// current at all (-99999) is completed as above.
+TEST_F(ValueCompletionTest, UnmeasuredCurrentKeepsTheFilesValues) {
+  const struct {
+    const char* name;
+    double vp;
+    float current;
+    double rho;
+    int16_t use_reading;
+  } cases[] = {
+      {"zero_current_with_rho", -1270.656, 0, 294.56, -1},
+      {"zero_current_negative_rho", 30, 0, -100421.71, -1},
+      {"left_out_current", 30, -9999, 50, -1},
+      {"only_vp", 30, 0, -9999, -1},
+      {"only_rho", -9999, -9999, 50, -1},
+      {"nothing", 0, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    db::ReadingRecord r = reading(c.vp, c.current, c.rho);
+    r.UseRes = -1;
+    const ValueCompletion done = complete_reading_values(r, dipole_dipole());
+    EXPECT_TRUE(done.unmeasured_current) << c.name;
+    EXPECT_FALSE(done.negative_resistivity) << c.name;
+    EXPECT_EQ(r.TransmitterCurrent, c.current) << c.name;
+    EXPECT_EQ(r.PrimaryVoltage, c.vp) << c.name;
+    EXPECT_EQ(r.ApparentResistivity, c.rho) << c.name;
+    EXPECT_EQ(r.UseRes, 0) << c.name;
+    EXPECT_EQ(r.UseReading, c.use_reading) << c.name;
+    EXPECT_DOUBLE_EQ(r.GeometricFactor, time_domain_k()) << c.name;
+  }
+}
+
+// Each way the completion turns the resistivity off says why, for the file's summary.
+TEST_F(ValueCompletionTest, ResistivityOffSaysWhy) {
+  db::ReadingRecord r = reading(100, 1000, 70);
+  ValueCompletion done = complete_reading_values(r, {{5, 5, 0}, {5, 5, 0}, {5, 5, 0}, {5, 5, 0}});
+  EXPECT_TRUE(done.shared_electrode);
+  EXPECT_FALSE(done.no_resistivity || done.unmeasured_current || done.negative_resistivity);
+  r = reading(0, 1000, 0);
+  done = complete_reading_values(r, dipole_dipole());
+  EXPECT_TRUE(done.no_resistivity);
+  EXPECT_FALSE(done.shared_electrode || done.unmeasured_current || done.negative_resistivity);
+  r = reading(100, 1000, 70);
+  done = complete_reading_values(r, dipole_dipole());
+  EXPECT_FALSE(done.no_resistivity || done.shared_electrode || done.unmeasured_current ||
+               done.negative_resistivity);
+  EXPECT_EQ(r.UseRes, -1);
 }
 
 TEST_F(ValueCompletionTest, FactorFollowsDomainAndArray) {
@@ -183,6 +233,32 @@ TEST_F(ChargeabilityTest, UnitConversionDividesByTheWindowWidth) {
   r.Mx = 4;
   EXPECT_TRUE(complete_reading_values(r, dipole_dipole()).unit_conversion_skipped);
   EXPECT_EQ(r.Mx, 4);
+}
+
+// The total chargeability a file gives is the instrument's: the decay over the import's
+// window set never replaces it; scaled by Vp it goes with its windows, and turned into mV/V
+// it is formed again from them, as the user asked. Without one, the decay gives it.
+TEST_F(ChargeabilityTest, FileTotalChargeabilityIsKept) {
+  const struct {
+    const char* name;
+    double file_total;
+    int16_t scale_by_vp;
+    int32_t to_mv;
+    double expected;
+  } cases[] = {
+      {"kept", 1.52, 0, 0, 1.52},
+      {"scaled_with_its_windows", 1.52, -1, 0, 1.52 * 1000 / 50},
+      {"formed_again_in_mv", 1.52, 0, 1, (250 * 20 + 75 * 40 + 400 * 10) / 70.0},
+      {"none_in_the_file", -9999, 0, 0, (5 * 20 + 3 * 40 + 4 * 10) / 70.0},
+  };
+  for (const auto& c : cases) {
+    import_options().import_scale_ip_by_vp = c.scale_by_vp;
+    import_options().import_chargeability_to_mv = c.to_mv;
+    db::ReadingRecord r = with_windows(-50, {20, 40, 10}, {5, 3, 4});
+    r.TotalChargeability = c.file_total;
+    complete_reading_values(r, dipole_dipole());
+    EXPECT_NEAR(r.TotalChargeability, c.expected, 1e-4) << c.name;
+  }
 }
 
 TEST_F(ChargeabilityTest, ReadingsMxWindowStaysInTheCurrentSet) {

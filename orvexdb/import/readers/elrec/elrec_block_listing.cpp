@@ -199,8 +199,7 @@ void decode_block(ReaderCall& call, BlockReader& in) {
   r.TransmitterCurrent = static_cast<float>(
       checked_number(get_value_after_equals(line), "Transmitter Current is invalid ") *
       o.import_current_scale);
-  if (o.import_unnormalise_vp != 0 && r.PrimaryVoltage != -9999)
-    r.PrimaryVoltage = r.PrimaryVoltage * r.TransmitterCurrent / o.import_current_scale;
+  unnormalise_primary_voltage(r);
 
   line = in.fetch();
   r.TotalChargeability =

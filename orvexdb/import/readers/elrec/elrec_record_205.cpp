@@ -4,6 +4,7 @@
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "import/readers/elrec/elrec_binary_variants.h"
+#include "import/import_values.h"
 #include "text/text_basics.h"
 #include "util/dates/day_count.h"
 
@@ -61,12 +62,7 @@ void place_205_electrodes(const std::array<float, 6>& g) {
 
 }  // namespace
 
-void unnormalise_primary_voltage() {
-  const ImportOptions& o = import_options();
-  db::ReadingRecord& r = db::current_reading();
-  if (o.import_unnormalise_vp != 0 && r.PrimaryVoltage != -9999)
-    r.PrimaryVoltage = r.PrimaryVoltage * r.TransmitterCurrent / o.import_current_scale;
-}
+void unnormalise_primary_voltage() { unnormalise_primary_voltage(db::current_reading()); }
 
 bool decode_elrec_205_record(ElrecBinaryStream& in, ReaderCall& call, std::string& message) {
   const int32_t t = in.value<int32_t>();

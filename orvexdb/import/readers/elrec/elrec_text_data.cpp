@@ -168,8 +168,7 @@ void read_record(ReaderCall& call, TextRecordReader& in) {
       o.import_current_scale);
   r.ContactResistance =
       checked_number(next_keyword_value(line), "Contact Resistance value is invalid ");
-  if (r.PrimaryVoltage != -9999 && o.import_unnormalise_vp != 0)
-    r.PrimaryVoltage = r.TransmitterCurrent * r.PrimaryVoltage / o.import_current_scale;
+  unnormalise_primary_voltage(r);
 
   line = in.fetch();
   const std::string result_line = line;

@@ -14,6 +14,7 @@
 #include "db/readings/reading_records_state.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
+#include "import/import_values.h"
 #include "util/numbers/number_text.h"
 #include "util/parsing/text_fields.h"
 #include "util/parsing/text_tokens.h"
@@ -115,9 +116,7 @@ void decode_line_one(std::string line) {
   r.TransmitterCurrent = static_cast<float>(
       required_number(get_value_after_equals(line), "Transmitter Current is invalid ") *
       o.import_current_scale);
-  if (o.import_unnormalise_vp != 0 && r.PrimaryVoltage != db::kNullData &&
-      r.PrimaryVoltage != kFileNull)
-    r.PrimaryVoltage = r.PrimaryVoltage * r.TransmitterCurrent / o.import_current_scale;
+  if (r.PrimaryVoltage != kFileNull) unnormalise_primary_voltage(r);
   r.ApparentResistivity = static_cast<float>(
       required_number(get_value_after_equals(line), "Apparent Resistivity value is invalid "));
   std::string chargeability = get_value_after_equals(line);

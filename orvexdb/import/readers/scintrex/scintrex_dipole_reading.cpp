@@ -9,6 +9,7 @@
 #include "db/readings/reading_records_state.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
+#include "import/import_values.h"
 
 #include "base/text.h"
 
@@ -62,8 +63,7 @@ FixedWidthFields decode_dipole_values(const std::string& line, bool three_lines)
   f.skip(three_lines ? 6 : 3);
   const double vp = required_number(f.take(8), "Vp is not numeric ");
   r.PrimaryVoltage = vp * o.import_vp_scale;
-  if (o.import_unnormalise_vp != 0)
-    r.PrimaryVoltage = r.TransmitterCurrent * r.PrimaryVoltage / o.import_current_scale;
+  unnormalise_primary_voltage(r);
   r.SelfPotential = value_or_star(f.take(three_lines ? 8 : 5), -99999, "SP is not numeric ");
   r.Mx = required_number(f.take_extended(three_lines ? 8 : 7), "Mx is not numeric ");
   const std::string sd = three_lines ? f.take_extended(8) : f.take(6);

@@ -136,8 +136,7 @@ int32_t decode_ip2_line(const ReaderCall& call, int32_t& reading_counter, int32_
   r.SD = items.number("Standard deviation value is invalid ");
   r.TransmitterCurrent =
       static_cast<float>(items.number("Transmitter Current is invalid ") * o.import_current_scale);
-  if (o.import_unnormalise_vp != 0)
-    r.PrimaryVoltage = r.TransmitterCurrent * r.PrimaryVoltage / o.import_current_scale;
+  unnormalise_primary_voltage(r);
   take_on_time(items);
 
   start_decay_from_window_set();

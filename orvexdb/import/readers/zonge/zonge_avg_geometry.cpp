@@ -179,7 +179,9 @@ void complete_avg_geometry(const ReaderCall& call, int32_t layout) {
   const ImportElectrode& p2 = st.import_rx_dipole.ElectrodeB;
   const double k =
       db::calculate_geometric_factor(p1.X, p1.Y, 0, p2.X, p2.Y, 0, c1.X, c1.Y, 0, c2.X, c2.Y, 0);
-  r.PrimaryVoltage = 2.0 * r.TransmitterCurrent * r.ApparentResistivity * k / (kPi * kPi);
+  // Without a measured current no Vp follows: it stays missing, as the file gives none.
+  if (r.TransmitterCurrent > 0)
+    r.PrimaryVoltage = 2.0 * r.TransmitterCurrent * r.ApparentResistivity * k / (kPi * kPi);
 }
 
 }  // namespace orvex::import

@@ -10,6 +10,7 @@
 #include "import/readers/dump/reading_listing.h"
 #include "import/readers/dump/reading_completion.h"
 #include "import/readers/zonge/zonge_gdp_data_block.h"
+#include "import/import_values.h"
 
 #include "base/text.h"
 
@@ -95,8 +96,7 @@ void copy_channel_values(const GdpChannel& channel) {
   r.Component = std::string(kestrine::base::trim_blanks(channel.component));
   r.UseReading = -1;
   fill_decay(channel);
-  if (r.PrimaryVoltage != db::kNullData && o.import_unnormalise_vp != 0)
-    r.PrimaryVoltage = r.TransmitterCurrent * r.PrimaryVoltage / o.import_current_scale;
+  unnormalise_primary_voltage(r);
 }
 
 void prepare_electrodes() {

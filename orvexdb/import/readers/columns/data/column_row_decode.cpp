@@ -9,6 +9,7 @@
 #include "import/readers/columns/data/column_dates.h"
 #include "import/readers/columns/data/column_row_state.h"
 #include "import/readers/columns/data/numeric_field.h"
+#include "import/readers/columns/mapping/column_field_codes.h"
 #include "processing/processing_state.h"
 #include "util/numbers/locale_numbers.h"
 
@@ -266,12 +267,26 @@ void apply_window_value(int32_t code, const Cell& c) {
   set_window_values(window, c.missing ? float(db::kNullCoord) : c.single(c.vs()));
 }
 
+bool window_widths_mapped() {
+  for (int32_t code = kFirstWidth; code <= kLastWidth; ++code)
+    if (code_mapped(code)) return true;
+  return false;
+}
+
 void apply_code(int32_t code, const Cell& c, ColumnRowState& row, int32_t& status,
                 const ReadingClock& now) {
   db::ReadingRecord& r = db::current_reading();
   ImportOptions& o = import_options();
   processing::TimeWindowSet& windows = processing::current_window_set();
   const bool csem = r.SurveyType == db::SurveyType::Csem;
+  if (code == field_code::kFirstWindowDelay) {
+    // Only beside widths of the row: a set given by the header or picked for the import
+    // keeps its own delay.
+    if (c.missing || csem || !window_widths_mapped()) return;
+    windows.FirstDelay = c.single(c.vs());
+    row.windows_given = true;
+    return;
+  }
   if (code >= 10 && code <= 48) {
     apply_electrode(code, c);
     return;
@@ -294,9 +309,10 @@ void apply_code(int32_t code, const Cell& c, ColumnRowState& row, int32_t& statu
       return;
     case kCurrent:
       c.refuse_unreadable();
-      // A missing current stays unset, so that the geometry set-up completes it.
+      // A missing current was not measured, as one of 0: the geometry set-up keeps the
+      // file's resistivity and Vp and puts no current in its place.
       r.TransmitterCurrent = c.missing
-                                 ? float(db::kNullValue)
+                                 ? float(db::kNullData)
                                  : c.single(std::fabs(c.v) * c.s * double(o.import_current_scale));
       return;
     case kCycles:

@@ -13,6 +13,7 @@
 #include "import/readers/columns/geometry/column_geometry_steps.h"
 #include "import/readers/columns/data/column_row_state.h"
 #include "import/readers/dump/reading_completion.h"
+#include "import/import_values.h"
 #include "util/numbers/locale_numbers.h"
 #include "util/numbers/number_format.h"
 #include "util/parsing/text_fields.h"
@@ -284,9 +285,7 @@ bool check_positions(int32_t action, int32_t line_number, std::string& message, 
     }
   }
   db::ReadingRecord& r = db::current_reading();
-  if (r.PrimaryVoltage != db::kNullData && o.import_unnormalise_vp != 0)
-    r.PrimaryVoltage =
-        r.PrimaryVoltage * double(r.TransmitterCurrent) / double(o.import_current_scale);
+  unnormalise_primary_voltage(r);
   return true;
 }
 

@@ -1,5 +1,7 @@
 #include "import/readers/columns/mapping/column_alias_table.h"
 
+#include "import/readers/columns/mapping/column_field_codes.h"
+
 #include <unordered_map>
 
 namespace orvex::import {
@@ -405,6 +407,13 @@ const std::vector<AliasGroup>& column_alias_groups() {
     // 110
     {AliasRule::Fixed, 251, Wins::Last, "",
      {"SAMP_RATE"}},
+    // 111: the window widths of a Syscal Pro CSV export, beside its M1 to M20
+    {AliasRule::WindowWidth, 64, Wins::Last, "TM",
+     {"TM1", "TM2", "TM3", "TM4", "TM5", "TM6", "TM7", "TM8", "TM9", "TM10", "TM11", "TM12",
+      "TM13", "TM14", "TM15", "TM16", "TM17", "TM18", "TM19", "TM20"}},
+    // 112: the delay before the first of those windows
+    {AliasRule::Fixed, field_code::kFirstWindowDelay, Wins::Last, "",
+     {"MDLY"}},
   };
   return groups;
 }

@@ -12,6 +12,10 @@ inline constexpr ColumnFieldCode kMx = 1;
 inline constexpr ColumnFieldCode kApparentResistivity = 3;
 inline constexpr ColumnFieldCode kTransmitterCurrent = 5;
 // Each electrode's nine codes start at its line code: line, station, X, Y, ...
+// The delay before the first window (ms), read beside window widths on every row. The
+// code is free in the electrode fields (C1's ninth is unassigned), so no window code or
+// electrode field ever meets it.
+inline constexpr ColumnFieldCode kFirstWindowDelay = 19;
 inline constexpr ColumnFieldCode kC1Station = 11;
 inline constexpr ColumnFieldCode kC1X = 12;
 inline constexpr ColumnFieldCode kC1Y = 13;
