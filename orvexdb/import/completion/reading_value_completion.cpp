@@ -103,8 +103,7 @@ void scale_summary(db::ReadingRecord& r, double factor) {
 // A missing Vp (-9999) is not a voltage: scaling by it would shrink every value. A total
 // chargeability the file gives beside its windows is in the windows' units: it is scaled
 // with them.
-void scale_by_vp(db::ReadingRecord& r, const processing::TimeWindowSet& set,
-                 std::optional<double>& file_total) {
+void scale_by_vp(db::ReadingRecord& r, const processing::TimeWindowSet& set) {
   if (import_options().import_scale_ip_by_vp == 0) return;
   if (r.PrimaryVoltage == 0 || missing(r.PrimaryVoltage)) return;
   const double factor = 1000 / std::fabs(r.PrimaryVoltage);
@@ -113,7 +112,8 @@ void scale_by_vp(db::ReadingRecord& r, const processing::TimeWindowSet& set,
     return;
   }
   scale_windows(r, set.NumWindows, [&](int32_t) { return factor; });
-  if (file_total) *file_total *= factor;
+  if (r.TotalChargeability > kMissing && r.DataType != db::DataType::FrequencyDomain)
+    r.TotalChargeability *= factor;
 }
 
 // Values integrated over a window turned into mV/V; a zero width leaves the reading as
@@ -142,17 +142,17 @@ ValueCompletion complete_reading_values(db::ReadingRecord& reading,
   ValueCompletion result;
   settle_resistivity(reading, electrodes, result);
   processing::TimeWindowSet& set = processing::current_window_set();
-  // The total chargeability the instrument gives is its own over its own windows; the
-  // window set of the import (perhaps one picked for another instrument) never replaces
-  // it. Turned into mV/V it is the recalculation the user asked for.
-  std::optional<double> file_total;
-  if (reading.TotalChargeability > kMissing && reading.DataType != db::DataType::FrequencyDomain)
-    file_total = reading.TotalChargeability;
-  scale_by_vp(reading, set, file_total);
+  scale_by_vp(reading, set);
   result.unit_conversion_skipped = !convert_to_millivolts(reading, set);
-  if (import_options().import_chargeability_to_mv == 1 && set.NumWindows >= 1 &&
-      !result.unit_conversion_skipped)
-    file_total.reset();
+  // The total chargeability the instrument gives is its own, over its own windows: the
+  // window set of the import (perhaps one picked for another instrument) never replaces
+  // it. Windows turned into mV/V give it afresh, the recalculation the user asked for.
+  const bool windows_converted = import_options().import_chargeability_to_mv == 1 &&
+                                 set.NumWindows >= 1 && !result.unit_conversion_skipped;
+  std::optional<double> file_total;
+  if (reading.TotalChargeability > kMissing && !windows_converted &&
+      reading.DataType != db::DataType::FrequencyDomain)
+    file_total = reading.TotalChargeability;
   set.MxStart = reading.MxStart;
   set.MxEnd = reading.MxEnd;
   processing::calculate_reading_mx(reading);

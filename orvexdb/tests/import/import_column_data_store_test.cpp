@@ -9,6 +9,7 @@
 #include "import/readers/columns/data/column_data_reader.h"
 #include "import/readers/columns/header/column_header_scan.h"
 #include "import/readers/columns/mapping/column_mapping_install.h"
+#include "import/store/reading_store_state.h"
 
 #include <sstream>
 
@@ -55,6 +56,41 @@ TEST_F(ColumnDataStoreTest, ReadingsAndStationPositionsStored) {
   }
   EXPECT_EQ(stations, (std::vector<std::pair<double, double>>{{0, 310}, {50, 320}}));
   EXPECT_EQ(dbmaint::location_state().stored_location_count, 2);
+}
+
+// A reading stored with its resistivity off is counted under the import's reason, or as
+// the file gives it when the file's own use-resistivity column turned it off; one the
+// column turned back on is not counted.
+TEST_F(ColumnDataStoreTest, ResistivityOffIsCountedByItsReason) {
+  import_state().import_file_type = kFileTypeKeywordColumns;
+  const int32_t node = add_node("Survey");
+  reading_store_state().file_notes = StoredFileNotes{};
+  std::istringstream file(
+      "LINE 100N DIPOLE=50 ARRAY=DIPOLE-DIPOLE\nC1 C2 P1 P2 VP I RHO USERES\n"
+      "0 50 100 150 12.5 1.2 * REJECT\n"
+      "50 100 150 200 8 1 -5 NO\n"
+      "100 150 200 250 8 1 -5 YES\n"
+      "150 200 250 300 8 1 20 YES\n");
+  prompt_->queue_input("Column file windows");
+  ReaderCall call;
+  call.action = kImport;
+  call.file = &file;
+  call.owner = node;
+  scan_data_file_header(call);
+  ASSERT_EQ(call.error_text, "");
+  file.clear();
+  file.seekg(0);
+  read_column_data_file(call);
+  ASSERT_EQ(call.status, 0) << import_window_state().text_pane;
+  EXPECT_EQ(call.reading_counter, 4);
+  const StoredFileNotes& notes = reading_store_state().file_notes;
+  EXPECT_EQ(notes.off_as_read, 1);
+  EXPECT_EQ(notes.negative_resistivity, 1);
+  EXPECT_EQ(
+      notes.no_current + notes.shared_electrode + notes.no_resistivity + notes.unmeasured_current,
+      0);
+  auto off = db().OpenRecordset("SELECT COUNT(*) FROM [Readings Data Table] WHERE UseRes = 0");
+  EXPECT_EQ(off.Fields(0).value().as_long(), 2);
 }
 
 }  // namespace

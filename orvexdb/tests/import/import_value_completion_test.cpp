@@ -259,6 +259,14 @@ TEST_F(ChargeabilityTest, FileTotalChargeabilityIsKept) {
     complete_reading_values(r, dipole_dipole());
     EXPECT_NEAR(r.TotalChargeability, c.expected, 1e-4) << c.name;
   }
+  // A set without windows scales the file's total itself.
+  processing::current_window_set() = processing::TimeWindowSet{};
+  import_options().import_scale_ip_by_vp = -1;
+  import_options().import_chargeability_to_mv = 0;
+  db::ReadingRecord r = reading(-50, 1000, -9999);
+  r.TotalChargeability = 3;
+  complete_reading_values(r, dipole_dipole());
+  EXPECT_DOUBLE_EQ(r.TotalChargeability, 60);
 }
 
 TEST_F(ChargeabilityTest, ReadingsMxWindowStaysInTheCurrentSet) {

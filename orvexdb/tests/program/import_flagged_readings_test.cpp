@@ -21,7 +21,7 @@ namespace {
 // What the Prosys .bin file itself says of each record, read apart from the reader: the
 // 1029-byte header, then 304-byte records whose measured values start 4 bytes in.
 struct FileRecord {
-  float vp, current, rho;
+  float vp, current, rho, m;
 };
 
 std::vector<FileRecord> prosys_records(const std::string& name) {
@@ -36,7 +36,7 @@ std::vector<FileRecord> prosys_records(const std::string& name) {
       std::memcpy(&f, bytes.data() + at + 4 + offset, sizeof f);
       return f;
     };
-    records.push_back({value(64), value(68), value(72)});
+    records.push_back({value(64), value(68), value(72), value(76)});
   }
   return records;
 }
@@ -94,7 +94,8 @@ TEST_F(FlaggedReadingsTest, UnmeasuredCurrentsAndNegativeResistivitiesAreStoredF
     const std::vector<FileRecord> records = prosys_records(c.file);
     ASSERT_EQ(static_cast<long>(records.size()), c.readings);
     auto rs = db().OpenRecordset(
-        "SELECT TransmitterCurrent, ApparentResistivity, UseRes, UseReading FROM "
+        "SELECT TransmitterCurrent, ApparentResistivity, UseRes, UseReading, TotalChargeability "
+        "FROM "
         "[Readings Data Table] ORDER BY ReadingID");
     for (const FileRecord& f : records) {
       ASSERT_FALSE(rs.IsEOF());
@@ -107,6 +108,8 @@ TEST_F(FlaggedReadingsTest, UnmeasuredCurrentsAndNegativeResistivitiesAreStoredF
         EXPECT_NEAR(rs.Fields("ApparentResistivity").value().as_double(), -f.rho,
                     1e-4 * -f.rho + 1e-9);
       }
+      // The instrument's total chargeability, as the record holds it.
+      EXPECT_EQ(rs.Fields("TotalChargeability").value().as_double(), double(f.m));
       rs.MoveNext();
     }
     // The reading as a whole stays in use: only its resistivity is held back.

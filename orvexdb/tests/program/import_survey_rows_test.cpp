@@ -35,8 +35,10 @@ TEST(ImportedSurveyRows, EachFileStoresTheRowsTheEarlierImportStored) {
     const char* digest;  // of the rows the import stored before
   };
   const std::vector<Case> cases{
-      {"Prosys, roll-along", false, Positions::Distinct, "f5a8273f5cf0f78d"},
-      {"Prosys, repeat readings", false, Positions::Repeated, "b3bba8d6e6137b1b"},
+      // The Prosys rows hold the instrument's own total chargeability, no longer the one
+      // the decay gave.
+      {"Prosys, roll-along", false, Positions::Distinct, "75b92b35acd70292"},
+      {"Prosys, repeat readings", false, Positions::Repeated, "6d7df1525553c298"},
       {"column file, roll-along", true, Positions::Distinct, "32a5f8a1d1f5a11b"},
       {"column file, repeat readings", true, Positions::Repeated, "f0520aebc007ad43"},
   };
