@@ -18,6 +18,21 @@ namespace {
 
 using ColumnDataStoreTest = ReadingStoreTest;
 
+// The header scan, then the data through the reading store, as the column reader runs them.
+ReaderCall import_column_text(std::istringstream& file, int32_t node) {
+  ReaderCall call;
+  call.action = kImport;
+  call.file = &file;
+  call.owner = node;
+  scan_data_file_header(call);
+  EXPECT_EQ(call.error_text, "");
+  if (!call.error_text.empty()) return call;
+  file.clear();
+  file.seekg(0);
+  read_column_data_file(call);
+  return call;
+}
+
 TEST_F(ColumnDataStoreTest, ReadingsAndStationPositionsStored) {
   import_state().import_file_type = kFileTypeKeywordColumns;
   const int32_t node = add_node("Survey");
@@ -26,15 +41,7 @@ TEST_F(ColumnDataStoreTest, ReadingsAndStationPositionsStored) {
       "0 50 100 150 12.5 1.2 5 310\n50 100 150 200 8 1 6 320\n");
   // The store names the file's window set, new to the database, once.
   prompt_->queue_input("Column file windows");
-  ReaderCall call;
-  call.action = kImport;
-  call.file = &file;
-  call.owner = node;
-  scan_data_file_header(call);
-  ASSERT_EQ(call.error_text, "");
-  file.clear();
-  file.seekg(0);
-  read_column_data_file(call);
+  const ReaderCall call = import_column_text(file, node);
   ASSERT_EQ(call.status, 0) << import_window_state().text_pane;
   EXPECT_EQ(call.reading_counter, 2);
 
@@ -72,15 +79,7 @@ TEST_F(ColumnDataStoreTest, ResistivityOffIsCountedByItsReason) {
       "100 150 200 250 8 1 -5 YES\n"
       "150 200 250 300 8 1 20 YES\n");
   prompt_->queue_input("Column file windows");
-  ReaderCall call;
-  call.action = kImport;
-  call.file = &file;
-  call.owner = node;
-  scan_data_file_header(call);
-  ASSERT_EQ(call.error_text, "");
-  file.clear();
-  file.seekg(0);
-  read_column_data_file(call);
+  const ReaderCall call = import_column_text(file, node);
   ASSERT_EQ(call.status, 0) << import_window_state().text_pane;
   EXPECT_EQ(call.reading_counter, 4);
   const StoredFileNotes& notes = reading_store_state().file_notes;

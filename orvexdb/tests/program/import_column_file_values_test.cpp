@@ -38,14 +38,6 @@ std::vector<double> numbers_of(const std::string& line, char delimiter, std::siz
 
 class ColumnFileValuesTest : public RealImportTest {
  protected:
-  void import_text(const std::string& name, const std::string& text) {
-    write_file(name, text);
-    ImportOptions& o = import_options();
-    o.import_file_names = {path(name)};
-    o.import_file_count = 1;
-    import_state().import_file_type = -1;
-    run_import_command(kCommandImport);
-  }
   ImportWindowControls& controls() { return import_window_state().controls; }
   std::string summary() const {
     const std::vector<std::string> texts = prompt_->texts();
@@ -58,15 +50,15 @@ class ColumnFileValuesTest : public RealImportTest {
 // off has a line of its own in the summary.
 TEST_F(ColumnFileValuesTest, UnmeasuredCurrentKeepsTheFilesValuesAndEachReasonIsCounted) {
   prompt_->queue_input("Column windows");
-  import_text("zero.txt",
-              "Prosys export\nLINE 0N\n"
-              "\tSpa.1\tSpa.2\tSpa.3\tSpa.4\tRho\tDev.\tM\tSp\tVp\tIn\n"
-              "\t0.00\t1.00\t3.00\t4.00\t294.56\t0.0\t1.52\t-59.4\t-1270.656\t0.000\n"
-              "\t0.00\t1.00\t4.00\t5.00\t-100421.71\t0.0\t1.09\t-55.4\t-461.287\t0.000\n"
-              "\t0.00\t1.00\t5.00\t6.00\t273.33\t0.0\t0.40\t-3.0\t-235.816\t*\n"
-              "\t0.00\t1.00\t6.00\t7.00\t251.68\t0.0\t1.14\t-1.7\t-124.081\t325.250\n"
-              "\t0.00\t1.00\t1.00\t2.00\t251.68\t0.0\t1.14\t-1.7\t-124.081\t325.250\n"
-              "\t0.00\t1.00\t8.00\t9.00\t0.00\t0.0\t1.14\t-1.7\t0.000\t325.250\n");
+  import_own_file("zero.txt",
+                  "Prosys export\nLINE 0N\n"
+                  "\tSpa.1\tSpa.2\tSpa.3\tSpa.4\tRho\tDev.\tM\tSp\tVp\tIn\n"
+                  "\t0.00\t1.00\t3.00\t4.00\t294.56\t0.0\t1.52\t-59.4\t-1270.656\t0.000\n"
+                  "\t0.00\t1.00\t4.00\t5.00\t-100421.71\t0.0\t1.09\t-55.4\t-461.287\t0.000\n"
+                  "\t0.00\t1.00\t5.00\t6.00\t273.33\t0.0\t0.40\t-3.0\t-235.816\t*\n"
+                  "\t0.00\t1.00\t6.00\t7.00\t251.68\t0.0\t1.14\t-1.7\t-124.081\t325.250\n"
+                  "\t0.00\t1.00\t1.00\t2.00\t251.68\t0.0\t1.14\t-1.7\t-124.081\t325.250\n"
+                  "\t0.00\t1.00\t8.00\t9.00\t0.00\t0.0\t1.14\t-1.7\t0.000\t325.250\n");
   EXPECT_EQ(summary(),
             "Number of records imported: 6\r\n"
             "3 readings without a measured current (a current of 0 or none): stored with the "
@@ -82,9 +74,9 @@ TEST_F(ColumnFileValuesTest, UnmeasuredCurrentKeepsTheFilesValuesAndEachReasonIs
     double vp;
     long use_res, use_reading;
   } expected[] = {
-      {0, 294.56, -1270.656, 0, -1},         {0, -100421.71, -461.287, 0, -1},
-      {-9999, 273.33, -235.816, 0, -1},      {325.25, std::nullopt, -124.081, -1, -1},
-      {325.25, -9999, -124.081, 0, -1},      {325.25, -9999, 0, 0, 0},
+      {0, 294.56, -1270.656, 0, -1},    {0, -100421.71, -461.287, 0, -1},
+      {-9999, 273.33, -235.816, 0, -1}, {325.25, std::nullopt, -124.081, -1, -1},
+      {325.25, -9999, -124.081, 0, -1}, {325.25, -9999, 0, 0, 0},
   };
   auto rs = db().OpenRecordset(
       "SELECT TransmitterCurrent, ApparentResistivity, PrimaryVoltage, UseRes, UseReading FROM "
@@ -135,13 +127,13 @@ TEST_F(ColumnFileValuesTest, PickedWindowSetNeverChangesTheFilesTotalChargeabili
     if (line.find_first_not_of(" \t") == std::string::npos) continue;  // the blank last line
     file_m.push_back(numbers_of(line, '\t', 7).front());
   }
-  import_text("ip_data_normal.txt", text);
+  import_own_file("ip_data_normal.txt", text);
   const std::vector<std::string> texts = prompt_->texts();
   ASSERT_FALSE(texts.empty());
   EXPECT_EQ(texts.back(), "Number of records imported: " + std::to_string(file_m.size()));
 
-  auto rs = db().OpenRecordset(
-      "SELECT TotalChargeability FROM [Readings Data Table] ORDER BY ReadingID");
+  auto rs =
+      db().OpenRecordset("SELECT TotalChargeability FROM [Readings Data Table] ORDER BY ReadingID");
   std::size_t row = 0, differ = 0;
   for (; !rs.IsEOF(); rs.MoveNext(), ++row) {
     ASSERT_LT(row, file_m.size());
@@ -159,7 +151,8 @@ TEST_F(ColumnFileValuesTest, SyscalRowsGiveTheirOwnWindows) {
   const float delay = 160;
   std::vector<float> widths;
   for (int i = 0; i < 20; ++i) widths.push_back(i < 10 ? 20.0f : 60.0f);
-  std::string text = "Syscal Pro export\nLINE 0N\nEl-array,Spa.1,Spa.2,Spa.3,Spa.4,Rho,Dev.,M,Sp,Vp,In,Mdly";
+  std::string text =
+      "Syscal Pro export\nLINE 0N\nEl-array,Spa.1,Spa.2,Spa.3,Spa.4,Rho,Dev.,M,Sp,Vp,In,Mdly";
   for (int i = 1; i <= 20; ++i) text += ",TM" + std::to_string(i);
   for (int i = 1; i <= 20; ++i) text += ",M" + std::to_string(i);
   text += "\n";
@@ -174,7 +167,7 @@ TEST_F(ColumnFileValuesTest, SyscalRowsGiveTheirOwnWindows) {
     text += "\n";
   }
   prompt_->queue_input("Syscal windows");
-  import_text("syscal.csv", text);
+  import_own_file("syscal.csv", text);
   for (const std::string& shown : prompt_->texts())
     EXPECT_EQ(shown.find("The time windows have not been read"), std::string::npos);
   EXPECT_EQ(summary(), "Number of records imported: 3");
@@ -197,11 +190,12 @@ TEST_F(ColumnFileValuesTest, SyscalRowsGiveTheirOwnWindows) {
   sets.MoveNext();
   EXPECT_TRUE(sets.IsEOF()) << "the rows of one file share one set";
 
-  auto rs = db().OpenRecordset(
-      "SELECT TotalChargeability FROM [Readings Data Table] ORDER BY ReadingID");
+  auto rs =
+      db().OpenRecordset("SELECT TotalChargeability FROM [Readings Data Table] ORDER BY ReadingID");
   for (const char* m : file_m) {
     ASSERT_FALSE(rs.IsEOF());
-    EXPECT_EQ(rs.Fields(0).value().as_double(), double(static_cast<float>(numbers_of(m, ',', 0)[0])));
+    EXPECT_EQ(rs.Fields(0).value().as_double(),
+              double(static_cast<float>(numbers_of(m, ',', 0)[0])));
     rs.MoveNext();
   }
 }

@@ -12,17 +12,7 @@
 namespace orvex::import::testing {
 namespace {
 
-class ColumnRefusedRowsTest : public RealImportTest {
- protected:
-  void import_own_file(const std::string& name, const std::string& text) {
-    write_file(name, text);
-    ImportOptions& o = import_options();
-    o.import_file_names = {path(name)};
-    o.import_file_count = 1;
-    import_state().import_file_type = -1;
-    run_import_command(kCommandImport);
-  }
-};
+using ColumnRefusedRowsTest = RealImportTest;
 
 TEST_F(ColumnRefusedRowsTest, EveryRefusedRowIsNamedAndCounted) {
   const std::string rows[] = {

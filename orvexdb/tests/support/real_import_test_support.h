@@ -97,6 +97,15 @@ class RealImportTest : public db::testing::SurveyDbTest {
     run_import_command(kCommandImport);
   }
   void import_file(const std::string& name) { import_files({name}); }
+  // Imports a file the test writes, of that name and text, as the Import button does.
+  void import_own_file(const std::string& name, const std::string& text) {
+    write_file(name, text);
+    ImportOptions& o = import_options();
+    o.import_file_names = {path(name)};
+    o.import_file_count = 1;
+    import_state().import_file_type = -1;
+    run_import_command(kCommandImport);
+  }
 
   long readings() { return row_count("Readings Data Table"); }
 
