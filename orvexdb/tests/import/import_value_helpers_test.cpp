@@ -187,6 +187,31 @@ TEST_F(ImportValueTest, FixedTxLineIsOnlyForced) {
   EXPECT_EQ(s.import_tx_dipole.LineNumber, 200);
 }
 
+// A Vp per unit of current is multiplied by the reading's current; a current of 0 or none
+// was not measured, and the file's Vp is kept rather than lost.
+TEST_F(ImportValueTest, UnnormalisedVpNeedsAMeasuredCurrent) {
+  const struct {
+    const char* name;
+    int16_t unnormalise;
+    double vp;
+    float current;
+    double expected;
+  } cases[] = {
+      {"option_off", 0, 2.5, 500, 2.5},        {"measured", -1, 2.5, 500, 1250},
+      {"zero_current", -1, 2.5, 0, 2.5},       {"left_out_current", -1, 2.5, -9999, 2.5},
+      {"unset_current", -1, 2.5, -99999, 2.5}, {"missing_vp", -1, -9999, 500, -9999},
+  };
+  for (const auto& c : cases) {
+    import_options().import_unnormalise_vp = c.unnormalise;
+    import_options().import_current_scale = 1;
+    db::ReadingRecord r;
+    r.PrimaryVoltage = c.vp;
+    r.TransmitterCurrent = c.current;
+    unnormalise_primary_voltage(r);
+    EXPECT_DOUBLE_EQ(r.PrimaryVoltage, c.expected) << c.name;
+  }
+}
+
 TEST_F(ImportValueTest, ResetReadingRecord) {
   for (int32_t n : {0, 3}) {
     db::ReadingRecord& r = db::current_reading();

@@ -410,6 +410,15 @@ TEST_F(ZongeAvg, PrimaryVoltageFollowsFromResistivityAndGeometry) {
   ASSERT_EQ(read_file({"ARRAY=DPDP", "ASPACE=10"}, {plain_block("10", "40", "2")}).status, 0);
   // 2 I rho G / pi^2 with G = 1/50 - 1/40 - 1/40 + 1/30, worked out apart from the reader.
   EXPECT_NEAR(db::current_reading().PrimaryVoltage, 0.12158542037080523, 1e-12);
+  // A current of 0 was not measured: no Vp follows from it, and the file's resistivity
+  // stays (the geometry set-up then turns it off).
+  std::vector<std::string> block = plain_block("10", "40", "2");
+  block[0] = plain_line("10", "40", "2", "0.125", "120", "15", "0");
+  ASSERT_EQ(read_file({"ARRAY=DPDP", "ASPACE=10"}, {block}).status, 0);
+  const db::ReadingRecord& r = db::current_reading();
+  EXPECT_EQ(r.TransmitterCurrent, 0);
+  EXPECT_EQ(r.PrimaryVoltage, -9999);
+  EXPECT_EQ(r.ApparentResistivity, 120);
 }
 
 }  // namespace
