@@ -26,10 +26,10 @@ TEST_F(ColumnHeaderScanTest, MarkerLines) {
     const char* message;
     const char* tx_line;
   } cases[] = {
-      {"marker on the last line", "comment\nX Y\nLINE 100N", "No Geosoft header line found", ""},
+      {"marker on the last line", "comment\nX Y\nLINE 100N", kNoHeaderLineFound, ""},
       {"lower case line", "note\nline 1000n\nX Y\n1 2\n", "", "1000N"},
       {"line with a colon", "LINE: L200S\nX Y\n1 2\n", "", "200S"},
-      {"no marker at all", "1 2 3\n4 5 6\n", "No Geosoft header line found", ""},
+      {"no marker at all", "1 2 3\n4 5 6\n", kNoHeaderLineFound, ""},
   };
   for (const Case& c : cases) {
     reset_import_state();

@@ -6,6 +6,8 @@
 
 #include "support/file_bytes.h"
 
+#include "import/readers/columns/header/column_header_scan.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -45,14 +47,18 @@ class ImportMessagesTest : public RealImportTest {
 TEST_F(ImportMessagesTest, AFileThatCannotBeReadSaysWhy) {
   write_file("empty.bin", "");
   write_copy("export.bin", "iris-prosys/ip_data_normal.txt");
+  write_copy("export.txt", "iris-prosys/ip_data_normal.txt");
   const struct {
     const char* file;
-    const char* message;
+    std::string message;
   } cases[] = {
       {"empty.bin", "Data import failed: The file empty.bin is empty"},
       {"export.bin",
-       "Data import failed: The file export.bin is named as an IRIS ELREC file but is not one; "
-       "read as a Column data file it gives: No Geosoft header line found"},
+       std::string("Data import failed: The file export.bin is named as an IRIS ELREC file but "
+                   "is not one; read as a Column data file it gives: ") +
+           import::kNoHeaderLineFound},
+      // An instrument's text export says what it lacks and how to give it.
+      {"export.txt", std::string("Data import failed: ") + import::kNoHeaderLineFound},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);

@@ -46,7 +46,7 @@ void find_marker(HeaderScan& scan) {
     scan.current_line = scan.read_trimmed_line();
     if (scan.line_counter <= kMarkerSearchStore) scan.store(scan.current_line, false);
   }
-  if (scan.at_end()) stop_scan("No Geosoft header line found");
+  if (scan.at_end()) stop_scan(kNoHeaderLineFound);
 }
 
 // The rest of a LINE marker after its key, or of another marker from its fifth

@@ -15,6 +15,13 @@ namespace orvex::import {
 // The reader entry: call.file positioned where the scan starts, call.current_line the
 // line to start with (empty: the file's next line; a header line met inside the data
 // otherwise). call.error_text is empty after a good scan, else the reason.
+// Why a file without a LINE marker is not a column file, and the two ways to give it one.
+inline constexpr const char* kNoHeaderLineFound =
+    "No Geosoft header line found: a column file names its line on a line that begins with "
+    "LINE (as \"LINE 100N\"), with the line of column names below it. Add those two lines "
+    "above the data; column names the import does not know can then be given their meaning "
+    "with \"Specify Geosoft Data Names\" on the Data format tab";
+
 void scan_data_file_header(ReaderCall& call, const ColumnMappingCalls& mapping);
 void scan_data_file_header(ReaderCall& call);  // with the program's mapping
 
