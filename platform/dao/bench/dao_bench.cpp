@@ -346,12 +346,12 @@ struct RowFile {
   ReadingSchema schema = reading_schema();
   std::filesystem::path path;
   kestrine::dao::Database db;
-  explicit RowFile(const char* name) : path(temp_file(name)) {
+  explicit RowFile(const char* name, int rows = kFileRows) : path(temp_file(name)) {
     db = reading_database(path, schema);
     const std::vector<kestrine::dao::Value> values = reading_values(schema);
     kestrine::dao::Recordset rs = db.OpenRecordset("SELECT * FROM [Readings Data Table]");
     kestrine::dao::BulkWrite scope(db);
-    for (int r = 0; r < kFileRows; ++r) add_reading_row(rs, schema, values);
+    for (int r = 0; r < rows; ++r) add_reading_row(rs, schema, values);
   }
   ~RowFile() {
     db.Close();
@@ -515,6 +515,28 @@ void BM_ReadOnlyDynasetReadTenFieldsByReferenceInTransaction(benchmark::State& s
   read_only_walk_in_transaction(state, "read_only_reference.mdb", read_rows_by_reference);
 }
 BENCHMARK(BM_ReadOnlyDynasetReadTenFieldsByReferenceInTransaction)->Unit(benchmark::kMillisecond);
+
+// A long read-only walk inside a transaction on a file held for writing, as the program
+// holds a survey: its next rows are fetched beside it. Counter: beside (the share of the
+// rows taken from batches fetched beside the walk).
+void BM_ReadOnlyDynasetLongWalkHeldInTransaction(benchmark::State& state) {
+  constexpr int kRows = 10 * kFileRows;
+  RowFile file("read_only_held.mdb", kRows);
+  file.db.Hold(kestrine::dao::DatabaseLock::for_writing(file.path));
+  kestrine::dao::Recordset rs = file.db.OpenRecordset(
+      "SELECT * FROM [Readings Data Table]", kestrine::dao::RecordsetType::ReadOnlyDynaset);
+  const long long taken = kestrine::dao::layer_state().rows_taken_beside;
+  for (auto _ : state) {
+    kestrine::dao::Transaction t(file.db);
+    benchmark::DoNotOptimize(read_rows(rs));
+    t.commit();
+  }
+  state.SetItemsProcessed(state.iterations() * kRows);
+  state.counters["beside"] =
+      static_cast<double>(kestrine::dao::layer_state().rows_taken_beside - taken) /
+      static_cast<double>(state.iterations() * kRows);
+}
+BENCHMARK(BM_ReadOnlyDynasetLongWalkHeldInTransaction)->Unit(benchmark::kMillisecond);
 
 // Rows whose sort order (Col5, then Col1 descending) differs from their order in the table.
 void shuffle_sort_columns(sqlite3* db) {
