@@ -310,8 +310,9 @@ void DbCore::close() {
   }
   if (!unsaved) unsaved = lost_batch_;
   lost_batch_ = nullptr;
-  // The connection beside goes first: this one's close is then the file's last.
+  // The connections beside go first: this one's close is then the file's last.
   rows_beside_.clear();
+  commit_watch_.reset();
   forget_counters();
   transaction_changed();
   while (depth_ > 0) {
@@ -771,10 +772,16 @@ void DbCore::select_into(const std::string& target, const std::string& select_sq
 
 void DbCore::begin_trans() {
   flush();
-  if (depth_ == 0)
+  if (depth_ == 0) {
+    // Counted before the transaction begins, so that a commit after the state it reads
+    // is counted after it.
+    commit_mark_ = {};
+    const std::int64_t count = count_commits();
     exec("BEGIN");
-  else
+    commit_mark_ = {txn_serial_, count};
+  } else {
     exec("SAVEPOINT dao_trans_" + std::to_string(depth_));
+  }
   ++depth_;
 }
 
@@ -859,14 +866,38 @@ void DbCore::drop_batch() {
 }
 
 bool DbCore::reads_as_committed() const {
+  // The transaction is the one begun in begin_trans, no other since (an end by the engine
+  // itself or a rollback changes the serial).
   return db_ && sqlite3_txn_state(db_, "main") == SQLITE_TXN_READ &&
-         txn_serial_ != held_at_serial_ && commits_->load() == commits_at_serial_;
+         txn_serial_ != held_at_serial_ && commits_->load() == commits_at_serial_ && depth_ > 0 &&
+         commit_mark_.serial == txn_serial_ && commit_mark_.count >= 0;
+}
+
+bool DbCore::reads_beside_as_own() {
+  if (!reads_as_committed()) return false;
+  if (commit_watch_->count() == commit_mark_.count) return true;
+  commit_mark_.count = -1;
+  return false;
+}
+
+bool DbCore::may_read_beside() const {
+  return db_ && sqlite3_threadsafe() != 0 && journal_mode_ == "wal" && !read_only_ &&
+         lock_.holds() && lock_.writes();
+}
+
+std::int64_t DbCore::count_commits() {
+  if (!may_read_beside()) return -1;
+  if (!commit_watch_) {
+    const char* file = sqlite3_db_filename(db_, "main");
+    if (!file || !*file) return -1;
+    commit_watch_ = std::make_unique<CommitWatch>(file, file_identity_);
+  }
+  return commit_watch_->count();
 }
 
 std::vector<std::unique_ptr<RowsBeside>>& DbCore::rows_beside() {
   // Asked each time: the hold on the file may have changed since.
-  if (!db_ || sqlite3_threadsafe() == 0 || journal_mode_ != "wal" || read_only_ || !lock_.holds() ||
-      !lock_.writes()) {
+  if (!may_read_beside()) {
     rows_beside_.clear();
     return rows_beside_;
   }

@@ -240,15 +240,20 @@ bool RecordsetImpl::take_beside(long p) {
     }
   if (!asked) return false;
   // The rows stand for the walk's from `p` only while it fetches the same fields of the
-  // same keys, and nothing was written on this connection since they were asked for.
-  if (at == nullptr || at->asked().serial != walk_serial || !core->unchanged(at->asked().stamp) ||
-      !core->reads_as_committed()) {
+  // same keys, nothing was written on this connection since they were asked for, and no
+  // other connection has committed since this one's transaction began (asked once they
+  // have been read).
+  if (at == nullptr || at->asked().serial != walk_serial || !core->unchanged(at->asked().stamp)) {
     drop_beside();
     return false;
   }
   if (!at->finish(ahead.rows)) {
     drop_beside();
     beside_refused = true;  // the walk's own connection fetches the rest
+    return false;
+  }
+  if (!core->reads_beside_as_own()) {
+    drop_beside();
     return false;
   }
   const RowsBeside::Ask& a = at->asked();

@@ -117,6 +117,31 @@ int read_by_keys(sqlite3_stmt* keyed, const std::int64_t* keys, long n, const Fe
   return SQLITE_DONE;
 }
 
+Connection open_beside(const std::filesystem::path& file, const FileIdentity& identity) {
+  Connection db = open_aside(file, SQLITE_OPEN_READONLY);
+  // A file held a moment by another is read on the walk's own connection at once.
+  sqlite3_busy_timeout(db.get(), 0);
+  // A file put in the other's place since it was opened is not the one it reads.
+  if (!identity.known() || !(identity_of(file) == identity)) db.reset();
+  return db;
+}
+
+CommitWatch::CommitWatch(const std::filesystem::path& file, const FileIdentity& identity) {
+  try {
+    db_ = open_beside(file, identity);
+    if (db_) version_ = prepare_aside(db_.get(), "PRAGMA data_version", file);
+  } catch (const std::exception&) {
+    version_.reset();
+    db_.reset();
+  }
+}
+
+std::int64_t CommitWatch::count() {
+  if (!version_) return -1;
+  StmtUse s(version_.get());
+  return sqlite3_step(s.get()) == SQLITE_ROW ? sqlite3_column_int64(s.get(), 0) : -1;
+}
+
 void RowsBeside::start(Ask ask) {
   wait();
   ask_ = std::move(ask);
@@ -164,14 +189,8 @@ void RowsBeside::prepare() {
 int RowsBeside::fetch() {
   try {
     if (!db_) {
-      db_ = open_aside(file_, SQLITE_OPEN_READONLY);
-      // A file held a moment by another is read on the walk's own connection at once.
-      sqlite3_busy_timeout(db_.get(), 0);
-      // A file put in the other's place since it was opened is not the one it reads.
-      if (!identity_.known() || !(identity_of(file_) == identity_)) {
-        db_.reset();
-        return SQLITE_CANTOPEN;
-      }
+      db_ = open_beside(file_, identity_);
+      if (!db_) return SQLITE_CANTOPEN;
     }
     prepare();
     sqlite3* db = db_.get();

@@ -2,6 +2,24 @@
 // Internal: the rows a dynaset's walk forward fetches ahead of it, a batch at a time, on
 // its own connection, or beside the walk on a read-only connection of their own while
 // the walk takes the batch before.
+//
+// Rows read beside a walk are taken only where they equal what the walk's own connection
+// reads; every check that makes sure of it:
+// - DbCore::rows_beside: connections beside are made only on an engine with its locks for
+//   threads, with the write-ahead journal (each reader a state of its own), and for a
+//   connection that may write and holds the file for writing, which keeps other
+//   programs of ours from writing;
+// - open_beside: a connection beside reads the file the walk's connection opened, not
+//   another put at its name since;
+// - DbCore::reads_beside_as_own, once a batch has been read (reads_as_committed, its
+//   part known without asking the engine, when it is asked for): the walk's connection
+//   is inside a read transaction that has written nothing, begun after the hold was
+//   taken, with no commit to the file since it began by any other connection, of this
+//   program or of any other that passes over the hold (CommitWatch, counted before the
+//   transaction began);
+// - RecordsetImpl::take_beside: the walk still fetches the same fields of the same keys
+//   and nothing was written on its connection since the batch was asked for;
+// - RowsBeside::fetch: a batch is read whole, in one read transaction.
 #include <sqlite3.h>
 
 #include <atomic>
@@ -76,13 +94,32 @@ int read_key_ranges(sqlite3_stmt* range, const FetchedFields& fields, RowBatch& 
 int read_by_keys(sqlite3_stmt* keyed, const std::int64_t* keys, long n, const FetchedFields& fields,
                  RowBatch& batch, const std::atomic<bool>* stop = nullptr);
 
+// A read-only connection of its own to `file` while the name still stands for the file of
+// `identity`, waiting for no other; none where it stands for another. Raises where the
+// file cannot be opened.
+Connection open_beside(const std::filesystem::path& file, const FileIdentity& identity);
+
+// Counts the commits to a file by every connection but the counter's own, whatever program
+// they belong to, each count read in a transaction of its own: two counts differ where a
+// commit came between them. (A connection inside a transaction counts only to that
+// transaction's start, so a walk's connection cannot tell this of itself; and the engine
+// as the system packages it is built without the snapshots that would let a connection
+// beside read the walk's own state.)
+class CommitWatch {
+ public:
+  CommitWatch(const std::filesystem::path& file, const FileIdentity& identity);
+  // The count now; -1 where it cannot be read.
+  std::int64_t count();
+
+ private:
+  Connection db_;
+  Statement version_{nullptr, sqlite3_finalize};
+};
+
 // A batch of a connection's walk, fetched beside it on a read-only connection of its own
 // to the same file, on a thread of its own (or, where the machine has none to give, when
-// it is taken); one batch at a time.
-//
-// Its rows are what the walk's connection would read only while that connection holds no
-// uncommitted writes and no other can commit (it holds the file for writing): its caller
-// makes sure of both, when it asks and again when it takes the rows.
+// it is taken); one batch at a time. Its rows stand for the walk's only as the checks at
+// the top of this file make sure.
 class RowsBeside {
  public:
   // What a batch is asked for.

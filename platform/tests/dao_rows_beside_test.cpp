@@ -1,6 +1,10 @@
 // A long walk of a dynaset inside a read transaction has its next rows fetched on
 // connections beside it only where those read what its own connection reads: the file
-// held for writing by the walk's connection, and still the file at that name.
+// held for writing by the walk's connection, still the file at that name, and committed
+// to by no other connection since the walk's transaction began.
+#include <sqlite3.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -33,8 +37,20 @@ class DaoRowsBeside : public ::testing::Test {
     t.commit();
     db.Close();
   }
+  // Runs `walk` for a read-only and a writable dynaset of case `name`, each on a fresh file.
+  void walk_each_type(const char* name,
+                      const std::function<void(RecordsetType type, const fs::path& path)>& walk) {
+    for (RecordsetType type : {RecordsetType::ReadOnlyDynaset, RecordsetType::Dynaset}) {
+      SCOPED_TRACE(std::string(name) +
+                   (type == RecordsetType::Dynaset ? ", writable" : ", read-only"));
+      const fs::path path = scratch_.path() / ("walk" + std::to_string(++files_) + ".mdb");
+      make_file(path, 1);
+      walk(type, path);
+    }
+  }
   static constexpr int kRows = 2000;
   kestrine::testing::ScratchFolder scratch_{false, "dao-beside-"};
+  int files_ = 0;
 };
 
 TEST_F(DaoRowsBeside, AWalkHasRowsFetchedBesideItOnlyWhereTheyAreTheRowsItWouldRead) {
@@ -84,13 +100,8 @@ TEST_F(DaoRowsBeside, AWalkHasRowsFetchedBesideItOnlyWhereTheyAreTheRowsItWouldR
        [](Database& db, const fs::path& path) { db.Hold(DatabaseLock::for_writing(path)); }},
   };
   kestrine::dao::layer_state().walk_beside = {.after = 4, .least = 8, .batch = 64};
-  int n = 0;
   for (const Case& c : cases)
-    for (RecordsetType type : {RecordsetType::ReadOnlyDynaset, RecordsetType::Dynaset}) {
-      SCOPED_TRACE(std::string(c.name) +
-                   (type == RecordsetType::Dynaset ? ", writable" : ", read-only"));
-      const fs::path path = scratch_.path() / ("walk" + std::to_string(++n) + ".mdb");
-      make_file(path, 1);
+    walk_each_type(c.name, [&](RecordsetType type, const fs::path& path) {
       Database db = c.open(path);
       const auto expected = rows(db, "SELECT ID, K, V, T FROM [Walk] ORDER BY K");
       c.after_open(path);
@@ -110,7 +121,102 @@ TEST_F(DaoRowsBeside, AWalkHasRowsFetchedBesideItOnlyWhereTheyAreTheRowsItWouldR
       EXPECT_EQ(got, expected);
       EXPECT_EQ(kestrine::dao::layer_state().rows_taken_beside > taken, c.beside);
       db.Close();
-    }
+    });
+}
+
+// Whoever commits to the file while a walk reads it, of this program or another that
+// passes over the hold, the walk returns the rows of its own transaction.
+TEST_F(DaoRowsBeside, AWalkReturnsTheRowsOfItsTransactionWhateverOthersCommit) {
+  // One commit of another: every row changed, a few deleted, one added.
+  const char* const kChange =
+      "UPDATE [Walk] SET V = V + 0.5, T = 'changed'; DELETE FROM [Walk] WHERE ID IN (97, 500, "
+      "1203); INSERT INTO [Walk] (K, V, T) VALUES (-1, -1, 'new')";
+  struct Other {
+    std::function<void(const std::string& sql)> commit;
+    std::function<void()> close;
+  };
+  const auto another_program = [](const fs::path& path) {
+    // The engine's own connection, which knows nothing of the hold.
+    sqlite3* c = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(path.c_str(), &c, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    sqlite3_busy_timeout(c, 5000);
+    return Other{[c](const std::string& sql) {
+                   char* error = nullptr;
+                   EXPECT_EQ(sqlite3_exec(c, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
+                       << (error ? error : "");
+                   sqlite3_free(error);
+                 },
+                 [c] { sqlite3_close_v2(c); }};
+  };
+  const auto this_program = [](const fs::path& path) {
+    auto db = std::make_shared<Database>(Database::Open(path));
+    return Other{[db](const std::string& sql) {
+                   for (size_t from = 0, to; from < sql.size(); from = to + 2) {
+                     to = std::min(sql.find("; ", from), sql.size());
+                     db->Execute(sql.substr(from, to - from));
+                   }
+                 },
+                 [db] { db->Close(); }};
+  };
+  struct Case {
+    const char* name;
+    std::function<Other(const fs::path& path)> other;
+    // The other commits once the walk has returned this many rows (0: once the walk's
+    // transaction has begun, before the walk is opened).
+    std::vector<size_t> at;
+    // Rows are taken beside the walk before the first of them.
+    bool beside_first;
+  };
+  const Case cases[] = {
+      {"another program, while the walk reads", another_program, {300, 301, 900, 1500}, true},
+      {"another program, before the walk is opened", another_program, {0}, false},
+      {"another program, after the walk's first row", another_program, {1}, false},
+      {"another connection of this program, while the walk reads", this_program, {1, 700}, false},
+  };
+  const char* const kRead = "SELECT ID, K, V, T FROM [Walk] ORDER BY K";
+  for (const Case& c : cases)
+    walk_each_type(c.name, [&](RecordsetType type, const fs::path& path) {
+      Database db = Database::Open(path);
+      db.Hold(DatabaseLock::for_writing(path));
+      Other other = c.other(path);
+      std::vector<std::vector<std::string>> got, own;
+      {
+        kestrine::dao::Transaction reading(db);
+        size_t commits = 0;
+        const auto commit_due = [&] {
+          for (; commits < c.at.size() && c.at[commits] <= got.size(); ++commits) {
+            if (commits == 0) {
+              EXPECT_EQ(kestrine::dao::layer_state().rows_taken_beside > 0, c.beside_first);
+            }
+            other.commit(kChange);
+          }
+        };
+        kestrine::dao::reset_layer_state();
+        kestrine::dao::layer_state().walk_beside = {.after = 4, .least = 8, .batch = 64};
+        commit_due();
+        Recordset rs = db.OpenRecordset("SELECT * FROM [Walk] ORDER BY K", type);
+        for (; !rs.IsEOF(); rs.MoveNext()) {
+          std::vector<std::string> r;
+          for (const char* f : {"ID", "K", "V", "T"}) r.push_back(rs.Fields(f).value().as_text());
+          got.push_back(std::move(r));
+          commit_due();
+        }
+        EXPECT_EQ(commits, c.at.size());
+        // What the walk's transaction reads, after the others' commits, in one statement.
+        own = rows(db, kRead, RecordsetType::Snapshot);
+        rs.Close();
+        reading.commit();
+      }
+      other.close();
+      // The rows of one state of the file, the walk's own: the others' commits are in the
+      // file, not in the walk.
+      EXPECT_EQ(got.size(), own.size());
+      size_t differ = 0;
+      for (size_t i = 0; i < std::min(got.size(), own.size()); ++i) differ += got[i] != own[i];
+      EXPECT_EQ(differ, 0u);
+      EXPECT_EQ(rows(db, kRead, RecordsetType::Snapshot) != own, c.at.front() > 0);
+      db.Close();
+    });
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,11 +13,13 @@
 
 namespace dao_test {
 
-// Every field of every row as text ("Null" for Null), in recordset order.
-inline std::vector<std::vector<std::string>> rows(kestrine::dao::Database& db,
-                                                  const std::string& sql) {
+// Every field of every row as text ("Null" for Null), in recordset order; of a recordset
+// of `type` where given.
+inline std::vector<std::vector<std::string>> rows(
+    kestrine::dao::Database& db, const std::string& sql,
+    std::optional<kestrine::dao::RecordsetType> type = std::nullopt) {
   std::vector<std::vector<std::string>> out;
-  kestrine::dao::Recordset rs = db.OpenRecordset(sql);
+  kestrine::dao::Recordset rs = type ? db.OpenRecordset(sql, *type) : db.OpenRecordset(sql);
   while (!rs.IsEOF()) {
     std::vector<std::string> r;
     for (int i = 0; i < rs.FieldCount(); ++i) {
