@@ -136,7 +136,10 @@ void judge_result(ReaderCall& call, int32_t file_type) {
   ImportWindowState& window = import_window_state();
   ImportOptions& o = import_options();
   if (call.action != kReadNamesOnly && call.reading_counter == 0) {
-    report_read_failure("There was no valid data read from this file");
+    // Where rows were refused, the first says why none was taken.
+    report_read_failure(
+        "There was no valid data read from this file" +
+        (call.first_refusal.empty() ? std::string() : " (" + call.first_refusal + ")"));
     call.status = -1;
     return;
   }

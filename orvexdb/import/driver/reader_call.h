@@ -34,6 +34,9 @@ struct ReaderCall {
   // Rows of a column file that were not stored, each named in the text pane (or counted
   // there) with why; the import summary reports them.
   int32_t refused_rows = 0;
+  // The first such row's line in the pane ("Line N refused: why"), so that a file none of
+  // whose rows was taken can say why.
+  std::string first_refusal;
   // The header scan of a column file: the line it stopped at, and why it refused.
   std::string current_line;
   std::string error_text;

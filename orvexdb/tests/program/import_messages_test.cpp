@@ -72,6 +72,21 @@ TEST_F(ImportMessagesTest, AFileThatCannotBeReadSaysWhy) {
   EXPECT_EQ(unit_questions_, 0);
 }
 
+// A file none of whose rows could be taken names the first row refused and why: here
+// decimal commas in a file whose columns are parted by ";".
+TEST_F(ImportMessagesTest, AFileWithNoRowTakenNamesTheFirstRowRefused) {
+  write_file("commas.csv",
+             "Syscal export\nLINE 100N\nSpa.1;Spa.2;Spa.3;Spa.4;Rho;M;Vp;In\n"
+             "0,00;1,00;3,00;4,00;294,56;1,52;-1270,656;325,250\n"
+             "0,00;1,00;4,00;5,00;267,33;1,09;-461,287;325,250\n");
+  import_own({"commas.csv"});
+  EXPECT_EQ(prompt_->texts(),
+            std::vector<std::string>{"Data import failed: There was no valid data read from this "
+                                     "file (Line 4 refused: column 2 (Spa.2) holds 00;1, which "
+                                     "is not a number)"});
+  EXPECT_EQ(readings(), 0);
+}
+
 TEST_F(ImportMessagesTest, EachFileCountsItsOwnReadings) {
   write_copy("small.bin", "iris-prosys/small_data.bin");
   write_file("empty.bin", "");

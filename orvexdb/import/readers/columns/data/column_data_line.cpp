@@ -335,6 +335,7 @@ class LineDecoder {
   // Step H.
   void end_of_line() {
     if (message_.empty()) return;
+    if (call_.first_refusal.empty()) call_.first_refusal = message_;
     if (call_.action != kImport && !dump_reader_state().import_listing_text.empty())
       flush_listing(PaneFlush::Append);
     import_window_state().text_pane += message_ + "\r\n";
