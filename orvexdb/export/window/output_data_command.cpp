@@ -196,9 +196,6 @@ bool run_output_data(OutputWindow& window) {
 
   if (writer.reads(OutputOption::Rounding) && !check_mesh_rounding(window, writer)) return false;
 
-  db::append_audit_record("Output", util::util_state().user_name,
-                          "Data output in " + format_text + " format to: " + options.output_folder);
-
   if (writer.reads(OutputOption::LineEntry)) {
     if (c.line_number.index < 0)
       return refuse("You have not specified which line number to export");
@@ -215,6 +212,10 @@ bool run_output_data(OutputWindow& window) {
       writer.reads(OutputOption::InversionErrors) &&
       (!writer.reads(OutputOption::Res3dinvParameters) || options.res3d_include_errors != 0);
   if (errors_used && window.check_errors() < 0) return false;
+
+  // Only a press that gets past every check runs: a refused one is no output to record.
+  db::append_audit_record("Output", util::util_state().user_name,
+                          "Data output in " + format_text + " format to: " + options.output_folder);
 
   OutputRequest request;
   request.output_folder = options.output_folder;

@@ -1,7 +1,8 @@
 // "Output Data" of the output window: reads every option into output_options(),
 // refuses an incomplete or inconsistent choice with one message, prepares the output
 // folder (with a copy of the survey database when asked), writes the inversion
-// definitions and the audit row, and runs the one writer of the chosen format.
+// definitions, and, once every check has passed, the audit row and the one writer of the
+// chosen format.
 #pragma once
 
 #include "export/window/output_window.h"
@@ -9,7 +10,8 @@
 namespace orvex::output {
 
 // Each press runs every step from the start. A refusal keeps what the steps before it
-// changed (options, settings, the folder, "Orvexdb_output.inp", the audit row); a
+// changed (options, settings, the folder, "Orvexdb_output.inp"); the audit row is written
+// only once every check has passed, for a press that runs its writer; a
 // failure of any step or writer shows "An error occurred while outputting the data: "
 // and its description once.
 void output_data_command(OutputWindow& window);

@@ -277,17 +277,59 @@ TEST_F(OutputDataTest, EachFormatRunsItsOneWriterAfterWritingTheDefinitions) {
   }
 }
 
-TEST_F(OutputDataTest, RefusalsAfterTheDefinitionsKeepTheFileAndTheAuditRow) {
-  // UBC IP2D over all lines without line folders: definitions and audit row, then the
-  // refusal.
-  ready(Code::UbcIp2d);
-  window.controls.line_number.index = 0;
-  window.controls.command.output_line_to_directory = 0;
-  EXPECT_EQ(press(), std::vector<std::string>{
-                         "You can only export All Lines for UBC 2D data output when outputting "
-                         "to a directory"});
-  EXPECT_EQ(calls, std::vector<std::string>{});
-  EXPECT_EQ(saved_definitions, std::vector<std::string>{inp()});
+TEST_F(OutputDataTest, RefusalsAfterTheDefinitionsKeepTheFileAndWriteNoAuditRow) {
+  // The checks that come after the definitions: each keeps the file it wrote, but a
+  // refused press is no output and leaves no "Data output in" row.
+  struct LateRefusal {
+    const char* name;
+    Code code;
+    std::function<void(OutputDataTest&)> change;
+    const char* message;
+  };
+  const LateRefusal cases[] = {
+      {"no line", Code::Res2dinv, [](auto& t) { t.window.controls.line_number.index = -1; },
+       "You have not specified which line number to export"},
+      {"no window set", Code::Zonge, [](auto& t) { t.window.controls.time_windows.index = -1; },
+       "You have not specified which time windows to use"},
+      {"map coordinates", Code::UbcIp2d,
+       [](auto& t) { t.window.controls.output_coordinates.index = 1; },
+       "You can only export UBC 2D data using Local coordinates"},
+      {"all lines without folders", Code::UbcIp2d,
+       [](auto& t) {
+         t.window.controls.line_number.index = 0;
+         t.window.controls.command.output_line_to_directory = 0;
+       },
+       "You can only export All Lines for UBC 2D data output when outputting to a directory"},
+      {"Res3dinv options", Code::Res3dinv,
+       [](auto& t) {
+         t.window.controls.command.res3d_uniform_mesh = 1;
+         t.window.controls.command.res3d_trapezoidal_mesh = 1;
+       },
+       "The uniform mesh option is not valid when creating a trapezoidal mesh"},
+      {"inversion errors", Code::Res2dinv,
+       [](auto& t) { t.window.controls.errors.mx_percent = "x"; }, nullptr},
+  };
+  for (const LateRefusal& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh(c.code);
+    c.change(*this);
+    const size_t audit_count = audit_rows().size();
+    const std::vector<std::string> shown = press();
+    ASSERT_EQ(shown.size(), 1u);
+    if (c.message) {
+      EXPECT_EQ(shown[0], c.message);
+    }
+    EXPECT_EQ(calls, std::vector<std::string>{});
+    EXPECT_EQ(saved_definitions, std::vector<std::string>{inp()});
+    EXPECT_EQ(audit_rows().size(), audit_count);
+  }
+
+  // The same press with the choice mended runs, and records its one row.
+  fresh(Code::UbcIp2d);
+  const size_t before_run = audit_rows().size();
+  EXPECT_EQ(press(), std::vector<std::string>{});
+  EXPECT_EQ(calls, std::vector<std::string>{std::string("UBC IP2D:") + kOneLine});
+  ASSERT_EQ(audit_rows().size(), before_run + 1);
   EXPECT_EQ(
       audit_rows().back(),
       std::make_pair(std::string("Output"), "Data output in UBC IP2D format to: " + out_ + "/"));
