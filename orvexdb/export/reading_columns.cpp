@@ -92,6 +92,8 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(ReadingColumn::C
     "ContactResistance",
     "Tau",
     "Mx",
+    "MxStart",
+    "MxEnd",
     "TotalChargeability",
     "MxModel",
     "MxError",

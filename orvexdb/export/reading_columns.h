@@ -99,6 +99,8 @@ enum class ReadingColumn {
   ContactResistance,
   Tau,
   Mx,
+  MxStart,
+  MxEnd,
   TotalChargeability,
   MxModel,
   MxError,

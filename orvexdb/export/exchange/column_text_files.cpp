@@ -22,7 +22,8 @@ std::string exchange_title_line(const ExchangeLine& line) {
   const ExchangeRunValues& run = *line.run;
   const processing::TimeWindowSet& windows = processing::current_window_set();
   return exchange_title_line(run.database_path, util::program_version, run.today, run.survey_type,
-                             code_number(run.code), windows.MxStart, windows.MxEnd);
+                             code_number(run.code), windows.MxStart, windows.MxEnd,
+                             run.chosen_windows);
 }
 
 LineHeaderValues line_header_values(const ExchangeLine& line) {

@@ -62,14 +62,15 @@ std::string dipole_part(double dipole) {
 
 std::string exchange_title_line(std::string_view database_path, const util::ProgramVersion& version,
                                 double date, int32_t survey_type, int32_t format_code,
-                                float mx_start, float mx_end) {
+                                float mx_start, float mx_end, std::string_view chosen_note) {
   std::string t =
       "IP DATA FROM : " +
       std::string(kestrine::base::trim_blanks(kestrine::paths::file_name_of_path(database_path))) +
       " (Orvexdb  V" + std::to_string(version.major) + "." + number_text(version.minor, "00") +
       "." + std::to_string(version.revision) + ") " + util::numeric_date_text(date);
   if (survey_type != SurveyType::Csem && format_code != code_number(OutputFormatCode::AsegEsf))
-    t += " Mx start = " + number_text(mx_start, "0") + " Mx end = " + number_text(mx_end, "0");
+    t += " Mx start = " + number_text(mx_start, "0") + " Mx end = " + number_text(mx_end, "0") +
+         std::string(chosen_note);
   return t;
 }
 

@@ -13,10 +13,11 @@
 namespace orvex::output {
 
 // "IP DATA FROM : survey.mdb (Orvexdb  V2.05.17) 03/04/2012", and " Mx start = 580 Mx
-// end = 1850" unless the survey is CSEM or the file ASEG ESF.
+// end = 1850" unless the survey is CSEM or the file ASEG ESF, followed by the note of an
+// interval or window set the user chose for the export.
 std::string exchange_title_line(std::string_view database_path, const util::ProgramVersion& version,
                                 double date, int32_t survey_type, int32_t format_code,
-                                float mx_start, float mx_end);
+                                float mx_start, float mx_end, std::string_view chosen_note = {});
 
 // What a line header names.
 struct LineHeaderValues {

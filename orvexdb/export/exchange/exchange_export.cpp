@@ -8,6 +8,7 @@
 #include "export/exchange/line_record_finishing.h"
 #include "export/exchange/line_side_files.h"
 #include "export/exchange/tem_text_files.h"
+#include "export/export_chargeability.h"
 #include "export/output_file_names.h"
 #include "export/output_window_state.h"
 #include "export/selection/output_selection_state.h"
@@ -19,6 +20,7 @@
 #include "base/scoped_flag.h"
 #include "base/text.h"
 #include "dao/layer_state.h"
+#include "dao/transaction.h"
 #include "db/db_helpers.h"
 #include "db/readings/survey_types.h"
 #include "db/survey_database.h"
@@ -27,6 +29,7 @@
 #include "processing/decay/decay_outputs.h"
 #include "processing/nodes/checked_nodes.h"
 #include "processing/processing_state.h"
+#include "processing/window_sets/window_rows.h"
 #include "prompt/prompt.h"
 #include "util/runtime/event_pump.h"
 #include "util/util_state.h"
@@ -37,6 +40,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace orvex::output {
@@ -102,6 +106,13 @@ class ExchangeRun {
         db_(db::survey_database().database) {}
 
   OutputStatus run() {
+    // Lines written with their readings' own window set change the current set: the
+    // window's comes back for its next press.
+    struct KeptWindowSet {
+      processing::TimeWindowSet set = processing::current_window_set();
+      ~KeptWindowSet() { processing::current_window_set() = set; }
+    } const kept;
+    window_set_ = kept.set;
     try {
       return run_stages();
     } catch (const std::exception& e) {
@@ -187,6 +198,32 @@ class ExchangeRun {
         remove_output_file(p);
   }
 
+  // The window set most of the line's readings use, with the Mx interval most of them
+  // were processed with, becomes the current set: its windows are the line's decay times.
+  // A line whose readings hold no stored set keeps the window's.
+  void use_line_windows(Recordset& selection) {
+    ReadingsWindowsTally tally;
+    {
+      const ReadingColumns cols(selection);
+      kestrine::dao::Transaction reading(db_);
+      for (selection.MoveFirst(); !selection.IsEOF(); selection.MoveNext()) tally.add(cols);
+      reading.commit();
+      selection.MoveFirst();
+    }
+    processing::TimeWindowSet& current = processing::current_window_set();
+    current = window_set_;
+    const int32_t id = tally.set_id();
+    if (id < 0) return;
+    Recordset sets = db::open_kept(db_, "SELECT * FROM [Output Time Windows]");
+    sets.FindFirst("ID = ?", {kestrine::dao::Value(id)});
+    if (sets.NoMatch()) return;
+    const std::optional<processing::TimeWindowSet> row = processing::read_window_row(sets, false);
+    if (!row) return;
+    current = *row;
+    if (const auto interval = tally.interval())
+      std::tie(current.MxStart, current.MxEnd) = *interval;
+  }
+
   // Stage 1: the run's values.
   void set_up() {
     stage_ = 1;
@@ -196,6 +233,7 @@ class ExchangeRun {
     run_.null_text = std::string(format_.null_text);
     run_.database_path = db::survey_database().path;
     run_.today = request_.helpers.now();
+    run_.chosen_windows = choices_.selection.chosen_windows;
     run_.all_lines = !request_.line_pair && request_.line_entry == kAllLines;
     run_.data_sense_chosen = choices_.selection.condition.data_sense_chosen;
     run_.data_sense_data = choices_.selection.condition.data_sense_data;
@@ -219,6 +257,7 @@ class ExchangeRun {
     ctx_.elevations = &elevations_;
     ctx_.use_output_transform = s.use_output_transform;
     ctx_.resistivity_only = s.resistivity_only;
+    ctx_.readings_own_windows = s.readings_own_windows;
     ctx_.output_transform = s.output_transform;
     // TEM and RIP lines go to writers of their own, which take every field.
     ctx_.fields = tem() || rip() ? LineEntryFields{} : format_.entry_fields;
@@ -441,6 +480,9 @@ class ExchangeRun {
     OutputElevationList& elevations = elevations_;
     elevations.clear();
     elevations.rows.reserve(static_cast<std::size_t>(maxdata));
+    if (choices_.selection.readings_own_windows && !tem() &&
+        run_.data_type != db::DataType::FrequencyDomain)
+      use_line_windows(selection);
     if (run_.data_type == db::DataType::FrequencyDomain && !rip()) {
       Recordset window_sets = db::open_kept(db_, "SELECT * FROM [Output Time Windows]");
       line.window_sets =
@@ -615,6 +657,7 @@ class ExchangeRun {
   kestrine::dao::Database& db_;
   ExchangeRunValues run_;
   LineMatrixContext ctx_;
+  processing::TimeWindowSet window_set_;  // the window's set, for lines of no stored set
   LineQueryInputs query_;
   int32_t stage_ = 1;
   std::string chnode_;

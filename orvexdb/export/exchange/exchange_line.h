@@ -63,6 +63,8 @@ struct ExchangeRunValues {
   int32_t lines_written = 0;
   std::string database_path;
   double today = 0;  // the run's date, for the title lines
+  // The title's note where the user chose the Mx interval or the window set (else empty).
+  std::string chosen_windows;
   bool all_lines = false;
   bool data_sense_chosen = false;
   int32_t data_sense_data = -999;

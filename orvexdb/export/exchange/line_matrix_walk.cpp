@@ -1,6 +1,7 @@
 #include "export/exchange/line_matrix_walk.h"
 
 #include "base/angles.h"
+#include "export/export_chargeability.h"
 #include "export/output_window_state.h"
 #include "export/reading_columns.h"
 #include "export/selection/output_geometry_helpers.h"
@@ -480,10 +481,10 @@ class LineWalk {
     if (o_.output_inversion_results) {
       mx = cols_.number_or(C::Mx, -99999);
     } else {
-      float m = 0, total = 0, first_secondary = 0;
-      processing::process_reading_decay(1, rs_, decay_columns_, o_.output_emc, windows_.MxStart,
-                                        windows_.MxEnd, m, total, first_secondary, 0,
-                                        window_count(), output_data_);
+      const ReadingChargeability c = export_chargeability(
+          rs_, decay_columns_, cols_, {windows_.MxStart, windows_.MxEnd, ctx_.readings_own_windows},
+          o_.output_emc, window_count(), output_data_);
+      const float m = c.mx, total = c.total;
       const double stored_mx = cols_.number_or(C::Mx, -99999);
       const double stored_total = cols_.number_or(C::TotalChargeability, -99999);
       mx = m;

@@ -42,6 +42,9 @@ struct LineMatrixContext {
   // no points.
   LineDataMatrix* matrix = nullptr;
   OutputElevationList* elevations = nullptr;
+  // Each reading's Mx over its own interval (export_chargeability); otherwise over the
+  // current window set's.
+  bool readings_own_windows = false;
   // The entry fields the line's writer writes; the others stay as a new entry has them.
   LineEntryFields fields{};
 };

@@ -365,11 +365,10 @@ class OldRes3dLoader {
       }
     }
     if (!use_ip) return;
-    float mx = -9999, total = -9999, first_voltage = 0;
     processing::DecayOutputs unused;
-    processing::process_reading_decay(
-        static_cast<int16_t>(processing::DecayAction::RecalculateOnly), rs, decay_columns_,
-        o_.output_emc, c_.mx_start, c_.mx_end, mx, total, first_voltage, 0, 0, unused);
+    const ReadingChargeability c =
+        export_chargeability(rs, decay_columns_, f_, c_.mx_interval(), o_.output_emc, 0, unused);
+    const float mx = c.mx, total = c.total;
     const bool frequency =
         c_.condition.current_data_type == db::code(db::DataType::FrequencyDomain);
     const double value = frequency && o_.fundamental_cr_data == 1 ? total : mx;

@@ -4,6 +4,7 @@
 // and the extents of what was selected.
 #pragma once
 
+#include "export/export_chargeability.h"
 #include "export/selection/output_reading_record.h"
 #include "export/selection/output_selection_state.h"
 #include "export/selection/selection_condition.h"
@@ -30,6 +31,14 @@ struct SelectionChoices {
   double clip_min_x = 0, clip_max_x = 0, clip_min_y = 0, clip_max_y = 0;
   // The Mx interval (ms) of the current time-window set.
   float mx_start = 0, mx_end = 0;
+  // Each reading is written over its own Mx interval and each line with the window set its
+  // readings use: the window still shows what the readings hold. Otherwise every reading
+  // over mx_start to mx_end, and `chosen_windows` says so in the files that name the
+  // interval.
+  bool readings_own_windows = false;
+  std::string chosen_windows;
+
+  ExportMxInterval mx_interval() const { return {mx_start, mx_end, readings_own_windows}; }
 };
 
 struct SelectionResult {

@@ -29,6 +29,9 @@ SelectionChoices selection_choices(const OutputWindow& window, const processing:
   s.output_transform = window.output_transform;
   s.mx_start = processing::current_window_set().MxStart;
   s.mx_end = processing::current_window_set().MxEnd;
+  // A window the load has not filled holds what its caller put in it.
+  s.readings_own_windows = window.readings_windows.filled && window.shows_readings_windows();
+  s.chosen_windows = window.chosen_windows_note();
   return s;
 }
 

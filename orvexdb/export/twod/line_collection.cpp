@@ -125,6 +125,9 @@ class LineCollector {
     show_progress();
     if (by_stations_) set_order(stations_.order());
     rs_.Close();
+    // The pair's files name the interval most of its readings were processed with.
+    twod_export_state().pair_mx_interval =
+        window_.readings_own_windows ? windows_.interval() : std::nullopt;
   }
 
  private:
@@ -208,6 +211,7 @@ class LineCollector {
     fill_record(r, survey_type);
     add_values(r, current, vp, rho, use_res, use_ip);
     add_elevations(r);
+    if (use_ip) windows_.add(cols_);
     ++line_.accepted_count;
   }
 
@@ -496,11 +500,10 @@ class LineCollector {
   }
 
   void add_ip(OutputReadingRecord& r) {
-    float mx = -9999, total = -9999, first_voltage = 0;
     processing::DecayOutputs unused;
-    processing::process_reading_decay(
-        static_cast<int16_t>(processing::DecayAction::RecalculateOnly), rs_, decay_columns_,
-        o_.output_emc, window_.mx_start, window_.mx_end, mx, total, first_voltage, 0, 0, unused);
+    const ReadingChargeability c = export_chargeability(
+        rs_, decay_columns_, cols_, window_.mx_interval(), o_.output_emc, 0, unused);
+    const float mx = c.mx, total = c.total;
     const bool frequency =
         window_.condition.current_data_type == db::code(db::DataType::FrequencyDomain);
     double value = mx;
@@ -557,6 +560,7 @@ class LineCollector {
   // The records' order is kept by their stations until a row needs the walk.
   StationOrder stations_;
   bool by_stations_ = true;
+  ReadingsWindowsTally windows_;  // the taken IP readings' window sets and intervals
   // The columns the decay engine reads, found once for the walk.
   db::FieldOrder decay_columns_;
 };

@@ -6,6 +6,8 @@
 #include "export/selection/select_output_dataset.h"
 
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,14 @@ inline constexpr int32_t max_line_nodes = 64384;
 struct TwoDExportState {
   // The window's lists, tree, data and array types, clip limits and Mx window.
   SelectionChoices window;
+  // The interval most IP readings of the pair being written were processed with, where
+  // the export writes the readings' own (the collection sets it); none: the window's.
+  std::optional<std::pair<float, float>> pair_mx_interval;
+
+  // The Mx interval the pair's files name, and the note of a chosen one.
+  std::pair<float, float> named_mx_interval() const {
+    return pair_mx_interval.value_or(std::make_pair(window.mx_start, window.mx_end));
+  }
 };
 
 TwoDExportState& twod_export_state();

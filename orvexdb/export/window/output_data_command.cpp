@@ -224,6 +224,7 @@ bool run_output_data(OutputWindow& window) {
       static_cast<std::size_t>(c.line_number.index) <= c.line_entries.size())
     request.line_pair = c.line_entries[static_cast<std::size_t>(c.line_number.index) - 1];
   twod_export_state().window = selection_choices(window, window.site_map.tree);
+  twod_export_state().pair_mx_interval.reset();
   request.use_old_routines = command.use_old_versions == 1;
   request.window = &window;
   request.helpers = window.helpers();

@@ -82,6 +82,8 @@ void OutputWindow::line_number_click() {
   const OutputWriter* w = chosen_writer();
   controls.visible.line_options =
       controls.line_number.index <= 0 && w != nullptr && w->shows(OutputOption::LineEntry);
+  // The line's own set and interval, unless the user has chosen others.
+  if (readings_windows.filled && shows_readings_windows()) show_readings_windows();
 }
 
 void OutputWindow::data_type_click() {

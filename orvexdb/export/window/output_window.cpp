@@ -7,7 +7,9 @@
 #include "db/readings/survey_types.h"
 #include "db/survey_recordsets.h"
 #include "export/output_window_state.h"
+#include "export/export_chargeability.h"
 #include "export/output_writer_table.h"
+#include "export/window/output_entries.h"
 #include "import/em_averaging/em_average_upkeep.h"
 #include "paths/path_names.h"
 #include "processing/window_sets/window_rows.h"
@@ -26,6 +28,7 @@
 #include <filesystem>
 #include <system_error>
 #include <string_view>
+#include <tuple>
 
 namespace orvex::output {
 
@@ -310,6 +313,7 @@ bool OutputWindow::run_load(OutputSurveyTree& tree, const processing::NodeTree* 
 
   load_step = 10;
   fill_window_sets();
+  keep_readings_windows();
 
   load_step = 11;
   fill_output_window_sets();
@@ -426,6 +430,70 @@ void OutputWindow::fill_window_sets() {
     }
   }
   if (chosen >= 0) select(controls.time_windows, chosen);
+}
+
+void OutputWindow::keep_readings_windows() {
+  readings_windows = {true, controls.time_windows.chosen_data(), controls.mx_start,
+                      controls.mx_end};
+}
+
+void OutputWindow::show_readings_windows() {
+  const int32_t line = controls.line_number.index;
+  if (line < 1 || line > static_cast<int32_t>(controls.line_entries.size())) {
+    fill_window_sets();
+    keep_readings_windows();
+    return;
+  }
+  const OutputLineEntry& entry = controls.line_entries[static_cast<size_t>(line - 1)];
+  ReadingsWindowsTally tally;
+  auto number = [](const Value& v) {
+    return v.is_null() ? std::nullopt : std::optional<double>(v.as_double());
+  };
+  for (Recordset rs = survey_db().OpenRecordset(
+           "SELECT TimeWindows, MxStart, MxEnd, COUNT(*) AS numWin FROM [Readings Data Table] "
+           "WHERE RxLine = ? AND TxLine = ? AND TimeWindows IS NOT NULL "
+           "GROUP BY TimeWindows, MxStart, MxEnd",
+           {Value(entry.RxLine), Value(entry.TxLine)});
+       !rs.IsEOF(); rs.MoveNext())
+    tally.add(rs.Fields(0).value().as_long(), number(rs.Fields(1).value()),
+              number(rs.Fields(2).value()), rs.Fields("numWin").value().as_long());
+  const int32_t set_id = tally.set_id();
+  for (size_t i = 0; i < controls.time_windows.items.size(); ++i) {
+    if (controls.time_windows.items[i].data != set_id) continue;
+    select(controls.time_windows, static_cast<int32_t>(i));
+    processing::TimeWindowSet& set = processing::current_window_set();
+    if (const auto interval = tally.interval(); interval && set.ID == set_id) {
+      std::tie(set.MxStart, set.MxEnd) = *interval;
+      controls.mx_start = kestrine::base::fixed_text(set.MxStart, 3);
+      controls.mx_end = kestrine::base::fixed_text(set.MxEnd, 3);
+    }
+    break;
+  }
+  keep_readings_windows();
+}
+
+bool OutputWindow::shows_readings_windows() const {
+  if (!readings_windows.filled) return false;
+  // Readings without a stored set have nothing of their own to differ from.
+  if (readings_windows.set_id < 0) return true;
+  if (controls.time_windows.chosen_data() != readings_windows.set_id) return false;
+  const auto same = [](std::string_view shown, std::string_view kept) {
+    const std::optional<double> a = entry_value(shown), b = entry_value(kept);
+    return a && b && *a == *b;
+  };
+  return same(controls.mx_start, readings_windows.mx_start) &&
+         same(controls.mx_end, readings_windows.mx_end);
+}
+
+std::string OutputWindow::chosen_windows_note() const {
+  if (!readings_windows.filled || shows_readings_windows()) return {};
+  if (controls.time_windows.chosen_data() != readings_windows.set_id) {
+    std::string name = controls.time_windows.text();
+    if (!name.empty() && name.front() == '*') name.erase(0, 1);
+    return " (windows \"" + name +
+           "\" and Mx interval chosen for this output, not the readings' own)";
+  }
+  return " (Mx interval chosen for this output, not the readings' own)";
 }
 
 void OutputWindow::fill_output_window_sets() {

@@ -248,10 +248,28 @@ class OutputWindow {
   // The load step that was reached last (1 to 21), for the failure message.
   int32_t load_step = 0;
 
+  // The window set (the time-window list's item data) and Mx interval the window showed
+  // as the readings' own, filled by the load and again for the line chosen.
+  struct ReadingsWindows {
+    bool filled = false;
+    int32_t set_id = -1;  // -1: the readings hold no stored set
+    std::string mx_start, mx_end;
+  };
+  ReadingsWindows readings_windows;
+  // The set and interval chosen are still those the window showed as the readings' own:
+  // the export writes every reading with its own. Otherwise they are the user's choice,
+  // which chosen_windows_note() describes for the files that name the interval.
+  bool shows_readings_windows() const;
+  std::string chosen_windows_note() const;
+
  private:
   bool run_load(OutputSurveyTree& tree, const processing::NodeTree* main_tree);
   void fill_line_list();
   void fill_window_sets();
+  // The set and Mx interval of the chosen line's readings (all readings for "All Lines"),
+  // shown and kept as the readings' own.
+  void show_readings_windows();
+  void keep_readings_windows();
   void fill_output_window_sets();
   void fill_dipoles();
   void move_centre(double& centre, double extent, int32_t value, int32_t& bar);

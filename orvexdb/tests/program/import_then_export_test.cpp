@@ -10,6 +10,7 @@
 #include "export/window/output_data_command.h"
 #include "export/window/output_window.h"
 #include "processing/nodes/node_tree.h"
+#include "processing/window_sets/window_rows.h"
 
 #include "desktop/desktop.h"
 #include "prompt/scripted_prompt.h"
@@ -17,6 +18,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <system_error>
+#include <sstream>
+#include <fstream>
+#include <cmath>
+#include <charconv>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -211,6 +217,191 @@ TEST_F(ImportThenExportTest, EveryFormatRunsWithoutOpeningTheSurveyAgain) {
   EXPECT_EQ(data_files,
             (std::vector<std::string>{"Line_0N.dat", "dd_p1_1_nor_0N.dat", "ip_data_normal_0N.dat",
                                       "ip_l1_1_mg_0N.dat", "rollalong_profile_1_0N.dat"}));
+}
+
+// The numbers of a written line, split at blanks.
+std::vector<double> line_numbers(const std::string& line) {
+  std::vector<double> numbers;
+  std::istringstream words(line);
+  for (std::string w; words >> w;) {
+    double v = 0;
+    const auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
+    numbers.push_back(ec == std::errc() && end == w.data() + w.size() ? v : -1e300);
+  }
+  return numbers;
+}
+
+std::vector<std::string> file_lines(const fs::path& file) {
+  std::vector<std::string> lines;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// Two surveys of two window sets, the second with more readings: the window opens on the
+// set most readings use, and shows the first line's own once that line is chosen. Its
+// Res2dinv IP and Zonge chargeability are the Mx stored with its readings and the Zonge
+// decay times those of its own windows; a set and interval chosen on purpose are written
+// as chosen, said so in the title, and leave the stored Mx as it was.
+TEST_F(ImportThenExportTest, ALineIsWrittenWithTheWindowsAndMxOfItsOwnReadings) {
+  prompt_->queue_input("Prosys 20 windows");
+  kestrine::prompt::install_prompt(std::make_shared<LineNameAnswers>(prompt_));
+  import_files({"iris-prosys/dd_p1_1_nor.bin", "iris-prosys/ip_l1_1_mg.bin"});
+  kestrine::prompt::install_prompt(prompt_);
+  ASSERT_EQ(readings(), 1402 + 2720);
+
+  auto stored_mx = [&] {
+    std::vector<double> mx;
+    auto rs = db().OpenRecordset("SELECT Mx FROM [Readings Data Table] WHERE RxLine = '0N'");
+    for (; !rs.IsEOF(); rs.MoveNext()) mx.push_back(rs.Fields(0).value().as_double());
+    std::sort(mx.begin(), mx.end());
+    return mx;
+  };
+  const std::vector<double> stored = stored_mx();
+  ASSERT_EQ(stored.size(), 1402u);
+  auto set_row = [&](const std::string& name) {
+    auto rs = db().OpenRecordset("SELECT * FROM [Output Time Windows]");
+    EXPECT_TRUE(processing::find_window_row(rs, name));
+    return processing::read_window_row(rs, false).value_or(processing::TimeWindowSet{});
+  };
+  const processing::TimeWindowSet own = set_row("Prosys 20 windows");
+  const processing::TimeWindowSet other = set_row("ELREC 2 second uniform 80");
+  ASSERT_NE(own.NumWindows, other.NumWindows);
+
+  output::reset_output_window_state();
+  output::OutputWindow window;
+  TickedOutputTree tree;
+  window.load(tree, nullptr);
+  window.site_map.tree = &tree;
+  output::OutputWindowControls& c = window.controls;
+  EXPECT_EQ(c.time_windows.text(), "*ELREC 2 second uniform 80");
+  // Every reading a record of its own, whatever its Mx.
+  c.command.output_average = 0;
+  c.command.positive_mx = 0;
+  c.command.coordinate_rounding_x = "1";
+  c.command.coordinate_rounding_y = "1";
+  if (c.output_coordinates.index < 0) window.select(c.output_coordinates, 0);
+  auto press = [&](output::OutputFormatCode code, const std::string& folder) {
+    c.command.output_format.index = output::code_number(code);
+    window.output_format_click();
+    fs::create_directories(path(folder));
+    c.output_folder = path(folder);
+    auto quiet = std::make_shared<kestrine::prompt::ScriptedPrompt>();
+    kestrine::prompt::install_prompt(quiet);
+    output::output_data_command(window);
+    kestrine::prompt::install_prompt(prompt_);
+    EXPECT_EQ(quiet->texts().empty() ? std::string() : quiet->texts().back(),
+              "Data output complete");
+    return fs::path(path(folder)) /
+           (code == output::OutputFormatCode::Zonge ? "Line_0N.avg" : "Line_0N.dat");
+  };
+  // The IP of each datum of a Res2dinv file, its header's IP window and its title.
+  struct Res2dIp {
+    std::vector<double> ip;
+    std::string window, title;
+  };
+  auto res2d_ip = [&](const fs::path& file) {
+    Res2dIp r;
+    const std::vector<std::string> text = file_lines(file);
+    if (text.empty()) return r;
+    r.title = text.front();
+    for (size_t i = 0; i + 1 < text.size(); ++i)
+      if (text[i] == "mV/V") r.window = text[i + 1];
+    for (const std::string& l : text) {
+      const std::vector<double> n = line_numbers(l);
+      const size_t electrodes = n.empty() ? 0 : static_cast<size_t>(n[0]);
+      if (electrodes < 2 || electrodes > 4 || n.size() != 1 + 2 * electrodes + 4) continue;
+      r.ip.push_back(n[3 + 2 * electrodes]);
+    }
+    std::sort(r.ip.begin(), r.ip.end());
+    return r;
+  };
+  auto all_within = [](const std::vector<double>& written, const std::vector<double>& expected) {
+    if (written.size() != expected.size()) return false;
+    for (size_t i = 0; i < written.size(); ++i)
+      if (std::abs(written[i] - expected[i]) > 0.0051) return false;
+    return true;
+  };
+
+  // Every line at once, into a folder each: the first line still with its own.
+  c.line_number.index = 0;
+  window.line_number_click();
+  c.command.output_line_to_directory = 1;
+  c.command.output_separate_line = 1;
+  fs::path all_lines_file;
+  for (const auto& e : fs::recursive_directory_iterator(
+           press(output::OutputFormatCode::Res2dinv, "all_res2d").parent_path()))
+    if (e.path().filename() == "Line_0N.dat") all_lines_file = e.path();
+  const Res2dIp every_line = res2d_ip(all_lines_file);
+  EXPECT_EQ(every_line.window, "0.300,1.260");
+  EXPECT_TRUE(all_within(every_line.ip, stored));
+
+  const std::vector<std::string> lines = c.line_number.texts();
+  const auto line = std::find(lines.begin(), lines.end(), " Rx: 0N Tx: 0N");
+  ASSERT_NE(line, lines.end());
+  c.line_number.index = static_cast<int32_t>(line - lines.begin());
+  window.line_number_click();
+  EXPECT_EQ(c.time_windows.text(), "*Prosys 20 windows");
+  EXPECT_EQ(c.mx_start, "300.000");
+  EXPECT_EQ(c.mx_end, "1560.000");
+
+  const Res2dIp res2d = res2d_ip(press(output::OutputFormatCode::Res2dinv, "own_res2d"));
+  EXPECT_EQ(res2d.title.substr(res2d.title.find(" Mx start")), " Mx start = 300 Mx end = 1560");
+  EXPECT_EQ(res2d.window, "0.300,1.260");
+  EXPECT_TRUE(all_within(res2d.ip, stored));
+
+  // Zonge AVG: one line a window of the line's own set, its times from the set's first
+  // delay and widths, its chargeability the stored Mx.
+  const std::vector<std::string> avg =
+      file_lines(press(output::OutputFormatCode::Zonge, "own_avg"));
+  ASSERT_GT(avg.size(), 3u);
+  EXPECT_EQ(avg[0].substr(avg[0].find(" Mx start")), " Mx start = 300 Mx end = 1560");
+  const size_t n = static_cast<size_t>(own.NumWindows);
+  ASSERT_EQ((avg.size() - 3) % n, 0u);
+  EXPECT_EQ((avg.size() - 3) / n, 1402u);
+  std::vector<double> times, avg_mx;
+  for (size_t k = 3; k < avg.size(); ++k) {
+    const std::vector<double> v = line_numbers(avg[k]);
+    ASSERT_EQ(v.size(), 14u) << avg[k];
+    if (k < 3 + n) times.push_back(v[12]);
+    if ((k - 3) % n == 0) avg_mx.push_back(v[8]);
+  }
+  std::vector<double> own_times;
+  float t = own.FirstDelay - own.Widths[0] / 2;
+  for (size_t i = 0; i < n; ++i) {
+    own_times.push_back(std::round((t + own.Widths[i] / 2) * 10) / 10);
+    t += own.Widths[i];
+  }
+  EXPECT_EQ(times, own_times);
+  std::sort(avg_mx.begin(), avg_mx.end());
+  EXPECT_TRUE(all_within(avg_mx, stored));
+
+  // The other set and its interval chosen on purpose.
+  const std::vector<std::string> sets = c.time_windows.texts();
+  const auto chosen = std::find(sets.begin(), sets.end(), "*ELREC 2 second uniform 80");
+  ASSERT_NE(chosen, sets.end());
+  window.select(c.time_windows, static_cast<int32_t>(chosen - sets.begin()));
+  c.mx_start = "340";
+  c.mx_end = "1600";
+  const Res2dIp picked = res2d_ip(press(output::OutputFormatCode::Res2dinv, "chosen_res2d"));
+  EXPECT_EQ(picked.title.substr(picked.title.find(" Mx start")),
+            " Mx start = 340 Mx end = 1600 (windows \"ELREC 2 second uniform 80\" and Mx interval "
+            "chosen for this output, not the readings' own)");
+  EXPECT_EQ(picked.window, "0.340,1.260");
+  EXPECT_EQ(picked.ip.size(), stored.size());
+  EXPECT_FALSE(all_within(picked.ip, stored));
+  EXPECT_EQ(stored_mx(), stored);
+
+  // A window opened again shows the readings' own, not what was chosen before.
+  output::OutputWindow again;
+  again.load(tree, nullptr);
+  again.controls.line_number.index = c.line_number.index;
+  again.line_number_click();
+  EXPECT_EQ(again.controls.time_windows.text(), "*Prosys 20 windows");
+  EXPECT_EQ(again.controls.mx_start, "300.000");
 }
 
 }  // namespace

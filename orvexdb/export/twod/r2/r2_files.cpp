@@ -59,10 +59,11 @@ using kestrine::base::one_decimal;
 std::string r2_title_line(std::string_view kind, double now) {
   const std::string database(
       kestrine::base::trim_blanks(kestrine::paths::file_name_of_path(db::survey_database().path)));
-  const SelectionChoices& window = twod_export_state().window;
+  const TwoDExportState& s = twod_export_state();
+  const auto [mx_start, mx_end] = s.named_mx_interval();
   return std::string(kind) + database + " (Orvexdb  V" + whole(util::program_version.major) + "." +
          number_text(util::program_version.minor, "00") + ") " + util::numeric_date_text(now) +
-         " Mx start = " + whole(window.mx_start) + " Mx end = " + whole(window.mx_end);
+         " Mx start = " + whole(mx_start) + " Mx end = " + whole(mx_end) + s.window.chosen_windows;
 }
 
 std::string r2_resistance_text(double value) { return number_text(value, "0.0000E+"); }

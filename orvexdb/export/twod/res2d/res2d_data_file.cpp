@@ -112,8 +112,9 @@ class Res2dFile {
       file.write_line("1");
       file.write_line("Chargeability");
       file.write_line("mV/V");
-      file.write_line(number_text(s.window.mx_start / 1000.0, "0.000") + "," +
-                      number_text((s.window.mx_end - s.window.mx_start) / 1000.0, "0.000"));
+      const auto [mx_start, mx_end] = s.named_mx_interval();
+      file.write_line(number_text(mx_start / 1000.0, "0.000") + "," +
+                      number_text((mx_end - mx_start) / 1000.0, "0.000"));
     }
     if (pair_.crosshole) {
       write_holes(file);
@@ -283,7 +284,8 @@ std::string res2d_title_line(double now) {
   return "Res2DInv data file: " + database + " (" + util::program_executable_name + "  V" +
          std::to_string(util::program_version.major) + "." +
          number_text(util::program_version.minor, "00") + ") " + util::numeric_date_text(now) +
-         " Mx start = " + whole(s.window.mx_start) + " Mx end = " + whole(s.window.mx_end);
+         " Mx start = " + whole(s.named_mx_interval().first) +
+         " Mx end = " + whole(s.named_mx_interval().second) + s.window.chosen_windows;
 }
 
 std::vector<std::string> res2d_array_lines(const OutputSelectionState& records,
