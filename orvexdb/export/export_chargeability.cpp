@@ -9,11 +9,9 @@
 namespace orvex::output {
 
 ReadingChargeability export_chargeability(kestrine::dao::Recordset& rs,
-                                          db::FieldOrder& decay_columns,
-                                          const ReadingColumns& cols,
+                                          db::FieldOrder& decay_columns, const ReadingColumns& cols,
                                           const ExportMxInterval& interval, int32_t output_emc,
-                                          int32_t output_count,
-                                          processing::DecayOutputs& outputs) {
+                                          int32_t output_count, processing::DecayOutputs& outputs) {
   float start = interval.start, end = interval.end;
   if (interval.readings_own) {
     const std::optional<double> own_start = cols.optional_number(ReadingColumn::MxStart);
@@ -24,9 +22,9 @@ ReadingChargeability export_chargeability(kestrine::dao::Recordset& rs,
     }
   }
   ReadingChargeability c;
-  processing::process_reading_decay(
-      static_cast<int16_t>(processing::DecayAction::RecalculateOnly), rs, decay_columns,
-      output_emc, start, end, c.mx, c.total, c.first_secondary_voltage, 0, output_count, outputs);
+  processing::process_reading_decay(static_cast<int16_t>(processing::DecayAction::RecalculateOnly),
+                                    rs, decay_columns, output_emc, start, end, c.mx, c.total,
+                                    c.first_secondary_voltage, 0, output_count, outputs);
   const bool time_domain =
       cols.number_or(ReadingColumn::DataType, 0) != db::code(db::DataType::FrequencyDomain);
   if (interval.readings_own && time_domain && output_emc != 1) {

@@ -33,18 +33,16 @@ struct ReadingChargeability {
 // its last recalculation gave it): a recalculation of the file's windows differs from the
 // instrument's own figure in the last digits.
 ReadingChargeability export_chargeability(kestrine::dao::Recordset& rs,
-                                          db::FieldOrder& decay_columns,
-                                          const ReadingColumns& cols,
+                                          db::FieldOrder& decay_columns, const ReadingColumns& cols,
                                           const ExportMxInterval& interval, int32_t output_emc,
-                                          int32_t output_count,
-                                          processing::DecayOutputs& outputs);
+                                          int32_t output_count, processing::DecayOutputs& outputs);
 
 // The window set and Mx interval most of a line's readings hold, counted reading by
 // reading (or by groups of readings that hold the same).
 class ReadingsWindowsTally {
  public:
-  void add(std::optional<int32_t> set, std::optional<double> mx_start,
-           std::optional<double> mx_end, int32_t count = 1);
+  void add(std::optional<int32_t> set, std::optional<double> mx_start, std::optional<double> mx_end,
+           int32_t count = 1);
   // The reading's TimeWindows, MxStart and MxEnd.
   void add(const ReadingColumns& cols);
   // The set most readings use, a tie keeping the lower ID; -1 when none holds one.

@@ -82,8 +82,23 @@ void OutputWindow::line_number_click() {
   const OutputWriter* w = chosen_writer();
   controls.visible.line_options =
       controls.line_number.index <= 0 && w != nullptr && w->shows(OutputOption::LineEntry);
-  // The line's own set and interval, unless the user has chosen others.
-  if (readings_windows.filled && shows_readings_windows()) show_readings_windows();
+  if (!readings_windows.filled) return;
+  // The line's own set and interval are shown, unless the user has chosen others: those
+  // stay, and are now told from the new line's own.
+  if (shows_readings_windows()) {
+    show_readings_windows();
+    return;
+  }
+  const ListControl chosen = controls.time_windows;
+  const std::string mx_start = controls.mx_start, mx_end = controls.mx_end;
+  const processing::TimeWindowSet set = processing::current_window_set();
+  const std::vector<float> edges = output_window_state().window_edges;
+  show_readings_windows();
+  controls.time_windows = chosen;
+  controls.mx_start = mx_start;
+  controls.mx_end = mx_end;
+  processing::current_window_set() = set;
+  output_window_state().window_edges = edges;
 }
 
 void OutputWindow::data_type_click() {

@@ -324,6 +324,78 @@ TEST_F(OutputWindowLoadTest, ChosenSetFillsTheMxBoxesAndTheCurrentSet) {
   EXPECT_EQ(processing::current_window_set().MxEnd, 650.0f);
 }
 
+// The window shows the set and interval of the readings it exports: the set most readings
+// use, and for a chosen line that line's own. What the user then changes is the user's
+// choice, kept over a change of line and named for the files.
+TEST_F(OutputWindowLoadTest, TheWindowsShownAreTheReadingsOwnUntilTheUserChoosesOthers) {
+  const int32_t a = add_window_set("A", 100, 900);
+  const int32_t b = add_window_set("B", 200, 800);
+  auto reading = [&](const char* line, int32_t set, double start, double end) {
+    add_output_reading({{"TimeWindows", Value(set)},
+                        {"SurveyType", Value(int32_t(1))},
+                        {"RxLine", Value(line)},
+                        {"TxLine", Value(line)},
+                        {"MxStart", Value(start)},
+                        {"MxEnd", Value(end)}});
+  };
+  // Line 1N: mostly set A over 300 to 700; line 2N, the larger, set B.
+  reading("1N", a, 300, 700);
+  reading("1N", a, 300, 700);
+  reading("1N", a, 120, 700);
+  reading("1N", b, 200, 800);
+  for (int i = 0; i < 5; ++i) reading("2N", b, 200, 800);
+  OutputWindow& w = load();
+  OutputWindowControls& c = w.controls;
+  EXPECT_EQ(c.time_windows.text(), "*B");
+  EXPECT_EQ(c.mx_start, "200.000");
+  EXPECT_TRUE(w.shows_readings_windows());
+  EXPECT_EQ(w.chosen_windows_note(), "");
+
+  const std::vector<std::string> lines = c.line_number.texts();
+  ASSERT_EQ(lines, (std::vector<std::string>{"All Lines", " Rx: 1N Tx: 1N", " Rx: 2N Tx: 2N"}));
+  c.line_number.index = 1;
+  w.line_number_click();
+  EXPECT_EQ(c.time_windows.text(), "*A");
+  EXPECT_EQ(c.mx_start, "300.000");
+  EXPECT_EQ(c.mx_end, "700.000");
+  EXPECT_EQ(processing::current_window_set().ID, a);
+  EXPECT_EQ(processing::current_window_set().MxStart, 300.0f);
+  EXPECT_TRUE(w.shows_readings_windows());
+  c.line_number.index = 0;
+  w.line_number_click();
+  EXPECT_EQ(c.time_windows.text(), "*B");
+  EXPECT_EQ(c.mx_end, "800.000");
+
+  // The same numbers typed otherwise are still the readings' own.
+  c.line_number.index = 1;
+  w.line_number_click();
+  c.mx_start = "300";
+  EXPECT_TRUE(w.shows_readings_windows());
+
+  // Another interval, then another set: the user's, and a change of line keeps them.
+  c.mx_start = "350";
+  EXPECT_FALSE(w.shows_readings_windows());
+  EXPECT_EQ(w.chosen_windows_note(),
+            " (Mx interval chosen for this output, not the readings' own)");
+  c.line_number.index = 2;
+  w.line_number_click();
+  EXPECT_EQ(c.time_windows.text(), "*A");
+  EXPECT_EQ(c.mx_start, "350");
+  w.select(c.time_windows, 1);
+  EXPECT_EQ(c.time_windows.text(), "*B");
+  EXPECT_TRUE(w.shows_readings_windows());
+  c.line_number.index = 1;
+  w.line_number_click();
+  w.select(c.time_windows, 1);
+  EXPECT_EQ(w.chosen_windows_note(),
+            " (windows \"B\" and Mx interval chosen for this output, not the readings' own)");
+
+  // A window loaded again starts from the readings' own.
+  OutputWindow& again = load();
+  EXPECT_EQ(again.controls.time_windows.text(), "*B");
+  EXPECT_TRUE(again.shows_readings_windows());
+}
+
 TEST_F(OutputWindowLoadTest, StoredUbc2dSettingsAreRestored) {
   struct Case {
     const char* name;

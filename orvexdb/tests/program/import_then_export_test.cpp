@@ -326,18 +326,50 @@ TEST_F(ImportThenExportTest, ALineIsWrittenWithTheWindowsAndMxOfItsOwnReadings) 
     return true;
   };
 
+  // Zonge AVG: one line a window of the line's own set, its times from the set's first
+  // delay and widths, its chargeability the stored Mx.
+  const size_t n = static_cast<size_t>(own.NumWindows);
+  std::vector<double> own_times;
+  float t = own.FirstDelay - own.Widths[0] / 2;
+  for (size_t i = 0; i < n; ++i) {
+    own_times.push_back(std::round((t + own.Widths[i] / 2) * 10) / 10);
+    t += own.Widths[i];
+  }
+  auto expect_own_avg = [&](const fs::path& file) {
+    SCOPED_TRACE(file.string());
+    const std::vector<std::string> avg = file_lines(file);
+    ASSERT_GT(avg.size(), 3u);
+    EXPECT_EQ(avg[0].substr(avg[0].find(" Mx start")), " Mx start = 300 Mx end = 1560");
+    ASSERT_EQ((avg.size() - 3) % n, 0u);
+    EXPECT_EQ((avg.size() - 3) / n, 1402u);
+    std::vector<double> times, avg_mx;
+    for (size_t k = 3; k < avg.size(); ++k) {
+      const std::vector<double> v = line_numbers(avg[k]);
+      ASSERT_EQ(v.size(), 14u) << avg[k];
+      if (k < 3 + n) times.push_back(v[12]);
+      if ((k - 3) % n == 0) avg_mx.push_back(v[8]);
+    }
+    EXPECT_EQ(times, own_times);
+    std::sort(avg_mx.begin(), avg_mx.end());
+    EXPECT_TRUE(all_within(avg_mx, stored));
+  };
+  auto line_file = [](const fs::path& folder, const std::string& name) {
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+      if (e.path().filename() == name) return e.path();
+    return fs::path();
+  };
+
   // Every line at once, into a folder each: the first line still with its own.
   c.line_number.index = 0;
   window.line_number_click();
   c.command.output_line_to_directory = 1;
   c.command.output_separate_line = 1;
-  fs::path all_lines_file;
-  for (const auto& e : fs::recursive_directory_iterator(
-           press(output::OutputFormatCode::Res2dinv, "all_res2d").parent_path()))
-    if (e.path().filename() == "Line_0N.dat") all_lines_file = e.path();
-  const Res2dIp every_line = res2d_ip(all_lines_file);
+  const Res2dIp every_line = res2d_ip(line_file(
+      press(output::OutputFormatCode::Res2dinv, "all_res2d").parent_path(), "Line_0N.dat"));
   EXPECT_EQ(every_line.window, "0.300,1.260");
   EXPECT_TRUE(all_within(every_line.ip, stored));
+  expect_own_avg(
+      line_file(press(output::OutputFormatCode::Zonge, "all_avg").parent_path(), "Line_0N.avg"));
 
   const std::vector<std::string> lines = c.line_number.texts();
   const auto line = std::find(lines.begin(), lines.end(), " Rx: 0N Tx: 0N");
@@ -353,31 +385,7 @@ TEST_F(ImportThenExportTest, ALineIsWrittenWithTheWindowsAndMxOfItsOwnReadings) 
   EXPECT_EQ(res2d.window, "0.300,1.260");
   EXPECT_TRUE(all_within(res2d.ip, stored));
 
-  // Zonge AVG: one line a window of the line's own set, its times from the set's first
-  // delay and widths, its chargeability the stored Mx.
-  const std::vector<std::string> avg =
-      file_lines(press(output::OutputFormatCode::Zonge, "own_avg"));
-  ASSERT_GT(avg.size(), 3u);
-  EXPECT_EQ(avg[0].substr(avg[0].find(" Mx start")), " Mx start = 300 Mx end = 1560");
-  const size_t n = static_cast<size_t>(own.NumWindows);
-  ASSERT_EQ((avg.size() - 3) % n, 0u);
-  EXPECT_EQ((avg.size() - 3) / n, 1402u);
-  std::vector<double> times, avg_mx;
-  for (size_t k = 3; k < avg.size(); ++k) {
-    const std::vector<double> v = line_numbers(avg[k]);
-    ASSERT_EQ(v.size(), 14u) << avg[k];
-    if (k < 3 + n) times.push_back(v[12]);
-    if ((k - 3) % n == 0) avg_mx.push_back(v[8]);
-  }
-  std::vector<double> own_times;
-  float t = own.FirstDelay - own.Widths[0] / 2;
-  for (size_t i = 0; i < n; ++i) {
-    own_times.push_back(std::round((t + own.Widths[i] / 2) * 10) / 10);
-    t += own.Widths[i];
-  }
-  EXPECT_EQ(times, own_times);
-  std::sort(avg_mx.begin(), avg_mx.end());
-  EXPECT_TRUE(all_within(avg_mx, stored));
+  expect_own_avg(press(output::OutputFormatCode::Zonge, "own_avg"));
 
   // The other set and its interval chosen on purpose.
   const std::vector<std::string> sets = c.time_windows.texts();
