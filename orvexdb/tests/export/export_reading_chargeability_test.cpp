@@ -41,8 +41,7 @@ TEST_F(ReadingChargeabilityTest, TheStoredMxOrTheReadingsOwnIntervalUnlessAnothe
       {"chosen: over the export's, the stored Mx aside", false, Value(10.0), Value(30.0),
        Value(3.14), 1, 0, 4},
       // Three windows are no frequency decay: the engine's missing value stays.
-      {"frequency domain: the engine's", true, Value(10.0), Value(30.0), Value(3.14), 2, 0,
-       -9999},
+      {"frequency domain: the engine's", true, Value(10.0), Value(30.0), Value(3.14), 2, 0, -9999},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -71,21 +70,25 @@ TEST(ReadingsWindowsTallyTest, TheSetMostReadingsUseWithItsMostUsedInterval) {
   using Interval = std::optional<std::pair<float, float>>;
   struct Case {
     const char* name;
-    std::vector<std::tuple<std::optional<int32_t>, std::optional<double>, std::optional<double>,
-                           int32_t>>
+    std::vector<
+        std::tuple<std::optional<int32_t>, std::optional<double>, std::optional<double>, int32_t>>
         uses;
     int32_t set;
     Interval interval;
   };
   const Case cases[] = {
       {"none", {}, -1, std::nullopt},
-      {"readings without a set count for none", {{std::nullopt, 100.0, 200.0, 5}}, -1,
+      {"readings without a set count for none",
+       {{std::nullopt, 100.0, 200.0, 5}},
+       -1,
        std::nullopt},
       {"the larger set, its own interval",
        {{3, 100.0, 200.0, 2}, {5, 300.0, 400.0, 1}, {5, 350.0, 400.0, 2}},
        5,
        std::make_pair(350.0f, 400.0f)},
-      {"a tie keeps the lower set", {{7, 100.0, 200.0, 2}, {4, 300.0, 400.0, 2}}, 4,
+      {"a tie keeps the lower set",
+       {{7, 100.0, 200.0, 2}, {4, 300.0, 400.0, 2}},
+       4,
        std::make_pair(300.0f, 400.0f)},
       {"an empty or reversed interval is none",
        {{2, 0.0, 200.0, 4}, {2, 300.0, 100.0, 3}, {2, std::nullopt, 100.0, 3}, {2, 10.0, 20.0, 1}},

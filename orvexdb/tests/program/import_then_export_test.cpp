@@ -3,6 +3,7 @@
 // as the plot-point upkeep of an open places it, with its map positions filled.
 #include "../support/real_import_test_support.h"
 #include "../support/scripted_file_dialogs.h"
+#include "support/file_bytes.h"
 
 #include "commands/plot_point_upkeep.h"
 #include "export/output_format_code.h"
@@ -20,7 +21,6 @@
 #include <algorithm>
 #include <system_error>
 #include <sstream>
-#include <fstream>
 #include <cmath>
 #include <charconv>
 #include <filesystem>
@@ -100,14 +100,19 @@ class ImportThenExportTest : public RealImportTest {
     return rs.Fields(0).value().as_long();
   }
 
+  // The window loaded afresh on the tree, every node ticked.
+  static void load_window(output::OutputWindow& window, TickedOutputTree& tree) {
+    output::reset_output_window_state();
+    window.load(tree, nullptr);
+    window.site_map.tree = &tree;
+  }
+
   // What one press of "Output Data" showed for the format, with the window's defaults
   // and every node ticked. The file names the writers propose are taken as they stand.
   std::vector<std::string> export_texts(output::OutputFormatCode code) {
-    output::reset_output_window_state();
     output::OutputWindow window;
     TickedOutputTree tree;
-    window.load(tree, nullptr);
-    window.site_map.tree = &tree;
+    load_window(window, tree);
     output::OutputWindowControls& c = window.controls;
     c.command.output_format.index = output::code_number(code);
     window.output_format_click();
@@ -231,16 +236,6 @@ std::vector<double> line_numbers(const std::string& line) {
   return numbers;
 }
 
-std::vector<std::string> file_lines(const fs::path& file) {
-  std::vector<std::string> lines;
-  std::ifstream in(file);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
-
 // Two surveys of two window sets, the second with more readings: the window opens on the
 // set most readings use, and shows the first line's own once that line is chosen. Its
 // Res2dinv IP and Zonge chargeability are the Mx stored with its readings and the Zonge
@@ -271,11 +266,9 @@ TEST_F(ImportThenExportTest, ALineIsWrittenWithTheWindowsAndMxOfItsOwnReadings) 
   const processing::TimeWindowSet other = set_row("ELREC 2 second uniform 80");
   ASSERT_NE(own.NumWindows, other.NumWindows);
 
-  output::reset_output_window_state();
   output::OutputWindow window;
   TickedOutputTree tree;
-  window.load(tree, nullptr);
-  window.site_map.tree = &tree;
+  load_window(window, tree);
   output::OutputWindowControls& c = window.controls;
   EXPECT_EQ(c.time_windows.text(), "*ELREC 2 second uniform 80");
   // Every reading a record of its own, whatever its Mx.
@@ -305,7 +298,8 @@ TEST_F(ImportThenExportTest, ALineIsWrittenWithTheWindowsAndMxOfItsOwnReadings) 
   };
   auto res2d_ip = [&](const fs::path& file) {
     Res2dIp r;
-    const std::vector<std::string> text = file_lines(file);
+    const std::vector<std::string> text =
+        kestrine::testing::crlf_lines(kestrine::testing::file_bytes(file));
     if (text.empty()) return r;
     r.title = text.front();
     for (size_t i = 0; i + 1 < text.size(); ++i)
@@ -337,7 +331,8 @@ TEST_F(ImportThenExportTest, ALineIsWrittenWithTheWindowsAndMxOfItsOwnReadings) 
   }
   auto expect_own_avg = [&](const fs::path& file) {
     SCOPED_TRACE(file.string());
-    const std::vector<std::string> avg = file_lines(file);
+    const std::vector<std::string> avg =
+        kestrine::testing::crlf_lines(kestrine::testing::file_bytes(file));
     ASSERT_GT(avg.size(), 3u);
     EXPECT_EQ(avg[0].substr(avg[0].find(" Mx start")), " Mx start = 300 Mx end = 1560");
     ASSERT_EQ((avg.size() - 3) % n, 0u);
@@ -405,7 +400,7 @@ TEST_F(ImportThenExportTest, ALineIsWrittenWithTheWindowsAndMxOfItsOwnReadings) 
 
   // A window opened again shows the readings' own, not what was chosen before.
   output::OutputWindow again;
-  again.load(tree, nullptr);
+  load_window(again, tree);
   again.controls.line_number.index = c.line_number.index;
   again.line_number_click();
   EXPECT_EQ(again.controls.time_windows.text(), "*Prosys 20 windows");
