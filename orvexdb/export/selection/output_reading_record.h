@@ -43,6 +43,11 @@ struct OutputReadingRecord {
   int32_t ResErrorCount = 0;
   double ResError = 0;
   int16_t ResErrorAssigned = 0;
+  // Vp / current of each reading whose resistivity went into the record and that holds a
+  // voltage: their sum while the rows are read, their mean once finalised (of a downhole
+  // reciprocal pair, the smaller ratio). A rejected resistivity never enters it.
+  int32_t NormalisedVpCount = 0;
+  double NormalisedVp = 0;
   int32_t IPCount = 0;
   double Mx = 0;
   int32_t MxErrorCount = 0;

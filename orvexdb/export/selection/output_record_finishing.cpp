@@ -72,6 +72,7 @@ void finalise_output_records(OutputSelectionState& selection, int32_t count,
     if (r.VpCount == 0) continue;
     r.Vp /= r.VpCount;
     r.Current /= static_cast<float>(r.VpCount);
+    if (r.NormalisedVpCount > 0) r.NormalisedVp /= r.NormalisedVpCount;
     if (r.ResCount >= 1) finalise_resistivity(r, ignore_stored);
     if (r.IPCount > 0 && !resistivity_only && (o.positive_mx_only == 0 || r.Mx > 0)) {
       finalise_ip(r, ignore_stored);

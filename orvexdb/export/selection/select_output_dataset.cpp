@@ -22,6 +22,7 @@
 #include "util/runtime/event_pump.h"
 #include "prompt/prompt.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <exception>
@@ -193,8 +194,11 @@ class Selection {
     const int32_t k = record_for_row();
     OutputReadingRecord& r = output_record(state_, k);
     fill_record(r);
-    add_voltage(r, survey_type, current, vp);
-    add_resistivity(r, use_res, rho);
+    const bool reciprocal = is_type(survey_type, db::SurveyType::DownholePolePole) &&
+                            o_.output_average == 1 && o_.combine_reciprocals == 1;
+    add_voltage(r, reciprocal, current, vp);
+    if (add_resistivity(r, use_res, rho) && !vp.is_null())
+      add_normalised_voltage(r, reciprocal, vp.as_double() / current.as_double());
     add_ip(r, use_ip, current, vp);
     return k;
   }
@@ -325,13 +329,12 @@ class Selection {
     return v.as_double();
   }
 
-  void add_voltage(OutputReadingRecord& r, int32_t survey_type, const Value& current,
-                   const Value& vp) {
+  // `reciprocal`: the row is of a downhole pole-pole pair whose reciprocals combine.
+  void add_voltage(OutputReadingRecord& r, bool reciprocal, const Value& current, const Value& vp) {
     if (vp.is_null()) return;
     const double i = required(current, "TransmitterCurrent");
     const double v = vp.as_double();
-    if (is_type(survey_type, db::SurveyType::DownholePolePole) && o_.output_average == 1 &&
-        o_.combine_reciprocals == 1 && r.VpCount == 1) {
+    if (reciprocal && r.VpCount == 1) {
       // Of a reciprocal pair the reading with the smaller ratio gives the voltage.
       if (v / i < r.Vp / r.Current) {
         r.Current = static_cast<float>(i);
@@ -344,9 +347,21 @@ class Selection {
     r.Vp += v;
   }
 
-  void add_resistivity(OutputReadingRecord& r, int16_t use_res, const Value& rho) {
+  // The reading's own ratio, as its resistivity joins the record; the voltage summed
+  // above takes in readings whose resistivity was rejected.
+  static void add_normalised_voltage(OutputReadingRecord& r, bool reciprocal, double ratio) {
+    if (reciprocal && r.NormalisedVpCount == 1) {
+      r.NormalisedVp = std::min(r.NormalisedVp, ratio);
+      return;
+    }
+    ++r.NormalisedVpCount;
+    r.NormalisedVp += ratio;
+  }
+
+  // True when the row's resistivity went into the record.
+  bool add_resistivity(OutputReadingRecord& r, int16_t use_res, const Value& rho) {
     // An unset resistivity (below -9990) beside a valid voltage is no value to average.
-    if (rho.is_null() || !use_res || rho.as_double() < -9990) return;
+    if (rho.is_null() || !use_res || rho.as_double() < -9990) return false;
     ++r.ResCount;
     r.Resistivity += rho.as_double();
     const Value error = f_.value(C::ApparentResistivityError);
@@ -355,6 +370,7 @@ class Selection {
       r.ResError += error.as_double();
     }
     append_id(r.ResReadingIDs, state_.selected_row_ids.back());
+    return true;
   }
 
   void add_ip(OutputReadingRecord& r, int16_t use_ip, const Value& current, const Value& vp) {

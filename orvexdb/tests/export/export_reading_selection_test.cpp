@@ -370,6 +370,7 @@ TEST_F(ReadingSelectionTest, DownholeReciprocalPairKeepsTheSmallerRatioAndSumsRe
   ASSERT_EQ(run().numOutputData, 1);
   EXPECT_EQ(record(1).Vp, 60);
   EXPECT_EQ(record(1).Current, 1);
+  EXPECT_EQ(record(1).NormalisedVp, 60);  // the UBC 3-D DC value follows the same rule
   EXPECT_EQ(record(1).ResCount, 2);
   EXPECT_EQ(record(1).Resistivity, 60);
 }

@@ -242,6 +242,44 @@ TEST_F(Dcip3dExportTest, StationTriangulationGivesTheSurfaceAndDepthIndexOfEvery
 
 // A run keeps nothing of the run before it: a second run of either writer in the same
 // process writes the same files. The title lines carry the time and are left out.
+// Repeats averaged into one datum: a reading whose resistivity is rejected stays out of
+// the DC value, and the usable repeats give the mean of their own Vp / current (the UBC
+// 2-D and Res2dinv writers' mean of the usable repeats), not the sum of the voltages
+// over the sum of the currents.
+TEST_F(Dcip3dExportTest, DcValuesAreTheMeanRatioOfTheUsableRepeats) {
+  output_options().output_average = 1;
+  survey_lines();  // each geometry twice: ReadingIDs 1 and 4, 2 and 5, 3 and 6 on 200N
+  const auto set = [this](int32_t id, const std::string& columns) {
+    db().Execute("UPDATE [Readings Data Table] SET " + columns + " WHERE ReadingID = ?",
+                 {Value(id)});
+  };
+  set(1, "UseRes = 0, PrimaryVoltage = -3506.5");
+  set(4, "PrimaryVoltage = -2604.4");
+  set(2, "PrimaryVoltage = 100, TransmitterCurrent = 1000");
+  set(5, "PrimaryVoltage = 300, TransmitterCurrent = 500");
+  struct Datum {
+    const char* ids;    // the readings whose resistivity the datum holds
+    const char* value;  // its DC value
+  };
+  const Datum expected[] = {{"4", "-2.6044E+0"}, {"2,5", "3.5000E-1"}, {"3,6", "1.0000E-1"}};
+  for (const bool old_routines : {false, true}) {
+    SCOPED_TRACE(old_routines ? "older writer" : "current writer");
+    ASSERT_EQ(run(old_routines), OutputStatus::Written)
+        << ::testing::PrintToString(prompt_->texts());
+    for (const char* file : {"vp3d.obs", "VP_data_import.dat"}) {
+      SCOPED_TRACE(file);
+      std::map<std::string, std::string> values;  // by the datum's reading IDs
+      for (const std::string& line : lines(file)) {
+        std::istringstream in(line);
+        std::vector<std::string> words;
+        for (std::string w; in >> w;) words.push_back(w);
+        if (words.size() > 6 && words[words.size() - 3] == "!") values[words.back()] = words[4];
+      }
+      for (const Datum& d : expected) EXPECT_EQ(values[d.ids], d.value) << d.ids;
+    }
+  }
+}
+
 TEST_F(Dcip3dExportTest, ASecondRunOfEitherWriterWritesTheSameFiles) {
   survey_lines();
   const auto take_files = [this] {

@@ -44,6 +44,8 @@ OutputReadingRecord obs_record(double x, double y = 0) {
   r.TxLine = r.Tx2Line = r.RxLine = r.Rx2Line = "100N";
   r.Vp = 100;
   r.Current = 1000;
+  r.NormalisedVpCount = 1;
+  r.NormalisedVp = r.Vp / r.Current;
   r.Resistivity = 50;
   r.ResErrorCount = 0;
   r.ResError = 6;
@@ -283,6 +285,7 @@ TEST_F(Dcip3dObsTest, ValuesErrorsAndNumbering) {
     error_definitions().fix_vp_sign = static_cast<int16_t>(c.fix_vp_sign);
     OutputReadingRecord r = obs_record(0);
     r.Vp = c.vp;
+    r.NormalisedVp = c.vp / r.Current;
     r.Mx = c.mx;
     r.MxError = c.mx_error;
     r.ResErrorCount = c.res_error_count;
@@ -319,6 +322,7 @@ TEST_F(Dcip3dObsTest, TheVpSignFollowsTheGeometryWhenAsked) {
   OutputReadingRecord negative_g = obs_record(0);
   std::swap(negative_g.P1X, negative_g.P2X);
   negative_g.Vp = -40;
+  negative_g.NormalisedVp = -0.04;
   OutputReadingRecord zero_g = obs_record(0);
   zero_g.C1X = -10;
   zero_g.C2X = 10;
@@ -326,10 +330,13 @@ TEST_F(Dcip3dObsTest, TheVpSignFollowsTheGeometryWhenAsked) {
   zero_g.P1Y = -5;
   zero_g.P2Y = 5;
   zero_g.Vp = 40;
+  zero_g.NormalisedVp = 0.04;
   set_records({negative_g, zero_g});
   run();
   EXPECT_EQ(output_record(selection, 1).Vp, 40);
   EXPECT_EQ(output_record(selection, 2).Vp, -40);
+  EXPECT_EQ(output_record(selection, 1).NormalisedVp, 0.04);
+  EXPECT_EQ(output_record(selection, 2).NormalisedVp, -0.04);
   error_definitions().fix_vp_sign = 0;
   output_record(selection, 1).Vp = -40;
   run();

@@ -65,6 +65,10 @@ std::string whole_text(int64_t n) { return std::to_string(n); }
 // files leave it out, as they leave out a record whose IP was rejected.
 constexpr double kMissingIp = -999;
 bool ip_value(const OutputReadingRecord& r) { return r.UseIP != 0 && r.Mx > kMissingIp; }
+// The DC datum is the mean Vp / current of the readings whose resistivity is in use, as
+// the 2-D writers average their usable repeats; a record whose usable readings hold no
+// voltage has none.
+bool dc_value(const OutputReadingRecord& r) { return r.UseRes != 0 && r.NormalisedVpCount > 0; }
 
 // The files of a run, each closed with what it holds when the run ends, however.
 class Dcip3dRunFiles {
@@ -223,7 +227,7 @@ class Dcip3dObsRun {
   }
 
   static void count_record(const OutputReadingRecord& r, int32_t& numres, int32_t& numip) {
-    if (r.UseRes != 0) ++numres;
+    if (dc_value(r)) ++numres;
     if (ip_value(r)) ++numip;
   }
 
@@ -273,7 +277,7 @@ class Dcip3dObsRun {
     }
     for (int32_t k = first; k <= last; ++k) {
       OutputReadingRecord& r = output_record(selection_, k);
-      if (r.UseReading == 0 || (r.UseRes == 0 && !ip_value(r))) continue;
+      if (r.UseReading == 0 || (!dc_value(r) && !ip_value(r))) continue;
       write_receiver(r, c1, c2, tx_text, numResTot, numIPTot);
     }
   }
@@ -305,17 +309,24 @@ class Dcip3dObsRun {
                                     dcip3d_coordinate_field(r.C1) + dcip3d_coordinate_field(r.C2) +
                                     dcip3d_coordinate_field(r.P1) + dcip3d_coordinate_field(r.P2) +
                                     tx_text + rx_text;
+    const bool dc = dc_value(r);
     const bool ip = ip_value(r) && !resistivity_only_;
-    if (r.UseRes != 0)
-      files_.vp_lookup->write_line(lookup_lead + dcip3d_coordinate_field(r.Resistivity));
+    if (dc) files_.vp_lookup->write_line(lookup_lead + dcip3d_coordinate_field(r.Resistivity));
     if (ip) files_.ip_lookup->write_line(lookup_lead + dcip3d_coordinate_field(r.Mx));
     add_location_row(r, c1, c2, p1, p2);
 
-    if (r.UseRes != 0) {
-      if (vp_sign_from_geometry_ && ((g >= 0 && r.Vp > 0) || (g < 0 && r.Vp < 0))) r.Vp = -r.Vp;
-      // The division would otherwise give an infinite value that the files would carry.
+    if (dc) {
+      if (vp_sign_from_geometry_) {
+        // The sign opposite to G; the record keeps it.
+        const auto opposite_to_g = [g](double& v) {
+          if ((g >= 0 && v > 0) || (g < 0 && v < 0)) v = -v;
+        };
+        opposite_to_g(r.Vp);
+        opposite_to_g(r.NormalisedVp);
+      }
+      // A record without a current holds no measured datum.
       if (r.Current == 0) throw std::domain_error("Division by zero: a reading has no current");
-      const double value = r.Vp / r.Current;
+      const double value = r.NormalisedVp;
       const double error =
           r.ResErrorCount > 0 ? std::fabs(f * r.ResError) : std::fabs(r.ResError / 1000);
       const std::string data =
@@ -386,7 +397,7 @@ int32_t dcip3d_data_count(const OutputSelectionState& selection, bool resistivit
   for (int32_t k = 1; k <= count; ++k) {
     const OutputReadingRecord& r = output_record(selection, k);
     if (r.UseReading == 0) continue;
-    n += (r.UseRes != 0 ? 1 : 0) + (ip_value(r) && !resistivity_only ? 1 : 0);
+    n += (dc_value(r) ? 1 : 0) + (ip_value(r) && !resistivity_only ? 1 : 0);
   }
   return n;
 }

@@ -29,8 +29,8 @@ Dcip3dObsFileNames dcip3d_obs_file_names(const UBC3DInversionDefinitions& defini
 std::string dcip3d_coordinate_header(bool depth_mode);
 
 // The data lines the files would hold from the selected records: a DC line for each
-// record flagged with a resistivity, an IP line (unless `resistivity_only`) for each
-// one with a chargeability that is no missing marker.
+// record flagged with a resistivity whose readings hold a voltage, an IP line (unless
+// `resistivity_only`) for each one with a chargeability that is no missing marker.
 int32_t dcip3d_data_count(const OutputSelectionState& selection, bool resistivity_only);
 
 // Writes the files from records 1 to output_reading_count of the selection, reading
