@@ -51,9 +51,29 @@ ElectrodePoints written_electrodes(const OutputReadingRecord& r, bool holes) {
   return e;
 }
 
-// Whether the record gives a data line: flagged for output, with a geometric term.
+// A reading line's value is the record's resistivity, except for resistances, lines of
+// drillhole electrodes and vector pairs, which take their readings' voltage and current.
+bool value_from_resistivity(bool holes) {
+  const OutputOptions& o = output_options();
+  return o.output_secondary == 0 && o.res3d_vector_data == 0 && !holes;
+}
+
+// Why the record gives no data line; None when it gives one.
+Res3dLeftOut::Reason left_out_reason(const OutputReadingRecord& r, bool holes) {
+  using Reason = Res3dLeftOut::Reason;
+  // With a voltage, the selection flags every record with a resistivity or an IP.
+  if (r.UseReading == 0) return r.VpCount == 0 ? Reason::NoVoltage : Reason::NoResistivity;
+  // The sum of no resistivity is no value to write.
+  const bool from_voltage = !value_from_resistivity(holes) && r.VpCount > 0;
+  if (r.ResCount == 0 && !from_voltage) return Reason::NoResistivity;
+  if (res3d_geometric_term(written_electrodes(r, holes), holes) == 0)
+    return Reason::NoGeometricTerm;
+  return Reason::None;
+}
+
+// Whether the record gives a data line.
 bool writable(const OutputReadingRecord& r, bool holes) {
-  return r.UseReading != 0 && res3d_geometric_term(written_electrodes(r, holes), holes) != 0;
+  return left_out_reason(r, holes) == Res3dLeftOut::Reason::None;
 }
 
 void add_location_row(InversionLocationRows& rows, const OutputReadingRecord& r,
@@ -106,10 +126,8 @@ class DataSection {
     for (int32_t i = 1; i <= count_; ++i) {
       OutputReadingRecord& r = output_record(state_.selection, i);
       const ElectrodePoints e = written_electrodes(r);
-      if (res3d_geometric_term(e, holes_) != 0)
-        add_location_row(rows, r, e);
-      else
-        r.UseReading = 0;
+      if (res3d_geometric_term(e, holes_) != 0) add_location_row(rows, r, e);
+      if (!writable(r, holes_)) r.UseReading = 0;
       if (r.UseReading != 0) ++readings;
     }
     rows.finish();
@@ -266,6 +284,30 @@ int32_t res3d_data_count(const Res3dRun& run) {
   for (int32_t i = 1; i <= count; ++i)
     n += writable(output_record(run.selection, i), holes) ? 1 : 0;
   return n;
+}
+
+Res3dLeftOut res3d_left_out(const Res3dRun& run) {
+  const bool holes = res3d_drillholes_loaded();
+  Res3dLeftOut out;
+  const int32_t count = run.selection.output_reading_count;
+  for (int32_t i = 1; i <= count; ++i)
+    ++out.counts[static_cast<std::size_t>(left_out_reason(output_record(run.selection, i), holes))];
+  return out;
+}
+
+std::string res3d_left_out_text(const Res3dLeftOut& left_out) {
+  using Reason = Res3dLeftOut::Reason;
+  const std::pair<Reason, const char*> reasons[] = {
+      {Reason::NoVoltage, "without a primary voltage"},
+      {Reason::NoResistivity, "without a usable resistivity"},
+      {Reason::NoGeometricTerm, "whose electrodes give a geometric factor of 0"}};
+  std::string text;
+  for (const auto& [reason, why] : reasons) {
+    const int32_t n = left_out.counts[static_cast<std::size_t>(reason)];
+    if (n == 0) continue;
+    text += "\n" + std::to_string(n) + (n == 1 ? " datum " : " data ") + why;
+  }
+  return text.empty() ? text : "\n\nLeft out of the file:" + text;
 }
 
 int32_t res3d_written_pair_count(const Res3dRun& run) {

@@ -8,7 +8,10 @@
 #include "export/res3d/res3d_electrode_nodes.h"
 #include "export/res3d/res3d_export_state.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace orvex::output {
 
@@ -28,6 +31,22 @@ void output_res3d_data(OutputFile& out, Res3dRun& run, int32_t& status);
 // The data lines the section would write from the selected records and the run: the records flagged
 // for output with a geometric term, or the vector pairs.
 int32_t res3d_data_count(const Res3dRun& run);
+
+// The selected records that give no data line, by what keeps each out.
+struct Res3dLeftOut {
+  enum class Reason : std::size_t {
+    None,             // written
+    NoVoltage,        // none of its readings holds a primary voltage
+    NoResistivity,    // none holds a usable resistivity, and its line would write one
+    NoGeometricTerm,  // its electrodes, as written, give no geometric term
+    Count
+  };
+  std::array<int32_t, static_cast<std::size_t>(Reason::Count)> counts{};
+};
+Res3dLeftOut res3d_left_out(const Res3dRun& run);
+// The lines the end message adds for them ("Left out of the file:" and a line a reason);
+// empty when every record is written.
+std::string res3d_left_out_text(const Res3dLeftOut& left_out);
 
 // The vector pairs that give a line: both readings still to be written and a primary
 // voltage on the first; the number of data of a vector file.

@@ -85,8 +85,9 @@ OutputStatus write_res3dinv(const OutputRequest& request) {
   if (status < 0) return OutputStatus::Failed;
   // Records the file would drop (no null IP asked for, no geometric term) may leave it
   // without a datum: no file then, and no definitions.
+  const Res3dLeftOut left_out = res3d_left_out(run);
   if (res3d_data_count(run) == 0) {
-    kestrine::prompt::message_box("There is no data to output");
+    kestrine::prompt::message_box("There is no data to output" + res3d_left_out_text(left_out));
     return OutputStatus::Stopped;
   }
 
@@ -113,7 +114,7 @@ OutputStatus write_res3dinv(const OutputRequest& request) {
   }
   finish_res3d_data_file(file, topography ? &topo_path : nullptr);
   scope.finish();
-  kestrine::prompt::message_box("Processing complete");
+  kestrine::prompt::message_box("Processing complete" + res3d_left_out_text(left_out));
   return OutputStatus::Written;
 }
 

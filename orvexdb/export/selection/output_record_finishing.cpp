@@ -4,7 +4,6 @@
 #include "export/selection/select_output_dataset.h"
 
 #include "export/error_definitions.h"
-#include "export/output_format_code.h"
 #include "export/output_window_state.h"
 
 #include "dao/prepared_write.h"
@@ -74,14 +73,10 @@ void finalise_output_records(OutputSelectionState& selection, int32_t count,
     r.Current /= static_cast<float>(r.VpCount);
     if (r.NormalisedVpCount > 0) r.NormalisedVp /= r.NormalisedVpCount;
     if (r.ResCount >= 1) finalise_resistivity(r, ignore_stored);
-    if (r.IPCount > 0 && !resistivity_only && (o.positive_mx_only == 0 || r.Mx > 0)) {
+    // A record without a usable IP keeps its resistivity: the writers write their format's
+    // null IP in its place.
+    if (r.IPCount > 0 && !resistivity_only && (o.positive_mx_only == 0 || r.Mx > 0))
       finalise_ip(r, ignore_stored);
-    } else if (o.format_code == code_number(OutputFormatCode::Res3dinv) &&
-               !o.res3d_include_null_ip && !resistivity_only) {
-      // A file with IP leaves out the records without it; one of resistivity alone has
-      // no IP to be null and keeps them all.
-      r.UseReading = 0;
-    }
   }
 }
 

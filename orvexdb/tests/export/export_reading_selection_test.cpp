@@ -491,15 +491,19 @@ TEST_F(ReadingSelectionTest, ANullCurrentBesideAVoltageIsRefusedNamingTheReading
   }
 }
 
-TEST_F(ReadingSelectionTest, Res3dinvDropsResistivityOnlyRecordsUnlessNullIpIsIncluded) {
+// A Res3dinv record whose IP is unusable keeps its resistivity, whether or not "Include
+// Null IP values in output file" is ticked: the file writes its null IP instead.
+TEST_F(ReadingSelectionTest, Res3dinvKeepsTheResistivityOfARecordWithoutUsableIp) {
   reading();
   output_options().format_code = 4;
-  ASSERT_EQ(run().numOutputData, 1);
-  EXPECT_EQ(record(1).UseReading, 0);
-  output_options().res3d_include_null_ip = -1;
-  ASSERT_EQ(run().numOutputData, 1);
-  EXPECT_EQ(record(1).UseReading, -1);
-  EXPECT_EQ(record(1).UseIP, 0);
+  for (const int16_t include_null_ip : {0, -1}) {
+    SCOPED_TRACE(include_null_ip);
+    output_options().res3d_include_null_ip = include_null_ip;
+    ASSERT_EQ(run().numOutputData, 1);
+    EXPECT_EQ(record(1).UseReading, -1);
+    EXPECT_EQ(record(1).UseRes, -1);
+    EXPECT_EQ(record(1).UseIP, 0);
+  }
 }
 
 // ---- Write-back ----------------------------------------------------------------------

@@ -259,17 +259,22 @@ TEST_F(Res3dExportTest, AnOlderFileIsReplacedOnlyByACompleteExport) {
   EXPECT_EQ(out_lines("field.dat").size(), 21u);
 }
 
-// Selected readings the file would drop leave nothing to write: it says so and writes
-// neither the file nor its definitions. Under "Resistivity Only" no record is dropped
-// for its missing IP.
+// Selected readings the file would drop leave nothing to write: it says so, with what
+// was left out and why, and writes neither the file nor its definitions. A reading whose
+// IP is unusable is no such reading: it keeps its resistivity.
 TEST_F(Res3dExportTest, NoDataLineMeansNoFile) {
-  res3d_reading(0, {{"UseIP", Value(false)}});
-  res3d_reading(10, {{"UseIP", Value(false)}});
+  res3d_reading(0, {{"ApparentResistivity", Value(-9999.0)}});
+  res3d_reading(10, {{"ApparentResistivity", Value(-9999.0)}});
   ASSERT_EQ(run(path("field.dat")), OutputStatus::Stopped);
-  EXPECT_EQ(prompt_->texts(), std::vector<std::string>{"There is no data to output"});
+  EXPECT_EQ(prompt_->texts(),
+            std::vector<std::string>{"There is no data to output\n\nLeft out of the file:\n2 "
+                                     "data without a usable resistivity"});
   EXPECT_TRUE(saved.empty());
   EXPECT_TRUE(written().empty());
 
+  db().Execute("DELETE FROM [Readings Data Table]");
+  res3d_reading(0, {{"UseIP", Value(false)}});
+  res3d_reading(10, {{"UseIP", Value(false)}});
   window.controls.output_data.index = 1;  // "Resistivity Only"
   ASSERT_EQ(run(path("field.dat")), OutputStatus::Written);
   const std::vector<std::string> l = out_lines("field.dat");
@@ -282,12 +287,43 @@ TEST_F(Res3dExportTest, NoDataLineMeansNoFile) {
   window.controls.output_data.index = 0;
   fs::remove(path("out/field.dat"));
   fs::remove(path("out/field_topo.xyz"));
-  output_options().res3d_include_null_ip = -1;
   output_options().move_electrodes = 2;
   output_options().x_rounding = output_options().y_rounding = 1000;
   ASSERT_EQ(run(path("field.dat")), OutputStatus::Stopped);
-  EXPECT_EQ(prompt_->texts(), std::vector<std::string>{"There is no data to output"});
+  EXPECT_EQ(prompt_->texts(),
+            std::vector<std::string>{"There is no data to output\n\nLeft out of the file:\n2 data "
+                                     "whose electrodes give a geometric factor of 0"});
   EXPECT_TRUE(written().empty());
+}
+
+// "Only output positive Mx", as the window opens, with readings whose IP is unusable (a
+// negative chargeability, a rejected IP): each keeps its resistivity with the null IP
+// 999, whether or not "Include Null IP values in output file" is ticked. A reading whose
+// resistivity is unset has no value to write: the end message counts it with the reason.
+TEST_F(Res3dExportTest, UnusableIpKeepsTheResistivityAndWhatIsLeftOutIsCounted) {
+  output_options().positive_mx_only = OutputWindow().controls.command.positive_mx;
+  ASSERT_EQ(output_options().positive_mx_only, 1);
+  res3d_reading(0);
+  res3d_reading(10, output::testing::with_decay(-4.0f));
+  res3d_reading(20, {{"UseIP", Value(false)}});
+  res3d_reading(30, {{"ApparentResistivity", Value(-9999.0)}});
+  const std::vector<std::string> expected{"   1.0000E+2   1.2500E+1", "   1.0000E+2   9.9900E+2",
+                                          "   1.0000E+2   9.9900E+2"};
+  for (const int16_t include_null_ip : {0, -1}) {
+    SCOPED_TRACE(include_null_ip);
+    output_options().res3d_include_null_ip = include_null_ip;
+    fs::remove(path("out/field.dat"));
+    fs::remove(path("out/field_topo.xyz"));
+    ASSERT_EQ(run(path("field.dat")), OutputStatus::Written);
+    EXPECT_EQ(prompt_->texts(),
+              std::vector<std::string>{
+                  "Processing complete\n\nLeft out of the file:\n1 datum without a usable "
+                  "resistivity"});
+    std::vector<std::string> values;  // the resistivity and IP of each data line
+    for (const std::string& line : out_lines("field.dat"))
+      if (line.starts_with("4 ")) values.push_back(line.substr(line.size() - 24));
+    EXPECT_EQ(values, expected);
+  }
 }
 
 TEST_F(Res3dExportTest, VectorDataNeedsPairsBeforeTheFileIsWritten) {
