@@ -16,6 +16,12 @@ void remove_output_file(const std::filesystem::path& path) {
   if (ec) throw OutputError("The file " + path.string() + " cannot be deleted: " + ec.message());
 }
 
+void put_output_files_in_place(kestrine::base::ReplacingFileSet& files) {
+  if (!files.commit())
+    throw OutputError("Cannot write the file " + files.failed_target().string() + ": " +
+                      files.error().message());
+}
+
 OutputFile::OutputFile(std::filesystem::path path) : file_(std::move(path)) {
   if (!file_.is_open()) fail("create");
 }

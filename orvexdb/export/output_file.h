@@ -23,6 +23,10 @@ class OutputError : public std::runtime_error {
 // failure, a file that cannot be deleted throws OutputError.
 void remove_output_file(const std::filesystem::path& path);
 
+// A run's files put in place together (kestrine::base::ReplacingFileSet); throws
+// OutputError naming the file that failed, and then none of them is in place.
+void put_output_files_in_place(kestrine::base::ReplacingFileSet& files);
+
 class OutputFile {
  public:
   // Throws OutputError when the file cannot be created (no such folder, no right to

@@ -3,6 +3,7 @@
 #include "base/temp_names.h"
 
 #include <cerrno>
+#include <cstddef>
 #include <locale>
 #include <mutex>
 #include <set>
@@ -41,9 +42,29 @@ void remove_leftovers_once(const fs::path& folder) {
   remove_leftovers(folder, kPrefix, kSuffix);
 }
 
+// The set files made on this thread join.
+thread_local ReplacingFileSet* open_set = nullptr;
+
+// The permissions a new file takes: the target's, or those of an ordinary new document.
+fs::perms permissions_for(const fs::path& target) {
+  std::error_code ec;
+  const auto status = fs::status(target, ec);
+  return !ec && fs::exists(status) ? status.permissions()
+                                   : fs::perms::owner_read | fs::perms::owner_write |
+                                         fs::perms::group_read | fs::perms::others_read;
+}
+
+// The new file in the target's place with the target's permissions.
+std::error_code put_in_place(const fs::path& temporary, const fs::path& target) {
+  std::error_code ec;
+  fs::permissions(temporary, permissions_for(target), ec);
+  if (!ec) fs::rename(temporary, target, ec);
+  return ec;
+}
+
 }  // namespace
 
-ReplacingFile::ReplacingFile(fs::path target) : target_(std::move(target)) {
+ReplacingFile::ReplacingFile(fs::path target) : target_(std::move(target)), set_(open_set) {
   const fs::path folder = target_.has_parent_path() ? target_.parent_path() : fs::path(".");
   remove_leftovers_once(folder);
   errno = 0;
@@ -107,16 +128,16 @@ bool ReplacingFile::commit() {
     fail(last_error());
     return false;
   }
+  if (set_ != nullptr) {
+    // Closed whole, it waits beside its target for the set; the set removes it if the
+    // set fails.
+    done_ = true;
+    set_->take({temporary_, target_});
+    return true;
+  }
   // The unique file was made private; the result gets the target's permissions, or
   // those of an ordinary new document.
-  std::error_code ec;
-  const auto status = fs::status(target_, ec);
-  const auto perms = !ec && fs::exists(status) ? status.permissions()
-                                               : fs::perms::owner_read | fs::perms::owner_write |
-                                                     fs::perms::group_read | fs::perms::others_read;
-  fs::permissions(temporary_, perms, ec);
-  if (!ec) fs::rename(temporary_, target_, ec);
-  if (ec) {
+  if (const std::error_code ec = put_in_place(temporary_, target_)) {
     fail(ec);
     return false;
   }
@@ -134,7 +155,103 @@ void ReplacingFile::discard() {
 
 void ReplacingFile::fail(std::error_code error) {
   if (!error_) error_ = error;
+  if (set_ != nullptr) set_->fail(target_, error_);
   discard();
+}
+
+ReplacingFileSet::ReplacingFileSet() : outer_(open_set) { open_set = this; }
+
+ReplacingFileSet::~ReplacingFileSet() {
+  remove_pending();
+  open_set = outer_;
+}
+
+void ReplacingFileSet::take(Pending file) {
+  if (!committed_) {
+    pending_.push_back(std::move(file));
+    return;
+  }
+  if (const std::error_code ec = put_in_place(file.temporary, file.target)) {
+    fail(file.target, ec);
+    std::error_code ignored;
+    fs::remove(file.temporary, ignored);
+  }
+}
+
+void ReplacingFileSet::fail(const fs::path& target, std::error_code error) {
+  if (error_) return;
+  failed_target_ = target;
+  error_ = error;
+}
+
+bool ReplacingFileSet::commit() {
+  if (error_) {
+    remove_pending();
+    return false;
+  }
+  committed_ = true;
+  if (outer_ != nullptr) {
+    for (Pending& file : pending_) outer_->take(std::move(file));
+    pending_.clear();
+    return true;
+  }
+  // Every file is closed whole already: only renames are left, which a full disk does
+  // not refuse. The older files step aside first, so that a file that cannot take its
+  // place (a folder of its name, no right to replace it) puts every older one back.
+  std::error_code ec;
+  for (const Pending& file : pending_) {
+    fs::permissions(file.temporary, permissions_for(file.target), ec);
+    if (ec) {
+      fail(file.target, ec);
+      remove_pending();
+      return false;
+    }
+  }
+  std::vector<fs::path> aside(pending_.size());  // empty where there was no older file
+  const auto put_back = [&](std::size_t placed) {
+    for (std::size_t k = 0; k < aside.size(); ++k) {
+      std::error_code ignored;  // nothing better can be done for a file that will not go back
+      if (k < placed) fs::remove(pending_[k].target, ignored);
+      if (!aside[k].empty()) fs::rename(aside[k], pending_[k].target, ignored);
+    }
+  };
+  for (std::size_t k = 0; k < pending_.size(); ++k) {
+    const fs::path& target = pending_[k].target;
+    if (!fs::exists(fs::symlink_status(target, ec))) continue;
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    errno = 0;
+    const auto place = make_unique_file(folder, std::string(kPrefix) + maker_tag(), kSuffix);
+    if (place) fs::rename(target, *place, ec);
+    if (!place || ec) {
+      if (place) fs::remove(*place, ec);
+      fail(target, place ? ec : last_error());
+      put_back(0);
+      remove_pending();
+      return false;
+    }
+    aside[k] = *place;
+  }
+  for (std::size_t k = 0; k < pending_.size(); ++k) {
+    fs::rename(pending_[k].temporary, pending_[k].target, ec);
+    if (ec) {
+      fail(pending_[k].target, ec);
+      put_back(k);
+      remove_pending();
+      return false;
+    }
+  }
+  for (const fs::path& older : aside)
+    if (!older.empty()) fs::remove(older, ec);
+  pending_.clear();
+  return true;
+}
+
+void ReplacingFileSet::remove_pending() noexcept {
+  for (const Pending& file : pending_) {
+    std::error_code ignored;  // files the set made itself
+    fs::remove(file.temporary, ignored);
+  }
+  pending_.clear();
 }
 
 }  // namespace kestrine::base

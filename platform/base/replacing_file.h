@@ -11,8 +11,11 @@
 #include <fstream>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace kestrine::base {
+
+class ReplacingFileSet;
 
 class ReplacingFile {
  public:
@@ -42,7 +45,8 @@ class ReplacingFile {
   bool flush();
   // The new file closed, given the target's permissions (those of an ordinary new
   // document when there was no target) and put in the target's place. False, with
-  // the new file removed, when anything failed.
+  // the new file removed, when anything failed. A file made while a ReplacingFileSet is
+  // open is closed whole here and put in place with the set's other files.
   bool commit();
   // The new file removed, the target left as it was.
   void discard();
@@ -59,6 +63,48 @@ class ReplacingFile {
   std::error_code error_;
   uint64_t size_ = 0;
   bool done_ = false;
+  // The set open when the file was made, which takes it on its commit.
+  ReplacingFileSet* set_ = nullptr;
+};
+
+// Files put in place together, or none of them. While a set is open on a thread, every
+// ReplacingFile made there joins it: its commit closes it whole and leaves it beside its
+// target, and the set's commit puts every one in place. A file of the set that fails
+// fails the set, even where its writer passes the failure over; a set that fails, or
+// ends without a commit, removes its files and leaves every target as it was. A set
+// opened inside another hands its files to the outer one. A file made while the set is
+// open ends before the set does.
+class ReplacingFileSet {
+ public:
+  ReplacingFileSet();
+  // Without a successful commit the set's files are removed.
+  ~ReplacingFileSet();
+  ReplacingFileSet(const ReplacingFileSet&) = delete;
+  ReplacingFileSet& operator=(const ReplacingFileSet&) = delete;
+
+  // Every file of the set in its target's place; false, with the files not yet in place
+  // removed, when a file failed or cannot be put in place (failed_target() and error()
+  // say which and why). A file the set took after its commit is put in place at once.
+  bool commit();
+
+  // The first file of the set that failed, and why; empty while none has.
+  const std::filesystem::path& failed_target() const { return failed_target_; }
+  std::error_code error() const { return error_; }
+
+ private:
+  friend class ReplacingFile;
+  struct Pending {
+    std::filesystem::path temporary, target;
+  };
+  void take(Pending file);
+  void fail(const std::filesystem::path& target, std::error_code error);
+  void remove_pending() noexcept;
+
+  std::vector<Pending> pending_;
+  std::filesystem::path failed_target_;
+  std::error_code error_;
+  ReplacingFileSet* outer_ = nullptr;
+  bool committed_ = false;
 };
 
 }  // namespace kestrine::base

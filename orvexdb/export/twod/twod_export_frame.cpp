@@ -46,6 +46,14 @@ class TwoDRun {
         window_(twod_export_state().window) {}
 
   OutputStatus run() {
+    const OutputStatus status = run_pairs();
+    // A run that stops with a refusal keeps the pairs it wrote whole.
+    if (status == OutputStatus::Stopped && !placed_) put_files_in_place();
+    return status;
+  }
+
+ private:
+  OutputStatus run_pairs() {
     if (writer_ == TwoDWriterKind::Ondrel) {
       o_.crosshole_inversion = 1;
       dbmaint::location_state().crosshole_inversion_option = 1;
@@ -134,18 +142,25 @@ class TwoDRun {
       // Nothing usable on any pair: no batch, no "run_all.bat"; older files of the pairs
       // go as every finished run's do.
       if (run_all) folders_.drop_at_finish(run_all->path());
+      put_files_in_place();
       folders_.finish();
       kestrine::prompt::message_box(kNoData);
       return OutputStatus::Stopped;
     }
     if (body_.end_run) body_.end_run(run);
     if (run_all) run_all->finish();
+    // The older files of the pairs go only once the new ones are in place.
+    put_files_in_place();
     folders_.finish();
     kestrine::prompt::message_box(names_.closing_message(kComplete));
     return OutputStatus::Written;
   }
 
- private:
+  void put_files_in_place() {
+    placed_ = true;
+    put_output_files_in_place(files_);
+  }
+
   static bool collars_open() { return db::survey_database().drillhole_collars.open; }
 
   std::string checked_nodes() const {
@@ -208,6 +223,11 @@ class TwoDRun {
   // Distinct base file names for the run's pairs.
   LineFileNames names_;
   RunFolders folders_;
+  // Every file of the run is put in place together once all are written whole: a run
+  // that fails leaves none of them, and every older file as it was. Ended before the
+  // folders, so that a folder the run made is left empty and removed.
+  kestrine::base::ReplacingFileSet files_;
+  bool placed_ = false;
 };
 
 }  // namespace

@@ -82,7 +82,9 @@ struct TwoDWriterBody {
 
 // The run of one 2-D writer, with its body, for the request's line entry ("All Lines"
 // or one pair). It ends with one message; the program is busy for its whole length, so
-// the windows' commands stay out while it yields to window events.
+// the windows' commands stay out while it yields to window events. The run's files are
+// put in place together at its end: a run that fails (a full disk) leaves none of them,
+// and every older file as it was.
 OutputStatus run_twod_export(TwoDWriterKind writer, const TwoDWriterBody& body,
                              const OutputRequest& request);
 

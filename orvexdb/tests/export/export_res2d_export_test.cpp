@@ -12,6 +12,8 @@
 #include "util/dates/date_text.h"
 #include "util/dates/day_count.h"
 
+#include "support/file_bytes.h"
+#include "support/small_disk.h"
 #include "support/test_data.h"
 
 #include <algorithm>
@@ -20,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -479,6 +482,71 @@ TEST_F(Res2dExportTest, AllLinesWriteEachPairInItsFolderAndTheBatch) {
   output_options().res2d_batch = -1;
   EXPECT_EQ(run("All Lines"), Res2dLines{kRes2dDone});
   EXPECT_EQ(lines_of("res2d.bth")[0], "2");
+}
+
+// A run of every line whose files cannot all be written leaves none of them: no station
+// or definitions file without its data file, and every older file as it was. The disk
+// fills, or a failure comes in the second line's files after the first line's.
+TEST_F(Res2dExportTest, AllLinesWriteEveryFileOrNone) {
+  for (double c1 : {0.0, 25.0}) {
+    line_reading(c1);
+    line_reading(c1, "200e", 200);
+  }
+  output_options().line_folders = 1;
+  output_options().res2d_batch = -1;
+  kestrine::testing::SmallDisk disk(1 << 20);
+  if (disk.mounted()) out_ = disk.path();
+  // The definitions written as the window's helper writes them, which reports its own
+  // failure and goes on; or failing the second line's.
+  std::string fail_at;
+  helpers.save_inversion_parameters = [&fail_at](const std::string& p) {
+    if (!fail_at.empty() && p.ends_with(fail_at)) throw std::runtime_error("the disk is full");
+    try {
+      OutputFile file(p);
+      file.write_line("the definitions");
+      file.finish();
+    } catch (const OutputError&) {
+    }
+  };
+  const auto contents = [this] {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(out_))
+      if (e.is_regular_file() && e.path().filename() != ".filler")
+        files[fs::relative(e.path(), out_).generic_string()] =
+            kestrine::testing::file_bytes(e.path());
+    return files;
+  };
+  ASSERT_EQ(run("All Lines"), Res2dLines{kRes2dDone});
+  const std::map<std::string, std::string> older = contents();
+  ASSERT_EQ(older.size(), 9u);  // two lines' .dat, .stn and _output.inp, and the batch
+  line_reading(50);             // the new run writes another first line
+
+  struct Case {
+    const char* name;
+    bool full_disk;
+    const char* fail_at;
+    const char* message_start;
+  };
+  const Case cases[] = {
+      {"a failure in the second line", false, "Line_200e_output.inp",
+       "An error occurred while exporting the data: the disk is full"},
+      {"a full disk", true, "",
+       "An error occurred while exporting the data: Cannot write the file "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.full_disk) {
+      if (!disk.mounted()) GTEST_SKIP() << "no right to mount a small file system";
+      ASSERT_TRUE(disk.fill(8 << 10));
+    }
+    fail_at = c.fail_at;
+    const Res2dLines shown = run("All Lines");
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back().rfind(c.message_start, 0), 0u) << shown.back();
+    EXPECT_EQ(status, OutputStatus::Failed);
+    EXPECT_EQ(contents(), older);
+    disk.unfill();
+  }
 }
 
 // ---- Between drillholes ---------------------------------------------------------------

@@ -257,6 +257,8 @@ TEST_F(R2FilesTest, WithoutCollarsTheWriterRefusesBeforeAnyFile) {
   EXPECT_TRUE(files_in(out_).empty());
 }
 
+// The sections fail after the data files were written: the run's files go with them, as
+// a run's files are put in place only together.
 TEST_F(R2FilesTest, CollarsAtOnePositionEndAfterTheDataFilesWithoutSections) {
   collars({{1, 50, 50}, {2, 50, 50}});
   // Both holes stand in one column: the electrodes differ by depth alone.
@@ -265,7 +267,7 @@ TEST_F(R2FilesTest, CollarsAtOnePositionEndAfterTheDataFilesWithoutSections) {
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].rfind(kR2Failed, 0), 0u) << shown[0];
   EXPECT_NE(shown[0].find("lie at one position"), std::string::npos) << shown[0];
-  EXPECT_EQ(files_in(out_), (R2Lines{"R2.in", "protocol.dat"}));
+  EXPECT_TRUE(files_in(out_).empty());
   EXPECT_TRUE(grids.empty());
 }
 
