@@ -57,6 +57,8 @@ struct OutputOptions {
   float res3d_max_x_cell = 0, res3d_max_y_cell = 0;
   float res3d_electrode_rounding = 0;
   int16_t res3d_swap_xy = 0;
+  // Stored with the definitions; a datum whose IP is unusable is written with the null
+  // IP whatever it holds.
   int16_t res3d_include_null_ip = 0;
   int16_t res3d_trapezoidal_mesh = 0;
   int16_t res3d_uniform_mesh = 0;

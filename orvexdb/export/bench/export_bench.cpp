@@ -93,24 +93,26 @@ constexpr RecordedDigest kRecordedDigests[] = {
     {"Res2dinv", 10'000, Positions::Distinct, false, "4b2bf1e54f30d144/3bee2c3725fb9229"},
     {"Res2dinv", 10'000, Positions::Repeated, false, "6427c8a60b567b99/11b19c3dc3882eae"},
     {"Res2dinv", 10'000, Positions::Repeated, true, "4c921d4760cda3e1/11b19c3dc3882eae"},
-    {"Res3dinv", 10'000, Positions::Distinct, false, "5318df1d1ffb8ecf/c07d54845f8c99d9"},
-    {"Res3dinv", 10'000, Positions::Repeated, false, "feef7ab28615283a/bcbe46fc90c642aa"},
-    {"Res3dinv", 10'000, Positions::Repeated, true, "c6434b3c13f685b2/6ce9326ff878f0b2"},
+    // The current Res3dinv writer's files recorded again when a datum whose IP is unusable
+    // came to keep its resistivity, with the null IP, at every size.
+    {"Res3dinv", 10'000, Positions::Distinct, false, "1cb7a0641012b2af/c07d54845f8c99d9"},
+    {"Res3dinv", 10'000, Positions::Repeated, false, "3f1c797ade4407b0/bcbe46fc90c642aa"},
+    {"Res3dinv", 10'000, Positions::Repeated, true, "5c3bcd023407d54b/6ce9326ff878f0b2"},
     {"Res3dinvOld", 10'000, Positions::Distinct, false, "29fc14c49c283bf1/c07d54845f8c99d9"},
     {"Res3dinvOld", 10'000, Positions::Repeated, false, "a79c5ee161eb4628/bcbe46fc90c642aa"},
     {"Res3dinvOld", 10'000, Positions::Repeated, true, "16a3df546684d5e0/6ce9326ff878f0b2"},
     // Exported again, the survey as the first export left it: the same files, and nothing
     // more stored.
-    {"Res3dinv", 10'000, Positions::Distinct, false, "5318df1d1ffb8ecf/c07d54845f8c99d9", true},
-    {"Res3dinv", 10'000, Positions::Repeated, false, "feef7ab28615283a/bcbe46fc90c642aa", true},
+    {"Res3dinv", 10'000, Positions::Distinct, false, "1cb7a0641012b2af/c07d54845f8c99d9", true},
+    {"Res3dinv", 10'000, Positions::Repeated, false, "3f1c797ade4407b0/bcbe46fc90c642aa", true},
     {"Res3dinvOld", 10'000, Positions::Distinct, false, "29fc14c49c283bf1/c07d54845f8c99d9", true},
     {"Res3dinvOld", 10'000, Positions::Repeated, false, "a79c5ee161eb4628/bcbe46fc90c642aa", true},
     // At 100,000 as well, recorded on the writers unchanged since the digests above.
-    {"Res3dinv", 100'000, Positions::Distinct, false, "e2d8b6f2c1f654cb/39f11369330ee35f"},
-    {"Res3dinv", 100'000, Positions::Repeated, false, "f58abfa0a0456315/c2e205ae1e7fef70"},
-    {"Res3dinv", 100'000, Positions::Repeated, true, "c6434b3c13f685b2/88141d31a64f5aac"},
-    {"Res3dinv", 100'000, Positions::Distinct, false, "e2d8b6f2c1f654cb/39f11369330ee35f", true},
-    {"Res3dinv", 100'000, Positions::Repeated, false, "f58abfa0a0456315/c2e205ae1e7fef70", true},
+    {"Res3dinv", 100'000, Positions::Distinct, false, "431b7689fb711b2f/39f11369330ee35f"},
+    {"Res3dinv", 100'000, Positions::Repeated, false, "7eacf18c7cc11792/c2e205ae1e7fef70"},
+    {"Res3dinv", 100'000, Positions::Repeated, true, "5c3bcd023407d54b/88141d31a64f5aac"},
+    {"Res3dinv", 100'000, Positions::Distinct, false, "431b7689fb711b2f/39f11369330ee35f", true},
+    {"Res3dinv", 100'000, Positions::Repeated, false, "7eacf18c7cc11792/c2e205ae1e7fef70", true},
     {"Res3dinvOld", 100'000, Positions::Distinct, false, "10ea798d66da1426/39f11369330ee35f"},
     {"Res3dinvOld", 100'000, Positions::Repeated, false, "a0fefe8648d18a4f/c2e205ae1e7fef70"},
     {"Res3dinvOld", 100'000, Positions::Repeated, true, "86cd86ea7fbb0f30/88141d31a64f5aac"},
@@ -122,13 +124,15 @@ constexpr RecordedDigest kRecordedDigests[] = {
     {"UbcIp2d", 100'000, Positions::Repeated, false, "641a8d65c95049af/ec6e7500b49a604d"},
     {"UbcIp2d", 100'000, Positions::Repeated, true, "3128e85b3474ed2f/ec6e7500b49a604d"},
     // UBC IP 3-D at 100,000, recorded when its location rows came to be stored through one
-    // prepared statement: the files and rows of the writers before and after agree.
+    // prepared statement: the files and rows of the writers before and after agree. The
+    // averaged files again when a DC datum came to be the mean Vp / current of its usable
+    // repeats instead of their summed voltage over their summed current.
     {"UbcIp3d", 100'000, Positions::Distinct, false, "fc76889b06713fb5/f73e099975090945"},
     {"UbcIp3d", 100'000, Positions::Repeated, false, "1ce3fc0cbc147b27/42e66ca03010611c"},
-    {"UbcIp3d", 100'000, Positions::Repeated, true, "28c9b5fd6936e3fa/ae6d20d2ea9999b0"},
+    {"UbcIp3d", 100'000, Positions::Repeated, true, "01ddd60138bcb1b4/ae6d20d2ea9999b0"},
     {"UbcIp3dOld", 100'000, Positions::Distinct, false, "fc76889b06713fb5/f73e099975090945"},
     {"UbcIp3dOld", 100'000, Positions::Repeated, false, "1ce3fc0cbc147b27/42e66ca03010611c"},
-    {"UbcIp3dOld", 100'000, Positions::Repeated, true, "28c9b5fd6936e3fa/ae6d20d2ea9999b0"},
+    {"UbcIp3dOld", 100'000, Positions::Repeated, true, "01ddd60138bcb1b4/ae6d20d2ea9999b0"},
     {"Zonge", 10'000, Positions::Distinct, false, "6ceffcec655f823d/3bee2c3725fb9229"},
     {"Zonge", 10'000, Positions::Repeated, false, "1b17c96ed06f563b/11b19c3dc3882eae"},
     {"Zonge", 10'000, Positions::Repeated, true, "fe956ad9ab907141/11b19c3dc3882eae"},

@@ -83,8 +83,8 @@ OutputStatus write_res3dinv(const OutputRequest& request) {
   }
   build_res3d_electrode_nodes(run, status);
   if (status < 0) return OutputStatus::Failed;
-  // Records the file would drop (no null IP asked for, no geometric term) may leave it
-  // without a datum: no file then, and no definitions.
+  // Records the file would drop (no voltage, no resistivity, no geometric term) may leave
+  // it without a datum: no file then, and no definitions.
   const Res3dLeftOut left_out = res3d_left_out(run);
   if (res3d_data_count(run) == 0) {
     kestrine::prompt::message_box("There is no data to output" + res3d_left_out_text(left_out));
