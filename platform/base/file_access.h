@@ -1,4 +1,4 @@
-// Whether the program may change a file or a folder.
+// Whether the program may change a file or a folder, and which file a name stands for.
 #pragma once
 
 #include <filesystem>
@@ -9,6 +9,13 @@ namespace kestrine::base {
 // entry carries no write permission for anyone: a file its owner marked read-only stays
 // read-only for an administrator too, who would otherwise write it regardless.
 bool may_write(const std::filesystem::path& entry);
+
+// The file a name stands for: absolute, its symbolic links followed (as far as they
+// lead to something that exists); the name itself when it cannot be resolved.
+std::filesystem::path resolved_path(const std::filesystem::path& name);
+
+// How many names (hard links) the file has; 0 when it cannot be told.
+unsigned long link_count(const std::filesystem::path& file);
 
 // The folder a file is in ("." for a bare name).
 std::filesystem::path folder_of(const std::filesystem::path& file);

@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
-#include <fstream>
 #include <future>
 #include <mutex>
 #include <system_error>
@@ -138,11 +136,7 @@ bool Database::HasSideFiles(const std::filesystem::path& path) {
 }
 
 bool Database::KeepsWriteAheadJournal(const std::filesystem::path& path) {
-  // The header's format text, and its read and write versions of 2 for write-ahead.
-  char header[20] = {};
-  std::ifstream in(path, std::ios::binary);
-  return in.read(header, sizeof header) && std::memcmp(header, "SQLite format 3", 16) == 0 &&
-         header[18] == 2;
+  return detail::in_write_ahead_mode(path);
 }
 
 std::vector<std::string> Database::CheckFile(const std::filesystem::path& path) {
@@ -229,7 +223,11 @@ void Database::Close() {
   if (core_) core_->close();
 }
 
-void Database::Hold(DatabaseLock lock) { core().hold(std::move(lock)); }
+void Database::Hold(DatabaseLock lock) {
+  // A file made or put in place after the hold was taken is held from now on.
+  lock.follow_file();
+  core().hold(std::move(lock));
+}
 
 void Database::Execute(std::string_view sql, const std::vector<Value>& params) {
   run_statement(sql, params, false);

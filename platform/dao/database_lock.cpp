@@ -1,5 +1,6 @@
 #include "dao/database_lock.h"
 
+#include "base/file_access.h"
 #include "base/temp_names.h"
 
 #include <errno.h>
@@ -7,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstring>
@@ -15,6 +17,7 @@
 #include <optional>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace kestrine::dao {
 
@@ -26,6 +29,11 @@ namespace {
 // everyone who has the database open.
 constexpr off_t kWriterByte = 0;
 constexpr off_t kOpenByte = 1;
+// The same two bytes on the database file itself lie at 2^62. The engine locks the
+// bytes from 0x40000000 to 0x400001FF of the file (its pending, reserved and shared
+// bytes), and no file it writes grows past 2^48 bytes: so far off, the two never meet.
+constexpr off_t kFileWriterByte = off_t{1} << 62;
+constexpr off_t kFileOpenByte = kFileWriterByte + 1;
 
 constexpr std::array<std::string_view, 4> kSideSuffixes = {"-wal", "-shm", "-journal", ".lock"};
 
@@ -52,13 +60,17 @@ std::optional<off_t> locked_elsewhere(int fd, short type, off_t start, off_t len
   return fl.l_start;
 }
 
+bool same_file(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 // The descriptor still names the file at the path: a lock taken on a lock file that its
-// last holder removed meanwhile holds nothing.
+// last holder removed meanwhile holds nothing, nor one on a database replaced meanwhile.
 bool still_at_path(int fd, const fs::path& path) {
   struct stat held {
   }, named{};
   if (fstat(fd, &held) != 0 || stat(path.c_str(), &named) != 0) return false;
-  return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+  return same_file(held, named);
 }
 
 std::string program_name() {
@@ -99,21 +111,81 @@ LockHolder read_holder(int fd) {
   return holder;
 }
 
-std::string lock_key(const fs::path& file) {
+// Who writes the file `fd` is open on, reached by another name than `own` (a hard
+// link): the record of the lock file beside a name of the same file whose writer byte is
+// held. Only the names in the file's own folder are looked at.
+LockHolder holder_by_other_name(int fd, const fs::path& own) {
+  struct stat file {};
+  if (fstat(fd, &file) != 0) return {};
   std::error_code ec;
-  const fs::path c = fs::weakly_canonical(fs::absolute(file, ec), ec);
-  return ec ? file.string() : c.string();
+  for (const auto& entry : fs::directory_iterator(own.parent_path(), ec)) {
+    const fs::path lock = entry.path();
+    const std::string name = lock.filename().string();
+    if (lock == own || !name.ends_with(".lock") || name.size() == 5) continue;
+    struct stat named {};
+    fs::path database = lock;
+    database.replace_filename(name.substr(0, name.size() - 5));
+    if (stat(database.c_str(), &named) != 0 || !same_file(named, file)) continue;
+    const int lock_fd = open(lock.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (lock_fd < 0) continue;
+    const auto held = locked_elsewhere(lock_fd, F_WRLCK, kWriterByte, 1);
+    LockHolder holder = held ? read_holder(lock_fd) : LockHolder{};
+    close(lock_fd);
+    if (holder.pid > 0) return holder;
+  }
+  return {};
+}
+
+// Descriptors of database files waiting to be closed. Any close of a descriptor drops
+// the engine's locks on the file in this process (they belong to the process, not to a
+// descriptor), so one is closed only once nothing else in the process has the file open.
+std::vector<int>& unclosed() {
+  static auto* fds = new std::vector<int>();
+  return *fds;
+}
+
+bool open_elsewhere_here(int fd) {
+  struct stat own {};
+  if (fstat(fd, &own) != 0) return false;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator("/proc/self/fd", ec)) {
+    int other = -1;
+    const std::string name = entry.path().filename().string();
+    if (std::from_chars(name.data(), name.data() + name.size(), other).ec != std::errc() ||
+        other == fd)
+      continue;
+    struct stat st {};
+    if (fstat(other, &st) == 0 && same_file(st, own)) return true;
+  }
+  return false;
+}
+
+// Under the table's mutex.
+void close_when_unused(int fd) {
+  if (fd >= 0) unclosed().push_back(fd);
+  auto& fds = unclosed();
+  fds.erase(std::remove_if(fds.begin(), fds.end(),
+                           [](int f) {
+                             if (open_elsewhere_here(f)) return false;
+                             close(f);
+                             return true;
+                           }),
+            fds.end());
 }
 
 }  // namespace
 
 namespace detail {
 
-// The process's one open description of a lock file, shared by its holds.
+// The process's one open description of a lock file and of its database, shared by its
+// holds.
 struct LockState {
   std::string key;
-  fs::path path;
-  int fd = -1;
+  fs::path file;  // the database, resolved
+  fs::path path;  // its lock file
+  int fd = -1;    // the lock file, or -1 where none can be made (a reader)
+  // The database itself, or -1 while it does not exist (a file about to be made).
+  int file_fd = -1;
   pid_t owner = 0;  // a forked child inherits the table, not the holds
   int writers = 0;
   ~LockState();
@@ -133,16 +205,15 @@ std::map<std::string, std::weak_ptr<detail::LockState>>& table() {
   return *states;
 }
 
-[[noreturn]] void lock_file_error(const fs::path& path, int error) {
-  raise(err::FileNotFound, "The lock file '" + path.string() +
-                               "' cannot be made: " + std::generic_category().message(error));
-}
-
 }  // namespace
 
 detail::LockState::~LockState() {
+  if (file_fd >= 0) {
+    // A forked child shares the parent's open description: only the parent lets it go.
+    if (owner == getpid()) set_lock(file_fd, F_UNLCK, kFileWriterByte, 2);
+    close_when_unused(file_fd);
+  }
   if (fd < 0) return;
-  // A forked child shares the parent's open description: only the parent lets it go.
   if (owner != getpid()) {
     close(fd);
     return;
@@ -152,6 +223,12 @@ detail::LockState::~LockState() {
   if (set_lock(fd, F_WRLCK, 0, 2) && still_at_path(fd, path)) unlink(path.c_str());
   close(fd);
 }
+
+LockFileUnusable::LockFileUnusable(fs::path lock_file, int error)
+    : Error(err::FileNotFound, "The lock file '" + lock_file.string() +
+                                   "' cannot be made: " + std::generic_category().message(error)),
+      lock_file_(std::move(lock_file)),
+      cause_(std::generic_category().message(error)) {}
 
 std::string holder_text(const LockHolder& holder) {
   std::string text;
@@ -190,7 +267,7 @@ DatabaseLock& DatabaseLock::operator=(DatabaseLock&& other) noexcept {
 }
 
 fs::path DatabaseLock::lock_file(const fs::path& file) {
-  fs::path p = file;
+  fs::path p = base::resolved_path(file);
   p += ".lock";
   return p;
 }
@@ -279,6 +356,66 @@ void record_holder(int fd) {
   }
 }
 
+// Opens the database itself and takes the open byte on it (and the writer byte for a
+// writer), again when the file was replaced meanwhile. -1 where there is no file to
+// hold; throws DatabaseInUse, naming the holder from `state`'s lock file or, where the
+// file is reached by another name, from that name's.
+int open_file_locked(const fs::path& file, const detail::LockState& state, bool writer) {
+  for (int attempt = 0; attempt < 500; ++attempt) {
+    // A reader's descriptor takes shared locks only; a file that cannot be written is
+    // held as a reader holds it.
+    int fd = open(state.file.c_str(), (writer ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+    const bool writes = writer && fd >= 0;
+    if (fd < 0 && writer) fd = open(state.file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    if (writes && !set_lock(fd, F_WRLCK, kFileWriterByte, 1)) {
+      if (!still_at_path(fd, state.file)) {  // replaced as we came
+        close_when_unused(fd);
+        continue;
+      }
+      // This program holds the lock file of this name: the writer came by another.
+      LockHolder holder = holder_by_other_name(fd, state.path);
+      close_when_unused(fd);
+      throw DatabaseInUse(file, std::move(holder));
+    }
+    // Refused only for a moment, while a holder replaces the database.
+    if (!set_lock(fd, F_RDLCK, kFileOpenByte, 1) || !still_at_path(fd, state.file)) {
+      set_lock(fd, F_UNLCK, kFileWriterByte, 2);
+      close_when_unused(fd);
+      usleep(2000);
+      continue;
+    }
+    return fd;
+  }
+  errno = EBUSY;
+  return -1;
+}
+
+// A reader's hold of the file made a writer's: its descriptor may be read-only.
+void hold_file_for_writing(const fs::path& file, detail::LockState& state) {
+  if (state.file_fd >= 0 && (fcntl(state.file_fd, F_GETFL) & O_ACCMODE) == O_RDWR) {
+    if (set_lock(state.file_fd, F_WRLCK, kFileWriterByte, 1)) return;
+    throw DatabaseInUse(file, holder_by_other_name(state.file_fd, state.path));
+  }
+  const int fd = open_file_locked(file, state, true);
+  if (state.file_fd >= 0) set_lock(state.file_fd, F_UNLCK, kFileWriterByte, 2);
+  close_when_unused(state.file_fd);
+  state.file_fd = fd;
+}
+
+// A new state of the process for the database at `key`, its lock file opened: it owns
+// the descriptors from here on.
+std::shared_ptr<detail::LockState> new_state(const std::string& key, const fs::path& file,
+                                             const fs::path& path, int fd) {
+  auto state = std::make_shared<detail::LockState>();
+  state->key = key;
+  state->file = file;
+  state->path = path;
+  state->fd = fd;
+  state->owner = getpid();
+  return state;
+}
+
 std::shared_ptr<detail::LockState> held_state(const std::string& key) {
   auto it = table().find(key);
   if (it == table().end()) return nullptr;
@@ -290,14 +427,25 @@ std::shared_ptr<detail::LockState> held_state(const std::string& key) {
 }  // namespace
 
 DatabaseLock DatabaseLock::for_writing(const fs::path& file) {
-  const std::string key = lock_key(file);
+  const fs::path database = base::resolved_path(file);
+  const std::string key = database.string();
   std::lock_guard guard(table_mutex());
+  close_when_unused(-1);
   DatabaseLock lock;
   if (auto state = held_state(key)) {
     if (state->writers == 0) {
+      // A reader that found no lock file to hold tries again.
+      if (state->fd < 0 && (state->fd = open_locked(file, state->path, true)) < 0)
+        throw LockFileUnusable(state->path, errno);
       if (!set_lock(state->fd, F_WRLCK, kWriterByte, 1)) {
-        if (errno != EAGAIN && errno != EACCES) lock_file_error(state->path, errno);
+        if (errno != EAGAIN && errno != EACCES) throw LockFileUnusable(state->path, errno);
         throw DatabaseInUse(file, read_holder(state->fd));
+      }
+      try {
+        hold_file_for_writing(file, *state);
+      } catch (...) {
+        set_lock(state->fd, F_UNLCK, kWriterByte, 1);
+        throw;
       }
       record_holder(state->fd);
     }
@@ -306,15 +454,13 @@ DatabaseLock DatabaseLock::for_writing(const fs::path& file) {
     lock.writer_ = true;
     return lock;
   }
-  const fs::path path = lock_file(file);
+  const fs::path path = lock_file(database);
   const int fd = open_locked(file, path, true);
-  if (fd < 0) lock_file_error(path, errno);
+  if (fd < 0) throw LockFileUnusable(path, errno);
+  // From here on the state lets go of what it holds on every way out.
+  auto state = new_state(key, database, path, fd);
+  state->file_fd = open_file_locked(file, *state, true);
   record_holder(fd);
-  auto state = std::make_shared<detail::LockState>();
-  state->key = key;
-  state->path = path;
-  state->fd = fd;
-  state->owner = getpid();
   state->writers = 1;
   table()[key] = state;
   lock.state_ = std::move(state);
@@ -323,21 +469,21 @@ DatabaseLock DatabaseLock::for_writing(const fs::path& file) {
 }
 
 DatabaseLock DatabaseLock::for_reading(const fs::path& file) {
-  const std::string key = lock_key(file);
+  const fs::path database = base::resolved_path(file);
+  const std::string key = database.string();
   std::lock_guard guard(table_mutex());
+  close_when_unused(-1);
   DatabaseLock lock;
   if (auto state = held_state(key)) {
     lock.state_ = std::move(state);
     return lock;
   }
-  const fs::path path = lock_file(file);
-  const int fd = open_locked(file, path, false);
-  if (fd < 0) return lock;  // nowhere to keep a lock: the file is read as it is
-  auto state = std::make_shared<detail::LockState>();
-  state->key = key;
-  state->path = path;
-  state->fd = fd;
-  state->owner = getpid();
+  const fs::path path = lock_file(database);
+  // Where no lock file can be made the file alone is held; nowhere to keep a lock at all,
+  // the file is read as it is.
+  auto state = new_state(key, database, path, open_locked(file, path, false));
+  state->file_fd = open_file_locked(file, *state, false);
+  if (state->fd < 0 && state->file_fd < 0) return lock;
   table()[key] = state;
   lock.state_ = std::move(state);
   return lock;
@@ -346,28 +492,75 @@ DatabaseLock DatabaseLock::for_reading(const fs::path& file) {
 bool DatabaseLock::alone() const {
   if (!state_) return false;
   std::lock_guard guard(table_mutex());
-  // Every program that has the file open holds the open byte.
-  return !locked_elsewhere(state_->fd, F_WRLCK, kOpenByte, 1);
+  // Every program that has the file open holds the open bytes.
+  return !(state_->fd >= 0 && locked_elsewhere(state_->fd, F_WRLCK, kOpenByte, 1)) &&
+         !(state_->file_fd >= 0 && locked_elsewhere(state_->file_fd, F_WRLCK, kFileOpenByte, 1));
 }
 
-bool DatabaseLock::replace_alone(const std::function<void()>& replace) {
+bool DatabaseLock::replace_alone(const fs::path& replacement,
+                                 const std::function<void()>& replace) {
   if (!state_) return false;
   std::lock_guard guard(table_mutex());
-  if (!set_lock(state_->fd, F_WRLCK, kOpenByte, 1)) return false;
-  struct SharedAgain {
-    int fd;
-    ~SharedAgain() { set_lock(fd, F_RDLCK, kOpenByte, 1); }
-  } shared_again{state_->fd};
+  detail::LockState& state = *state_;
+  const auto take = [](int fd, short type, off_t byte) {
+    return fd < 0 || set_lock(fd, type, byte, 1);
+  };
+  if (!take(state.fd, F_WRLCK, kOpenByte)) return false;
+  if (!take(state.file_fd, F_WRLCK, kFileOpenByte)) {
+    set_lock(state.fd, F_RDLCK, kOpenByte, 1);
+    return false;
+  }
+  // The replacement is held as the file is before it takes the file's place: a program
+  // that comes after finds it held already.
+  int next = open(replacement.c_str(), O_RDWR | O_CLOEXEC);
+  if (next < 0 || !set_lock(next, F_WRLCK, kFileOpenByte, 1) ||
+      (state.writers > 0 && !set_lock(next, F_WRLCK, kFileWriterByte, 1))) {
+    // A replacement that cannot be held does not take the file's place.
+    if (next >= 0) close_when_unused(next);
+    if (state.file_fd >= 0) set_lock(state.file_fd, F_RDLCK, kFileOpenByte, 1);
+    if (state.fd >= 0) set_lock(state.fd, F_RDLCK, kOpenByte, 1);
+    return false;
+  }
+  struct Moved {
+    detail::LockState& state;
+    int next;
+    ~Moved() {
+      // Whatever now stands at the database's name is held from here on.
+      if (still_at_path(next, state.file)) {
+        if (state.file_fd >= 0) set_lock(state.file_fd, F_UNLCK, kFileWriterByte, 2);
+        close_when_unused(state.file_fd);
+        state.file_fd = next;
+      } else {
+        close_when_unused(next);
+      }
+      if (state.file_fd >= 0) set_lock(state.file_fd, F_RDLCK, kFileOpenByte, 1);
+      if (state.fd >= 0) set_lock(state.fd, F_RDLCK, kOpenByte, 1);
+    }
+  } moved{state, next};
   replace();
   return true;
+}
+
+void DatabaseLock::follow_file() {
+  if (!state_) return;
+  std::lock_guard guard(table_mutex());
+  detail::LockState& state = *state_;
+  if (state.owner != getpid() || (state.file_fd >= 0 && still_at_path(state.file_fd, state.file)))
+    return;
+  const int fd = open_file_locked(state.file, state, state.writers > 0);
+  if (state.file_fd >= 0) set_lock(state.file_fd, F_UNLCK, kFileWriterByte, 2);
+  close_when_unused(state.file_fd);
+  state.file_fd = fd;
 }
 
 void DatabaseLock::release() noexcept {
   if (!state_) return;
   std::shared_ptr<detail::LockState> state = std::move(state_);
   std::lock_guard guard(table_mutex());
-  if (writer_ && --state->writers == 0 && state->owner == getpid())
+  if (writer_ && --state->writers == 0 && state->owner == getpid()) {
+    if (state->file_fd >= 0) set_lock(state->file_fd, F_UNLCK, kFileWriterByte, 1);
     set_lock(state->fd, F_UNLCK, kWriterByte, 1);
+  }
   writer_ = false;
   if (state.use_count() == 1) {
     auto it = table().find(state->key);

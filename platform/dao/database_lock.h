@@ -1,11 +1,13 @@
 #pragma once
 // One program writes a database file at a time. The program that opens a file to change
-// it holds a lock on "<file>.lock" beside it for as long as it has the file open, and
-// every program that has the file open holds a shared lock there too, so that nobody
-// replaces the file under a reader. The locks belong to the lock file's open
-// description: the system drops them when their holder ends, so a killed program
-// leaves nothing that blocks the next open, and no close of some other descriptor of
-// the file (a dialog listing its folder, a copy) drops them either.
+// it holds a lock on the file itself for as long as it has it open, and every program
+// that has the file open holds a shared lock there too, so that nobody replaces the file
+// under a reader: whatever name reaches the file (a symbolic link, a hard link) meets
+// the same locks. The same locks are held on "<file>.lock" beside the file the name
+// resolves to, which names the writer and keeps a file that is yet to be made. The locks
+// belong to their open descriptions: the system drops them when their holder ends, so a
+// killed program leaves nothing that blocks the next open, and no close of some other
+// descriptor of the files (a dialog listing its folder, a copy) drops them either.
 //
 // Holds of one process on one file are shared: a second hold in the same program is
 // never refused, and the locks go when the last hold goes.
@@ -40,6 +42,21 @@ class DatabaseInUse : public Error {
   LockHolder holder_;
 };
 
+// The lock file beside the database cannot be made or opened (a folder or a dangling
+// symbolic link of that name, another user's file in a shared folder): the file is not
+// written, since no other program could be told who writes it.
+class LockFileUnusable : public Error {
+ public:
+  LockFileUnusable(std::filesystem::path lock_file, int error);
+  const std::filesystem::path& lock_file() const noexcept { return lock_file_; }
+  // The system's reason, as "Permission denied".
+  const std::string& cause() const noexcept { return cause_; }
+
+ private:
+  std::filesystem::path lock_file_;
+  std::string cause_;
+};
+
 namespace detail {
 struct LockState;
 }
@@ -54,10 +71,10 @@ class DatabaseLock {
   DatabaseLock& operator=(const DatabaseLock&) = delete;
 
   // The right to change the file. Throws DatabaseInUse when another program holds it,
-  // and Error (err::FileNotFound) when the lock file cannot be made or opened.
+  // and LockFileUnusable when the lock file cannot be made or opened.
   static DatabaseLock for_writing(const std::filesystem::path& file);
   // A reader's hold; never refused. Where no lock file can be made (a folder nobody may
-  // write) it holds nothing.
+  // write) it holds the file alone, and nothing where the file cannot be opened either.
   static DatabaseLock for_reading(const std::filesystem::path& file);
 
   bool holds() const noexcept { return state_ != nullptr; }
@@ -65,14 +82,19 @@ class DatabaseLock {
   // No other program has the file open, so that it may be replaced. False when this
   // hold holds nothing.
   bool alone() const;
-  // Runs `replace` (what puts a new file in the database's place) while no other
-  // program can come to hold the file; false, with nothing run, when another program
-  // has it open or this hold holds nothing. A program that comes meanwhile waits until
-  // `replace` returns.
-  bool replace_alone(const std::function<void()>& replace);
+  // Runs `replace` (what puts `replacement` in the database's place) while no other
+  // program can come to hold the file, and moves the holds to the replacement; false,
+  // with nothing run, when another program has it open or this hold holds nothing. A
+  // program that comes meanwhile waits until `replace` returns.
+  bool replace_alone(const std::filesystem::path& replacement,
+                     const std::function<void()>& replace);
+  // Holds the file that now stands at the name, where the hold was taken before it was
+  // made or before another file took its place. Throws DatabaseInUse when another program
+  // came to write it meanwhile.
+  void follow_file();
   void release() noexcept;
 
-  // "<file>.lock".
+  // "<file>.lock", beside the file that `file` resolves to.
   static std::filesystem::path lock_file(const std::filesystem::path& file);
   // A database's lock file or one of the engine's side files ("-wal", "-shm",
   // "-journal") beside the file they belong to: nothing but the engine and this lock

@@ -27,8 +27,12 @@ void set_up_engine();
 
 // The engine's connection to a file of ours, waiting for a file held a moment as every
 // connection of the layer does; raises where the file cannot be opened or is not a
-// database.
+// database. A read-only connection to a file left in write-ahead mode where the engine
+// cannot make its index beside it reads the file as it stands.
 Connection open_connection(const std::filesystem::path& path, int flags);
+
+// The file's header says it keeps a write-ahead journal.
+bool in_write_ahead_mode(const std::filesystem::path& path);
 
 // open_connection, with its temporary storage in memory as on every connection of the
 // layer.

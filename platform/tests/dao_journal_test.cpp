@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "base/temp_names.h"
 #include "dao_test_support.h"
+#include "support/small_disk.h"
 
 namespace {
 
@@ -213,6 +215,62 @@ TEST_F(DaoJournal, FilesAndFoldersWithoutWriteAccess) {
     chmod(dir_.c_str(), 0755);
   });
   EXPECT_FALSE(side_files(path_));
+}
+
+// Rows written in write-ahead mode by a program killed before it closed the file: the
+// journal and its index stay beside it.
+void leave_in_write_ahead_mode(const std::filesystem::path& file, bool killed) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    const int rc = sqlite3_exec(db,
+                                "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0; "
+                                "INSERT INTO [Readings Data Table] (TxLine) VALUES ('left')",
+                                nullptr, nullptr, nullptr);
+    if (!killed) sqlite3_close(db);
+    _exit(rc == SQLITE_OK ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_EQ(side_files(file), killed);
+}
+
+// A file left in write-ahead mode on a medium nobody may write reads as it stands,
+// whether its journal was written back or still holds rows beside it, with or without
+// the index of the journal.
+TEST_F(DaoJournal, AFileLeftInWriteAheadModeReadsOnAReadOnlyMedium) {
+  db_.Close();
+  kestrine::testing::SmallDisk disk(16 << 20);
+  if (!disk.mounted()) GTEST_SKIP() << "no right to mount a small file system";
+  const struct {
+    const char* name;
+    bool killed;
+    bool index_kept;
+  } cases[] = {
+      {"closed.mdb", false, false}, {"killed.mdb", true, true}, {"copied.mdb", true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path file = disk / c.name;
+    std::filesystem::copy_file(path_, file);
+    leave_in_write_ahead_mode(file, c.killed);
+    if (!c.index_kept) std::filesystem::remove(file.string() + "-shm");
+  }
+  ASSERT_TRUE(disk.make_read_only());
+  for (const auto& c : cases) {
+    const char* name = c.name;
+    SCOPED_TRACE(name);
+    kestrine::dao::Database ro = kestrine::dao::Database::Open(disk / name);
+    EXPECT_TRUE(ro.ReadOnly());
+    EXPECT_EQ(flat(ro, "SELECT Count(*) FROM [Readings Data Table] WHERE TxLine = 'left'"), "1");
+    EXPECT_EQ(error_number([&] { add_reading(ro, "x"); }), 3027);
+  }
+  // Nothing was left behind where the journal was read from a copy.
+  for (const auto& e : std::filesystem::directory_iterator(kestrine::base::temp_folder()))
+    EXPECT_EQ(e.path().filename().string().rfind("kestrine-read-", 0), std::string::npos)
+        << e.path();
 }
 
 // The same rule for everyone, root included: a file nobody may write opens read-only.

@@ -45,6 +45,11 @@ void SmallDisk::unfill() {
   std::filesystem::remove(folder_ / kFiller, ec);
 }
 
+bool SmallDisk::make_read_only() {
+  return mounted_ && mount(nullptr, folder_.path().c_str(), nullptr,
+                           MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) == 0;
+}
+
 std::uintmax_t SmallDisk::free_bytes() const {
   std::error_code ec;
   return std::filesystem::space(folder_.path(), ec).available;

@@ -1,4 +1,5 @@
-// A small file system of its own (tmpfs) for the tests of a full disk. Mounting needs
+// A small file system of its own (tmpfs) for the tests of a full disk or a read-only
+// medium. Mounting needs
 // the right to mount (root in CI); without it mounted() is false and the test skips.
 #pragma once
 
@@ -26,6 +27,9 @@ class SmallDisk {
   // Gives the filler's room back.
   void unfill();
   std::uintmax_t free_bytes() const;
+  // Mounts the file system again read-only, as a medium nobody may write, root
+  // included; false when it could not.
+  bool make_read_only();
 
  private:
   ScratchFolder folder_{false, "kestrine-disk-"};

@@ -86,6 +86,17 @@ bool choose_file(int16_t mode, std::string& path) {
   return status == 0 && !kestrine::base::trim_blanks(path).empty();
 }
 
+// Why a file with more than one name (hard links) is not written, or empty: the engine
+// keeps its journal beside the name it was given, so a program that has the file open
+// by one name does not see what another writes by the other.
+std::string other_names_reason(const fs::path& file) {
+  const unsigned long names = kestrine::base::link_count(file);
+  if (names < 2) return {};
+  return "it has " + std::to_string(names) +
+         " names (hard links), and a program that has it open by one name would not see what "
+         "is written by another";
+}
+
 // Opens the file read-only, holding it as a reader: it is never replaced while open here.
 void open_for_reading(const std::string& path, Database& database) {
   announce_stage("Open database ");
@@ -99,17 +110,25 @@ void open_for_reading(const std::string& path, Database& database) {
 // a damaged file the user still wants to see, open read-only as they are. False when the
 // user declined.
 bool open_existing(const std::string& path, Database& database) {
-  std::string reason = read_only_reason(path);
+  // What is written is the file the name stands for, and its folder gets the engine's
+  // files beside it.
+  std::string reason = read_only_reason(kestrine::base::resolved_path(path));
   DatabaseLock writer;
   if (reason.empty()) {
     try {
       writer = DatabaseLock::for_writing(path);
+      // Only after the hold, so that a writer that came by another name is named.
+      reason = other_names_reason(path);
     } catch (const kestrine::dao::DatabaseInUse& in_use) {
       const std::string who = kestrine::dao::holder_text(in_use.holder());
       reason = "it is open in another program" + (who.empty() ? std::string() : " (" + who + ")");
+    } catch (const kestrine::dao::LockFileUnusable& unusable) {
+      reason = "its lock file " + unusable.lock_file().string() + " cannot be made (" +
+               unusable.cause() + ")";
     }
   }
   if (!reason.empty()) {
+    writer.release();
     open_for_reading(path, database);
     kestrine::prompt::message_box("The survey " + path + " is opened read-only: " + reason +
                                       ". Nothing can be changed in it.",
@@ -122,7 +141,8 @@ bool open_existing(const std::string& path, Database& database) {
     back_up_and_compact(path);
   } catch (const DamagedSurveyFile& damaged) {
     const std::string question =
-        std::string(damaged.what()) + "\nThe backup " + backup_path(path).string() +
+        std::string(damaged.what()) + "\nThe backup " +
+        backup_path(kestrine::base::resolved_path(path)).string() +
         " was kept as it was. Open the damaged file read-only, to look at it without changing "
         "it?";
     if (kestrine::prompt::message_box(question, {}, kestrine::prompt::Buttons::YesNo,
@@ -232,7 +252,10 @@ void copy_whole(const fs::path& from, const fs::path& to, const FileCopy& copy) 
 
 }  // namespace
 
-void back_up_and_compact(const fs::path& database, const FileCopy& copy_file) {
+void back_up_and_compact(const fs::path& name, const FileCopy& copy_file) {
+  // A symbolic link stays a link: the file it stands for is backed up and replaced,
+  // beside itself.
+  const fs::path database = kestrine::base::resolved_path(name);
   // Only the program that may change the file copies and replaces it (the caller's hold
   // is shared); copies an earlier open left when it was killed are its own to remove.
   DatabaseLock writer = DatabaseLock::for_writing(database);
@@ -268,7 +291,8 @@ void back_up_and_compact(const fs::path& database, const FileCopy& copy_file) {
   bool alone = false;
   try {
     copy_whole(database, copy, copy_file);
-    alone = writer.alone();
+    // Nor is a file with another name (a hard link): that name would keep the old file.
+    alone = writer.alone() && other_names_reason(database).empty();
   } catch (const std::exception& e) {
     remove_copies();
     // What the check says comes first: a damaged file is reported as damaged, and a
@@ -306,12 +330,13 @@ void back_up_and_compact(const fs::path& database, const FileCopy& copy_file) {
     // A program that keeps no hold (another engine client) leaves the engine's side
     // files beside a file it has open.
     if (alone && !Database::HasSideFiles(database))
-      replaced = writer.replace_alone([&] {
+      replaced = writer.replace_alone(compacted, [&] {
         fs::rename(copy, backup);
         fs::rename(compacted, database);
       });
     if (!replaced) {
-      write_debug_log(1, "The survey is open in another program: it was not compacted");
+      write_debug_log(
+          1, "The survey is open in another program or has another name: it was not compacted");
       std::error_code ec;
       fs::remove(compacted, ec);
       fs::rename(copy, backup);

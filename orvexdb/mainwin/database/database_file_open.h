@@ -58,9 +58,11 @@ class DamagedSurveyFile : public std::runtime_error {
 // left in the write-ahead journal are written into the file. Then an exact copy and a
 // compacted copy are written beside the file; only when both are complete does the exact
 // copy replace an older backup and the compacted one (with the file's permissions) take
-// the file's name. While another program has the file open it is not replaced: only the
-// backup is made. On any failure the partial copies are removed and the file stays at
-// its path, whole; a full disk is reported as such, other errors pass on.
+// the file's name. A symbolic link stays a link: the file it leads to is the one backed
+// up and replaced. While another program has the file open, or the file has another name
+// (a hard link), it is not replaced: only the backup is made. On any failure the partial copies are
+// removed and the file stays at its path, whole; a full disk is reported as such, other errors pass
+// on.
 void back_up_and_compact(const std::filesystem::path& database, const FileCopy& copy_file = {});
 
 // Why the file must open read-only (it, or its folder, cannot be written; see
@@ -73,9 +75,10 @@ std::vector<std::string> user_table_names(kestrine::dao::Database& database);
 
 // The file's part of an open. Fills the outputs when the file is open (is_open true);
 // otherwise they stay in the not-opened state, after a message unless the user
-// cancelled the dialog. A file that cannot be written, or that another program has open
-// to change, opens read-only without backup or compaction; a damaged one opens read-only
-// only when the user agrees. The database keeps the program's hold on the file while it
+// cancelled the dialog. A file that cannot be written, that has more than one name (hard
+// links), whose lock file cannot be made, or that another program has open to change (by
+// whatever name), opens read-only without backup or compaction, saying why; a damaged one opens
+// read-only only when the user agrees. The database keeps the program's hold on the file while it
 // is open; a file another program holds is never deleted or replaced. A create in place
 // of an existing file (mode 2) that fails puts the old file back.
 void Open_DB(int16_t mode, std::string& path, std::string& opened_path,

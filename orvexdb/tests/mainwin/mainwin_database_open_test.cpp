@@ -1582,5 +1582,157 @@ TEST_F(SurveySafetyTest, AnUpdateOfASurveyAnotherProgramWritesEndsWithTheHolderN
   EXPECT_EQ(file_id(file_), id);
 }
 
+// Another name of the survey reaches the same file and the same hold: the window and
+// the update open it read-only and name the program that writes it; once that one is
+// gone, a file with two names is still not written, and says why.
+TEST_F(SurveySafetyTest, EveryNameOfASurveyAnotherProgramWritesReachesItsHold) {
+  add_readings(file_, 3);
+  open_once(file_);
+  const std::string link = path("link.mdb");
+  const std::string hard = path("hard.mdb");
+  fs::create_symlink(file_, link);
+  fs::create_hard_link(file_, hard);
+  const ino_t id = file_id(file_);
+  {
+    WritingElsewhere other(file_);
+    ASSERT_TRUE(other.child.worked());
+    for (const std::string& name : {link, hard}) {
+      SCOPED_TRACE(name);
+      prompt_->clear();
+      std::string p = name;
+      int32_t ierr = -1;
+      open_database(window_, kOpenDatabase, p, ierr, show_);
+      ASSERT_TRUE(db::survey_database().open);
+      EXPECT_TRUE(db::survey_database().database.ReadOnly());
+      ASSERT_FALSE(prompt_->texts().empty());
+      EXPECT_EQ(prompt_->texts()[0].rfind(
+                    "The survey " + name + " is opened read-only: it " + other.in_use_text(), 0),
+                0u)
+          << prompt_->texts()[0];
+      close_database(window_);
+    }
+    // The update runs last: it speaks through the batch prompts from then on.
+    for (const std::string& name : {link, hard}) {
+      SCOPED_TRACE(name);
+      std::string errors;
+      EXPECT_EQ(run("UPDATE=" + name, errors), 1);
+      EXPECT_NE(
+          errors.find("The survey " + name + " is opened read-only: it " + other.in_use_text()),
+          std::string::npos)
+          << errors;
+      close_database(window_);
+    }
+  }
+  std::string errors;
+  EXPECT_EQ(run("UPDATE=" + hard, errors), 1);
+  EXPECT_NE(errors.find("The survey " + hard +
+                        " is opened read-only: it has 2 names (hard links), and a program "
+                        "that has it open by one name would not see what is written by another."),
+            std::string::npos)
+      << errors;
+  close_database(window_);
+  EXPECT_EQ(file_id(file_), id);
+  EXPECT_EQ(file_id(hard), id);
+  EXPECT_TRUE(fs::is_symlink(link));
+}
+
+// A survey that cannot be written is still shown, read-only, saying why: one left in
+// write-ahead mode on a medium nobody may write, and one whose lock file cannot be made.
+TEST_F(SurveySafetyTest, ASurveyThatCannotBeWrittenIsShownReadOnlyAndSaysWhy) {
+  add_readings(file_, 3);
+  open_once(file_);
+  struct Case {
+    std::string file;
+    std::string reason;
+  };
+  std::vector<Case> cases;
+  for (const char* obstacle : {"folder", "dangling_link"}) {
+    const std::string file = path(std::string(obstacle) + ".mdb");
+    fs::copy_file(file_, file);
+    const fs::path lock = file + ".lock";
+    if (std::string_view(obstacle) == "folder") {
+      fs::create_directory(lock);
+      cases.push_back(
+          {file, "its lock file " + lock.string() + " cannot be made (Is a directory)"});
+    } else {
+      fs::create_symlink(path("gone/lock"), lock);
+      cases.push_back({file, "its lock file " + lock.string() +
+                                 " cannot be made (Too many levels of symbolic links)"});
+    }
+  }
+  // Left in write-ahead mode, as a program that ended without closing it leaves it.
+  kestrine::testing::SmallDisk disk(16 << 20);
+  if (disk.mounted()) {
+    const fs::path file = disk / "survey.mdb";
+    fs::copy_file(file_, file);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    ASSERT_TRUE(disk.make_read_only());
+    ASSERT_EQ(engine_answer(file.string(), "PRAGMA journal_mode"), "(no answer)");
+    cases.push_back({file.string(), "the file is read-only"});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    prompt_->clear();
+    std::string p = c.file;
+    int32_t ierr = -1;
+    open_database(window_, kOpenDatabase, p, ierr, show_);
+    EXPECT_EQ(ierr, 0) << ::testing::PrintToString(prompt_->texts());
+    ASSERT_TRUE(db::survey_database().open);
+    EXPECT_TRUE(db::survey_database().database.ReadOnly());
+    EXPECT_EQ(prompt_->texts(), std::vector<std::string>{"The survey " + c.file +
+                                                         " is opened read-only: " + c.reason +
+                                                         ". Nothing can be changed in it."});
+    close_database(window_);
+  }
+  // The update runs last: it speaks through the batch prompts from then on.
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::string errors;
+    EXPECT_EQ(run("UPDATE=" + c.file, errors), 1);
+    EXPECT_NE(errors.find("The plot points of " + c.file +
+                          " were not updated: the survey is open read-only."),
+              std::string::npos)
+        << errors;
+    close_database(window_);
+  }
+  if (!disk.mounted()) GTEST_SKIP() << "no right to mount a file system: no read-only medium";
+}
+
+// A survey opened through a symbolic link is backed up and compacted where the link
+// leads: the link stays a link, and what is written goes into the file it links to.
+TEST_F(SurveySafetyTest, ASurveyOpenedThroughALinkStaysTheFileItLinksTo) {
+  add_readings(file_, 3);
+  fs::create_directory(path("links"));
+  const std::string link = path("links/link.mdb");
+  fs::create_symlink(file_, link);
+  std::string p = link;
+  int32_t ierr = -1;
+  open_database(window_, kOpenDatabase, p, ierr, show_);
+  ASSERT_EQ(ierr, 0) << ::testing::PrintToString(prompt_->texts());
+  EXPECT_FALSE(db::survey_database().database.ReadOnly());
+  db::survey_database().database.Execute("UPDATE [Readings Data Table] SET Mx = 77");
+  close_database(window_);
+  std::string errors;
+  EXPECT_EQ(run("UPDATE=" + link, errors), 0) << errors;
+  close_database(window_);
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(fs::read_symlink(link), fs::path(file_));
+  EXPECT_TRUE(fs::exists(backup_path(file_)));
+  EXPECT_EQ(std::distance(fs::directory_iterator(path("links")), fs::directory_iterator()), 1);
+  Database target = Database::Open(file_);
+  // The window's change and the update's plot points.
+  auto rs = target.OpenRecordset(
+      "SELECT COUNT(*), SUM(IIf(Mx = 77, 1, 0)), SUM(IIf(PlotPoint Is Null, 1, 0)) FROM "
+      "[Readings Data Table]");
+  EXPECT_EQ(rs.Fields(0).value().as_long(), 3);
+  EXPECT_EQ(rs.Fields(1).value().as_long(), 3);
+  EXPECT_EQ(rs.Fields(2).value().as_long(), 0);
+  rs.Close();
+  target.Close();
+}
+
 }  // namespace
 }  // namespace orvex::mainwin

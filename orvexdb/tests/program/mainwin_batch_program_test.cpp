@@ -131,19 +131,28 @@ long reading_count(const std::string& file) {
 }
 
 // This test holds the survey as the program does while it has it open; the update run
-// beside it refuses, and nothing this one writes afterwards is lost.
+// beside it refuses, by whatever name it reaches the survey, and nothing this one writes
+// afterwards is lost.
 TEST_F(BatchProgramTest, AnUpdateWhileAnotherProgramHasTheSurveyOpenChangesNothing) {
   ASSERT_EQ(run_program("UPDATE=" + file_).status, 0);  // the structure made current
   const long before = reading_count(file_);
+  const std::string link = path("link.mdb");
+  const std::string hard = path("hard.mdb");
+  fs::create_symlink(file_, link);
   {
     kestrine::dao::Database held = kestrine::dao::Database::Open(file_);
     held.Hold(kestrine::dao::DatabaseLock::for_writing(file_));
-    const Run update = run_program("UPDATE=" + file_);
-    ASSERT_TRUE(update.finished);
-    EXPECT_EQ(update.status, 1) << update.errors;
-    EXPECT_NE(update.errors.find("is open in another program (process " + std::to_string(getpid())),
-              std::string::npos)
-        << update.errors;
+    fs::create_hard_link(file_, hard);
+    for (const std::string& name : {file_, link, hard}) {
+      SCOPED_TRACE(name);
+      const Run update = run_program("UPDATE=" + name);
+      ASSERT_TRUE(update.finished);
+      EXPECT_EQ(update.status, 1) << update.errors;
+      EXPECT_NE(update.errors.find("is open in another program (process " + std::to_string(getpid())),
+                std::string::npos)
+          << update.errors;
+    }
+    EXPECT_TRUE(fs::is_symlink(link));
     for (int i = 0; i < 40; ++i)
       held.Execute("INSERT INTO [Readings Data Table] (Owner, TxLine) VALUES (1, 'held')");
     held.Close();
