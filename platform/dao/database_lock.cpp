@@ -358,8 +358,8 @@ void record_holder(int fd) {
 
 // Opens the database itself and takes the open byte on it (and the writer byte for a
 // writer), again when the file was replaced meanwhile. -1 where there is no file to
-// hold; throws DatabaseInUse, naming the holder from `state`'s lock file or, where the
-// file is reached by another name, from that name's.
+// hold, or its file system keeps no locks so far into a file; throws DatabaseInUse, naming the
+// holder from `state`'s lock file or, where the file is reached by another name, from that name's.
 int open_file_locked(const fs::path& file, const detail::LockState& state, bool writer) {
   for (int attempt = 0; attempt < 500; ++attempt) {
     // A reader's descriptor takes shared locks only; a file that cannot be written is
@@ -369,6 +369,10 @@ int open_file_locked(const fs::path& file, const detail::LockState& state, bool 
     if (fd < 0 && writer) fd = open(state.file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return -1;
     if (writes && !set_lock(fd, F_WRLCK, kFileWriterByte, 1)) {
+      if (errno != EAGAIN && errno != EACCES) {  // a file system without such locks
+        close_when_unused(fd);
+        return -1;
+      }
       if (!still_at_path(fd, state.file)) {  // replaced as we came
         close_when_unused(fd);
         continue;
@@ -380,7 +384,12 @@ int open_file_locked(const fs::path& file, const detail::LockState& state, bool 
     }
     // Refused only for a moment, while a holder replaces the database.
     if (!set_lock(fd, F_RDLCK, kFileOpenByte, 1) || !still_at_path(fd, state.file)) {
+      const bool unlockable = errno != EAGAIN && errno != EACCES && still_at_path(fd, state.file);
       set_lock(fd, F_UNLCK, kFileWriterByte, 2);
+      if (unlockable) {
+        close_when_unused(fd);
+        return -1;
+      }
       close_when_unused(fd);
       usleep(2000);
       continue;
@@ -394,7 +403,9 @@ int open_file_locked(const fs::path& file, const detail::LockState& state, bool 
 // A reader's hold of the file made a writer's: its descriptor may be read-only.
 void hold_file_for_writing(const fs::path& file, detail::LockState& state) {
   if (state.file_fd >= 0 && (fcntl(state.file_fd, F_GETFL) & O_ACCMODE) == O_RDWR) {
-    if (set_lock(state.file_fd, F_WRLCK, kFileWriterByte, 1)) return;
+    if (set_lock(state.file_fd, F_WRLCK, kFileWriterByte, 1) ||
+        (errno != EAGAIN && errno != EACCES))
+      return;
     throw DatabaseInUse(file, holder_by_other_name(state.file_fd, state.path));
   }
   const int fd = open_file_locked(file, state, true);

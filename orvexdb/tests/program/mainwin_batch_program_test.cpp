@@ -148,8 +148,9 @@ TEST_F(BatchProgramTest, AnUpdateWhileAnotherProgramHasTheSurveyOpenChangesNothi
       const Run update = run_program("UPDATE=" + name);
       ASSERT_TRUE(update.finished);
       EXPECT_EQ(update.status, 1) << update.errors;
-      EXPECT_NE(update.errors.find("is open in another program (process " + std::to_string(getpid())),
-                std::string::npos)
+      EXPECT_NE(
+          update.errors.find("is open in another program (process " + std::to_string(getpid())),
+          std::string::npos)
           << update.errors;
     }
     EXPECT_TRUE(fs::is_symlink(link));
