@@ -94,14 +94,19 @@ Connection open_copy_with_journal(const std::filesystem::path& path, int flags, 
   std::filesystem::path journal = path, journal_copy = copy;
   journal += "-wal";
   journal_copy += "-wal";
+  struct Removed {
+    const std::filesystem::path& folder;
+    ~Removed() {
+      std::error_code ec;
+      std::filesystem::remove_all(folder, ec);
+    }
+  } removed{*folder};
   std::error_code ec;
-  Connection db;
-  if (std::filesystem::copy_file(path, copy, ec) &&
-      std::filesystem::copy_file(journal, journal_copy, ec)) {
-    db = connect_engine(path, copy.string(), flags);
-    rc = first_read(db.get());
-  }
-  std::filesystem::remove_all(*folder, ec);
+  if (!std::filesystem::copy_file(path, copy, ec) ||
+      !std::filesystem::copy_file(journal, journal_copy, ec))
+    return nullptr;
+  Connection db = connect_engine(path, copy.string(), flags);
+  rc = first_read(db.get());
   return db;
 }
 
