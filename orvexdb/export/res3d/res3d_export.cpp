@@ -45,7 +45,12 @@ fs::path data_file_path(const std::string& chosen) {
 
 OutputStatus write_res3dinv(const OutputRequest& request) {
   const fs::path remembered = fs::current_path();
-  std::string chosen = kestrine::paths::file_base_name(db::survey_database().path) + "_res3d.dat";
+  // The dialog opens in the output folder, where the data file goes whatever folder it
+  // ends in.
+  std::string chosen =
+      (fs::path(output_options().output_folder) /
+       (kestrine::paths::file_base_name(db::survey_database().path) + "_res3d.dat"))
+          .string();
   int32_t status = 1;
   util::show_save_file_dialog(chosen, res3dinv_writer.extension, res3dinv_writer.filter,
                               "Select the res3d inversion output file to create", status);

@@ -156,6 +156,8 @@ TEST_F(Res3dExportTest, WritesTheDataFileItsTopographyAndTheLocations) {
   EXPECT_TRUE(r.save);
   EXPECT_EQ(r.title, "Select the res3d inversion output file to create");
   EXPECT_EQ(r.file_name, kestrine::paths::file_base_name(survey().path) + "_res3d.dat");
+  // It opens in the output folder the window shows, not the survey's.
+  EXPECT_EQ(fs::path(r.folder) / "", fs::path(path("out")) / "");
   ASSERT_EQ(r.filters.size(), 2u);
   EXPECT_EQ(r.selected_filter, 0);
   // The filter of the format's record, as the format list's record gives it.
