@@ -1,5 +1,6 @@
 #include "mainwin_qt/display/site_map_picture_widget.h"
 
+#include "display/display_refresh.h"
 #include "display/node/node_display_state.h"
 #include "mainwin/panels/display_interaction_state.h"
 #include "mainwin/panels/site_map_pick.h"
@@ -18,10 +19,15 @@ namespace orvex::mainwin_qt {
 // without the drawing code knowing about the window.
 class SiteMapPictureWidget::Canvas final : public processing::PlanCanvas {
  public:
-  Canvas(processing::PlanCanvas& target, QWidget& owner) : target_(target), owner_(owner) {}
+  Canvas(processing::PlanCanvas& target, SiteMapPictureWidget& owner)
+      : target_(target), owner_(owner) {}
   int width() const override { return target_.width(); }
   int height() const override { return target_.height(); }
+  // Every drawing starts here: the picture takes the widget's size first, also while the
+  // widget is still hidden (the window shows the node before its panels), so the view is
+  // fitted to the picture the user will see.
   void clear() override {
+    owner_.fit_image();
     target_.clear();
     owner_.update();
   }
@@ -37,7 +43,7 @@ class SiteMapPictureWidget::Canvas final : public processing::PlanCanvas {
 
  private:
   processing::PlanCanvas& target_;
-  QWidget& owner_;
+  SiteMapPictureWidget& owner_;
 };
 
 // The zoom bar as the map's scale bar. The drawing sets it back to 0 when it fits the
@@ -65,6 +71,12 @@ SiteMapPictureWidget::SiteMapPictureWidget(QWidget* parent)
       canvas_(std::make_unique<Canvas>(*drawing_, *this)),
       scale_(std::make_unique<ZoomScale>()) {
   image_.fill(Qt::white);
+  redraw_.setSingleShot(true);
+  connect(&redraw_, &QTimer::timeout, this, [] {
+    // A map drawn for another size is drawn again for this one (the panels only repaint).
+    if (processing::processing_state().site_map.site_map_drawn == 0)
+      display::refresh_database_display(false);
+  });
   setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent);
   display::NodeDisplayState& n = display::node_display_state();
@@ -88,15 +100,22 @@ void SiteMapPictureWidget::paintEvent(QPaintEvent*) {
   painter.drawImage(0, 0, image_);
 }
 
-void SiteMapPictureWidget::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
+bool SiteMapPictureWidget::fit_image() {
   // The canvas draws into image_ by reference: the image is replaced in place.
-  const QSize size = event->size().expandedTo(QSize(1, 1));
-  if (size == image_.size()) return;
+  const QSize size = this->size().expandedTo(QSize(1, 1));
+  if (size == image_.size()) return false;
   image_ = QImage(size, QImage::Format_RGB32);
   image_.fill(Qt::white);
-  // The map is drawn for the old size; the next redraw draws it anew.
+  return true;
+}
+
+void SiteMapPictureWidget::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (!fit_image()) return;
+  // The map is drawn for the old size: it is drawn anew once the resizing settles,
+  // rather than left blank until something else redraws the display.
   processing::processing_state().site_map.site_map_drawn = 0;
+  redraw_.start(0);
   update();
 }
 

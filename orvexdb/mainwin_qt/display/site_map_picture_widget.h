@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -38,12 +39,15 @@ class SiteMapPictureWidget : public QWidget {
   class ZoomScale;
 
   void show_pointer_position();
+  // Gives the image the widget's size; true when it had another (and is now blank).
+  bool fit_image();
 
   QImage image_;
   std::unique_ptr<processing::ImageCanvas> drawing_;
   std::unique_ptr<Canvas> canvas_;
   std::unique_ptr<ZoomScale> scale_;
   QPointer<QLabel> status_;
+  QTimer redraw_;
 };
 
 }  // namespace orvex::mainwin_qt
