@@ -45,6 +45,11 @@ struct ChartProperties {
   float XAxisLeftMargin = 0, XAxisRightMargin = 0, YAxisTopMargin = 0, YAxisBottomMargin = 0;
   double DataNull = -999;
   qint32 MarkerSize = 35;
+  // A second quantity on the right y axis: the values its labels run through from the y
+  // axis' minimum to its maximum, and their tick interval. While the two limits are not
+  // an ascending pair the right axis repeats the left one's labels.
+  double YRightAxisMin = chart::kAutoLimit, YRightAxisMax = chart::kAutoLimit;
+  double YRightTickInterval = 1;
 };
 
 // Options of one series, kept across registrations.
@@ -113,6 +118,11 @@ class ChartEngine {
     assign(&ChartProperties::YAxisBottomMargin, v, "YAxisBottomMargin");
   }
   void setDataNull(double v) { assign(&ChartProperties::DataNull, v, "DataNull"); }
+  void setYRightAxisMin(double v) { assign(&ChartProperties::YRightAxisMin, v, "YRightAxisMin"); }
+  void setYRightAxisMax(double v) { assign(&ChartProperties::YRightAxisMax, v, "YRightAxisMax"); }
+  void setYRightTickInterval(double v) {
+    assign(&ChartProperties::YRightTickInterval, v, "YRightTickInterval");
+  }
   void setMarkerSize(qint32 v) { assign(&ChartProperties::MarkerSize, v, "MarkerSize"); }
 
   // The chart text font follows the surface font until it is set on its own.

@@ -140,9 +140,8 @@ int ChartEngine::layout_plot_area() {
     if (labels_right(ypos)) right_margin_ += 1.5 * T;
   }
   if (axes && outside) {
-    const double w = draw_y_axis(false, 0);
-    if (labels_left(ypos)) left_margin_ += w + T / 2;
-    if (labels_right(ypos)) right_margin_ += w + T / 2;
+    if (labels_left(ypos)) left_margin_ += draw_y_axis(false, 0) + T / 2;
+    if (labels_right(ypos)) right_margin_ += draw_y_axis(false, 1) + T / 2;
   }
   x_scale_ = (chart_frame_[1] - right_margin_ - left_margin_) / x_span;
   return 0;
@@ -185,10 +184,21 @@ void ChartEngine::draw_x_axis(int side) {
 }
 
 double ChartEngine::draw_y_axis(bool draw, int side) {
-  const double vmin = view_limits_[2], vmax = view_limits_[3];
-  if (vmin >= vmax) return 0;
+  if (view_limits_[2] >= view_limits_[3]) return 0;
+  // The labelled value t sits at the axis-space value a t + b: the y axis' own values,
+  // or on the right the second quantity laid linearly over the y axis' limits.
+  double a = 1, b = 0, step = y_tick_step_;
+  const double r_min = p_.YRightAxisMin, r_max = p_.YRightAxisMax;
+  const bool own_right = side == 1 && r_min != kAutoLimit && r_max != kAutoLimit && r_min < r_max &&
+                         axis_limits_[2] < axis_limits_[3];
+  if (own_right) {
+    a = (axis_limits_[3] - axis_limits_[2]) / (r_max - r_min);
+    b = axis_limits_[2] - a * r_min;
+    step = p_.YRightTickInterval > 0 ? p_.YRightTickInterval : 1.0;
+  }
+  const double vmin = (view_limits_[2] - b) / a, vmax = (view_limits_[3] - b) / a;
   const double T = text_height_;
-  const double step = drawable_step(y_tick_step_, vmin, vmax);
+  step = drawable_step(step, vmin, vmax);
   const QString fmt = tick_label_format(step);
   const bool inside = p_.AxisLabellingLocation == AxisInside;
   const double edge = side == 1 ? plot_area_[1] : plot_area_[0];
@@ -205,8 +215,10 @@ double ChartEngine::draw_y_axis(bool draw, int side) {
   double widest = 0;
   for (double t = first_tick(vmin, step); t <= vmax + kTickTolerance; t += step) {
     if (t < vmin - kTickTolerance) continue;
-    const QString label = format_tick_label(t, p_.YAxisType, p_.YAxisCutoff, fmt, p_.YBaseLog);
-    const double y = (t - vmin) * y_scale_ + plot_area_[2];
+    const QString label =
+        own_right ? format_with_pattern(t, fmt)
+                  : format_tick_label(t, p_.YAxisType, p_.YAxisCutoff, fmt, p_.YBaseLog);
+    const double y = (a * t + b - view_limits_[2]) * y_scale_ + plot_area_[2];
     if (!draw) {
       if (y > last_top) {
         widest = std::max(widest, metrics_->text_width(label));

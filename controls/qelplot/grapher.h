@@ -68,6 +68,9 @@ class Grapher : public QWidget {
   Q_PROPERTY(double YAxisMax READ YAxisMax WRITE setYAxisMax)
   Q_PROPERTY(double XTickInterval READ XTickInterval WRITE setXTickInterval)
   Q_PROPERTY(double YTickInterval READ YTickInterval WRITE setYTickInterval)
+  Q_PROPERTY(double YRightAxisMin READ YRightAxisMin WRITE setYRightAxisMin)
+  Q_PROPERTY(double YRightAxisMax READ YRightAxisMax WRITE setYRightAxisMax)
+  Q_PROPERTY(double YRightTickInterval READ YRightTickInterval WRITE setYRightTickInterval)
   Q_PROPERTY(qel::chart::AxisTypes XAxisType READ XAxisType WRITE setXAxisType)
   Q_PROPERTY(qel::chart::AxisTypes YAxisType READ YAxisType WRITE setYAxisType)
   Q_PROPERTY(double XBaseLog READ XBaseLog WRITE setXBaseLog)
@@ -154,6 +157,13 @@ class Grapher : public QWidget {
   void setXTickInterval(double v) { engine_->setXTickInterval(v); }
   double YTickInterval() const { return e().YTickInterval; }
   void setYTickInterval(double v) { engine_->setYTickInterval(v); }
+  // The right axis' own quantity (see ChartProperties); not kept with the saved state.
+  double YRightAxisMin() const { return e().YRightAxisMin; }
+  void setYRightAxisMin(double v) { engine_->setYRightAxisMin(v); }
+  double YRightAxisMax() const { return e().YRightAxisMax; }
+  void setYRightAxisMax(double v) { engine_->setYRightAxisMax(v); }
+  double YRightTickInterval() const { return e().YRightTickInterval; }
+  void setYRightTickInterval(double v) { engine_->setYRightTickInterval(v); }
   chart::AxisTypes XAxisType() const { return static_cast<chart::AxisTypes>(e().XAxisType); }
   void setXAxisType(chart::AxisTypes v) { engine_->setXAxisType(v); }
   chart::AxisTypes YAxisType() const { return static_cast<chart::AxisTypes>(e().YAxisType); }

@@ -93,6 +93,10 @@ class GraphApi {
   virtual void set_axis_types(int32_t x_type, int32_t y_type) = 0;
   virtual void set_enabled(bool enabled) = 0;
   virtual void set_display_axes(bool on) = 0;
+  // Labels the right y axis with a second quantity running from `min` at the y axis'
+  // minimum to `max` at its maximum, ticks every `step`; with min not below max the right
+  // axis repeats the left one. Graphs with one quantity on their y axis ignore it.
+  virtual void set_right_axis(double /*min*/, double /*max*/, double /*step*/) {}
   virtual void set_plot_points(bool on) = 0;
   // Repaints the chart as drawn (action as the control takes it).
   virtual void RefreshGraph(int32_t action) = 0;

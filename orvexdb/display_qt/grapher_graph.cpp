@@ -58,6 +58,12 @@ void GrapherGraph::DrawRectangle(double x1, double y1, double x2, double y2, int
 
 void GrapherGraph::DisplayChart() { graph_->DisplayChart(); }
 
+void GrapherGraph::set_right_axis(double min, double max, double step) {
+  graph_->setYRightAxisMin(min);
+  graph_->setYRightAxisMax(max);
+  graph_->setYRightTickInterval(step);
+}
+
 void GrapherGraph::set_axis(display::GraphAxis axis, double v) {
   using A = display::GraphAxis;
   switch (axis) {

@@ -32,6 +32,7 @@ class GrapherGraph final : public display::GraphApi {
   void set_axis_types(int32_t x_type, int32_t y_type) override;
   void set_enabled(bool enabled) override;
   void set_display_axes(bool on) override;
+  void set_right_axis(double min, double max, double step) override;
   void set_plot_points(bool on) override;
   void RefreshGraph(int32_t action) override;
   void DrawGraphics() override;

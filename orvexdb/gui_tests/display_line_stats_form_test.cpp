@@ -81,6 +81,24 @@ TEST_F(LineStatsForms, TheCrossplotFollowsTheListsAndTheMaskBoxes) {
   EXPECT_FALSE(display::display_state().line_stats_open);
 }
 
+TEST_F(LineStatsForms, TheRightAxisOfTheGraphCarriesTheRightQuantity) {
+  auto* form = new LineStatsForm;
+  form->resize(900, 600);
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+  auto* graph = form->findChild<qel::Grapher*>();
+  ASSERT_NE(graph, nullptr);
+  // "Rho" (100, 200) on the left, "Mx" (10, 20) on the right.
+  EXPECT_EQ(graph->YAxisMin(), 100);
+  EXPECT_EQ(graph->YAxisMax(), 200);
+  EXPECT_EQ(graph->YRightAxisMin(), 10);
+  EXPECT_NEAR(graph->YRightAxisMax(), 20, 1e-4);
+  // One quantity on both lists: the right side repeats the left one.
+  form->rightAxis()->activated(display::kQuantityRho);
+  EXPECT_GE(graph->YRightAxisMin(), graph->YRightAxisMax());
+  form->close();
+}
+
 TEST_F(LineStatsForms, TheDataMaskBoxesAreCheckedBeforeAnythingIsWritten) {
   DataMaskForm form;
   EXPECT_EQ(form.windowTitle(), "Mask Data for Export");

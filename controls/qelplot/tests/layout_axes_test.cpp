@@ -206,6 +206,67 @@ TEST(GraphLayout, CrowdedAndInsideLabelsAreSkippedButTheirTicksStay) {
   }
 }
 
+// The y-axis labels beside the plot area on one side, bottom to top, each with the
+// axis-space value at its height.
+std::vector<std::pair<QString, double>> side_labels(ChartEngine& e, int side) {
+  std::vector<std::pair<QString, double>> out;
+  const GraphicsList& s = e.stream_graphics();
+  for (int i = 1; i <= s.count; ++i) {
+    const Qel_graphItem& it = s.items[static_cast<std::size_t>(i)];
+    if (it.type != kItemText) continue;
+    if (side == 0 ? it.x1 < e.plot_area()[0] : it.x1 > e.plot_area()[1])
+      out.emplace_back(it.chstr, (it.y1 - e.plot_area()[2]) / e.YAxisScale() + e.view_limits()[2]);
+  }
+  return out;
+}
+
+TEST(GraphLayout, TheRightAxisLabelsItsOwnQuantityOverTheYAxisLimits) {
+  struct Case {
+    const char* name;
+    double right_min, right_max, right_step;
+    // The right labels, bottom to top, and the y-axis value at the height of each.
+    std::vector<std::pair<QString, double>> right;
+  };
+  // The y axis runs from 100 to 500 by 100; the left labels are always its own values.
+  const std::vector<std::pair<QString, double>> left = {
+      {"100", 100}, {"200", 200}, {"300", 300}, {"400", 400}, {"500", 500}};
+  const std::vector<Case> cases = {
+      {"not set: the left labels again", kAutoLimit, kAutoLimit, 1, left},
+      {"not ascending: the left labels again", 20, 2, 5, left},
+      {"own range", 0, 20, 5, {{"0", 100}, {"5", 200}, {"10", 300}, {"15", 400}, {"20", 500}}},
+      // Ticks at multiples of the interval within the range, placed proportionally.
+      {"offset range", 2, 18, 5, {{"5", 175}, {"10", 300}, {"15", 425}}},
+      {"fractional",
+       0.1,
+       0.5,
+       0.1,
+       {{"0.1", 100}, {"0.2", 200}, {"0.3", 300}, {"0.4", 400}, {"0.5", 500}}},
+  };
+  for (const Case& c : cases) {
+    ChartEngine e;
+    e.RegisterData(x_and_y({0, 10}, {150, 450}));
+    e.setYAxisMin(100);
+    e.setYAxisMax(500);
+    e.setYTickInterval(100);
+    e.setYRightAxisMin(c.right_min);
+    e.setYRightAxisMax(c.right_max);
+    e.setYRightTickInterval(c.right_step);
+    e.set_stream_recording(true);
+    FakeSurface s;
+    e.DisplayChart(s);
+    const auto check = [&](const std::vector<std::pair<QString, double>>& drawn,
+                           const std::vector<std::pair<QString, double>>& expected, int side) {
+      ASSERT_EQ(drawn.size(), expected.size()) << c.name << " side " << side;
+      for (std::size_t i = 0; i < drawn.size(); ++i) {
+        EXPECT_EQ(drawn[i].first, expected[i].first) << c.name << " side " << side;
+        EXPECT_NEAR(drawn[i].second, expected[i].second, 1e-6) << c.name << " side " << side;
+      }
+    };
+    check(side_labels(e, 0), left, 0);
+    check(side_labels(e, 1), c.right, 1);
+  }
+}
+
 TEST(GraphLabels, NumberPatternOfTheInterval) {
   const std::vector<std::pair<double, QString>> cases = {{0.25, "0.00"},    {0.00001, "0.0000"},
                                                          {5, "0"},          {0.5, "0.0"},

@@ -32,6 +32,28 @@ constexpr const char* kNoValue = "<no value>";
 constexpr int32_t kBlue = 0xFF0000;
 constexpr int32_t kRed = 0x0000FF;
 constexpr float kMissing = -9999;
+constexpr double kNoRightAxis = -99999;  // the graph's right axis repeats the left one
+
+// Two quantities against position: the right one is laid over the left axis.
+bool shares_left_axis(const CrossplotState& c) {
+  return c.display_style == kStylePoints && c.left_quantity != c.right_quantity && c.axis_ratio > 0;
+}
+
+// A right value's height on the left axis, and the right value at a height.
+double right_on_left_axis(const CrossplotState& c, double right) {
+  return c.left_min + (right - c.right_min) * c.axis_ratio;
+}
+double left_on_right_axis(const CrossplotState& c, double height) {
+  return c.right_min + (height - c.left_min) / c.axis_ratio;
+}
+
+// A round tick interval of at most eight steps over the range (1 for an empty range).
+double nice_step(double lo, double hi) {
+  float step = 1, low = 0, high = 0;
+  if (hi > lo)
+    util::nice_tick_step(static_cast<float>(lo), static_cast<float>(hi), 8, step, low, high);
+  return step;
+}
 
 bool in_use(const db::ReadingRecord& r) {
   return r.UseReading != 0 && r.UseRes != 0 && r.UseIP != 0;
@@ -257,13 +279,16 @@ void LineStatistics::generate_crossplot() {
     }
     if (c.point_count == 0) return;
 
-    // 2. The series.
+    // 2. The series. With two quantities against position the right values are laid
+    // over the left range, its minimum on the left minimum, so that both series stay
+    // inside the axis and the right axis can carry the right quantity's own values.
     const bool scatter = c.display_style == kStyleScatter;
     const bool one_quantity = c.left_quantity == c.right_quantity;
     const int32_t columns = scatter || one_quantity ? 2 : 4;
     c.axis_ratio = 1;
     if (!scatter && !one_quantity && c.right_min < c.right_max)
       c.axis_ratio = (c.left_max - c.left_min) / (c.right_max - c.right_min);
+    const bool two_axes = columns == 4 && shares_left_axis(c);
     const int32_t series = columns / 2;
     c.plot_data.resize(columns, c.point_count + 1);
     c.marker_colours.resize(series, c.point_count);
@@ -284,7 +309,7 @@ void LineStatistics::generate_crossplot() {
         c.plot_data.at(1, k) = values[0];
         if (columns == 4) {
           c.plot_data.at(2, k) = position;
-          c.plot_data.at(3, k) = values[1] * c.axis_ratio;
+          c.plot_data.at(3, k) = right_on_left_axis(c, values[1]);
         }
       }
       c.marker_colours.at(1, k) = kBlue;
@@ -320,7 +345,14 @@ void LineStatistics::generate_crossplot() {
       graph_.set_axis(A::XTick, c.dipole_size);
       graph_.set_axis(A::YMin, c.left_min);
       graph_.set_axis(A::YMax, c.left_max);
+      graph_.set_axis(A::YTick, nice_step(c.left_min, c.left_max));
     }
+    // The right axis: the right quantity over the left axis' limits, or the left labels.
+    if (two_axes)
+      graph_.set_right_axis(c.right_min, left_on_right_axis(c, c.left_max),
+                            nice_step(c.right_min, left_on_right_axis(c, c.left_max)));
+    else
+      graph_.set_right_axis(kNoRightAxis, kNoRightAxis, 1);
     graph_.SetSeriesOptions(1, 1, kBlue, "", 2, -1);
     if (series == 2) graph_.SetSeriesOptions(2, 1, kRed, "", 4, -1);
     graph_.DisplayChart();
@@ -444,7 +476,7 @@ void LineStatistics::mouse_moved(int32_t in_view, double xp, double yp) {
   }
   const bool log_vp = util::program_preferences().DisplayLogRes == 1;
   const double left = c.left_quantity == kQuantityVp && log_vp ? std::exp(yp) : yp;
-  double right = yp / c.axis_ratio;
+  double right = shares_left_axis(c) ? left_on_right_axis(c, yp) : yp / c.axis_ratio;
   if (c.right_quantity == kQuantityVp && log_vp) right = std::exp(right);
   panels = {util::format_pattern(xp, "0.000"), util::format_pattern(left, "0.000"),
             util::format_pattern(right, "0.000")};

@@ -218,6 +218,38 @@ TEST_F(LineStatisticsTest, SeriesColoursAndAxesByStyle) {
   EXPECT_EQ(x_axis()[2], crossplot_state().dipole_size);
 }
 
+TEST_F(LineStatisticsTest, EachAxisCarriesItsOwnQuantitysRange) {
+  // Rho 100 to 300, Mx 20 to 30: the Mx values are laid over the Rho range (20 on 100,
+  // 30 on 300), and the right axis runs through the Mx values.
+  show({{25, 1, 100, 20}, {50, 2, 300, 30}, {75, 1, 200, 22}});
+  choose(kQuantityRho, kQuantityMx, kRangePlotpoint, kStylePoints);
+  window.update_plot();
+  ASSERT_EQ(graph.data.columns(), 4);
+  EXPECT_EQ(y_axis(), (std::vector<double>{100, 300}));
+  const std::vector<double> mx_heights = {100, 300, 140};
+  for (int32_t k = 1; k <= 3; ++k)
+    EXPECT_NEAR(graph.data.at(3, k), mx_heights[static_cast<size_t>(k - 1)], 1e-4) << k;
+  EXPECT_EQ(graph.right_axis[0], 20);
+  EXPECT_NEAR(graph.right_axis[1], 30, 1e-4);
+  EXPECT_GT(graph.right_axis[2], 0);
+  EXPECT_LE((30 - 20) / graph.right_axis[2], 8 + 1e-9);
+  EXPECT_GT(graph.axis(GraphAxis::YTick), 1) << "left ticks of the Rho range, not every ohm-m";
+  // The readout gives each axis' value at the pointer's height.
+  window.mouse_moved(0, 50, 300);
+  EXPECT_EQ(window.controls().readout, (std::array<std::string, 3>{"50.000", "300.000", "30.000"}));
+  window.mouse_moved(0, 50, 140);
+  EXPECT_EQ(window.controls().readout[2], "22.000");
+
+  // One quantity, or the scatter style, has one quantity on the y axis: both sides alike.
+  for (const auto& [right, style] :
+       {std::pair{kQuantityRho, kStylePoints}, std::pair{kQuantityMx, kStyleScatter}}) {
+    graph.right_axis = {0, 1, 1};
+    choose(kQuantityRho, right, kRangePlotpoint, style);
+    window.update_plot();
+    EXPECT_GE(graph.right_axis[0], graph.right_axis[1]) << "style " << style;
+  }
+}
+
 TEST_F(LineStatisticsTest, ASingleScatterPointStaysInView) {
   show({{25, 1, 100, 10}});
   choose(kQuantityRho, kQuantityMx, kRangePlotpoint, kStyleScatter);

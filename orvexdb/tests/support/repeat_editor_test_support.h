@@ -12,6 +12,7 @@
 #include "processing/nodes/working_copy.h"
 #include "util/runtime/program_preferences.h"
 
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -40,6 +41,7 @@ class RecordingGraph final : public GraphApi {
   double data_null = 0;
   bool enabled = false;
   bool display_axes = false;
+  std::array<double, 3> right_axis{-99999, -99999, 1};  // min, max, step
   std::vector<std::vector<int32_t>> selected;
   // display_updating as it stood when the data were registered.
   bool updating_at_register = false;
@@ -85,6 +87,9 @@ class RecordingGraph final : public GraphApi {
   void set_axis_types(int32_t, int32_t) override {}
   void set_enabled(bool e) override { enabled = e; }
   void set_display_axes(bool on) override { display_axes = on; }
+  void set_right_axis(double min, double max, double step) override {
+    right_axis = {min, max, step};
+  }
   void set_plot_points(bool) override {}
   void RefreshGraph(int32_t) override { calls.push_back("RefreshGraph"); }
   void DrawGraphics() override { calls.push_back("DrawGraphics"); }
