@@ -193,3 +193,39 @@ TEST(GraphSeries, AllValuesMissingDrawsNoSeries) {
   EXPECT_EQ(t.calls(CanvasCall::Text).size(), 1u);  // the title
   EXPECT_EQ(t.e.display_current_chart(), -1);
 }
+
+TEST(GraphSeries, ACurveBeyondTheLimitsIsDrawnInsideThePlotOnly) {
+  // A decay whose first windows lie below the value axis' minimum (and, in the last case,
+  // before the time axis' minimum): what is drawn stays within the plot's frame.
+  struct Case {
+    const char* name;
+    int y_type;
+    double xmin, ymin;
+  };
+  const Case cases[] = {
+      {"linear", linear, 0, 1},
+      {"log-linear", LogLinear, 0, 1},
+      {"before the time minimum too", linear, 2.5, 1},
+  };
+  for (const Case& c : cases) {
+    SeriesChart t;
+    t.e.setDisplayBorder(true);
+    t.e.setYAxisType(c.y_type);
+    t.limits(c.xmin, 6, c.ymin, 10);
+    t.e.RegisterData(rows_array({{0, 1, 2, 3, 4, 5}, {-2, -500, -3, 0.01, 4, 6}}));
+    t.e.SetSeriesOptions(1, 1, 100, {}, 2, 1, 4);
+    t.e.setPlotPoints(true);
+    t.e.DisplayChart(t.s);
+    const QPoint low = t.at(c.xmin, c.ymin), high = t.at(6, 10);
+    const QRect frame(QPoint(low.x(), high.y()), QPoint(high.x(), low.y()));
+    int series_lines = 0;
+    for (const CanvasCall& call : t.s.back.calls) {
+      if (call.colour != 100) continue;
+      series_lines += call.kind == CanvasCall::Line;
+      for (const QPoint& p : call.points)
+        EXPECT_TRUE(frame.adjusted(-1, -1, 1, 1).contains(p))
+            << c.name << " " << p.x() << "," << p.y();
+    }
+    EXPECT_GT(series_lines, 0) << c.name << ": the part inside is drawn";
+  }
+}
