@@ -24,13 +24,7 @@ class RealLinePseudosectionTest : public RealSurveyWindowTest {
  protected:
   void SetUp() override {
     RealSurveyWindowTest::SetUp();
-    form_->resize(1366, 738);
-    form_->show();
-    create_database();
-    import_file("iris-prosys/ip_data_normal.bin");
-    show_first_node();
-    display::refresh_database_display(true);
-    QApplication::processEvents();
+    show_real_line("iris-prosys/ip_data_normal.bin");
   }
   display_qt::QelPseudosectionDisplay& widget(int index) {
     return *form_->findChildren<display_qt::QelPseudosectionDisplay*>().at(index);

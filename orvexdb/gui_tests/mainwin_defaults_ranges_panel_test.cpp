@@ -21,13 +21,7 @@ class DefaultsRangesReachThePanels : public RealSurveyWindowTest {
   void SetUp() override {
     RealSurveyWindowTest::SetUp();
     install_program_defaults_dialog(form_.get());
-    form_->resize(1366, 738);
-    form_->show();
-    create_database();
-    import_file("iris-prosys/ip_data_normal.bin");
-    show_first_node();
-    display::refresh_database_display(true);
-    QApplication::processEvents();
+    show_real_line("iris-prosys/ip_data_normal.bin");
   }
   display::PseudosectionPanel& panel(int index) {
     return form_->findChildren<display_qt::QelPseudosectionDisplay*>().at(index)->panel();

@@ -103,6 +103,17 @@ class RealSurveyWindowTest : public ::testing::Test {
     ASSERT_EQ(status, 0);
     QApplication::processEvents();
   }
+  // The window shown at the trial's screen size over a new survey holding the file, its
+  // first line on display with both panels drawn.
+  void show_real_line(const std::string& relative) {
+    form_->resize(1366, 738);
+    form_->show();
+    create_database();
+    import_file(relative);
+    show_first_node();
+    display::refresh_database_display(true);
+    QApplication::processEvents();
+  }
 
   std::shared_ptr<kestrine::prompt::ScriptedPrompt> prompt_ =
       std::make_shared<kestrine::prompt::ScriptedPrompt>();
