@@ -1,7 +1,7 @@
 // Any file as the datum transform file, in either layout, added to the viewer's datum
 // transform list as the loading reads it; the list is then written as the viewer writes
-// the file and read again, and must give the same transforms by name (a file the viewer
-// wrote that it cannot read whole is reported as a finding).
+// the file and read again, and must give the same transforms by name and description (a
+// file the viewer wrote that it cannot read whole is reported as a finding).
 #include "projection_fuzz.h"
 
 #include "qelgrid/projections/datum_transforms/datum_transform_file.h"
@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -22,14 +23,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   p::read_datum_file(path, status);
   p::DatumTransformList& list = p::datum_transforms();
   if (status != 0 || list.count <= 0) return 0;
-  std::vector<std::string> names;
-  for (int32_t i = 1; i <= list.count; ++i) names.push_back(list.entries.at(i).name);
+  using Texts = std::vector<std::pair<std::string, std::string>>;
+  const auto texts = [&list] {
+    Texts t;
+    for (int32_t i = 1; i <= list.count; ++i)
+      t.emplace_back(list.entries.at(i).name, list.entries.at(i).description);
+    return t;
+  };
+  const Texts names = texts();
   const std::string written = (qelgrid::fuzz::user_data_folder() / "written.csv").string();
   p::write_datum_transform_file(written);
   p::reset_projection_lists();
   p::read_datum_file(written, status);
-  std::vector<std::string> again;
-  for (int32_t i = 1; i <= list.count; ++i) again.push_back(list.entries.at(i).name);
+  const Texts again = texts();
   if (status != 0 || again != names) {
     std::fprintf(stderr, "the datum transform file written does not read back: %zu of %zu\n",
                  again.size(), names.size());

@@ -379,6 +379,50 @@ TEST_F(StoreLoadingTest, WrittenDatumFileReadsBackWhole) {
   EXPECT_EQ(datum_named("Plain")->description, "Plain");
 }
 
+TEST_F(StoreLoadingTest, AwkwardNamesReadBackAsTheyWereRead) {
+  // Each name field as a file holds it, the name and description it reads as, and
+  // those read again from the file the viewer writes.
+  struct Case {
+    std::string field;  // the name's and the description's
+    std::string name;
+    std::string description;  // "" the name
+  };
+  const std::vector<Case> cases{
+      {"\" quoted leading blank \"", "quoted leading blank", ""},
+      {"\"\x01\x7f\"\"control\tbytes\x1f\"", "\"control bytes", ""},
+      {"\x02 \"\tx\"", "x", ""},
+      // The reader drops one leading asterisk of a name, after its quotes.
+      {"**starred", "*starred", "**starred"},
+      {"\"**\"", "*", "**"},
+      {"*\"*\"", "\"*\"", "*\"*\""},
+      {"\"Nonesuch\"", "Nonesuch", ""},
+      {"\"a, b \"\"c\"\"\"", "a, b \"c\"", ""},
+      {"\"\"\"open quote\"", "\"open quote", ""},
+  };
+  std::filesystem::create_directories(data_);
+  const std::string path = (data_ / "datum.csv").string();
+  const std::string written = (data_ / "written.csv").string();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    reset_projection_lists();
+    write_data_file("Name,Dx,Dy,Dz,Rx,Ry,Rz,Sc,Description\r\n" + c.field + ",1,2,3,0,0,0,0," +
+                    c.field + "\r\n");
+    int32_t status = -1;
+    read_datum_file(path, status);
+    ASSERT_EQ(status, 0);
+    ASSERT_EQ(datum_names(), std::vector<std::string>{c.name});
+    const std::string description = c.description.empty() ? c.name : c.description;
+    EXPECT_EQ(datum_named(c.name)->description, description);
+    write_datum_transform_file(written);
+    reset_projection_lists();
+    read_datum_file(written, status);
+    ASSERT_EQ(status, 0);
+    ASSERT_EQ(datum_names(), std::vector<std::string>{c.name});
+    EXPECT_EQ(datum_named(c.name)->description, description);
+  }
+  EXPECT_TRUE(prompt_->texts().empty());
+}
+
 TEST_F(StoreLoadingTest, NothingKeptAnywhereGivesTheBuiltInTransformsInTheUsersFolder) {
   if (install_folder_holds_datum_file()) GTEST_SKIP() << "an installed datum.csv is found first";
   load_datum_transforms();

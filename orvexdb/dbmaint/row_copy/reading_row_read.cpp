@@ -3,6 +3,7 @@
 
 #include "db/readings/array_types.h"
 #include "db/null_values.h"
+#include "db/readings/reading_value_limits.h"
 #include "db/readings/survey_types.h"
 #include "db/survey_database.h"
 #include "dbmaint/row_copy/reading_copy_state.h"
@@ -16,8 +17,10 @@
 #include "text/code_page.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <exception>
+#include <limits>
 #include <span>
 #include <string>
 #include <type_traits>
@@ -56,8 +59,14 @@ class RowValues {
       return unset;  // a text that is no number
     }
   }
+  // A number beyond the single range becomes an infinity of its sign, as the conversion
+  // would round it, rather than a conversion without a defined result; the checks of
+  // the values a reading can hold then find it.
   float single(const char* column, double unset) const {
-    return static_cast<float>(number(column, unset));
+    const double v = number(column, unset);
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    if (!db::storable_single(v) && std::isfinite(v)) return v > 0 ? kInfinity : -kInfinity;
+    return static_cast<float>(v);
   }
   int32_t integer(const char* column, int32_t unset) const {
     try {

@@ -24,6 +24,7 @@
 #include "errors/error_report.h"
 
 #include <cmath>
+#include <optional>
 
 namespace orvex::display {
 
@@ -49,9 +50,13 @@ class Stage {
   int32_t slot_;
 };
 
-// Tenths as whole numbers, so binary fractions cannot merge two distinct tenths.
-int64_t whole_tenths(double value) {
-  return static_cast<int64_t>(util::round_half_even(value * 10));
+// Tenths as whole numbers, so binary fractions cannot merge two distinct tenths. A
+// pseudodepth whose tenths no 64-bit number holds (a position of 1e19 in a survey, inf,
+// NaN) has none: it names no level the display could select.
+std::optional<int64_t> whole_tenths(double value) {
+  const double tenths = util::round_half_even(value * 10);
+  if (!(tenths >= -9223372036854775808.0 && tenths < 9223372036854775808.0)) return std::nullopt;
+  return static_cast<int64_t>(tenths);
 }
 
 void fill_data_types(ListControl& list, DistinctColumnValues& copy) {
@@ -294,9 +299,10 @@ const char* array_type_name(int32_t survey_type) {
 std::vector<double> distinct_levels(const std::vector<double>& pseudodepths) {
   std::vector<double> levels{0.0};
   for (double depth : pseudodepths) {
-    const int64_t tenths = whole_tenths(depth);
+    const std::optional<int64_t> tenths = whole_tenths(depth);
+    if (!tenths) continue;
     if (levels.size() > 1 && whole_tenths(levels.back()) == tenths) continue;
-    levels.push_back(static_cast<double>(tenths) / 10);
+    levels.push_back(static_cast<double>(*tenths) / 10);
   }
   return levels;
 }

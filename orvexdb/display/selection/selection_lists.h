@@ -37,7 +37,8 @@ void load_form_arrays_from_currently_selected_node(
 const char* array_type_name(int32_t survey_type);
 
 // Distinct levels of ascending pseudodepths: each rounded to a tenth (halves to even),
-// a value in the same tenth as the last one kept dropped. Entry 0 unused.
+// a value in the same tenth as the last one kept dropped, and one no level can hold (not
+// finite, tenths beyond a 64-bit number) left out. Entry 0 unused.
 std::vector<double> distinct_levels(const std::vector<double>& pseudodepths);
 
 }  // namespace orvex::display

@@ -168,7 +168,12 @@ void import_database(const std::string& path) {
     report_failure(log, error);
     return;
   }
-  message_box("The data has been imported");
+  if (run.refused_readings > 0)
+    message_box("The data has been imported\n\n" + std::to_string(run.refused_readings) +
+                " readings were left out: their values are out of range (see " +
+                kestrine::paths::file_name_of_path(log.path()) + ")");
+  else
+    message_box("The data has been imported");
 }
 
 }  // namespace orvex::mainwin

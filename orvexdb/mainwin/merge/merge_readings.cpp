@@ -1,6 +1,7 @@
 #include "mainwin/merge/merge_run.h"
 
 #include "db/readings/reading_record.h"
+#include "db/readings/reading_value_limits.h"
 #include "db/survey_database.h"
 #include "db/survey_file_registration.h"
 #include "db/survey_recordsets.h"
@@ -12,9 +13,11 @@
 
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orvex::mainwin {
@@ -142,6 +145,17 @@ void store(MergeRun& run, db::ReadingRecord& record, int32_t owner, int32_t file
   dbmaint::write_reading_record(owner, file_id, record, readings);
 }
 
+// An incoming reading with a value no stored reading can hold is left out, as a reader
+// refuses such a row of a file, and logged with its ID in the incoming database.
+bool storable(MergeRun& run, const Value& id, const db::ReadingRecord& record) {
+  const std::optional<std::string_view> field = db::unstorable_field(record);
+  if (!field) return true;
+  ++run.refused_readings;
+  run.log.write_line("The reading ID " + (id.is_null() ? std::string("(none)") : id.as_text()) +
+                     " was left out: its " + std::string(*field) + " is out of range");
+  return false;
+}
+
 void start_copy_stage(MergeRun& run, int32_t count) {
   run.log.start_stage("imort the data readings " + std::to_string(count) + " ");
 }
@@ -176,8 +190,9 @@ void merge_current_format_readings(MergeRun& run) {
   db::ReadingRecord record;
   for (; !source.IsEOF(); source.MoveNext()) {
     int32_t owner = 0, file = 0;
-    note_unmapped_set(run, source.Fields("TimeWindows").value(), noted_sets);
     dbmaint::read_reading_record(source, true, owner, file, record);
+    if (!storable(run, source.Fields("ReadingID").value(), record)) continue;
+    note_unmapped_set(run, source.Fields("TimeWindows").value(), noted_sets);
     if (owner != previous_owner) {
       previous_owner = owner;
       node = open_node_for(db, tree, owner);
@@ -235,6 +250,7 @@ void merge_older_format_readings(MergeRun& run) {
   for (; !source.IsEOF(); source.MoveNext()) {
     int32_t node = 0;
     import::import_corvel_reading(survey, source, context, record, node);
+    if (!storable(run, source.Fields("ReadingID").value(), record)) continue;
     store(run, record, node, file_id);
   }
 }

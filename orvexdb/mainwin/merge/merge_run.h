@@ -18,6 +18,7 @@ class MergeLog {
  public:
   void create(const std::string& path);
   bool is_open() const { return file_.is_open(); }
+  const std::string& path() const { return path_; }
   void write_line(const std::string& text);
   // Starts the named stage of the stage timing and writes the line of the stage it
   // ends (nothing when no stage was running).
@@ -43,6 +44,8 @@ struct MergeRun {
   double shift_y = 0;
   // Older format: the ordinate slot of the first window width, for the decay columns.
   int32_t older_first_width = 0;
+  // Incoming readings left out for a value no stored reading can hold.
+  int32_t refused_readings = 0;
 };
 
 // Station positions of the open database's lookup and of the incoming database added

@@ -7,6 +7,7 @@
 #include "debuglog/debug_log_state.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace orvex::display::testing {
 namespace {
@@ -21,6 +22,11 @@ TEST(DisplayLevels, PseudodepthsRoundToDistinctTenths) {
       {{1.0, 1.1}, {1.0, 1.1}},
       {{10.0, 10.1}, {10.0, 10.1}},
       {{}, {}},
+      // Pseudodepths no level can hold are left out, the others kept in order.
+      {{1.0, 9.2e18, 1.5}, {1.0, 1.5}},
+      {{-9.3e17, -9.2e17, 2.0}, {-9.2e17, 2.0}},
+      {{std::nan(""), 3.0, HUGE_VAL, 3.04, -HUGE_VAL}, {3.0}},
+      {{1e300}, {}},
   };
   for (const Case& k : cases) {
     std::vector<double> expected{0.0};

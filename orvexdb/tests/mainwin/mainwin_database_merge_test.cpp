@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <regex>
 #include <sstream>
@@ -514,6 +516,52 @@ TEST_F(DatabaseMergeTest, IncomingFilesWithGapsAreMergedAsFarAsTheyHold) {
     const std::vector<std::string> lines = log_lines();
     const bool logged = std::find(lines.begin(), lines.end(), c.log_line) != lines.end();
     EXPECT_EQ(logged, !c.log_line.empty());
+  }
+}
+
+TEST_F(DatabaseMergeTest, ReadingsWithValuesNoReadingCanHoldAreLeftOutAndNamed) {
+  struct Case {
+    std::string column;
+    std::string value;  // as the engine reads it: 9e999 is infinity
+    std::string why;    // "" stored
+  };
+  const std::vector<Case> cases{
+      {"C1X", "9e999", "its C1X is out of range"},
+      {"Mx", "-9e999", "its Mx is out of range"},
+      {"ReadingDateTime", "1e19", "its ReadingDateTime is out of range"},
+      {"Gain", "1e300", "its Gain is out of range"},
+      // A far position is a position: stored, and the display still opens.
+      {"C1", "9.2e18", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.column);
+    new_open_survey();
+    if (!incoming_.IsOpen()) incoming_ = dao::Database::Open(incoming_path_);
+    incoming_.Execute("DELETE FROM [Readings Data Table]");
+    incoming_.Execute("DELETE FROM [Survey Structure]");
+    line_100_with_readings();
+    auto id = incoming_.OpenRecordset("SELECT MAX(ReadingID) FROM [Readings Data Table]");
+    const std::string refused = id.Fields(0).value().as_text();
+    id.Close();
+    close_incoming();
+    // Past the database layer, which refuses such values itself.
+    db::testing::run_on_file(incoming_path_, "UPDATE [Readings Data Table] SET " + c.column +
+                                                 " = " + c.value + " WHERE Mx = 12");
+    prompt_->clear();
+    merge_file();
+    const std::vector<std::string> lines = log_lines();
+    const std::string line = "The reading ID " + refused + " was left out: " + c.why;
+    if (c.why.empty()) {
+      EXPECT_EQ(last_message(), "The data has been imported");
+      EXPECT_EQ(row_count("Readings Data Table"), 2);
+    } else {
+      EXPECT_EQ(last_message(),
+                "The data has been imported\n\n1 readings were left out: their values are out "
+                "of range (see north_import.log)");
+      EXPECT_EQ(row_count("Readings Data Table"), 1);
+      EXPECT_EQ(number("SELECT Mx FROM [Readings Data Table]"), 11);
+      EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+    }
   }
 }
 

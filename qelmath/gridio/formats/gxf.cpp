@@ -5,6 +5,7 @@
 
 #include "common/dummy_values.h"
 #include "gridio/formats/grid_driver.h"
+#include "gridio/text/text_grid_readers.h"
 
 namespace qel::gridio {
 
@@ -107,7 +108,9 @@ int parse_gxf_header(HeaderSource& src, GridHeader& h) {
         if (!whole(ih[ih::SENSE])) return found->status;
         break;
       case Key::GType:
-        if (!whole(ih[ih::ELEMENT_SIZE])) return found->status;
+        // A wider compressed value than any 64-bit number holds is no grid to decode.
+        if (!whole(ih[ih::ELEMENT_SIZE]) || ih[ih::ELEMENT_SIZE] > kGxfMaxCompressedWidth)
+          return found->status;
         if (ih[ih::ELEMENT_SIZE] >= 1) ih[ih::NUMBER_TYPE] = 1;
         break;
       case Key::XOr:

@@ -64,6 +64,7 @@ std::optional<float> parse_list_real(std::string_view field) {
 }
 
 int32_t read_gxf_compressed_row(TextLines& lines, int32_t w, std::span<int64_t> out) {
+  if (w > kGxfMaxCompressedWidth) return -1;
   const size_t n = out.size();
   const size_t width = static_cast<size_t>(std::max(w, 1));
   size_t got = 0;

@@ -20,8 +20,13 @@ namespace qel {
 // a magnitude beyond the single range reads as infinity.
 std::optional<float> parse_list_real(std::string_view field);
 
+// The widest compressed GXF value: nine base-90 characters still fit a 64-bit integer
+// whatever bytes they are, ten do not.
+inline constexpr int32_t kGxfMaxCompressedWidth = 9;
+
 // Reads lines until n compressed GXF values (base 90, w characters each) are decoded
-// into out; a dummy is -1. 0, or -1 when a line cannot be read.
+// into out; a dummy is -1. 0, or -1 when a line cannot be read or w is wider than
+// kGxfMaxCompressedWidth.
 int32_t read_gxf_compressed_row(TextLines& lines, int32_t w, std::span<int64_t> out);
 
 // Reads lines until the n values of one $$GRID$$ row (w characters each) are in buf,

@@ -77,6 +77,18 @@ TEST_F(GridConvertTextReaders, CompressedGxfFields) {
   EXPECT_EQ(qel::read_gxf_compressed_row(r.lines(), 2, last), -1);
 }
 
+TEST_F(GridConvertTextReaders, CompressedGxfWidthsUpToNine) {
+  // Nine of the largest byte still fit a 64-bit value; a tenth character is refused
+  // before anything is decoded.
+  auto& r = reader_on(std::string(9, '\xff') + "\n" + std::string(10, '%') + "\n");
+  std::vector<int64_t> row(1);
+  ASSERT_EQ(qel::read_gxf_compressed_row(r.lines(), 9, row), 0);
+  int64_t largest = 0;
+  for (int i = 0; i < 9; ++i) largest = largest * 90 + (255 - 37);
+  EXPECT_EQ(row[0], largest);
+  EXPECT_EQ(qel::read_gxf_compressed_row(r.lines(), 10, row), -1);
+}
+
 TEST_F(GridConvertTextReaders, DollarGridRowsAndValues) {
   auto& r = reader_on("::;;~#\n\n:;;:zz\n");
   std::string buf;

@@ -145,7 +145,10 @@ TEST(GridHeaderGxf, KeywordsSenseAndTransform) {
   const Bad bad[] = {{"#POINTS\n10\n#ROWS\n", -2702},
                      {"#POINTS\nten\n#GRID\n", -2701},
                      {"#TRANSFORM\n0, 1\n#GRID\n", -2712},
-                     {"#POINTS\n10\n", -2006}};
+                     {"#POINTS\n10\n", -2006},
+                     // Ten base-90 characters a value overflow any 64-bit number.
+                     {"#GTYPE\n10\n#GRID\n", -2707},
+                     {"#GTYPE\n9\n#GRID\n", 0}};
   for (const auto& b : bad)
     EXPECT_EQ(read(dir.write("bad.gxf", b.text)).status, b.status) << b.text;
 }

@@ -20,10 +20,8 @@ std::string four_decimals(double value) {
   return text == "-0.0000" ? "0.0000" : text;
 }
 
-}  // namespace
-
-std::string datum_file_field(std::string_view text) {
-  if (text.find_first_of(",\"") == std::string_view::npos) return std::string(text);
+// Between double quotes, inner quotes doubled.
+std::string quoted_field(std::string_view text) {
   std::string quoted = "\"";
   for (const char c : text) {
     quoted += c;
@@ -32,14 +30,33 @@ std::string datum_file_field(std::string_view text) {
   return quoted + '"';
 }
 
+}  // namespace
+
+std::string datum_file_text(std::string_view text) {
+  std::string kept;
+  for (const char c : text) {
+    if (c >= 32 && c <= 126)
+      kept += c;
+    else if (c == '\t')
+      kept += ' ';
+  }
+  return std::string(kestrine::base::trim_blanks(kept));
+}
+
+std::string datum_file_field(std::string_view text) {
+  if (text.find_first_of(",\"") == std::string_view::npos) return std::string(text);
+  return quoted_field(text);
+}
+
 std::string datum_transform_line(const DatumTransformRecord& r) {
   using kestrine::base::scientific_text;
-  using kestrine::base::trim_blanks;
-  std::string line = datum_file_field(trim_blanks(r.name));
+  std::string name = datum_file_text(r.name);
+  if (!name.empty() && name.front() == '*') name.insert(0, 1, '*');
+  std::string line = name.starts_with("None") ? quoted_field(name) : datum_file_field(name);
   for (const double v : {r.dx, r.dy, r.dz}) line += "," + four_decimals(v);
   for (const double v : {r.rx, r.ry, r.rz}) line += "," + scientific_text(v, 4);
   line += "," + four_decimals(r.sc);
-  line += "," + datum_file_field(trim_blanks(r.description));
+  line += "," + datum_file_field(datum_file_text(r.description));
   return line;
 }
 

@@ -11,11 +11,18 @@
 
 namespace qelgrid::projections {
 
+// A name or description as the file gives it back: the characters a text line of the
+// file keeps (printable ones, a tab as a blank; other bytes dropped), trimmed of blanks.
+// The writer writes and the reader reads every name and description by this rule.
+std::string datum_file_text(std::string_view text);
+
 // A field as the file holds it: one holding "," or a double quote stands between double
 // quotes with its inner quotes doubled, so that it reads back whole.
 std::string datum_file_field(std::string_view text);
 
-// The line of one transform (without its line end): the name and description trimmed,
+// The line of one transform (without its line end): the name and description as
+// datum_file_text makes them, a name beginning with the asterisk the reader drops given
+// a second one and a name beginning "None" (a line the reader skips) quoted,
 // the translations and the scale with four decimals, the rotations in exponent form
 // (-0.292 as -2.9200e-01).
 std::string datum_transform_line(const DatumTransformRecord& record);

@@ -122,6 +122,7 @@ std::optional<DatumTransformRecord> transform_of_line(std::string_view line,
   DatumLineFields fields(line);
   std::string name = fields.next();
   if (!name.empty() && name.front() == '*') name.erase(0, 1);
+  name = datum_file_text(name);
   std::string description;
   if (layout == DatumFileLayout::transform)
     for (int k = 0; k < 5; ++k) {
@@ -139,7 +140,7 @@ std::optional<DatumTransformRecord> transform_of_line(std::string_view line,
     if (!number) return std::nullopt;
     v[k] = *number;
   }
-  cut_at_null_trimmed(description);
+  description = datum_file_text(description);
   if (description.empty()) description = name;
   DatumTransformRecord record;
   define_datum_transform(record, name, description, v[0], v[1], v[2], v[3], v[4], v[5], v[6]);

@@ -3,6 +3,7 @@
 #include "db/null_values.h"
 #include "db/readings/array_types.h"
 #include "db/readings/reading_records_state.h"
+#include "db/readings/reading_value_limits.h"
 #include "db/readings/survey_types.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
@@ -55,12 +56,11 @@ struct Cell {
     if (missing && unreadable_number(text)) refuse_row_value(column, text, "which is not a number");
   }
   double kept(double x) const {
-    if (!std::isfinite(x)) refuse_row_value(column, text, kNotFinite);
+    if (!db::storable_double(x)) refuse_row_value(column, text, kNotFinite);
     return x;
   }
   float single(double x) const {
-    if (!(std::fabs(x) <= double(std::numeric_limits<float>::max())))
-      refuse_row_value(column, text, kNotFinite);
+    if (!db::storable_single(x)) refuse_row_value(column, text, kNotFinite);
     return static_cast<float>(x);
   }
 };
@@ -153,7 +153,7 @@ double measured(const Cell& c) {
 // A date value no whole day number holds is no date (and would not convert when the
 // date is shown): the row is refused rather than stored.
 void kept_date(const Cell& c, double date) {
-  if (!(std::fabs(date) < 9e18)) refuse_row_value(c.column, c.text, "which is not a date");
+  if (!db::storable_date(date)) refuse_row_value(c.column, c.text, "which is not a date");
 }
 
 void apply_csem(int32_t code, const Cell& c) {

@@ -1,0 +1,30 @@
+// The values a stored reading can hold. The readers refuse a row of a file whose value
+// falls outside them, and a merge refuses an incoming survey's reading the same way: a
+// value no reading can hold would later fail the display or an export of the survey.
+#pragma once
+
+#include "db/readings/reading_record.h"
+
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string_view>
+
+namespace orvex::db {
+
+// A number of a Double column: any finite value.
+inline bool storable_double(double value) { return std::isfinite(value); }
+
+// A number of a Single column: a finite value no larger than the largest single.
+inline bool storable_single(double value) {
+  return std::fabs(value) <= double(std::numeric_limits<float>::max());
+}
+
+// A date or time: a day number whose milliseconds a 64-bit number still holds.
+inline bool storable_date(double value) { return std::fabs(value) < 9e18; }
+
+// The name of the first field of the record whose value no stored reading can hold;
+// none when every value can be stored.
+std::optional<std::string_view> unstorable_field(const ReadingRecord& record);
+
+}  // namespace orvex::db
