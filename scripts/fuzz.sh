@@ -10,13 +10,17 @@
 # The library's grid readers (qelmath/fuzz), the platform's transform and colour-table
 # readers (platform/fuzz), the grid viewer's projection files (controls/qelgrid/fuzz)
 # and the program's readers (orvexdb/fuzz: instrument, column, Geosoft database, TEM,
-# inversion result, station-location, layer and inversion definition files) are built in
+# inversion result, station-location, layer and inversion definition files, the Res2dinv
+# parameter file's name, name definition, MPT tomography, time-window, 3-D lookup, EM
+# output definition and EMLayer control files) are built in
 # a folder of their own with every library instrumented (clang's -fsanitize=undefined
 # holds float-cast-overflow). Seeds come from the real files in ../shared/testdata, the
 # grid formats GDAL writes (gdal-bin), the tests' own data and the small seeds beside
 # each target folder (seeds/); new inputs and any crash found are kept under
 # build-fuzz/corpus and build-fuzz/findings. Each run works in a temporary folder of its
-# own, removed at the end.
+# own, removed at the end. An input a run found faulty is kept, once fixed, as a seed of
+# its target under seeds/found/<target> of the target's folder, and replayed with the
+# other seeds from then on.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")/.." && pwd)"
@@ -29,7 +33,9 @@ all_targets=(fuzz_header_convert fuzz_text_grids fuzz_lzrw1 fuzz_compressed_grid
              fuzz_column_files fuzz_geosoft_database fuzz_tem_files fuzz_inversion_results
              fuzz_station_locations fuzz_layer_definitions fuzz_inversion_definitions
              fuzz_epsg_definitions fuzz_epsg_dataset fuzz_mapinfo_projections
-             fuzz_datum_transforms fuzz_transform_files fuzz_colour_tables)
+             fuzz_datum_transforms fuzz_transform_files fuzz_colour_tables
+             fuzz_res2d_parameter_files fuzz_name_lists fuzz_tomography_files fuzz_window_files
+             fuzz_lookup_tables fuzz_em_output_definitions fuzz_emlayer_control_files)
 
 configure_and_build() {
   CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DKESTRINE_FUZZ=ON \
@@ -107,8 +113,12 @@ seed() {
   local g="$testdata/gdal-grids" s="$testdata/geosoft-grids" i=0
   local os="$here/orvexdb/fuzz/seeds" ps="$here/platform/fuzz/seeds"
   local qs="$here/controls/qelgrid/fuzz/seeds" p="$testdata/iris-prosys" r="$testdata/resipy-examples"
+  local ms="$here/qelmath/fuzz/seeds"
   # Inputs a run of the target once found faulty, kept as the fuzzer wrote them.
-  if [ -d "$os/found/$target" ]; then cp "$os/found/$target"/* "$dir/"; fi
+  local found
+  for found in "$os" "$ps" "$qs" "$ms"; do
+    if [ -d "$found/found/$target" ]; then cp "$found/found/$target"/* "$dir/"; fi
+  done
   case "$target" in
     fuzz_header_convert)
       # The first byte picks the file name the reader is given (see the target).
@@ -124,6 +134,13 @@ seed() {
       named 7 "$o/grid.tif"
       named 8 "$o/grid.bmp"
       named 14 "$o/grid.pix"
+      # The binary formats GDAL writes none of, made for the target: each .grd found by
+      # its content, the $$BINARY$$ files, a DTED and two Geodysy tiles by their names.
+      for f in "$ms"/grids/*.grd; do named 0 "$f"; done
+      for f in "$ms"/grids/*.bgd; do named 15 "$f"; done
+      named 16 "$ms/grids/tile.dt1"
+      named 17 "$ms/grids/S30E145.ga"
+      named 18 "$ms/grids/S30E145.dg"
       prefixed_pair() {  # name byte, first file, second file
         local n
         n=$(stat -c %s "$2")
@@ -268,6 +285,37 @@ seed() {
       ;;
     fuzz_colour_tables)
       cp "$ps"/colour_tables/* "$dir/"
+      ;;
+    fuzz_res2d_parameter_files)
+      cp "$os"/parameter_files/* "$dir/"
+      ;;
+    fuzz_name_lists)
+      # The first byte: the data type (low bit) and the scan's column count (the rest).
+      local f
+      for f in "$os"/names/*; do
+        picked 4 "$f" "$dir/$(basename "$f")"
+        picked 7 "$f" "$dir/frequency-$(basename "$f")"
+      done
+      ;;
+    fuzz_tomography_files)
+      cp "$os"/tomography/* "$dir/"
+      ;;
+    fuzz_window_files | fuzz_lookup_tables)
+      # The first byte: which command reads the file (see the targets).
+      local f folder=windows
+      [ "$target" = fuzz_window_files ] || folder=lookup
+      for f in "$os/$folder"/*; do
+        picked 0 "$f" "$dir/$(basename "$f")"
+        picked 1 "$f" "$dir/other-$(basename "$f")"
+      done
+      ;;
+    fuzz_em_output_definitions | fuzz_emlayer_control_files)
+      local f ext=elo
+      [ "$target" = fuzz_em_output_definitions ] || ext=ctl
+      for f in "$os"/emlayer/*."$ext"; do
+        picked 0 "$f" "$dir/$(basename "$f")"
+        picked 1 "$f" "$dir/other-$(basename "$f")"
+      done
       ;;
   esac
 }

@@ -1,7 +1,8 @@
 // Any file, under any of the names the header reader recognises, through the header
 // reader and the conversion to the working grid. The first byte picks the name; for
 // formats kept in two files the next two bytes give the length of the first of them and
-// the rest of the input is its companion.
+// the rest of the input is its companion. New names go at the end, so that the seeds of
+// the names before them keep their file.
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -25,7 +26,9 @@ const Name kNames[] = {
     {"grid.bmp", nullptr, nullptr},       {"grid", nullptr, nullptr},
     {"grid.ers", "grid", "grid.ers"},     {"grid.bil", "grid.hdr", "grid.hdr"},
     {"grid.bip", "grid.hdr", "grid.hdr"}, {"grid.flt", "grid.hdr", "grid.hdr"},
-    {"grid.pix", nullptr, nullptr},
+    {"grid.pix", nullptr, nullptr},       {"grid.bgd", nullptr, nullptr},
+    {"tile.dt1", nullptr, nullptr},       {"S30E145.ga", nullptr, nullptr},
+    {"S30E145.dg", nullptr, nullptr},
 };
 
 }  // namespace
