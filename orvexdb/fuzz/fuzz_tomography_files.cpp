@@ -36,7 +36,8 @@ int32_t tomography_node() {
           "Azimuth, Dip) VALUES (?, ?, 0, 0, 100, ?, 7000, 200, 0, 90)",
           {Value("DH" + std::to_string(hole)), Value(hole), Value(5000.0 + 10 * hole)});
     survey.drillhole_collars.rs.Requery();
-    survey.database.Execute("INSERT INTO [Survey Structure] (Name, Owner) VALUES ('Tomography', 1)");
+    survey.database.Execute(
+        "INSERT INTO [Survey Structure] (Name, Owner) VALUES ('Tomography', 1)");
     auto rs = survey.database.OpenRecordset("SELECT MAX(ID) AS M FROM [Survey Structure]");
     return rs.Fields("M").value().as_long();
   }();

@@ -1,12 +1,15 @@
 // Any file as the datum transform file, in either layout, added to the viewer's datum
 // transform list as the loading reads it; the list is then written as the viewer writes
 // the file and read again, and must give the same transforms by name and description (a
-// file the viewer wrote that it cannot read whole is reported as a finding).
+// file the viewer wrote that it cannot read whole is reported as a finding). The order
+// may differ: a transform whose values equal a listed one takes that one's place under
+// its own name, out of the name order in which a reading inserts.
 #include "projection_fuzz.h"
 
 #include "qelgrid/projections/datum_transforms/datum_transform_file.h"
 #include "qelgrid/projections/projection_lists.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -28,6 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Texts t;
     for (int32_t i = 1; i <= list.count; ++i)
       t.emplace_back(list.entries.at(i).name, list.entries.at(i).description);
+    std::sort(t.begin(), t.end());
     return t;
   };
   const Texts names = texts();
@@ -39,6 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (status != 0 || again != names) {
     std::fprintf(stderr, "the datum transform file written does not read back: %zu of %zu\n",
                  again.size(), names.size());
+    for (std::size_t i = 0; i < names.size() && i < again.size(); ++i)
+      if (names[i] != again[i])
+        std::fprintf(stderr, "read [%s] [%s], read back [%s] [%s]\n", names[i].first.c_str(),
+                     names[i].second.c_str(), again[i].first.c_str(), again[i].second.c_str());
     std::abort();
   }
   return 0;

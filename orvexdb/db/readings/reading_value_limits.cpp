@@ -4,12 +4,13 @@ namespace orvex::db {
 
 namespace {
 
-struct DoubleField {
+template <class T>
+struct RecordField {
   std::string_view name;
-  double ReadingRecord::*member;
+  T ReadingRecord::*member;
 };
 
-constexpr DoubleField kDoubleFields[] = {
+constexpr RecordField<double> kDoubleFields[] = {
     {"C1", &ReadingRecord::C1},
     {"C2", &ReadingRecord::C2},
     {"P1", &ReadingRecord::P1},
@@ -69,12 +70,7 @@ constexpr DoubleField kDoubleFields[] = {
     {"UNIXTime", &ReadingRecord::UNIXTime},
 };
 
-struct SingleField {
-  std::string_view name;
-  float ReadingRecord::*member;
-};
-
-constexpr SingleField kSingleFields[] = {
+constexpr RecordField<float> kSingleFields[] = {
     {"OnTime", &ReadingRecord::OnTime},
     {"Gain", &ReadingRecord::Gain},
     {"SamplesPerSecond", &ReadingRecord::SamplesPerSecond},
@@ -120,12 +116,12 @@ constexpr SingleField kSingleFields[] = {
 }  // namespace
 
 std::optional<std::string_view> unstorable_field(const ReadingRecord& record) {
-  for (const DoubleField& f : kDoubleFields)
+  for (const auto& f : kDoubleFields)
     if (!storable_double(record.*f.member)) return f.name;
   for (const auto& component : record.CSEMComponentValues)
     for (const double part : component)
       if (!storable_double(part)) return "CSEMComponentValues";
-  for (const SingleField& f : kSingleFields)
+  for (const auto& f : kSingleFields)
     if (!storable_double(record.*f.member)) return f.name;
   if (!storable_date(record.ReadingDateTime)) return "ReadingDateTime";
   if (!storable_date(record.DateExamined)) return "DateExamined";
