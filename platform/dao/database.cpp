@@ -343,8 +343,9 @@ bool Database::IsRowKey(std::string_view table, std::string_view column) {
   const auto t = c.table(table);
   if (!t || t->find(column) < 0) return false;
   // The engine's row key is the one column of an integer primary key, declared INTEGER.
-  detail::StmtUse s(c.statement("SELECT name, type FROM pragma_table_info(?1) WHERE pk > 0"));
+  detail::StmtUse s(c.statement("SELECT name, type FROM pragma_table_info(?1, ?2) WHERE pk > 0"));
   sqlite3_bind_text(s.get(), 1, t->name.c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_text(s.get(), 2, t->own ? "temp" : "main", -1, SQLITE_STATIC);
   int keys = 0;
   bool named = false;
   int rc;
@@ -358,6 +359,8 @@ bool Database::IsRowKey(std::string_view table, std::string_view column) {
   if (rc != SQLITE_DONE) c.fail(rc);
   return keys == 1 && named;
 }
+
+bool Database::HoldsOwnTable(std::string_view table) const { return core().holds_own_table(table); }
 
 std::string Database::Version() const {
   core();

@@ -97,6 +97,9 @@ class Database {
   // Action and definition statements. `params` bind the ? placeholders. A statement run
   // here commits an open bulk scope's rows first and then commits by itself: a loop of
   // many rows stores them through a RowInsert or a PreparedWrite, which join the scope.
+  // On a read-only file a SELECT ... INTO still makes its table, as the connection's own:
+  // in memory until it is dropped or the file closes, found by its name before a table of
+  // the file's, and its rows as copied (a change fails with err::ReadOnly, as the file's do).
   void Execute(std::string_view sql, const std::vector<Value>& params = {});
   // As Execute, but a SELECT ... INTO of one table's rows keeps a copied counter as the
   // key of the new table's rows (to callers still the plain Long field Execute makes), so
@@ -141,6 +144,9 @@ class Database {
   // Whether the table's rows are stored by the values of `column` (its one integer key),
   // so that a range of them reads only that stretch of the table.
   bool IsRowKey(std::string_view table, std::string_view column);
+  // Whether the table is this connection's own, made on a read-only file (see Execute),
+  // not the file's.
+  bool HoldsOwnTable(std::string_view table) const;
   // The engine's name and version, e.g. "SQLite 3.40.1".
   std::string Version() const;
 

@@ -483,6 +483,9 @@ std::shared_ptr<const TableInfo> DbCore::table(std::string_view name) {
   check_schema();
   std::string key = lower(name);
   if (auto it = tables_.find(key); it != tables_.end()) return it->second;
+  // The engine finds a connection's own table before the file's of that name.
+  if (auto own = own_tables_.find(key); own != own_tables_.end())
+    return tables_[key] = std::make_shared<TableInfo>(own->second);
   auto info = std::make_shared<TableInfo>();
   {
     StmtUse s(statement(
@@ -533,9 +536,17 @@ std::vector<std::string> DbCore::table_names() {
                 "'sqlite\\_%' ESCAPE '\\' "
                 "AND name <> ?1 ORDER BY rowid"));
   sqlite3_bind_text(s.get(), 1, kCatalogueTable, -1, SQLITE_STATIC);
-  while (sqlite3_step(s.get()) == SQLITE_ROW)
-    names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0)));
+  while (sqlite3_step(s.get()) == SQLITE_ROW) {
+    const char* name = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0));
+    // A file's table that one of the connection's own hides is not reached by its name.
+    if (!holds_own_table(name)) names.emplace_back(name);
+  }
+  for (const auto& [key, own] : own_tables_) names.push_back(own.name);
   return names;
+}
+
+bool DbCore::holds_own_table(std::string_view name) const {
+  return own_tables_.count(lower(name)) > 0;
 }
 
 bool DbCore::is_view(std::string_view name) {
@@ -579,9 +590,9 @@ void table_exists_error(const std::string& name) {
 }  // namespace
 
 void DbCore::create_table(const std::string& name, const std::vector<jet::ColumnDef>& columns,
-                          int key_column) {
-  if (table(name)) table_exists_error(name);
-  std::string sql = "CREATE TABLE " + quote_identifier(name) + " (";
+                          int key_column, bool own) {
+  if (own ? holds_own_table(name) : table(name) != nullptr) table_exists_error(name);
+  std::string sql = (own ? "CREATE TEMP TABLE " : "CREATE TABLE ") + quote_identifier(name) + " (";
   int counters = 0;
   for (size_t i = 0; i < columns.size(); ++i) {
     for (size_t j = 0; j < i; ++j)
@@ -598,7 +609,18 @@ void DbCore::create_table(const std::string& name, const std::vector<jet::Column
   sql += ")";
   Savepoint sp(*this);
   exec(sql);
-  for (const auto& c : columns) catalogue_insert(*this, name, column_of(c));
+  if (own) {
+    TableInfo info;
+    info.name = name;
+    info.own = true;
+    for (const auto& c : columns) {
+      if (c.counter) info.counter = static_cast<int>(info.columns.size());
+      info.columns.push_back(column_of(c));
+    }
+    own_tables_[lower(name)] = std::move(info);
+  } else {
+    for (const auto& c : columns) catalogue_insert(*this, name, column_of(c));
+  }
   sp.release();
   schema_changed();
 }
@@ -644,10 +666,13 @@ void DbCore::drop_table(const std::string& table_name) {
     // zeros, which cost as much as writing the table. Rows deleted from a table that
     // stays are still overwritten.
     const PragmaScope fast = fast_secure_delete(db_);
-    exec("DROP TABLE " + quote_identifier(t->name));
+    exec("DROP TABLE " + std::string(t->own ? "temp." : "") + quote_identifier(t->name));
   }
-  run("DELETE FROM " + quote_identifier(kCatalogueTable) + " WHERE TableName = ?1",
-      {Value(t->name)});
+  if (t->own)
+    own_tables_.erase(lower(t->name));
+  else
+    run("DELETE FROM " + quote_identifier(kCatalogueTable) + " WHERE TableName = ?1",
+        {Value(t->name)});
   sp.release();
   schema_changed();
 }
@@ -700,7 +725,9 @@ bool copies_held_checks(DbCore& core, const std::string& select_sql,
 
 void DbCore::select_into(const std::string& target, const std::string& select_sql,
                          const std::vector<Value>& params, bool counter_as_key) {
-  if (table(target)) table_exists_error(target);
+  // Nothing may be written to a read-only file: a copy made on it is the connection's own.
+  const bool own = read_only_;
+  if (own ? holds_own_table(target) : table(target) != nullptr) table_exists_error(target);
   std::vector<jet::ColumnDef> cols;
   std::vector<CheckedSource> checked;
   bool all_checked_copied = true;
@@ -761,10 +788,27 @@ void DbCore::select_into(const std::string& target, const std::string& select_sq
   }
   const bool unchecked = all_checked_copied && copies_held_checks(*this, select_sql, checked);
   Savepoint sp(*this);
-  create_table(target, cols, key_column);
-  {
-    const PragmaScope copy = unchecked_copy(db_, unchecked);
-    run("INSERT INTO " + quote_identifier(target) + " " + select_sql, params);
+  try {
+    create_table(target, cols, key_column, own);
+    {
+      const PragmaScope copy = unchecked_copy(db_, unchecked);
+      run("INSERT INTO " + std::string(own ? "temp." : "") + quote_identifier(target) + " " +
+              select_sql,
+          params);
+    }
+    // The copy of a file that cannot be changed cannot be changed either: a change would
+    // look stored and be lost at the close.
+    if (own)
+      for (const char* change : {"INSERT", "UPDATE", "DELETE"})
+        exec("CREATE TRIGGER temp." + quote_identifier(target + " refuses " + change) + " BEFORE " +
+             change + " ON " + quote_identifier(target) + " BEGIN SELECT RAISE(ABORT, '#" +
+             std::to_string(err::ReadOnly) +
+             "#Cannot update. Database or object is read-only.'); END");
+  } catch (...) {
+    // The savepoint takes the table back with it.
+    if (own) own_tables_.erase(lower(target));
+    schema_changed();
+    throw;
   }
   sp.release();
   schema_changed();

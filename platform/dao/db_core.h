@@ -32,6 +32,8 @@ struct TableInfo {
   std::string name;  // as stored
   std::vector<ColumnInfo> columns;
   int counter = -1;  // index of the counter column
+  // The connection's own (a copy made on a read-only file): in memory, not in the file.
+  bool own = false;
   int find(std::string_view column) const;
 };
 
@@ -174,17 +176,20 @@ class DbCore : public jet::SchemaLookup {
   void schema_changed();
   std::vector<std::string> table_names();
   bool is_view(std::string_view name);
+  bool holds_own_table(std::string_view name) const;
 
   // Data definition, each whole or not at all.
   // `key_column`, where given, is a Long that keys the rows (the engine's row number).
   void create_table(const std::string& name, const std::vector<jet::ColumnDef>& columns,
-                    int key_column = -1);
+                    int key_column = -1, bool own = false);
   void add_column(const std::string& table, const jet::ColumnDef& column);
   void drop_column(const std::string& table, const std::string& column);
   void drop_table(const std::string& table);
   void rename_table(const std::string& from, const std::string& to);
   // `counter_as_key`: a copied counter keys the new table's rows, as it keyed the source's
-  // (only for a select of one table's rows, whose counter values cannot repeat).
+  // (only for a select of one table's rows, whose counter values cannot repeat). On a
+  // read-only file the copy is the connection's own, its rows as copied (see
+  // Database::Execute).
   void select_into(const std::string& target, const std::string& select_sql,
                    const std::vector<Value>& params, bool counter_as_key = false);
 
@@ -268,6 +273,9 @@ class DbCore : public jet::SchemaLookup {
   std::filesystem::path path_;
   std::unordered_map<std::string, sqlite3_stmt*> stmts_;
   std::unordered_map<std::string, std::shared_ptr<TableInfo>> tables_;
+  // The connection's own tables by their names in lower case, with their columns: the
+  // file's catalogue of types cannot be written for them.
+  std::unordered_map<std::string, TableInfo> own_tables_;
   // Looked up by the caller's text as it comes, without a copy.
   struct TextHash {
     using is_transparent = void;

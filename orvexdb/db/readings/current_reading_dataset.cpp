@@ -126,7 +126,14 @@ void reset_current_reading_dataset() {
 int16_t cur_reading_table_exists() {
   bool found = false;
   kestrine::debuglog::ignore_failure("a database that cannot be read has no working copy", [&] {
-    kestrine::dao::TableDefs& defs = survey_database().database.GetTableDefs();
+    kestrine::dao::Database& database = survey_database().database;
+    // A read-only survey's copy is the connection's own: a [CurReading] in the file is
+    // the working copy of the program that has the survey open to change it.
+    if (database.ReadOnly()) {
+      found = database.HoldsOwnTable("CurReading");
+      return;
+    }
+    kestrine::dao::TableDefs& defs = database.GetTableDefs();
     defs.Refresh();
     for (int i = 0; i < defs.Count() && !found; ++i) found = defs[i].Name() == "CurReading";
   });
