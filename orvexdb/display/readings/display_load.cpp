@@ -480,7 +480,7 @@ void load_display_data(const DisplayRedraw& redraw) {
       copy.recordset.Close();
       copy.is_open = false;
     }
-    if (db::cur_reading_table_exists() == 0) processing::create_current_reading_table(copy.node_id);
+    processing::ensure_current_reading_table();
     const bool by_component = v.display_survey_type == db::SurveyType::Rip ||
                               v.display_survey_type == db::SurveyType::Csem;
     const std::string order =

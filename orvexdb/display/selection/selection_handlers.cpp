@@ -13,6 +13,7 @@
 #include "display/updating_scope.h"
 #include "geometry/geometry_state.h"
 #include "processing/display_reset.h"
+#include "processing/nodes/working_copy.h"
 #include "processing/processing_state.h"
 #include "processing/site_map/site_map_data.h"
 #include "view/view_state.h"
@@ -59,6 +60,7 @@ std::vector<kestrine::dao::Value> copy_values(const std::string& sql,
   kestrine::dao::layer_state().current_sql = sql;
   if (DistinctColumnValues* pass = ListValuesPass::current())
     if (auto values = pass->values_where(column, conditions)) return std::move(*values);
+  processing::ensure_current_reading_table();
   auto rs = db::survey_database().database.OpenRecordset(sql, RecordsetType::Dynaset, params);
   std::vector<kestrine::dao::Value> values;
   for (; !rs.IsEOF(); rs.MoveNext()) values.push_back(rs.Fields(0).value());

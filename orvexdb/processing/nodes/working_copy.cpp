@@ -53,4 +53,9 @@ void create_current_reading_table(const int32_t& node) {
   copy.node_id = wanted;
 }
 
+void ensure_current_reading_table() {
+  const int32_t node = db::current_reading_dataset().node_id;
+  if (node > 0 && db::cur_reading_table_exists() == 0) create_current_reading_table(node);
+}
+
 }  // namespace orvex::processing

@@ -12,4 +12,9 @@ namespace orvex::processing {
 // caller; the node is changed only after the copy succeeded.
 void create_current_reading_table(const int32_t& node);
 
+// Makes the copy of the copy's node again where a command dropped it and nothing was
+// shown since (an import that stored nothing): the display still shows that node, and
+// its lists and loads read the copy. Errors pass to the caller.
+void ensure_current_reading_table();
+
 }  // namespace orvex::processing

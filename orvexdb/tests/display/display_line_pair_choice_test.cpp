@@ -2,6 +2,7 @@
 // display's lists shows that pair's readings, with nothing refused.
 #include "../support/node_display_test_support.h"
 
+#include "db/readings/current_reading_dataset.h"
 #include "display/selection/selection_handlers.h"
 
 #include <set>
@@ -14,12 +15,11 @@ class LinePairChoiceTest : public NodeDisplayTest {
   void SetUp() override {
     NodeDisplayTest::SetUp();
     // Pair 100N (Tx) / 100N (Rx) at two plot points, pair 200N / 250N at three.
-    for (double point : {10.0, 20.0})
-      display_reading(lines_[0], {{"PlotPoint", Value(point)}});
+    for (double point : {10.0, 20.0}) display_reading(lines_[0], {{"PlotPoint", Value(point)}});
     for (double point : {10.0, 20.0, 30.0})
-      display_reading(lines_[0], {{"PlotPoint", Value(point)},
-                                  {"TxLine", Value("200N")},
-                                  {"RxLine", Value("250N")}});
+      display_reading(
+          lines_[0],
+          {{"PlotPoint", Value(point)}, {"TxLine", Value("200N")}, {"RxLine", Value("250N")}});
   }
   // The Tx and Rx lines of the readings on display.
   std::set<std::string> shown_lines() {
@@ -33,33 +33,40 @@ class LinePairChoiceTest : public NodeDisplayTest {
 };
 
 TEST_F(LinePairChoiceTest, EachTxAndRxLineChosenShowsItsPairsReadings) {
-  show(3);
-  EXPECT_EQ(shown(), std::vector<std::string>{});
-  EXPECT_EQ(shown_lines(), std::set<std::string>{"100N/100N"}) << "the first pair at first";
-  // The lists narrow together: a Tx line with the other pair's Rx line shows nothing.
-  struct Step {
-    std::array<ListControl, 2> DisplayControls::*lists;
-    const char* line;
-    std::set<std::string> shown;
-  } steps[] = {
-      {&DisplayControls::Combo_Rx_line, "250N", {}},
-      {&DisplayControls::Combo_Tx_line, "200N", {"200N/250N"}},
-      {&DisplayControls::Combo_Tx_line, "100N", {}},
-      {&DisplayControls::Combo_Rx_line, "100N", {"100N/100N"}},
-      {&DisplayControls::Combo_Tx_line, "200N", {}},
-      {&DisplayControls::Combo_Rx_line, "250N", {"200N/250N"}},
-  };
-  for (const Step& k : steps) {
-    SCOPED_TRACE(std::string(k.lists == &DisplayControls::Combo_Tx_line ? "Tx " : "Rx ") + k.line);
-    ListControl& list = (c().*k.lists)[0];
-    EXPECT_EQ(texts(list).size(), 2u) << ::testing::PrintToString(texts(list));
-    int32_t at = -1;
-    for (int32_t i = 0; i < list.count(); ++i)
-      if (list.entry(i).text == k.line) at = i;
-    ASSERT_GE(at, 0) << ::testing::PrintToString(texts(list));
-    list.select(at);
+  // A command that drops the working copy and then shows nothing (an import that stored
+  // nothing) leaves the node on display without it.
+  for (const bool dropped : {false, true}) {
+    SCOPED_TRACE(dropped ? "the copy dropped by a command" : "as shown");
+    show(3);
     EXPECT_EQ(shown(), std::vector<std::string>{});
-    EXPECT_EQ(shown_lines(), k.shown);
+    EXPECT_EQ(shown_lines(), std::set<std::string>{"100N/100N"}) << "the first pair at first";
+    if (dropped) db::close_current_reading_dataset();
+    // The lists narrow together: a Tx line with the other pair's Rx line shows nothing.
+    struct Step {
+      std::array<ListControl, 2> DisplayControls::*lists;
+      const char* line;
+      std::set<std::string> shown;
+    } steps[] = {
+        {&DisplayControls::Combo_Rx_line, "250N", {}},
+        {&DisplayControls::Combo_Tx_line, "200N", {"200N/250N"}},
+        {&DisplayControls::Combo_Tx_line, "100N", {}},
+        {&DisplayControls::Combo_Rx_line, "100N", {"100N/100N"}},
+        {&DisplayControls::Combo_Tx_line, "200N", {}},
+        {&DisplayControls::Combo_Rx_line, "250N", {"200N/250N"}},
+    };
+    for (const Step& k : steps) {
+      SCOPED_TRACE(std::string(k.lists == &DisplayControls::Combo_Tx_line ? "Tx " : "Rx ") +
+                   k.line);
+      ListControl& list = (c().*k.lists)[0];
+      EXPECT_EQ(texts(list).size(), 2u) << ::testing::PrintToString(texts(list));
+      int32_t at = -1;
+      for (int32_t i = 0; i < list.count(); ++i)
+        if (list.entry(i).text == k.line) at = i;
+      ASSERT_GE(at, 0) << ::testing::PrintToString(texts(list));
+      list.select(at);
+      EXPECT_EQ(shown(), std::vector<std::string>{});
+      EXPECT_EQ(shown_lines(), k.shown);
+    }
   }
 }
 
