@@ -295,7 +295,8 @@ void read_pass_part(kestrine::dao::Recordset& stored,
 // by (the dynaset's keys). Empty where the pass runs as one: a load too small to pay for
 // the connections, an engine without the locks for threads, a copy stored by another key
 // (where each part would read the whole table), a connection that holds rows the others
-// would not see, or a connection that cannot be opened.
+// would not see (a read-only survey's copy is its connection's alone), or a connection
+// that cannot be opened.
 std::vector<PassPart> read_in_parts(std::span<const std::int64_t> keys, const std::string& select,
                                     const std::unordered_map<std::int64_t, int32_t>& place,
                                     std::vector<char>& placed, size_t made) {
@@ -305,7 +306,8 @@ std::vector<PassPart> read_in_parts(std::span<const std::int64_t> keys, const st
   const auto parts = std::min<size_t>(kestrine::base::parts_at_once(8),
                                       static_cast<size_t>(std::max<int64_t>(0, rows / least)));
   if (parts < 2 || !kestrine::dao::Database::ConnectionsRunOnThreads() ||
-      database.HoldsUncommittedWrites() || !database.IsRowKey("CurReading", "ReadingID"))
+      database.HoldsUncommittedWrites() || database.HoldsOwnTable("CurReading") ||
+      !database.IsRowKey("CurReading", "ReadingID"))
     return {};
   std::vector<std::int64_t> sorted(keys.begin(), keys.end());
   std::sort(sorted.begin(), sorted.end());
