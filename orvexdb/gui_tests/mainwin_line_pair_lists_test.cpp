@@ -4,6 +4,7 @@
 
 #include "db/readings/current_reading_dataset.h"
 #include "mainwin/shell/panel_boxes.h"
+#include "mainwin_qt/display/display_controls_binding.h"
 #include "view/view_state.h"
 
 #include <QComboBox>
@@ -27,6 +28,10 @@ class LinePairListsTest : public RealSurveyWindowTest {
     return pairs;
   }
   void choose(mainwin::Ctl list, const std::string& line) {
+    // The window's lists as the display has filled them, without waiting for its timer.
+    auto* binding = form_->findChild<DisplayControlsBinding*>();
+    ASSERT_NE(binding, nullptr);
+    binding->sync();
     auto* combo = qobject_cast<QComboBox*>(form_->control(list));
     ASSERT_NE(combo, nullptr);
     const int at = combo->findText(QString::fromStdString(line));

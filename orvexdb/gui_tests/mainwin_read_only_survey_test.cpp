@@ -6,6 +6,7 @@
 
 #include "mainwin/database/survey_close.h"
 #include "mainwin/shell/panel_boxes.h"
+#include "mainwin_qt/display/display_controls_binding.h"
 #include "mainwin_qt/display/line_stats_form.h"
 #include "view/view_state.h"
 
@@ -38,6 +39,8 @@ class ReadOnlySurveyTest : public RealSurveyWindowTest {
     auto* tree = qobject_cast<qel::VBTreeView*>(form_->control(mainwin::Ctl::TreeView_structure));
     ASSERT_NE(tree, nullptr);
     ASSERT_GT(tree->NodeCount(), 2);
+    auto* binding = form_->findChild<DisplayControlsBinding*>();
+    ASSERT_NE(binding, nullptr);
     for (int node = 1; node <= tree->NodeCount(); ++node) {
       SCOPED_TRACE("node " + std::to_string(node));
       emit tree->NodeClick(node);
@@ -46,6 +49,8 @@ class ReadOnlySurveyTest : public RealSurveyWindowTest {
       for (mainwin::Ctl list : {mainwin::Ctl::Combo_view, mainwin::Ctl::Combo_coordinates,
                                 mainwin::Ctl::Combo_array, mainwin::Ctl::Combo_Rx_line,
                                 mainwin::Ctl::Combo_Tx_line, mainwin::Ctl::Combo_Rx_dipole}) {
+        // The window's list as the display has filled it, without waiting for its timer.
+        binding->sync();
         auto* combo = qobject_cast<QComboBox*>(form_->control(list));
         ASSERT_NE(combo, nullptr);
         for (int item = combo->count() - 1; item >= 0; --item) {
