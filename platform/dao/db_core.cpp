@@ -30,6 +30,8 @@ std::vector<DbCore*>& registry() {
   return *cores;
 }
 
+constexpr const char* kReadOnlyText = "Cannot update. Database or object is read-only.";
+
 std::string canonical_path(const std::filesystem::path& p) {
   std::error_code ec;
   auto c = std::filesystem::weakly_canonical(p, ec);
@@ -393,8 +395,7 @@ void raise_engine_error(sqlite3* db, int rc, const std::filesystem::path& path) 
     raise(err::UnrecognisedFormat, "Unrecognized database format '" + path.string() + "'.");
   if (rc == SQLITE_FULL || (rc == SQLITE_IOERR && db && sqlite3_system_errno(db) == ENOSPC))
     raise(err::DiskFull, "Not enough space on disk.");
-  if (rc == SQLITE_READONLY)
-    raise(err::ReadOnly, "Cannot update. Database or object is read-only.");
+  if (rc == SQLITE_READONLY) raise(err::ReadOnly, kReadOnlyText);
   raise(err::EngineError, msg);
 }
 
@@ -802,8 +803,7 @@ void DbCore::select_into(const std::string& target, const std::string& select_sq
       for (const char* change : {"INSERT", "UPDATE", "DELETE"})
         exec("CREATE TRIGGER temp." + quote_identifier(target + " refuses " + change) + " BEFORE " +
              change + " ON " + quote_identifier(target) + " BEGIN SELECT RAISE(ABORT, '#" +
-             std::to_string(err::ReadOnly) +
-             "#Cannot update. Database or object is read-only.'); END");
+             std::to_string(err::ReadOnly) + "#" + kReadOnlyText + "'); END");
   } catch (...) {
     // The savepoint takes the table back with it.
     if (own) own_tables_.erase(lower(target));

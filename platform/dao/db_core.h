@@ -5,6 +5,7 @@
 #include <atomic>
 #include <exception>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -275,7 +276,7 @@ class DbCore : public jet::SchemaLookup {
   std::unordered_map<std::string, std::shared_ptr<TableInfo>> tables_;
   // The connection's own tables by their names in lower case, with their columns: the
   // file's catalogue of types cannot be written for them.
-  std::unordered_map<std::string, TableInfo> own_tables_;
+  std::map<std::string, TableInfo> own_tables_;
   // Looked up by the caller's text as it comes, without a copy.
   struct TextHash {
     using is_transparent = void;
