@@ -91,8 +91,9 @@ using orvex::bench::Positions;
 enum class FileKind { Prosys, Column };
 
 // The digests of the rows each case stored before the imports were made fast for
-// survey-sized files (the import of the same files, same program otherwise); a case
-// without one reports its digest only.
+// survey-sized files (the import of the same files, same program otherwise), taken again
+// for the Prosys files once each reading kept the total chargeability its file gives; a
+// case without one reports its digest only.
 struct RecordedDigest {
   FileKind kind;
   int32_t readings;
@@ -100,15 +101,15 @@ struct RecordedDigest {
   const char* digest;
 };
 constexpr RecordedDigest kRecordedDigests[] = {
-    {FileKind::Prosys, 10'000, Positions::Distinct, "990040b675f51ef1"},
-    {FileKind::Prosys, 10'000, Positions::Repeated, "8768c4c56c837946"},
+    {FileKind::Prosys, 10'000, Positions::Distinct, "081687441b2ed488"},
+    {FileKind::Prosys, 10'000, Positions::Repeated, "98e515a8df73815b"},
     {FileKind::Column, 10'000, Positions::Distinct, "f135bacc6d1fbe60"},
     {FileKind::Column, 10'000, Positions::Repeated, "e36da249bbd24682"},
-    {FileKind::Prosys, 100'000, Positions::Distinct, "d2cde08b3d4c37dd"},
-    {FileKind::Prosys, 100'000, Positions::Repeated, "a6e43e78c22289ea"},
+    {FileKind::Prosys, 100'000, Positions::Distinct, "a406075276241a08"},
+    {FileKind::Prosys, 100'000, Positions::Repeated, "1e491812914ed3ef"},
     {FileKind::Column, 100'000, Positions::Distinct, "f9e50a5a86dfd6af"},
     {FileKind::Column, 100'000, Positions::Repeated, "28fdc874141cb88c"},
-    {FileKind::Prosys, 300'000, Positions::Distinct, "c81a06537e88f3bc"},
+    {FileKind::Prosys, 300'000, Positions::Distinct, "ae331bbf87649ebf"},
     {FileKind::Column, 300'000, Positions::Distinct, "9f901eda9b883b9a"},
 };
 
