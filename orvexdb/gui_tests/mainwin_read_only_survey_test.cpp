@@ -4,6 +4,7 @@
 // file and nothing refused.
 #include "real_survey_window.h"
 
+#include "mainwin/database/database_file_open.h"
 #include "mainwin/database/survey_close.h"
 #include "mainwin/shell/panel_boxes.h"
 #include "mainwin_qt/display/display_controls_binding.h"
