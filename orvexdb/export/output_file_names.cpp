@@ -40,6 +40,15 @@ std::string line_name_file_form(std::string_view name) {
   return clean ? line_file_form(*clean) : std::string();
 }
 
+std::string completion_message(std::string_view done, const std::filesystem::path& folder,
+                               std::string_view note) {
+  // The output folder is kept with a closing separator; the message names the folder.
+  const std::filesystem::path shown = folder.has_filename() ? folder : folder.parent_path();
+  std::string text = std::string(done) + "\n\nThe files are in " + shown.string();
+  if (!note.empty()) text.append("\n\n").append(note);
+  return text;
+}
+
 bool path_inside_folder(const std::filesystem::path& folder, const std::filesystem::path& path) {
   std::error_code ec;
   const std::filesystem::path base = std::filesystem::weakly_canonical(folder, ec);
@@ -188,9 +197,9 @@ std::string LineFileNames::renamed_note() const {
   return note;
 }
 
-std::string LineFileNames::closing_message(std::string_view done) const {
-  const std::string note = renamed_note();
-  return note.empty() ? std::string(done) : std::string(done) + "\n\n" + note;
+std::string LineFileNames::closing_message(std::string_view done,
+                                           const std::filesystem::path& folder) const {
+  return completion_message(done, folder, renamed_note());
 }
 
 void expect_line_pairs(

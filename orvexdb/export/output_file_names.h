@@ -33,6 +33,12 @@ std::string line_file_form(std::string_view label);
 // its file form; empty for an empty label.
 std::string line_name_file_form(std::string_view name);
 
+// A run's end message: `done` (the system's own words), then the folder the files went
+// to, so that a run into a folder the user did not mean says so, then `note` where there
+// is one.
+std::string completion_message(std::string_view done, const std::filesystem::path& folder,
+                               std::string_view note = {});
+
 // Whether the path lies inside the folder (after "." and ".." and links are resolved).
 bool path_inside_folder(const std::filesystem::path& folder, const std::filesystem::path& path);
 
@@ -103,9 +109,10 @@ class LineFileNames {
   // Notes that the pair given `name` wrote its files: the closing message names it when
   // it was renamed.
   void wrote(const std::string& name);
-  // The run's closing message: `done` and, when a pair that wrote its files was renamed,
-  // a note naming each such line and its name.
-  std::string closing_message(std::string_view done) const;
+  // The run's closing message: completion_message for `done` and the output folder and,
+  // when a pair that wrote its files was renamed, a note naming each such line and its
+  // name.
+  std::string closing_message(std::string_view done, const std::filesystem::path& folder) const;
   // That note alone; empty when no such pair was renamed.
   std::string renamed_note() const;
 

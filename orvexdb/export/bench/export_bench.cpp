@@ -38,6 +38,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -177,11 +178,14 @@ orvex::bench::BinaryLayout elrec_layout() {
           {{2, 2}, {4, 2}, {2, 2}, {4, 8 + 4 + 6 + 2 * kElrecWindowSlots}, {2, 8}, {4, 4}}};
 }
 
-// What the press said last, where it did not say it finished; empty when it did.
+// What the press said last, where it did not say it finished; empty when it did. The
+// end message's first line says so; the lines after it name the folder.
 std::string unfinished(const orvex::bench::PressedOutput& pressed) {
-  if (!pressed.said.empty() && (pressed.said.back() == "Data output complete" ||
-                                pressed.said.back() == "Processing complete"))
-    return {};
+  if (!pressed.said.empty()) {
+    const std::string_view last = pressed.said.back();
+    const std::string_view first_line = last.substr(0, last.find('\n'));
+    if (first_line == "Data output complete" || first_line == "Processing complete") return {};
+  }
   std::string said = "the press did not finish:";
   for (const std::string& s : pressed.said) said += " | " + s;
   return said;

@@ -181,7 +181,7 @@ class ExchangeRun {
     drop_channels();
     remove_stale_files();
     if (left_out > 0) kestrine::prompt::message_box(tem_readings_left_out_message(left_out));
-    kestrine::prompt::message_box(names_.closing_message(kComplete));
+    kestrine::prompt::message_box(names_.closing_message(kComplete, request_.output_folder));
     if (!names_.renamed_note().empty()) log(names_.renamed_note());
     log(kComplete);
     return OutputStatus::Written;

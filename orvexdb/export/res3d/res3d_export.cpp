@@ -3,6 +3,7 @@
 #include "export/res3d_old/old_res3d_export.h"
 #include "db/survey_database.h"
 #include "export/output_file.h"
+#include "export/output_file_names.h"
 #include "export/output_progress.h"
 #include "export/output_window_state.h"
 #include "export/output_writer_hooks.h"
@@ -119,7 +120,8 @@ OutputStatus write_res3dinv(const OutputRequest& request) {
   }
   finish_res3d_data_file(file, topography ? &topo_path : nullptr);
   scope.finish();
-  kestrine::prompt::message_box("Processing complete" + res3d_left_out_text(left_out));
+  kestrine::prompt::message_box(completion_message("Processing complete", target.parent_path()) +
+                                res3d_left_out_text(left_out));
   return OutputStatus::Written;
 }
 

@@ -1,6 +1,7 @@
 #include "export/res3d_old/old_res3d_export.h"
 
 #include "export/output_file.h"
+#include "export/output_file_names.h"
 #include "export/output_progress.h"
 #include "export/output_window_state.h"
 #include "export/res3d/res3d_export.h"
@@ -68,7 +69,7 @@ OutputStatus write_old_res3dinv(const OutputRequest& request) {
   scope.finish();
   // The readings' missing errors are stored only for a file that is complete.
   write_back_old_res3d_errors(run.table);
-  kestrine::prompt::message_box("Processing complete");
+  kestrine::prompt::message_box(completion_message("Processing complete", folder));
   return OutputStatus::Written;
 }
 

@@ -12,7 +12,8 @@ namespace orvex::output {
 
 // Selects and loads the readings, pairs vector readings, asks for the file name, writes
 // the title, mesh, locations table, point electrodes, data lines and topography, stores
-// the error estimates of readings without their own, and shows "Processing complete".
+// the error estimates of readings without their own, and shows "Processing complete"
+// naming the output folder.
 // A name that is not one plain file name, or names the open database, is refused; an
 // existing file of the name is replaced without a question. Any failure shows "An error
 // occurred while exporting the data: " and leaves no partial file; the triangulation is

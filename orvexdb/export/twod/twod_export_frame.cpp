@@ -152,7 +152,7 @@ class TwoDRun {
     // The older files of the pairs go only once the new ones are in place.
     put_files_in_place();
     folders_.finish();
-    kestrine::prompt::message_box(names_.closing_message(kComplete));
+    kestrine::prompt::message_box(names_.closing_message(kComplete, request_.output_folder));
     return OutputStatus::Written;
   }
 

@@ -2,6 +2,7 @@
 // run-all file of all lines, hostile line names, the locations table across exports,
 // the values and header of the observation files, and a run from "Output Data".
 #include "twod_file_export_test_support.h"
+#include "end_message_test_support.h"
 #include "output_data_test_support.h"
 
 #include "export/output_dispatch.h"
@@ -22,8 +23,6 @@ using kestrine::dao::Value;
 using Davo2zExportTest = twod_testing::TwoDFileExportTest;
 using twod_testing::words;
 using TwoDTexts = std::vector<std::string>;
-
-const char* const kDavo2zDone = "Data output complete";
 
 // The files of one line; `flat_unweighted` for a line without elevations or weights.
 std::set<std::string> davo2z_line_files(const std::string& folder, const std::string& base,
@@ -55,7 +54,7 @@ TEST_F(Davo2zExportTest, OneLineWritesItsWholeFileSet) {
   output_options().use_elevations = 1;
   weighting_on();
 
-  EXPECT_EQ(run_line(), TwoDTexts{kDavo2zDone});
+  EXPECT_EQ(run_line(), TwoDTexts{data_output_done_in(out_)});
   EXPECT_EQ(status, OutputStatus::Written);
   EXPECT_EQ(written(), davo2z_line_files("", "Line_100N", true));
   EXPECT_EQ(lines_of("Line_100N_res.sct"),
@@ -78,7 +77,7 @@ TEST_F(Davo2zExportTest, OneLineWritesItsWholeFileSet) {
   fs::remove_all(out_);
   fs::create_directories(out_);
   twod_export_state().window.resistivity_only = true;
-  EXPECT_EQ(run_line(), TwoDTexts{kDavo2zDone});
+  EXPECT_EQ(run_line(), TwoDTexts{data_output_done_in(out_)});
   EXPECT_EQ(written(), davo2z_line_files("", "Line_100N", false));
   EXPECT_EQ(read_file("out/Line_100N_run_IP.bat"), "");
   EXPECT_EQ(lines_of("Line_100N_run.bat"), lines_of("Line_100N_run_VP.bat"));
@@ -90,7 +89,7 @@ TEST_F(Davo2zExportTest, AllLinesRunEachLineFromItsFolder) {
     line_reading(c1, "200N", 200);
   }
   output_options().line_folders = 1;
-  EXPECT_EQ(run("All Lines"), TwoDTexts{kDavo2zDone});
+  EXPECT_EQ(run("All Lines"), TwoDTexts{data_output_done_in(out_)});
   EXPECT_EQ(lines_of("run_all.bat"),
             (TwoDTexts{"", "cd Line_100N", "call Line_100N_run.bat", "cd ..", "", "cd Line_200N",
                        "call Line_200N_run.bat", "cd .."}));
@@ -108,7 +107,7 @@ TEST_F(Davo2zExportTest, LinesWithoutUsableReadingsWriteNothing) {
     line_reading(c1, "200N", 200, {{"UseReading", Value(false)}});
   }
   output_options().line_folders = 1;
-  EXPECT_EQ(run("All Lines"), TwoDTexts{kDavo2zDone});
+  EXPECT_EQ(run("All Lines"), TwoDTexts{data_output_done_in(out_)});
   EXPECT_FALSE(fs::exists(out_ / "Line_200N"));
   EXPECT_EQ(lines_of("run_all.bat"),
             (TwoDTexts{"", "cd Line_100N", "call Line_100N_run.bat", "cd .."}));
@@ -127,7 +126,7 @@ TEST_F(Davo2zExportTest, LinesWithoutUsableReadingsWriteNothing) {
 TEST_F(Davo2zExportTest, NamesWithBlanksAreQuotedInTheBatchCommands) {
   line_reading(0, "Line A&B", 0);
   output_options().line_folders = 1;
-  EXPECT_EQ(run("All Lines"), TwoDTexts{kDavo2zDone});
+  EXPECT_EQ(run("All Lines"), TwoDTexts{data_output_done_in(out_)});
   EXPECT_EQ(lines_of("run_all.bat"),
             (TwoDTexts{"", "cd \"Line A&B\"", "call \"Line A&B_run.bat\"", "cd .."}));
   const TwoDTexts vp = lines_of("Line A&B/Line A&B_run_VP.bat");
@@ -141,7 +140,7 @@ TEST_F(Davo2zExportTest, NamesWithBlanksAreQuotedInTheBatchCommands) {
 TEST_F(Davo2zExportTest, HostileLineNamesKeepEveryFileInsideTheOutputFolder) {
   for (const char* name : {"A\\..\\B", "../../B"}) line_reading(0, name, 0);
   output_options().line_folders = 1;
-  EXPECT_EQ(run("All Lines"), TwoDTexts{kDavo2zDone});
+  EXPECT_EQ(run("All Lines"), TwoDTexts{data_output_done_in(out_)});
   std::set<std::string> expected = davo2z_line_files("A____B/", "A____B", true, true);
   expected.merge(davo2z_line_files("______B/", "______B", true, true));
   expected.insert("run_all.bat");
@@ -166,7 +165,7 @@ std::vector<std::string> ubc2d_location_columns(kestrine::dao::Database& db) {
 TEST_F(Davo2zExportTest, TheLocationsTableGrowsByEachNewDatumOnly) {
   line_reading(0);
   line_reading(25);
-  ASSERT_EQ(run_line(), TwoDTexts{kDavo2zDone});
+  ASSERT_EQ(run_line(), TwoDTexts{data_output_done_in(out_)});
   EXPECT_EQ(ubc2d_location_columns(db()),
             (TwoDTexts{"ID",  "TxLine", "RxLine", "Tx2Line", "Rx2Line", "C1",  "C2",
                        "P1",  "P2",     "C1X",    "C1Y",     "C1Z",     "C2X", "C2Y",
@@ -181,20 +180,20 @@ TEST_F(Davo2zExportTest, TheLocationsTableGrowsByEachNewDatumOnly) {
     EXPECT_EQ(rs.Fields("C2Y").value().as_double(), 100);
   }
   // A second export finds its rows.
-  ASSERT_EQ(run_line(), TwoDTexts{kDavo2zDone});
+  ASSERT_EQ(run_line(), TwoDTexts{data_output_done_in(out_)});
   EXPECT_EQ(location_rows(), 2);
 
   // A station with more than two decimals never matches its row: a fresh row each time.
   line_reading(50, "100N", 100, {{"C1", Value(50.004)}, {"UseIP", Value(false)}});
-  ASSERT_EQ(run_line(), TwoDTexts{kDavo2zDone});
+  ASSERT_EQ(run_line(), TwoDTexts{data_output_done_in(out_)});
   EXPECT_EQ(location_rows(), 3);
-  ASSERT_EQ(run_line(), TwoDTexts{kDavo2zDone});
+  ASSERT_EQ(run_line(), TwoDTexts{data_output_done_in(out_)});
   EXPECT_EQ(location_rows(), 4);
 
   // Electrodes moved to mesh nodes: no rows.
   db().Execute("DELETE FROM [UBC2D Locations Table]");
   output_options().move_electrodes = 1;
-  ASSERT_EQ(run_line(), TwoDTexts{kDavo2zDone});
+  ASSERT_EQ(run_line(), TwoDTexts{data_output_done_in(out_)});
   EXPECT_EQ(location_rows(), 0);
 }
 
@@ -205,7 +204,7 @@ TEST_F(Davo2zExportTest, VoltageRuleErrorsAreInVoltsPerAmpere) {
   const double f = g / (2 * 3.14159265358979);
   reading(0, {{"ApparentResistivity", Value(0.1 / f)}});
   output_options().ubc2d_version = 2;
-  ASSERT_EQ(run_line(), TwoDTexts{kDavo2zDone});
+  ASSERT_EQ(run_line(), TwoDTexts{data_output_done_in(out_)});
   const TwoDTexts obs = lines_of("Line_100N_vp.obs");
   ASSERT_EQ(obs.size(), 2u);
   EXPECT_EQ(obs[1].size(), 73u);
@@ -232,7 +231,7 @@ TEST_F(Davo2zExportTest, TheDefaultDcFileCarriesTheSignsTheElectrodesImply) {
                   {"P2", Value(l[2])},
                   {"P2X", Value(l[2])},
                   {"ApparentResistivity", Value(200.0)}});
-  ASSERT_EQ(run_line(), TwoDTexts{kDavo2zDone});
+  ASSERT_EQ(run_line(), TwoDTexts{data_output_done_in(out_)});
   const TwoDTexts obs = lines_of("Line_100N_vp.obs");
   ASSERT_EQ(obs.size(), 2u + 4);
   EXPECT_EQ(obs[1], "pole-dipole");
@@ -257,7 +256,7 @@ TEST_F(Davo2zExportTest, AReadingWhoseIpAloneIsRejectedKeepsItsResistivity) {
   line_reading(0);
   line_reading(25, "100N", 100, {{"UseIP", Value(false)}});
 
-  ASSERT_EQ(run_line(), TwoDTexts{kDavo2zDone});
+  ASSERT_EQ(run_line(), TwoDTexts{data_output_done_in(out_)});
   const TwoDTexts dc = lines_of("Line_100N_vp.obs"), ip = lines_of("Line_100N_ip.obs");
   EXPECT_EQ(dc.size(), 2u + 2);
   ASSERT_EQ(ip.size(), 3u + 1);
@@ -266,7 +265,7 @@ TEST_F(Davo2zExportTest, AReadingWhoseIpAloneIsRejectedKeepsItsResistivity) {
   writer = TwoDWriterKind::Res2d;
   inputs = {std::string("Line_100N.dat")};
   ASSERT_EQ(run(" Rx: 100N Tx: 100N", OutputLinePair{"100N", 100, "100N", 100}),
-            (TwoDTexts{"Enter the output file name", kDavo2zDone}));
+            (TwoDTexts{"Enter the output file name", data_output_done_in(out_)}));
   const TwoDTexts file = lines_of("Line_100N.dat");
   ASSERT_EQ(file.at(6), "2");
   const TwoDTexts rejected = words(file.at(16));
@@ -327,7 +326,7 @@ TEST_F(Davo2zPressTest, ThePressedWindowsChoicesReachTheFiles) {
   w.controls.output_errors.null_chi = 1;
   w.controls.chg_ini = "NULL";
   w.controls.ubc_weighting = 1;
-  EXPECT_EQ(press(), std::vector<std::string>{"Data output complete"});
+  EXPECT_EQ(press(), std::vector<std::string>{data_output_done_in(out_)});
   const std::string folder = out_ + "/";
   std::vector<std::string> dc, ip;
   {

@@ -4,6 +4,7 @@
 // Mx interval, and whole Geosoft/AMIRA and ASEG ESF files read back by readers written
 // here from the formats' descriptions (ASEG GDF files: export_exchange_gdf_definition_test).
 #include "exchange_test_support.h"
+#include "end_message_test_support.h"
 
 #include "export/exchange/column_cells.h"
 #include "export/exchange/column_headings.h"
@@ -809,7 +810,7 @@ TEST_F(ExchangeFilesTest, AGeosoftFileThroughTheOutputDataPress) {
   prompt_->queue_input("Line_100N.dat");
   output_data_command(window);
   EXPECT_EQ(prompt_->texts(),
-            (std::vector<std::string>{"Enter the output file name", "Data output complete"}));
+            (std::vector<std::string>{"Enter the output file name", data_output_done_in(out)}));
   const std::vector<std::string> lines = file_lines(out / "Line_100N.dat");
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[0], title() + " Mx start = 15 Mx end = 25");

@@ -4,6 +4,7 @@
 // and station files, the messages and stages of a run, the progress log and the RIP
 // line source.
 #include "exchange_test_support.h"
+#include "end_message_test_support.h"
 #include "../support/survey_db_test_support.h"
 
 #include "export/exchange/exchange_formats.h"
@@ -352,7 +353,7 @@ TEST_F(ExchangeDriverTest, OneLineIsWrittenUnderTheNameTheUserGives) {
   EXPECT_EQ(box.text, "Enter the output file name");
   EXPECT_EQ(box.title, "Output File Name");
   EXPECT_EQ(box.default_value, "Line_100N.dat");
-  EXPECT_EQ(prompt_->shown()[1].text, "Data output complete");
+  EXPECT_EQ(prompt_->shown()[1].text, data_output_done_in(out));
   EXPECT_EQ(file_lines(out / "mine.dat"), std::vector<std::string>{"lines 100N"});
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0].entries, 2);
@@ -443,7 +444,7 @@ TEST_F(ExchangeDriverTest, TheAllLinesBoxIsAskedForEveryCodeButGdfAndEsf) {
   for (Code code : {Code::AsegEsf, Code::AsegGdf}) {
     prompt_->clear();
     EXPECT_EQ(run(code, std::nullopt), OutputStatus::Written);
-    EXPECT_EQ(shown(), std::vector<std::string>{"Data output complete"});
+    EXPECT_EQ(shown(), std::vector<std::string>{data_output_done_in(out)});
   }
   EXPECT_EQ(file_lines(out / (database_base() + "_all.esf")),
             (std::vector<std::string>{"lines 100N", "lines 200N"}));
@@ -811,7 +812,7 @@ TEST_F(ExchangeDriverTest, TemReadingsLeftOutAreReportedOnceBeforeTheEnd) {
   EXPECT_EQ(run(Code::GeosoftAmira), OutputStatus::Written);
   EXPECT_EQ(shown(),
             (std::vector<std::string>{"Enter the output file name",
-                                      tem_readings_left_out_message(2), "Data output complete"}));
+                                      tem_readings_left_out_message(2), data_output_done_in(out)}));
 }
 
 TEST_F(ExchangeDriverTest, TheProgressLogOfAGeosoftRun) {
@@ -940,7 +941,7 @@ TEST_F(ExchangeDriverTest, LabelsWithANulAndQuotesSelectTheirLines) {
   output_options().separate_lines = 1;
   answer(all_lines_default());
   EXPECT_EQ(run(Code::GeosoftAmira, std::nullopt), OutputStatus::Written);
-  EXPECT_EQ(shown().back(), "Data output complete");
+  EXPECT_EQ(shown().back(), data_output_done_in(out));
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0].entries, 1);
   EXPECT_EQ(seen[1].entries, 1);

@@ -3,6 +3,7 @@
 // the receiver lines with their null fields), the component and AVG files, the closing
 // of the set, the failures of a run and every line's own data file.
 #include "exchange_test_support.h"
+#include "end_message_test_support.h"
 
 #include "export/exchange/e3d_csem_files.h"
 #include "export/exchange/zonge_avg_files.h"
@@ -261,7 +262,7 @@ TEST_F(ExchangeE3dRunTest, EveryLineOfAnAllLinesRunHasItsOwnDataFile) {
   prompt_->queue_input((out / (database_base() + "_all.dat")).string());
   ASSERT_EQ(run_exchange_export(request_for(std::nullopt), exchange_writer_table()),
             OutputStatus::Written);
-  EXPECT_EQ(prompt_->texts().back(), "Data output complete");
+  EXPECT_EQ(prompt_->texts().back(), data_output_done_in(out));
   for (const char* name : {"Line_100N.dat", "Line_200N.dat"}) {
     const std::vector<std::string> d = file_lines(out / name);
     ASSERT_GE(d.size(), 3u) << name;

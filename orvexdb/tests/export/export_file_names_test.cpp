@@ -195,8 +195,9 @@ TEST(OutputFileNames, PairsOfOneNameGetNumberedNames) {
     }
     const std::string note = *c.note ? head + c.note : "";
     EXPECT_EQ(names.renamed_note(), note);
-    EXPECT_EQ(names.closing_message("Data output complete"),
-              note.empty() ? "Data output complete" : "Data output complete\n\n" + note);
+    const std::string done = "Data output complete\n\nThe files are in /data/out";
+    EXPECT_EQ(names.closing_message("Data output complete", "/data/out/"),
+              note.empty() ? done : done + "\n\n" + note);
   }
 }
 

@@ -3,6 +3,7 @@
 // label stands in the name keeps it, the others take numbered names, and the closing
 // message names them.
 #include "exchange_test_support.h"
+#include "end_message_test_support.h"
 #include "twod_file_export_test_support.h"
 
 #include "export/exchange/exchange_formats.h"
@@ -35,10 +36,14 @@ const ClashLine kClashLines[] = {
     {"a\\b", 2, 2, "_3"},
     {"a_b", 3, 3, ""},
 };
-std::string clash_done(const std::string& made) {
-  return "Data output complete\n\nLines whose labels make the file name of another line were "
+std::string clash_note(const std::string& made) {
+  return "Lines whose labels make the file name of another line were "
          "written under names of their own:\n\"a:b\" as " +
          made + "_2\n\"a\\b\" as " + made + "_3";
+}
+// The end message of a run into `out`: the folder, then the renamed lines.
+std::string clash_done(const std::string& made, const fs::path& out) {
+  return data_output_done_in(out) + "\n\n" + clash_note(made);
 }
 
 using ClashExchangeTest = exchange_testing::ExchangeTest;
@@ -61,9 +66,9 @@ TEST_F(ClashExchangeTest, GeosoftLinesOfOneFileNameKeepTheirOwnFiles) {
     std::string log;
     ASSERT_EQ(run_exchange_export(request_for(std::nullopt), exchange_writer_table(), &log),
               OutputStatus::Written);
-    const std::string done = clash_done("Line_a_b");
-    EXPECT_EQ(prompt_->texts().back(), done);
-    EXPECT_NE(log.find("\r" + done.substr(22) + "\rData output complete"), std::string::npos);
+    EXPECT_EQ(prompt_->texts().back(), clash_done("Line_a_b", out));
+    EXPECT_NE(log.find("\r" + clash_note("Line_a_b") + "\rData output complete"),
+              std::string::npos);
     std::set<std::string> headers;
     for (const ClashLine& l : kClashLines) {
       const std::string name = "Line_a_b" + std::string(l.number_after);
@@ -101,7 +106,7 @@ class ClashTwoDTest : public twod_testing::TwoDFileExportTest {
 
 TEST_F(ClashTwoDTest, Davo2zLinesOfOneFileNameKeepTheirOwnFolders) {
   lines_of_one_name();
-  EXPECT_EQ(run("All Lines"), std::vector<std::string>{clash_done("a_b")});
+  EXPECT_EQ(run("All Lines"), std::vector<std::string>{clash_done("a_b", out_)});
   std::vector<std::string> run_all;
   for (const ClashLine& l : kClashLines) {
     const std::string name = "a_b" + std::string(l.number_after);
@@ -124,7 +129,7 @@ TEST_F(ClashTwoDTest, Res2dLinesOfOneFileNameKeepTheirOwnFolders) {
   output_options().res2d_parameter_file = "/par/std.ivp";
   helpers.save_inversion_parameters = [](const std::string&) {};
   lines_of_one_name();
-  EXPECT_EQ(run("All Lines"), std::vector<std::string>{clash_done("a_b")});
+  EXPECT_EQ(run("All Lines"), std::vector<std::string>{clash_done("a_b", out_)});
   const std::vector<std::string> batch = lines_of("res2d.bth");
   for (const ClashLine& l : kClashLines) {
     const std::string name = "a_b" + std::string(l.number_after);

@@ -3,6 +3,7 @@
 // from slots placed directly, and whole runs through the output dispatch (the typed
 // name, the file with its topography, the stops and the failures).
 #include "../support/location_test_support.h"
+#include "end_message_test_support.h"
 #include "export_reading_rows.h"
 
 #include "db/survey_recordsets.h"
@@ -548,7 +549,7 @@ TEST_F(OldRes3dExportTest, WritesTheWholeFileUnderTheTypedName) {
   EXPECT_EQ(asked.text, "Enter the name for the output file");
   EXPECT_EQ(asked.title, "Output File Name");
   EXPECT_EQ(asked.default_value, "*.dat");
-  EXPECT_EQ(prompt_->texts().back(), "Processing complete");
+  EXPECT_EQ(prompt_->texts().back(), processing_done_in(path("out")));
   EXPECT_EQ(out_files(), (std::set<std::string>{"field.dat", "field_topo.xyz"}));
 
   const std::vector<std::string> l = res3d_file_lines(read_file("out/field.dat"));

@@ -2,6 +2,7 @@
 // checks on a typed name, the file of a surface line, the records it writes, the values
 // of the collection, the drillhole form, and the batch files of a run of every line.
 #include "twod_file_export_test_support.h"
+#include "end_message_test_support.h"
 
 #include "db/readings/geometric_factor.h"
 #include "db/survey_recordsets.h"
@@ -37,11 +38,12 @@ using twod_testing::TwoDColumns;
 using twod_testing::words;
 using Res2dLines = std::vector<std::string>;
 
-const char* const kRes2dDone = "Data output complete";
 const char* const kRes2dAsk = "Enter the output file name";
 const char* const kRes2dEntry = " Rx: 100N Tx: 100N";
-// A one-line run that was answered and completed.
-const Res2dLines kRes2dWritten{kRes2dAsk, kRes2dDone};
+// A one-line run into `out` that was answered and completed.
+Res2dLines res2d_written(const std::filesystem::path& out) {
+  return {kRes2dAsk, data_output_done_in(out)};
+}
 
 class Res2dExportTest : public twod_testing::TwoDFileExportTest {
  protected:
@@ -60,7 +62,7 @@ class Res2dExportTest : public twod_testing::TwoDFileExportTest {
 
 TEST_F(Res2dExportTest, OneLineAsksForItsFileName) {
   for (double c1 : {0.0, 25.0}) line_reading(c1);
-  EXPECT_EQ(run_one(), kRes2dWritten);
+  EXPECT_EQ(run_one(), res2d_written(out_));
   ASSERT_EQ(prompt_->shown().size(), 2u);
   const kestrine::prompt::PromptRecord& asked = prompt_->shown()[0];
   EXPECT_EQ(asked.text, "Enter the output file name");
@@ -71,7 +73,7 @@ TEST_F(Res2dExportTest, OneLineAsksForItsFileName) {
 
   // EM-corrected data offer their own name; another answer is taken in the folder.
   output_options().output_emc = 1;
-  EXPECT_EQ(run_one(std::string("other.dat")), kRes2dWritten);
+  EXPECT_EQ(run_one(std::string("other.dat")), res2d_written(out_));
   EXPECT_EQ(prompt_->shown()[0].default_value, "Line_100N_emc.dat");
   EXPECT_TRUE(fs::exists(out_ / "other.dat"));
   output_options().output_emc = 0;
@@ -97,7 +99,7 @@ TEST_F(Res2dExportTest, ATypedNameStaysAFileOfTheOutputFolder) {
   const Res2dLines shown = run(kRes2dEntry, OutputLinePair{"100N", 100, "100N", 100});
   ASSERT_EQ(shown.size(), 8u);
   EXPECT_EQ(shown[1], "\"../up.dat\" is not a file name in the output folder");
-  EXPECT_EQ(shown[7], kRes2dDone);
+  EXPECT_EQ(shown[7], data_output_done_in(out_));
   EXPECT_TRUE(fs::exists(out_ / "kept.dat"));
   EXPECT_FALSE(fs::exists(out_.parent_path() / "up.dat"));
 
@@ -122,7 +124,7 @@ TEST_F(Res2dExportTest, ASurfaceLinesFile) {
   for (double c1 : {0.0, 25.0, 50.0}) line_reading(c1);
   // A record with IP and no resistivity is not written, nor counted.
   line_reading(75, "100N", 100, {{"UseRes", Value(false)}});
-  ASSERT_EQ(run_one(), kRes2dWritten);
+  ASSERT_EQ(run_one(), res2d_written(out_));
   const Res2dLines file = lines_of("Line_100N.dat");
   ASSERT_EQ(file.size(), 15u + 3 + 1);
   const std::string date = "19/12/2026";
@@ -159,7 +161,7 @@ TEST_F(Res2dExportTest, MapCoordinatesAndOnlyResistivity) {
   for (double c1 : {0.0, 25.0}) line_reading(c1);
   output_options().coordinate_mode = 1;
   twod_export_state().window.resistivity_only = true;
-  ASSERT_EQ(run_one(), kRes2dWritten);
+  ASSERT_EQ(run_one(), res2d_written(out_));
   const Res2dLines file = lines_of("Line_100N.dat");
   EXPECT_EQ(file[8], "0");
   EXPECT_EQ(file[9], "Error estimate for data present");
@@ -182,7 +184,7 @@ TEST_F(Res2dExportTest, ACellSplitOfNoNumberEndsTheRun) {
             "is not valid");
   EXPECT_FALSE(fs::exists(out_ / "Line_100N.dat"));
   output_window_state().cell_split = "2";
-  ASSERT_EQ(run_one(), kRes2dWritten);
+  ASSERT_EQ(run_one(), res2d_written(out_));
   EXPECT_EQ(lines_of("Line_100N.dat")[1], "12.50");
 }
 
@@ -246,7 +248,7 @@ TEST_F(Res2dExportTest, LinesWithoutDataLeaveNoFolderAndNoOlderFile) {
   fs::create_directories(out_ / "Line_300N");
   std::ofstream(out_ / "Line_300N" / "Line_300N.dat") << "old";
   std::ofstream(out_ / "Line_300N" / "Line_300N_output.inp") << "old";
-  EXPECT_EQ(run("All Lines"), Res2dLines{kRes2dDone});
+  EXPECT_EQ(run("All Lines"), Res2dLines{data_output_done_in(out_)});
   EXPECT_FALSE(fs::exists(out_ / "Line_200N"));
   EXPECT_TRUE(fs::is_directory(out_ / "Line_300N"));  // there before the run
   EXPECT_EQ(written(),
@@ -266,7 +268,7 @@ TEST_F(Res2dExportTest, AllArrayTypesPutTheLargerTypeFirst) {
   line_reading(0);
   line_reading(0, "100N", 100,
                {{"SurveyType", Value(2)}, {"C2", Value(-99999.0)}, {"C2X", Value(-99999.0)}});
-  ASSERT_EQ(run_one(), kRes2dWritten);
+  ASSERT_EQ(run_one(), res2d_written(out_));
   const Res2dLines file = lines_of("Line_100N.dat");
   EXPECT_EQ(file[2], "11");
   EXPECT_EQ(file[3], "0");
@@ -277,7 +279,7 @@ TEST_F(Res2dExportTest, AllArrayTypesPutTheLargerTypeFirst) {
 TEST_F(Res2dExportTest, SecondaryVoltagesGiveResistances) {
   line_reading(0);
   output_options().output_secondary = 1;
-  ASSERT_EQ(run_one(), kRes2dWritten);
+  ASSERT_EQ(run_one(), res2d_written(out_));
   const Res2dLines file = lines_of("Line_100N.dat");
   EXPECT_EQ(file[5], "1");
   const double g = 1.0 / 75 - 1.0 / 50 - 1.0 / 50 + 1.0 / 25;
@@ -306,7 +308,7 @@ TEST_F(Res2dExportTest, AFrequencyDecayThatCannotBeProcessedIsNoIpValue) {
                {{"DataType", Value(2)},
                 {"ReadingData", Value(res2d_phase_decay(10))},
                 {"NumSamples", Value(4)}});
-  ASSERT_EQ(run_one(), kRes2dWritten);
+  ASSERT_EQ(run_one(), res2d_written(out_));
   const Res2dLines file = lines_of("Line_100N.dat");
   ASSERT_EQ(file.size(), 15u + 2 + 1);
   EXPECT_EQ(words(file[15]).at(11), "999");
@@ -425,7 +427,7 @@ TEST_F(Res2dExportTest, PoleElectrodesAreLeftOutOfTheGeneralArray) {
       line_reading(0, "100N", 100, columns);
       ++readings;
     }
-    ASSERT_EQ(run_one(), kRes2dWritten);
+    ASSERT_EQ(run_one(), res2d_written(out_));
     const std::vector<GeneralArrayDatum> data = read_general_array(lines_of("Line_100N.dat"));
     ASSERT_EQ(data.size(), readings);
     for (const GeneralArrayDatum& d : data) {
@@ -454,7 +456,7 @@ TEST_F(Res2dExportTest, AllLinesWriteEachPairInItsFolderAndTheBatch) {
   output_options().line_folders = 1;
   output_options().res2d_batch = -1;
   output_options().res2d_parameter_file = "/par/std.ivp";
-  EXPECT_EQ(run("All Lines"), Res2dLines{kRes2dDone});
+  EXPECT_EQ(run("All Lines"), Res2dLines{data_output_done_in(out_)});
   const std::string folder = out_.string() + "/";
   EXPECT_EQ(saved, (Res2dLines{folder + "Line_100N/Line_100N_output.inp",
                                folder + "Line_200e/Line_200e_output.inp"}));
@@ -477,10 +479,10 @@ TEST_F(Res2dExportTest, AllLinesWriteEachPairInItsFolderAndTheBatch) {
   fs::remove_all(out_);
   fs::create_directories(out_);
   output_options().res2d_batch = 0;
-  EXPECT_EQ(run("All Lines"), Res2dLines{kRes2dDone});
+  EXPECT_EQ(run("All Lines"), Res2dLines{data_output_done_in(out_)});
   EXPECT_FALSE(fs::exists(out_ / "res2d.bth"));
   output_options().res2d_batch = -1;
-  EXPECT_EQ(run("All Lines"), Res2dLines{kRes2dDone});
+  EXPECT_EQ(run("All Lines"), Res2dLines{data_output_done_in(out_)});
   EXPECT_EQ(lines_of("res2d.bth")[0], "2");
 }
 
@@ -516,7 +518,7 @@ TEST_F(Res2dExportTest, AllLinesWriteEveryFileOrNone) {
             kestrine::testing::file_bytes(e.path());
     return files;
   };
-  ASSERT_EQ(run("All Lines"), Res2dLines{kRes2dDone});
+  ASSERT_EQ(run("All Lines"), Res2dLines{data_output_done_in(out_)});
   const std::map<std::string, std::string> older = contents();
   ASSERT_EQ(older.size(), 9u);  // two lines' .dat, .stn and _output.inp, and the batch
   line_reading(50);             // the new run writes another first line
@@ -588,7 +590,7 @@ TEST_F(Res2dCrossholeTest, TheBoreholeFormListsTheSurfaceAndEveryHolesDepths) {
   inputs = {std::string("Rx2_Tx1.dat")};
   const Res2dLines shown = run(" Rx: 2 Tx: 1", OutputLinePair{"2", 2, "1", 1});
   ASSERT_EQ(prompt_->shown().size(), 2u);
-  EXPECT_EQ(shown.back(), kRes2dDone);
+  EXPECT_EQ(shown.back(), data_output_done_in(out_));
   EXPECT_EQ(prompt_->shown()[0].default_value, "Rx2_Tx1.dat");
   const Res2dLines file = lines_of("Rx2_Tx1.dat");
   EXPECT_EQ(Res2dLines(file.begin() + 1, file.begin() + 10),
@@ -622,7 +624,7 @@ TEST_F(Res2dCrossholeTest, SecondaryVoltagesAndDepthsNoReadingHolds) {
   db().Execute("UPDATE [Readings Data Table] SET C1Y = 0, C2Y = 0, P1Y = 0, P2Y = 0");
   output_options().output_secondary = 1;
   inputs = {std::string("x.dat")};
-  ASSERT_EQ(run(" Rx: 2 Tx: 1", OutputLinePair{"2", 2, "1", 1}), kRes2dWritten);
+  ASSERT_EQ(run(" Rx: 2 Tx: 1", OutputLinePair{"2", 2, "1", 1}), res2d_written(out_));
   const Res2dLines file = lines_of("x.dat");
   EXPECT_EQ(file[2], "13");
   EXPECT_EQ(file[20], "     35.00   0");

@@ -3,6 +3,7 @@
 // file and locations table, and the runs that stop or fail, which leave an older file as
 // it was and the triangulation in map coordinates.
 #include "../support/location_test_support.h"
+#include "end_message_test_support.h"
 #include "../support/scripted_file_dialogs.h"
 #include "export_reading_rows.h"
 #include "export_test_clock.h"
@@ -149,7 +150,7 @@ TEST_F(Res3dExportTest, WritesTheDataFileItsTopographyAndTheLocations) {
   res3d_reading(10);
   dialogs_->moves_to = path("picked");
   ASSERT_EQ(run(path("picked/field.dat")), OutputStatus::Written);
-  EXPECT_EQ(prompt_->texts(), std::vector<std::string>{"Processing complete"});
+  EXPECT_EQ(prompt_->texts(), std::vector<std::string>{processing_done_in(path("out"))});
 
   ASSERT_EQ(dialogs_->requests.size(), 1u);
   const kestrine::desktop::FileDialogRequest& r = dialogs_->requests[0];
@@ -319,8 +320,8 @@ TEST_F(Res3dExportTest, UnusableIpKeepsTheResistivityAndWhatIsLeftOutIsCounted) 
     ASSERT_EQ(run(path("field.dat")), OutputStatus::Written);
     EXPECT_EQ(prompt_->texts(),
               std::vector<std::string>{
-                  "Processing complete\n\nLeft out of the file:\n1 datum without a usable "
-                  "resistivity"});
+                  processing_done_in(path("out")) +
+                  "\n\nLeft out of the file:\n1 datum without a usable resistivity"});
     std::vector<std::string> values;  // the resistivity and IP of each data line
     for (const std::string& line : out_lines("field.dat"))
       if (line.starts_with("4 ")) values.push_back(line.substr(line.size() - 24));

@@ -2,6 +2,7 @@
 // message a run ends with, the crosshole check, the line folders and the busy flag
 // that keeps a second export out while a run yields to window events.
 #include "twod_export_test_support.h"
+#include "end_message_test_support.h"
 
 #include "export/output_file.h"
 #include "export/twod/line_collection.h"
@@ -24,8 +25,6 @@ namespace {
 using kestrine::dao::Value;
 using twod_testing::TwoDColumns;
 using twod_testing::TwoDExportTest;
-
-const char* const kComplete = "Data output complete";
 
 // What the body saw of one pair.
 struct TwoDSeenPair {
@@ -113,7 +112,8 @@ TEST_F(TwoDFrameTest, ARunEndsWithOneMessage) {
               {"RxLineNumber", Value(200.0)}});
   output_options().rx_dipole = 25;
 
-  EXPECT_EQ(run(TwoDWriterKind::Davo2z, " Rx: 100N Tx: 100N"), TwoDMessages{kComplete});
+  EXPECT_EQ(run(TwoDWriterKind::Davo2z, " Rx: 100N Tx: 100N"),
+            TwoDMessages{data_output_done_in(out_)});
   EXPECT_EQ(last_status, OutputStatus::Written);
   ASSERT_EQ(pairs.size(), 1u);
   EXPECT_EQ(pairs[0].base, "Line_100N");
@@ -130,7 +130,7 @@ TEST_F(TwoDFrameTest, ARunEndsWithOneMessage) {
   // All lines: the last pair is empty and the run still does its end and completes.
   output_options().line_folders = 1;
   ends.clear();
-  EXPECT_EQ(run(TwoDWriterKind::Davo2z, "All Lines"), TwoDMessages{kComplete});
+  EXPECT_EQ(run(TwoDWriterKind::Davo2z, "All Lines"), TwoDMessages{data_output_done_in(out_)});
   ASSERT_EQ(pairs.size(), 1u);
   EXPECT_EQ(pairs[0].folder, "Line_100N");
   EXPECT_EQ(ends, std::vector<bool>{true});
@@ -164,7 +164,8 @@ TEST_F(TwoDFrameTest, KeptEntriesSelectNamesWithBlanksAndColons) {
   reading(
       0, {{"TxLine", Value("Tx: A 1")}, {"RxLine", Value("Rx B:2")}, {"RxLineNumber", Value(2.0)}});
   OutputLinePair pair{"Rx B:2", 2, "Tx: A 1", 1};
-  EXPECT_EQ(run(TwoDWriterKind::Res2d, " Rx: Rx B:2 Tx: Tx: A 1", pair), TwoDMessages{kComplete});
+  EXPECT_EQ(run(TwoDWriterKind::Res2d, " Rx: Rx B:2 Tx: Tx: A 1", pair),
+            TwoDMessages{data_output_done_in(out_)});
   ASSERT_EQ(pairs.size(), 1u);
   EXPECT_EQ(pairs[0].records, 1);
   EXPECT_EQ(pairs[0].base, "RxRx B_2_TxTx_ A 1");
@@ -187,7 +188,7 @@ TEST_F(TwoDFrameTest, AllLinesTakeLabelsWithNulsAndQuotes) {
   reading(25);
   output_options().line_folders = 1;
   for (const TwoDWriterKind writer : {TwoDWriterKind::Davo2z, TwoDWriterKind::Res2d}) {
-    EXPECT_EQ(run(writer, "All Lines"), TwoDMessages{kComplete});
+    EXPECT_EQ(run(writer, "All Lines"), TwoDMessages{data_output_done_in(out_)});
     ASSERT_EQ(pairs.size(), 4u);
     for (const TwoDSeenPair& p : pairs) EXPECT_EQ(p.records, 1) << p.rx;
   }
@@ -196,7 +197,7 @@ TEST_F(TwoDFrameTest, AllLinesTakeLabelsWithNulsAndQuotes) {
 TEST_F(TwoDFrameTest, LineFoldersOfHostileNamesStayInsideTheOutputFolder) {
   reading(0, {{"TxLine", Value("../up")}, {"RxLine", Value("../up")}});
   output_options().line_folders = 1;
-  EXPECT_EQ(run(TwoDWriterKind::Davo2z, "All Lines"), TwoDMessages{kComplete});
+  EXPECT_EQ(run(TwoDWriterKind::Davo2z, "All Lines"), TwoDMessages{data_output_done_in(out_)});
   ASSERT_EQ(pairs.size(), 1u);
   EXPECT_EQ(pairs[0].base, "___up");
   EXPECT_TRUE(std::filesystem::exists(out_ / "___up" / "___up.txt"));
@@ -241,7 +242,8 @@ TEST_F(TwoDFrameCrossholeTest, ACrossholeRunNeedsDrillholes) {
     EXPECT_TRUE(pairs.empty());
   }
   output_options().crosshole_inversion = 0;
-  EXPECT_EQ(run(TwoDWriterKind::Davo2z, " Rx: 100N Tx: 100N"), TwoDMessages{kComplete});
+  EXPECT_EQ(run(TwoDWriterKind::Davo2z, " Rx: 100N Tx: 100N"),
+            TwoDMessages{data_output_done_in(out_)});
 }
 
 TEST_F(TwoDFrameCrossholeTest, TheR2WriterTakesEveryLineInOnePass) {
@@ -257,7 +259,7 @@ TEST_F(TwoDFrameCrossholeTest, TheR2WriterTakesEveryLineInOnePass) {
   hole_columns["P2"] = hole_columns["P2Depth"] = Value(40.0);
   reading(0, hole_columns);
   output_options().line_folders = 1;
-  EXPECT_EQ(run(TwoDWriterKind::Ondrel, "All Lines"), TwoDMessages{kComplete});
+  EXPECT_EQ(run(TwoDWriterKind::Ondrel, "All Lines"), TwoDMessages{data_output_done_in(out_)});
   EXPECT_EQ(output_options().crosshole_inversion, 1);
   ASSERT_EQ(pairs.size(), 1u);
   EXPECT_EQ(pairs[0].records, 2);
@@ -277,7 +279,8 @@ TEST_F(TwoDFrameTest, OutputDataPressedMidRunStartsNothing) {
     busy_seen = busy_seen && util::util_state().program_busy;
     output_data_command(window);
   });
-  EXPECT_EQ(run(TwoDWriterKind::Davo2z, " Rx: 100N Tx: 100N"), TwoDMessages{kComplete});
+  EXPECT_EQ(run(TwoDWriterKind::Davo2z, " Rx: 100N Tx: 100N"),
+            TwoDMessages{data_output_done_in(out_)});
   EXPECT_GT(presses, 0);
   EXPECT_TRUE(busy_seen);
   ASSERT_EQ(pairs.size(), 1u);

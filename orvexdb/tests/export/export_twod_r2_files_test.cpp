@@ -2,6 +2,7 @@
 // and "protocol.dat", "ResImager2D.dat", the two section grid files, the data folder,
 // and the runs that end before (or, for one collar position, after) the data files.
 #include "twod_r2_test_support.h"
+#include "end_message_test_support.h"
 
 #include "export/twod/r2/r2_files.h"
 #include "export/twod/r2/resimager2d_file.h"
@@ -23,7 +24,6 @@ using r2_testing::R2ExportTest;
 using r2_testing::TwoDColumns;
 using R2Lines = std::vector<std::string>;
 
-const char* const kR2Complete = "Data output complete";
 const char* const kR2Failed = "An error occurred while exporting the data: ";
 
 // The runs' fixed day as "dd/mm/yyyy".
@@ -50,7 +50,7 @@ class R2FilesTest : public R2ExportTest {
 
 TEST_F(R2FilesTest, R2InputHoldsTheMeshTheSettingsAndTheElectrodes) {
   two_records();
-  ASSERT_EQ(run(), R2Lines{kR2Complete});
+  ASSERT_EQ(run(), R2Lines{data_output_done_in(out_)});
   EXPECT_EQ(files_in(out_), (R2Lines{"Crosshole_1_2_LogRes.sct", "Crosshole_1_2_Res.sct", "R2.in",
                                      "protocol.dat"}));
   const R2Lines expected{
@@ -164,7 +164,7 @@ TEST_F(R2FilesTest, ResistivityImagerDataLinesCarryTheNegatedChargeability) {
 
 TEST_F(R2FilesTest, EachFormatWritesItsDataFileAndBothTheSectionGrids) {
   two_records();
-  ASSERT_EQ(run(OutputFormatCode::ResistivityImager2d), R2Lines{kR2Complete});
+  ASSERT_EQ(run(OutputFormatCode::ResistivityImager2d), R2Lines{data_output_done_in(out_)});
   EXPECT_EQ(files_in(out_),
             (R2Lines{"Crosshole_1_2_LogRes.sct", "Crosshole_1_2_Res.sct", "ResImager2D.dat"}));
   const R2Lines data = lines_of(out_ / "ResImager2D.dat");
@@ -205,7 +205,7 @@ TEST_F(R2FilesTest, CrossholeExportsNeedNoTickAndTakeEveryLineInOnePass) {
     SCOPED_TRACE(entry);
     std::filesystem::remove_all(out_);
     std::filesystem::create_directories(out_);
-    ASSERT_EQ(run(OutputFormatCode::OndrelR2, entry), R2Lines{kR2Complete});
+    ASSERT_EQ(run(OutputFormatCode::OndrelR2, entry), R2Lines{data_output_done_in(out_)});
     EXPECT_EQ(files_in(out_), R2Lines{"Crosshole_1_2"});
     const R2Lines protocol = lines_of(out_ / "Crosshole_1_2" / "protocol.dat");
     EXPECT_EQ(protocol.at(0), "    2") << "both lines in one protocol";
@@ -327,7 +327,7 @@ TEST_F(CommaLocaleR2Files, NumbersKeepTheirPointAndTheDateItsSlashes) {
   kestrine::testing::CommaLocale comma;
   if (!comma.active()) GTEST_SKIP() << comma.missing();
   two_records();
-  ASSERT_EQ(run(), R2Lines{kR2Complete});
+  ASSERT_EQ(run(), R2Lines{data_output_done_in(out_)});
   const R2Lines lines = lines_of(out_ / "R2.in");
   ASSERT_GE(lines.size(), 7u);
   // The date as dd/mm/yyyy with "/", whatever the locale's own date separator.

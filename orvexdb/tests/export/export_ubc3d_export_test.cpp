@@ -2,6 +2,7 @@
 // the lookup file's rows, the topography of the electrodes, and the runs that stop
 // (empty selection, cancelled mesh) or fail.
 #include "dcip3d_export_test_support.h"
+#include "end_message_test_support.h"
 
 #include "dbmaint/locations/location_state.h"
 #include "export/error_definitions.h"
@@ -48,7 +49,7 @@ TEST_F(Dcip3dExportTest, OutputDataWritesTheWholeFileSet) {
   survey_lines();
   const kestrine::testing::CommaLocale comma;
   ASSERT_EQ(run(), OutputStatus::Written);
-  EXPECT_EQ(prompt_->texts(), std::vector<std::string>{"Processing complete"});
+  EXPECT_EQ(prompt_->texts(), std::vector<std::string>{processing_done_in(path("out"))});
   EXPECT_EQ(written(),
             (std::set<std::string>{
                 "3dip.mesh", "dcinv3d.inp", "ipsen3d.inp", "ipinv3d.inp", "dcinv3d_run.bat",
@@ -125,7 +126,7 @@ TEST_F(Dcip3dExportTest, OutputDataWithTheWindowsDefaultRoundingsWritesTheFileSe
     c.command.use_elevations = 1;
     prompt_->clear();
     output_data_command(window);
-    EXPECT_EQ(prompt_->texts(), std::vector<std::string>{"Processing complete"});
+    EXPECT_EQ(prompt_->texts(), std::vector<std::string>{processing_done_in(path("out"))});
     EXPECT_EQ(output_options().x_rounding, 1);
     EXPECT_EQ(written().count("vp3d.obs"), 1u);
     EXPECT_EQ(saved, std::vector<std::string>{path("out") + "/Orvexdb_output.inp"});

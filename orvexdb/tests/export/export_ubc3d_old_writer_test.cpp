@@ -2,6 +2,7 @@
 // rules, merging, values and errors, messages, the error write-back, its file set beside
 // the current driver's, and the program's own readings recordset.
 #include "dcip3d_export_test_support.h"
+#include "end_message_test_support.h"
 
 #include "../support/node_tree_double.h"
 
@@ -705,7 +706,7 @@ TEST_F(OldDcip3dWriterTest, FileSetEqualsTheCurrentDriversByteForByte) {
   const std::map<std::string, std::string> current = written_files();
   empty_output_folder();
   ASSERT_EQ(run(true), OutputStatus::Written);
-  EXPECT_EQ(prompt_->texts(), std::vector<std::string>{"Processing complete"});
+  EXPECT_EQ(prompt_->texts(), std::vector<std::string>{processing_done_in(path("out"))});
   EXPECT_EQ(written_files(), current);
   EXPECT_EQ(current.size(), 17u);
   EXPECT_EQ(saved, (std::vector<std::string>(2, path("out") + "/Orvexdb_output.inp")));

@@ -107,16 +107,28 @@ class ImportThenExportTest : public RealImportTest {
     window.site_map.tree = &tree;
   }
 
+  // The folder a format's files go to.
+  fs::path export_folder(output::OutputFormatCode code) const {
+    return fs::path(path("out")) / std::to_string(output::code_number(code));
+  }
+
+  // A run's end message: the system's words, then the folder the files went to.
+  static std::string done_in(const char* done, const fs::path& folder) {
+    return std::string(done) + "\n\nThe files are in " + folder.string();
+  }
+
   // What one press of "Output Data" showed for the format, with the window's defaults
-  // and every node ticked. The file names the writers propose are taken as they stand.
-  std::vector<std::string> export_texts(output::OutputFormatCode code) {
+  // and every node ticked, into `chosen` (else the format's own folder). The file names
+  // the writers propose are taken as they stand.
+  std::vector<std::string> export_texts(output::OutputFormatCode code,
+                                        const fs::path& chosen = {}) {
     output::OutputWindow window;
     TickedOutputTree tree;
     load_window(window, tree);
     output::OutputWindowControls& c = window.controls;
     c.command.output_format.index = output::code_number(code);
     window.output_format_click();
-    const fs::path folder = fs::path(path("out")) / std::to_string(output::code_number(code));
+    const fs::path folder = chosen.empty() ? export_folder(code) : chosen;
     fs::create_directories(folder);
     c.output_folder = folder.string();
     if (c.output_coordinates.index < 0) window.select(c.output_coordinates, 0);
@@ -210,7 +222,7 @@ TEST_F(ImportThenExportTest, EveryFormatRunsWithoutOpeningTheSurveyAgain) {
     for (const std::string& t : texts) EXPECT_EQ(t.find("Null"), std::string::npos) << t;
     if (c.last_text) {
       ASSERT_FALSE(texts.empty());
-      EXPECT_EQ(texts.back(), c.last_text);
+      EXPECT_EQ(texts.back(), done_in(c.last_text, export_folder(c.code)));
     }
   }
   // Each file is a line of its own: Res2dinv writes one data file for each, not the five
@@ -222,6 +234,42 @@ TEST_F(ImportThenExportTest, EveryFormatRunsWithoutOpeningTheSurveyAgain) {
   EXPECT_EQ(data_files,
             (std::vector<std::string>{"Line_0N.dat", "dd_p1_1_nor_0N.dat", "ip_data_normal_0N.dat",
                                       "ip_l1_1_mg_0N.dat", "rollalong_profile_1_0N.dat"}));
+}
+
+// The end message names the folder the files went to: a 2-D, an exchange and a 3-D
+// writer, each into a folder of its own beside others, its data files in the folder the
+// message names and nowhere else.
+TEST_F(ImportThenExportTest, TheEndMessageNamesTheFolderTheFilesWentTo) {
+  import_all();
+  using Code = output::OutputFormatCode;
+  struct Case {
+    Code code;
+    const char* done;
+    const char* folder;
+  };
+  const Case cases[] = {
+      {Code::Res2dinv, "Data output complete", "2-D sections"},
+      {Code::GeosoftAmira, "Data output complete", "geosoft"},
+      {Code::Res3dinv, "Processing complete", "3-D model"},
+  };
+  const fs::path root = path("chosen");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    const fs::path folder = root / c.folder;
+    const std::vector<std::string> texts = export_texts(c.code, folder);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back(), done_in(c.done, folder));
+    const std::string lead = "\n\nThe files are in ";
+    const std::size_t at = texts.back().find(lead);
+    ASSERT_NE(at, std::string::npos);
+    const std::string named = texts.back().substr(at + lead.size());
+    std::size_t data_files = 0;
+    for (const auto& e : fs::recursive_directory_iterator(named))
+      data_files += e.path().extension() == ".dat" ? 1 : 0;
+    EXPECT_GT(data_files, 0u);
+  }
+  // Nothing went to the folder above the chosen ones.
+  for (const auto& e : fs::directory_iterator(root)) EXPECT_TRUE(e.is_directory()) << e.path();
 }
 
 // The numbers of a written line, split at blanks.
@@ -287,7 +335,7 @@ TEST_F(ImportThenExportTest, ALineIsWrittenWithTheWindowsAndMxOfItsOwnReadings) 
     output::output_data_command(window);
     kestrine::prompt::install_prompt(prompt_);
     EXPECT_EQ(quiet->texts().empty() ? std::string() : quiet->texts().back(),
-              "Data output complete");
+              done_in("Data output complete", path(folder)));
     return fs::path(path(folder)) /
            (code == output::OutputFormatCode::Zonge ? "Line_0N.avg" : "Line_0N.dat");
   };

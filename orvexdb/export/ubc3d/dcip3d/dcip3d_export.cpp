@@ -3,6 +3,7 @@
 #include "export/ubc3d/dcip3d/dcip3d_old_export.h"
 #include "errors/error_report.h"
 #include "export/inversion_locations_table.h"
+#include "export/output_file_names.h"
 #include "export/output_window_state.h"
 #include "export/output_writer_hooks.h"
 #include "export/selection/select_output_dataset.h"
@@ -58,7 +59,7 @@ OutputStatus write_dcip3d_file_set(const OutputRequest& request, Dcip3dRun& run,
                              dcip3d_depth_mode(r.depthMin, r.depthMax));
   write_dcip3d_topography_files(run.selection, choices.use_output_transform,
                                 choices.output_transform);
-  kestrine::prompt::message_box("Processing complete");
+  kestrine::prompt::message_box(completion_message("Processing complete", folder));
   return OutputStatus::Written;
 }
 
