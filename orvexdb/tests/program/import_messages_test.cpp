@@ -28,19 +28,6 @@ class ImportMessagesTest : public RealImportTest {
       return true;
     };
   }
-  // Runs "Import Data" over files of the test's folder.
-  void import_own(const std::vector<std::string>& names) {
-    ImportOptions& o = import_options();
-    o.import_file_names.clear();
-    for (const std::string& n : names) o.import_file_names.push_back(path(n));
-    o.import_file_count = static_cast<int32_t>(names.size());
-    import_state().import_file_type = -1;
-    run_import_command(kCommandImport);
-  }
-  void write_copy(const std::string& name, const std::string& testdata) {
-    std::ofstream(path(name), std::ios::binary)
-        << kestrine::testing::file_bytes(kestrine::testing::testdata(testdata));
-  }
   int unit_questions_ = 0;
 };
 
@@ -63,7 +50,7 @@ TEST_F(ImportMessagesTest, AFileThatCannotBeReadSaysWhy) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     prompt_->clear();
-    import_own({c.file});
+    import_own_files({c.file});
     EXPECT_EQ(prompt_->texts(), std::vector<std::string>{c.message});
     EXPECT_EQ(readings(), 0);
     // Nothing of the file is registered.
@@ -79,7 +66,7 @@ TEST_F(ImportMessagesTest, AFileWithNoRowTakenNamesTheFirstRowRefused) {
              "Syscal export\nLINE 100N\nSpa.1;Spa.2;Spa.3;Spa.4;Rho;M;Vp;In\n"
              "0,00;1,00;3,00;4,00;294,56;1,52;-1270,656;325,250\n"
              "0,00;1,00;4,00;5,00;267,33;1,09;-461,287;325,250\n");
-  import_own({"commas.csv"});
+  import_own_files({"commas.csv"});
   EXPECT_EQ(prompt_->texts(),
             std::vector<std::string>{"Data import failed: There was no valid data read from this "
                                      "file (Line 4 refused: column 2 (Spa.2) holds 00;1, which "
@@ -90,11 +77,11 @@ TEST_F(ImportMessagesTest, AFileWithNoRowTakenNamesTheFirstRowRefused) {
 TEST_F(ImportMessagesTest, EachFileCountsItsOwnReadings) {
   write_copy("small.bin", "iris-prosys/small_data.bin");
   write_file("empty.bin", "");
-  import_own({"small.bin"});
+  import_own_files({"small.bin"});
   EXPECT_EQ(import_window_state().count_box, "16");
   // The next file of the run shows its own count, not the one before it.
   prompt_->clear();
-  import_own({"empty.bin"});
+  import_own_files({"empty.bin"});
   EXPECT_EQ(import_window_state().count_box, "0");
 }
 
@@ -104,10 +91,10 @@ TEST_F(ImportMessagesTest, ProsysFilesFixTheirUnits) {
   write_copy("syscal.binx", "resipy-examples/syscal-bin.binx");
   prompt_->queue_input(std::nullopt);  // normal.bin joins the line of small.bin
   prompt_->queue_input("Prosys windows");
-  import_own({"small.bin", "normal.bin"});
+  import_own_files({"small.bin", "normal.bin"});
   prompt_->clear();
   prompt_->queue_input(std::nullopt);
-  import_own({"syscal.binx"});
+  import_own_files({"syscal.binx"});
   EXPECT_EQ(readings(), 16 + 1249 + 68);
   EXPECT_EQ(unit_questions_, 0);
   // The values are those of mA and mV: row 1 of the CSV export of the .binx.

@@ -23,17 +23,8 @@ class ImportMixedFormatsTest : public RealImportTest {
   void import_own(const std::vector<std::string>& names) {
     const auto answers = std::make_shared<LineNameAnswers>(prompt_);
     kestrine::prompt::install_prompt(answers);
-    ImportOptions& o = import_options();
-    o.import_file_names.clear();
-    for (const std::string& n : names) o.import_file_names.push_back(path(n));
-    o.import_file_count = static_cast<int32_t>(names.size());
-    import_state().import_file_type = -1;
-    run_import_command(kCommandImport);
+    import_own_files(names);
     kestrine::prompt::install_prompt(prompt_);
-  }
-  void write_copy(const std::string& name, const std::string& testdata) {
-    std::ofstream(path(name), std::ios::binary)
-        << kestrine::testing::file_bytes(kestrine::testing::testdata(testdata));
   }
   // The readings stored from the file of that name.
   long readings_of(const std::string& name) {

@@ -15,12 +15,14 @@
 #include "import/window/import_window_state.h"
 #include "processing/processing_state.h"
 #include "program/program_hooks.h"
+#include "support/file_bytes.h"
 #include "support/test_data.h"
 #include "util/util_state.h"
 
 #include "prompt/prompt.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -86,25 +88,36 @@ class RealImportTest : public db::testing::SurveyDbTest {
     SurveyDbTest::TearDown();
   }
 
-  // Imports the test-data files as the import window's Import button does.
-  void import_files(const std::vector<std::string>& names) {
+  // Imports the files of those paths as the import window's Import button does.
+  void import_paths(const std::vector<std::string>& paths) {
     ImportOptions& o = import_options();
-    o.import_file_names.clear();
-    for (const std::string& n : names)
-      o.import_file_names.push_back(kestrine::testing::testdata(n).string());
-    o.import_file_count = static_cast<int32_t>(names.size());
+    o.import_file_names = paths;
+    o.import_file_count = static_cast<int32_t>(paths.size());
     import_state().import_file_type = -1;
     run_import_command(kCommandImport);
   }
+  // The test-data files of those names.
+  void import_files(const std::vector<std::string>& names) {
+    std::vector<std::string> paths;
+    for (const std::string& n : names) paths.push_back(kestrine::testing::testdata(n).string());
+    import_paths(paths);
+  }
   void import_file(const std::string& name) { import_files({name}); }
+  // Files of the test's own folder.
+  void import_own_files(const std::vector<std::string>& names) {
+    std::vector<std::string> paths;
+    for (const std::string& n : names) paths.push_back(path(n));
+    import_paths(paths);
+  }
   // Imports a file the test writes, of that name and text, as the Import button does.
   void import_own_file(const std::string& name, const std::string& text) {
     write_file(name, text);
-    ImportOptions& o = import_options();
-    o.import_file_names = {path(name)};
-    o.import_file_count = 1;
-    import_state().import_file_type = -1;
-    run_import_command(kCommandImport);
+    import_own_files({name});
+  }
+  // A copy of a test-data file in the test's own folder, under another name.
+  void write_copy(const std::string& name, const std::string& testdata) {
+    std::ofstream(path(name), std::ios::binary)
+        << kestrine::testing::file_bytes(kestrine::testing::testdata(testdata));
   }
 
   long readings() { return row_count("Readings Data Table"); }
