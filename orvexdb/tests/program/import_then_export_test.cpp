@@ -354,7 +354,9 @@ TEST_F(ImportThenExportTest, ALineIsWrittenWithTheWindowsAndMxOfItsOwnReadings) 
       if (text[i] == "mV/V") r.window = text[i + 1];
     for (const std::string& l : text) {
       const std::vector<double> n = line_numbers(l);
-      const size_t electrodes = n.empty() ? 0 : static_cast<size_t>(n[0]);
+      // A data line starts with its electrode count; other lines may start with any number.
+      const size_t electrodes =
+          n.empty() || !(n[0] >= 2 && n[0] <= 4) ? 0 : static_cast<size_t>(n[0]);
       if (electrodes < 2 || electrodes > 4 || n.size() != 1 + 2 * electrodes + 4) continue;
       r.ip.push_back(n[3 + 2 * electrodes]);
     }
