@@ -1,5 +1,6 @@
 #include "base/replacing_file.h"
 
+#include "base/file_access.h"
 #include "base/temp_names.h"
 
 #include <cerrno>
@@ -65,7 +66,7 @@ std::error_code put_in_place(const fs::path& temporary, const fs::path& target) 
 }  // namespace
 
 ReplacingFile::ReplacingFile(fs::path target) : target_(std::move(target)), set_(open_set) {
-  const fs::path folder = target_.has_parent_path() ? target_.parent_path() : fs::path(".");
+  const fs::path folder = folder_of(target_);
   remove_leftovers_once(folder);
   errno = 0;
   const auto temporary = make_unique_file(folder, std::string(kPrefix) + maker_tag(), kSuffix);
@@ -218,7 +219,7 @@ bool ReplacingFileSet::commit() {
   for (std::size_t k = 0; k < pending_.size(); ++k) {
     const fs::path& target = pending_[k].target;
     if (!fs::exists(fs::symlink_status(target, ec))) continue;
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const fs::path folder = folder_of(target);
     errno = 0;
     const auto place = make_unique_file(folder, std::string(kPrefix) + maker_tag(), kSuffix);
     if (place) fs::rename(target, *place, ec);

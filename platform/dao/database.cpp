@@ -163,12 +163,7 @@ Database Database::Open(const std::filesystem::path& path, bool read_only) {
 }
 
 void Database::CheckpointFile(const std::filesystem::path& path) {
-  std::filesystem::path journal = path;
-  journal += "-wal";
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(journal, ec);
-  // A journal that cannot be measured is checkpointed as one that holds rows.
-  if (ec == std::errc::no_such_file_or_directory || (!ec && size == 0)) return;
+  if (detail::journal_holds_nothing(path)) return;
   auto core = connect(path);
   core->checkpoint();
   core->close();

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "base/beside.h"
+#include "base/file_access.h"
 #include "dao/dao_error.h"
 #include "dao/jet_functions.h"
 #include "dao/jet_tokens.h"
@@ -31,12 +32,6 @@ std::vector<DbCore*>& registry() {
 }
 
 constexpr const char* kReadOnlyText = "Cannot update. Database or object is read-only.";
-
-std::string canonical_path(const std::filesystem::path& p) {
-  std::error_code ec;
-  auto c = std::filesystem::weakly_canonical(p, ec);
-  return ec ? p.string() : c.string();
-}
 
 }  // namespace
 
@@ -963,9 +958,9 @@ void DbCore::sync_peers() {
   {
     std::lock_guard lock(registry_mutex);
     if (registry().size() < 2) return;
-    std::string me = canonical_path(path_);
+    const std::filesystem::path me = base::resolved_path(path_);
     for (DbCore* c : registry())
-      if (c != this && c->batch_ && canonical_path(c->path_) == me) peers.push_back(c);
+      if (c != this && c->batch_ && base::resolved_path(c->path_) == me) peers.push_back(c);
   }
   for (DbCore* c : peers) c->flush();
 }

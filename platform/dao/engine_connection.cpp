@@ -51,15 +51,6 @@ std::string unchanging_file_address(const std::filesystem::path& path) {
   return address + "?immutable=1";
 }
 
-// No write-ahead journal beside the file holds rows: none is there, or an empty one.
-bool journal_holds_nothing(const std::filesystem::path& path) {
-  std::filesystem::path journal = path;
-  journal += "-wal";
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(journal, ec);
-  return ec == std::errc::no_such_file_or_directory || (!ec && size == 0);
-}
-
 Connection connect_engine(const std::filesystem::path& path, const std::string& address,
                           int flags) {
   sqlite3* opened = nullptr;
@@ -111,6 +102,14 @@ Connection open_copy_with_journal(const std::filesystem::path& path, int flags, 
 }
 
 }  // namespace
+
+bool journal_holds_nothing(const std::filesystem::path& path) {
+  std::filesystem::path journal = path;
+  journal += "-wal";
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(journal, ec);
+  return ec == std::errc::no_such_file_or_directory || (!ec && size == 0);
+}
 
 Connection open_connection(const std::filesystem::path& path, int flags) {
   set_up_engine();

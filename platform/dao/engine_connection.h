@@ -33,6 +33,9 @@ Connection open_connection(const std::filesystem::path& path, int flags);
 
 // The file's header says it keeps a write-ahead journal.
 bool in_write_ahead_mode(const std::filesystem::path& path);
+// No write-ahead journal beside the file holds rows: none is there, or an empty one (a
+// journal that cannot be measured counts as one that holds rows).
+bool journal_holds_nothing(const std::filesystem::path& path);
 
 // open_connection, with its temporary storage in memory as on every connection of the
 // layer.

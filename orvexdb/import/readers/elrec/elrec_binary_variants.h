@@ -23,7 +23,4 @@ void rebuild_record_windows(const Elrec220Record& record);
 // from their neighbours.
 void repair_alternate_windows(const Elrec220Record& record);
 
-// Primary voltage multiplied back by the raw current when the import asks for it.
-void unnormalise_primary_voltage();
-
 }  // namespace orvex::import

@@ -62,8 +62,6 @@ void place_205_electrodes(const std::array<float, 6>& g) {
 
 }  // namespace
 
-void unnormalise_primary_voltage() { unnormalise_primary_voltage(db::current_reading()); }
-
 bool decode_elrec_205_record(ElrecBinaryStream& in, ReaderCall& call, std::string& message) {
   const int32_t t = in.value<int32_t>();
   if (t <= 0) {
@@ -86,7 +84,7 @@ bool decode_elrec_205_record(ElrecBinaryStream& in, ReaderCall& call, std::strin
   for (float& v : windows) v = in.value<float>();
   r.SD = in.value<float>();
   r.TransmitterCurrent = in.value<float>() * o.import_current_scale;
-  unnormalise_primary_voltage();
+  unnormalise_primary_voltage(db::current_reading());
   r.ApparentResistivity = in.value<float>();
   r.Tau = in.value<float>();
   in.skip(8);

@@ -113,7 +113,7 @@ bool decode_elrec_206_record(ElrecBinaryStream& in, ReaderCall& call, std::strin
   db::ReadingRecord& r = db::current_reading();
   r.PrimaryVoltage = static_cast<double>(in.value<float>()) * o.import_vp_scale;
   r.TransmitterCurrent = static_cast<double>(in.value<float>()) * o.import_current_scale;
-  unnormalise_primary_voltage();
+  unnormalise_primary_voltage(db::current_reading());
   in.skip(20);
   r.SelfPotential = in.value<int16_t>();
   r.SD = in.value<int16_t>() / 10.0;

@@ -8,6 +8,7 @@
 #include "import/readers/dump/dump_reader_state.h"
 #include "import/readers/elrec/elrec_220_geometry.h"
 #include "import/readers/elrec/elrec_binary_variants.h"
+#include "import/import_values.h"
 #include "import/readers/elrec/elrec_coordinate_choices.h"
 #include "import/readers/elrec/elrec_record_common.h"
 #include "import/readers/elrec/elrec_station_lookup.h"
@@ -152,7 +153,7 @@ void set_measured_values(const Elrec220Record& head) {
   r.PrimaryVoltage = static_cast<double>(head.primary_voltage()) * o.import_vp_scale;
   r.TransmitterCurrent = std::fabs(head.current()) * o.import_current_scale;
   mark_unmeasured_current(head.current());
-  unnormalise_primary_voltage();
+  unnormalise_primary_voltage(db::current_reading());
   r.ApparentResistivity = head.resistivity();
   r.TotalChargeability = head.chargeability();
   r.Mx = head.chargeability();

@@ -1,6 +1,7 @@
 // Records of IRIS Prosys binary files: the measured values, the time windows rebuilt
 // from the record's widths, the channel and the electrode geometry.
 #include "db/readings/reading_records_state.h"
+#include "import/import_values.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "import/readers/dump/dump_reader_state.h"
@@ -112,7 +113,7 @@ void set_measured_values(const Elrec220Record& record) {
   r.PrimaryVoltage = static_cast<double>(record.primary_voltage()) * o.import_vp_scale;
   r.TransmitterCurrent = std::fabs(record.current()) * o.import_current_scale;
   mark_unmeasured_current(record.current());
-  unnormalise_primary_voltage();
+  unnormalise_primary_voltage(db::current_reading());
   r.ApparentResistivity = record.resistivity();
   r.TotalChargeability = record.chargeability();
   r.Mx = record.chargeability();
