@@ -205,6 +205,14 @@ void draw_chart(GraphApi& g, const SeriesContext& ctx, const GraphRanges& r, int
     g.SetSeriesOptions(s, 1, e.repeat_series_colours[static_cast<size_t>(s)], "", marker, 1);
   if (average) g.SetSeriesOptions(series, 1, 0, "", marker, 0, 4);
   const double y0 = g.axis(GraphAxis::YMin), y1 = g.axis(GraphAxis::YMax);
+  // The TEM merge band spans the value axis: the graph draws a rectangle that reaches
+  // past the plot whole, over the axes' labels.
+  const auto& band = e.tem_merge_band;
+  if (ctx.tem && band[0] > 0)
+    step([&] {
+      if (band[1] < band[2]) g.DrawRectangle(band[1], y0, band[2], y1, kBlue, -1, 1);
+      g.DrawLine(band[0], y0, band[0], y1, kBlue, 1);
+    });
   if (y0 < 0 && 0 < y1) g.DrawLine(g.axis(GraphAxis::XMin), 0, g.axis(GraphAxis::XMax), 0, 0, 1);
   // The chargeability window is a time interval: it means nothing on frequency axes.
   if (!ctx.frequency_domain) {
@@ -315,12 +323,6 @@ void draw_repeats(int32_t first, int32_t n) {
   // Chart.
   if (s.decay_graph_skip_details) return;
   if (!((points >= 1 && made > 0) || (!e.Check_repeats && average))) return;
-  const auto& band = e.tem_merge_band;
-  if (ctx.tem && band[0] > 0)
-    step([&] {
-      if (band[1] < band[2]) g.DrawRectangle(band[1], -1000000, band[2], 1000000, kBlue, -1, 1);
-      g.DrawLine(band[0], -1000000, band[0], 1000000, kBlue, 1);
-    });
   if (average) step([&] { add_average_series(ctx, windows, series, points, r); });
   if (r.y_max > r.y_min) step([&] { draw_chart(g, ctx, r, series, average); });
 }

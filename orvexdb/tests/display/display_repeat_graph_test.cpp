@@ -10,6 +10,7 @@
 #include "processing/decay/em_coupling.h"
 #include "util/series_colours.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace orvex::display::testing {
@@ -243,6 +244,14 @@ TEST_F(RepeatGraphTest, LinesOverTheChart) {
   ASSERT_EQ(data_.rectangles.size(), 1u);
   EXPECT_EQ(data_.rectangles[0].x1, 250);
   EXPECT_EQ(data_.rectangles[0].x2, 350);
+  // The band spans the value axis and no further: the graph draws a rectangle whole.
+  EXPECT_EQ(data_.rectangles[0].y1, data_.axes[GraphAxis::YMin]);
+  EXPECT_EQ(data_.rectangles[0].y2, data_.axes[GraphAxis::YMax]);
+  const auto centre = std::find_if(data_.lines.rbegin(), data_.lines.rend(),
+                                   [](const auto& l) { return l.x1 == 300 && l.x2 == 300; });
+  ASSERT_NE(centre, data_.lines.rend());
+  EXPECT_EQ(centre->y1, data_.axes[GraphAxis::YMin]);
+  EXPECT_EQ(centre->y2, data_.axes[GraphAxis::YMax]);
   EXPECT_EQ(res_.calls, (std::vector<std::string>{"ClearAll"}));
 
   // Nothing above the null value: nothing is charted.
