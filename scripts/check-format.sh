@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Fails when a tracked C++ source differs from what clang-format makes of it under the
-# repository's .clang-format, naming each such file. The layout depends on the formatter's
+# Fails when a C++ source of the checkout, tracked or new (untracked and not ignored),
+# differs from what clang-format makes of it under the repository's .clang-format, naming
+# each such file: a file not yet added is checked before it is committed. The layout depends on the formatter's
 # version: the one the install script brings (Debian's clang-format 14) is the reference.
 #
 #   scripts/check-format.sh            check
@@ -24,7 +25,9 @@ if ! git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
   echo "not a git checkout: no file list to check"
   exit 77
 fi
-mapfile -d '' files < <(git ls-files -z '*.cpp' '*.h')
+# A tracked file deleted in the work tree is not there to check.
+mapfile -d '' files < <(git ls-files -z --cached --others --exclude-standard '*.cpp' '*.h' |
+  while IFS= read -r -d '' f; do [ -f "$f" ] && printf '%s\0' "$f"; done)
 if [ "${1:-}" = "--fix" ]; then
   printf '%s\0' "${files[@]}" | xargs -0 "$format" -i
   exit 0
