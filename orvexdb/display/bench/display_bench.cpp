@@ -19,7 +19,9 @@
 // Counters: floor_s, ratio (time / floor), us_per_reading, readings (shown or kept), cpu_s
 // (the processor time of the timed part, all threads), idle_s (the window's idle step
 // after the timed part, untimed: the event loop waits, and the checkpoint the working
-// copy's commit left for it runs).
+// copy's commit left for it runs), peak_KB_per_reading (the most memory the timed part
+// held at once beyond what was held before it, the program's allocations and the
+// database engine's, per reading of the survey).
 // Between the cases' steps the window goes idle outside the timing, as it does between a
 // user's actions.
 // The label holds a digest of what the display shows (or, for the upkeep, of the stored
@@ -30,6 +32,7 @@
 //       --benchmark_enable_random_interleaving=true --benchmark_filter='ShowNode'
 // The 300,000-reading cases make surveys of that size first; leave them out with
 //   --benchmark_filter='-/300000'
+#include "bench/support/allocation_peak.h"
 #include "bench/support/bench_program.h"
 #include "bench/support/stored_rows.h"
 #include "bench/support/synthetic_instrument_files.h"
@@ -53,6 +56,7 @@
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <cstdlib>
@@ -250,6 +254,7 @@ double upkeep_floor(const std::filesystem::path& survey) {
 
 struct Measured {
   double seconds = 0, cpu = 0, floor = 0, idle = 0;
+  std::size_t peak_bytes = 0;
   int64_t readings = 0;
   std::string digest;
 };
@@ -266,11 +271,13 @@ Measured run_case(Case what, int32_t readings, Positions positions) {
       m.floor = file_copy_floor(survey) + node_read_floor(survey, "Readings Data Table");
       if (what == Case::OpenAfterCrash) m.floor += node_read_floor(survey, "CurReading");
       Window window;
+      const std::size_t held = orvex::bench::start_allocation_peak();
       const double cpu_start = cpu_seconds();
       const auto start = Clock::now();
       if (window.open(survey) != 0) throw std::runtime_error("the survey did not open");
       m.seconds = since(start);
       m.cpu = cpu_seconds() - cpu_start;
+      m.peak_bytes = orvex::bench::allocation_peak_beyond(held);
       m.idle = Window::idle();
       m.readings = orvex::view::view_state().display_reading_count;
       m.digest = shown_digest();
@@ -284,12 +291,14 @@ Measured run_case(Case what, int32_t readings, Positions positions) {
       const int32_t node = orvex::view::view_state().current_node;
       orvex::view::view_state().current_node = -1;
       int32_t status = 0;
+      const std::size_t held = orvex::bench::start_allocation_peak();
       const double cpu_start = cpu_seconds();
       const auto start = Clock::now();
       orvex::display::display_data_for_node_on_form(node, false, status);
       QApplication::processEvents();
       m.seconds = since(start);
       m.cpu = cpu_seconds() - cpu_start;
+      m.peak_bytes = orvex::bench::allocation_peak_beyond(held);
       m.idle = Window::idle();
       m.readings = orvex::view::view_state().display_reading_count;
       m.digest = shown_digest();
@@ -299,11 +308,13 @@ Measured run_case(Case what, int32_t readings, Positions positions) {
       m.floor = upkeep_floor(survey);
       orvex::bench::reset_bench_program();
       orvex::bench::open_survey(survey);
+      const std::size_t held = orvex::bench::start_allocation_peak();
       const double cpu_start = cpu_seconds();
       const auto start = Clock::now();
       const int32_t result = orvex::commands::Update_plot_points();
       m.seconds = since(start);
       m.cpu = cpu_seconds() - cpu_start;
+      m.peak_bytes = orvex::bench::allocation_peak_beyond(held);
       orvex::bench::close_survey();
       if (result < 0) throw std::runtime_error("the upkeep failed");
       m.readings = readings;
@@ -317,6 +328,7 @@ Measured run_case(Case what, int32_t readings, Positions positions) {
 void BM_Display(benchmark::State& state, Case what, Positions positions) {
   const auto readings = static_cast<int32_t>(state.range(0));
   double seconds = 0, cpu = 0, floor = 0, idle = 0;
+  std::size_t peak_bytes = 0;
   Measured m;
   for (auto _ : state) {
     try {
@@ -330,6 +342,7 @@ void BM_Display(benchmark::State& state, Case what, Positions positions) {
     cpu += m.cpu;
     floor += m.floor;
     idle += m.idle;
+    peak_bytes = std::max(peak_bytes, m.peak_bytes);
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["floor_s"] = floor / n;
@@ -338,6 +351,7 @@ void BM_Display(benchmark::State& state, Case what, Positions positions) {
   state.counters["ratio"] = seconds / floor;
   state.counters["us_per_reading"] = 1e6 * seconds / n / readings;
   state.counters["readings"] = static_cast<double>(m.readings);
+  state.counters["peak_KB_per_reading"] = static_cast<double>(peak_bytes) / 1024.0 / readings;
   const std::string recorded = recorded_digest(what, readings, positions);
   if (!recorded.empty() && recorded != m.digest) {
     state.SkipWithError(("digest " + m.digest + ", recorded " + recorded).c_str());

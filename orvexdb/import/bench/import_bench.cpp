@@ -14,6 +14,7 @@
 // Run interleaved, on fixed cores, taking medians:
 //   taskset -c 2,3 build/bin/orvexdb_import_bench --benchmark_repetitions=3
 //       --benchmark_enable_random_interleaving=true --benchmark_filter='Prosys'
+#include "bench/support/allocation_peak.h"
 #include "bench/support/bench_program.h"
 #include "bench/support/stored_rows.h"
 #include "bench/support/synthetic_instrument_files.h"
@@ -22,69 +23,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sqlite3.h>
-
-#include <malloc.h>
-
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <new>
 #include <string>
 
-// Every allocation of the program's C++ code is counted, to know the most an import
-// holds at once (the resident set keeps what was freed, so it cannot tell).
 namespace {
-std::atomic<std::size_t> g_live_bytes{0};
-std::atomic<std::size_t> g_peak_bytes{0};
-
-void* counted(void* p) {
-  if (!p) throw std::bad_alloc();
-  const std::size_t now = g_live_bytes.fetch_add(malloc_usable_size(p), std::memory_order_relaxed) +
-                          malloc_usable_size(p);
-  std::size_t peak = g_peak_bytes.load(std::memory_order_relaxed);
-  while (now > peak && !g_peak_bytes.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
-  }
-  return p;
-}
-void uncounted(void* p) noexcept {
-  if (!p) return;
-  g_live_bytes.fetch_sub(malloc_usable_size(p), std::memory_order_relaxed);
-  std::free(p);
-}
-}  // namespace
-
-void* operator new(std::size_t n) { return counted(std::malloc(n ? n : 1)); }
-void* operator new[](std::size_t n) { return counted(std::malloc(n ? n : 1)); }
-void* operator new(std::size_t n, std::align_val_t a) {
-  return counted(std::aligned_alloc(
-      static_cast<std::size_t>(a),
-      (n + static_cast<std::size_t>(a) - 1) & ~(static_cast<std::size_t>(a) - 1)));
-}
-void* operator new[](std::size_t n, std::align_val_t a) { return operator new(n, a); }
-void operator delete(void* p) noexcept { uncounted(p); }
-void operator delete[](void* p) noexcept { uncounted(p); }
-void operator delete(void* p, std::size_t) noexcept { uncounted(p); }
-void operator delete[](void* p, std::size_t) noexcept { uncounted(p); }
-void operator delete(void* p, std::align_val_t) noexcept { uncounted(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { uncounted(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { uncounted(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { uncounted(p); }
-
-namespace {
-
-// Starts a new peak from what is held now; the bytes held now.
-std::size_t start_peak() {
-  sqlite3_memory_highwater(1);
-  const std::size_t now = g_live_bytes.load(std::memory_order_relaxed);
-  g_peak_bytes.store(now, std::memory_order_relaxed);
-  return now + static_cast<std::size_t>(sqlite3_memory_used());
-}
-std::size_t peak_since_start() {
-  return g_peak_bytes.load(std::memory_order_relaxed) +
-         static_cast<std::size_t>(sqlite3_memory_highwater(0));
-}
 
 using orvex::bench::Positions;
 
@@ -136,7 +79,7 @@ void BM_Import(benchmark::State& state, FileKind kind, Positions positions) {
     orvex::bench::reset_bench_program();
     orvex::bench::create_survey(survey);
     kestrine::debuglog::reset_timers();
-    const std::size_t held_before = start_peak();
+    const std::size_t held_before = orvex::bench::start_allocation_peak();
     const auto start = std::chrono::steady_clock::now();
     int64_t stored = 0;
     try {
@@ -147,8 +90,7 @@ void BM_Import(benchmark::State& state, FileKind kind, Positions positions) {
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    peak_bytes =
-        std::max(peak_bytes, peak_since_start() - std::min(held_before, peak_since_start()));
+    peak_bytes = std::max(peak_bytes, orvex::bench::allocation_peak_beyond(held_before));
     // The upkeep's own timer, in seconds once it has run.
     upkeep_seconds += kestrine::debuglog::timer_total(12);
     orvex::bench::close_survey();
