@@ -268,6 +268,7 @@ void read_pass_part(kestrine::dao::Recordset& stored,
                     PassPart& part) {
   try {
     DisplayRowColumns columns;
+    util::PacedYield yield;
     for (; !stored.IsEOF(); stored.MoveNext()) {
       if (stop.load(std::memory_order_relaxed)) return;
       const auto found = place.find(stored.GetBookmark().key);
@@ -279,7 +280,8 @@ void read_pass_part(kestrine::dao::Recordset& stored,
       const int32_t i = found->second;
       placed[static_cast<size_t>(i)] = 1;
       load_reading(stored, columns, i, made, part.repaired);
-      if (++part.read % 100 == 0 && yields) util::yield_to_events();
+      ++part.read;
+      if (yields) yield();
     }
     part.absent = columns.absent();
   } catch (...) {
@@ -531,11 +533,12 @@ void load_display_data(const DisplayRedraw& redraw) {
       v.display_reading_count = 0;
       WindowSetLookup window_sets;
       DisplayRowColumns columns;
+      util::PacedYield yield;
       for (; !rs.IsEOF(); rs.MoveNext()) {
         const int32_t i = v.display_reading_count + 1;
         apply_window_set(load_reading(rs, columns, i, remade, repaired_rows), window_sets);
         v.display_reading_count = i;
-        if (i % 100 == 0) util::yield_to_events();
+        yield();
       }
     }
     blank_unread_readings();

@@ -9,9 +9,11 @@
 #include "display/readings/display_reading_row.h"
 #include "processing/decay/decay_matrix.h"
 #include "processing/window_sets/time_window_set.h"
+#include "util/runtime/event_pump.h"
 #include "util/runtime/program_preferences.h"
 
 #include <array>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -568,6 +570,31 @@ TEST_F(DataLoadTest, ANullDecayOfAReadingWithSamplesStopsTheLoad) {
     EXPECT_EQ(v().display_reading_count, 1) << "the rows read so far stay";
     EXPECT_FALSE(s().display_updating);
   }
+}
+
+// The load lets the window run on a clock, not every so many rows: with no interval every
+// row yields, with a long one only the first; the load's own steps yield the same either way.
+TEST_F(DataLoadTest, TheLoadYieldsToTheWindowOnAClock) {
+  const int32_t rows = 12;
+  for (int32_t k = 0; k < rows; ++k)
+    display_reading(lines_[0], {{"PseudoDepth", Value(10.0 * (1 + k % 3))},
+                                {"PlotPoint", Value(100.0 + 10 * k)}});
+  show(3);
+  node_display_state().rows_per_load_part = 1 << 30;
+  int32_t yields = 0;
+  const auto previous = util::install_event_pump([&yields] { ++yields; });
+  const auto yields_of_a_load = [&](std::chrono::steady_clock::duration interval) {
+    util::set_paced_yield_interval(interval);
+    yields = 0;
+    load_display_data(redraw_);
+    EXPECT_EQ(v().display_reading_count, rows);
+    return yields;
+  };
+  const int32_t every_row = yields_of_a_load(std::chrono::milliseconds(0));
+  const int32_t first_row_only = yields_of_a_load(std::chrono::hours(1));
+  util::install_event_pump(previous);
+  util::set_paced_yield_interval(util::kDefaultYieldInterval);
+  EXPECT_EQ(every_row - first_row_only, rows - 1);
 }
 
 }  // namespace
