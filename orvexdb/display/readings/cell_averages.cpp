@@ -124,14 +124,17 @@ void update_averages(const int32_t& p, const int32_t& l) {
   const int32_t first = s.cell_reading_range(l, p, 1), last = s.cell_reading_range(l, p, 2);
   if (first < 0) return;
   // A cell's entries of each table stand together.
-  if (s.max_window_count >= 0) {
+  // The CSEM and window tables are empty but for a CSEM display.
+  if (s.max_window_count >= 0 && !s.window_cell_values.values.empty()) {
     const auto windows = static_cast<size_t>(s.max_window_count) + 1;
     std::fill_n(&s.window_cell_counts(l, p, 0), windows, 0);
     std::fill_n(&s.window_cell_values(l, p, 0), windows, 0.0f);
   }
-  s.csem_cell_count[static_cast<size_t>(l) * static_cast<size_t>(s.plot_point_count + 1) +
-                    static_cast<size_t>(p)] = 0;
-  std::fill_n(&s.csem_cell_values(l, p, 0), 5, 0.0f);
+  if (!s.csem_cell_values.values.empty()) {
+    s.csem_cell_count[static_cast<size_t>(l) * static_cast<size_t>(s.plot_point_count + 1) +
+                      static_cast<size_t>(p)] = 0;
+    std::fill_n(&s.csem_cell_values(l, p, 0), 5, 0.0f);
+  }
 
   const bool tem = s.display_survey_type == db::SurveyType::Tem,
              csem = s.display_survey_type == db::SurveyType::Csem;

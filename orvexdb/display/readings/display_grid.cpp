@@ -51,40 +51,41 @@ CellKeys keys_of(const db::ReadingRecord& first) {
 
 struct OrderBuild {
   view::CellOrder* order;
-  // The cells in the order they closed; a cell whose keys an earlier one has is left out.
-  std::vector<geometry::SortedElectrodeEntry> cells;
   double scale1, scale2;
 };
 
-// The four orders under construction, the cells collected as they close.
+// The four orders under construction, the cells collected as they close. The cells are
+// kept once with their keys, and each order's entries are made from them in turn, so that
+// a large display holds the entries of one order at a time.
 class OrderBuilder {
  public:
   explicit OrderBuilder(view::ViewState& s)
-      : builds_{{{&s.point_order, {}, 100, 10},
-                 {&s.level_order, {}, 10, 100},
-                 {&s.difference_order, {}, 100, 10},
-                 {&s.sum_order, {}, 100, 10}}} {
+      : builds_{{{&s.point_order, 100, 10},
+                 {&s.level_order, 10, 100},
+                 {&s.difference_order, 100, 10},
+                 {&s.sum_order, 100, 10}}} {
     // A cell has one reading or more.
-    for (OrderBuild& b : builds_)
-      b.cells.reserve(static_cast<size_t>(std::max(0, s.display_reading_count)));
+    cells_.reserve(static_cast<size_t>(std::max(0, s.display_reading_count)));
   }
 
-  void insert(int32_t first_reading, const CellKeys& k, bool level_keys_only) {
-    const std::array<std::pair<double, double>, 4> keys = {{
-        {k.point, k.level},
-        {k.level, k.point},
-        level_keys_only ? std::pair{k.level, k.point} : std::pair{k.difference, k.level},
-        level_keys_only ? std::pair{k.level, k.point} : std::pair{k.sum, k.level},
-    }};
-    for (size_t i = 0; i < builds_.size(); ++i)
-      builds_[i].cells.push_back({first_reading, {keys[i].first, keys[i].second, 0, 0, 0}});
-  }
+  void insert(int32_t first_reading, const CellKeys& k) { cells_.push_back({first_reading, k}); }
 
   // Sorts the cells into the orders and sets each cell's position.
   void finish(bool level_keys_only) {
+    std::vector<geometry::SortedElectrodeEntry> entries;
     for (size_t i = 0; i < builds_.size(); ++i) {
       OrderBuild& b = builds_[i];
-      const geometry::SortedElectrodeList list = geometry::sorted_electrode_list(b.cells);
+      entries.clear();
+      entries.reserve(cells_.size());
+      for (const auto& [first_reading, k] : cells_) {
+        const std::pair<double, double> keys = i == 0            ? std::pair{k.point, k.level}
+                                               : i == 1          ? std::pair{k.level, k.point}
+                                               : level_keys_only ? std::pair{k.level, k.point}
+                                               : i == 2          ? std::pair{k.difference, k.level}
+                                                                 : std::pair{k.sum, k.level};
+        entries.push_back({first_reading, {keys.first, keys.second, 0, 0, 0}});
+      }
+      const geometry::SortedElectrodeList list = geometry::sorted_electrode_list(entries);
       // The diagonal orders of gradient and TEM displays hold the level order's keys.
       const bool swapped = level_keys_only && i >= 2;
       const double scale1 = swapped ? 10 : b.scale1, scale2 = swapped ? 100 : b.scale2;
@@ -108,6 +109,7 @@ class OrderBuilder {
 
  private:
   std::array<OrderBuild, 4> builds_;
+  std::vector<std::pair<int32_t, CellKeys>> cells_;
 };
 
 // The survey type of the display recordset's current row, read once per build.
@@ -123,9 +125,10 @@ void reset_cells(view::ViewState& s) {
     for (int32_t p = 1; p <= s.plot_point_count; ++p) {
       std::fill_n(&s.cell_reading_range(l, p, 1), 2, -1);
       std::fill_n(&s.cell_values(l, p, 0), 13, kNone);
-      if (s.max_window_count >= 1)
+      // The CSEM and window tables are empty but for a CSEM display.
+      if (s.max_window_count >= 1 && !s.window_cell_values.values.empty())
         std::fill_n(&s.window_cell_values(l, p, 1), s.max_window_count, kNone);
-      std::fill_n(&s.csem_cell_values(l, p, 1), 4, kNone);
+      if (!s.csem_cell_values.values.empty()) std::fill_n(&s.csem_cell_values(l, p, 1), 4, kNone);
     }
   empty_ranges(s.value_ranges.data(), s.value_ranges.size());
 }
@@ -150,8 +153,7 @@ void build_cells(view::ViewState& s) {
     }
     if (open_first > 0) {
       const int32_t type = recordset_survey_type(survey_type);
-      orders.insert(open_first, keys_of(s.display_readings[static_cast<size_t>(open_first)]),
-                    type == db::SurveyType::GradientArray || type == db::SurveyType::Tem);
+      orders.insert(open_first, keys_of(s.display_readings[static_cast<size_t>(open_first)]));
       s.cell_reading_range(open_level, open_point, 1) = open_first;
       s.cell_reading_range(open_level, open_point, 2) = j - 1;
       if (s.current_plot_point < 1) {

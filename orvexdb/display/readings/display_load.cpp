@@ -181,10 +181,21 @@ size_t size_tables(int32_t n) {
   s.reading_cell.assign(static_cast<size_t>(n) + 1, {0, 0, 0});
   s.cell_reading_range.resize(levels, points, 2, 0);
   s.cell_values.resize(levels, points, 36, 0.0f);
-  s.csem_cell_count.assign(static_cast<size_t>(levels + 1) * static_cast<size_t>(points + 1), 0);
-  s.csem_cell_values.resize(levels, points, 4, 0.0f);
-  s.window_cell_counts.resize(levels, points, std::max(0, s.max_window_count), 0);
-  s.window_cell_values.resize(levels, points, std::max(0, s.max_window_count), 0.0f);
+  // Only CSEM readings put values in the CSEM and window tables (a window or CSEM quantity
+  // is shown of a CSEM survey only); other displays keep them empty, which at a cell a
+  // reading are the larger part of the tables.
+  if (s.display_survey_type == db::SurveyType::Csem ||
+      s.loaded_survey_type == db::SurveyType::Csem) {
+    s.csem_cell_count.assign(static_cast<size_t>(levels + 1) * static_cast<size_t>(points + 1), 0);
+    s.csem_cell_values.resize(levels, points, 4, 0.0f);
+    s.window_cell_counts.resize(levels, points, std::max(0, s.max_window_count), 0);
+    s.window_cell_values.resize(levels, points, std::max(0, s.max_window_count), 0.0f);
+  } else {
+    std::vector<int32_t>().swap(s.csem_cell_count);
+    s.csem_cell_values.clear();
+    s.window_cell_counts.clear();
+    s.window_cell_values.clear();
+  }
   for (view::CellOrder* order :
        {&s.point_order, &s.level_order, &s.difference_order, &s.sum_order}) {
     order->positions.assign(static_cast<size_t>(n) + 1, 0);
