@@ -7,9 +7,11 @@
 #include "view/view_state.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <exception>
 #include <stdexcept>
+#include <vector>
 
 namespace orvex::display {
 
@@ -240,9 +242,12 @@ void PseudosectionPanel::draw_diagonal_profile(int32_t& status) {
         if (s.diagonal_highlight_mode == 1) return a.P1 == c.P1 && a.P2 == c.P2;
         return a.C1 == c.C1 && a.C2 == c.C2;
       };
-      int32_t m = 0;
+      // The cells on the diagonal, found in one walk of the grid.
+      std::vector<std::array<int32_t, 2>> on_diagonal;
       for (int32_t i = 1; i <= s.plot_point_count; ++i)
-        for (int32_t j = 1; j <= s.level_count; ++j) m += matches(j, i);
+        for (int32_t j = 1; j <= s.level_count; ++j)
+          if (matches(j, i)) on_diagonal.push_back({i, j});
+      const auto m = static_cast<int32_t>(on_diagonal.size());
       if (m >= 2) {
         diagonal_point_count = m;
         diagonal_data.resize(2, m + 1);
@@ -251,21 +256,17 @@ void PseudosectionPanel::draw_diagonal_profile(int32_t& status) {
         diagonal_data.at(1, 0) = 0;
         float lo = axis == 1 ? 1e32f : 0.0f, hi = 0;
         double p_lo = 1e32, p_hi = -1e32;
-        int32_t k = 0;
-        for (int32_t i = 1; i <= s.plot_point_count; ++i) {
-          for (int32_t j = 1; j <= s.level_count; ++j) {
-            if (!matches(j, i)) continue;
-            ++k;
-            const double p = s.display_plot_points[static_cast<size_t>(i)];
-            const float v = cell_value(j, i);
-            diagonal_data.at(0, k) = p;
-            diagonal_data.at(1, k) = v;
-            diagonal_cells[static_cast<size_t>(k)] = {i, j};
-            p_lo = std::min(p_lo, p);
-            p_hi = std::max(p_hi, p);
-            lo = std::min(lo, v);
-            hi = std::max(hi, v);
-          }
+        for (int32_t k = 1; k <= m; ++k) {
+          const auto [i, j] = on_diagonal[static_cast<size_t>(k - 1)];
+          const double p = s.display_plot_points[static_cast<size_t>(i)];
+          const float v = cell_value(j, i);
+          diagonal_data.at(0, k) = p;
+          diagonal_data.at(1, k) = v;
+          diagonal_cells[static_cast<size_t>(k)] = {i, j};
+          p_lo = std::min(p_lo, p);
+          p_hi = std::max(p_hi, p);
+          lo = std::min(lo, v);
+          hi = std::max(hi, v);
         }
         if (p_lo >= p_hi) {
           p_lo = s.pseudosection_x_min;
