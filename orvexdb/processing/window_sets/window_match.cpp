@@ -146,6 +146,15 @@ int32_t match_time_windows(int16_t interactive, kestrine::dao::Recordset& table,
 
 namespace {
 
+// Whether the table stands on that row with no edit pending.
+bool current_is(const kestrine::dao::Recordset& table, const kestrine::dao::Bookmark& row) {
+  try {
+    return table.GetEditMode() == kestrine::dao::EditMode::None && table.GetBookmark() == row;
+  } catch (const kestrine::dao::Error&) {
+    return false;
+  }
+}
+
 std::vector<uint32_t> value_bits(const std::vector<float>& values, int32_t n) {
   std::vector<uint32_t> bits;
   for (int32_t i = 0; i < n && i < static_cast<int32_t>(values.size()); ++i)
@@ -166,7 +175,9 @@ int32_t WindowSetMatches::match(int16_t interactive, kestrine::dao::Recordset& t
     if (k.count != n || k.first_delay != delay || k.windows != windows || k.widths != widths)
       continue;
     try {
-      table.SetBookmark(k.row);
+      // The set of the reading before is current still: nothing but the matching moves
+      // the table while a file is imported, and its row need not be read again.
+      if (!current_is(table, k.row)) table.SetBookmark(k.row);
       status = 0;
       return k.id;
     } catch (const kestrine::dao::Error&) {

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -49,6 +50,8 @@ class ColumnDataReaderTest : public util::testing::UtilTest {
     UtilTest::SetUp();
     previous_progress_ = kestrine::progress::install_progress(progress_);
     util::install_event_pump([this] { ++yields_; });
+    // Every paced yield runs, so that the yields counted do not hang on the clock.
+    util::set_paced_yield_interval(std::chrono::milliseconds(0));
     sinks_.bulk_write = false;
     sinks_.clock = [] { return 44927.5; };
     sinks_.store_reading = [this](int32_t&, int16_t add_new, int16_t window_messages,
@@ -63,7 +66,7 @@ class ColumnDataReaderTest : public util::testing::UtilTest {
     };
   }
   void TearDown() override {
-    util::install_event_pump({});
+    util::reset_event_pump();
     kestrine::progress::install_progress(previous_progress_);
     UtilTest::TearDown();
   }

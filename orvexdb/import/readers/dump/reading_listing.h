@@ -3,10 +3,14 @@
 #pragma once
 
 #include "db/readings/reading_record.h"
+#include "util/numbers/number_format.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orvex::import {
 
@@ -17,6 +21,53 @@ extern const std::string_view kListingHeading;
 // the heading, followed by CR LF. The dump and database listings write Mx 9 wide under
 // its 9-character title; the column file listing 10 wide.
 std::string listing_line(const db::ReadingRecord& reading, int32_t mx_width = 9);
+
+// What a listing line shows of a reading.
+struct ListedReading {
+  std::array<std::string, 4> lines;  // Tx, Tx2, Rx and Rx2
+  std::array<double, 4> stations;    // C1, C2, P1 and P2
+  double primary_voltage = 0;
+  double current = 0;
+  double resistivity = 0;
+  double mx = 0;
+};
+ListedReading listed_reading(const db::ReadingRecord& reading);
+std::string listing_line(const ListedReading& reading, int32_t mx_width);
+// The size of that line, found without writing the numbers whose columns they fit.
+std::size_t listing_line_size(const ListedReading& reading, int32_t mx_width,
+                              const util::DisplaySeparators& separators);
+
+// The listing lines of many readings added as add_to_listing adds them, each written only
+// once it is known to stay: the readings are held with the sizes of their lines, from
+// which the flushes and the pane's starting afresh are worked out as they would happen.
+// After sync() the pane and the pending listing hold what adding every line would have
+// left. The pane and the pending listing may be read or written otherwise only after a
+// sync(): while readings are held the pending listing stands in the held part.
+class HeldListing {
+ public:
+  explicit HeldListing(int32_t mx_width);
+  void add(const db::ReadingRecord& reading);
+  void sync();
+
+ private:
+  struct Entry {
+    bool is_reading = false;
+    std::string text;  // a text taken over from the pending listing
+    ListedReading reading;
+  };
+  static std::string written(const std::vector<Entry>& entries, int32_t mx_width);
+  void flush();
+
+  int32_t mx_width_;
+  util::DisplaySeparators separators_;
+  bool holding_ = false;
+  // What the pane gains once it is written, and whether its text before goes.
+  bool pane_starts_afresh_ = false;
+  std::vector<Entry> pane_entries_;
+  std::size_t pane_size_ = 0;
+  std::vector<Entry> pending_entries_;
+  std::size_t pending_size_ = 0;
+};
 
 // Whether the reading just decoded is listed. While the window shows a chosen file
 // (shown_listing_characters set) the readings that fill that much of the pane are, then

@@ -58,8 +58,13 @@ bool comment_or_empty(const std::string& line) {
   return line.empty() || line.front() == '\\' || line.front() == '/' || line.front() == '#';
 }
 
+// Asked of every line: the upper-case copy is made in a buffer kept for the next line.
 bool header_like(const std::string& line) {
-  const std::string u = ascii_upper(line);
+  thread_local std::string upper;
+  upper.assign(line);
+  for (char& c : upper)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  const std::string_view u = upper;
   return holds(u, "LINE:") || holds(u, "LINE ") || holds(u, "LINE=") || holds(u, "EVENT NO") ||
          u.starts_with("UNITS") || u.starts_with("WINDOWS");
 }
@@ -102,6 +107,8 @@ class LineDecoder {
   // Step C: a header line inside the data.
   void header_line() {
     if (flags().smartem24_file || column_file_at_end(*call_.file)) return;
+    // The rescan may write to the pane.
+    run_.listing.sync();
     const int32_t saved_counter = call_.line_counter;
     stage_ = kStageHeader;
     if (flags().keyword_header_file) {
@@ -310,7 +317,7 @@ class LineDecoder {
   void count_list_and_store() {
     show_reading_count(++call_.reading_counter);
     if (call_.action != kImport) {
-      add_to_listing(listing_line(db::current_reading(), 10));
+      run_.listing.add(db::current_reading());
       if (call_.action == kExportListing && call_.owner > 0) scan_reading_hook(call_.owner);
     }
     stage_ = kStageStore;
@@ -336,6 +343,7 @@ class LineDecoder {
   void end_of_line() {
     if (message_.empty()) return;
     if (call_.first_refusal.empty()) call_.first_refusal = message_;
+    run_.listing.sync();
     if (call_.action != kImport && !dump_reader_state().import_listing_text.empty())
       flush_listing(PaneFlush::Append);
     import_window_state().text_pane += message_ + "\r\n";

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "import/readers/columns/data/column_data_reader.h"
+#include "import/readers/dump/reading_listing.h"
 
 #include <cstdint>
 #include <istream>
@@ -21,6 +22,9 @@ struct ColumnFileRun {
   // Rows refused with their line number and reason in the pane, in every action: a Tx
   // line that is no line label, too few values, a value that is not finite once scaled.
   int32_t refused_rows = 0;
+  // The listing of a scan or an export, Mx 10 wide: a reading's line is written only once
+  // it is known to stay in the pane. Synced before anything else writes the pane.
+  HeldListing listing{10};
 };
 
 // Reads on to the next data line and handles it; call.status 0 to go on, negative to

@@ -27,6 +27,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 
 namespace orvex::import {
@@ -199,19 +200,43 @@ void write_timing_report(int32_t action, int32_t refused_readings) {
   dump_reader_state().import_listing_text.clear();
 }
 
-std::streamoff file_length(std::istream& in) {
-  in.clear();
-  in.seekg(0, std::ios::end);
-  const std::streamoff length = in.tellg();
-  in.seekg(0);
-  if (length < 0) throw std::runtime_error("The length of the file cannot be found");
-  return length;
-}
+// The file read whole into memory for the pass, and handed to the steps in place of the
+// open file: a position asked of the open file on every line is a call to the system.
+// The open file is handed back at the end of the pass.
+class FileInMemory {
+ public:
+  explicit FileInMemory(ReaderCall& call) : call_(call), given_(call.file) {
+    std::istream& in = *given_;
+    in.clear();
+    in.seekg(0, std::ios::end);
+    const std::streamoff length = in.tellg();
+    in.seekg(0);
+    if (length < 0) throw std::runtime_error("The length of the file cannot be found");
+    std::string bytes(static_cast<std::size_t>(length), '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(length));
+    if (in.gcount() != static_cast<std::streamsize>(length))
+      throw std::runtime_error("The file cannot be read");
+    memory_.str(std::move(bytes));
+    call.file = &memory_;
+    length_ = length;
+  }
+  FileInMemory(const FileInMemory&) = delete;
+  FileInMemory& operator=(const FileInMemory&) = delete;
+  ~FileInMemory() { call_.file = given_; }
+  std::streamoff length() const { return length_; }
+
+ private:
+  ReaderCall& call_;
+  std::istream* given_;
+  std::istringstream memory_{std::ios::in | std::ios::binary};
+  std::streamoff length_ = 0;
+};
 
 void read_file(ReaderCall& call, const ColumnReadingSinks& sinks) {
   if (call.file == nullptr) throw std::runtime_error("The column file is not open");
+  const FileInMemory file(call);
   std::istream& in = *call.file;
-  const std::streamoff length = file_length(in);
+  const std::streamoff length = file.length();
   if (length == 0) {
     call.status = -1;
     return;
@@ -223,12 +248,20 @@ void read_file(ReaderCall& call, const ColumnReadingSinks& sinks) {
   reader.pass_column_names();
   FileProgress progress(length);
   ColumnFileRun run{call, sinks};
-  while (!column_file_at_end(in) && call.status == 0) {
-    decode_column_data_line(run);
-    if (call.status < 0) break;
-    util::yield_to_events();
-    progress.update(in);
+  // The window's messages run on a clock, not after every line.
+  util::PacedYield yield;
+  try {
+    while (!column_file_at_end(in) && call.status == 0) {
+      decode_column_data_line(run);
+      if (call.status < 0) break;
+      yield();
+      progress.update(in);
+    }
+  } catch (...) {
+    run.listing.sync();
+    throw;
   }
+  run.listing.sync();
   if (call.action != kImport && !dump_reader_state().import_listing_text.empty())
     flush_listing(PaneFlush::Append);
   write_timing_report(call.action, run.refused_readings);
