@@ -3,11 +3,16 @@
 #include "column_data_reader_test_support.h"
 
 #include "import/driver/import_file_types.h"
+#include "import/readers/columns/column_row_split.h"
+#include "import/readers/columns/data/column_data_line.h"
 #include "import/readers/dump/reading_listing.h"
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace orvex::import::testing {
 namespace {
@@ -209,6 +214,43 @@ TEST_F(ColumnDataReaderTest, RepeatedGddHeaderBringsItsWindows) {
   EXPECT_FLOAT_EQ(last.ReadingData.at(2, 1), 10);
   EXPECT_FLOAT_EQ(last.ReadingData.at(1, 2), 65);
   EXPECT_FLOAT_EQ(last.ReadingData.at(2, 2), 30);
+}
+
+// A data row's values written in place are those the row's list of values holds, in every
+// shape of row a file has; what is left of the row before is overwritten.
+TEST_F(ColumnDataReaderTest, RowSplitInPlaceAsTheListOfValues) {
+  const std::string lines[] = {"Mixed / non conventional,0.00,5.00,10.00,15.00,12.5",
+                               "  a , b,c  ,, d,",
+                               ",a,b",
+                               "a,,,",
+                               "1, 2 ,3\t,4",
+                               "\"q,1\",2,3",
+                               "no commas here",
+                               "a",
+                               ""};
+  for (const bool apart_at_blanks : {false, true})
+    for (const std::string& line : lines) {
+      fresh_reader_state();
+      import_state().column_header_flags.names_apart_at_blanks = apart_at_blanks;
+      import_state().column_mapping.column_count = 3;
+      std::vector<std::string> values(kMaxLineValues + 1, "left over");
+      const std::vector<std::string> listed = split_column_row(line);
+      const int32_t count = split_column_row_into(line, values, kMaxLineValues);
+      ASSERT_EQ(count, static_cast<int32_t>(listed.size())) << line;
+      for (int32_t i = 1; i <= count; ++i)
+        EXPECT_EQ(values[static_cast<std::size_t>(i)], listed[static_cast<std::size_t>(i - 1)])
+            << line << " value " << i;
+      EXPECT_EQ(values[static_cast<std::size_t>(count + 1)], "left over") << line;
+    }
+  // Too many values: nothing is written.
+  fresh_reader_state();
+  std::string wide = "1";
+  for (int32_t i = 0; i < kMaxLineValues; ++i) wide += ",1";
+  for (const std::string& line : {wide, "\"1\" " + wide}) {
+    std::vector<std::string> values(kMaxLineValues + 1, "left over");
+    EXPECT_THROW(split_column_row_into(line, values, kMaxLineValues), std::length_error);
+    EXPECT_EQ(values[1], "left over");
+  }
 }
 
 }  // namespace

@@ -6,7 +6,10 @@
 #include "util/parsing/text_fields.h"
 #include "util/parsing/text_tokens.h"
 
+#include "base/text.h"
+
 #include <algorithm>
+#include <stdexcept>
 #include <string_view>
 
 namespace orvex::import {
@@ -74,6 +77,42 @@ std::vector<std::string> split_column_row(const std::string& line, bool rewrite_
     if (at_blanks.size() == static_cast<size_t>(columns)) return at_blanks;
   }
   return split_line_fields(std::move(text));
+}
+
+int32_t split_column_row_into(const std::string& line, std::vector<std::string>& values,
+                              int32_t most) {
+  const ColumnHeaderFlags& f = flags();
+  const auto too_many = [most] {
+    throw std::length_error("The line holds more than " + std::to_string(most) + " values");
+  };
+  // As split_fields takes a line of commas: each part between them, blanks trimmed, the
+  // blanks after a comma skipped (so a comma that ends the line starts no value).
+  const bool in_place = !f.event_no_file && !f.gdd_file && !f.smartem24_file && !f.vulcan_file &&
+                        !f.names_apart_at_blanks && line.find(',') != std::string::npos &&
+                        line.find('"') == std::string::npos;
+  const auto commas = static_cast<std::size_t>(std::count(line.begin(), line.end(), ','));
+  if (in_place && commas < static_cast<std::size_t>(most) && commas + 1 < values.size()) {
+    std::string_view unread = kestrine::base::trim_blanks(line);
+    int32_t count = 0;
+    while (!unread.empty()) {
+      const std::size_t at = unread.find(',');
+      std::string_view field = unread;
+      if (at == std::string_view::npos) {
+        unread = {};
+      } else {
+        field = unread.substr(0, at);
+        unread = kestrine::base::trim_blanks(unread.substr(at + 1));
+      }
+      values[static_cast<std::size_t>(++count)].assign(kestrine::base::trim_blanks(field));
+    }
+    return count;
+  }
+  std::vector<std::string> split = split_column_row(line);
+  if (split.size() > static_cast<std::size_t>(most)) too_many();
+  if (split.size() >= values.size()) values.resize(split.size() + 1);
+  int32_t count = 0;
+  for (std::string& value : split) values[static_cast<std::size_t>(++count)] = std::move(value);
+  return count;
 }
 
 std::vector<std::string> split_column_names(const std::string& line) {

@@ -3,6 +3,7 @@
 // way, so that name k, sample k and value k belong to one column.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,13 @@ namespace orvex::import {
 // and time rewritten (unless `rewrite_dates` is false); a VULCAN line without them throws
 // std::invalid_argument.
 std::vector<std::string> split_column_row(const std::string& line, bool rewrite_dates = true);
+
+// The values of a data row, split as split_column_row splits it, into values[1],
+// values[2], ...: their count. The fields of a row of values apart at its commas, with no
+// quote in it, are written in place, with no list made for them. A row of more than `most`
+// values leaves `values` as it was and throws std::length_error.
+int32_t split_column_row_into(const std::string& line, std::vector<std::string>& values,
+                              int32_t most);
 
 // The names of a column-name line, split as the rows under it are. A TDIP name that
 // begins with "Vs.mag" becomes "VS" and the rest of the name.

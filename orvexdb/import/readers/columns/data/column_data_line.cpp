@@ -216,15 +216,8 @@ class LineDecoder {
       line_ = read_trimmed();
       gdd_log("GDD internal header found " + std::to_string(call_.line_counter));
     }
-    std::vector<std::string> values = split_column_row(line_);
-    if (values.size() > static_cast<size_t>(kMaxLineValues))
-      throw std::length_error("The line holds more than " + std::to_string(kMaxLineValues) +
-                              " values");
-    ColumnMapping& m = import_state().column_mapping;
-    int32_t count = 0;
-    for (std::string& value : values)
-      m.column_samples[static_cast<size_t>(++count)] = std::move(value);
-    return count;
+    return split_column_row_into(line_, import_state().column_mapping.column_samples,
+                                 kMaxLineValues);
   }
 
   // Step D3: a row whose Tx line is no line label, or that lacks values, is refused with
