@@ -291,6 +291,25 @@ void csem_sizes(benchmark::internal::Benchmark* b) {
   b->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
 }
 
+// The reads of the floors of the Res3dinv writers: the columns each writer reads of the
+// readings (those a line's reading, its chargeability over its own windows and its
+// stored errors take), led by those of its order; a row's other columns it never reads.
+const char* const kRes3dinvRead =
+    "SELECT SurveyType,C1X,C1Y,C1Depth,C2X,C2Y,C2Depth,P1X,P1Y,P1Depth,P2X,P2Y,P2Depth,"
+    "ReadingID,UseReading,UseRes,UseIP,Owner,TransmitterCurrent,ApparentResistivity,"
+    "PrimaryVoltage,C1,C1Z,C2,C2Z,P1,P1Z,P2,P2Z,TxLine,TxLineNumber,Tx2Line,Tx2LineNumber,"
+    "RxLine,RxLineNumber,Rx2Line,Rx2LineNumber,DataType,DownholeDataType,"
+    "ApparentResistivityError,MxStart,MxEnd,SamplesPerSecond,NumSamples,ReadingData,Mx,MxError "
+    "FROM [Readings Data Table]";
+const char* const kRes3dinvOldRead =
+    "SELECT TxLineNumber,C1,C2,RxLineNumber,P1,P2,"
+    "UseReading,UseRes,UseIP,Owner,TransmitterCurrent,PrimaryVoltage,ApparentResistivity,"
+    "PlotPoint,PlotPointX,PlotPointY,C1X,C1Y,C1Z,C2X,C2Y,C2Z,P1X,P1Y,P1Z,P2X,P2Y,P2Z,"
+    "SurveyType,DataType,Tx2LineNumber,Rx2LineNumber,C1Depth,P1Depth,ReadingSense,"
+    "DownholeDataType,TxLine,RxLine,Tx2Line,Rx2Line,TxDipole,RxDipole,NLevel,MapPlotPointX,"
+    "MapPlotPointY,C2Depth,P2Depth,ApparentResistivityError,MxStart,MxEnd,SamplesPerSecond,"
+    "NumSamples,ReadingData,Mx,MxError,ReadingID,TotalChargeability FROM [Readings Data Table]";
+
 // Every format of the output window that takes a surface line of IP readings, then the
 // writers of the other readings a line can hold: E3D CSEM of CSEM readings, and the TEM
 // text files that take the place of any format's lines for TEM readings (here the
@@ -304,12 +323,9 @@ const WriterCase kWriters[] = {
     {"UbcIp3d", Code::UbcIp3d},
     {"UbcIp3dOld", Code::UbcIp3d, true},
     {"Res2dinv", Code::Res2dinv},
-    {"Res3dinv", Code::Res3dinv, false, "", SurveyKind::Ip, false,
-     "SELECT SurveyType,C1X,C1Y,C1Depth,C2X,C2Y,C2Depth,P1X,P1Y,P1Depth,P2X,P2Y,P2Depth,* FROM "
-     "[Readings Data Table]",
-     13},
+    {"Res3dinv", Code::Res3dinv, false, "", SurveyKind::Ip, false, kRes3dinvRead, 13},
     {"Res3dinvOld", Code::Res3dinv, true, "Line_0N_res3d.dat", SurveyKind::Ip, false,
-     "SELECT TxLineNumber,C1,C2,RxLineNumber,P1,P2,* FROM [Readings Data Table]", 6},
+     kRes3dinvOldRead, 6},
     {"Zonge", Code::Zonge},
     {"Gpx", Code::Gpx},
     {"ElrecBinary", Code::ElrecBinary},

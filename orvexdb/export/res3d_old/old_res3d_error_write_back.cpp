@@ -9,6 +9,7 @@
 #include "db/survey_database.h"
 #include "util/util_state.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -61,6 +62,12 @@ int32_t write_back_old_res3d_errors(OldRes3dReadingTable& table) {
     }
   }
   if (edits.empty()) return 0;
+  // In key order, a reading's edits still together: the slots' order scatters the rows
+  // over the table, and rewritten in it each would take a page the engine's cache has let
+  // go of. Each row is edited once, so the order changes nothing stored.
+  std::stable_sort(edits.begin(), edits.end(), [](const OldErrorEdit& a, const OldErrorEdit& b) {
+    return a.reading_id < b.reading_id;
+  });
 
   kestrine::dao::Transaction transaction(db);
   int32_t edited = 0;

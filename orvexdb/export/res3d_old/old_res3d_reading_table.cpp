@@ -18,6 +18,12 @@ void OldRes3dReadingTable::prepare(int32_t count) {
   capacity_ = std::max(count, 0);
 }
 
+void OldRes3dReadingTable::reserve_slots(std::size_t readings) {
+  // The storage grows a block past the last slot.
+  slots_.reserve(readings + kGrowth);
+  order_.reserve(readings + kGrowth);
+}
+
 int32_t OldRes3dReadingTable::insert_slot(int32_t position) {
   if (position < 1 || position > slot_count_ + 1)
     throw std::out_of_range("A slot position lies outside the reading table");

@@ -8,6 +8,7 @@
 
 #include "dao/dao.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -45,6 +46,9 @@ class OldRes3dReadingTable {
   // A new, empty slot at file position `position` (1 to slot_count() + 1); the later
   // positions move up by one. The storage grows by 32 slots when it is full.
   int32_t insert_slot(int32_t position);
+  // Room for `readings` slots in the storage, so that growing to them moves no slot; the
+  // capacity the table reports is the one prepare and insert_slot give it.
+  void reserve_slots(std::size_t readings);
 
   int32_t slot_count() const { return slot_count_; }
   int32_t capacity() const { return capacity_; }

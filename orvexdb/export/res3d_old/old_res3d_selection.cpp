@@ -128,11 +128,14 @@ class OldRes3dLoader {
     kestrine::dao::Transaction reading(db_);
     rs.MoveLast();
     table_.loaded.reserve(static_cast<std::size_t>(rs.RecordCount()));
+    // Without averaging each reading may take a slot of its own.
+    table_.reserve_slots(static_cast<std::size_t>(rs.RecordCount()));
     rs.MoveFirst();
+    util::PacedYield yield;
     for (; !rs.IsEOF(); rs.MoveNext()) {
       load_row(rs);
       // A long selection keeps the window answering.
-      util::yield_to_events();
+      yield();
     }
     reading.commit();
   }

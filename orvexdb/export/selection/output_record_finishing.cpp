@@ -13,6 +13,7 @@
 #include "util/runtime/program_preferences.h"
 #include "util/util_state.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -97,9 +98,19 @@ int32_t write_back_assigned_errors(OutputSelectionState& state) {
     write->run(params);
   };
   int32_t edited = 0;
-  for (std::size_t row = 0; row < state.selected_row_records.size(); ++row) {
+  // The rows in key order: the rows read in geometric order lie scattered over the table
+  // (a line's repeats far apart), and rewritten in that order each would take a page the
+  // engine's cache has let go of. Each row is edited once, so the order changes nothing
+  // stored.
+  std::vector<std::size_t> rows;
+  rows.reserve(state.selected_row_records.size());
+  for (std::size_t row = 0; row < state.selected_row_records.size(); ++row)
+    if (state.selected_row_records[row] > 0) rows.push_back(row);
+  std::sort(rows.begin(), rows.end(), [&](std::size_t a, std::size_t b) {
+    return state.selected_row_ids[a] < state.selected_row_ids[b];
+  });
+  for (const std::size_t row : rows) {
     const int32_t k = state.selected_row_records[row];
-    if (k <= 0) continue;
     const OutputReadingRecord& r = output_record(state, k);
     const kestrine::dao::Value id(state.selected_row_ids[row]);
     const bool res = stores_res_error(r);

@@ -134,6 +134,12 @@ class Selection {
     main_ = db.OpenRecordset("SELECT * FROM [Readings Data Table] " + q.condition + q.main_clip +
                                  q.main_nodes + selection_order(swap_),
                              kestrine::dao::RecordsetType::ReadOnlyDynaset, q.values);
+    // Without averaging each row may take a record of its own: room for every row the
+    // query holds spares a move of every record so far at each growth.
+    const auto rows = static_cast<std::size_t>(main_.RecordCount());
+    state_.output_readings.reserve(std::max(state_.output_readings.size(), rows + kRecordGrowth));
+    state_.selected_row_ids.reserve(rows);
+    state_.selected_row_records.reserve(rows);
     map_ = o_.coordinate_mode == 1;
     if (o_.clip_to_limits) {
       out_.xmin = c_.clip_min_x;
@@ -151,13 +157,14 @@ class Selection {
     // A dynaset fetches each row as it is reached: one read transaction for them all
     // spares a lock of the file a row.
     kestrine::dao::Transaction reading(db::survey_database().database);
+    util::PacedYield yield;
     for (; !main_.IsEOF(); main_.MoveNext()) {
       state_.selected_row_ids.push_back(f_.value(C::ReadingID).as_long());
       state_.selected_row_records.push_back(-1);
       const int32_t k = read_row();
       if (k > 0) state_.selected_row_records.back() = k;
       // A long selection keeps the window answering.
-      util::yield_to_events();
+      yield();
     }
     reading.commit();
   }

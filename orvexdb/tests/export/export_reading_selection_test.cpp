@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <string>
@@ -340,7 +341,10 @@ TEST_F(ReadingSelectionTest, WithoutAveragingRepeatsGrowTheArrayByBlocks) {
     SCOPED_TRACE(selection);
     int yields = 0;
     auto previous = util::install_event_pump([&yields] { ++yields; });
+    // Every paced call yields, so that each row's is counted.
+    util::set_paced_yield_interval(std::chrono::milliseconds(0));
     const SelectionResult r = (this->*select)();
+    util::set_paced_yield_interval(util::kDefaultYieldInterval);
     util::install_event_pump(previous);
     ASSERT_EQ(r.numOutputData, 2);
     EXPECT_EQ(yields, 2);  // the window answers after each row
