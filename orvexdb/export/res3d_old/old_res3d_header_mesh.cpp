@@ -82,6 +82,7 @@ void fill_locations_table(const std::vector<const OldRes3dSlot*>& used) {
 // numbers and elevations as loaded, x and y of their table rows.
 std::vector<OutputReadingRecord> point_records(const std::vector<const OldRes3dSlot*>& used) {
   std::vector<OutputReadingRecord> records;
+  records.reserve(used.size());
   for (const OldRes3dSlot* slot : used) {
     const db::ReadingRecord& r = slot->reading;
     const ElectrodePoints e = old_res3d_positions(r);

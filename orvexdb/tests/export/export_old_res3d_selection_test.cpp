@@ -490,6 +490,24 @@ TEST_F(OldRes3dSelectionTest, ErrorsAreStoredOnlyWhenAskedAfterTheFileInOneAudit
   EXPECT_EQ(audit_rows().size(), 2u);
 }
 
+// The file's station order is not the order of the keys: each reading still takes its own
+// slot's estimate.
+TEST_F(OldRes3dSelectionTest, EachStoredErrorIsItsOwnSlotsWhateverOrderTheKeysTake) {
+  util::ProgramPreferences& p = util::program_preferences();
+  p.res_error_method = 1, p.res_error_percent = 5, p.res_error_floor = 1;
+  const int32_t east = reading({{"UseIP", Value(false)}});
+  const int32_t west = reading({{"UseIP", Value(false)},
+                                {"C1", Value(-40.0)},
+                                {"C1X", Value(-40.0)},
+                                {"ApparentResistivity", Value(200.0)}});
+  ASSERT_EQ(run(), OldRes3dSelection::Loaded);
+  ASSERT_EQ(table().loaded.size(), 2u);
+  ASSERT_EQ(table().loaded[0].reading_id, west) << "the later key loads first";
+  EXPECT_EQ(write_back_old_res3d_errors(run_.table), 2);
+  EXPECT_FLOAT_EQ(static_cast<float>(stored(east, "ApparentResistivityError")), 6);
+  EXPECT_FLOAT_EQ(static_cast<float>(stored(west, "ApparentResistivityError")), 11);
+}
+
 // ---- Messages and geometry -----------------------------------------------------------
 
 struct OldRes3dMessageCase {
