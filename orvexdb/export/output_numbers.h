@@ -58,11 +58,12 @@ std::string number_text(double value, std::string_view pattern);
 // heights. Values of the same bits share one text, so it is the text `make` gives.
 class NumberTexts {
  public:
+  // A `make` that throws leaves no text behind for the value.
   template <typename Make>
   const std::string& text(double value, Make&& make) {
-    const auto [at, added] = texts_.try_emplace(std::bit_cast<std::uint64_t>(value));
-    if (added) at->second = make(value);
-    return at->second;
+    const std::uint64_t key = std::bit_cast<std::uint64_t>(value);
+    if (const auto at = texts_.find(key); at != texts_.end()) return at->second;
+    return texts_.emplace(key, make(value)).first->second;
   }
 
  private:

@@ -14,11 +14,17 @@ constexpr int32_t kDataField = 12;
 
 void Res3dDataLine::field(double value, std::string_view pattern) {
   // The prefix ends in a blank, so only the first field may fill its width.
-  const bool after_field = !text_.empty() && text_.back() != ' ';
-  text_ += fitted_number_cell(value, pattern, kDataField, after_field);
+  text_ += fitted_number_cell(value, pattern, kDataField, after_field());
 }
 
-void Res3dDataLine::coordinate(double value) { field(value, "0.00"); }
+void Res3dDataLine::coordinate(double value) {
+  constexpr std::string_view kPattern = "0.00";
+  if (coordinates_ == nullptr) return field(value, kPattern);
+  const bool follows = after_field();
+  NumberTexts& fields = follows ? coordinates_->after_field : coordinates_->after_blank;
+  text_ += fields.text(
+      value, [follows](double v) { return fitted_number_cell(v, kPattern, kDataField, follows); });
+}
 
 void Res3dDataLine::point(const ElectrodePoint& p, bool y_first) {
   coordinate(y_first ? p.y : p.x);
@@ -37,18 +43,19 @@ bool electrodes_apart(const ElectrodePoint& a, const ElectrodePoint& b) {
   return std::abs(a.x - b.x) + std::abs(a.y - b.y) > 0.1;
 }
 
-Res3dDataLine surface_electrode_line(const ElectrodePoints& e, bool y_first) {
+Res3dDataLine surface_electrode_line(const ElectrodePoints& e, bool y_first,
+                                     Res3dCoordinateFields* coordinates) {
   const ElectrodePoint &c1 = e[0], &c2 = e[1], &p1 = e[2], &p2 = e[3];
   const bool current_dipole = electrodes_apart(c1, c2);
   const bool potential_dipole = electrodes_apart(p1, p2);
   if (current_dipole && !potential_dipole) {
-    Res3dDataLine line("3 ");
+    Res3dDataLine line("3 ", coordinates);
     line.point(p1, y_first);
     line.point(c1, y_first);
     line.point(c2, y_first);
     return line;
   }
-  Res3dDataLine line(current_dipole ? "4 " : potential_dipole ? "3 " : "2 ");
+  Res3dDataLine line(current_dipole ? "4 " : potential_dipole ? "3 " : "2 ", coordinates);
   line.point(c1, y_first);
   if (current_dipole) line.point(c2, y_first);
   line.point(p1, y_first);
@@ -56,8 +63,9 @@ Res3dDataLine surface_electrode_line(const ElectrodePoints& e, bool y_first) {
   return line;
 }
 
-Res3dDataLine drillhole_electrode_line(const ElectrodePoints& e) {
-  Res3dDataLine line("4 ");
+Res3dDataLine drillhole_electrode_line(const ElectrodePoints& e,
+                                       Res3dCoordinateFields* coordinates) {
+  Res3dDataLine line("4 ", coordinates);
   for (const ElectrodePoint& p : e) line.point_with_elevation(p);
   return line;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "export/output_file.h"
+#include "export/output_numbers.h"
 #include "export/res3d/res3d_electrode_nodes.h"
 
 #include <cstdint>
@@ -19,12 +20,21 @@ inline constexpr double res3d_null_ip = 999;
 inline constexpr double res3d_null_value = -9999;
 inline constexpr double res3d_null_vector_value = 9999;
 
+// A data section's coordinate fields, each made once: its lines share a few thousand
+// electrode positions. Those that follow the prefix's blank apart from those that follow
+// another field.
+struct Res3dCoordinateFields {
+  NumberTexts after_blank, after_field;
+};
+
 // One data line: the electrode-count prefix ("4 ", "3 ", "2 ") and fields of 12 that
 // follow each other without separators. A field is never cut or joined: a text longer
 // than 12, or of 12 where no blank precedes it, throws OutputError naming the value.
+// With `coordinates`, the coordinate fields are taken from there.
 class Res3dDataLine {
  public:
-  explicit Res3dDataLine(std::string_view prefix) : text_(prefix) {}
+  explicit Res3dDataLine(std::string_view prefix, Res3dCoordinateFields* coordinates = nullptr)
+      : text_(prefix), coordinates_(coordinates) {}
   // A coordinate in "0.00".
   void coordinate(double value);
   // An electrode as x then y, or y then x.
@@ -39,7 +49,9 @@ class Res3dDataLine {
 
  private:
   void field(double value, std::string_view pattern);
+  bool after_field() const { return !text_.empty() && text_.back() != ' '; }
   std::string text_;
+  Res3dCoordinateFields* coordinates_ = nullptr;
 };
 
 // Two electrodes are apart when |dx| + |dy| is above 0.1.
@@ -50,10 +62,12 @@ bool electrodes_apart(const ElectrodePoint& a, const ElectrodePoint& b);
 // pole-pole. A dipole-pole reading is written in its reciprocal form, "3 " with P1 as
 // the pole and C1, C2 as the dipole, since "4 " with three electrodes would shift every
 // later field; the value is the same by reciprocity.
-Res3dDataLine surface_electrode_line(const ElectrodePoints& e, bool y_first);
+Res3dDataLine surface_electrode_line(const ElectrodePoints& e, bool y_first,
+                                     Res3dCoordinateFields* coordinates = nullptr);
 
 // "4 " with the X, Y and elevation of C1, C2, P1 and P2.
-Res3dDataLine drillhole_electrode_line(const ElectrodePoints& e);
+Res3dDataLine drillhole_electrode_line(const ElectrodePoints& e,
+                                       Res3dCoordinateFields* coordinates = nullptr);
 
 // "11", "0" or "16" with vector data, the data-type line and "0" or "1" with resistances.
 void write_res3d_measurement_lines(OutputFile& out);

@@ -177,8 +177,8 @@ class DataSection {
       std::swap(e[2], e[3]);
       g = -g;
     }
-    Res3dDataLine line =
-        holes_ ? drillhole_electrode_line(e) : surface_electrode_line(e, y_first());
+    Res3dDataLine line = holes_ ? drillhole_electrode_line(e, &coordinates_)
+                                : surface_electrode_line(e, y_first(), &coordinates_);
     const double k = db::stored_geometric_factor(g, frequency_domain(r));
     double value = r.Resistivity;
     if (r.VpCount > 0) {
@@ -249,7 +249,7 @@ class DataSection {
       value_a = k1 == 0 ? res3d_null_vector_value : std::abs(divided(divided(a.Vp, a.Current), k1));
       value_b = k2 == 0 ? res3d_null_vector_value : std::abs(divided(divided(b.Vp, b.Current), k2));
     }
-    Res3dDataLine line("4 ");
+    Res3dDataLine line("4 ", &coordinates_);
     for (const ElectrodePoint* e : {&c1, &c2, &pc, &pa, &pb}) line.point(*e, y_first());
     line.value(value_a);
     line.value(value_b);
@@ -265,6 +265,8 @@ class DataSection {
   Res3dRun& state_;
   const bool holes_;
   const int32_t count_;
+  // Lines are made by const members; the fields they share change no line.
+  mutable Res3dCoordinateFields coordinates_;
 };
 
 }  // namespace

@@ -110,18 +110,18 @@ class OldDataLines {
   }
 
   Res3dDataLine electrode_part(const ElectrodePoints& e) const {
-    if (holes_) return drillhole_electrode_line(e);
+    if (holes_) return drillhole_electrode_line(e, &coordinates_);
     if (o_.res3d_trapezoidal_mesh != 0 && table_.line_orientation == 1) {
       // Lines along x: both receivers always, a pole's P2 at its P1.
       const bool current_dipole = electrodes_apart(e[0], e[1]);
-      Res3dDataLine line(current_dipole ? "4 " : "3 ");
+      Res3dDataLine line(current_dipole ? "4 " : "3 ", &coordinates_);
       line.point(e[0], false);
       if (current_dipole) line.point(e[1], false);
       line.point(e[2], false);
       line.point(e[3], false);
       return line;
     }
-    return surface_electrode_line(e, y_first());
+    return surface_electrode_line(e, y_first(), &coordinates_);
   }
 
   void write_vector_lines(OutputFile& out) {
@@ -171,7 +171,7 @@ class OldDataLines {
     const double g2 =
         db::calculate_geometric_factor(at(d, false), at(a, false), at(c1, false), at(c2, false));
     for (ElectrodePoint* e : {&c1, &c2, &a, &b, &d}) carry_output_transform(state_, *e);
-    Res3dDataLine line("4 ");
+    Res3dDataLine line("4 ", &coordinates_);
     for (const ElectrodePoint* e : {&c1, &c2, &a, &b, &d}) line.point(*e, y_first());
     line.value(vector_value(r1, factor(g1, r1)));
     line.value(vector_value(r2, factor(g2, r1)));
@@ -186,6 +186,8 @@ class OldDataLines {
   const Res3dRun& state_;
   OldRes3dReadingTable& table_;
   const bool holes_;
+  // Lines are made by const members; the fields they share change no line.
+  mutable Res3dCoordinateFields coordinates_;
 };
 
 }  // namespace
