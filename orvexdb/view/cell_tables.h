@@ -11,11 +11,21 @@
 
 namespace orvex::view {
 
+// The sort keys of an entry of a cell order: columns 1 and 2 of the entry's row, whose
+// columns 0 and 3 to 5 are 0. Only the two are kept, as a large display holds an entry
+// a reading in each of four orders.
+struct CellOrderKeys {
+  double key1 = 0, key2 = 0;
+  double operator[](size_t column) const { return column == 1 ? key1 : column == 2 ? key2 : 0; }
+  std::array<double, 6> row() const { return {0, key1, key2, 0, 0, 0}; }
+  bool operator==(const CellOrderKeys&) const = default;
+};
+
 // A navigation order of the non-empty cells of the display grid.
 struct CellOrder {
   int32_t count = 0;
-  // Entries 1..count by columns 1..5 (sort keys in 1 and 2; 3 to 5 are 0).
-  std::vector<std::array<double, 6>> keys;
+  // Entries 1..count.
+  std::vector<CellOrderKeys> keys;
   // Entries 1..count: the display reading that starts the entry's cell.
   std::vector<int32_t> first_readings;
   // Indexed by display reading 1..n: the entry number of a cell's first reading.

@@ -15,8 +15,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <optional>
+#include <tuple>
 
 namespace orvex::display {
 
@@ -54,13 +56,14 @@ struct OrderBuild {
   double scale1, scale2;
 };
 
-// The four orders under construction, the cells collected as they close. The cells are
-// kept once with their keys, and each order's entries are made from them in turn, so that
-// a large display holds the entries of one order at a time.
+// The four orders under construction, the cells collected as they close. A cell is kept
+// as its first reading, whose keys each order takes in turn, so that a large display holds
+// the keys of one order at a time.
 class OrderBuilder {
  public:
   explicit OrderBuilder(view::ViewState& s)
-      : builds_{{{&s.point_order, 100, 10},
+      : readings_(s.display_readings),
+        builds_{{{&s.point_order, 100, 10},
                  {&s.level_order, 10, 100},
                  {&s.difference_order, 100, 10},
                  {&s.sum_order, 100, 10}}} {
@@ -68,48 +71,96 @@ class OrderBuilder {
     cells_.reserve(static_cast<size_t>(std::max(0, s.display_reading_count)));
   }
 
-  void insert(int32_t first_reading, const CellKeys& k) { cells_.push_back({first_reading, k}); }
+  void insert(int32_t first_reading) { cells_.push_back(first_reading); }
 
   // Sorts the cells into the orders and sets each cell's position.
   void finish(bool level_keys_only) {
-    std::vector<geometry::SortedElectrodeEntry> entries;
+    std::vector<SortKey> keys;
     for (size_t i = 0; i < builds_.size(); ++i) {
       OrderBuild& b = builds_[i];
-      entries.clear();
-      entries.reserve(cells_.size());
-      for (const auto& [first_reading, k] : cells_) {
-        const std::pair<double, double> keys = i == 0            ? std::pair{k.point, k.level}
+      keys.clear();
+      keys.reserve(cells_.size());
+      for (uint32_t c = 0; c < cells_.size(); ++c) {
+        const CellKeys k = keys_of(readings_[static_cast<size_t>(cells_[c])]);
+        const std::pair<double, double> pair = i == 0            ? std::pair{k.point, k.level}
                                                : i == 1          ? std::pair{k.level, k.point}
                                                : level_keys_only ? std::pair{k.level, k.point}
                                                : i == 2          ? std::pair{k.difference, k.level}
                                                                  : std::pair{k.sum, k.level};
-        entries.push_back({first_reading, {keys.first, keys.second, 0, 0, 0}});
+        keys.push_back({pair.first, pair.second, c});
       }
-      const geometry::SortedElectrodeList list = geometry::sorted_electrode_list(entries);
       // The diagonal orders of gradient and TEM displays hold the level order's keys.
       const bool swapped = level_keys_only && i >= 2;
       const double scale1 = swapped ? 10 : b.scale1, scale2 = swapped ? 100 : b.scale2;
-      view::CellOrder& order = *b.order;
-      const size_t needed = static_cast<size_t>(list.count) + 1;
-      if (order.keys.size() < needed) order.keys.resize(needed);
-      if (order.first_readings.size() < needed) order.first_readings.resize(needed);
-      order.count = list.count;
-      for (int32_t e = 1; e <= list.count; ++e) {
-        const auto& row = list.rows[static_cast<size_t>(e)];
-        order.keys[static_cast<size_t>(e)] = {0, row[0] / scale1, row[1] / scale2, 0, 0, 0};
-        order.first_readings[static_cast<size_t>(e)] = list.ids[static_cast<size_t>(e)];
-      }
-      for (int32_t e = 1; e <= order.count; ++e) {
-        const auto reading = static_cast<size_t>(order.first_readings[static_cast<size_t>(e)]);
-        if (order.positions.size() <= reading) order.positions.resize(reading + 1, 0);
-        order.positions[reading] = e;
-      }
+      fill_order(keys, scale1, scale2, *b.order);
     }
   }
 
  private:
+  // A cell's two keys in one order, beside the cell's place among those collected.
+  struct SortKey {
+    double x, y;
+    uint32_t cell;
+  };
+
+  // The order the sorted list of the keys gives (one entry for each distinct pair of keys,
+  // that of the first cell collected), made from the keys themselves: whole keys, which
+  // the list compares exactly, are sorted in place, so that a large display holds no copy
+  // of its cells beside the order.
+  void fill_order(std::vector<SortKey>& keys, double scale1, double scale2,
+                  view::CellOrder& order) const {
+    const auto whole = [](double v) { return std::isfinite(v) && std::trunc(v) == v; };
+    if (!std::all_of(keys.begin(), keys.end(),
+                     [&](const SortKey& k) { return whole(k.x) && whole(k.y); })) {
+      std::vector<geometry::SortedElectrodeEntry> entries;
+      entries.reserve(keys.size());
+      for (const SortKey& k : keys) entries.push_back({cells_[k.cell], {k.x, k.y, 0, 0, 0}});
+      const geometry::SortedElectrodeList list = geometry::sorted_electrode_list(entries);
+      set_entries(order, list.count, scale1, scale2, [&](int32_t e) {
+        const auto& row = list.rows[static_cast<size_t>(e)];
+        return std::tuple{row[0], row[1], list.ids[static_cast<size_t>(e)]};
+      });
+      return;
+    }
+    const auto before = [](const SortKey& a, const SortKey& b) {
+      return std::tie(a.x, a.y, a.cell) < std::tie(b.x, b.y, b.cell);
+    };
+    if (!std::is_sorted(keys.begin(), keys.end(), before))
+      std::sort(keys.begin(), keys.end(), before);
+    // The first of equal keys leads its run and stands for it.
+    const auto last = std::unique(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
+      return a.x == b.x && a.y == b.y;
+    });
+    const auto count = static_cast<int32_t>(last - keys.begin());
+    set_entries(order, count, scale1, scale2, [&](int32_t e) {
+      const SortKey& k = keys[static_cast<size_t>(e - 1)];
+      return std::tuple{k.x, k.y, cells_[k.cell]};
+    });
+  }
+
+  // Entries 1..count of the order from `entry(e)`: its two keys and its first reading.
+  template <typename Entry>
+  static void set_entries(view::CellOrder& order, int32_t count, double scale1, double scale2,
+                          Entry entry) {
+    const size_t needed = static_cast<size_t>(count) + 1;
+    if (order.keys.size() < needed) order.keys.resize(needed);
+    if (order.first_readings.size() < needed) order.first_readings.resize(needed);
+    order.count = count;
+    for (int32_t e = 1; e <= count; ++e) {
+      const auto [x, y, first_reading] = entry(e);
+      order.keys[static_cast<size_t>(e)] = {x / scale1, y / scale2};
+      order.first_readings[static_cast<size_t>(e)] = first_reading;
+    }
+    for (int32_t e = 1; e <= order.count; ++e) {
+      const auto reading = static_cast<size_t>(order.first_readings[static_cast<size_t>(e)]);
+      if (order.positions.size() <= reading) order.positions.resize(reading + 1, 0);
+      order.positions[reading] = e;
+    }
+  }
+
+  const std::vector<db::ReadingRecord>& readings_;
   std::array<OrderBuild, 4> builds_;
-  std::vector<std::pair<int32_t, CellKeys>> cells_;
+  std::vector<int32_t> cells_;
 };
 
 // The survey type of the display recordset's current row, read once per build.
@@ -153,7 +204,7 @@ void build_cells(view::ViewState& s) {
     }
     if (open_first > 0) {
       const int32_t type = recordset_survey_type(survey_type);
-      orders.insert(open_first, keys_of(s.display_readings[static_cast<size_t>(open_first)]));
+      orders.insert(open_first);
       s.cell_reading_range(open_level, open_point, 1) = open_first;
       s.cell_reading_range(open_level, open_point, 2) = j - 1;
       if (s.current_plot_point < 1) {

@@ -200,7 +200,7 @@ size_t size_tables(int32_t n) {
        {&s.point_order, &s.level_order, &s.difference_order, &s.sum_order}) {
     order->positions.assign(static_cast<size_t>(n) + 1, 0);
     order->first_readings.assign(static_cast<size_t>(n) + 1, 0);
-    order->keys.assign(static_cast<size_t>(n) + 1, std::array<double, 6>{});
+    order->keys.assign(static_cast<size_t>(n) + 1, view::CellOrderKeys{});
   }
   s.cell_count_maxima.fill(0);
   return std::max<size_t>(held, 1);

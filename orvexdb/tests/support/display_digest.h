@@ -42,7 +42,7 @@ class DisplayDigest {
 inline void add_cell_order(DisplayDigest& d, const view::CellOrder& order, int32_t readings) {
   d.add(order.count);
   for (int32_t e = 1; e <= order.count; ++e) {
-    d.add(order.keys[static_cast<size_t>(e)]);
+    d.add(order.keys[static_cast<size_t>(e)].row());
     d.add(order.first_readings[static_cast<size_t>(e)]);
   }
   for (int32_t r = 1; r <= readings; ++r) d.add(order.positions[static_cast<size_t>(r)]);
