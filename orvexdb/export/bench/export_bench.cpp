@@ -3,7 +3,9 @@
 // with distinct or repeated positions, each repetition beside its floor: the same files'
 // fields written back with fprintf at the same widths (fprintf_floor.h). Then the E3D
 // CSEM writer on a line of CSEM readings and the TEM text writer on every line of a TEM
-// survey of as many readings.
+// survey of as many readings. The press reports to the main window's progress bar and
+// lets window messages run through the Qt event processing, both installed as the
+// program installs them (drawn offscreen), so that it pays for the window as a crew's does.
 //
 // Counters: floor_s (the floor's seconds), ratio (press time / floor), us_per_reading and
 // MB (what the press wrote). A writer that stores rows as it writes (default errors,
@@ -33,6 +35,7 @@
 
 #include "dao/database.h"
 
+#include <QApplication>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -357,4 +360,13 @@ const int registered = [] {
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // The window's progress bar is drawn offscreen.
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -10,9 +10,16 @@
 #include "export/window/output_data_command.h"
 #include "export/window/output_window.h"
 #include "util/dates/day_count.h"
+#include "util/runtime/event_pump.h"
 
 #include "dao/dao.h"
 #include "desktop/desktop.h"
+#include "progress_qt/qt_progress.h"
+
+#include <QCoreApplication>
+#include <QProgressBar>
+#include <QVBoxLayout>
+#include <QWidget>
 
 #include <algorithm>
 #include <chrono>
@@ -73,10 +80,29 @@ class OfferedNameDialogs final : public kestrine::desktop::FileDialogs {
   }
 };
 
-// The program as it is before each press: reset_bench_program, and the mesh editor and
-// the save dialogs answered as a crew that takes what they offer.
+// The main window's progress bar, shown offscreen as the window shows it: the press
+// reports to it as it does in the program.
+QProgressBar& main_window_progress_bar() {
+  static QWidget* const window = [] {
+    auto* w = new QWidget;
+    w->resize(640, 40);
+    auto* layout = new QVBoxLayout(w);
+    layout->addWidget(new QProgressBar(w));
+    w->show();
+    QCoreApplication::processEvents();
+    return w;
+  }();
+  return *window->findChild<QProgressBar*>();
+}
+
+// The program as it is before each press: reset_bench_program, the window's progress and
+// event processing installed as the program's start-up installs them, and the mesh
+// editor and the save dialogs answered as a crew that takes what they offer.
 void reset_export_program() {
   reset_bench_program();
+  kestrine::progress::install_progress(
+      std::make_shared<kestrine::progress::QtProgress>(nullptr, &main_window_progress_bar()));
+  util::install_event_pump([] { QCoreApplication::processEvents(); });
   // The settings a press saves (the UBC 2-D models, the mesh) would reach the next
   // press's window: each press starts from the settings of a program run anew, so that
   // what a case writes does not hang on the cases run before it.

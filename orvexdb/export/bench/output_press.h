@@ -1,6 +1,7 @@
 // "Output Data" of the output window as a crew presses it, for the export benchmarks: the
 // window loaded over the open survey, a format, local coordinates, the survey's first
-// line (or all lines) and its window set chosen, the files going to a folder of their own.
+// line (or all lines) and its window set chosen, the files going to a folder of their own,
+// the press reporting to the main window's progress bar and yielding to the Qt event loop.
 #pragma once
 
 #include "bench/support/bench_program.h"
