@@ -1,8 +1,11 @@
 #include "export/output_progress.h"
 
+#include "util/runtime/event_pump.h"
+
 namespace orvex::output {
 
-OutputProgress::OutputProgress(int64_t total) : total_(total) {}
+OutputProgress::OutputProgress(int64_t total)
+    : total_(total), bar_pacer_(util::paced_yield_interval()) {}
 
 void OutputProgress::log(std::string_view entry) {
   kestrine::progress::current_progress().set_text(entry);
@@ -10,7 +13,7 @@ void OutputProgress::log(std::string_view entry) {
 
 void OutputProgress::reading_written() {
   ++written_;
-  if (total_ > 0)
+  if (total_ > 0 && (written_ == total_ || bar_pacer_.due()))
     kestrine::progress::current_progress().set_fraction(static_cast<double>(written_) /
                                                         static_cast<double>(total_));
 }

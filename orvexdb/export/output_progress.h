@@ -3,6 +3,7 @@
 // readings written so far on the progress bar, and the user's request to stop.
 #pragma once
 
+#include "base/yield_pacer.h"
 #include "progress/progress.h"
 
 #include <cstdint>
@@ -20,7 +21,9 @@ class OutputProgress {
 
   // A progress-log entry ("Open the file ...").
   void log(std::string_view entry);
-  // One more reading written; the bar moves when the total is known.
+  // One more reading written; the bar moves when the total is known, on the clock of
+  // the window's passes (util::paced_yield_interval) and at the last reading: each move
+  // lets the window repaint.
   void reading_written();
   int64_t written() const { return written_; }
   // True once the user asked to stop; a writer that stops leaves its unfinished files
@@ -31,6 +34,7 @@ class OutputProgress {
   kestrine::progress::BusyScope busy_;
   int64_t total_ = 0;
   int64_t written_ = 0;
+  kestrine::base::YieldPacer bar_pacer_;
 };
 
 }  // namespace orvex::output

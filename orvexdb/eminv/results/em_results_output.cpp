@@ -9,6 +9,7 @@
 #include "eminv/results/em_result_lines.h"
 #include "eminv/results/em_section_grids.h"
 #include "util/numbers/number_format.h"
+#include "util/runtime/event_pump.h"
 #include "util/util_state.h"
 #include "view/view_state.h"
 
@@ -18,8 +19,6 @@
 #include "base/replacing_file.h"
 #include "debuglog/debug_log.h"
 #include "prompt/prompt.h"
-
-#include <QCoreApplication>
 
 #include <algorithm>
 #include <filesystem>
@@ -329,6 +328,7 @@ void ResultsWriter::write_station(std::size_t i, Recordset& rs) {
 
 void ResultsWriter::output_pass(Recordset& rs) {
   int32_t shown = -1;
+  util::PacedYield yield;
   for (std::size_t i = 0; i < list_.size(); ++i) {
     write_station(i, rs);
     if (progress_) {
@@ -339,7 +339,7 @@ void ResultsWriter::output_pass(Recordset& rs) {
         progress_->show_progress(shown, lines_written_);
       }
     }
-    QCoreApplication::processEvents();
+    yield();
   }
 }
 

@@ -117,8 +117,9 @@ void remove_emlayer_data(const std::string& line, int32_t step,
       kestrine::dao::Transaction transaction(db);
       int32_t shown = -1;
       long removed = 0;
+      util::PacedYield yield;
       for (int32_t k = 1; k <= n; k += s) {
-        util::yield_to_events();
+        yield();
         for (int32_t i = k + 1; i <= std::min(k + s - 1, n); ++i) {
           delete_plot_point(db, line, points.at(static_cast<std::size_t>(i)));
           ++removed;
@@ -128,7 +129,7 @@ void remove_emlayer_data(const std::string& line, int32_t step,
           show_progress(percent);
           shown = percent;
         }
-        util::yield_to_events();
+        yield();
       }
       if (removed > 0)
         db::append_audit_record("Readings Data Table", util::util_state().user_name,

@@ -43,8 +43,6 @@ namespace {
 constexpr const char* kReplaceObservedQuestion =
     "Replace the observed data of the station readings with the modelled values?";
 
-void yield() { util::yield_to_events(); }
-
 kestrine::dao::Database& database() { return db::survey_database().database; }
 
 // The first `count` singles of a stored column, the ones it does not hold 0: a row made
@@ -253,6 +251,9 @@ class EmRun {
   float previous_station_misfit_ = 0;
   // Asked once a run, before the first reading is rewritten with modelled values.
   bool observed_confirmed_ = false;
+  // Between the steps of its stations the run lets window messages run on a clock: a
+  // station that takes long passes at each step, quick ones at most once an interval.
+  util::PacedYield yield_;
 };
 
 // The previous plot point's stored final model, for a progressive run.
@@ -322,7 +323,7 @@ void remove_list_entry(const EmRunParameters& run, const StationOptions& o, doub
 
 bool EmRun::process_station(const StationOptions& o, int32_t s, double x, Recordset& row) {
   EmInversionState& em = em_inversion_state();
-  yield();
+  yield_();
   append_run_log("Processing station " + fixed_text(x, 0));
   const int32_t stored_n = row.Fields("NumIterations").value().as_long();
   const float stored_misfit = row.Fields("Misfit").value().as_single();
@@ -332,16 +333,16 @@ bool EmRun::process_station(const StationOptions& o, int32_t s, double x, Record
                    "\r\n");
     if (run_.iOpt == 1 && stored_misfit > 0 && stored_time > 0) return true;
   }
-  yield();
+  yield_();
   run_.InitialModelID =
       run_.iOpt == 2 ? o.model_id : row.Fields("InitialModelID").value().as_long();
   std::string model_name;
   int32_t status = 0;
   read_initial_model(run_.InitialModelID, model_name, status);
   if (status != 0) append_run_log("The initial model parameters are not defined");
-  yield();
+  yield_();
   set_up_station(row);
-  yield();
+  yield_();
   const LayerModel stored = stored_model(row);
 
   // The starting model: the previous station's when it is accepted, the stored final
@@ -358,7 +359,7 @@ bool EmRun::process_station(const StationOptions& o, int32_t s, double x, Record
       accepted = true;
     }
   }
-  yield();
+  yield_();
   if (accepted) {
     working = previous_layer_model_;
   } else if (std::abs(run_.iFwd) > 1) {
@@ -372,9 +373,9 @@ bool EmRun::process_station(const StationOptions& o, int32_t s, double x, Record
   }
 
   const int32_t iterations = run_.iFwd != kInvert ? 0 : em.control.Iterations;
-  yield();
+  yield_();
   StationCallResult r = call_station(iterations, working, o.time_offset, o.scale);
-  yield();
+  yield_();
   if (run_.iFwd < 0 && r.status == 0) {
     if (!observed_confirmed_) {
       if (!kestrine::prompt::ask_yes_no(kReplaceObservedQuestion)) {
@@ -390,7 +391,7 @@ bool EmRun::process_station(const StationOptions& o, int32_t s, double x, Record
       // The inversion of the synthetic data starts from the initial model.
       working = em.layer_model;
       r = call_station(em.control.Iterations, working, o.time_offset, o.scale);
-      yield();
+      yield_();
     }
   }
   const int32_t n = r.iterations_done;
@@ -403,7 +404,7 @@ bool EmRun::process_station(const StationOptions& o, int32_t s, double x, Record
     store_result(o, s, row, r, used);
     if (run_.iOpt == 2) remove_list_entry(run_, o, x);
   }
-  yield();
+  yield_();
   if (run_.iFwd != kInvert && run_.iFwd != kFinalToObservedThenInvert)
     append_run_log(misfit_line("Iterations: ", n, r.misfit(1), r.elapsed_time) + "\r\n");
   else if (r.status != 0 || n == 0)
@@ -441,7 +442,7 @@ void hide_run_buttons() {
 
 bool EmRun::continue_after_station(int32_t k) {
   EmRunState& state = em_run_state();
-  yield();
+  yield_();
   if (state.em_run_state == -1) {
     if (!kestrine::prompt::ask_yes_no("Stop the current inversion run?")) {
       state.em_run_state = 0;
@@ -498,7 +499,7 @@ void EmRun::run_stations() {
       run_.ControlID = o.control_id;
     }
     if (!load_control(o.control_id)) return;
-    yield();
+    yield_();
     int32_t s = k;
     double x = 0;
     if (list_mode) {
@@ -520,7 +521,7 @@ void EmRun::run_stations() {
       if (!process_station(o, s, x, *row)) return;
       view.current_plot_point = s;
       redraw_decay_graph(k);
-      yield();
+      yield_();
     }
     const double done = list_mode
                             ? double(k - run_.iStart + 1) / double(run_.iEnd - run_.iStart + 1)

@@ -475,7 +475,7 @@ class ExchangeRun {
     selection.MoveLast();
     const int32_t maxdata = static_cast<int32_t>(selection.RecordCount());
     selection.MoveFirst();
-    util::yield_to_events();
+    yield_();
     stage_ = 83;
     OutputElevationList& elevations = elevations_;
     elevations.clear();
@@ -548,7 +548,7 @@ class ExchangeRun {
       written_files_.push_back(line_channel_->path());
     }
     line_channel_.reset();
-    util::yield_to_events();
+    yield_();
     if (own_file_set()) format_.close_line_files(line);
 
     stage_ = 14;
@@ -660,6 +660,8 @@ class ExchangeRun {
   processing::TimeWindowSet window_set_;  // the window's set, for lines of no stored set
   LineQueryInputs query_;
   int32_t stage_ = 1;
+  // The lines of a run let window messages run on a clock, not for every line.
+  util::PacedYield yield_;
   std::string chnode_;
   Recordset lines_;
   // Declared before the files so that it outlives them: its end removes the folders

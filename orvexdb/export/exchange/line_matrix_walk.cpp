@@ -84,10 +84,11 @@ class LineWalk {
     // spares a lock of the file a row.
     kestrine::dao::Transaction reading(db::survey_database().database);
     rs_.MoveFirst();
+    util::PacedYield yield;
     for (; !rs_.IsEOF(); rs_.MoveNext()) {
       read_row();
       if (ctx_.show_count) ctx_.show_count(ndata_);
-      util::yield_to_events();
+      yield();
     }
     reading.commit();
     if (by_stations_) set_line_order(m_, stations_.order());

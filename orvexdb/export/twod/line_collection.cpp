@@ -115,11 +115,12 @@ class LineCollector {
     start_line();
     processing::ask_short_decay_fields(rs_);
     int32_t rows = 0;
+    // A long line keeps the window answering; the busy flag keeps its commands out.
+    util::PacedYield yield;
     for (; !rs_.IsEOF(); rs_.MoveNext()) {
       take_row();
       if (++rows % kProgressEvery == 0) show_progress();
-      // A long line keeps the window answering; the busy flag keeps its commands out.
-      util::yield_to_events();
+      yield();
     }
     reading.commit();
     show_progress();

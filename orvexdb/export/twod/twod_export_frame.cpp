@@ -89,6 +89,7 @@ class TwoDRun {
     run.run_all_batch = run_all ? &*run_all : nullptr;
     run.helpers = request_.helpers;
 
+    util::PacedYield yield;
     for (;;) {
       TwoDPairContext pair;
       pair.all_lines = all_lines_;
@@ -133,7 +134,7 @@ class TwoDRun {
         wrote_ = wrote_ || pair.wrote;
       }
       if (!all_lines_ || one_pass) break;
-      if (writer_ == TwoDWriterKind::Res2d) util::yield_to_events();
+      if (writer_ == TwoDWriterKind::Res2d) yield();
       lines.MoveNext();
       if (lines.IsEOF()) break;
     }

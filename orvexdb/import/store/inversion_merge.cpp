@@ -211,19 +211,22 @@ void walk_inversion_rows(db::SurveyDatabase& survey, const InversionDatum& datum
   const db::ElectrodeLocationIndex& index = db::reading_index();
   // Other commands stay out while the event loop runs between rows.
   kestrine::progress::BusyScope busy;
+  // The data's own loop lets window messages run between data: a walk over a few
+  // repeats adds no pass, a long one passes on the clock.
+  util::PacedYield yield(util::PacedYield::AfterInterval{});
   for (;;) {
     // Each row's edit is dropped if its write fails.
     std::optional<kestrine::dao::RowEdit> row;
     if (!datum.merge_by_location_table) {
       if (!db::find_matching_row(rs, line_node, reading, -1)) return;
       row.emplace(rs, kestrine::dao::EditMode::Edit);
-      util::yield_to_events();
+      yield();
     } else if (state.listed_reading_count > 0) {
       if (position.listed_position >= state.listed_reading_count) return;
       ++position.listed_position;
       const auto id = listed_id(state.listed_reading_ids.at(position.listed_position));
       if (!id || !find_reading_id(rs, *id)) return;
-      util::yield_to_events();
+      yield();
       row.emplace(rs, kestrine::dao::EditMode::Edit);
     } else {
       const int32_t p = position.index_position;
@@ -233,7 +236,7 @@ void walk_inversion_rows(db::SurveyDatabase& survey, const InversionDatum& datum
         return;
       position.index_position = p + 1;
       if (!find_reading_id(rs, index.reading_ids[index.line_order[p + 1]])) return;
-      util::yield_to_events();
+      yield();
       row.emplace(rs, kestrine::dao::EditMode::Edit);
     }
     write_inversion_result(rs, datum, values, false);

@@ -315,6 +315,7 @@ void EmImportDialog::run_files(int32_t index, int32_t file_count) {
   EmPosition position;
   std::optional<kestrine::dao::BulkWrite> bulk;
   if (db::survey_database().open) bulk.emplace(db::survey_database().database);
+  util::PacedYield yield;
   for (int32_t k = 0; k < file_count; ++k) {
     if (index != kImportFile) {
       choose_file(k);
@@ -395,7 +396,7 @@ void EmImportDialog::run_files(int32_t index, int32_t file_count) {
       total += count;
       imported_total += count;
     }
-    util::yield_to_events();
+    yield();
   }
 
   if (index == kLoadChannels) {

@@ -188,13 +188,14 @@ void update_gilvane_use_flags() {
       const fs::path backup = folder / "backup";
       fs::create_directories(backup);
       int32_t total = 0;
+      util::PacedYield yield;
       for (const fs::path& file : prc_files(folder)) {
         current_file = file.filename().string();
         // The copy before any change: a second run replaces it.
         fs::copy_file(file, backup / file.filename(), fs::copy_options::overwrite_existing);
         progress.append(std::string(kNewLine) + kNewLine + "Processing file: " + current_file);
         total += update_file(file, node, progress);
-        util::yield_to_events();
+        yield();
       }
       kestrine::prompt::message_box("The Gilvane flags have been updated. Total changed: " +
                                     std::to_string(total));

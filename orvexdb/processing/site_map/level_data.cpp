@@ -160,6 +160,7 @@ void load_display_level_data(const NodeTree& tree) {
     level.level_point_positions.assign(n + 1, {});
     rs.MoveFirst();
     level.level_mean_dipole = 0;
+    util::PacedYield yield;
     for (; !rs.IsEOF(); rs.MoveNext()) {
       // Counted once read whole: after a failure the count holds the rows loaded.
       db::ReadingRecord& r =
@@ -167,7 +168,7 @@ void load_display_level_data(const NodeTree& tree) {
       read_level_reading(rs, rip, r);
       ++level.level_reading_count;
       if (rip) level.level_mean_dipole += r.Dipole;
-      if (level.level_reading_count % 100 == 0) util::yield_to_events();
+      yield();
     }
     rs.Close();
     if (rip) {

@@ -26,23 +26,6 @@ namespace orvex::processing {
 
 namespace {
 
-// Lets window messages run once for every whole percent of a loop done.
-class PercentYield {
- public:
-  void step(int64_t item, int64_t count) {
-    if (count <= 0) return;
-    const double percent =
-        util::round_half_even(static_cast<double>(item) * 100.0 / static_cast<double>(count));
-    if (percent > last_) {
-      util::yield_to_events();
-      last_ = percent;
-    }
-  }
-
- private:
-  double last_ = -1;
-};
-
 struct Placer {
   const SiteMapView& view;
   int height;
@@ -99,7 +82,7 @@ void draw_level_values(int32_t coordinate_mode, const NodeTree& tree, PlanCanvas
   const int32_t n = level.level_point_count;
   const size_t slot = static_cast<size_t>(d.display_colour_index);
   picture.set_pen_width(12);
-  PercentYield yield;
+  util::PacedYield yield;
   for (int32_t i = 1; i <= n; ++i) {
     const auto& pos = level.level_point_positions[static_cast<size_t>(i)];
     double x = pos[cx], y = pos[cy];
@@ -109,7 +92,7 @@ void draw_level_values(int32_t coordinate_mode, const NodeTree& tree, PlanCanvas
                                                   d.display_range_max, value);
       if (value > -9990) picture.dot(x, y, colour);
     }
-    yield.step(i, n);
+    yield();
   }
   picture.set_pen_width(2);
   if (d.display_survey_type != db::SurveyType::Rip || d.selected_reading_sense != 0) return;
@@ -121,14 +104,14 @@ void draw_level_values(int32_t coordinate_mode, const NodeTree& tree, PlanCanvas
     const double l = (scale + 1) * level.level_mean_dipole * at.view.x_scale;
     return component < 0 ? -l : l;
   };
-  PercentYield vector_yield;
+  util::PacedYield vector_yield;
   for (int32_t i = 1; i <= n; ++i) {
     const auto& pos = level.level_point_positions[static_cast<size_t>(i)];
     const auto& v = level.level_point_values[static_cast<size_t>(i)];
     double x = pos[cx], y = pos[cy];
     if (at.place(x, y) && v[14] > 0 && v[16] > 0)
       picture.line(x, y, x + length(v[15]), y - length(v[17]), colour_black);
-    vector_yield.step(i, n);
+    vector_yield();
   }
 }
 
@@ -138,7 +121,7 @@ void draw_elevations(PlanCanvas& picture, const Placer& at) {
   picture.set_pen_width(static_cast<int>(util::round_half_even(view::view_state().dot_size)));
   auto layer = [&](const ElectrodeTable& entries, int32_t count,
                    const std::vector<int32_t>& index) {
-    PercentYield yield;
+    util::PacedYield yield;
     for (int32_t k = 1; k <= count; ++k) {
       const auto& e = entries[static_cast<size_t>(index[static_cast<size_t>(k)])];
       double x = e[1], y = e[2], z = e[3];
@@ -152,7 +135,7 @@ void draw_elevations(PlanCanvas& picture, const Placer& at) {
         }
         picture.dot(x, y, colour);
       }
-      yield.step(k, count);
+      yield();
     }
   };
   layer(data.c_electrodes, data.c_position_count, data.c_position_index);
@@ -161,13 +144,13 @@ void draw_elevations(PlanCanvas& picture, const Placer& at) {
 
 void draw_electrodes(const ElectrodeTable& entries, int32_t count, const std::string& nodes,
                      int32_t colour, PlanCanvas& picture, const Placer& at) {
-  PercentYield yield;
+  util::PacedYield yield;
   for (int32_t k = 1; k <= count; ++k) {
     const auto& e = entries[static_cast<size_t>(k)];
     double x = e[1], y = e[2];
     if (node_in_list(nodes, static_cast<int32_t>(e[0])) && at.place(x, y))
       picture.dot(x, y, colour);
-    yield.step(k, count);
+    yield();
   }
 }
 
@@ -181,7 +164,7 @@ void draw_displayed_readings(int32_t coordinate_mode, PlanCanvas& picture, const
     const bool current_electrode = k < 2;
     picture.set_pen_width(current_electrode ? 5 : 4);
     float last_plot_point = -1e32f;
-    PercentYield yield;
+    util::PacedYield yield;
     const int32_t n = d.display_reading_count;
     for (int32_t i = 1; i <= n && i < static_cast<int32_t>(d.display_readings.size()); ++i) {
       const db::ReadingRecord& r = d.display_readings[static_cast<size_t>(i)];
@@ -196,7 +179,7 @@ void draw_displayed_readings(int32_t coordinate_mode, PlanCanvas& picture, const
         last_plot_point = plot_point;
         if (inside) picture.dot(x, y, current_electrode ? colour_red : colour_green);
       }
-      yield.step(i, n);
+      yield();
     }
   }
 }
@@ -237,7 +220,7 @@ void display_site_map(int32_t coordinate_mode, const NodeTree& tree, PlanCanvas&
       const float threshold = prefs_threshold > 0 ? prefs_threshold : 0.0025f;
       picture.set_pen_width(4);
       if (options.hide_plot_points == 0) {
-        PercentYield yield;
+        util::PacedYield yield;
         for (int32_t i = 1; i <= data.plot_point_count; ++i) {
           const auto& p = data.plot_points[static_cast<size_t>(i)];
           double x = p[1], y = p[2];
@@ -250,7 +233,7 @@ void display_site_map(int32_t coordinate_mode, const NodeTree& tree, PlanCanvas&
             }
             picture.dot(x, y, colour_black);
           }
-          yield.step(i, data.plot_point_count);
+          yield();
         }
       }
       if ((options.show_all_links == 1 || options.show_links == 1) && d.current_node > 0 && !tem)

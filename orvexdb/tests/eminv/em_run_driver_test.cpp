@@ -87,8 +87,11 @@ class EmRunDriverTest : public EmRecordsTest {
       ++yields_;
       if (on_yield_) on_yield_();
     });
+    // The panel's buttons are pressed from inside a yield: every paced pass yields.
+    util::set_paced_yield_interval(std::chrono::milliseconds(0));
   }
   void TearDown() override {
+    util::set_paced_yield_interval(util::kDefaultYieldInterval);
     util::install_event_pump(previous_pump_);
     kestrine::prompt::install_prompt(previous_prompt_);
     em::install_emlayer(previous_library_);

@@ -51,8 +51,11 @@ class ReadingSelectionTest : public db::testing::SurveyDbTest {
     dbmaint::reset_location_state();
     choices.mx_start = 15;
     choices.mx_end = 25;
+    // Every paced pass of the selection yields, so that a test sees each one.
+    util::set_paced_yield_interval(std::chrono::milliseconds(0));
   }
   void TearDown() override {
+    util::reset_event_pump();
     reset_output_window_state();
     reset_error_definitions();
     util::reset_program_preferences();

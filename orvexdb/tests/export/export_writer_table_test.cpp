@@ -10,6 +10,7 @@
 #include "export/output_numbers.h"
 #include "export/output_progress.h"
 #include "export/output_writer_table.h"
+#include "util/runtime/event_pump.h"
 #include "desktop/file_requests.h"
 #include "paths/path_names.h"
 #include "progress/recording_progress.h"
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -135,8 +137,11 @@ class OutputWriters : public util::testing::UtilTest {
     UtilTest::SetUp();
     previous_progress_ = kestrine::progress::install_progress(progress_);
     listing_script = {};
+    // The bar moves at every paced pass, so that a test sees each move.
+    util::set_paced_yield_interval(std::chrono::milliseconds(0));
   }
   void TearDown() override {
+    util::reset_event_pump();
     kestrine::progress::install_progress(previous_progress_);
     UtilTest::TearDown();
   }
@@ -221,6 +226,14 @@ TEST_F(OutputWriters, AWriterRunsEndToEndWithProgress) {
   ASSERT_FALSE(progress_->records().empty());
   EXPECT_EQ(progress_->records().front().kind, kestrine::progress::ProgressRecord::Kind::Busy);
   EXPECT_TRUE(progress_->records().front().flag);
+}
+
+TEST_F(OutputWriters, TheBarMovesOnTheClockAndAtTheLastReading) {
+  // Readings written well within one interval: the bar moves at the first and the last.
+  util::set_paced_yield_interval(std::chrono::hours(1));
+  ASSERT_EQ(run(kListingCode), OutputStatus::Written);
+  EXPECT_EQ(kestrine::testing::file_bytes(dir_ / "Line_1200.5N.lst"), kListing);
+  EXPECT_EQ(progress_->fractions(), (std::vector<double>{1.0 / 3, 1.0}));
 }
 
 TEST_F(OutputWriters, NumbersKeepThePointUnderACommaLocale) {

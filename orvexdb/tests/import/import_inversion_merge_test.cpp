@@ -15,6 +15,12 @@ class InversionMergeTest : public ReadingStoreTest {
   void SetUp() override {
     ReadingStoreTest::SetUp();
     node_ = add_node("Dipole-Dipole Data");
+    // Every paced pass of the walk yields, so that a test sees each one.
+    util::set_paced_yield_interval(std::chrono::milliseconds(0));
+  }
+  void TearDown() override {
+    util::reset_event_pump();
+    ReadingStoreTest::TearDown();
   }
   // A stored reading of line 100N at x0 with the values given; returns its ReadingID.
   int32_t stored(double x0, std::vector<std::pair<const char*, Value>> values = {},

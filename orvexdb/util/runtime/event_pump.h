@@ -28,6 +28,10 @@ std::chrono::steady_clock::duration paced_yield_interval();
 class PacedYield {
  public:
   PacedYield() : pacer_(paced_yield_interval()) {}
+  // A loop run inside another loop that yields already: its first pass is due only once
+  // the interval has passed, so that a short inner loop adds no pass of its own.
+  struct AfterInterval {};
+  explicit PacedYield(AfterInterval) : PacedYield() { pacer_.due(); }
   void operator()() {
     if (pacer_.due()) yield_to_events();
   }

@@ -103,9 +103,10 @@ class Davo2zObservations {
   // change the records.
   void gather() {
     if (!note_locations_) {
-      each_group([this](int32_t first, int32_t end, const OutputReadingRecord& opening) {
+      util::PacedYield yield;
+      each_group([this, &yield](int32_t first, int32_t end, const OutputReadingRecord& opening) {
         make_bodies(first, end, opening);
-        util::yield_to_events();
+        yield();
       });
       return;
     }

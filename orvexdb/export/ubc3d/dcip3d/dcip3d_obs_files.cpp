@@ -146,7 +146,7 @@ class Dcip3dObsRun {
     while (true) {
       numres = 0;
       numip = 0;
-      util::yield_to_events();
+      yield_();
       if (i > count) return;
       const OutputReadingRecord& first = output_record(selection_, i);
       if (first.UseReading == 0) {
@@ -160,7 +160,7 @@ class Dcip3dObsRun {
       count_record(first, numres, numip);
       int32_t j = i + 1;
       for (; j <= count; ++j) {
-        util::yield_to_events();
+        yield_();
         const OutputReadingRecord& r = output_record(selection_, j);
         if (!same_transmitter(r, first)) break;
         if (r.UseReading != 0) count_record(r, numres, numip);
@@ -253,7 +253,7 @@ class Dcip3dObsRun {
     move_xy(c2);
     move_z(c1);
     move_z(c2);
-    util::yield_to_events();
+    yield_();
     const bool ip_wanted = numip > 0 && !resistivity_only_;
     if (numres <= 0 && !ip_wanted) return;
     if (!c1.buried && !c2.buried) {
@@ -377,6 +377,8 @@ class Dcip3dObsRun {
   Dcip3dRunFiles files_;
   OutputElevationList tx_electrodes_, rx_electrodes_;
   OutputProgress progress_;
+  // The walk lets window messages run on a clock, not for every record.
+  util::PacedYield yield_;
   std::optional<InversionLocationRows> locations_;
 };
 

@@ -115,6 +115,7 @@ void read_elrec_file(ReaderCall& call) {
       }
     }
     if (call.action != kImport) add_to_listing(kListingHeading);
+    util::PacedYield yield;
     while (!at_end(*call.file) && call.status == 0) {
       dump_reader_state().import_skip_reading = false;
       db::current_reading().UseReading = -1;
@@ -126,7 +127,7 @@ void read_elrec_file(ReaderCall& call) {
       ++call.reading_counter;
       show_reading_count(call.reading_counter);
       ++call.line_counter;
-      util::yield_to_events();
+      yield();
       if (stored(call))
         store_data_record(call.owner, db::current_survey_file_id(), code, -1, -1, 0, 0, 0,
                           db::current_reading(), call.status);

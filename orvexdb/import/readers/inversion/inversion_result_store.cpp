@@ -278,6 +278,7 @@ void store_inversion_results(const InversionResult& result, ReaderCall& call) {
   kestrine::dao::BulkWrite scope(db::survey_database().database);
   int32_t stored = 0;
   int32_t d = 0;
+  util::PacedYield yield;
   for (const InversionResultDatum& datum : result.data) {
     ++d;
     prepare_inversion_reading(datum, result.header, call);
@@ -288,7 +289,7 @@ void store_inversion_results(const InversionResult& result, ReaderCall& call) {
                       call.file_index, db::current_reading(), status);
     if (status == 0) ++stored;
     import_window_state().count_box = std::to_string(d);
-    util::yield_to_events();
+    yield();
   }
   scope.Commit();
   // A merge tells how many data found their reading, so that the run does not report

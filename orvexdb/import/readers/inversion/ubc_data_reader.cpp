@@ -265,7 +265,7 @@ class UbcFileReader {
       } else {
         ++call_.reading_counter;
       }
-      util::yield_to_events();
+      yield_();
       import_window_state().count_box = std::to_string(call_.reading_counter);
     }
   }
@@ -317,6 +317,8 @@ class UbcFileReader {
   int32_t blocks_ = 0;
   int32_t data_ = 0;
   int32_t failed_ = 0;
+  // The file's data let window messages run on a clock, not for every datum.
+  util::PacedYield yield_;
 };
 
 }  // namespace
