@@ -34,6 +34,7 @@
 //   --benchmark_filter='-/300000'
 #include "bench/support/allocation_peak.h"
 #include "bench/support/bench_program.h"
+#include "bench/support/offscreen_benchmark_main.h"
 #include "bench/support/stored_rows.h"
 #include "bench/support/synthetic_instrument_files.h"
 
@@ -380,13 +381,4 @@ BENCHMARK_CAPTURE(BM_Display, PlotPointUpkeep_repeated, Case::PlotPointUpkeep, P
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  // The window is never shown; Qt draws it offscreen.
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return orvex::bench::offscreen_benchmark_main(argc, argv); }

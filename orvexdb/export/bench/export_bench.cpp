@@ -29,13 +29,13 @@
 #include "output_press.h"
 
 #include "bench/support/bench_program.h"
+#include "bench/support/offscreen_benchmark_main.h"
 #include "bench/support/stored_rows.h"
 #include "bench/support/written_files.h"
 #include "export/exchange/elrec_binary_files.h"
 
 #include "dao/database.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -360,13 +360,5 @@ const int registered = [] {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  // The window's progress bar is drawn offscreen.
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+// The window's progress bar is drawn offscreen.
+int main(int argc, char** argv) { return orvex::bench::offscreen_benchmark_main(argc, argv); }
