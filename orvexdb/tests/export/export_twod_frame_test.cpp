@@ -14,6 +14,7 @@
 #include "db/survey_recordsets.h"
 #include "dbmaint/optional_tables.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -268,6 +269,28 @@ TEST_F(TwoDFrameCrossholeTest, TheR2WriterTakesEveryLineInOnePass) {
 }
 
 // ---- The busy flag -----------------------------------------------------------------------
+
+TEST_F(TwoDFrameTest, TheLineWalkLetsTheWindowRunOnAClockNotForEveryRow) {
+  constexpr int kReadings = 40;
+  for (int i = 0; i < kReadings; ++i) reading(25.0 * i);
+  int yields = 0;
+  util::install_event_pump([&] { ++yields; });
+  // Every pass due: the walk yields at each row.
+  util::set_paced_yield_interval(std::chrono::milliseconds(0));
+  EXPECT_EQ(run(TwoDWriterKind::Davo2z, " Rx: 100N Tx: 100N"),
+            TwoDMessages{data_output_done_in(out_)});
+  EXPECT_GE(yields, kReadings);
+  // A line walked well within one interval: it yields as it starts, not at each row.
+  yields = 0;
+  util::set_paced_yield_interval(std::chrono::hours(1));
+  EXPECT_EQ(run(TwoDWriterKind::Davo2z, " Rx: 100N Tx: 100N"),
+            TwoDMessages{data_output_done_in(out_)});
+  EXPECT_GE(yields, 1);
+  EXPECT_LE(yields, 2);
+  util::reset_event_pump();
+  ASSERT_EQ(pairs.size(), 1u);
+  EXPECT_EQ(pairs[0].records, kReadings);
+}
 
 TEST_F(TwoDFrameTest, OutputDataPressedMidRunStartsNothing) {
   for (int i = 0; i < 5; ++i) reading(25.0 * i);
