@@ -34,10 +34,10 @@ function(kestrine_test_folder name folder)
   target_link_libraries(${name} PRIVATE ${ARGN} kestrine_test_support GTest::gtest)
   target_compile_definitions(${name} PRIVATE
     KESTRINE_TESTDATA_DIR="${KESTRINE_TESTDATA}")
-  # Test code is most of the compile time and gains little from -O2 and full debug
-  # information: -O1 and line tables (enough for a backtrace) about halve a heavy test
-  # file's compile. The code under test keeps the build type's flags.
-  target_compile_options(${name} PRIVATE "$<$<CONFIG:RelWithDebInfo,Release>:-O1;-g1>")
+  # Test code gains little from -O2 and full debug information: -Og and line tables
+  # (enough for a backtrace) compile a heavy test batch in a third of the time -O2 -g
+  # takes (-Og a third less than -O1). The code under test keeps the build type's flags.
+  target_compile_options(${name} PRIVATE "$<$<CONFIG:RelWithDebInfo,Release>:-Og;-g1>")
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   # Listed for test.sh, whose main pass runs each program once in one process.
   set_property(GLOBAL APPEND PROPERTY KESTRINE_TEST_PROGRAMS "$<TARGET_FILE:${name}>")
