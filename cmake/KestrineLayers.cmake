@@ -34,6 +34,11 @@ function(kestrine_layering_check name)
     target_link_libraries(${name}_layering PRIVATE ${_deps})
   endif()
   target_link_options(${name}_layering PRIVATE "-Wl,--no-undefined")
+  # The default linker, whose "undefined reference to" names the symbol a layer reached
+  # without declaring it (Layering.UndeclaredLayerFailsToLink reads that message).
+  if(KESTRINE_HAVE_LLD)
+    target_link_options(${name}_layering PRIVATE -fuse-ld=bfd)
+  endif()
   # Nothing uses these libraries; they sit apart from the real ones.
   set_target_properties(${name}_layering PROPERTIES
     LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/layering)
