@@ -35,8 +35,9 @@ function(kestrine_test_folder name folder)
   target_compile_definitions(${name} PRIVATE
     KESTRINE_TESTDATA_DIR="${KESTRINE_TESTDATA}")
   # Test code gains little from -O2 and full debug information: -Og and line tables
-  # (enough for a backtrace) compile a heavy test batch in a third of the time -O2 -g
-  # takes (-Og a third less than -O1). The code under test keeps the build type's flags.
+  # (enough for a backtrace) compile the test batches in about a third of the time of
+  # -O2 -g (a quarter less than -O1, with the same test run times). The code under test
+  # keeps the build type's flags.
   target_compile_options(${name} PRIVATE "$<$<CONFIG:RelWithDebInfo,Release>:-Og;-g1>")
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   # Listed for test.sh, whose main pass runs each program once in one process.
