@@ -1,6 +1,12 @@
-// `OutputFormatCode`: the formats of the output window, numbered as the items of its
-// format list. The number is also what the window stores and the inversion definition
-// file keeps, so the values never change.
+// `OutputFormatCode`: the number of an output format. Each writer's record carries its
+// own (output_writer_table.cpp lists the records, and the window's format list is that
+// table in order, so the codes run 0, 1, 2, ... in table order). The number is also what
+// the window stores and the inversion definition file keeps, so a format's code never
+// changes, and a new format takes the next free one.
+//
+// The names below are the codes that other code must name (a check or a column that
+// holds for one format only, and the tests); a new format needs no name here: its
+// record writes its number, as `.code = OutputFormatCode{13}`.
 #pragma once
 
 #include <cstdint>
@@ -22,9 +28,6 @@ enum class OutputFormatCode : int32_t {
   E3dCsem = 11,
   AsegEsf = 12,
 };
-
-// The number of formats the window lists: codes run from 0 to one less.
-constexpr int32_t kOutputFormatCount = 13;
 
 constexpr int32_t code_number(OutputFormatCode code) { return static_cast<int32_t>(code); }
 

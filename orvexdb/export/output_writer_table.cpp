@@ -3,9 +3,11 @@
 #include <array>
 #include <cstddef>
 
-// Every writer, one line each, in `OutputFormatCode` order: X(the record that the
-// writer's own file defines as `extern const OutputWriter name{...};`). A new format is
-// its record in its writer's file and one line here.
+// Every writer, one line each: X(the record that the writer's own file defines as
+// `extern const OutputWriter name{...};`). A new format is its record in its writer's
+// file and one line here, at the end. The order is the window's format list, whose item
+// index is the code: line n holds the record whose code is n (the records' codes run
+// 0, 1, 2, ... with no gap), and a new record takes the next number as its code.
 #define ORVEX_OUTPUT_WRITERS(X) \
   X(geosoft_amira_writer)       \
   X(ubc_ip2d_writer)            \

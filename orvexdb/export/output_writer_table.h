@@ -12,7 +12,7 @@ namespace orvex::output {
 
 using OutputWriterTable = std::span<const OutputWriter* const>;
 
-// Every writer, in `OutputFormatCode` order.
+// Every writer, in the order of its code: the n-th record has code n.
 OutputWriterTable output_writers();
 
 // The record of a code; nullptr when no writer has it.

@@ -1075,7 +1075,10 @@ TEST_F(ExchangeTest, TheTableIsTheExchangePartOfTheRecords) {
   for (const OutputWriter* w : output_writers())
     if (w->exchange != nullptr) records.push_back(w);
   ASSERT_EQ(table.formats.size(), records.size());
-  EXPECT_EQ(records.size(), 7u);
+  // These formats are written by the exchange export.
+  for (const Code code : {Code::GeosoftAmira, Code::Zonge, Code::Gpx, Code::ElrecBinary,
+                          Code::AsegGdf, Code::E3dCsem, Code::AsegEsf})
+    EXPECT_NE(find_output_writer(code)->exchange, nullptr) << code_number(code);
   for (size_t i = 0; i < records.size(); ++i) {
     const ExchangeFormat& f = table.formats[i];
     const OutputWriter& w = *records[i];

@@ -28,16 +28,50 @@ using Code = OutputFormatCode;
 namespace fs = std::filesystem;
 constexpr const char* kOneLine = press_testing::kOneLine;
 
-TEST(OutputFormatRecords, TheFormatListHoldsTheThirteenFormatsByCode) {
-  std::vector<std::string> texts;
-  for (const FormatListItem& item : output_format_list()) {
-    EXPECT_EQ(code_number(item.code), static_cast<int32_t>(texts.size()));
-    texts.push_back(item.text);
+// The window's list is the table in order, every record reaching it under its own name,
+// and an item's index is its code, as the window's selection and stored choice need.
+TEST(OutputFormatRecords, TheFormatListIsTheTableWithCodesRunningFromZero) {
+  const OutputWriterTable writers = output_writers();
+  const std::vector<FormatListItem> items = output_format_list();
+  ASSERT_EQ(items.size(), writers.size());
+  for (size_t i = 0; i < items.size(); ++i) {
+    SCOPED_TRACE(items[i].text);
+    EXPECT_EQ(code_number(items[i].code), static_cast<int32_t>(i));
+    EXPECT_EQ(items[i].code, writers[i]->code);
+    EXPECT_EQ(items[i].text, writers[i]->name);
+    EXPECT_EQ(find_output_writer(items[i].code), writers[i]);
   }
-  EXPECT_EQ(texts, (std::vector<std::string>{"Geosoft/AMIRA", "UBC IP2D", "UBC IP3D",
-                                             "Brask Res2dInv", "Brask Res3dInv", "Zonge", "GPX",
-                                             "Ondrel R2 inversion", "ResistivityImager2D",
-                                             "Elrec binary", "ASEG GDF", "E3D CSEM ", "ASEG ESF"}));
+}
+
+// The codes the window stores and the inversion definition file keeps: each format
+// keeps its number and its list text, whatever formats are added.
+TEST(OutputFormatRecords, EachFormatKeepsItsStoredCodeAndText) {
+  const struct {
+    Code code;
+    int32_t number;
+    const char* text;
+  } kept[] = {
+      {Code::GeosoftAmira, 0, "Geosoft/AMIRA"},
+      {Code::UbcIp2d, 1, "UBC IP2D"},
+      {Code::UbcIp3d, 2, "UBC IP3D"},
+      {Code::Res2dinv, 3, "Brask Res2dInv"},
+      {Code::Res3dinv, 4, "Brask Res3dInv"},
+      {Code::Zonge, 5, "Zonge"},
+      {Code::Gpx, 6, "GPX"},
+      {Code::OndrelR2, 7, "Ondrel R2 inversion"},
+      {Code::ResistivityImager2d, 8, "ResistivityImager2D"},
+      {Code::ElrecBinary, 9, "Elrec binary"},
+      {Code::AsegGdf, 10, "ASEG GDF"},
+      {Code::E3dCsem, 11, "E3D CSEM "},
+      {Code::AsegEsf, 12, "ASEG ESF"},
+  };
+  for (const auto& k : kept) {
+    SCOPED_TRACE(k.text);
+    EXPECT_EQ(code_number(k.code), k.number);
+    const OutputWriter* w = find_output_writer(k.code);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->name, k.text);
+  }
 }
 
 // ---- One message, then nothing -------------------------------------------------------
@@ -236,45 +270,32 @@ TEST_F(OutputDataTest, FlagValuesAndLineFlagsFollowTheirRules) {
 
 // ---- The writer, the inversion definitions and the audit row --------------------------
 
+// Every record of the table: a press runs its writer once (and, where the format has
+// them, the old routines when they are chosen), after writing the definitions.
 TEST_F(OutputDataTest, EachFormatRunsItsOneWriterAfterWritingTheDefinitions) {
-  struct Case {
-    Code code;
-    int32_t old_routines;
-    std::vector<std::string> calls;
-  };
   const std::string line = kOneLine;
-  const Case cases[] = {
-      {Code::GeosoftAmira, 0, {"Geosoft/AMIRA:" + line}},
-      {Code::UbcIp2d, 0, {"UBC IP2D:" + line}},
-      {Code::UbcIp3d, 0, {"UBC IP3D:" + line}},
-      {Code::UbcIp3d, 1, {"UBC IP3D (old routines):" + line}},
-      {Code::Res2dinv, 0, {"Brask Res2dInv:" + line}},
-      {Code::Res3dinv, 0, {"Brask Res3dInv:" + line}},
-      {Code::Res3dinv, 1, {"Brask Res3dInv (old routines):" + line}},
-      {Code::Zonge, 0, {"Zonge:" + line}},
-      {Code::Gpx, 0, {"GPX:" + line}},
-      {Code::OndrelR2, 0, {"Ondrel R2 inversion:" + line}},
-      {Code::ResistivityImager2d, 0, {"ResistivityImager2D:" + line}},
-      {Code::ElrecBinary, 0, {"Elrec binary:" + line}},
-      {Code::AsegGdf, 0, {"ASEG GDF:" + line}},
-      {Code::E3dCsem, 0, {"E3D CSEM :" + line}},
-      {Code::AsegEsf, 0, {"ASEG ESF:" + line}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(code_number(c.code));
-    ready(c.code);
-    window.controls.command.use_old_versions = c.old_routines;
-    ASSERT_EQ(press(), std::vector<std::string>{});
-    EXPECT_EQ(calls, c.calls);
-    // Once per export: the UBC 3-D writers write them after their mesh set-up (their
-    // doubles here write nothing).
-    EXPECT_EQ(saved_definitions, c.code == Code::UbcIp3d ? std::vector<std::string>{}
-                                                         : std::vector<std::string>{inp()});
-    EXPECT_EQ(audit_rows().back(),
-              std::make_pair(std::string("Output"),
-                             "Data output in " + window.controls.command.output_format.text() +
-                                 " format to: " + out_ + "/"));
+  for (const OutputWriter* w : output_writers()) {
+    for (const int32_t old_routines : {0, 1}) {
+      if (old_routines == 1 && !w->reads(OutputOption::OldRoutines)) continue;
+      SCOPED_TRACE(std::string(w->name) + (old_routines == 1 ? " (old routines)" : ""));
+      ready(w->code);
+      window.controls.command.use_old_versions = old_routines;
+      ASSERT_EQ(press(), std::vector<std::string>{});
+      EXPECT_EQ(calls, std::vector<std::string>{std::string(w->name) +
+                                                (old_routines == 1 ? " (old routines)" : "") + ":" +
+                                                line});
+      // Once per export: the UBC 3-D writers write them after their mesh set-up (their
+      // doubles here write nothing).
+      EXPECT_EQ(saved_definitions, w->code == Code::UbcIp3d ? std::vector<std::string>{}
+                                                            : std::vector<std::string>{inp()});
+      EXPECT_EQ(audit_rows().back(),
+                std::make_pair(std::string("Output"), "Data output in " + std::string(w->name) +
+                                                          " format to: " + out_ + "/"));
+    }
   }
+  // The formats that have old routines are these.
+  EXPECT_TRUE(find_output_writer(Code::UbcIp3d)->reads(OutputOption::OldRoutines));
+  EXPECT_TRUE(find_output_writer(Code::Res3dinv)->reads(OutputOption::OldRoutines));
 }
 
 TEST_F(OutputDataTest, RefusalsAfterTheDefinitionsKeepTheFileAndWriteNoAuditRow) {

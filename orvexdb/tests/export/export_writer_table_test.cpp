@@ -174,12 +174,12 @@ const std::string kListing =
 
 TEST_F(OutputWriters, EveryTableHoldsUniqueOrderedCompleteRecords) {
   EXPECT_EQ(table_faults(kTestWriters), std::vector<std::string>{});
-  // The program's own table, and its codes are those of the window's format list.
+  // The program's own table, and its codes are the indexes of the window's format list:
+  // 0, 1, 2, ... in table order.
   EXPECT_EQ(table_faults(output_writers()), std::vector<std::string>{});
-  for (const OutputWriter* w : output_writers()) {
-    EXPECT_GE(code_number(w->code), 0);
-    EXPECT_LT(code_number(w->code), kOutputFormatCount);
-  }
+  int32_t index = 0;
+  for (const OutputWriter* w : output_writers())
+    EXPECT_EQ(code_number(w->code), index++) << w->name;
 
   // The check finds the faults it is there for.
   const OutputWriter unnamed{
