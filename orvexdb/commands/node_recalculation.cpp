@@ -62,8 +62,8 @@ double stored_geometric_factor(Recordset& rs, bool map) {
       g, !data_type.is_null() && data_type.as_long() == db::DataType::FrequencyDomain);
 }
 
-bool uses_map_positions(Recordset& rs, int16_t Index) {
-  if (Index == recalc_action::ResistivityMap) return true;
+bool uses_map_positions(Recordset& rs, int16_t action) {
+  if (action == recalc_action::ResistivityMap) return true;
   const Value type = rs.Fields("SurveyType").value();
   if (!type.is_null() && type.as_long() == db::SurveyType::Rip) return true;
   return db::field_value_or_null(rs.Fields("DownholeDataType").value()) > 0;
@@ -220,8 +220,8 @@ void handle_leaf(const SurveyTreeView& tree, int32_t leaf, int16_t action,
 
 }  // namespace
 
-int16_t decay_action_for(int16_t Index) {
-  switch (Index) {
+int16_t decay_action_for(int16_t action) {
+  switch (action) {
     case recalc_action::Mx:
       return kDecayRecalculate;
     case recalc_action::ScaleDecays:
@@ -230,9 +230,9 @@ int16_t decay_action_for(int16_t Index) {
       return kDecayClearAllEdits;
     case recalc_action::OverlapCorrection:
     case recalc_action::FitBaseLevel:
-      return Index;
+      return action;
     default:
-      return Index < 0 ? Index : kDecayRecalculate;
+      return action < 0 ? action : kDecayRecalculate;
   }
 }
 
@@ -244,14 +244,14 @@ bool stamp_node_revised(int32_t node_id) {
   return db.RecordsAffected() > 0;
 }
 
-void assign_node_values(const SurveyTreeView& tree, int32_t inode, int16_t Index,
-                        std::string_view SQLQ_recalc, NodeWalk walk) {
+void recalculate_node_readings(const SurveyTreeView& tree, int32_t inode, int16_t action,
+                               std::string_view reading_condition, NodeWalk walk) {
   db::SurveyDatabase& survey = db::survey_database();
   kestrine::dao::Database& db = survey.database;
   std::optional<kestrine::dao::Transaction> transaction(std::in_place, db);
   try {
     walk_tree_leaves(tree, inode, walk,
-                     [&](int32_t leaf) { handle_leaf(tree, leaf, Index, SQLQ_recalc); });
+                     [&](int32_t leaf) { handle_leaf(tree, leaf, action, reading_condition); });
     transaction->commit();
   } catch (...) {
     transaction.reset();

@@ -38,15 +38,16 @@ inline constexpr int16_t FitBaseLevel = 22;
 }  // namespace recalc_action
 
 // Handles every leaf at or under tree node `inode` (checked children only, unless
-// `walk` says all) with action `Index`; SQLQ_recalc, when not empty, narrows the
-// readings of each leaf. Every leaf handled gets a new Revised time. The whole call is
-// one transaction: a database error rolls every change of the call back and passes to
+// `walk` says all) with `action` (a recalc_action code); reading_condition, an SQL condition, when
+// not empty, narrows the readings of each leaf. Every leaf handled gets a new Revised time. The
+// whole call is one transaction: a database error rolls every change of the call back and passes to
 // the caller.
-void assign_node_values(const SurveyTreeView& tree, int32_t inode, int16_t Index,
-                        std::string_view SQLQ_recalc, NodeWalk walk = NodeWalk::CheckedChildren);
+void recalculate_node_readings(const SurveyTreeView& tree, int32_t inode, int16_t action,
+                               std::string_view reading_condition,
+                               NodeWalk walk = NodeWalk::CheckedChildren);
 
 // The decay-engine action that a recomputation code runs on each reading.
-int16_t decay_action_for(int16_t Index);
+int16_t decay_action_for(int16_t action);
 
 // The stored geometric factor K of the current row (so that the apparent resistivity is
 // |V / I / K|): G / 2π, or 2G / π² for frequency-domain data, from the map positions or
@@ -54,7 +55,7 @@ int16_t decay_action_for(int16_t Index);
 double stored_geometric_factor(kestrine::dao::Recordset& rs, bool map);
 // Whether the row's factor comes from its map positions: always for action 1, and for
 // RIP and downhole readings.
-bool uses_map_positions(kestrine::dao::Recordset& rs, int16_t Index);
+bool uses_map_positions(kestrine::dao::Recordset& rs, int16_t action);
 
 // Sets Revised of the node's [Survey Structure] row to the present time; false when
 // there is no such row.

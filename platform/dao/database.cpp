@@ -8,7 +8,7 @@
 #include <mutex>
 #include <system_error>
 
-#include "base/beside.h"
+#include "base/background_work.h"
 #include "base/file_access.h"
 #include "base/text.h"
 #include "dao/dao_error.h"
@@ -21,9 +21,9 @@ namespace kestrine::dao {
 
 using detail::Connection;
 using detail::DbCore;
-using detail::open_aside;
 using detail::open_connection;
-using detail::prepare_aside;
+using detail::open_side_connection;
+using detail::prepare_side_statement;
 using detail::set_up_engine;
 using detail::Statement;
 
@@ -52,8 +52,8 @@ std::vector<std::string> quick_check(const std::filesystem::path& path) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec))
     raise(err::FileNotFound, "Could not find file '" + path.string() + "'.");
-  Connection db = open_aside(path, SQLITE_OPEN_READONLY);
-  const Statement s = prepare_aside(db.get(), "PRAGMA quick_check(20)", path);
+  Connection db = open_side_connection(path, SQLITE_OPEN_READONLY);
+  const Statement s = prepare_side_statement(db.get(), "PRAGMA quick_check(20)", path);
   std::vector<std::string> problems;
   int rc;
   while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
@@ -145,10 +145,12 @@ std::vector<std::string> Database::CheckFile(const std::filesystem::path& path) 
 
 bool Database::ConnectionsRunOnThreads() { return sqlite3_threadsafe() != 0; }
 
-std::future<std::vector<std::string>> Database::CheckFileAside(const std::filesystem::path& path) {
+std::future<std::vector<std::string>> Database::CheckFileInBackground(
+    const std::filesystem::path& path) {
   set_up_engine();
   // An engine built without its locks has one thread: the check then runs when asked.
-  if (ConnectionsRunOnThreads()) return base::start_beside([path] { return quick_check(path); });
+  if (ConnectionsRunOnThreads())
+    return base::start_in_background([path] { return quick_check(path); });
   return std::async(std::launch::deferred, quick_check, path);
 }
 
@@ -174,7 +176,7 @@ namespace {
 // copy fails.
 void vacuum_into(sqlite3* db, const std::filesystem::path& source,
                  const std::filesystem::path& target) {
-  const Statement s = prepare_aside(db, "VACUUM INTO ?1", source);
+  const Statement s = prepare_side_statement(db, "VACUUM INTO ?1", source);
   const std::string t = target.string();
   sqlite3_bind_text(s.get(), 1, t.c_str(), -1, SQLITE_TRANSIENT);
   const int rc = sqlite3_step(s.get());
@@ -196,7 +198,7 @@ void Database::CompactDatabase(const std::filesystem::path& source,
   if (as_it_stands) {
     // A writable connection, though nothing is written through it: the engine keeps
     // the rows' own numbers in the copy only for a source it could write.
-    Connection db = open_aside(source, SQLITE_OPEN_READWRITE);
+    Connection db = open_side_connection(source, SQLITE_OPEN_READWRITE);
     vacuum_into(db.get(), source, target);
     return;
   }

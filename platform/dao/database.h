@@ -60,7 +60,8 @@ class Database {
   // work meanwhile: the thread touches nothing else of the layer. The future gives what
   // CheckFile gives, or throws what it throws; it waits for the check when dropped.
   // Without a thread to be had the check runs when its result is asked for.
-  static std::future<std::vector<std::string>> CheckFileAside(const std::filesystem::path& path);
+  static std::future<std::vector<std::string>> CheckFileInBackground(
+      const std::filesystem::path& path);
   // Whether connections may be used on threads of their own, one thread each (the engine
   // was built with its locks).
   static bool ConnectionsRunOnThreads();

@@ -6,12 +6,12 @@
 #include <exception>
 #include <mutex>
 
-#include "base/beside.h"
+#include "base/background_work.h"
 #include "base/file_access.h"
 #include "dao/dao_error.h"
 #include "dao/jet_functions.h"
 #include "dao/jet_tokens.h"
-#include "dao/rows_ahead.h"
+#include "dao/row_prefetch.h"
 
 namespace kestrine::dao::detail {
 
@@ -307,8 +307,8 @@ void DbCore::close() {
   }
   if (!unsaved) unsaved = lost_batch_;
   lost_batch_ = nullptr;
-  // The connections beside go first: this one's close is then the file's last.
-  rows_beside_.clear();
+  // The side connections go first: this one's close is then the file's last.
+  prefetches_.clear();
   commit_watch_.reset();
   forget_counters();
   transaction_changed();
@@ -912,20 +912,22 @@ bool DbCore::reads_as_committed() const {
          commit_mark_.serial == txn_serial_ && commit_mark_.count >= 0;
 }
 
-bool DbCore::reads_beside_as_own() {
+// Check 3 of the prefetch rule (dao/row_prefetch.h).
+bool DbCore::prefetch_reads_as_own() {
   if (!reads_as_committed()) return false;
   if (commit_watch_->count() == commit_mark_.count) return true;
   commit_mark_.count = -1;
   return false;
 }
 
-bool DbCore::may_read_beside() const {
+// Check 1 of the prefetch rule (dao/row_prefetch.h).
+bool DbCore::may_prefetch() const {
   return db_ && sqlite3_threadsafe() != 0 && journal_mode_ == "wal" && !read_only_ &&
          lock_.holds() && lock_.writes();
 }
 
 std::int64_t DbCore::count_commits() {
-  if (!may_read_beside()) return -1;
+  if (!may_prefetch()) return -1;
   if (!commit_watch_) {
     const char* file = sqlite3_db_filename(db_, "main");
     if (!file || !*file) return -1;
@@ -934,23 +936,23 @@ std::int64_t DbCore::count_commits() {
   return commit_watch_->count();
 }
 
-std::vector<std::unique_ptr<RowsBeside>>& DbCore::rows_beside() {
+std::vector<std::unique_ptr<RowPrefetch>>& DbCore::prefetches() {
   // Asked each time: the hold on the file may have changed since.
-  if (!may_read_beside()) {
-    rows_beside_.clear();
-    return rows_beside_;
+  if (!may_prefetch()) {
+    prefetches_.clear();
+    return prefetches_;
   }
-  if (rows_beside_.empty()) {
+  if (prefetches_.empty()) {
     // The engine's own name of the file, whatever folder the program is in by now.
     const char* file = sqlite3_db_filename(db_, "main");
     // A batch of rows costs more to fetch than most walks spend on it: a few are fetched
     // at once, leaving a thread of the machine to the walk.
-    const std::size_t at_once = std::max<std::size_t>(1, base::parts_at_once(4) - 1);
+    const std::size_t at_once = std::max<std::size_t>(1, base::parallel_parts(4) - 1);
     if (file && *file)
       for (std::size_t i = 0; i < at_once; ++i)
-        rows_beside_.push_back(std::make_unique<RowsBeside>(file, file_identity_));
+        prefetches_.push_back(std::make_unique<RowPrefetch>(file, file_identity_));
   }
-  return rows_beside_;
+  return prefetches_;
 }
 
 void DbCore::sync_peers() {

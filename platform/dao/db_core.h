@@ -20,7 +20,7 @@
 namespace kestrine::dao::detail {
 
 class CommitWatch;
-class RowsBeside;
+class RowPrefetch;
 
 struct ColumnInfo {
   std::string name;
@@ -230,24 +230,24 @@ class DbCore : public jet::SchemaLookup {
   // they wrote is there to read here.
   void sync_peers();
 
-  // The connections beside this one that fetch the next rows of a walk, a batch each at
-  // once (see RowsBeside), made when first asked for. None where no rows are read beside
+  // The side connections of this one that prefetch the next rows of a walk, a batch each at
+  // once (see RowPrefetch), made when first asked for. None where no rows are prefetched
   // this connection's: an engine built without its locks for threads, a connection without
   // the write-ahead journal (whose readers wait on each other) or one that does not hold
   // the file for writing, so that another program of ours could commit between what it
-  // reads and what a connection beside it reads.
-  std::vector<std::unique_ptr<RowsBeside>>& rows_beside();
+  // reads and what a side connection reads.
+  std::vector<std::unique_ptr<RowPrefetch>>& prefetches();
   // Those made so far.
-  std::vector<std::unique_ptr<RowsBeside>>& rows_beside_made() { return rows_beside_; }
+  std::vector<std::unique_ptr<RowPrefetch>>& prefetches_made() { return prefetches_; }
   // Inside a read transaction begun by begin_trans that has written nothing, begun after
   // the file came to be held for writing, with no commit to the file by any connection of
   // this program since it began, nor by any other seen since.
   bool reads_as_committed() const;
   // reads_as_committed, and no commit to the file since the transaction began by any
-  // other connection, of this program or another: what a connection beside this one has
+  // other connection, of this program or another: what a side connection of this one has
   // read since that began is what this one reads (see rows_ahead.h). Once a commit has
   // come, both are false for the rest of the transaction.
-  bool reads_beside_as_own();
+  bool prefetch_reads_as_own();
 
   // Next counter value of a table, reserved so that it is never handed out twice.
   std::int64_t reserve_counter(const TableInfo& t);
@@ -328,8 +328,8 @@ class DbCore : public jet::SchemaLookup {
   bool checkpoint_due_ = false;
   int savepoint_seq_ = 0;
   DatabaseLock lock_;
-  bool may_read_beside() const;
-  std::vector<std::unique_ptr<RowsBeside>> rows_beside_;
+  bool may_prefetch() const;
+  std::vector<std::unique_ptr<RowPrefetch>> prefetches_;
   // Counts the commits to the file by other connections; made when first needed.
   std::unique_ptr<CommitWatch> commit_watch_;
   // Its count just before the transaction of `serial` began (-1: not counted, or others
@@ -338,7 +338,7 @@ class DbCore : public jet::SchemaLookup {
     std::uint64_t serial = 0;
     std::int64_t count = -1;
   } commit_mark_;
-  // The count now, where rows may be read beside this connection; -1 otherwise.
+  // The count now, where rows may be prefetched for this connection; -1 otherwise.
   std::int64_t count_commits();
   FileIdentity file_identity_;  // of the file as the connection was opened
   // The program's commits to the file, and their count when txn_serial_ last changed.

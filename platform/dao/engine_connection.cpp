@@ -138,14 +138,14 @@ Connection open_connection(const std::filesystem::path& path, int flags) {
   return db;
 }
 
-Connection open_aside(const std::filesystem::path& path, int flags) {
+Connection open_side_connection(const std::filesystem::path& path, int flags) {
   Connection db = open_connection(path, flags);
   const int rc = sqlite3_exec(db.get(), "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) raise_engine_error(db.get(), rc, path);
   return db;
 }
 
-Statement prepare_aside(sqlite3* db, const char* sql, const std::filesystem::path& path) {
+Statement prepare_side_statement(sqlite3* db, const char* sql, const std::filesystem::path& path) {
   sqlite3_stmt* prepared = nullptr;
   const int rc = sqlite3_prepare_v2(db, sql, -1, &prepared, nullptr);
   Statement s(prepared, sqlite3_finalize);

@@ -39,10 +39,10 @@ bool journal_holds_nothing(const std::filesystem::path& path);
 
 // open_connection, with its temporary storage in memory as on every connection of the
 // layer.
-Connection open_aside(const std::filesystem::path& path, int flags);
+Connection open_side_connection(const std::filesystem::path& path, int flags);
 
 // The statement prepared on `db`; raises the engine's error for `path` where it cannot be.
-Statement prepare_aside(sqlite3* db, const char* sql, const std::filesystem::path& path);
+Statement prepare_side_statement(sqlite3* db, const char* sql, const std::filesystem::path& path);
 
 // Which file a name stands for: its device and node, both 0 where that cannot be told.
 struct FileIdentity {

@@ -8,16 +8,16 @@ struct LayerState {
   // The statement or recordset source being run, exactly as the caller wrote it;
   // error reports and the debug log show it.
   std::string current_sql;
-  // A dynaset's long walk forward inside a read transaction fetches its next rows beside
-  // it (see RowsBeside): from this many moves forward on, once at least `least` rows are
-  // left, in batches of this many rows.
-  struct WalkBeside {
+  // A dynaset's long walk forward inside a read transaction prefetches its next rows on
+  // side connections (see RowPrefetch): from this many moves forward on, once at least `least` rows
+  // are left, in batches of this many rows.
+  struct WalkPrefetch {
     long after = 256;
     long least = 2048;
     long batch = 1024;
-  } walk_beside;
-  // The rows walks took from batches fetched beside them (tests read it).
-  long long rows_taken_beside = 0;
+  } walk_prefetch;
+  // The rows walks took from prefetched batches (tests read it).
+  long long rows_taken_prefetched = 0;
 };
 
 LayerState& layer_state();

@@ -105,21 +105,21 @@ bool RecordsetImpl::fetch_wanted(long p) {
   if (!forward) {
     ahead.run = 0;
     ahead.retry = 0;
-    ahead.beside = false;
+    ahead.prefetched = false;
     ahead.drop();
     return fetch_keyed(p);
   }
   ++ahead.run;
   if (p == ahead.next && p < ahead.end) return take_ahead(p);
   ahead.drop();
-  if (take_beside(p)) {
-    ask_beside(ahead.end);
+  if (take_prefetched(p)) {
+    ask_prefetch(ahead.end);
     return take_ahead(p);
   }
   const bool fetched = ahead.run >= kAheadAfter && p >= ahead.retry && count() - p > 1
                            ? fetch_ahead(p)
                            : fetch_keyed(p);
-  if (fetched) ask_beside(std::max(ahead.end, p + 1));
+  if (fetched) ask_prefetch(std::max(ahead.end, p + 1));
   return fetched;
 }
 
@@ -191,23 +191,24 @@ bool RecordsetImpl::take_ahead(long p) {
   return true;
 }
 
-void RecordsetImpl::ask_beside(long from) {
-  const LayerState::WalkBeside& w = layer_state().walk_beside;
-  if (beside_refused || from >= count() || ahead.run < w.after ||
-      (!ahead.beside && count() - from < w.least))
+void RecordsetImpl::ask_prefetch(long from) {
+  const LayerState::WalkPrefetch& w = layer_state().walk_prefetch;
+  if (prefetch_refused || from >= count() || ahead.run < w.after ||
+      (!ahead.prefetched && count() - from < w.least))
     return;
   const DbCore::ReadStamp now = core->read_stamp();
+  // Part of check 3 of the prefetch rule (dao/row_prefetch.h), asked again once read.
   if (now.changes < 0 || !core->reads_as_committed()) return;
-  std::vector<std::unique_ptr<RowsBeside>>& beside = core->rows_beside();
-  if (beside.empty()) {
-    beside_refused = true;
+  std::vector<std::unique_ptr<RowPrefetch>>& prefetches = core->prefetches();
+  if (prefetches.empty()) {
+    prefetch_refused = true;
     return;
   }
   // The batches follow on from those asked for already.
   long next = from;
-  for (const auto& b : beside)
+  for (const auto& b : prefetches)
     if (b->busy() && b->asked().walk == this) next = std::max(next, b->end());
-  for (const auto& b : beside) {
+  for (const auto& b : prefetches) {
     if (next >= count()) return;
     if (b->busy()) {
       if (b->asked().walk == this) continue;
@@ -215,7 +216,7 @@ void RecordsetImpl::ask_beside(long from) {
       if (!b->done()) continue;
       b->discard();
     }
-    RowsBeside::Ask a;
+    RowPrefetch::Ask a;
     a.walk = this;
     a.table = quote_identifier(table->name);
     a.columns = ahead.columns;
@@ -230,44 +231,44 @@ void RecordsetImpl::ask_beside(long from) {
   }
 }
 
-bool RecordsetImpl::take_beside(long p) {
-  RowsBeside* at = nullptr;
+bool RecordsetImpl::take_prefetched(long p) {
+  RowPrefetch* at = nullptr;
   bool asked = false;
-  for (const auto& b : core->rows_beside())
+  for (const auto& b : core->prefetches())
     if (b->busy() && b->asked().walk == this) {
       asked = true;
       if (b->asked().first == p) at = b.get();
     }
   if (!asked) return false;
-  // The rows stand for the walk's from `p` only while it fetches the same fields of the
-  // same keys, nothing was written on this connection since they were asked for, and no
-  // other connection has committed since this one's transaction began (asked once they
-  // have been read).
+  // Check 4 of the prefetch rule (dao/row_prefetch.h). The rows stand for the walk's from `p` only
+  // while it fetches the same fields of the same keys, nothing was written on this connection since
+  // they were asked for, and no other connection has committed since this one's transaction began
+  // (asked once they have been read).
   if (at == nullptr || at->asked().serial != walk_serial || !core->unchanged(at->asked().stamp)) {
-    drop_beside();
+    drop_prefetch();
     return false;
   }
   if (!at->finish(ahead.rows)) {
-    drop_beside();
-    beside_refused = true;  // the walk's own connection fetches the rest
+    drop_prefetch();
+    prefetch_refused = true;  // the walk's own connection fetches the rest
     return false;
   }
-  if (!core->reads_beside_as_own()) {
-    drop_beside();
+  if (!core->prefetch_reads_as_own()) {
+    drop_prefetch();
     return false;
   }
-  const RowsBeside::Ask& a = at->asked();
-  layer_state().rows_taken_beside += static_cast<long long>(a.keys.size());
+  const RowPrefetch::Ask& a = at->asked();
+  layer_state().rows_taken_prefetched += static_cast<long long>(a.keys.size());
   ahead.stamp = a.stamp;
   ahead.first = ahead.next = p;
   ahead.end = at->end();
-  ahead.beside = true;
+  ahead.prefetched = true;
   return true;
 }
 
-void RecordsetImpl::drop_beside() {
+void RecordsetImpl::drop_prefetch() {
   if (!core) return;
-  for (const auto& b : core->rows_beside_made())
+  for (const auto& b : core->prefetches_made())
     if (b->busy() && b->asked().walk == this) b->discard();
 }
 
@@ -1094,7 +1095,7 @@ void Recordset::Close() {
   impl_->open = false;
   impl_->abandon_edit();
   impl_->end_forward();
-  impl_->drop_beside();  // before the core goes: another recordset may come to its address
+  impl_->drop_prefetch();  // before the core goes: another recordset may come to its address
   auto core = std::move(impl_->core);
   impl_->keys.clear();
   impl_->rows.clear();

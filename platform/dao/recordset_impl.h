@@ -9,7 +9,7 @@
 
 #include "dao/db_core.h"
 #include "dao/recordset.h"
-#include "dao/rows_ahead.h"
+#include "dao/row_prefetch.h"
 
 namespace kestrine::dao::detail {
 
@@ -28,7 +28,7 @@ class RecordsetImpl {
  public:
   ~RecordsetImpl() {
     end_forward();
-    drop_beside();
+    drop_prefetch();
   }
   std::shared_ptr<DbCore> core;
   bool open = true;
@@ -71,17 +71,17 @@ class RecordsetImpl {
   // read in about the order they are stored, or in a few such orders). They are what keyed
   // fetches would return while the stamp they were fetched under holds; a move to any
   // other row, a write, the transaction's end or a change of the fields fetched lets
-  // them go, and moves fetch by key again. A long walk has its next batch fetched beside
-  // it while it takes one (see ask_beside).
+  // them go, and moves fetch by key again. A long walk has its next batch prefetched on
+  // a side connection while it takes one (see ask_prefetch).
   struct Ahead {
     RowBatch rows;
     long first = 0, next = 0, end = 0;  // positions: the first row held, the next, the end
     DbCore::ReadStamp stamp;
-    long fetched = -2;    // position of the last row fetched, and
-    long run = 0;         // the forward moves in a row since the stamp last changed
-    long retry = 0;       // no rows ahead before this position: the last keys lay too far apart
-    bool beside = false;  // the walk has taken rows fetched beside it since `run` began
-    std::string columns;  // fetch_fields' columns as fetch_sql lists them
+    long fetched = -2;        // position of the last row fetched, and
+    long run = 0;             // the forward moves in a row since the stamp last changed
+    long retry = 0;           // no rows ahead before this position: the last keys lay too far apart
+    bool prefetched = false;  // the walk has taken prefetched rows since `run` began
+    std::string columns;      // fetch_fields' columns as fetch_sql lists them
     std::string sql;
     sqlite3_stmt* stmt = nullptr;
     std::uint64_t generation = 0;
@@ -89,19 +89,19 @@ class RecordsetImpl {
   } ahead;
   // The types of fetch_fields, as the statements of rows ahead read them.
   FetchedFields ahead_fields;
-  // Counts the changes to the keys and to the fields fetched: a batch asked for beside
-  // the walk is for the keys and fields of its count.
+  // Counts the changes to the keys and to the fields fetched: a batch asked for on a side
+  // connection the walk is for the keys and fields of its count.
   std::uint64_t walk_serial = 0;
-  // No more batches beside: one failed.
-  bool beside_refused = false;
-  // Asks for the batch after the rows up to `from` beside the walk, where it is long
-  // enough and may be (see DbCore::rows_beside).
-  void ask_beside(long from);
-  // The batch fetched beside the walk for the rows from `p` into `ahead`: false where
+  // No more prefetched batches: one failed.
+  bool prefetch_refused = false;
+  // Asks for the batch after the rows up to `from` on a side connection, where it is long
+  // enough and may be (see DbCore::prefetches).
+  void ask_prefetch(long from);
+  // The batch prefetched for the rows from `p` into `ahead`: false where
   // there is none, or it no longer holds the rows as this connection would read them.
-  bool take_beside(long p);
-  // Lets go of a batch asked for beside this walk.
-  void drop_beside();
+  bool take_prefetched(long p);
+  // Lets go of a batch prefetched for this walk.
+  void drop_prefetch();
   bool fetch_ahead(long p);
   bool fetch_keyed(long p);
   bool take_ahead(long p);

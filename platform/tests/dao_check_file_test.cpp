@@ -74,7 +74,7 @@ TEST(DaoCheckFile, ASoundFilePassesAndADamagedPageIsFoundWithoutAWrite) {
 
 // The check on a thread of its own answers as the check itself, finding or error, while
 // the file is compacted as it stands beside it; neither writes to it.
-TEST(DaoCheckFile, TheCheckAsideAnswersAsTheCheckWhileTheFileIsCompacted) {
+TEST(DaoCheckFile, TheBackgroundCheckAnswersAsTheCheckWhileTheFileIsCompacted) {
   kestrine::testing::ScratchFolder dir;
   const fs::path sound = dir / "sound.mdb";
   // Rows numbered from 21: a compaction that numbered them afresh would show.
@@ -100,7 +100,7 @@ TEST(DaoCheckFile, TheCheckAsideAnswersAsTheCheckWhileTheFileIsCompacted) {
     SCOPED_TRACE(c.name);
     std::error_code ec;
     const std::string before = fs::exists(c.file, ec) ? kestrine::testing::file_bytes(c.file) : "";
-    auto aside = Database::CheckFileAside(c.file);
+    auto background = Database::CheckFileInBackground(c.file);
     if (c.error != 0) {
       // The same error, in the same words.
       const auto said = [](const std::function<void()>& check) {
@@ -111,16 +111,16 @@ TEST(DaoCheckFile, TheCheckAsideAnswersAsTheCheckWhileTheFileIsCompacted) {
         }
         return std::string("no error");
       };
-      const std::string aside_said = said([&] { aside.get(); });
-      EXPECT_EQ(aside_said.rfind(std::to_string(c.error) + " ", 0), 0u) << aside_said;
-      EXPECT_EQ(aside_said, said([&] { Database::CheckFile(c.file); }));
+      const std::string background_said = said([&] { background.get(); });
+      EXPECT_EQ(background_said.rfind(std::to_string(c.error) + " ", 0), 0u) << background_said;
+      EXPECT_EQ(background_said, said([&] { Database::CheckFile(c.file); }));
       continue;
     }
     // A compaction of the file as it stands beside the running check: both read it,
     // neither waits.
     const fs::path compacted = dir / (c.file.stem().string() + ".compacted");
     if (c.file == sound) Database::CompactDatabase(c.file, compacted, true);
-    const std::vector<std::string> found = aside.get();
+    const std::vector<std::string> found = background.get();
     EXPECT_EQ(found, Database::CheckFile(c.file));
     EXPECT_EQ(found.empty(), c.file == sound);
     EXPECT_TRUE(kestrine::testing::file_bytes(c.file) == before);

@@ -211,7 +211,7 @@ TEST_F(DaoRowCaches, TheSchemaInsideATransactionFollowsItsChangesAndRollbacks) {
 }  // namespace
 
 // Inside a transaction a walk fetches the rows ahead of it in batches, on its own
-// connection or, with the file held for writing, on connections beside it. Whatever
+// connection or, with the file held for writing, prefetched on side connections. Whatever
 // happens between its moves (writes through a statement or another recordset, rollbacks,
 // the transaction's end, jumps back and ahead, rows deleted underneath, another walk),
 // each row it reaches reads as stored when it is reached, for both kinds of dynaset, and
@@ -371,11 +371,11 @@ TEST_F(DaoRowCaches, AWalkInsideATransactionReadsEachRowAsStoredWhenItIsReached)
          for (int i = 0; i < 60 && !o.IsEOF(); ++i, o.MoveNext()) row(o);
        }},
   };
-  for (const bool beside : {false, true}) {
-    if (beside) {
-      // Batches of a few rows, fetched beside a walk from its first moves on.
+  for (const bool prefetched : {false, true}) {
+    if (prefetched) {
+      // Batches of a few rows, prefetched for a walk from its first moves on.
       db_.Hold(kestrine::dao::DatabaseLock::for_writing(path_));
-      kestrine::dao::layer_state().walk_beside = {.after = 4, .least = 8, .batch = 16};
+      kestrine::dao::layer_state().walk_prefetch = {.after = 4, .least = 8, .batch = 16};
     }
     for (const Order& order : orders)
       for (RecordsetType type : {RecordsetType::ReadOnlyDynaset, RecordsetType::Dynaset}) {
@@ -388,15 +388,15 @@ TEST_F(DaoRowCaches, AWalkInsideATransactionReadsEachRowAsStoredWhenItIsReached)
                          order.name +
                          (by_index ? ", typed reads by index"
                                    : (typed ? ", typed reads" : ", value reads")) +
-                         (beside ? ", rows fetched beside" : ""));
+                         (prefetched ? ", rows prefetched" : ""));
             fill(order);
             Recordset rs = db_.OpenRecordset(source, type);
             db_.BeginTrans();
-            const long long taken = kestrine::dao::layer_state().rows_taken_beside;
+            const long long taken = kestrine::dao::layer_state().rows_taken_prefetched;
             row(rs);
             walk(rs, 50);  // well into the rows fetched ahead
-            // Only the file's writer has rows fetched beside its walks.
-            EXPECT_EQ(kestrine::dao::layer_state().rows_taken_beside > taken, beside);
+            // Only the file's writer has rows prefetched for its walks.
+            EXPECT_EQ(kestrine::dao::layer_state().rows_taken_prefetched > taken, prefetched);
             c.between(db_, rs);
             ASSERT_FALSE(rs.IsEOF());
             const Rows expected = rows(db_, "SELECT ID, K, V, T FROM [Walk] " + where + " AND S " +

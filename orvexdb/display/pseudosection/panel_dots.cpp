@@ -2,7 +2,7 @@
 
 #include "util/series_colours.h"
 
-#include "base/beside.h"
+#include "base/background_work.h"
 
 #include <QColor>
 #include <QPaintDevice>
@@ -168,7 +168,7 @@ void PanelDotCoverage::number_pixels(QSize size, const std::vector<PanelDot>& nu
       for (int x = 0; x < width; ++x) last[x] = line[x] & 0xFFFFFFu;
     }
   };
-  const size_t bands = std::min({kestrine::base::parts_at_once(4),
+  const size_t bands = std::min({kestrine::base::parallel_parts(4),
                                  numbered.size() / std::max<size_t>(1, least_dots_per_band_),
                                  static_cast<size_t>(std::max(0, height))});
   if (bands < 2) {
@@ -190,7 +190,7 @@ void PanelDotCoverage::number_pixels(QSize size, const std::vector<PanelDot>& nu
     if (b.x1 < b.x0) continue;
     for (int k = b.y0 / rows; k <= b.y1 / rows; ++k) dots[static_cast<size_t>(k)].push_back(d);
   }
-  kestrine::base::run_beside(bands, [&](size_t k) {
+  kestrine::base::run_in_parallel(bands, [&](size_t k) {
     const int y0 = static_cast<int>(k) * rows;
     draw_rows(y0, std::min(height, y0 + rows), dots[k]);
   });

@@ -1,6 +1,6 @@
 #include "display/readings/display_load.h"
 
-#include "base/beside.h"
+#include "base/background_work.h"
 #include "base/installed_slot.h"
 #include "db/db_helpers.h"
 #include "db/readings/current_reading_dataset.h"
@@ -316,7 +316,7 @@ std::vector<PassPart> read_in_parts(std::span<const std::int64_t> keys, const st
   kestrine::dao::Database& database = db::survey_database().database;
   const auto rows = static_cast<int64_t>(keys.size());
   const int64_t least = std::max<int32_t>(1, node_display_state().rows_per_load_part);
-  const auto parts = std::min<size_t>(kestrine::base::parts_at_once(8),
+  const auto parts = std::min<size_t>(kestrine::base::parallel_parts(8),
                                       static_cast<size_t>(std::max<int64_t>(0, rows / least)));
   if (parts < 2 || !kestrine::dao::Database::ConnectionsRunOnThreads() ||
       database.HoldsUncommittedWrites() || database.HoldsOwnTable("CurReading") ||
@@ -348,7 +348,7 @@ std::vector<PassPart> read_in_parts(std::span<const std::int64_t> keys, const st
   }
   std::vector<PassPart> read(parts);
   std::atomic<bool> stop = false;
-  kestrine::base::run_beside(parts, [&](size_t k) {
+  kestrine::base::run_in_parallel(parts, [&](size_t k) {
     read_pass_part(stretches[k], place, placed, made, false, stop, read[k]);
   });
   return read;

@@ -108,7 +108,8 @@ using Field = int32_t& (*)(Definitions&);
 // The option groups and lists whose handler stores the chosen index.
 constexpr std::pair<std::string_view, Field> kStoredChoices[] = {
     {"Option_method", +[](Definitions& d) -> int32_t& { return d.method; }},
-    {"Option_ubc_res_initial", +[](Definitions& d) -> int32_t& { return d.ubc_res_initial[0]; }},
+    {"Option_ubc_res_initial",
+     +[](Definitions& d) -> int32_t& { return d.ubc_res_initial_source[0]; }},
     {"Option_ubc_res_ref", +[](Definitions& d) -> int32_t& { return d.ubc_res_ref_option[0]; }},
     {"Option_ubc_chg_ini", +[](Definitions& d) -> int32_t& { return d.ubc_chg_ini_option[0]; }},
     {"Option_ubc_chg_ref", +[](Definitions& d) -> int32_t& { return d.ubc_chg_ref_option[0]; }},

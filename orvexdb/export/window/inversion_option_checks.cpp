@@ -168,11 +168,12 @@ bool check_ubc2d_mesh_options(const OutputWindow& window, const OutputWriter& wr
   decode(c.lateral_padding, state.lateral_padding_count, state.lateral_padding, "XPadding");
 
   UBC3DInversionDefinitions& models = state.ubc3d_definitions;
-  models.ubc_res_ini[1] = model_value(c.res_ini, 100);
+  models.ubc_res_initial_value[1] = model_value(c.res_ini, 100);
   models.ubc_res_ref[1] = model_value(c.res_ref, 100);
   models.ubc_chg_ini[1] = model_value(c.chg_ini, 1);
   models.ubc_chg_ref[1] = model_value(c.chg_ref, 1);
-  save_ubc2d_setting("ResModels", model_pair(models.ubc_res_ini[1], models.ubc_res_ref[1]));
+  save_ubc2d_setting("ResModels",
+                     model_pair(models.ubc_res_initial_value[1], models.ubc_res_ref[1]));
   save_ubc2d_setting("IPModels", model_pair(models.ubc_chg_ini[1], models.ubc_chg_ref[1]));
 
   if (writer.code == OutputFormatCode::UbcIp2d) {

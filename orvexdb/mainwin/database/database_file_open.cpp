@@ -305,7 +305,7 @@ void back_up_and_compact(const fs::path& name, const FileCopy& copy_file) {
   // outside the engine drops the engine's locks on it). The copies take their places
   // only once the check has found the file sound.
   std::future<std::vector<std::string>> check;
-  if (!journal_beside && alone) check = Database::CheckFileAside(database);
+  if (!journal_beside && alone) check = Database::CheckFileInBackground(database);
   try {
     if (alone) {
       Database::CompactDatabase(database, compacted, !journal_beside);

@@ -121,8 +121,8 @@ void menu_fix_c2(int32_t Index, const commands::NodeCommandServices& services,
     services.update_plot_points();
     if (state.tree == nullptr) throw std::logic_error("The survey tree is not available");
     // The fix reaches readings of every node, checked in the tree or not.
-    commands::assign_node_values(*state.tree, 1, commands::recalc_action::ResistivityLocal, "",
-                                 commands::NodeWalk::AllChildren);
+    commands::recalculate_node_readings(*state.tree, 1, commands::recalc_action::ResistivityLocal,
+                                        "", commands::NodeWalk::AllChildren);
   });
   if (!done) {
     commands::reopen_shared_recordsets();

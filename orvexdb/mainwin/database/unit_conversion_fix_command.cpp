@@ -118,8 +118,8 @@ void menu_fix_TxI(int32_t Index, const commands::NodeCommandServices& services) 
       if (Index == kZongeSem) return;
       if (state.tree == nullptr) throw std::logic_error("The survey tree is not available");
       // The selection reaches readings of every node, checked in the tree or not.
-      commands::assign_node_values(*state.tree, 1, commands::recalc_action::ResistivityLocal, sel,
-                                   commands::NodeWalk::AllChildren);
+      commands::recalculate_node_readings(*state.tree, 1, commands::recalc_action::ResistivityLocal,
+                                          sel, commands::NodeWalk::AllChildren);
     });
   }
   if (!done) commands::reopen_shared_recordsets();

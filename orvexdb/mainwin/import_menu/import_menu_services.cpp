@@ -27,7 +27,7 @@ void recalculate_whole_tree(int16_t action) {
   const commands::SurveyTreeView* tree = commands::node_commands_state().tree;
   if (tree == nullptr) throw std::logic_error("The survey tree is not available");
   // Node 1 is the tree's root: every node, checked or not.
-  commands::assign_node_values(*tree, 1, action, "", commands::NodeWalk::AllChildren);
+  commands::recalculate_node_readings(*tree, 1, action, "", commands::NodeWalk::AllChildren);
 }
 
 void show_node_again(int32_t node) {

@@ -67,7 +67,7 @@ void menu_dipole_summing(const commands::NodeCommandServices& services) {
     s.sum_count = 0;
     // Summed readings are filed under the node itself.
     import::import_state().import_rx_dipole.Line.clear();
-    commands::assign_node_values(*s.tree, node, commands::recalc_action::DipoleSumming, "");
+    commands::recalculate_node_readings(*s.tree, node, commands::recalc_action::DipoleSumming, "");
     db::append_audit_record("Readings Data Table", util::util_state().user_name, "Dipole summing");
     services.update_plot_points();
     services.update_node_data_counts();

@@ -288,7 +288,7 @@ void menu_modify_node(int32_t Index, const commands::NodeCommandServices& servic
                               kModifyItems[static_cast<size_t>(Index)].caption);
       services.update_plot_points();
       // Every node whose readings changed is recomputed, whatever its check box shows.
-      commands::assign_node_values(
+      commands::recalculate_node_readings(
           *tree, node, commands::recalc_action::ResistivityLocal, "",
           children ? commands::NodeWalk::AllChildren : commands::NodeWalk::CheckedChildren);
     });

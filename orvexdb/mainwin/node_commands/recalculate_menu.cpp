@@ -176,7 +176,7 @@ void menu_recalc_data(int32_t item, const commands::NodeCommandServices& service
   const int32_t node = display.current_node;
   try {
     kestrine::progress::BusyScope busy;
-    commands::assign_node_values(survey_tree(), node, entry.action, condition);
+    commands::recalculate_node_readings(survey_tree(), node, entry.action, condition);
   } catch (const std::exception& e) {
     // The engine has rolled its changes back: the readings are as they were.
     kestrine::errors::show_error("An error occurred while recalculating the data: ", e);

@@ -54,7 +54,7 @@ class NodeRecalculationTest : public NodeCommandsTest {
   }
   void run(int32_t node, int16_t code, std::string_view condition = "",
            commands::NodeWalk walk = commands::NodeWalk::CheckedChildren) {
-    commands::assign_node_values(tree, node, code, condition, walk);
+    commands::recalculate_node_readings(tree, node, code, condition, walk);
   }
   int32_t root = 0;
 };
@@ -116,7 +116,7 @@ TEST_F(NodeRecalculationTest, WalksTheTreeControlAndReportsEachLine) {
 
   auto progress = std::make_shared<kestrine::progress::RecordingProgress>();
   auto previous = kestrine::progress::install_progress(progress);
-  commands::assign_node_values(walked, top, action::ClearInversion, "");
+  commands::recalculate_node_readings(walked, top, action::ClearInversion, "");
   kestrine::progress::install_progress(previous);
   EXPECT_EQ(progress->texts(), (std::vector<std::string>{"Processing: A", "Processing: B"}));
 }

@@ -54,7 +54,7 @@ class Dcip3dExportFixture : public db::testing::SurveyDbTest {
     UBC3DInversionDefinitions& d = s.ubc3d_definitions;
     d.ubc_files = {"", "", "", "3dip.mesh", "", "NULL",        "",           "",
                    "", "", "", "",          "", "dcinv3d.con", "ipinv3d.mtx"};
-    d.ubc_res_ini[0] = d.ubc_res_ref[0] = d.ubc_sen_res = 100;
+    d.ubc_res_initial_value[0] = d.ubc_res_ref[0] = d.ubc_sen_res = 100;
     s.res_weights = s.chg_weights = {"4", "4", "2", "1"};
     s.res_weight_count = s.chg_weight_count = 4;
     view::view_state().display_data_type = 1;

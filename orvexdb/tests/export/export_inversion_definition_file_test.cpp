@@ -44,8 +44,8 @@ UBC3DInversionDefinitions full_definitions() {
   d.ubc_res_maxit = 22;
   d.ubc_res_mode = 2;
   d.ubc_res_chi = 1.25f;
-  d.ubc_res_initial[0] = 1;
-  d.ubc_res_ini[0] = 333.3f;
+  d.ubc_res_initial_source[0] = 1;
+  d.ubc_res_initial_value[0] = 333.3f;
   d.ubc_res_ref_option[0] = 1;
   d.ubc_res_ref[0] = 0.1f;
   d.ubc_res_length = 1;

@@ -197,7 +197,7 @@ TEST_F(OutputDataTest, TheTwoDimensionalGroupsStoreTheirValuesInTheCLocale) {
   EXPECT_EQ(setting("IPModels"), "-1.0000|-1.0000");
   EXPECT_EQ(setting("Version"), "2");
   EXPECT_EQ(state.cells_per_dipole, 2);
-  EXPECT_EQ(state.ubc3d_definitions.ubc_res_ini[1], 100.0f);
+  EXPECT_EQ(state.ubc3d_definitions.ubc_res_initial_value[1], 100.0f);
   EXPECT_EQ(state.ubc3d_definitions.ubc_res_ref[1], 250.5f);
 }
 

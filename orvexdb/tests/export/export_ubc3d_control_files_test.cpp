@@ -49,7 +49,7 @@ class ControlFilesTest : public util::testing::UtilTest {
     d.ubc_res_maxit = 15;
     d.ubc_res_mode = 2;
     d.ubc_res_chi = 1;
-    d.ubc_res_ini[0] = d.ubc_res_ref[0] = 100;
+    d.ubc_res_initial_value[0] = d.ubc_res_ref[0] = 100;
     d.ubc_res_length = 1;
     d.ubc_res_LE = d.ubc_res_LN = d.ubc_res_LZ = 10;
     d.ubc_res_bound = 1;

@@ -24,7 +24,7 @@ UBC3DInversionDefinitions load_test_definitions() {
     d.ubc_files[i] = "/runs/file" + std::to_string(i) + ".dat";
   d.ubc_res_chi = 1.5f;
   d.ubc_chg_chi = 1.5f;
-  d.ubc_res_ini[0] = 250;
+  d.ubc_res_initial_value[0] = 250;
   d.ubc_res_ref[0] = 250;
   d.ubc_chg_ini[0] = 0.5f;
   d.ubc_chg_ref[0] = 0.04f;
@@ -179,7 +179,7 @@ TEST(Ubc3dLoad, WhatIsLoadedUnloadsToTheSameValues) {
   UBC3DInversionDefinitions d;
   d.UBC_version = 2;
   d.ubc_res_chi = 2.5f;
-  d.ubc_res_ini[0] = 150;
+  d.ubc_res_initial_value[0] = 150;
   d.ubc_res_eps = 0.05f;
   d.ubc_res_maxit = 30;
   d.ubc_chg_chi = 0.75f;
@@ -189,7 +189,7 @@ TEST(Ubc3dLoad, WhatIsLoadedUnloadsToTheSameValues) {
   UBC3DInversionDefinitions back = d;
   unload_ubc_dcip3d(0, panel, back);
   EXPECT_EQ(back.ubc_res_chi, 2.5f);
-  EXPECT_EQ(back.ubc_res_ini[0], 150.0f);
+  EXPECT_EQ(back.ubc_res_initial_value[0], 150.0f);
   EXPECT_EQ(back.ubc_res_eps, 0.05f);
   EXPECT_EQ(back.ubc_res_maxit, 30);
   EXPECT_EQ(back.ubc_chg_chi, 0.75f);

@@ -82,8 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
                          [](const Defs& d) { return d.ubc_chg_ref[0]; }, 1},
         UnloadNumberCase{"Text_ubc_chg_ini(0)", "0.02",
                          [](const Defs& d) { return d.ubc_chg_ini[0]; }, single_of(0.02)},
-        UnloadNumberCase{"Text_ubc_res_ini(0)", "", [](const Defs& d) { return d.ubc_res_ini[0]; },
-                         100},
+        UnloadNumberCase{"Text_ubc_res_ini(0)", "",
+                         [](const Defs& d) { return d.ubc_res_initial_value[0]; }, 100},
         UnloadNumberCase{"Text_ubc_res_ref(0)", "250",
                          [](const Defs& d) { return d.ubc_res_ref[0]; }, 250},
         UnloadNumberCase{"Text_ubc_res_max", "0", [](const Defs& d) { return d.ubc_res_max; },
@@ -148,10 +148,10 @@ Defs earlier_definitions(int32_t version) {
   d.ubc_res_maxit = d.ubc_res_mode = d.ubc_res_length = d.ubc_res_alpha_method = 7;
   d.ubc_res_wavelet_option = d.ubc_res_wavelet = d.ubc_res_tol = d.ubc_res_weight = 7;
   d.ubc_res_idisk = d.ubc_res_active_cell_option = d.ubc_res_nvectors = d.ubc_res_bound = 7;
-  d.ubc_res_initial = d.ubc_res_ref_option = {7, 7};
+  d.ubc_res_initial_source = d.ubc_res_ref_option = {7, 7};
   d.ubc_res_chi = d.ubc_res_LE = d.ubc_res_LN = d.ubc_res_LZ = d.ubc_res_alphas = 7;
   d.ubc_res_eps = d.ubc_res_forward_tol = 7;
-  d.ubc_res_ini = d.ubc_res_ref = {7, 7};
+  d.ubc_res_initial_value = d.ubc_res_ref = {7, 7};
   d.ubc_res_min = d.ubc_res_max = 7;
   d.ubc_res_active_cell = d.ubc_res_bounds_file = "earlier";
   d.ubc_sen_res_option = d.ubc_sen_wavelet_option = d.ubc_sen_wavelet = d.ubc_sen_tol = 7;
@@ -224,7 +224,7 @@ void expect_version_fields_read(int32_t version, const UnloadVersionFields& f,
 void expect_resistivity_read(Defs& d) {
   expect_files_read(d, {0, 3, 5, 7, 9, 11});
   d.ubc_res_maxit = d.ubc_res_tol = 3;
-  d.ubc_res_chi = d.ubc_res_ini[0] = d.ubc_res_ref[0] = 3;
+  d.ubc_res_chi = d.ubc_res_initial_value[0] = d.ubc_res_ref[0] = 3;
   d.ubc_res_LE = d.ubc_res_LN = d.ubc_res_LZ = d.ubc_res_alphas = d.ubc_res_eps = 3;
   expect_version_fields_read(d.UBC_version,
                              {d.ubc_res_forward_tol, d.ubc_res_nvectors, d.ubc_res_bound,

@@ -302,7 +302,7 @@ TEST_F(Ubc3dPanelTest, TheWindowLoadShowsTheStoredDefinitionsOnReopening) {
     first.ubc3d_panel.state.select_option("Option_method", 1);
     first.ubc3d_panel.state.set_check("Option_ubc_chg_idisk", true);
     first.ubc3d_panel.state.set_list_index("Combo_ubc_chg_mode", 2);
-    stored().ubc_res_ini[0] = 250;
+    stored().ubc_res_initial_value[0] = 250;
   }
   OutputWindow again;
   again.load(tree, nullptr);

@@ -37,7 +37,7 @@ class TwoDFileExportTest : public TwoDExportTest {
     std::filesystem::create_directories(out_);
     window_mesh_defaults();
     UBC3DInversionDefinitions& d = output_window_state().ubc3d_definitions;
-    d.ubc_res_ini[1] = d.ubc_res_ref[1] = 100;
+    d.ubc_res_initial_value[1] = d.ubc_res_ref[1] = 100;
     d.ubc_chg_ini[1] = d.ubc_chg_ref[1] = 1;
     output_options().ubc2d_version = 1;
     // The section grid record: each file written holds its title and grid file.

@@ -312,7 +312,7 @@ TEST_F(DipoleSummingTest, SumsCarryNothingOfAnotherReading) {
 TEST_F(DipoleSummingTest, EngineSumsEachCountWithoutSummingSums) {
   four_adjacent();
   commands::node_commands_state().summing_dipole_counts = {2, 3};
-  commands::assign_node_values(tree, line, commands::recalc_action::DipoleSumming, "");
+  commands::recalculate_node_readings(tree, line, commands::recalc_action::DipoleSumming, "");
   EXPECT_EQ(sums("Summed Dipoles 2").size(), 3u);
   EXPECT_EQ(sums("Summed Dipoles 3").size(), 2u);
   EXPECT_EQ(commands::node_commands_state().sum_count, 5);

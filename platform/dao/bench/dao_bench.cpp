@@ -517,23 +517,23 @@ void BM_ReadOnlyDynasetReadTenFieldsByReferenceInTransaction(benchmark::State& s
 BENCHMARK(BM_ReadOnlyDynasetReadTenFieldsByReferenceInTransaction)->Unit(benchmark::kMillisecond);
 
 // A long read-only walk inside a transaction on a file held for writing, as the program
-// holds a survey: its next rows are fetched beside it. Counter: beside (the share of the
-// rows taken from batches fetched beside the walk).
+// holds a survey: its next rows are prefetched on side connections. Counter: prefetched (the
+// share of the rows taken from prefetched batches).
 void BM_ReadOnlyDynasetLongWalkHeldInTransaction(benchmark::State& state) {
   constexpr int kRows = 10 * kFileRows;
   RowFile file("read_only_held.mdb", kRows);
   file.db.Hold(kestrine::dao::DatabaseLock::for_writing(file.path));
   kestrine::dao::Recordset rs = file.db.OpenRecordset(
       "SELECT * FROM [Readings Data Table]", kestrine::dao::RecordsetType::ReadOnlyDynaset);
-  const long long taken = kestrine::dao::layer_state().rows_taken_beside;
+  const long long taken = kestrine::dao::layer_state().rows_taken_prefetched;
   for (auto _ : state) {
     kestrine::dao::Transaction t(file.db);
     benchmark::DoNotOptimize(read_rows(rs));
     t.commit();
   }
   state.SetItemsProcessed(state.iterations() * kRows);
-  state.counters["beside"] =
-      static_cast<double>(kestrine::dao::layer_state().rows_taken_beside - taken) /
+  state.counters["prefetched"] =
+      static_cast<double>(kestrine::dao::layer_state().rows_taken_prefetched - taken) /
       static_cast<double>(state.iterations() * kRows);
 }
 BENCHMARK(BM_ReadOnlyDynasetLongWalkHeldInTransaction)->Unit(benchmark::kMillisecond);

@@ -72,7 +72,7 @@ Davo2zModels davo2z_window_models() {
   const OutputWindowState& state = output_window_state();
   const UBC3DInversionDefinitions& d = state.ubc3d_definitions;
   Davo2zModels m;
-  m.res_initial = d.ubc_res_ini[1];
+  m.res_initial = d.ubc_res_initial_value[1];
   m.res_reference = d.ubc_res_ref[1];
   m.chg_initial = d.ubc_chg_ini[1];
   m.chg_reference = d.ubc_chg_ref[1];

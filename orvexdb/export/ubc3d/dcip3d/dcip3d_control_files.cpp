@@ -120,7 +120,8 @@ void setup_dcip3d_batch_files(float depthMin, float depthMax, const Dcip3dContro
       obs.dc,
       mesh_name(d),
       res_topography,
-      model_line(d.ubc_res_initial[0], d.ubc_files[7], conductivity(d.ubc_res_ini[0])),
+      model_line(d.ubc_res_initial_source[0], d.ubc_files[7],
+                 conductivity(d.ubc_res_initial_value[0])),
       model_line(d.ubc_res_ref_option[0], d.ubc_files[9], conductivity(d.ubc_res_ref[0]))};
   if (version > 0) res.push_back(active_cells(d.ubc_res_active_cell, d.ubc_res_active_cell_option));
   if (version == 2) {

@@ -69,7 +69,7 @@ void resistivity_section(DefinitionLines& out, const UBC3DInversionDefinitions& 
   for (const std::size_t i : {0u, 3u, 5u, 7u, 9u, 11u}) out.line(d.ubc_files[i]);
   out.line(with_commas({integer(d.method), integer(d.ubc_res_maxit)}));
   out.line(with_commas({integer(d.ubc_res_mode), real(d.ubc_res_chi)}));
-  out.line(with_commas({integer(d.ubc_res_initial[0]), real(d.ubc_res_ini[0])}));
+  out.line(with_commas({integer(d.ubc_res_initial_source[0]), real(d.ubc_res_initial_value[0])}));
   out.line(with_commas({integer(d.ubc_res_ref_option[0]), real(d.ubc_res_ref[0])}));
   out.line(with_commas(
       {integer(d.ubc_res_length), real(d.ubc_res_LE), real(d.ubc_res_LN), real(d.ubc_res_LZ)}));

@@ -136,7 +136,7 @@ class DefinitionApply {
     number(l, 7,
            [&](const NumberLine& n) { n.into(0, d_.ubc_res_mode), n.into(1, d_.ubc_res_chi); });
     number(l, 8, [&](const NumberLine& n) {
-      n.into(0, d_.ubc_res_initial[0]), n.into(1, d_.ubc_res_ini[0]);
+      n.into(0, d_.ubc_res_initial_source[0]), n.into(1, d_.ubc_res_initial_value[0]);
     });
     number(l, 9, [&](const NumberLine& n) {
       n.into(0, d_.ubc_res_ref_option[0]), n.into(1, d_.ubc_res_ref[0]);
@@ -152,7 +152,7 @@ class DefinitionApply {
     if (l.size() > 12)
       bounds(l[12], d_.ubc_res_weight, d_.ubc_res_bound, d_.ubc_res_min, d_.ubc_res_max,
              d_.ubc_res_bounds_file);
-    one_or_zero(d_.ubc_res_initial[0]);
+    one_or_zero(d_.ubc_res_initial_source[0]);
     one_or_zero(d_.ubc_res_ref_option[0]);
   }
 

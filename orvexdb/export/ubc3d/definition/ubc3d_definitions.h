@@ -25,8 +25,8 @@ struct UBC3DInversionDefinitions {
   int32_t ubc_res_mode = 0;  // 0 Line Search, 1 User Defined, 2 L-curve
   float ubc_res_chi = 0;
   // Entry 0 belongs to the 3-D panel, entry 1 to the 2-D boxes of the output window.
-  std::array<int32_t, 2> ubc_res_initial{};  // 0 use value, 1 use file
-  std::array<float, 2> ubc_res_ini{};
+  std::array<int32_t, 2> ubc_res_initial_source{};  // 0 use value, 1 use file
+  std::array<float, 2> ubc_res_initial_value{};     // the initial resistivity, used as a value
   std::array<int32_t, 2> ubc_res_ref_option{};
   std::array<float, 2> ubc_res_ref{};
   int32_t ubc_res_length = 0;  // 0 Null, 1 Specified

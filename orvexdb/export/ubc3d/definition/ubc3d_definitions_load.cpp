@@ -32,8 +32,8 @@ class DefinitionsLoad {
     count("Text_ubc_res_maxit", d_.ubc_res_maxit, "15");
     mode("Combo_ubc_res_mode", d_.ubc_res_mode);
     positive("Text_ubc_res_chi", d_.ubc_res_chi, "0.0000", "1");
-    model("Option_ubc_res_initial", d_.ubc_res_initial[0], "Text_ubc_res_ini", d_.ubc_res_ini[0],
-          "0.00", "100");
+    model("Option_ubc_res_initial", d_.ubc_res_initial_source[0], "Text_ubc_res_ini",
+          d_.ubc_res_initial_value[0], "0.00", "100");
     model("Option_ubc_res_ref", d_.ubc_res_ref_option[0], "Text_ubc_res_ref", d_.ubc_res_ref[0],
           "0.0", "100");
     length_scales("res", d_.ubc_res_length, d_.ubc_res_LE, d_.ubc_res_LN, d_.ubc_res_LZ);

@@ -78,10 +78,10 @@ class DefinitionsUnload {
     whole(d_.ubc_res_maxit, "Text_ubc_res_maxit", 15);
     whole(d_.ubc_res_tol, "Text_ubc_res_tol", 1);
     single(d_.ubc_res_eps, "Text_ubc_res_eps", 0.01f);
-    inversion({"res", 100.0f, d_.ubc_res_chi, d_.ubc_res_ini[0], d_.ubc_res_ref[0], d_.ubc_res_LE,
-               d_.ubc_res_LN, d_.ubc_res_LZ, d_.ubc_res_alphas, d_.ubc_res_forward_tol,
-               d_.ubc_res_nvectors, d_.ubc_res_bound, d_.ubc_res_active_cell, d_.ubc_res_min,
-               d_.ubc_res_max});
+    inversion({"res", 100.0f, d_.ubc_res_chi, d_.ubc_res_initial_value[0], d_.ubc_res_ref[0],
+               d_.ubc_res_LE, d_.ubc_res_LN, d_.ubc_res_LZ, d_.ubc_res_alphas,
+               d_.ubc_res_forward_tol, d_.ubc_res_nvectors, d_.ubc_res_bound,
+               d_.ubc_res_active_cell, d_.ubc_res_min, d_.ubc_res_max});
   }
 
   void sensitivity() const {

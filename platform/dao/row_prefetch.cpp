@@ -1,9 +1,9 @@
-#include "dao/rows_ahead.h"
+#include "dao/row_prefetch.h"
 
 #include <algorithm>
 #include <exception>
 
-#include "base/beside.h"
+#include "base/background_work.h"
 #include "dao/dao_error.h"
 
 namespace kestrine::dao::detail {
@@ -25,7 +25,7 @@ void read_fields(sqlite3_stmt* s, const FetchedFields& fields, RowBatch& batch, 
   Number* row_numbers = batch.numbers.data() + slot * fields.number_count;
   Value* row_values = batch.values.data() + slot * fields.value_count;
   for (size_t j = 0; j < nf; ++j) {
-    if (fields.numbers[j])
+    if (fields.is_number[j])
       *row_numbers++ = read_number(s, static_cast<int>(j + 1), fields.types[j]);
     else
       read_value_into(*row_values++, s, static_cast<int>(j + 1), fields.types[j]);
@@ -117,8 +117,10 @@ int read_by_keys(sqlite3_stmt* keyed, const std::int64_t* keys, long n, const Fe
   return SQLITE_DONE;
 }
 
-Connection open_beside(const std::filesystem::path& file, const FileIdentity& identity) {
-  Connection db = open_aside(file, SQLITE_OPEN_READONLY);
+// Check 2 of the prefetch rule (top of row_prefetch.h).
+Connection open_prefetch_connection(const std::filesystem::path& file,
+                                    const FileIdentity& identity) {
+  Connection db = open_side_connection(file, SQLITE_OPEN_READONLY);
   // A file held a moment by another is read on the walk's own connection at once.
   sqlite3_busy_timeout(db.get(), 0);
   // A file put in the other's place since it was opened is not the one it reads.
@@ -128,8 +130,8 @@ Connection open_beside(const std::filesystem::path& file, const FileIdentity& id
 
 CommitWatch::CommitWatch(const std::filesystem::path& file, const FileIdentity& identity) {
   try {
-    db_ = open_beside(file, identity);
-    if (db_) version_ = prepare_aside(db_.get(), "PRAGMA data_version", file);
+    db_ = open_prefetch_connection(file, identity);
+    if (db_) version_ = prepare_side_statement(db_.get(), "PRAGMA data_version", file);
   } catch (const std::exception&) {
     version_.reset();
     db_.reset();
@@ -142,14 +144,14 @@ std::int64_t CommitWatch::count() {
   return sqlite3_step(s.get()) == SQLITE_ROW ? sqlite3_column_int64(s.get(), 0) : -1;
 }
 
-void RowsBeside::start(Ask ask) {
+void RowPrefetch::start(Ask ask) {
   wait();
   ask_ = std::move(ask);
   stop_ = false;
-  pending_ = base::start_beside([this] { return fetch(); });
+  pending_ = base::start_in_background([this] { return fetch(); });
 }
 
-bool RowsBeside::finish(RowBatch& into) {
+bool RowPrefetch::finish(RowBatch& into) {
   if (!pending_.valid()) return false;
   const int rc = pending_.get();
   if (rc != SQLITE_DONE) {
@@ -165,7 +167,7 @@ bool RowsBeside::finish(RowBatch& into) {
   return true;
 }
 
-void RowsBeside::wait() {
+void RowPrefetch::wait() {
   if (!pending_.valid()) return;
   // A batch left to be fetched when taken is let go unfetched.
   if (pending_.wait_for(std::chrono::seconds(0)) == std::future_status::deferred)
@@ -174,22 +176,24 @@ void RowsBeside::wait() {
     pending_.get();
 }
 
-void RowsBeside::prepare() {
+void RowPrefetch::prepare() {
   const std::string wanted = ask_.table + '\n' + ask_.columns;
   if (range_ && prepared_for_ == wanted) return;
   range_.reset();
   keyed_.reset();
   prepared_for_.clear();
-  range_ = prepare_aside(db_.get(), key_range_sql(ask_.table, ask_.columns).c_str(), file_);
-  keyed_ = prepare_aside(db_.get(), key_sql(ask_.table, ask_.columns).c_str(), file_);
+  range_ =
+      prepare_side_statement(db_.get(), key_range_sql(ask_.table, ask_.columns).c_str(), file_);
+  keyed_ = prepare_side_statement(db_.get(), key_sql(ask_.table, ask_.columns).c_str(), file_);
   prepared_for_ = wanted;
 }
 
-// On the thread beside: touches only this object's connection, statements and batch.
-int RowsBeside::fetch() {
+// On the background thread: touches only this object's connection, statements and batch.
+// Check 5 of the prefetch rule (top of row_prefetch.h): the batch in one read transaction.
+int RowPrefetch::fetch() {
   try {
     if (!db_) {
-      db_ = open_beside(file_, identity_);
+      db_ = open_prefetch_connection(file_, identity_);
       if (!db_) return SQLITE_CANTOPEN;
     }
     prepare();

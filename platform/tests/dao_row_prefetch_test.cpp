@@ -1,5 +1,5 @@
 // A long walk of a dynaset inside a read transaction has its next rows fetched on
-// connections beside it only where those read what its own connection reads: the file
+// side connections only where those read what its own connection reads: the file
 // held for writing by the walk's connection, still the file at that name, and committed
 // to by no other connection since the walk's transaction began.
 #include <sqlite3.h>
@@ -23,7 +23,7 @@ using kestrine::dao::Recordset;
 using kestrine::dao::RecordsetType;
 using kestrine::dao::Value;
 
-class DaoRowsBeside : public ::testing::Test {
+class DaoRowPrefetch : public ::testing::Test {
  protected:
   // A file of kRows rows whose V and T tell `tag`'s file from another.
   static void make_file(const fs::path& path, int tag) {
@@ -49,17 +49,17 @@ class DaoRowsBeside : public ::testing::Test {
     }
   }
   static constexpr int kRows = 2000;
-  kestrine::testing::ScratchFolder scratch_{false, "dao-beside-"};
+  kestrine::testing::ScratchFolder scratch_{false, "dao-prefetch-"};
   int files_ = 0;
 };
 
-TEST_F(DaoRowsBeside, AWalkHasRowsFetchedBesideItOnlyWhereTheyAreTheRowsItWouldRead) {
+TEST_F(DaoRowPrefetch, AWalkHasRowsPrefetchedOnlyWhereTheyAreTheRowsItWouldRead) {
   struct Case {
     const char* name;
     // Opens the file at `path` for the walk, after which `after_open` runs.
     std::function<Database(const fs::path& path)> open;
     std::function<void(const fs::path& path)> after_open;
-    bool beside;
+    bool prefetched;
     // Runs once the walk's transaction has read its first row.
     std::function<void(Database& db, const fs::path& path)> in_transaction = nullptr;
   };
@@ -99,13 +99,13 @@ TEST_F(DaoRowsBeside, AWalkHasRowsFetchedBesideItOnlyWhereTheyAreTheRowsItWouldR
        [](const fs::path& path) { return Database::Open(path); }, nothing, false,
        [](Database& db, const fs::path& path) { db.Hold(DatabaseLock::for_writing(path)); }},
   };
-  kestrine::dao::layer_state().walk_beside = {.after = 4, .least = 8, .batch = 64};
+  kestrine::dao::layer_state().walk_prefetch = {.after = 4, .least = 8, .batch = 64};
   for (const Case& c : cases)
     walk_each_type(c.name, [&](RecordsetType type, const fs::path& path) {
       Database db = c.open(path);
       const auto expected = rows(db, "SELECT ID, K, V, T FROM [Walk] ORDER BY K");
       c.after_open(path);
-      const long long taken = kestrine::dao::layer_state().rows_taken_beside;
+      const long long taken = kestrine::dao::layer_state().rows_taken_prefetched;
       std::vector<std::vector<std::string>> got;
       {
         Recordset rs = db.OpenRecordset("SELECT * FROM [Walk] ORDER BY K", type);
@@ -119,14 +119,14 @@ TEST_F(DaoRowsBeside, AWalkHasRowsFetchedBesideItOnlyWhereTheyAreTheRowsItWouldR
         reading.commit();
       }
       EXPECT_EQ(got, expected);
-      EXPECT_EQ(kestrine::dao::layer_state().rows_taken_beside > taken, c.beside);
+      EXPECT_EQ(kestrine::dao::layer_state().rows_taken_prefetched > taken, c.prefetched);
       db.Close();
     });
 }
 
 // Whoever commits to the file while a walk reads it, of this program or another that
 // passes over the hold, the walk returns the rows of its own transaction.
-TEST_F(DaoRowsBeside, AWalkReturnsTheRowsOfItsTransactionWhateverOthersCommit) {
+TEST_F(DaoRowPrefetch, AWalkReturnsTheRowsOfItsTransactionWhateverOthersCommit) {
   // One commit of another: every row changed, a few deleted, one added.
   const char* const kChange =
       "UPDATE [Walk] SET V = V + 0.5, T = 'changed'; DELETE FROM [Walk] WHERE ID IN (97, 500, "
@@ -164,8 +164,8 @@ TEST_F(DaoRowsBeside, AWalkReturnsTheRowsOfItsTransactionWhateverOthersCommit) {
     // The other commits once the walk has returned this many rows (0: once the walk's
     // transaction has begun, before the walk is opened).
     std::vector<size_t> at;
-    // Rows are taken beside the walk before the first of them.
-    bool beside_first;
+    // Prefetched rows are taken before the first of them.
+    bool prefetched_first;
   };
   const Case cases[] = {
       {"another program, while the walk reads", another_program, {300, 301, 900, 1500}, true},
@@ -186,13 +186,13 @@ TEST_F(DaoRowsBeside, AWalkReturnsTheRowsOfItsTransactionWhateverOthersCommit) {
         const auto commit_due = [&] {
           for (; commits < c.at.size() && c.at[commits] <= got.size(); ++commits) {
             if (commits == 0) {
-              EXPECT_EQ(kestrine::dao::layer_state().rows_taken_beside > 0, c.beside_first);
+              EXPECT_EQ(kestrine::dao::layer_state().rows_taken_prefetched > 0, c.prefetched_first);
             }
             other.commit(kChange);
           }
         };
         kestrine::dao::reset_layer_state();
-        kestrine::dao::layer_state().walk_beside = {.after = 4, .least = 8, .batch = 64};
+        kestrine::dao::layer_state().walk_prefetch = {.after = 4, .least = 8, .batch = 64};
         commit_due();
         Recordset rs = db.OpenRecordset("SELECT * FROM [Walk] ORDER BY K", type);
         for (; !rs.IsEOF(); rs.MoveNext()) {

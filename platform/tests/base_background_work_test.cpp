@@ -1,6 +1,6 @@
-// Parts of one job run beside the calling thread: every part runs once, the call returns
+// Parts of one job run in parallel with the calling thread: every part runs once, the call returns
 // only once all have ended, and a failing part's error reaches the caller after that.
-#include "base/beside.h"
+#include "base/background_work.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +13,12 @@
 
 namespace {
 
-TEST(Beside, EveryPartRunsOnceAndAllEndBeforeTheCallReturns) {
+TEST(BackgroundWork, EveryPartRunsOnceAndAllEndBeforeTheCallReturns) {
   for (const size_t parts : {size_t{0}, size_t{1}, size_t{5}}) {
     SCOPED_TRACE(parts);
     std::vector<std::atomic<int>> runs(parts);
     std::atomic<int> ended = 0;
-    kestrine::base::run_beside(parts, [&](size_t k) {
+    kestrine::base::run_in_parallel(parts, [&](size_t k) {
       std::this_thread::sleep_for(std::chrono::milliseconds(k == 0 ? 0 : 20));
       ++runs[k];
       ++ended;
@@ -28,21 +28,21 @@ TEST(Beside, EveryPartRunsOnceAndAllEndBeforeTheCallReturns) {
   }
 }
 
-TEST(Beside, TheLowestFailingPartsErrorComesOnceEveryPartHasEnded) {
+TEST(BackgroundWork, TheLowestFailingPartsErrorComesOnceEveryPartHasEnded) {
   const struct {
     const char* name;
     std::vector<size_t> failing;
     const char* error;
   } cases[] = {
-      {"a part beside", {3}, "part 3"},
+      {"a part on another thread", {3}, "part 3"},
       {"the calling thread's part and another", {0, 2}, "part 0"},
-      {"two beside", {4, 1}, "part 1"},
+      {"two on other threads", {4, 1}, "part 1"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::atomic<int> ended = 0;
     try {
-      kestrine::base::run_beside(5, [&](size_t k) {
+      kestrine::base::run_in_parallel(5, [&](size_t k) {
         std::this_thread::sleep_for(std::chrono::milliseconds(k == 0 ? 0 : 20));
         ++ended;
         for (const size_t f : c.failing)
@@ -56,17 +56,18 @@ TEST(Beside, TheLowestFailingPartsErrorComesOnceEveryPartHasEnded) {
   }
 }
 
-TEST(Beside, ATaskStartedBesideGivesItsResultOrItsError) {
-  EXPECT_EQ(kestrine::base::start_beside([] { return 42; }).get(), 42);
-  auto failing = kestrine::base::start_beside([]() -> int { throw std::runtime_error("no"); });
+TEST(BackgroundWork, ATaskStartedInTheBackgroundGivesItsResultOrItsError) {
+  EXPECT_EQ(kestrine::base::start_in_background([] { return 42; }).get(), 42);
+  auto failing =
+      kestrine::base::start_in_background([]() -> int { throw std::runtime_error("no"); });
   EXPECT_THROW(failing.get(), std::runtime_error);
 }
 
-TEST(Beside, TheMachinesThreadsBoundTheParts) {
+TEST(BackgroundWork, TheMachinesThreadsBoundTheParts) {
   const size_t threads = std::max<size_t>(1, std::thread::hardware_concurrency());
-  EXPECT_EQ(kestrine::base::parts_at_once(0), 1u);
-  EXPECT_EQ(kestrine::base::parts_at_once(1), 1u);
-  EXPECT_EQ(kestrine::base::parts_at_once(1000), threads);
+  EXPECT_EQ(kestrine::base::parallel_parts(0), 1u);
+  EXPECT_EQ(kestrine::base::parallel_parts(1), 1u);
+  EXPECT_EQ(kestrine::base::parallel_parts(1000), threads);
 }
 
 }  // namespace

@@ -1,25 +1,27 @@
 #pragma once
 // Internal: the rows a dynaset's walk forward fetches ahead of it, a batch at a time, on
-// its own connection, or beside the walk on a read-only connection of their own while
+// its own connection, or prefetched on a side connection (read-only, of their own) while
 // the walk takes the batch before.
 //
-// Rows read beside a walk are taken only where they equal what the walk's own connection
-// reads; every check that makes sure of it:
-// - DbCore::rows_beside: connections beside are made only on an engine with its locks for
+// The prefetch rule: rows prefetched on a side connection are taken only where they equal
+// what the walk's own connection reads. These five checks make sure of it, and each points
+// back here:
+// 1. DbCore::may_prefetch (asked by DbCore::prefetches): side connections are made only on an
+// engine with its locks for
 //   threads, with the write-ahead journal (each reader a state of its own), and for a
 //   connection that may write and holds the file for writing, which keeps other
 //   programs of ours from writing;
-// - open_beside: a connection beside reads the file the walk's connection opened, not
+// 2. open_prefetch_connection: a side connection reads the file the walk's connection opened, not
 //   another put at its name since;
-// - DbCore::reads_beside_as_own, once a batch has been read (reads_as_committed, its
+// 3. DbCore::prefetch_reads_as_own, once a batch has been read (reads_as_committed, its
 //   part known without asking the engine, when it is asked for): the walk's connection
 //   is inside a read transaction that has written nothing, begun after the hold was
 //   taken, with no commit to the file since it began by any other connection, of this
 //   program or of any other that passes over the hold (CommitWatch, counted before the
 //   transaction began);
-// - RecordsetImpl::take_beside: the walk still fetches the same fields of the same keys
+// 4. RecordsetImpl::take_prefetched: the walk still fetches the same fields of the same keys
 //   and nothing was written on its connection since the batch was asked for;
-// - RowsBeside::fetch: a batch is read whole, in one read transaction.
+// 5. RowPrefetch::fetch: a batch is read whole, in one read transaction.
 #include <sqlite3.h>
 
 #include <atomic>
@@ -41,13 +43,13 @@ namespace kestrine::dao::detail {
 // whether it is read as a number.
 struct FetchedFields {
   std::vector<JetType> types;
-  std::vector<char> numbers;
+  std::vector<char> is_number;  // 1 where the field is read as a number
   // How many are read as numbers, and how many not.
   size_t number_count = 0, value_count = 0;
   size_t size() const { return types.size(); }
   void add(JetType type, bool number) {
     types.push_back(type);
-    numbers.push_back(number ? 1 : 0);
+    is_number.push_back(number ? 1 : 0);
     ++(number ? number_count : value_count);
   }
   void clear() { *this = {}; }
@@ -97,14 +99,15 @@ int read_by_keys(sqlite3_stmt* keyed, const std::int64_t* keys, long n, const Fe
 // A read-only connection of its own to `file` while the name still stands for the file of
 // `identity`, waiting for no other; none where it stands for another. Raises where the
 // file cannot be opened.
-Connection open_beside(const std::filesystem::path& file, const FileIdentity& identity);
+Connection open_prefetch_connection(const std::filesystem::path& file,
+                                    const FileIdentity& identity);
 
 // Counts the commits to a file by every connection but the counter's own, whatever program
 // they belong to, each count read in a transaction of its own: two counts differ where a
 // commit came between them. (A connection inside a transaction counts only to that
 // transaction's start, so a walk's connection cannot tell this of itself; and the engine
-// as the system packages it is built without the snapshots that would let a connection
-// beside read the walk's own state.)
+// as the system packages it is built without the snapshots that would let a side
+// connection read the walk's own state.)
 class CommitWatch {
  public:
   CommitWatch(const std::filesystem::path& file, const FileIdentity& identity);
@@ -116,11 +119,11 @@ class CommitWatch {
   Statement version_{nullptr, sqlite3_finalize};
 };
 
-// A batch of a connection's walk, fetched beside it on a read-only connection of its own
+// A batch of a connection's walk, prefetched on a read-only side connection of its own
 // to the same file, on a thread of its own (or, where the machine has none to give, when
 // it is taken); one batch at a time. Its rows stand for the walk's only as the checks at
 // the top of this file make sure.
-class RowsBeside {
+class RowPrefetch {
  public:
   // What a batch is asked for.
   struct Ask {
@@ -134,13 +137,13 @@ class RowsBeside {
     std::uint64_t serial = 0;  // the walk's count of changes to its keys and fields
   };
 
-  // `file` names the file of the walk's connection, `identity`: a connection beside it
+  // `file` names the file of the walk's connection, `identity`: a side connection
   // reads the file only while the name still stands for it.
-  RowsBeside(std::filesystem::path file, FileIdentity identity)
+  RowPrefetch(std::filesystem::path file, FileIdentity identity)
       : file_(std::move(file)), identity_(identity) {}
-  ~RowsBeside() { discard(); }
-  RowsBeside(const RowsBeside&) = delete;
-  RowsBeside& operator=(const RowsBeside&) = delete;
+  ~RowPrefetch() { discard(); }
+  RowPrefetch(const RowPrefetch&) = delete;
+  RowPrefetch& operator=(const RowPrefetch&) = delete;
 
   // A batch was asked for and not taken or let go yet.
   bool busy() const { return pending_.valid(); }

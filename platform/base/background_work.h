@@ -1,5 +1,6 @@
-// Work run beside the calling thread: a task on a thread of its own, or a few parts of one
-// job at once. Without a thread to be had the work still runs, on the calling thread.
+// Work run off the calling thread: a task in the background on a thread of its own, or a
+// few parts of one job in parallel. Without a thread to be had the work still runs, on the calling
+// thread.
 #pragma once
 
 #include <algorithm>
@@ -17,7 +18,7 @@ namespace kestrine::base {
 // `task` started on a thread of its own; where none is to be had it runs when its result
 // is asked for. The future waits for the task when dropped.
 template <typename Task>
-std::future<std::invoke_result_t<std::decay_t<Task>>> start_beside(Task&& task) {
+std::future<std::invoke_result_t<std::decay_t<Task>>> start_in_background(Task&& task) {
   try {
     return std::async(std::launch::async, task);
   } catch (const std::system_error&) {
@@ -27,7 +28,7 @@ std::future<std::invoke_result_t<std::decay_t<Task>>> start_beside(Task&& task) 
 
 // The parts a job may be run in at once: at most `most`, and no more than the machine's
 // threads; 1 at least.
-inline std::size_t parts_at_once(std::size_t most) {
+inline std::size_t parallel_parts(std::size_t most) {
   return std::max<std::size_t>(1, std::min<std::size_t>(most, std::thread::hardware_concurrency()));
 }
 
@@ -35,12 +36,13 @@ inline std::size_t parts_at_once(std::size_t most) {
 // thread of its own, and returns once every part has ended; then throws the failure of the
 // lowest-numbered part that failed.
 template <typename Task>
-void run_beside(std::size_t parts, const Task& task) {
+void run_in_parallel(std::size_t parts, const Task& task) {
   std::vector<std::future<void>> others;
   others.reserve(parts > 0 ? parts - 1 : 0);
   std::exception_ptr failure;
   try {
-    for (std::size_t k = 1; k < parts; ++k) others.push_back(start_beside([&task, k] { task(k); }));
+    for (std::size_t k = 1; k < parts; ++k)
+      others.push_back(start_in_background([&task, k] { task(k); }));
     if (parts > 0) task(std::size_t{0});
   } catch (...) {
     failure = std::current_exception();
