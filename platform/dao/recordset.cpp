@@ -520,125 +520,119 @@ bool RecordsetImpl::load_keys_in_order() {
   return true;
 }
 
-std::unique_ptr<RecordsetImpl> open_recordset(std::shared_ptr<DbCore> core,
-                                              const std::string& source,
-                                              const std::vector<Value>& params,
-                                              RecordsetType type) {
-  auto rs = std::make_unique<RecordsetImpl>();
-  rs->core = core;
-  rs->params = params;
-  std::string text = starts_with_select(source) ? source : "SELECT * FROM [" + source + "]";
-  const jet::Translation tr = core->translate(text);
-  if (tr.kind != jet::StatementKind::Select) raise(3219, "Invalid operation.");
-  // A saved query reads as a snapshot, also where it names one table.
-  const bool keyed = type == RecordsetType::Dynaset || type == RecordsetType::ReadOnlyDynaset ||
-                     type == RecordsetType::ForwardOnly;
-  if (tr.shape.updatable && keyed && !core->is_view(tr.shape.table)) {
-    auto t = core->table(tr.shape.table);
-    if (!t)
-      raise(err::InputTableNotFound,
-            "Could not find the input table or query '" + tr.shape.table + "'.");
-    bool ok = true;
-    if (tr.shape.columns.empty()) {
-      for (size_t i = 0; i < t->columns.size(); ++i) {
-        const ColumnInfo& c = t->columns[i];
-        rs->fields.push_back(
-            {c.name, c.type, c.size, true, static_cast<int>(i), c.counter ? kAutoIncrField : 0});
-      }
-    } else {
-      for (size_t i = 0; i < tr.shape.columns.size() && ok; ++i) {
-        int k = t->find(tr.shape.columns[i]);
-        if (k < 0)
-          ok = false;
-        else {
-          const ColumnInfo& c = t->columns[static_cast<size_t>(k)];
-          rs->fields.push_back(
-              {tr.shape.names[i], c.type, c.size, true, k, c.counter ? kAutoIncrField : 0});
-        }
-      }
+namespace {
+
+// The recordset's fields as columns of table `t`, as the statement lists them (every column
+// where it lists none); false where it names one the table lacks.
+bool add_table_fields(RecordsetImpl& rs, const TableInfo& t, const jet::SelectShape& shape) {
+  if (shape.columns.empty()) {
+    for (size_t i = 0; i < t.columns.size(); ++i) {
+      const ColumnInfo& c = t.columns[i];
+      rs.fields.push_back(
+          {c.name, c.type, c.size, true, static_cast<int>(i), c.counter ? kAutoIncrField : 0});
     }
-    if (ok && type == RecordsetType::ForwardOnly) {
-      rs->forward_only = true;
-      rs->read_only = true;
-      rs->table = t;
-      const std::string qt = quote_identifier(t->name);
-      std::string sql = "SELECT " + qt + ".rowid";
-      for (const FieldInfo& f : rs->fields)
-        sql += ", " + qt + "." +
-               quote_identifier(t->columns[static_cast<size_t>(f.table_column)].name);
-      sql +=
-          " " + tr.shape.from_clause + (tr.shape.limit.empty() ? "" : " LIMIT " + tr.shape.limit);
-      // Its own statement, not one of the connection's cache, which may be emptied
-      // between two moves.
-      const int rc = sqlite3_prepare_v3(core->db(), sql.c_str(), static_cast<int>(sql.size()),
-                                        SQLITE_PREPARE_PERSISTENT, &rs->forward_stmt, nullptr);
-      if (rc != SQLITE_OK) {
-        rs->end_forward();
-        core->fail(rc);
-      }
-      for (size_t i = 0; i < params.size(); ++i)
-        bind_value(rs->forward_stmt, static_cast<int>(i + 1), params[i]);
-      rs->index_table_names();
-      rs->current.resize(rs->fields.size());
-      rs->read_for.assign(rs->fields.size(), -1);
-      rs->pos = 0;
-      rs->step_forward();
-      return rs;
-    }
-    if (ok) {
-      rs->dynaset = true;
-      rs->table = t;
-      for (const FieldInfo& f : rs->fields) rs->number_field.push_back(is_number_column(f.type));
-      rs->counter_field = -1;
-      for (size_t i = 0; i < rs->fields.size(); ++i)
-        if (t->counter >= 0 && rs->fields[i].table_column == t->counter)
-          rs->counter_field = static_cast<int>(i);
-      std::string qt = quote_identifier(t->name);
-      rs->key_sql = "SELECT " + qt + ".rowid " + tr.shape.from_clause +
-                    (tr.shape.ordered ? ", " : " ORDER BY ") + qt + ".rowid" +
-                    (tr.shape.limit.empty() ? "" : " LIMIT " + tr.shape.limit);
-      std::string cols, ins_cols, ins_vals;
-      for (size_t i = 0; i < rs->fields.size(); ++i) {
-        const std::string& n = t->columns[static_cast<size_t>(rs->fields[i].table_column)].name;
-        cols += (i ? ", " : "") + quote_identifier(n);
-      }
-      rs->full_fetch_sql = "SELECT " + cols + " FROM " + qt + " WHERE rowid = ?1";
-      rs->read_only = type == RecordsetType::ReadOnlyDynaset;
-      // (The rows a TOP keeps are those of the engine's order.)
-      if (tr.shape.columns.empty() && !tr.shape.order.empty() && tr.shape.limit.empty()) {
-        std::string order_columns;
-        for (const jet::SelectShape::OrderTerm& term : tr.shape.order) {
-          const int k = t->find(term.column);
-          // Texts and blobs are the engine's to order: a column made for them is left to it.
-          if (k < 0 || !is_number_column(t->columns[static_cast<size_t>(k)].type)) {
-            order_columns.clear();
-            break;
-          }
-          order_columns +=
-              ", " + qt + "." + quote_identifier(t->columns[static_cast<size_t>(k)].name);
-          rs->scan_descending.push_back(term.descending ? 1 : 0);
-        }
-        if (!order_columns.empty()) {
-          rs->scan_sql = "SELECT " + qt + ".rowid" + order_columns + " " + tr.shape.filter_clause;
-        } else {
-          rs->scan_descending.clear();
-        }
-      }
-      // A read-only dynaset fetches no field before one is read, not even on its first row.
-      rs->first_load = !rs->read_only;
-      rs->wanted.assign(rs->fields.size(), 0);
-      rs->build_fetch_sql();
-      rs->index_table_names();
-      rs->load_keys();
-      rs->pos = 0;
-      rs->settle_forward();
-      return rs;
-    }
-    rs->fields.clear();
+    return true;
   }
-  // Snapshot: the rows are read once; they cannot be changed through the recordset.
-  rs->snapshot_source = source;
-  StmtUse s(core->statement(tr.sql));
+  for (size_t i = 0; i < shape.columns.size(); ++i) {
+    int k = t.find(shape.columns[i]);
+    if (k < 0) return false;
+    const ColumnInfo& c = t.columns[static_cast<size_t>(k)];
+    rs.fields.push_back({shape.names[i], c.type, c.size, true, k, c.counter ? kAutoIncrField : 0});
+  }
+  return true;
+}
+
+// A forward-only walk: one statement of its own, stepped once to its first row.
+void open_forward_only(RecordsetImpl& rs, const std::shared_ptr<const TableInfo>& t,
+                       const jet::SelectShape& shape, const std::vector<Value>& params) {
+  DbCore* core = rs.core.get();
+  rs.forward_only = true;
+  rs.read_only = true;
+  rs.table = t;
+  const std::string qt = quote_identifier(t->name);
+  std::string sql = "SELECT " + qt + ".rowid";
+  for (const FieldInfo& f : rs.fields)
+    sql += ", " + qt + "." + quote_identifier(t->columns[static_cast<size_t>(f.table_column)].name);
+  sql += " " + shape.from_clause + (shape.limit.empty() ? "" : " LIMIT " + shape.limit);
+  // Its own statement, not one of the connection's cache, which may be emptied
+  // between two moves.
+  const int rc = sqlite3_prepare_v3(core->db(), sql.c_str(), static_cast<int>(sql.size()),
+                                    SQLITE_PREPARE_PERSISTENT, &rs.forward_stmt, nullptr);
+  if (rc != SQLITE_OK) {
+    rs.end_forward();
+    core->fail(rc);
+  }
+  for (size_t i = 0; i < params.size(); ++i)
+    bind_value(rs.forward_stmt, static_cast<int>(i + 1), params[i]);
+  rs.index_table_names();
+  rs.current.resize(rs.fields.size());
+  rs.read_for.assign(rs.fields.size(), -1);
+  rs.pos = 0;
+  rs.step_forward();
+}
+
+// Where a plain ORDER BY of number columns lets the layer order the keys itself: the scan
+// of the rowids with those columns, and each one's direction.
+void plan_key_scan(RecordsetImpl& rs, const TableInfo& t, const jet::SelectShape& shape) {
+  // (The rows a TOP keeps are those of the engine's order.)
+  if (!shape.columns.empty() || shape.order.empty() || !shape.limit.empty()) return;
+  const std::string qt = quote_identifier(t.name);
+  std::string order_columns;
+  for (const jet::SelectShape::OrderTerm& term : shape.order) {
+    const int k = t.find(term.column);
+    // Texts and blobs are the engine's to order: a column made for them is left to it.
+    if (k < 0 || !is_number_column(t.columns[static_cast<size_t>(k)].type)) {
+      order_columns.clear();
+      break;
+    }
+    order_columns += ", " + qt + "." + quote_identifier(t.columns[static_cast<size_t>(k)].name);
+    rs.scan_descending.push_back(term.descending ? 1 : 0);
+  }
+  if (!order_columns.empty()) {
+    rs.scan_sql = "SELECT " + qt + ".rowid" + order_columns + " " + shape.filter_clause;
+  } else {
+    rs.scan_descending.clear();
+  }
+}
+
+// A dynaset: its keys read at once, its rows fetched by key as the walk reaches them.
+void open_dynaset(RecordsetImpl& rs, const std::shared_ptr<const TableInfo>& t,
+                  const jet::SelectShape& shape, RecordsetType type) {
+  rs.dynaset = true;
+  rs.table = t;
+  for (const FieldInfo& f : rs.fields) rs.number_field.push_back(is_number_column(f.type));
+  rs.counter_field = -1;
+  for (size_t i = 0; i < rs.fields.size(); ++i)
+    if (t->counter >= 0 && rs.fields[i].table_column == t->counter)
+      rs.counter_field = static_cast<int>(i);
+  std::string qt = quote_identifier(t->name);
+  rs.key_sql = "SELECT " + qt + ".rowid " + shape.from_clause +
+               (shape.ordered ? ", " : " ORDER BY ") + qt + ".rowid" +
+               (shape.limit.empty() ? "" : " LIMIT " + shape.limit);
+  std::string cols;
+  for (size_t i = 0; i < rs.fields.size(); ++i) {
+    const std::string& n = t->columns[static_cast<size_t>(rs.fields[i].table_column)].name;
+    cols += (i ? ", " : "") + quote_identifier(n);
+  }
+  rs.full_fetch_sql = "SELECT " + cols + " FROM " + qt + " WHERE rowid = ?1";
+  rs.read_only = type == RecordsetType::ReadOnlyDynaset;
+  plan_key_scan(rs, *t, shape);
+  // A read-only dynaset fetches no field before one is read, not even on its first row.
+  rs.first_load = !rs.read_only;
+  rs.wanted.assign(rs.fields.size(), 0);
+  rs.build_fetch_sql();
+  rs.index_table_names();
+  rs.load_keys();
+  rs.pos = 0;
+  rs.settle_forward();
+}
+
+// A snapshot: the rows are read once; they cannot be changed through the recordset.
+void open_snapshot(RecordsetImpl& rs, const std::string& source, const std::string& sql,
+                   const std::vector<Value>& params) {
+  DbCore* core = rs.core.get();
+  rs.snapshot_source = source;
+  StmtUse s(core->statement(sql));
   for (size_t i = 0; i < params.size(); ++i)
     bind_value(s.get(), static_cast<int>(i + 1), params[i]);
   int n = sqlite3_column_count(s.get());
@@ -658,24 +652,56 @@ std::unique_ptr<RecordsetImpl> open_recordset(std::shared_ptr<DbCore> core,
         qualified[static_cast<size_t>(i)] = lower(t->name + "." + c.name);
       }
     }
-    rs->fields.push_back(std::move(f));
+    rs.fields.push_back(std::move(f));
   }
-  rs->index_names();
+  rs.index_names();
   for (int i = 0; i < n; ++i)
     if (!qualified[static_cast<size_t>(i)].empty())
-      rs->by_name.emplace(qualified[static_cast<size_t>(i)], i);
+      rs.by_name.emplace(qualified[static_cast<size_t>(i)], i);
   int rc;
   while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
     std::vector<Value> row(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
-      const FieldInfo& f = rs->fields[static_cast<size_t>(i)];
+      const FieldInfo& f = rs.fields[static_cast<size_t>(i)];
       row[static_cast<size_t>(i)] = read_value(s.get(), i, f.type, f.typed);
     }
-    rs->rows.push_back(std::move(row));
+    rs.rows.push_back(std::move(row));
   }
   if (rc != SQLITE_DONE) core->fail(rc);
-  rs->pos = 0;
-  rs->settle_forward();
+  rs.pos = 0;
+  rs.settle_forward();
+}
+
+}  // namespace
+
+std::unique_ptr<RecordsetImpl> open_recordset(std::shared_ptr<DbCore> core,
+                                              const std::string& source,
+                                              const std::vector<Value>& params,
+                                              RecordsetType type) {
+  auto rs = std::make_unique<RecordsetImpl>();
+  rs->core = core;
+  rs->params = params;
+  std::string text = starts_with_select(source) ? source : "SELECT * FROM [" + source + "]";
+  const jet::Translation tr = core->translate(text);
+  if (tr.kind != jet::StatementKind::Select) raise(3219, "Invalid operation.");
+  // A saved query reads as a snapshot, also where it names one table.
+  const bool keyed = type == RecordsetType::Dynaset || type == RecordsetType::ReadOnlyDynaset ||
+                     type == RecordsetType::ForwardOnly;
+  if (tr.shape.updatable && keyed && !core->is_view(tr.shape.table)) {
+    auto t = core->table(tr.shape.table);
+    if (!t)
+      raise(err::InputTableNotFound,
+            "Could not find the input table or query '" + tr.shape.table + "'.");
+    if (add_table_fields(*rs, *t, tr.shape)) {
+      if (type == RecordsetType::ForwardOnly)
+        open_forward_only(*rs, t, tr.shape, params);
+      else
+        open_dynaset(*rs, t, tr.shape, type);
+      return rs;
+    }
+    rs->fields.clear();
+  }
+  open_snapshot(*rs, source, tr.sql, params);
   return rs;
 }
 

@@ -152,18 +152,173 @@ bool holds(Test&& test) {
   return result;
 }
 
+// The electrode stations and dipole a reading's rules start from (missing where unset), the
+// transmitter's and receiver's centres and the receiver's span.
+struct Electrodes {
+  Num c1, c2, p1, p2, d, tc, rc, s;
+};
+
+// A value of the row, missing where the table lacks its column.
+Num read_or_missing(Row& row, Read c) {
+  Num v;
+  unless_column_missing([&] { v = row.get(c); });
+  return v;
+}
+
+// Pole-dipole: the level and depth from the side of the receiver the current electrode lies.
+void pole_dipole_depth(Row& row, const Electrodes& e) {
+  const Num c1 = e.c1, p1 = e.p1, p2 = e.p2, d = e.d, s = e.s;
+  if (lt(c1, p1)) {
+    row.sense(1);
+    row.step("NLevel",
+             [&] { return gt(s, Num(0.0)) ? quotient(sub(p1, c1), s) : quotient(sub(p1, c1), d); });
+    row.step("PseudoDepth", [&] { return half(absolute(sub(c1, p1))); });
+  } else if (gt(c1, p2)) {
+    row.sense(-1);
+    row.step("NLevel",
+             [&] { return gt(s, Num(0.0)) ? quotient(sub(c1, p2), s) : quotient(sub(c1, p2), d); });
+    row.step("PseudoDepth", [&] { return half(absolute(sub(c1, p2))); });
+  } else if (eq(s, Num(1.0))) {
+    row.step("PseudoDepth", [&] { return c1; });
+    row.step("NLevel", [&] { return c1; });
+  } else {
+    row.sense(0);
+    if (lt(absolute(sub(c1, p1)), absolute(sub(c1, p2)))) {
+      row.step("NLevel", [&] { return quotient(sub(c1, p1), s); });
+      row.step("PseudoDepth", [&] { return half(absolute(sub(c1, p1))); });
+    } else {
+      row.step("NLevel", [&] { return quotient(sub(p2, c1), s); });
+      row.step("PseudoDepth", [&] { return half(absolute(sub(p2, c1))); });
+    }
+  }
+}
+
+// Crosshole (downhole data type 3): the plot point between the nearest electrodes of the
+// two holes.
+void crosshole_depth(Row& row, const Electrodes& e) {
+  const Num c1 = e.c1, c2 = e.c2, p1 = e.p1, p2 = e.p2, d = e.d;
+  row.step("PlotPoint", [&] {
+    if (lt(c2, p1)) return half(add(c2, p1));
+    if (gt(c1, p2)) return half(add(c1, p2));
+    if (lt(absolute(sub(c1, p1)), absolute(sub(c2, p2)))) return half(add(c1, p1));
+    return half(add(c2, p2));
+  });
+  if (gt(p1, c2)) {
+    row.step("NLevel", [&] { return sub(p1, c2); });
+    row.sense(1);
+    row.step("PseudoDepth", [&] { return half(absolute(sub(p1, c2))); });
+  } else if (gt(c1, p2)) {
+    row.step("NLevel", [&] { return sub(c1, p2); });
+    row.sense(-1);
+    row.step("PseudoDepth", [&] { return half(absolute(sub(c1, p2))); });
+  } else {
+    row.sense(0);
+    row.step("NLevel", [&] {
+      return ge(c1, p1) ? sub(quotient(sub(c1, p1), d), Num(1.0))
+                        : sub(quotient(sub(p2, c1), d), Num(1.0));
+    });
+    row.step("PseudoDepth", [&] { return half(mul(row.nlevel(), d)); });
+  }
+}
+
+// Dipole-pole: the level and depth from the side of the receiver the dipole lies.
+void dipole_pole_depth(Row& row, const Electrodes& e) {
+  const Num c1 = e.c1, c2 = e.c2, p1 = e.p1, d = e.d;
+  if (lt(c2, p1)) {
+    row.sense(1);
+    row.step("NLevel", [&] { return quotient(sub(p1, c2), d); });
+    row.step("PseudoDepth", [&] { return half(absolute(sub(p1, c2))); });
+  } else if (gt(c1, p1)) {
+    row.sense(-1);
+    row.step("NLevel", [&] { return quotient(sub(c1, p1), d); });
+    row.step("PseudoDepth", [&] { return half(absolute(sub(c1, p1))); });
+  } else {
+    row.sense(0);
+    if (lt(absolute(sub(c1, p1)), absolute(sub(c2, p1)))) {
+      row.step("NLevel", [&] { return quotient(sub(c1, p1), d); });
+      row.step("PseudoDepth", [&] { return half(absolute(sub(c1, p1))); });
+    } else {
+      row.step("NLevel", [&] { return quotient(sub(p1, c2), d); });
+      row.step("PseudoDepth", [&] { return half(absolute(sub(p1, c2))); });
+    }
+  }
+}
+
+// CSEM: the level in transmitter dipoles `t`.
+void csem_depth(Row& row, const Electrodes& e, Num t) {
+  const Num c1 = e.c1, c2 = e.c2, p1 = e.p1, p2 = e.p2;
+  row.step("PlotPoint", [&] { return lt(c1, p1) ? half(add(c2, p1)) : half(add(c1, p1)); });
+  if (gt(p1, c2)) {
+    row.step("NLevel", [&] { return quotient(sub(p1, c2), t); });
+    row.sense(1);
+    row.step("PseudoDepth", [&] { return half(absolute(sub(p1, c2))); });
+  } else {
+    row.step("NLevel", [&] { return quotient(sub(c1, p2), t); });
+    row.sense(-1);
+    row.step("PseudoDepth", [&] { return half(absolute(sub(c1, p2))); });
+  }
+}
+
+// The dipole-dipole family, with the bipole convention (4) measured between the centres.
+void dipole_dipole_family_depth(Row& row, const Electrodes& e) {
+  const Num c1 = e.c1, c2 = e.c2, p1 = e.p1, p2 = e.p2, d = e.d, tc = e.tc, rc = e.rc, s = e.s;
+  const bool bipole = util::program_preferences().plotpoint_convention == 4;
+  const Num span = sub(p2, p1);
+  if (gt(p1, c2)) {
+    if (bipole) {
+      row.step("NLevel", [&] {
+        return gt(s, Num(0.0)) ? quotient(sub(rc, tc), span) : quotient(sub(rc, tc), d);
+      });
+      row.step("PseudoDepth", [&] { return half(absolute(sub(rc, tc))); });
+    } else {
+      row.step("NLevel", [&] {
+        return gt(s, Num(0.0)) ? quotient(sub(p1, c2), span) : quotient(sub(p1, c2), d);
+      });
+      row.step("PseudoDepth", [&] { return half(absolute(sub(p1, c2))); });
+    }
+    row.sense(1);
+  } else if (gt(c1, p2)) {
+    if (bipole) {
+      row.step("NLevel", [&] {
+        return gt(s, Num(0.0)) ? quotient(sub(tc, rc), span) : quotient(sub(tc, rc), d);
+      });
+      row.step("PseudoDepth", [&] { return half(absolute(sub(tc, rc))); });
+    } else {
+      row.step("NLevel", [&] {
+        return gt(s, Num(0.0)) ? quotient(sub(c1, p2), span) : quotient(sub(c1, p2), d);
+      });
+      row.step("PseudoDepth", [&] { return half(absolute(sub(c1, p2))); });
+    }
+    row.sense(-1);
+  } else {
+    if (bipole) {
+      row.step("NLevel", [&] {
+        return ge(c1, p1) ? quotient(sub(tc, rc), span) : quotient(sub(rc, tc), span);
+      });
+      row.step("PseudoDepth", [&] { return half(absolute(sub(rc, tc))); });
+    } else {
+      row.step("NLevel", [&] {
+        return ge(c1, p1) ? sub(quotient(sub(c1, p1), span), Num(1.0))
+                          : sub(quotient(sub(p2, c1), span), Num(1.0));
+      });
+      row.step("PseudoDepth", [&] {
+        const Num n1 = add(row.nlevel(), Num(1.0));
+        return gt(s, Num(0.0)) ? half(mul(n1, s)) : half(mul(n1, d));
+      });
+    }
+    row.sense(0);
+  }
+}
+
 void recalc_row(Row& row) {
   auto col = [&row](Read c) { return [&row, c] { return row.get(c); }; };
-  auto read = [&row](Read c) {
-    Num v;
-    unless_column_missing([&] { v = row.get(c); });
-    return v;
-  };
+  auto read = [&row](Read c) { return read_or_missing(row, c); };
   // Missing columns count as missing values in the formulas.
   const Num c1 = read(Read::C1), c2 = read(Read::C2), p1 = read(Read::P1), p2 = read(Read::P2);
   const Num d = read(Read::Dipole);
   const Num tc = half(add(c1, c2)), rc = half(add(p1, p2));
   const Num s = absolute(sub(p2, p1));
+  const Electrodes e{c1, c2, p1, p2, d, tc, rc, s};
   const bool receiver_missing = station_missing(p1) || station_missing(p2);
   auto type_is = [&](db::SurveyType type) {
     return holds([&] { return eq(col(Read::SurveyType)(), Num(db::code(type))); });
@@ -188,89 +343,17 @@ void recalc_row(Row& row) {
     row.step("NLevel", [] { return Num(1.0); });
     row.sense(1);
   } else if (type_is(db::SurveyType::PoleDipole)) {
-    if (lt(c1, p1)) {
-      row.sense(1);
-      row.step("NLevel", [&] {
-        return gt(s, Num(0.0)) ? quotient(sub(p1, c1), s) : quotient(sub(p1, c1), d);
-      });
-      row.step("PseudoDepth", [&] { return half(absolute(sub(c1, p1))); });
-    } else if (gt(c1, p2)) {
-      row.sense(-1);
-      row.step("NLevel", [&] {
-        return gt(s, Num(0.0)) ? quotient(sub(c1, p2), s) : quotient(sub(c1, p2), d);
-      });
-      row.step("PseudoDepth", [&] { return half(absolute(sub(c1, p2))); });
-    } else if (eq(s, Num(1.0))) {
-      row.step("PseudoDepth", [&] { return c1; });
-      row.step("NLevel", [&] { return c1; });
-    } else {
-      row.sense(0);
-      if (lt(absolute(sub(c1, p1)), absolute(sub(c1, p2)))) {
-        row.step("NLevel", [&] { return quotient(sub(c1, p1), s); });
-        row.step("PseudoDepth", [&] { return half(absolute(sub(c1, p1))); });
-      } else {
-        row.step("NLevel", [&] { return quotient(sub(p2, c1), s); });
-        row.step("PseudoDepth", [&] { return half(absolute(sub(p2, c1))); });
-      }
-    }
+    pole_dipole_depth(row, e);
   } else if (holds([&] { return eq(downhole(), Num(3.0)); })) {  // Crosshole
-    row.step("PlotPoint", [&] {
-      if (lt(c2, p1)) return half(add(c2, p1));
-      if (gt(c1, p2)) return half(add(c1, p2));
-      if (lt(absolute(sub(c1, p1)), absolute(sub(c2, p2)))) return half(add(c1, p1));
-      return half(add(c2, p2));
-    });
-    if (gt(p1, c2)) {
-      row.step("NLevel", [&] { return sub(p1, c2); });
-      row.sense(1);
-      row.step("PseudoDepth", [&] { return half(absolute(sub(p1, c2))); });
-    } else if (gt(c1, p2)) {
-      row.step("NLevel", [&] { return sub(c1, p2); });
-      row.sense(-1);
-      row.step("PseudoDepth", [&] { return half(absolute(sub(c1, p2))); });
-    } else {
-      row.sense(0);
-      row.step("NLevel", [&] {
-        return ge(c1, p1) ? sub(quotient(sub(c1, p1), d), Num(1.0))
-                          : sub(quotient(sub(p2, c1), d), Num(1.0));
-      });
-      row.step("PseudoDepth", [&] { return half(mul(row.nlevel(), d)); });
-    }
+    crosshole_depth(row, e);
   } else if (type_is(db::SurveyType::DipolePole)) {
-    if (lt(c2, p1)) {
-      row.sense(1);
-      row.step("NLevel", [&] { return quotient(sub(p1, c2), d); });
-      row.step("PseudoDepth", [&] { return half(absolute(sub(p1, c2))); });
-    } else if (gt(c1, p1)) {
-      row.sense(-1);
-      row.step("NLevel", [&] { return quotient(sub(c1, p1), d); });
-      row.step("PseudoDepth", [&] { return half(absolute(sub(c1, p1))); });
-    } else {
-      row.sense(0);
-      if (lt(absolute(sub(c1, p1)), absolute(sub(c2, p1)))) {
-        row.step("NLevel", [&] { return quotient(sub(c1, p1), d); });
-        row.step("PseudoDepth", [&] { return half(absolute(sub(c1, p1))); });
-      } else {
-        row.step("NLevel", [&] { return quotient(sub(p1, c2), d); });
-        row.step("PseudoDepth", [&] { return half(absolute(sub(p1, c2))); });
-      }
-    }
+    dipole_pole_depth(row, e);
   } else if (type_is(db::SurveyType::PolePole)) {
     row.sense(lt(c1, p1) ? 1 : (gt(c1, p1) ? -1 : 0));
     row.step("NLevel", [&] { return quotient(absolute(sub(p1, c1)), d); });
     row.step("PseudoDepth", [&] { return half(absolute(sub(c1, p1))); });
   } else if (type_is(db::SurveyType::Csem)) {
-    const Num t = read(Read::TxDipole);
-    row.step("PlotPoint", [&] { return lt(c1, p1) ? half(add(c2, p1)) : half(add(c1, p1)); });
-    if (gt(p1, c2)) {
-      row.step("NLevel", [&] { return quotient(sub(p1, c2), t); });
-      row.sense(1);
-      row.step("PseudoDepth", [&] { return half(absolute(sub(p1, c2))); });
-    } else {
-      row.step("NLevel", [&] { return quotient(sub(c1, p2), t); });
-      row.sense(-1);
-      row.step("PseudoDepth", [&] { return half(absolute(sub(c1, p2))); });
-    }
+    csem_depth(row, e, read(Read::TxDipole));
   } else if (type_is(db::SurveyType::Schlumberger)) {
     row.step("NLevel", [&] { return quotient(sub(minimum(p1, p2), minimum(c1, c2)), d); });
     row.sense(1);
@@ -285,52 +368,7 @@ void recalc_row(Row& row) {
     row.step("PseudoDepth", [&] { return half(d); });
     row.step("NLevel", [] { return Num(1.0); });
   } else {  // the dipole-dipole family
-    const bool bipole = util::program_preferences().plotpoint_convention == 4;
-    const Num span = sub(p2, p1);
-    if (gt(p1, c2)) {
-      if (bipole) {
-        row.step("NLevel", [&] {
-          return gt(s, Num(0.0)) ? quotient(sub(rc, tc), span) : quotient(sub(rc, tc), d);
-        });
-        row.step("PseudoDepth", [&] { return half(absolute(sub(rc, tc))); });
-      } else {
-        row.step("NLevel", [&] {
-          return gt(s, Num(0.0)) ? quotient(sub(p1, c2), span) : quotient(sub(p1, c2), d);
-        });
-        row.step("PseudoDepth", [&] { return half(absolute(sub(p1, c2))); });
-      }
-      row.sense(1);
-    } else if (gt(c1, p2)) {
-      if (bipole) {
-        row.step("NLevel", [&] {
-          return gt(s, Num(0.0)) ? quotient(sub(tc, rc), span) : quotient(sub(tc, rc), d);
-        });
-        row.step("PseudoDepth", [&] { return half(absolute(sub(tc, rc))); });
-      } else {
-        row.step("NLevel", [&] {
-          return gt(s, Num(0.0)) ? quotient(sub(c1, p2), span) : quotient(sub(c1, p2), d);
-        });
-        row.step("PseudoDepth", [&] { return half(absolute(sub(c1, p2))); });
-      }
-      row.sense(-1);
-    } else {
-      if (bipole) {
-        row.step("NLevel", [&] {
-          return ge(c1, p1) ? quotient(sub(tc, rc), span) : quotient(sub(rc, tc), span);
-        });
-        row.step("PseudoDepth", [&] { return half(absolute(sub(rc, tc))); });
-      } else {
-        row.step("NLevel", [&] {
-          return ge(c1, p1) ? sub(quotient(sub(c1, p1), span), Num(1.0))
-                            : sub(quotient(sub(p2, c1), span), Num(1.0));
-        });
-        row.step("PseudoDepth", [&] {
-          const Num n1 = add(row.nlevel(), Num(1.0));
-          return gt(s, Num(0.0)) ? half(mul(n1, s)) : half(mul(n1, d));
-        });
-      }
-      row.sense(0);
-    }
+    dipole_dipole_family_depth(row, e);
   }
 }
 

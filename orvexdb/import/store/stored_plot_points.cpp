@@ -437,6 +437,202 @@ std::string PlacedReadings::walked(int32_t first, int32_t last) const {
   return walked;
 }
 
+namespace {
+
+// The survey's a-spacing (the smallest dipole) kept for the import, given as the dipole of
+// every reading without one (those passed over were placed with their dipole set).
+float set_missing_dipoles(kestrine::dao::Database& db, const PassedOver* passed_over) {
+  float& spacing = import_state().survey_a_spacing;
+  spacing = smallest_dipole(db);
+  const std::string missing =
+      db::condition_among(passed_over ? passed_over->walked : std::string(), "IsNull(Dipole)");
+  // Full precision: a spacing below 0.05 must not become a zero dipole.
+  kestrine::dao::layer_state().current_sql =
+      "UPDATE [Readings Data Table] SET Dipole = " + plain_number(spacing) + " WHERE " + missing;
+  db.Execute("UPDATE [Readings Data Table] SET Dipole = ? WHERE " + missing, {Value(spacing)});
+  return spacing;
+}
+
+// The read-only view the plot-point pass walks: the columns it reads of each reading.
+std::string plot_point_view_sql(kestrine::dao::Database& db) {
+  return db::select_present_columns(db, "Readings Data Table",
+                                    {"ReadingID",
+                                     "SurveyType",
+                                     "TxLine",
+                                     "Tx2Line",
+                                     "TxLineNumber",
+                                     "Tx2LineNumber",
+                                     "RxLine",
+                                     "Rx2Line",
+                                     "RxLineNumber",
+                                     "Rx2LineNumber",
+                                     "C1",
+                                     "C1X",
+                                     "C1Y",
+                                     "MapC1X",
+                                     "MapC1Y",
+                                     "C2",
+                                     "C2X",
+                                     "C2Y",
+                                     "MapC2X",
+                                     "MapC2Y",
+                                     "P1",
+                                     "P1X",
+                                     "P1Y",
+                                     "MapP1X",
+                                     "MapP1Y",
+                                     "P2",
+                                     "P2X",
+                                     "P2Y",
+                                     "MapP2X",
+                                     "MapP2Y",
+                                     "RxDipole",
+                                     "TxDipole",
+                                     "Dipole",
+                                     "DownholeDataType",
+                                     "PlotPoint",
+                                     "PlotPointX",
+                                     "PlotPointY",
+                                     "MapPlotPointX",
+                                     "MapPlotPointY",
+                                     "PseudoDepth",
+                                     "NLevel",
+                                     "RxOffsetX",
+                                     "RxOffsetY",
+                                     "ReadingSense"});
+}
+
+// The statement the pseudodepth rules report as the one that failed.
+constexpr const char* kPseudodepthSql = "Select * FROM [Readings Data Table]";
+
+// The plot-point rules and the pseudodepth rules on each reading of the view, as the pass
+// leaves it, in the same walk and the same write: a pass of their own read and rewrote
+// every row again. A reading whose plot point fails gets its pseudodepth from its stored
+// values; a failure of the rules ends them for the readings after it (its error is the
+// pass's own), and a failed write is written again step by step, so that each part fails
+// as it did alone.
+class PlotPointPass {
+ public:
+  PlotPointPass(kestrine::dao::Recordset& rs, const std::string& view_sql, float spacing,
+                bool compared_read_as_stored)
+      : rs_(rs),
+        view_sql_(view_sql),
+        spacing_(spacing),
+        compared_read_as_stored_(compared_read_as_stored) {}
+
+  void walk() {
+    if (!rs_.IsOpen() || (rs_.IsBOF() && rs_.IsEOF())) return;
+    db::ReadingWriteBack out(db::survey_database().database, rs_, kWrittenColumns);
+    const ReadColumns columns(rs_);
+    const geometry::PseudodepthReads reads(rs_, out);
+    for (rs_.MoveFirst(); !rs_.IsEOF(); rs_.MoveNext()) place_reading(out, columns, reads);
+  }
+
+  bool reported = false;
+  std::exception_ptr depth_error;  // the first failure of the pseudodepth rules
+
+ private:
+  void report(const std::exception& e) {
+    // This reading stays as stored; the others are still placed.
+    const Value id = rs_.Fields("ReadingID").value();
+    kestrine::debuglog::write_debug_log(1, "Plot point of reading " +
+                                               (id.is_null() ? std::string("?") : id.as_text()) +
+                                               " not updated: " + e.what());
+    if (!reported)
+      kestrine::errors::show_error("An error occurred while updating the plotpoints: ", e);
+    reported = true;
+  }
+
+  void place(db::ReadingWriteBack& out, const ReadColumns& columns, int32_t convention) {
+    current_sql_ = view_sql_;
+    const StoredReading r = read_reading(rs_, columns);
+    load_import_dipoles(r);
+    apply_convention(out, r, convention, spacing_);
+    apply_survey_type(out, r);
+  }
+
+  // The rules on what is set; false when they failed (the pass ends them).
+  bool depth(db::ReadingWriteBack& out, const geometry::PseudodepthReads& reads) {
+    if (depth_error) return false;
+    try {
+      current_sql_ = kPseudodepthSql;
+      geometry::recalc_pseudodepth_of_reading(rs_, out, kPseudodepthColumns, reads);
+      return true;
+    } catch (...) {
+      depth_error = std::current_exception();
+      return false;
+    }
+  }
+
+  void place_reading(db::ReadingWriteBack& out, const ReadColumns& columns,
+                     const geometry::PseudodepthReads& reads) {
+    const int32_t convention = util::program_preferences().plotpoint_convention;
+    const Value id = rs_.Fields("ReadingID").value();
+    out.begin_reading();
+    bool placed_here = true;
+    try {
+      place(out, columns, convention);
+    } catch (const std::exception& e) {
+      report(e);
+      placed_here = false;
+      out.begin_reading();
+    }
+    const bool rules_run = !depth_error;
+    const bool depth_here = depth(out, reads);
+    if (placed_here && rules_run && !depth_here) {  // what the rules set is dropped
+      out.begin_reading();
+      place(out, columns, convention);
+    }
+    if (!placed_here && !depth_here) return;
+    try {
+      current_sql_ = placed_here ? view_sql_ : kPseudodepthSql;
+      // A reading that already holds what the pass computes is not rewritten, except the
+      // first written: a file that refuses plot-point changes fails every update, whether
+      // or not a plot point moved.
+      if (!written_once_)
+        out.write(id);
+      else if (!(compared_read_as_stored_ && out.holds_what_is_set(kCompared)))
+        out.write_if_changed(id);
+      written_once_ = true;
+      return;
+    } catch (const std::exception& e) {
+      if (!(placed_here && depth_here)) {
+        if (placed_here)
+          report(e);
+        else
+          depth_error = std::current_exception();
+        return;
+      }
+    }
+    // Step by step: the plot point, then the rules on what it left.
+    out.begin_reading();
+    place(out, columns, convention);
+    try {
+      current_sql_ = view_sql_;
+      out.write(id);
+    } catch (const std::exception& e) {
+      report(e);
+      out.begin_reading();
+    }
+    if (!depth(out, reads)) return;
+    try {
+      current_sql_ = kPseudodepthSql;
+      out.write(id);
+    } catch (...) {
+      depth_error = std::current_exception();
+    }
+  }
+
+  kestrine::dao::Recordset& rs_;
+  const std::string& view_sql_;
+  float spacing_;
+  bool compared_read_as_stored_;
+  std::string& current_sql_ = kestrine::dao::layer_state().current_sql;
+  bool written_once_ = false;
+};
+
+}  // namespace
+
 bool update_database_plotpoints(bool compared_read_as_stored, const PassedOver* passed_over) {
   kestrine::debuglog::TraceScope trace("Module_Orvexdb_defs.update_database_plotpoints");
   std::string finished, current;
@@ -447,16 +643,7 @@ bool update_database_plotpoints(bool compared_read_as_stored, const PassedOver* 
   bool placed = false;
   try {
     db::reopen_readings_recordset();
-    float& spacing = import_state().survey_a_spacing;
-    spacing = smallest_dipole(survey.database);
-    // The readings passed over were placed with their dipole set.
-    const std::string missing =
-        db::condition_among(passed_over ? passed_over->walked : std::string(), "IsNull(Dipole)");
-    // Full precision: a spacing below 0.05 must not become a zero dipole.
-    kestrine::dao::layer_state().current_sql =
-        "UPDATE [Readings Data Table] SET Dipole = " + plain_number(spacing) + " WHERE " + missing;
-    survey.database.Execute("UPDATE [Readings Data Table] SET Dipole = ? WHERE " + missing,
-                            {Value(spacing)});
+    const float spacing = set_missing_dipoles(survey.database, passed_over);
     bool reported = false;
     std::exception_ptr depth_error;  // the first failure of the pseudodepth rules
     {
@@ -468,51 +655,7 @@ bool update_database_plotpoints(bool compared_read_as_stored, const PassedOver* 
       kestrine::dao::Recordset rs;
       std::string view_sql;
       if (survey.readings.open) {
-        view_sql = db::select_present_columns(survey.database, "Readings Data Table",
-                                              {"ReadingID",
-                                               "SurveyType",
-                                               "TxLine",
-                                               "Tx2Line",
-                                               "TxLineNumber",
-                                               "Tx2LineNumber",
-                                               "RxLine",
-                                               "Rx2Line",
-                                               "RxLineNumber",
-                                               "Rx2LineNumber",
-                                               "C1",
-                                               "C1X",
-                                               "C1Y",
-                                               "MapC1X",
-                                               "MapC1Y",
-                                               "C2",
-                                               "C2X",
-                                               "C2Y",
-                                               "MapC2X",
-                                               "MapC2Y",
-                                               "P1",
-                                               "P1X",
-                                               "P1Y",
-                                               "MapP1X",
-                                               "MapP1Y",
-                                               "P2",
-                                               "P2X",
-                                               "P2Y",
-                                               "MapP2X",
-                                               "MapP2Y",
-                                               "RxDipole",
-                                               "TxDipole",
-                                               "Dipole",
-                                               "DownholeDataType",
-                                               "PlotPoint",
-                                               "PlotPointX",
-                                               "PlotPointY",
-                                               "MapPlotPointX",
-                                               "MapPlotPointY",
-                                               "PseudoDepth",
-                                               "NLevel",
-                                               "RxOffsetX",
-                                               "RxOffsetY",
-                                               "ReadingSense"});
+        view_sql = plot_point_view_sql(survey.database);
         // The readings placed as this pass would place them are left out where it can
         // tell so from what it compares and from the spacing and convention they took.
         const bool pass_over =
@@ -522,109 +665,13 @@ bool update_database_plotpoints(bool compared_read_as_stored, const PassedOver* 
             pass_over ? view_sql + " WHERE " + passed_over->walked : view_sql,
             kestrine::dao::RecordsetType::ReadOnlyDynaset);
       }
-      // The pseudodepth rules run on each reading as the pass leaves it, in the same walk
-      // and the same write: a pass of their own read and rewrote every row again. A
-      // reading whose plot point fails gets its pseudodepth from its stored values; a
-      // failure of the rules ends them for the readings after it (its error is the pass's
-      // own, below), and a failed write is written again step by step, so that each part
-      // fails as it did alone.
-      const std::string depth_sql = "Select * FROM [Readings Data Table]";
-      std::string& current_sql = kestrine::dao::layer_state().current_sql;
-      const auto report = [&](const std::exception& e) {
-        // This reading stays as stored; the others are still placed.
-        const Value id = rs.Fields("ReadingID").value();
-        kestrine::debuglog::write_debug_log(
-            1, "Plot point of reading " + (id.is_null() ? std::string("?") : id.as_text()) +
-                   " not updated: " + e.what());
-        if (!reported)
-          kestrine::errors::show_error("An error occurred while updating the plotpoints: ", e);
-        reported = true;
-      };
-      if (rs.IsOpen() && !(rs.IsBOF() && rs.IsEOF())) {
-        db::ReadingWriteBack out(survey.database, rs, kWrittenColumns);
-        const ReadColumns columns(rs);
-        const geometry::PseudodepthReads reads(rs, out);
-        // A reading that already holds what the pass computes is not rewritten, except
-        // the first written: a file that refuses plot-point changes fails every update,
-        // whether or not a plot point moved.
-        bool written_once = false;
-        for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) {
-          const int32_t convention = util::program_preferences().plotpoint_convention;
-          const auto place = [&] {
-            current_sql = view_sql;
-            const StoredReading r = read_reading(rs, columns);
-            load_import_dipoles(r);
-            apply_convention(out, r, convention, spacing);
-            apply_survey_type(out, r);
-          };
-          // The rules on what is set; false when they failed (the pass ends them).
-          const auto depth = [&] {
-            if (depth_error) return false;
-            try {
-              current_sql = depth_sql;
-              geometry::recalc_pseudodepth_of_reading(rs, out, kPseudodepthColumns, reads);
-              return true;
-            } catch (...) {
-              depth_error = std::current_exception();
-              return false;
-            }
-          };
-          const Value id = rs.Fields("ReadingID").value();
-          out.begin_reading();
-          bool placed_here = true;
-          try {
-            place();
-          } catch (const std::exception& e) {
-            report(e);
-            placed_here = false;
-            out.begin_reading();
-          }
-          const bool rules_run = !depth_error;
-          const bool depth_here = depth();
-          if (placed_here && rules_run && !depth_here) {  // what the rules set is dropped
-            out.begin_reading();
-            place();
-          }
-          if (!placed_here && !depth_here) continue;
-          try {
-            current_sql = placed_here ? view_sql : depth_sql;
-            if (!written_once)
-              out.write(id);
-            else if (!(compared_read_as_stored && out.holds_what_is_set(kCompared)))
-              out.write_if_changed(id);
-            written_once = true;
-            continue;
-          } catch (const std::exception& e) {
-            if (!(placed_here && depth_here)) {
-              if (placed_here)
-                report(e);
-              else
-                depth_error = std::current_exception();
-              continue;
-            }
-          }
-          // Step by step: the plot point, then the rules on what it left.
-          out.begin_reading();
-          place();
-          try {
-            current_sql = view_sql;
-            out.write(id);
-          } catch (const std::exception& e) {
-            report(e);
-            out.begin_reading();
-          }
-          if (!depth()) continue;
-          try {
-            current_sql = depth_sql;
-            out.write(id);
-          } catch (...) {
-            depth_error = std::current_exception();
-          }
-        }
-      }
+      PlotPointPass pass{rs, view_sql, spacing, compared_read_as_stored};
+      pass.walk();
+      reported = pass.reported;
+      depth_error = pass.depth_error;
       if (rs.IsOpen()) rs.Close();
       transaction.commit();
-      current_sql = depth_sql;
+      kestrine::dao::layer_state().current_sql = kPseudodepthSql;
     }
     // The readings view ends past its last row, as a walk through it leaves it.
     kestrine::dao::Recordset& shared = survey.readings.rs;
