@@ -73,7 +73,7 @@ TEST(DaoCheckFile, ASoundFilePassesAndADamagedPageIsFoundWithoutAWrite) {
 }
 
 // The check on a thread of its own answers as the check itself, finding or error, while
-// the file is compacted as it stands beside it; neither writes to it.
+// the file is compacted as it stands meanwhile; neither writes to it.
 TEST(DaoCheckFile, TheBackgroundCheckAnswersAsTheCheckWhileTheFileIsCompacted) {
   kestrine::testing::ScratchFolder dir;
   const fs::path sound = dir / "sound.mdb";
@@ -116,7 +116,7 @@ TEST(DaoCheckFile, TheBackgroundCheckAnswersAsTheCheckWhileTheFileIsCompacted) {
       EXPECT_EQ(background_said, said([&] { Database::CheckFile(c.file); }));
       continue;
     }
-    // A compaction of the file as it stands beside the running check: both read it,
+    // A compaction of the file as it stands while the check runs: both read it,
     // neither waits.
     const fs::path compacted = dir / (c.file.stem().string() + ".compacted");
     if (c.file == sound) Database::CompactDatabase(c.file, compacted, true);

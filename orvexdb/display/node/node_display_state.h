@@ -79,7 +79,7 @@ struct NodeDisplayState {
   int32_t current_window_set_id = 0;
   // A display load is running (it yields to window messages).
   bool load_running = false;
-  // A load reads its rows in parts beside each other, each of at least this many rows.
+  // A load reads its rows in parts in parallel, each of at least this many rows.
   int32_t rows_per_load_part = 10000;
   // The parts the last load read its rows in; 0 where it walked them in display order.
   int32_t load_parts = 0;

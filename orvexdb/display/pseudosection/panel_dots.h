@@ -35,7 +35,7 @@ void draw_panel_dots(QPainter& painter, const std::vector<PanelDot>& dots);
 // with the same widths, and aliased opaque dots leave each pixel in the colour of the last
 // dot to paint it, whatever the colours. A drawing whose picture size and dots' places,
 // widths and order are those of the last one is made from it, without drawing a dot.
-// Many dots are drawn in bands of rows beside each other, each band of at least
+// Many dots are drawn in bands of rows in parallel, each band of at least
 // `least_dots_per_band` dots.
 class PanelDotCoverage {
  public:

@@ -269,7 +269,7 @@ struct PassPart {
 };
 
 // Reads each row of `stored` into the place its key has among the dynaset's. A part read
-// beside others stays off the event loop: a handler run in a yield could read the
+// on a thread of its own stays off the event loop: a handler run in a yield could read the
 // readings another thread is writing.
 // A part that fails, or meets a row it cannot place, stops the others (`stop`): the load
 // reads in display order then.
@@ -358,7 +358,7 @@ std::vector<PassPart> read_in_parts(std::span<const std::int64_t> keys, const st
 // them. Walked in display order, the dynaset fetches each row by its key: once the copy
 // is larger than the engine's page cache, a page read for every row. Read in stored
 // order, rows come in batches of neighbours, in one pass of one statement that reads only
-// the columns a display reading is read from (a large load in parts, beside each other).
+// the columns a display reading is read from (a large load in parts, in parallel).
 // A row's place is that of its key among the dynaset's (`shown`), which is the bookmark
 // of each row read here. False, with the readings partly placed, where the rows read are
 // not the dynaset's one for one, or where a reading asked for a column of the copy that

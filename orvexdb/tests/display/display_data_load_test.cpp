@@ -188,7 +188,7 @@ TEST_F(DataLoadTest, NullColumnsTakeTheirRules) {
   EXPECT_EQ(q.MxEnd, 900);
 }
 
-// A large load reads its rows in parts, each on a connection of its own beside the others:
+// A large load reads its rows in parts, each in parallel on a connection of its own:
 // every reading stands where one pass puts it, with its values, decay, cell and windows. A
 // copy stored by another key than its counter, and a connection that holds rows it has
 // not committed, read them in one pass.
@@ -225,13 +225,13 @@ TEST_F(DataLoadTest, ReadInPartsEachReadingStandsWhereOnePassPutsIt) {
     return rows;
   };
   NodeDisplayState& n = node_display_state();
-  const bool beside = std::thread::hardware_concurrency() > 1;
+  const bool in_parallel = std::thread::hardware_concurrency() > 1;
   const struct {
     const char* copy;
     const char* made_by;  // nullptr: as the display makes it
     bool in_parts;        // a copy stored by another key is read in one pass
   } copies[] = {
-      {"stored by its counter", nullptr, beside},
+      {"stored by its counter", nullptr, in_parallel},
       {"stored by another key, the other way round",
        "SELECT * INTO [CurReading] FROM [Readings Data Table] WHERE Owner = ? ORDER BY "
        "ReadingID DESC",
@@ -559,7 +559,7 @@ TEST_F(DataLoadTest, AnEmptyResultKeepsThePreviousTables) {
 TEST_F(DataLoadTest, ANullDecayOfAReadingWithSamplesStopsTheLoad) {
   display_reading(lines_[0], {{"PlotPoint", Value(100.0)}});
   display_reading(lines_[0], {{"PlotPoint", Value(110.0)}, {"NumSamples", Value(2)}});
-  // Read in one pass, and in parts beside each other.
+  // Read in one pass, and in parts in parallel.
   for (const int32_t per_part : {1 << 30, 1}) {
     SCOPED_TRACE(per_part);
     node_display_state().rows_per_load_part = per_part;

@@ -176,7 +176,7 @@ TEST(PanelDots, TheDotsOfAnotherColouringPaintWhatEveryDotPaints) {
       {"and of one again", size, QImage::Format_RGB32, recoloured(first)},
       {"no dots", size, QImage::Format_RGB32, {}},
   };
-  // Drawn as one, and in bands of rows beside each other.
+  // Drawn as one, and in bands of rows in parallel.
   for (const size_t per_band : {size_t{1} << 30, size_t{1}, size_t{2000}}) {
     SCOPED_TRACE(per_band);
     PanelDotCoverage coverage(per_band);

@@ -1,6 +1,6 @@
 // A node of a survey opened read-only while the program that holds it has its own working
 // copy in the file: the node shows its stored readings (also when they are loaded in
-// parts beside each other), the holder's copy is neither read nor dropped, and the file
+// parts in parallel), the holder's copy is neither read nor dropped, and the file
 // stays as it was.
 #include "../support/node_display_test_support.h"
 
@@ -44,7 +44,7 @@ class ReadOnlyNodeDisplayTest : public NodeDisplayTest {
 
 TEST_F(ReadOnlyNodeDisplayTest, TheNodeShowsItsStoredReadingsAndTheHoldersCopyStays) {
   ASSERT_TRUE(db().ReadOnly());
-  // One pass, and parts of one reading each on connections beside.
+  // One pass, and parts of one reading each on a side connection.
   for (const int32_t per_part : {1 << 30, 1}) {
     SCOPED_TRACE(per_part);
     node_display_state().rows_per_load_part = per_part;
