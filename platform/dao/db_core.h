@@ -245,7 +245,7 @@ class DbCore : public jet::SchemaLookup {
   bool reads_as_committed() const;
   // reads_as_committed, and no commit to the file since the transaction began by any
   // other connection, of this program or another: what a side connection of this one has
-  // read since that began is what this one reads (see rows_ahead.h). Once a commit has
+  // read since that began is what this one reads (see row_prefetch.h). Once a commit has
   // come, both are false for the rest of the transaction.
   bool prefetch_reads_as_own();
 
