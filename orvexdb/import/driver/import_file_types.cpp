@@ -15,10 +15,8 @@ FileTypeRoute file_type_route(int32_t code) {
   return {};
 }
 
-bool is_preset_inversion_type(int32_t code) {
-  return code >= kFileTypeUbc2dObserved && code <= kFileTypeRes3dinv;
-}
+bool is_preset_inversion_type(int32_t code) { return kPresetInversionCodes.holds(code); }
 
-bool is_inversion_program_type(int32_t code) { return code >= 100 && code <= 199; }
+bool is_inversion_program_type(int32_t code) { return kInversionProgramCodes.holds(code); }
 
 }  // namespace orvex::import

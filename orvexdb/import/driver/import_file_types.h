@@ -3,6 +3,7 @@
 // it. The reader records hold the bands; together they cover every code from 0 up.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <string_view>
 
@@ -10,7 +11,8 @@ namespace orvex::import {
 
 struct ReaderRecord;
 
-// Codes that the detection, the ELREC test and the inversion-result commands set.
+// Codes that other areas test for; a reader whose code nothing outside its record tests
+// keeps it in its record alone.
 inline constexpr int32_t kFileTypeUnknown = -1;
 inline constexpr int32_t kFileTypeEmpty = 0;
 inline constexpr int32_t kFileTypePlainColumns = 1;
@@ -29,6 +31,30 @@ inline constexpr int32_t kFileTypeUbc3dPredicted = 104;
 inline constexpr int32_t kFileTypeRes2dinv = 106;
 inline constexpr int32_t kFileTypeRes3dinv = 107;
 inline constexpr int32_t kFileTypeGeosoftDatabase = 300;
+
+// The ranges of codes whose numbers mean something beyond the reader that takes them.
+struct FileTypeRange {
+  int32_t first = 0;
+  int32_t last = 0;
+  bool holds(int32_t code) const { return code >= first && code <= last; }
+};
+
+// The column files: the column reader takes every code here that no other record takes,
+// so a code here that no reader names is read as a column file.
+inline constexpr FileTypeRange kColumnFileCodes{0, 99};
+// Preset by the inversion-result commands: the detection never replaces them and the
+// import window keeps them when it opens.
+inline constexpr FileTypeRange kPresetInversionCodes{100, 107};
+// The files of the inversion programs: their readings keep the window set of the
+// readings they match.
+inline constexpr FileTypeRange kInversionProgramCodes{100, 199};
+// The ELREC files, whose codes the ELREC test sets; the window offers the ELREC options
+// from 205 to 220.
+inline constexpr FileTypeRange kElrecCodes{200, 299};
+// Where a new format takes its codes: no detection sets them, and the Geosoft database
+// reader takes those that no record names. Every lower code is taken or means one of
+// the ranges above.
+inline constexpr FileTypeRange kNewFormatCodes{1000, INT32_MAX};
 
 enum class InputOpening { None, Text, Binary };
 
@@ -71,12 +97,10 @@ struct FileTypeRoute {
 // that fills gaps takes the code only when no other band does.
 FileTypeRoute file_type_route(int32_t code);
 
-// Codes 100 to 107, which the inversion-result commands preset and no detection
-// replaces.
+// Codes of kPresetInversionCodes.
 bool is_preset_inversion_type(int32_t code);
 
-// Codes 100 to 199, the files of the inversion programs (observed, predicted and result
-// data), whose readings keep the window set of the readings they match.
+// Codes of kInversionProgramCodes (observed, predicted and result data).
 bool is_inversion_program_type(int32_t code);
 
 }  // namespace orvex::import

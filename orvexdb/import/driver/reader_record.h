@@ -45,8 +45,8 @@ enum class ProbeStage : int32_t {
 struct ProbeRank {
   ProbeStage stage = ProbeStage::PlainLines;
   int32_t line = 0;  // the following line the test looked at, from 1
-  // The test's place among the tests of its stage or line: probe_place() of its name in
-  // the table file's one list.
+  // The test's place among the tests of its stage or line: probe_place() of its name,
+  // which its record's probe_places give.
   int32_t order = 0;
   auto operator<=>(const ProbeRank&) const = default;
 };
@@ -59,6 +59,14 @@ struct ProbeMatch {
   DataTypeFix data_type = DataTypeFix::Unchanged;
   std::optional<int32_t> window_range_last = std::nullopt;  // window range 1..n
   std::optional<int32_t> window_count = std::nullopt;       // NumWindows of the current set
+};
+
+// A first-line or following-line test of a record and its place among those of every
+// record: where two tests claim a file at one line, the lower place wins. The places
+// are spaced so that a new test can stand between two; no two tests share one.
+struct ProbePlace {
+  std::string_view test;
+  int32_t place = 0;
 };
 
 using ContentProbe = std::function<std::optional<ProbeMatch>(const FileSample& sample)>;
@@ -81,6 +89,7 @@ struct ReaderRecord {
   // so named whose content another reader takes, and fails on, is named as not being
   // one of this reader's files.
   std::vector<std::string_view> own_extensions = {};
+  std::vector<ProbePlace> probe_places = {};  // the tests `identify` names
   ContentProbe identify;  // none: known only by its extension or a command's preset code
   ReaderFunction read;
 };

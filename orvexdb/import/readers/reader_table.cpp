@@ -1,48 +1,50 @@
 #include "import/driver/reader_table.h"
 
-#include "import/readers/columns/column_files.h"
-#include "import/readers/elrec/elrec_driver.h"
-#include "import/readers/geosoft/geosoft_databases.h"
-#include "import/readers/geoterrex/geoterrex_readers.h"
-#include "import/readers/inversion/inversion_readers.h"
-#include "import/readers/inversion/ubc_readers.h"
-#include "import/readers/scintrex/scintrex_readers.h"
-#include "import/readers/zonge/zonge_readers.h"
-
 #include "desktop/file_requests.h"
 #include "text/section_text.h"
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <stdexcept>
 #include <string>
 
 namespace orvex::import {
 
+// The records, in the order the detection asks them: where two claim a file at the same
+// place of the detection order, the earlier record wins. A new reader is its record file
+// and one line here, X(its record function); the line declares the function too.
+//
+// A record's codes say what its files are to the rest of the import, by range
+// (import_file_types.h): below 100 a column file, whose reader takes every code there
+// that no other record names; 100 to 107 preset by the inversion-result commands and
+// never replaced by the detection; 100 to 199 an inversion program's file, whose
+// readings keep the window sets they match; 200 to 299 an ELREC file; 300 a Geosoft
+// database. A new format takes its codes from kNewFormatCodes (1000 up), where they
+// mean nothing more; the reader table's tests name a code that lands anywhere else.
+#define ORVEX_READER_RECORDS(X)                                   \
+  X(elrec_reader_record)                                          \
+  X(scintrex_reader_record)                                       \
+  X(geoterrex_reader_record)                                      \
+  X(column_file_reader_record)                                    \
+  X(zonge_avg_reader_record)                                      \
+  X(zonge_raw_reader_record)                                      \
+  /* Preset by the inversion-result commands; no content test. */ \
+  X(ubc_data_reader_record)                                       \
+  X(inversion_result_reader_record)                               \
+  X(geosoft_database_reader_record)
+
+#define ORVEX_DECLARE_READER_RECORD(record) ReaderRecord record();
+ORVEX_READER_RECORDS(ORVEX_DECLARE_READER_RECORD)
+#undef ORVEX_DECLARE_READER_RECORD
+
 namespace {
 
-// The detection asks the records in this order; where two claim a file at the same
-// place of the detection order, the earlier record wins. A new reader is one line here.
 std::vector<ReaderRecord> make_reader_table() {
-  return {
-      elrec_reader_record(),
-      scintrex_reader_record(),
-      geoterrex_reader_record(),
-      column_file_reader_record(),
-      zonge_avg_reader_record(),
-      zonge_raw_reader_record(),
-      // Preset by the inversion-result commands; no content test.
-      ubc_data_reader_record(),
-      inversion_result_reader_record(),
-      geosoft_database_reader_record(),
-  };
+#define ORVEX_MAKE_READER_RECORD(record) record(),
+  return {ORVEX_READER_RECORDS(ORVEX_MAKE_READER_RECORD)};
+#undef ORVEX_MAKE_READER_RECORD
 }
-
-// The content tests of the first line, and of each following line, ask in this order
-// (each test's record says which stage it belongs to); the first that claims a file wins.
-constexpr std::array<std::string_view, 9> kProbeOrder = {
-    "scintrex-ipr12",   "columns-line",     "geoterrex", "scintrex-ip2", "columns-smartem",
-    "columns-headered", "columns-event-no", "zonge-avg", "columns-tdavg"};
 
 // The patterns of the dialogs' first entry, in the order the dialogs have always shown;
 // a record's pattern that is not among them follows at the end.
@@ -77,8 +79,10 @@ ReaderRecord& find_reader(std::string_view code) {
 }
 
 int32_t probe_place(std::string_view test) {
-  return static_cast<int32_t>(std::find(kProbeOrder.begin(), kProbeOrder.end(), test) -
-                              kProbeOrder.begin());
+  for (const ReaderRecord& record : reader_table())
+    for (const ProbePlace& named : record.probe_places)
+      if (named.test == test) return named.place;
+  return INT32_MAX;
 }
 
 std::string import_file_filter() {
@@ -116,3 +120,5 @@ std::string inversion_file_filter(std::string_view pattern, std::string_view pre
 }
 
 }  // namespace orvex::import
+
+#undef ORVEX_READER_RECORDS

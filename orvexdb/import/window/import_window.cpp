@@ -98,7 +98,7 @@ void ImportWindow::load() {
   select_when_unset(c.fixed_tx, 0);
   select_when_unset(c.fixed_rx, 0);
   ImportState& s = import_state();
-  if (s.import_file_type < 100 || s.import_file_type > 107) s.import_file_type = -1;
+  if (!is_preset_inversion_type(s.import_file_type)) s.import_file_type = kFileTypeUnknown;
   fill_window_sets(c.import_time_windows);
   ImportOptions& o = import_options();
   geometry::reset_point_transform(o.import_data_to_local_transform);

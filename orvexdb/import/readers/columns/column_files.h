@@ -19,6 +19,4 @@ ColumnFileSteps column_file_steps();
 // The record's reader over those steps.
 ReaderFunction column_file_reader(ColumnFileSteps steps);
 
-ReaderRecord column_file_reader_record();
-
 }  // namespace orvex::import

@@ -14,7 +14,4 @@ void read_elrec_file(ReaderCall& call);
 // One record of the file through the decoder of its variant; status as the decoder's.
 void decode_elrec_data(ReaderCall& call);
 
-// The record of the ELREC text and binary variants: the format test and the reader.
-ReaderRecord elrec_reader_record();
-
 }  // namespace orvex::import

@@ -105,12 +105,19 @@ ReaderRecord geosoft_database_reader_record() {
       .code = "geosoft-database",
       .name = "Geosoft database",
       .file_filter = "Geosoft Database Files (*.gdb)|*.gdb",
-      // Every code from 300 up; the database is read through the GX session, not opened.
-      .file_types = {{.first = 300,
+      // Every code from 300 up that no other record takes (no detection sets one above
+      // 300); the database is read through the GX session, not opened.
+      .file_types = {{.first = kFileTypeGeosoftDatabase,
+                      .last = kFileTypeGeosoftDatabase,
+                      .opening = InputOpening::None,
+                      .instrument = "Geosoft Database File",
+                      .window = {.data_names = true}},
+                     {.first = kFileTypeGeosoftDatabase + 1,
                       .last = INT32_MAX,
                       .opening = InputOpening::None,
                       .instrument = "Geosoft Database File",
-                      .window = {.data_names = true}}},
+                      .window = {.data_names = true},
+                      .fills_gaps = true}},
       .extensions = {{"GDB", kFileTypeGeosoftDatabase, DataTypeFix::Unchanged,
                       [](std::string& path) { return geosoft_database_opens(path); }}},
       .identify = {},

@@ -21,6 +21,4 @@ GeosoftDatabaseSteps geosoft_database_steps();
 // The record's reader over those steps.
 ReaderFunction geosoft_database_reader(GeosoftDatabaseSteps steps);
 
-ReaderRecord geosoft_database_reader_record();
-
 }  // namespace orvex::import

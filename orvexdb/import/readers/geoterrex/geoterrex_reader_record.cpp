@@ -38,6 +38,7 @@ ReaderRecord geoterrex_reader_record() {
       .file_filter = "",
       .file_types = {{kFileTypeGeoterrex, kFileTypeGeoterrex, InputOpening::Text, "Geosoft File"}},
       .extensions = {},
+      .probe_places = {{"geoterrex", 30}},
       .identify = identify,
       .read = read_geoterrex_file,
   };

@@ -10,9 +10,6 @@ namespace orvex::import {
 
 void read_geoterrex_file(ReaderCall& call);
 
-// The record of the Geoterrex files.
-ReaderRecord geoterrex_reader_record();
-
 // Decodes the header held in the block lines: lines, spacing, windows, array type. A
 // ReaderStop names what is wrong; `line_index` is the header line reached.
 void decode_geoterrex_header(int32_t& line_index);

@@ -9,7 +9,4 @@ namespace orvex::import {
 // stores the data. reading_counter: the number of data.
 void import_inversion_results(ReaderCall& call);
 
-// The record of the Res2dinv and Res3dinv results, which a command presets.
-ReaderRecord inversion_result_reader_record();
-
 }  // namespace orvex::import

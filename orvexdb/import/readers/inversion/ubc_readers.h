@@ -10,7 +10,4 @@ namespace orvex::import {
 // One file of the run: file_index 0 the potential file, 1 the chargeability file.
 void import_ubc_predicted_data(ReaderCall& call);
 
-// The record of the UBC observed and predicted data, which a command presets.
-ReaderRecord ubc_data_reader_record();
-
 }  // namespace orvex::import

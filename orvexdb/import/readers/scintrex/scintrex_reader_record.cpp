@@ -35,6 +35,7 @@ ReaderRecord scintrex_reader_record() {
                      {kFileTypeScintrexIp2, kFileTypeScintrexIp2, InputOpening::Text,
                       "Geosoft File"}},
       .extensions = {},
+      .probe_places = {{"scintrex-ipr12", 10}, {"scintrex-ip2", 40}},
       .identify = identify,
       .read = read_scintrex_file,
   };

@@ -11,9 +11,6 @@ namespace orvex::import {
 
 void read_scintrex_file(ReaderCall& call);
 
-// The record of the IPR-12 dumps and IP-2 listings.
-ReaderRecord scintrex_reader_record();
-
 // The layout of the data groups an IPR-12 header announces.
 enum class Ipr12Layout : int32_t { ThreeLines = 1, OneLine = 2 };
 

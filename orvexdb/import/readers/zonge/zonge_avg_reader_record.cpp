@@ -28,6 +28,7 @@ ReaderRecord zonge_avg_reader_record() {
       .file_filter = "",
       .file_types = {{kFileTypeZongeAvg, kFileTypeZongeAvg, InputOpening::Text, "Geosoft File"}},
       .extensions = {},
+      .probe_places = {{"zonge-avg", 80}},
       .identify = identify,
       .read = read_zonge_avg_file,
   };

@@ -10,8 +10,4 @@ void read_zonge_file(ReaderCall& call);
 // AVG files of frequency-domain readings: one reading per run of lines at one place.
 void read_zonge_avg_file(ReaderCall& call);
 
-// The records of the raw dumps and of the AVG files.
-ReaderRecord zonge_raw_reader_record();
-ReaderRecord zonge_avg_reader_record();
-
 }  // namespace orvex::import
