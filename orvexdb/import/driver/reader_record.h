@@ -83,6 +83,7 @@ struct ReaderRecord {
   // Pairs of a description and its patterns, joined by "|".
   std::string_view file_filter;
   FilterDialog filter_dialog = FilterDialog::Import;
+  // The codes the record takes; a new format's come from kNewFormatCodes.
   std::vector<FileTypeBand> file_types;
   std::vector<NamedExtension> extensions;
   // Extensions (upper case, without the dot) that only this reader's files carry: a file

@@ -32,7 +32,8 @@ namespace orvex::import {
   /* Preset by the inversion-result commands; no content test. */ \
   X(ubc_data_reader_record)                                       \
   X(inversion_result_reader_record)                               \
-  X(geosoft_database_reader_record)
+  X(geosoft_database_reader_record)                               \
+  /* A new reader's line goes above, at its place in the detection order. */
 
 #define ORVEX_DECLARE_READER_RECORD(record) ReaderRecord record();
 ORVEX_READER_RECORDS(ORVEX_DECLARE_READER_RECORD)
