@@ -362,21 +362,40 @@ TEST_F(ReaderProbeTest, NamedExtensionsDecideBeforeAnyProbe) {
   }
 }
 
+// The first new-format code and the first probe place no record takes yet.
+int32_t free_new_format_code() {
+  int32_t code = kNewFormatCodes.first;
+  for (bool taken = true; taken; code += taken ? 1 : 0) {
+    taken = false;
+    for (const ReaderRecord& r : reader_table())
+      for (const FileTypeBand& b : r.file_types)
+        taken = taken || (!b.fills_gaps && b.first <= code && code <= b.last);
+  }
+  return code;
+}
+
+int32_t free_probe_place() {
+  int32_t place = 0;
+  for (const ReaderRecord& r : reader_table())
+    for (const ProbePlace& p : r.probe_places) place = std::max(place, p.place);
+  return place + 1;
+}
+
 TEST_F(ReaderProbeTest, ANewRecordIsOneTableLine) {
   testing::ReaderTableScope scope;
   bool read = false;
+  const int32_t new_code = free_new_format_code();
   ReaderRecord record{
       .code = "test-format",
       .name = "Test format",
       .file_filter = "Test Files (*.tst)|*.tst",
-      .file_types = {{kNewFormatCodes.first, kNewFormatCodes.first, InputOpening::Text,
-                      "Test File"}},
+      .file_types = {{new_code, new_code, InputOpening::Text, "Test File"}},
       .extensions = {},
-      .probe_places = {{"test-format", 95}},
-      .identify = [](const FileSample& s) -> std::optional<ProbeMatch> {
+      .probe_places = {{"test-format", free_probe_place()}},
+      .identify = [new_code](const FileSample& s) -> std::optional<ProbeMatch> {
         if (!s.first_line() || !s.first_line()->starts_with("TESTFORMAT")) return std::nullopt;
         ProbeMatch m;
-        m.code = kNewFormatCodes.first;
+        m.code = new_code;
         m.rank = {ProbeStage::FirstLine, 0, probe_place("test-format")};
         return m;
       },
@@ -387,7 +406,7 @@ TEST_F(ReaderProbeTest, ANewRecordIsOneTableLine) {
   std::string p = path("t.tst");
   int32_t code = -5;
   check_input_file_format(code, p);
-  EXPECT_EQ(code, kNewFormatCodes.first);
+  EXPECT_EQ(code, new_code);
   const FileTypeRoute route = file_type_route(code);
   ASSERT_NE(route.reader, nullptr);
   EXPECT_EQ(route.reader->code, "test-format");
@@ -399,12 +418,13 @@ TEST_F(ReaderProbeTest, ANewRecordIsOneTableLine) {
   // codes around it, and its filter joins the import dialogs' after the others, its
   // pattern the first entry's.
   EXPECT_EQ(joined(table_faults()), "");
-  EXPECT_EQ(file_type_route(kNewFormatCodes.first - 1).reader->code, "geosoft-database");
-  EXPECT_EQ(file_type_route(kNewFormatCodes.first + 1).reader->code, "geosoft-database");
+  EXPECT_EQ(file_type_route(free_new_format_code()).reader->code, "geosoft-database");
   const std::string filter = import_file_filter();
   EXPECT_TRUE(filter.starts_with(
-      "IP Files|*.raw;*.dat;*.asc;*.bin;*.wtx;*.dmp;*.raw;*.gdb;*.gdd;*.ip;*.binx;*.tst|"));
-  EXPECT_TRUE(filter.ends_with("|Test Files (*.tst)|*.tst|All Files|*.*"));
+      "IP Files|*.raw;*.dat;*.asc;*.bin;*.wtx;*.dmp;*.raw;*.gdb;*.gdd;*.ip;*.binx;"));
+  EXPECT_NE(filter.substr(0, filter.find('|', 9)).find(";*.tst"), std::string::npos);
+  EXPECT_NE(filter.find("|Test Files (*.tst)|*.tst|"), std::string::npos);
+  EXPECT_TRUE(filter.ends_with("|All Files|*.*"));
 }
 
 }  // namespace

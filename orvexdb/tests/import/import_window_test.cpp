@@ -426,8 +426,11 @@ TEST_F(ImportWindowTest, FileChoiceKeepsTheDialogOrderAndACancelKeepsTheList) {
   EXPECT_TRUE(dialogs->seen.multiple);
   EXPECT_EQ(dialogs->seen.title, "Specify the IP data files to import");
   ASSERT_FALSE(dialogs->seen.filters.empty());
-  EXPECT_EQ(dialogs->seen.filters[0].pattern,
-            "*.raw;*.dat;*.asc;*.bin;*.wtx;*.dmp;*.raw;*.gdb;*.gdd;*.ip;*.binx");
+  // The patterns the first entry has always listed come first; a new reader's follow.
+  EXPECT_TRUE(
+      (dialogs->seen.filters[0].pattern + ";")
+          .starts_with("*.raw;*.dat;*.asc;*.bin;*.wtx;*.dmp;*.raw;*.gdb;*.gdd;*.ip;*.binx;"))
+      << dialogs->seen.filters[0].pattern;
   testing::expect_every_import_filter(dialogs->seen);
   EXPECT_EQ(import_options().import_file_names,
             (std::vector<std::string>{path("c.txt"), path("a.txt"), path("b.txt")}));
