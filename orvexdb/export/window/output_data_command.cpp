@@ -75,25 +75,40 @@ std::string prepare_output_folder(const OutputWindowControls& c, RunFolders& mad
   return folder;
 }
 
-bool run_output_data(OutputWindow& window) {
-  // A sub-folder this press makes goes again when nothing was written in it.
-  RunFolders made;
-  const OutputWindowControls& c = window.controls;
-  const OutputCommandControls& command = c.command;
-  OutputWindowState& state = output_window_state();
-  OutputOptions& options = state.output_options;
-
-  if (command.output_format.index < 0) return refuse("You have not selected the output format");
+// The chosen format's writer, or none (refused) when no format is chosen or no survey
+// data is ticked.
+const OutputWriter* chosen_writer(const OutputWindow& window, OutputOptions& options) {
+  const OutputCommandControls& command = window.controls.command;
+  if (command.output_format.index < 0) {
+    refuse("You have not selected the output format");
+    return nullptr;
+  }
   options.format_code = command.output_format.chosen_data();
   const OutputWriter* found =
       find_output_writer(static_cast<OutputFormatCode>(options.format_code), window.writers());
-  if (found == nullptr) return refuse("You have not selected the output format");
-  const OutputWriter& writer = *found;
-  const std::string format_text = command.output_format.text();
+  if (found == nullptr) {
+    refuse("You have not selected the output format");
+    return nullptr;
+  }
   // With no node counted the selection would not be narrowed at all: every reading.
-  if (window.site_map.tree && counted_node_count(*window.site_map.tree) == 0)
-    return refuse("You have not ticked any survey data to export");
+  if (window.site_map.tree && counted_node_count(*window.site_map.tree) == 0) {
+    refuse("You have not ticked any survey data to export");
+    return nullptr;
+  }
+  return found;
+}
 
+// The array type chosen; 0 for "All IP Data" or none chosen.
+int32_t chosen_array_code(const OutputWindowControls& c) {
+  return c.array_type.index < 0 ? 0 : c.array_type.chosen_data();
+}
+
+// What the reading selection reads of the window: coordinates, windows, flags, the
+// N-level and pseudodepth ranges, the dipole and the clip.
+bool read_selection_options(const OutputWindow& window, const OutputWriter& writer,
+                            OutputOptions& options) {
+  const OutputWindowControls& c = window.controls;
+  const OutputCommandControls& command = c.command;
   if (c.output_coordinates.index < 0) return refuse("You have not selected the output coordinates");
   options.coordinate_mode = c.output_coordinates.index;
 
@@ -101,8 +116,7 @@ bool run_output_data(OutputWindow& window) {
       c.output_time_windows.index < 1 ? 0 : c.output_time_windows.chosen_data();
   options.component = c.component.index < 1 ? std::string() : c.component.text();
 
-  const int32_t array_code = c.array_type.index < 0 ? 0 : c.array_type.chosen_data();
-  if (c.array_type.index >= 0 && array_code == db::SurveyType::Rip) {
+  if (c.array_type.index >= 0 && chosen_array_code(c) == db::SurveyType::Rip) {
     if (writer.code != OutputFormatCode::GeosoftAmira)
       return refuse("RIP data can only be output using Geoaoft format");
     if (options.coordinate_mode != 1)
@@ -130,8 +144,7 @@ bool run_output_data(OutputWindow& window) {
   // The box a user ticks to have the data mask applied: the reading selection reads it.
   options.apply_data_mask = checked_flag(command.apply_data_mask);
 
-  const bool ip = ip_written(c);
-  if (ip && !check_mx_interval(c)) return false;
+  if (ip_written(c) && !check_mx_interval(c)) return false;
 
   if (!read_range(command.maximum_nlevel, command.minimum_nlevel, options.max_n_level,
                   options.min_n_level, "N-level") ||
@@ -151,11 +164,21 @@ bool run_output_data(OutputWindow& window) {
   if (options.clip_to_limits != 0 && options.clip_limits_valid == 0)
     return refuse("The output limits are not valid");
   options.clip_rx_electrodes = checked_flag(command.clip_electrodes);
+  return true;
+}
 
+// The survey data and array types, the format's own options (Res2dinv, the UBC 2-D
+// mesh, lateral weighting) and the line choices, before any folder is made.
+bool check_format_choices(const OutputWindow& window, const OutputWriter& writer,
+                          OutputOptions& options) {
+  const OutputWindowControls& c = window.controls;
+  const OutputCommandControls& command = c.command;
+  const int32_t array_code = chosen_array_code(c);
   if (c.data_type.index < 0) return refuse("You have not specified the survey data type to export");
   if (c.array_type.index < 0) return refuse("You have not specified the array data type to export");
   if (writer.reads(OutputOption::SpecificArrayType) && array_code == 0)
-    return refuse("You must select a specific array type for " + format_text + " data export");
+    return refuse("You must select a specific array type for " + command.output_format.text() +
+                  " data export");
   if (!check_array_type_for_format(writer, array_code)) return false;
   if (writer.reads(OutputOption::Res2dinvOptions) && !check_res2dinv_options(window, array_code))
     return false;
@@ -172,34 +195,33 @@ bool run_output_data(OutputWindow& window) {
     return false;
   if (writer.reads(OutputOption::LateralWeighting) && !check_lateral_weighting(window))
     return false;
+  return true;
+}
 
-  view::view_state().display_data_type = c.data_type.index + 1;
-  view::view_state().display_survey_type = array_code;
-
-  options.output_folder = prepare_output_folder(c, made);
-  if (command.output_copy_of_database == 1 && !copy_survey_database(options.output_folder))
-    return false;
-
+// The window's values that the writers of the UBC 3-D and 2-D formats read besides the
+// options.
+void keep_inversion_choices(const OutputWindow& window, OutputWindowState& state) {
+  const OutputCommandControls& command = window.controls.command;
   // The version list of the UBC 3-D panel: typed text or no choice means "Version 2.1".
   const int32_t ubc3d_version = window.ubc3d_panel.state.list_index("Combo_UBC_version");
-  options.ubc3d_version = ubc3d_version < 0 ? 1 : ubc3d_version;
-  state.ubc3d_definitions.UBC_version = options.ubc3d_version;
+  state.output_options.ubc3d_version = ubc3d_version < 0 ? 1 : ubc3d_version;
+  state.ubc3d_definitions.UBC_version = state.output_options.ubc3d_version;
   state.ignore_fixed_electrodes = checked_flag(command.ignore_fixed_electrode);
-  state.null_chi_factor = checked_flag(c.output_errors.null_chi);
+  state.null_chi_factor = checked_flag(window.controls.output_errors.null_chi);
   state.cell_split = command.cell_split;
+}
 
-  // The definitions of every press are kept beside its output, whatever the format and
-  // whatever the export then does; once: the UBC 3-D writers write the file themselves,
-  // in the same place, when the mesh they set up is known.
-  if (writer.code != OutputFormatCode::UbcIp3d)
-    window.helpers().save_inversion_parameters(options.output_folder + "Orvexdb_output.inp");
-
+// The checks after the definitions are written: the mesh rounding, the line and time
+// windows a one-line format needs, the format's own refusals, RES3DINV and the errors.
+bool check_inversion_choices(OutputWindow& window, const OutputWriter& writer,
+                             const OutputOptions& options) {
+  const OutputWindowControls& c = window.controls;
   if (writer.reads(OutputOption::Rounding) && !check_mesh_rounding(window, writer)) return false;
 
   if (writer.reads(OutputOption::LineEntry)) {
     if (c.line_number.index < 0)
       return refuse("You have not specified which line number to export");
-    if (ip && c.time_windows.index < 0)
+    if (ip_written(c) && c.time_windows.index < 0)
       return refuse("You have not specified which time windows to use");
   }
   if (!writer.map_coordinates_refusal.empty() && options.coordinate_mode == 1)
@@ -211,23 +233,62 @@ bool run_output_data(OutputWindow& window) {
   const bool errors_used =
       writer.reads(OutputOption::InversionErrors) &&
       (!writer.reads(OutputOption::Res3dinvParameters) || options.res3d_include_errors != 0);
-  if (errors_used && window.check_errors() < 0) return false;
+  return !errors_used || window.check_errors() >= 0;
+}
 
-  // Only a press that gets past every check runs: a refused one is no output to record.
-  db::append_audit_record("Output", util::util_state().user_name,
-                          "Data output in " + format_text + " format to: " + options.output_folder);
-
+// What the press hands its writer: the folder, the line chosen and the window.
+OutputRequest press_request(OutputWindow& window, const std::string& folder) {
+  const OutputWindowControls& c = window.controls;
   OutputRequest request;
-  request.output_folder = options.output_folder;
+  request.output_folder = folder;
   request.line_entry = c.line_number.text();
   if (c.line_number.index >= 1 &&
       static_cast<std::size_t>(c.line_number.index) <= c.line_entries.size())
     request.line_pair = c.line_entries[static_cast<std::size_t>(c.line_number.index) - 1];
-  twod_export_state().window = selection_choices(window, window.site_map.tree);
-  twod_export_state().pair_mx_interval.reset();
-  request.use_old_routines = command.use_old_versions == 1;
+  request.use_old_routines = c.command.use_old_versions == 1;
   request.window = &window;
   request.helpers = window.helpers();
+  return request;
+}
+
+bool run_output_data(OutputWindow& window) {
+  // A sub-folder this press makes goes again when nothing was written in it.
+  RunFolders made;
+  const OutputWindowControls& c = window.controls;
+  OutputWindowState& state = output_window_state();
+  OutputOptions& options = state.output_options;
+
+  const OutputWriter* found = chosen_writer(window, options);
+  if (found == nullptr) return false;
+  const OutputWriter& writer = *found;
+  if (!read_selection_options(window, writer, options) ||
+      !check_format_choices(window, writer, options))
+    return false;
+
+  view::view_state().display_data_type = c.data_type.index + 1;
+  view::view_state().display_survey_type = chosen_array_code(c);
+
+  options.output_folder = prepare_output_folder(c, made);
+  if (c.command.output_copy_of_database == 1 && !copy_survey_database(options.output_folder))
+    return false;
+  keep_inversion_choices(window, state);
+
+  // The definitions of every press are kept beside its output, whatever the format and
+  // whatever the export then does; once: the UBC 3-D writers write the file themselves,
+  // in the same place, when the mesh they set up is known.
+  if (writer.code != OutputFormatCode::UbcIp3d)
+    window.helpers().save_inversion_parameters(options.output_folder + "Orvexdb_output.inp");
+
+  if (!check_inversion_choices(window, writer, options)) return false;
+
+  // Only a press that gets past every check runs: a refused one is no output to record.
+  db::append_audit_record(
+      "Output", util::util_state().user_name,
+      "Data output in " + c.command.output_format.text() + " format to: " + options.output_folder);
+
+  const OutputRequest request = press_request(window, options.output_folder);
+  twod_export_state().window = selection_choices(window, window.site_map.tree);
+  twod_export_state().pair_mx_interval.reset();
   return dispatch_output(writer.code, request, window.writers()) == OutputStatus::Written;
 }
 
