@@ -1,5 +1,6 @@
-// The repeat grid of the main window is a table model over the reading editor's grid:
-// captions, texts and colours come from the grid, a cleared grid shows blank cells, and
+// The repeat grid of the main window is a table model over the grid it is given (the main
+// window gives it the reading editor's): captions, texts and colours come from the grid, a
+// cleared grid shows blank cells, and
 // a grid of 100,000 rows asks for no more cells than the view shows.
 #include "display/repeats/repeat_editor_state.h"
 #include "mainwin/shell/panel_boxes.h"
@@ -18,9 +19,8 @@
 namespace orvex::mainwin_qt {
 namespace {
 
-// Fills the editor's grid: a caption row, then rows of "r,c" texts.
-void fill_grid(int32_t rows, int32_t columns) {
-  display::RepeatGrid& g = display::repeat_editor_state().Grid_station_values;
+// Fills a grid: a caption row, then rows of "r,c" texts.
+void fill_grid(display::RepeatGrid& g, int32_t rows, int32_t columns) {
   g.rows = rows + 1;
   g.columns = columns;
   g.column_widths.assign(static_cast<size_t>(columns), 900);
@@ -35,6 +35,7 @@ void fill_grid(int32_t rows, int32_t columns) {
 // Counts the rows the view asks for.
 class CountingModel : public RepeatGridModel {
  public:
+  using RepeatGridModel::RepeatGridModel;
   QVariant data(const QModelIndex& index, int role) const override {
     if (role == Qt::DisplayRole) rows_asked.insert(index.row());
     return RepeatGridModel::data(index, role);
@@ -43,8 +44,11 @@ class CountingModel : public RepeatGridModel {
 };
 
 TEST(RepeatGridModel, CaptionsTextsColoursAndClearedCells) {
-  fill_grid(3, 2);
-  RepeatGridModel model;
+  // The model shows the rows it is given, not the editor's.
+  display::RepeatGrid grid;
+  fill_grid(grid, 3, 2);
+  fill_grid(display::repeat_editor_state().Grid_station_values, 5, 4);
+  RepeatGridModel model(grid);
   ASSERT_EQ(model.rowCount(), 3);
   ASSERT_EQ(model.columnCount(), 2);
   EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Col 1"));
@@ -62,13 +66,14 @@ TEST(RepeatGridModel, CaptionsTextsColoursAndClearedCells) {
   EXPECT_EQ(model.data(model.index(2, 1)).toString(), QStringLiteral("3,1"));
 
   // A grid cut short without a refill leaves no cell to show, never a fault.
-  display::repeat_editor_state().Grid_station_values.cells.resize(2);
+  grid.cells.resize(2);
   EXPECT_FALSE(model.data(model.index(2, 1)).isValid());
 }
 
 TEST(RepeatGridModel, AHundredThousandRowsCostOnlyTheRowsShown) {
-  fill_grid(100000, 3);
-  CountingModel model;
+  display::RepeatGrid grid;
+  fill_grid(grid, 100000, 3);
+  CountingModel model(grid);
   QTableView view;
   view.setModel(&model);
   view.resize(400, 300);
@@ -91,7 +96,7 @@ TEST(RepeatGridModel, TheWindowFollowsTheFillAndTheClear) {
   auto* view = qobject_cast<QTableView*>(form.control(mainwin::Ctl::Grid_station_values));
   ASSERT_NE(view, nullptr);
   ASSERT_NE(qobject_cast<RepeatGridModel*>(view->model()), nullptr);
-  fill_grid(4, 3);
+  fill_grid(display::repeat_editor_state().Grid_station_values, 4, 3);
   const auto& filled = display::repeat_editor_state().repeat_grid_filled;
   ASSERT_TRUE(filled);
   filled();

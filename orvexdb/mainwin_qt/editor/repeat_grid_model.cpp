@@ -9,27 +9,21 @@
 #include <algorithm>
 
 namespace orvex::mainwin_qt {
-namespace {
 
-const display::RepeatGrid& grid() { return display::repeat_editor_state().Grid_station_values; }
+RepeatGridModel::RepeatGridModel(const display::RepeatGrid& grid, QObject* parent)
+    : QAbstractTableModel(parent), grid_(grid) {}
 
-// The grid's cell, or nothing when the grid holds no such cell.
-const display::GridCell* cell_at(size_t row, size_t column) {
-  const display::RepeatGrid& g = grid();
-  if (row >= g.cells.size() || column >= g.cells[row].size()) return nullptr;
-  return &g.cells[row][column];
+const display::GridCell* RepeatGridModel::cell_at(size_t row, size_t column) const {
+  if (row >= grid_.cells.size() || column >= grid_.cells[row].size()) return nullptr;
+  return &grid_.cells[row][column];
 }
 
-}  // namespace
-
-RepeatGridModel::RepeatGridModel(QObject* parent) : QAbstractTableModel(parent) {}
-
 int RepeatGridModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : std::max(grid().rows - 1, 0);
+  return parent.isValid() ? 0 : std::max(grid_.rows - 1, 0);
 }
 
 int RepeatGridModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : std::max(grid().columns, 0);
+  return parent.isValid() ? 0 : std::max(grid_.columns, 0);
 }
 
 QVariant RepeatGridModel::data(const QModelIndex& index, int role) const {

@@ -1,9 +1,17 @@
-// The reading editor's repeat grid (display::repeat_editor_state().Grid_station_values)
-// as a table model: the view asks for the cells it shows, so a grid of any length costs
-// no more than its visible rows. Row 0 of the grid is the column captions.
+// A repeat grid as a table model over the rows it is given (the main window gives it the
+// reading editor's display::repeat_editor_state().Grid_station_values): the view asks for
+// the cells it shows, so a grid of any length costs no more than its visible rows. Row 0
+// of the grid is the column captions.
 #pragma once
 
 #include <QAbstractTableModel>
+
+#include <cstddef>
+
+namespace orvex::display {
+struct GridCell;
+struct RepeatGrid;
+}  // namespace orvex::display
 
 namespace orvex::mainwin_qt {
 
@@ -11,7 +19,8 @@ class RepeatGridModel : public QAbstractTableModel {
   Q_OBJECT
 
  public:
-  explicit RepeatGridModel(QObject* parent = nullptr);
+  // The grid must outlive the model; the display refills it in place.
+  explicit RepeatGridModel(const display::RepeatGrid& grid, QObject* parent = nullptr);
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -25,6 +34,10 @@ class RepeatGridModel : public QAbstractTableModel {
   void clear_cells();
 
  private:
+  // The grid's cell, or nothing when the grid holds no such cell.
+  const display::GridCell* cell_at(size_t row, size_t column) const;
+
+  const display::RepeatGrid& grid_;
   bool blank_ = false;
 };
 

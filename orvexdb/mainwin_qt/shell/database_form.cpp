@@ -162,7 +162,7 @@ void DatabaseForm::install_repeat_graphs(display::ReadingEditorKeyCommands keys)
       *slot = repeat_graphs_.back().get();
     }
   if (auto* table = qobject_cast<QTableView*>(control(C::Grid_station_values))) {
-    table->setModel(new RepeatGridModel(table));
+    table->setModel(new RepeatGridModel(editor.Grid_station_values, table));
     table->setWordWrap(false);
     editor.Grid_station_values.width_twips =
         static_cast<int32_t>(kestrine::desktop::pixels_to_twips(table->width(), dpi_x_));
