@@ -21,7 +21,6 @@ struct OutputOptions {
   int32_t coordinate_mode = 0;     // 0 "Local Grid", 1 "Map coordinates"
   int32_t time_window_set_id = 0;  // the [Output Time Windows] ID; 0 all time windows
   std::string component;           // empty for all components
-  std::string output_folder;       // ends in "/"
   int32_t output_average = 0;
   int32_t merged_cr_data = 0;
   int32_t separate_lines = 0;

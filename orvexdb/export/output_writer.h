@@ -76,7 +76,7 @@ struct OutputLinePair {
 
 // What one press of "Output Data" hands the writer besides the program-wide options.
 struct OutputRequest {
-  std::filesystem::path output_folder;  // where the files go
+  std::filesystem::path output_folder;  // where the files go: the one way every writer learns it
   std::string line_entry;               // the line list's entry: "All Lines" or " Rx: ... Tx: ..."
   bool use_old_routines = false;        // "Use old Brask/UBC 3D output routines"
   std::optional<OutputLinePair> line_pair = std::nullopt;  // the pair behind a one-line entry

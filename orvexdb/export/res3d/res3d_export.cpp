@@ -40,8 +40,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // The data file's path: the file name chosen, in the output folder.
-fs::path data_file_path(const std::string& chosen) {
-  return fs::path(output_options().output_folder) / kestrine::paths::file_name_of_path(chosen);
+fs::path data_file_path(const fs::path& folder, const std::string& chosen) {
+  return folder / kestrine::paths::file_name_of_path(chosen);
 }
 
 OutputStatus write_res3dinv(const OutputRequest& request) {
@@ -49,7 +49,7 @@ OutputStatus write_res3dinv(const OutputRequest& request) {
   // The dialog opens in the output folder, where the data file goes whatever folder it
   // ends in.
   std::string chosen =
-      (fs::path(output_options().output_folder) /
+      (request.output_folder /
        (kestrine::paths::file_base_name(db::survey_database().path) + "_res3d.dat"))
           .string();
   int32_t status = 1;
@@ -59,7 +59,7 @@ OutputStatus write_res3dinv(const OutputRequest& request) {
     kestrine::paths::change_to_folder(remembered.string());
     return OutputStatus::Stopped;
   }
-  const fs::path target = data_file_path(chosen);
+  const fs::path target = data_file_path(request.output_folder, chosen);
   if (const std::string refusal = open_database_refusal(target.string()); !refusal.empty()) {
     kestrine::prompt::message_box(refusal);
     return OutputStatus::Stopped;

@@ -46,7 +46,7 @@ OutputStatus write_old_res3dinv(const OutputRequest& request) {
   const std::optional<std::string> answer = kestrine::prompt::input_box(
       "Enter the name for the output file", "Output File Name", "*.dat");
   if (!answer || answer->empty()) return OutputStatus::Stopped;
-  const fs::path folder(o.output_folder);
+  const fs::path& folder = request.output_folder;
   if (const std::string refusal = old_res3d_file_name_refusal(*answer, folder); !refusal.empty()) {
     kestrine::prompt::message_box(refusal);
     return OutputStatus::Stopped;

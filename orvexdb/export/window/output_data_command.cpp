@@ -268,25 +268,25 @@ bool run_output_data(OutputWindow& window) {
   view::view_state().display_data_type = c.data_type.index + 1;
   view::view_state().display_survey_type = chosen_array_code(c);
 
-  options.output_folder = prepare_output_folder(c, made);
-  if (c.command.output_copy_of_database == 1 && !copy_survey_database(options.output_folder))
-    return false;
+  // The folder travels in the request alone, to every writer.
+  const std::string folder = prepare_output_folder(c, made);
+  if (c.command.output_copy_of_database == 1 && !copy_survey_database(folder)) return false;
   keep_inversion_choices(window, state);
 
   // The definitions of every press are kept beside its output, whatever the format and
   // whatever the export then does; once: the UBC 3-D writers write the file themselves,
   // in the same place, when the mesh they set up is known.
   if (writer.code != OutputFormatCode::UbcIp3d)
-    window.helpers().save_inversion_parameters(options.output_folder + "Orvexdb_output.inp");
+    window.helpers().save_inversion_parameters(folder + "Orvexdb_output.inp");
 
   if (!check_inversion_choices(window, writer, options)) return false;
 
   // Only a press that gets past every check runs: a refused one is no output to record.
   db::append_audit_record(
       "Output", util::util_state().user_name,
-      "Data output in " + c.command.output_format.text() + " format to: " + options.output_folder);
+      "Data output in " + c.command.output_format.text() + " format to: " + folder);
 
-  const OutputRequest request = press_request(window, options.output_folder);
+  const OutputRequest request = press_request(window, folder);
   twod_export_state().window = selection_choices(window, window.site_map.tree);
   twod_export_state().pair_mx_interval.reset();
   return dispatch_output(writer.code, request, window.writers()) == OutputStatus::Written;

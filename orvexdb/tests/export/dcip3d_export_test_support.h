@@ -46,7 +46,7 @@ class Dcip3dExportFixture : public db::testing::SurveyDbTest {
     reset_all();
     std::filesystem::create_directories(path("out"));
     OutputOptions& o = output_options();
-    o.output_folder = path("out") + "/";
+    out_folder = path("out") + "/";
     o.use_elevations = 1;
     OutputWindowState& s = output_window_state();
     output_options().x_rounding = output_options().y_rounding = 10;
@@ -138,7 +138,7 @@ class Dcip3dExportFixture : public db::testing::SurveyDbTest {
   OutputStatus run(bool old_routines = false) {
     prompt_->clear();
     OutputRequest request;
-    request.output_folder = output_options().output_folder;
+    request.output_folder = out_folder;
     request.use_old_routines = old_routines;
     request.window = &window;
     request.helpers = helpers;
@@ -163,6 +163,8 @@ class Dcip3dExportFixture : public db::testing::SurveyDbTest {
  public:
   OutputWindow window;
   std::vector<std::string> saved;
+  // The output folder the press hands the writer.
+  std::string out_folder;
   OutputHelpers helpers;
   int editor_shown = 0;
   bool cancel_editor = false;

@@ -128,7 +128,6 @@ class ExchangeTest : public db::testing::SurveyDbTest {
     out = fs::path(path("out"));
     fs::create_directories(out);
     OutputOptions& o = output_options();
-    o.output_folder = out.string() + "/";
     o.output_average = 1;
     o.use_elevations = 1;
     view::view_state().display_data_type = 1;

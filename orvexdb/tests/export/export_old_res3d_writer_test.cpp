@@ -89,6 +89,9 @@ const std::string kOldDdFields =
 
 class OldRes3dWriterTest : public Res3dGroundTest {
  protected:
+  // The output folder the press hands the writer.
+  std::string out_folder;
+
   void SetUp() override {
     Res3dGroundTest::SetUp();
     reset_res3d_run_state();
@@ -96,7 +99,7 @@ class OldRes3dWriterTest : public Res3dGroundTest {
     o.use_elevations = 1;
     o.x_rounding = o.y_rounding = 10;
     o.elevation_rounding = 0.1f;
-    o.output_folder = path("out") + "/";
+    out_folder = path("out") + "/";
     fs::create_directories(path("out"));
     run_.res3d.mx_start = 450;
     run_.res3d.mx_end = 1100;
@@ -523,7 +526,7 @@ class OldRes3dExportTest : public OldRes3dWriterTest {
     prompt_->clear();
     prompt_->queue_input(answer);
     OutputRequest request;
-    request.output_folder = output_options().output_folder;
+    request.output_folder = out_folder;
     request.use_old_routines = true;
     request.window = &window;
     return dispatch_output(OutputFormatCode::Res3dinv, request);
@@ -625,12 +628,12 @@ TEST_F(OldRes3dExportTest, TypedNamesThatAreNotOnePlainFileNameAreRefused) {
     EXPECT_EQ(prompt_->texts()[1].rfind("The file name \"" + name + "\" is not valid", 0), 0u);
   }
   // The open survey database, in the output folder.
-  output_options().output_folder = kestrine::paths::folder_of_path(survey().path);
+  out_folder = kestrine::paths::folder_of_path(survey().path);
   ASSERT_EQ(run(db_name), OutputStatus::Stopped);
   EXPECT_EQ(prompt_->texts().back(),
             "The output file cannot be the open survey database: choose another name");
   // Cancel and an empty answer end silently.
-  output_options().output_folder = path("out") + "/";
+  out_folder = path("out") + "/";
   for (const std::optional<std::string>& answer :
        {std::optional<std::string>{}, std::optional<std::string>{""}}) {
     ASSERT_EQ(run(answer), OutputStatus::Stopped);

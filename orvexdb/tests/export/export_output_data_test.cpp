@@ -228,7 +228,7 @@ TEST_F(OutputDataTest, OptionsHoldWhatThePressRead) {
   EXPECT_EQ(view::view_state().display_survey_type, 1);
   EXPECT_EQ(processing::current_window_set().MxStart, 10.0f);
   EXPECT_EQ(processing::current_window_set().MxEnd, 100.0f);
-  EXPECT_EQ(o.output_folder, out_ + "/");
+  EXPECT_EQ(written_folder, out_ + "/");
 
   // "All Time Windows", "All Components" and no dipole chosen.
   window.controls.output_time_windows.index = 0;

@@ -53,6 +53,9 @@ constexpr const char* kRes3dOverwrite = "The output inversion file already, exis
 
 class Res3dExportTest : public Res3dGroundTest {
  protected:
+  // The output folder the press hands the writer.
+  std::string out_folder;
+
   void SetUp() override {
     Res3dGroundTest::SetUp();
     reset_res3d_run_state();
@@ -65,7 +68,7 @@ class Res3dExportTest : public Res3dGroundTest {
 
     OutputOptions& o = output_options();
     o.format_code = 4;
-    o.output_folder = path("out") + "/";
+    out_folder = path("out") + "/";
     o.use_elevations = 1;
     o.x_rounding = o.y_rounding = 10;
     o.elevation_rounding = 0.1f;
@@ -115,7 +118,7 @@ class Res3dExportTest : public Res3dGroundTest {
     dialogs_->answer(chosen);
     if (answer) prompt_->queue_answer(*answer);
     OutputRequest request;
-    request.output_folder = output_options().output_folder;
+    request.output_folder = out_folder;
     request.window = &window;
     request.helpers = helpers;
     return dispatch_output(OutputFormatCode::Res3dinv, request);
@@ -216,7 +219,7 @@ TEST_F(Res3dExportTest, CancelRestoresTheFolderAndWritesNothing) {
 
 TEST_F(Res3dExportTest, TheOpenSurveyDatabaseIsNeverTheOutputFile) {
   res3d_reading(0);
-  output_options().output_folder = kestrine::paths::folder_of_path(survey().path);
+  out_folder = kestrine::paths::folder_of_path(survey().path);
   const auto size = fs::file_size(survey().path);
   ASSERT_EQ(run(survey().path), OutputStatus::Stopped);
   EXPECT_EQ(prompt_->texts(),
@@ -376,7 +379,7 @@ TEST_F(Res3dExportTest, ASecondRunOfEitherWriterWritesTheSameFiles) {
     for (auto& files : runs) {
       prompt_->clear();
       OutputRequest request;
-      request.output_folder = output_options().output_folder;
+      request.output_folder = out_folder;
       request.window = &window;
       request.helpers = helpers;
       request.use_old_routines = old_routines;

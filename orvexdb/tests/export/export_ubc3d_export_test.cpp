@@ -177,7 +177,7 @@ TEST_F(Dcip3dExportTest, UserTopographyFileInTheOutputFolderIsNotOverwritten) {
 
 TEST_F(Dcip3dExportTest, UnwritableOutputFolderEndsWithTheExportMessage) {
   survey_lines();
-  output_options().output_folder = path("out/missing") + "/";
+  out_folder = path("out/missing") + "/";
   cancel_editor = false;
   output_writer_hooks().show_mesh_editor = [] {
     MeshAxes& axes = output_window_state().mesh_axes;

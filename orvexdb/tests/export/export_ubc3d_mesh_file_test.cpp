@@ -147,7 +147,6 @@ class MeshSetupTest : public util::testing::UtilTest {
     reset_output_window_state();
     fs::create_directories(path("out"));
     fs::create_directories(path("elsewhere"));
-    output_options().output_folder = path("out") + "/";
     output_options().use_elevations = 1;
     OutputWindowState& s = output_window_state();
     output_options().x_rounding = output_options().y_rounding = 10;
@@ -169,8 +168,9 @@ class MeshSetupTest : public util::testing::UtilTest {
     };
   }
   MeshSetupStatus run(bool existing = false) {
-    return setup_dcip3d_mesh(selection, existing, xmin, xmax, ymin, ymax, zmin, zmax);
+    return setup_dcip3d_mesh(folder, selection, existing, xmin, xmax, ymin, ymax, zmin, zmax);
   }
+  std::string folder = path("out") + "/";
   double xmin = 23.5, xmax = 76.2, ymin = 30, ymax = 40;
   float zmin = 92, zmax = 103;
   int editor_shown = 0;
@@ -234,7 +234,7 @@ TEST_F(MeshSetupTest, CancelledEditorStopsWithoutTouchingTheMeshFile) {
 
   // An unwritable folder: the message, and the export stops.
   editor(true);
-  output_options().output_folder = path("missing/deeper") + "/";
+  folder = path("missing/deeper") + "/";
   EXPECT_EQ(run(), MeshSetupStatus::Stopped);
   ASSERT_EQ(prompt_->texts().size(), 1u);
   EXPECT_EQ(prompt_->texts()[0].rfind("An error occurred while creating the mesh file: ", 0), 0u);
@@ -242,7 +242,7 @@ TEST_F(MeshSetupTest, CancelledEditorStopsWithoutTouchingTheMeshFile) {
   // Without the form's editor the run fails, never taken for a cancel; the mesh file
   // stays as it was.
   output_writer_hooks().show_mesh_editor = nullptr;
-  output_options().output_folder = path("out") + "/";
+  folder = path("out") + "/";
   EXPECT_THROW(run(), OutputError);
   EXPECT_EQ(read_file("out/old.mesh"), "earlier");
 }

@@ -61,7 +61,6 @@ class Dcip3dObsTest : public db::testing::SurveyDbTest {
   void SetUp() override {
     SurveyDbTest::SetUp();
     fs::create_directories(path("out"));
-    output_options().output_folder = path("out") + "/";
     create_inversion_locations_table("UBC3D Locations Table");
   }
 
@@ -72,8 +71,9 @@ class Dcip3dObsTest : public db::testing::SurveyDbTest {
 
   void run(bool resistivity_only = false, float depth_min = 0, float depth_max = 0) {
     // One day, so the headers read the same in every run.
-    create_dcip3d_obs_files(selection, depth_min, depth_max, numres, numip, numResTot, numIPTot,
-                            chlkup, resistivity_only, [] { return testing::kExportDay; });
+    create_dcip3d_obs_files(path("out") + "/", selection, depth_min, depth_max, numres, numip,
+                            numResTot, numIPTot, chlkup, resistivity_only,
+                            [] { return testing::kExportDay; });
   }
 
   bool has(const std::string& name) const { return fs::exists(path("out/" + name)); }

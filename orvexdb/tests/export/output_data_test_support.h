@@ -174,6 +174,7 @@ class OutputDataTest : public db::testing::SurveyDbTest {
   std::vector<std::string> calls, saved_definitions, paddings;
   std::optional<std::string> writer_failure, padding_report;
   std::string out_;
+  std::string written_folder;  // the output folder the last writer was handed
   std::optional<orvex::testing::ConfigFolderOverride> config_;
 };
 
@@ -185,6 +186,7 @@ inline OutputStatus RecordingWriters::record(const OutputWriter& writer,
   const bool old = request.use_old_routines && writer.reads(OutputOption::OldRoutines);
   test.calls.push_back(std::string(writer.name) + (old ? " (old routines)" : "") + ":" +
                        request.line_entry);
+  test.written_folder = request.output_folder.string();
   if (test.writer_failure) throw std::runtime_error(*test.writer_failure);
   return OutputStatus::Written;
 }

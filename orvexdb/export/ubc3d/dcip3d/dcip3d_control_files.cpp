@@ -82,9 +82,8 @@ bool user_topography_file(const std::string& stored) {
 
 void setup_dcip3d_batch_files(float depthMin, float depthMax, const Dcip3dControlInputs& in) {
   const OutputWindowState& s = output_window_state();
-  const OutputOptions& o = output_options();
   const UBC3DInversionDefinitions& d = s.ubc3d_definitions;
-  const std::filesystem::path folder(o.output_folder);
+  const std::filesystem::path& folder = in.folder;
   const int32_t version = d.UBC_version;
   const std::string program = d.method == 0 ? "dcinv3d" : "dcaim3d";
   const Dcip3dObsFileNames obs = dcip3d_obs_file_names(d);

@@ -2,12 +2,14 @@
 // each program: "dcinv3d.inp" or "dcaim3d.inp", "ipsen3d.inp" and "ipinv3d.inp".
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 namespace orvex::output {
 
 // What the control files need besides the definitions, the options and the mesh.
 struct Dcip3dControlInputs {
+  std::filesystem::path folder;   // the output folder, where the files go
   std::string directory_name;     // the output window's "Directory Name"
   bool resistivity_only = false;  // "Output Data" on "Resistivity Only": no IP files
   // The topography files will be written (electrode elevations over more than one

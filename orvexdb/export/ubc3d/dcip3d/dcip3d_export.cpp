@@ -33,15 +33,16 @@ OutputStatus write_dcip3d_file_set(const OutputRequest& request, Dcip3dRun& run,
   const bool use_existing_mesh =
       request.window != nullptr &&
       request.window->ubc3d_panel.state.is_checked("Check_UBC_use_existing_mesh_file");
-  if (setup_dcip3d_mesh(run.selection, use_existing_mesh, r.xmin, r.xmax, r.ymin, r.ymax, r.zmin,
-                        r.zmax) == MeshSetupStatus::Stopped)
+  const std::filesystem::path& folder = request.output_folder;
+  if (setup_dcip3d_mesh(folder, run.selection, use_existing_mesh, r.xmin, r.xmax, r.ymin, r.ymax,
+                        r.zmin, r.zmax) == MeshSetupStatus::Stopped)
     return OutputStatus::Stopped;
-  setup_dcip3d_weighting_matrices();
+  setup_dcip3d_weighting_matrices(folder);
 
-  const std::string folder = output_options().output_folder;
-  request.helpers.save_inversion_parameters(folder + "Orvexdb_output.inp");
+  request.helpers.save_inversion_parameters((folder / "Orvexdb_output.inp").string());
 
   Dcip3dControlInputs control;
+  control.folder = folder;
   if (request.window != nullptr)
     control.directory_name = request.window->controls.command.directory_name;
   control.resistivity_only = choices.resistivity_only;
@@ -51,13 +52,14 @@ OutputStatus write_dcip3d_file_set(const OutputRequest& request, Dcip3dRun& run,
 
   create_inversion_locations_table(kDcip3dLocationsTable);
   std::string chlkup;
-  create_dcip3d_obs_files(run.selection, r.depthMin, r.depthMax, r.numres, r.numip, r.numResTot,
-                          r.numIPTot, chlkup, choices.resistivity_only, request.helpers.now);
+  create_dcip3d_obs_files(folder, run.selection, r.depthMin, r.depthMax, r.numres, r.numip,
+                          r.numResTot, r.numIPTot, chlkup, choices.resistivity_only,
+                          request.helpers.now);
   // Whenever IP lines were written, whatever the last transmitter group held.
   if (!choices.resistivity_only && r.numIPTot > 0)
-    write_dcip3d_lookup_file(std::filesystem::path(folder) / "electrodes_lookup.dat", chlkup,
+    write_dcip3d_lookup_file(folder / "electrodes_lookup.dat", chlkup,
                              dcip3d_depth_mode(r.depthMin, r.depthMax));
-  write_dcip3d_topography_files(run.selection, choices.use_output_transform,
+  write_dcip3d_topography_files(folder, run.selection, choices.use_output_transform,
                                 choices.output_transform);
   kestrine::prompt::message_box(completion_message("Processing complete", folder));
   return OutputStatus::Written;

@@ -64,9 +64,8 @@ void add_electrode_elevations(OutputSelectionState& sel) {
 }
 
 // The user's mesh file in the output folder: copied there unless it is that very file.
-void place_mesh_file_copy(const fs::path& source) {
-  const fs::path target = fs::path(output_options().output_folder) /
-                          kestrine::paths::file_name_of_path(source.string());
+void place_mesh_file_copy(const fs::path& folder, const fs::path& source) {
+  const fs::path target = folder / kestrine::paths::file_name_of_path(source.string());
   if (fs::exists(target) && fs::equivalent(source, target)) return;
   std::ifstream in(source, std::ios::binary);
   std::ostringstream bytes;
@@ -75,8 +74,8 @@ void place_mesh_file_copy(const fs::path& source) {
     throw OutputError("The mesh file could not be copied to " + target.string());
 }
 
-MeshSetupStatus read_existing_mesh(const fs::path& source) {
-  place_mesh_file_copy(source);
+MeshSetupStatus read_existing_mesh(const fs::path& folder, const fs::path& source) {
+  place_mesh_file_copy(folder, source);
   const UbcMeshRead read = read_ubc_mesh_file(source);
   if (!read.ok()) {
     kestrine::prompt::message_box(read.message);
@@ -98,9 +97,9 @@ bool mesh_defined() {
 
 }  // namespace
 
-MeshSetupStatus setup_dcip3d_mesh(OutputSelectionState& selection, bool use_existing_mesh_file,
-                                  double& xmin, double& xmax, double& ymin, double& ymax,
-                                  float& zmin, float& zmax) {
+MeshSetupStatus setup_dcip3d_mesh(const fs::path& folder, OutputSelectionState& selection,
+                                  bool use_existing_mesh_file, double& xmin, double& xmax,
+                                  double& ymin, double& ymax, float& zmin, float& zmax) {
   OutputWindowState& s = output_window_state();
   const OutputOptions& o = output_options();
   for (std::size_t a = 0; a < 3; ++a) {
@@ -137,12 +136,13 @@ MeshSetupStatus setup_dcip3d_mesh(OutputSelectionState& selection, bool use_exis
   const std::string found = named.empty() ? std::string() : kestrine::paths::file_exists(named);
   if (use_existing_mesh_file && !found.empty()) {
     // The file as found on disk, whose name may differ in letter case.
-    if (read_existing_mesh(fs::path(named).parent_path() / found) == MeshSetupStatus::Stopped)
+    if (read_existing_mesh(folder, fs::path(named).parent_path() / found) ==
+        MeshSetupStatus::Stopped)
       return MeshSetupStatus::Stopped;
   } else {
     if (named.empty()) mesh_name = kDefaultMeshName;
     int32_t ierr = 0;
-    output_UBC_mesh(ierr);
+    output_UBC_mesh(folder, ierr);
     if (ierr < 0) return MeshSetupStatus::Stopped;
   }
   if (!mesh_defined()) {
@@ -157,7 +157,7 @@ MeshSetupStatus setup_dcip3d_mesh(OutputSelectionState& selection, bool use_exis
   return MeshSetupStatus::Ready;
 }
 
-void output_UBC_mesh(int32_t& ierr) {
+void output_UBC_mesh(const fs::path& folder, int32_t& ierr) {
   ierr = 0;
   util::util_state().dialog_cancelled = -1;
   // The editor is the form's; without it the mesh cannot be confirmed, which is a fault
@@ -170,9 +170,8 @@ void output_UBC_mesh(int32_t& ierr) {
     return;
   }
   const OutputWindowState& s = output_window_state();
-  const fs::path path = fs::path(output_options().output_folder) /
-                        kestrine::paths::file_name_of_path(
-                            kestrine::base::trim_blanks(s.ubc3d_definitions.ubc_files[3]));
+  const fs::path path = folder / kestrine::paths::file_name_of_path(
+                                     kestrine::base::trim_blanks(s.ubc3d_definitions.ubc_files[3]));
   try {
     write_ubc_mesh_file(path, s.mesh_axes);
   } catch (const std::exception& e) {

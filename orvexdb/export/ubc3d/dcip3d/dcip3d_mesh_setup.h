@@ -7,6 +7,7 @@
 #include "export/selection/output_selection_state.h"
 
 #include <cstdint>
+#include <filesystem>
 
 namespace orvex::output {
 
@@ -19,15 +20,16 @@ enum class MeshSetupStatus {
 // elevation list, and sets up mesh_axes: from the mesh file named in the definitions
 // when `use_existing_mesh_file` and the file exists, else through the editor. A mesh
 // file is read whole before mesh_axes change. Throws on a failure it does not report.
-MeshSetupStatus setup_dcip3d_mesh(OutputSelectionState& selection, bool use_existing_mesh_file,
+MeshSetupStatus setup_dcip3d_mesh(const std::filesystem::path& folder,
+                                  OutputSelectionState& selection, bool use_existing_mesh_file,
                                   double& xmin, double& xmax, double& ymin, double& ymax,
                                   float& zmin, float& zmax);
 
-// Shows the editor (output_writer_hooks().show_mesh_editor) and writes its mesh to the output
-// folder under the file-name part of the stored mesh name. ierr: 0 done, -1 cancelled, no mesh, or
-// a failed write
+// Shows the editor (output_writer_hooks().show_mesh_editor) and writes its mesh to `folder`
+// (the output folder) under the file-name part of the stored mesh name. ierr: 0 done, -1 cancelled,
+// no mesh, or a failed write
 // ("An error occurred while creating the mesh file: " shown). Without the editor installed it
 // throws OutputError.
-void output_UBC_mesh(int32_t& ierr);
+void output_UBC_mesh(const std::filesystem::path& folder, int32_t& ierr);
 
 }  // namespace orvex::output

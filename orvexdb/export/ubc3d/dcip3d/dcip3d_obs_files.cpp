@@ -99,12 +99,12 @@ class Dcip3dRunFiles {
 
 class Dcip3dObsRun {
  public:
-  Dcip3dObsRun(OutputSelectionState& selection, float depthMin, float depthMax,
-               bool resistivity_only, const std::function<double()>& now)
+  Dcip3dObsRun(const std::filesystem::path& folder, OutputSelectionState& selection, float depthMin,
+               float depthMax, bool resistivity_only, const std::function<double()>& now)
       : selection_(selection),
         now_(now),
         options_(output_options()),
-        folder_(options_.output_folder),
+        folder_(folder),
         resistivity_only_(resistivity_only),
         downhole_pole_pole_(view::view_state().display_survey_type ==
                             static_cast<int32_t>(db::SurveyType::DownholePolePole)),
@@ -414,13 +414,13 @@ std::string dcip3d_coordinate_header(bool depth_mode) {
   return header;
 }
 
-void create_dcip3d_obs_files(OutputSelectionState& selection, float depthMin, float depthMax,
-                             int32_t& numres, int32_t& numip, int32_t& numResTot, int32_t& numIPTot,
-                             std::string& chlkup, bool resistivity_only,
-                             const std::function<double()>& now) {
+void create_dcip3d_obs_files(const std::filesystem::path& folder, OutputSelectionState& selection,
+                             float depthMin, float depthMax, int32_t& numres, int32_t& numip,
+                             int32_t& numResTot, int32_t& numIPTot, std::string& chlkup,
+                             bool resistivity_only, const std::function<double()>& now) {
   const util::ProgramBusyScope busy;
   numres = numip = numResTot = numIPTot = 0;
-  Dcip3dObsRun run(selection, depthMin, depthMax, resistivity_only, now);
+  Dcip3dObsRun run(folder, selection, depthMin, depthMax, resistivity_only, now);
   try {
     run.open_files(chlkup);
     {

@@ -8,6 +8,7 @@
 #include "export/ubc3d/definition/ubc3d_definitions.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -45,9 +46,9 @@ int32_t dcip3d_data_count(const OutputSelectionState& selection, bool resistivit
 // A failure ends the run with "An error occurred while writing the UBC obs data: " and
 // its description; every file is then closed with what was written so far, and the
 // caller goes on. program_busy is raised for the run and put back afterwards.
-void create_dcip3d_obs_files(OutputSelectionState& selection, float depthMin, float depthMax,
-                             int32_t& numres, int32_t& numip, int32_t& numResTot, int32_t& numIPTot,
-                             std::string& chlkup, bool resistivity_only,
-                             const std::function<double()>& now);
+void create_dcip3d_obs_files(const std::filesystem::path& folder, OutputSelectionState& selection,
+                             float depthMin, float depthMax, int32_t& numres, int32_t& numip,
+                             int32_t& numResTot, int32_t& numIPTot, std::string& chlkup,
+                             bool resistivity_only, const std::function<double()>& now);
 
 }  // namespace orvex::output

@@ -77,12 +77,11 @@ bool dcip3d_topography_due(const OutputSelectionState& selection) {
          s.mesh_node_lists[kMeshAxisZ].size() > 1;
 }
 
-void write_dcip3d_topography_files(const OutputSelectionState& selection,
+void write_dcip3d_topography_files(const fs::path& folder, const OutputSelectionState& selection,
                                    int16_t use_output_transform,
                                    const geometry::PointTransform& output_transform) {
   if (!dcip3d_topography_due(selection)) return;
   const OutputWindowState& s = output_window_state();
-  const fs::path folder(output_options().output_folder);
   const std::string& stored = s.ubc3d_definitions.ubc_files[5];
   const bool user_file = user_topography_file(stored);
   const fs::path topo_path =

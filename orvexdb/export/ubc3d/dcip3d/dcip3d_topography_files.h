@@ -7,6 +7,7 @@
 #include "geometry/transforms/point_transform.h"
 
 #include <cstdint>
+#include <filesystem>
 
 namespace orvex::output {
 
@@ -21,7 +22,8 @@ bool dcip3d_topography_due(const OutputSelectionState& selection);
 // below it. A user topography file that is the target itself is left as it is. Throws
 // when a surface lies below the mesh or a file cannot be written; the triangulation is
 // left in map coordinates either way.
-void write_dcip3d_topography_files(const OutputSelectionState& selection,
+void write_dcip3d_topography_files(const std::filesystem::path& folder,
+                                   const OutputSelectionState& selection,
                                    int16_t use_output_transform,
                                    const geometry::PointTransform& output_transform);
 

@@ -65,7 +65,7 @@ void write_weighting_file(const std::filesystem::path& path, const std::vector<s
 
 }  // namespace
 
-void setup_dcip3d_weighting_matrices() {
+void setup_dcip3d_weighting_matrices(const std::filesystem::path& folder) {
   OutputWindowState& s = output_window_state();
   s.weighting_file_written = {0, 0};
   s.weighting_file_path = {};
@@ -82,8 +82,7 @@ void setup_dcip3d_weighting_matrices() {
                         s.chg_weight_count}};
   for (std::size_t f = 0; f < 2; ++f) {
     if (!files[f].due) continue;
-    const std::filesystem::path path =
-        std::filesystem::path(output_options().output_folder) / files[f].name;
+    const std::filesystem::path path = folder / files[f].name;
     write_weighting_file(path, files[f].items, files[f].count);
     s.weighting_file_written[f] = 1;
     s.weighting_file_path[f] = path.string();
