@@ -13,6 +13,7 @@
 #include "processing/decay/decay_engine.h"
 #include "processing/readings/dipole_summing.h"
 #include "processing/processing_state.h"
+#include "util/runtime/mx_window.h"
 #include "util/runtime/program_preferences.h"
 
 #include "dao/dao.h"
@@ -112,7 +113,8 @@ void run_decay_action(Recordset& rs, int16_t decay_action, float start, float en
                                     0, outputs);
 }
 
-void mx_flip_row(Recordset& rs, int16_t action) {
+// `fallback` is the window of a reading whose own is not valid.
+void mx_flip_row(Recordset& rs, int16_t action, const util::MxWindow& fallback) {
   const Value mx = rs.Fields("Mx").value();
   if (mx.is_null() || !(mx.as_double() < 0)) return;
   if (action == recalc_action::ValidMxPositive) {
@@ -124,9 +126,9 @@ void mx_flip_row(Recordset& rs, int16_t action) {
   const Value e = rs.Fields("MxEnd").value();
   float start = s.is_null() ? 0.0f : s.as_single();
   float end = e.is_null() ? 0.0f : e.as_single();
-  if (!(start > 0) || !(end > 0) || !(start < end)) {
-    start = util::program_preferences().mx_start_time;
-    end = util::program_preferences().mx_end_time;
+  if (!util::MxWindow{start, end}.valid()) {
+    start = fallback.start;
+    end = fallback.end;
   }
   processing::ProcessingState& p = processing::processing_state();
   p.decay_scale = -1.0f;
@@ -143,7 +145,8 @@ void error_scale_row(Recordset& rs, const char* column) {
   rs.Update();
 }
 
-void handle_row(Recordset& rs, int16_t action) {
+// `mx_window` is the Program Defaults' Mx window, read once by the caller.
+void handle_row(Recordset& rs, int16_t action, const util::MxWindow& mx_window) {
   switch (action) {
     case recalc_action::ResistivityLocal:
     case recalc_action::ResistivityMap:
@@ -155,7 +158,7 @@ void handle_row(Recordset& rs, int16_t action) {
       return;
     case recalc_action::MxPositive:
     case recalc_action::ValidMxPositive:
-      mx_flip_row(rs, action);
+      mx_flip_row(rs, action, mx_window);
       return;
     case recalc_action::ClearInversion:
       rs.Edit();
@@ -170,8 +173,7 @@ void handle_row(Recordset& rs, int16_t action) {
       error_scale_row(rs, "MxError");
       return;
     default:
-      run_decay_action(rs, decay_action_for(action), util::program_preferences().mx_start_time,
-                       util::program_preferences().mx_end_time);
+      run_decay_action(rs, decay_action_for(action), mx_window.start, mx_window.end);
   }
 }
 
@@ -211,7 +213,9 @@ void handle_leaf(const SurveyTreeView& tree, int32_t leaf, int16_t action,
       if (!condition.empty()) sql += " AND " + std::string(condition);
       keep_sql(sql);
       Recordset rs = db.OpenRecordset(sql);
-      for (; !rs.IsEOF(); rs.MoveNext()) handle_row(rs, action);
+      const util::ProgramPreferences& preferences = util::program_preferences();
+      const util::MxWindow mx_window{preferences.mx_start_time, preferences.mx_end_time};
+      for (; !rs.IsEOF(); rs.MoveNext()) handle_row(rs, action, mx_window);
       rs.Close();
     }
   }

@@ -16,6 +16,7 @@
 #include "mainwin/preferences/program_defaults.h"
 #include "processing/processing_state.h"
 #include "util/numbers/locale_numbers.h"
+#include "util/runtime/mx_window.h"
 #include "util/runtime/program_preferences.h"
 #include "util/parsing/text_tokens.h"
 #include "util/util_state.h"
@@ -55,7 +56,7 @@ std::string closing_message(int32_t item) {
 
 bool mx_times_valid() {
   const util::ProgramPreferences& p = util::program_preferences();
-  return p.mx_start_time > 0 && p.mx_end_time > 0 && p.mx_start_time < p.mx_end_time;
+  return util::MxWindow{p.mx_start_time, p.mx_end_time}.valid();
 }
 
 // False when the command must end.
