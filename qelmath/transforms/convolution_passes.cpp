@@ -139,7 +139,7 @@ bool CONVOLVE_GRID_SYMMETRIC(int32_t ux, int32_t uy, const float* q, int32_t nco
 
 bool convolve_by_code(int32_t n, const float* c, int32_t ncols, int32_t nrows, float dummy,
                       int32_t sense, ByteFile& in, ByteFile& out) {
-  if (filter_parameters().CODE >= FIRST_COMPLEX_FILTER_CODE)
+  if (complex_filter_code(filter_parameters().CODE))
     return CONVOLVE_GRID_GENERAL(n, n, c, ncols, nrows, dummy, sense, in, out);
   const int32_t u = (n - 1) / 2 + 1;
   return CONVOLVE_GRID_SYMMETRIC(u, u, c, ncols, nrows, dummy, in, out);

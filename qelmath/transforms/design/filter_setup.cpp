@@ -13,14 +13,6 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-// The set-up takes every code of this range, with or without a filter of its own, and
-// beyond it only the codes whose record has a set-up.
-constexpr int32_t kFirstSetUpCode = 100;
-constexpr int32_t kLastOpenSetUpCode = 212;
-// Besides the filters that read them, the code below the complex operators sets the
-// field directions without a transform of its own.
-constexpr int32_t kFieldDirectionsOnlyCode = FIRST_COMPLEX_FILTER_CODE;
-
 }  // namespace
 
 void SET_MAGNETIC_DIRECTIONS() {
@@ -68,11 +60,13 @@ void SET_FILTER_PARAMETERS(int32_t code, int32_t window_width, int32_t /*extensi
   const FilterRecord* f = find_filter(code);
   if (f != nullptr && f->directions != nullptr) {
     f->directions();
-  } else if (code == kFieldDirectionsOnlyCode) {
+  } else if (code == FIELD_DIRECTIONS_ONLY_CODE) {
     SET_MAGNETIC_DIRECTIONS();
   }
 
-  const bool open_range = code >= kFirstSetUpCode && code <= kLastOpenSetUpCode;
+  // The set-up takes every code of this range, with or without a filter of its own, and
+  // beyond it only the codes whose record has a set-up.
+  const bool open_range = code >= FIRST_FILTER_CODE && code <= LAST_OPEN_SET_UP_CODE;
   if (!open_range && (f == nullptr || f->describe == nullptr)) {
     setup::integer("Filter Index is invalid: ", code, 6);
     status = kFilterCodeInvalid;

@@ -15,8 +15,6 @@ namespace qel::transforms {
 namespace {
 
 constexpr size_t kPerLine = 15;
-// The symmetric sampler takes the real operators, codes 100 up to the complex ones.
-constexpr int32_t kFirstSymmetricCode = 100;
 
 void log_symmetric(int32_t n1, int32_t n2, const float* c) {
   const int32_t unit = filter_parameters().LOG_HANDLE;
@@ -59,7 +57,8 @@ std::vector<std::string> matrix_lines(const float* values, int32_t columns, int3
 int32_t SAMPLE_SYMMETRIC_RESPONSE(int32_t n1, int32_t n2, float* r) {
   for (size_t k = 0; k < static_cast<size_t>(n1) * static_cast<size_t>(n2); ++k) r[k] = 1.0f;
   const int32_t code = filter_parameters().CODE;
-  if (code < kFirstSymmetricCode || code >= FIRST_COMPLEX_FILTER_CODE) return kDesignCodeOutOfRange;
+  // The symmetric sampler takes the real operators only.
+  if (code < FIRST_FILTER_CODE || complex_filter_code(code)) return kDesignCodeOutOfRange;
   const FilterRecord* filter = find_filter(code);
   if (filter == nullptr || filter->symmetric == nullptr) return kDesignNoConvolutionForm;
   const RealResponse op = filter->symmetric;
@@ -116,8 +115,7 @@ int32_t DESIGN_SYMMETRIC_FILTER(int32_t n1, int32_t n2, float* c) {
 }
 
 int32_t DESIGN_CONVOLUTION_FILTER(int32_t nx, int32_t ny, float* c) {
-  if (filter_parameters().CODE >= FIRST_COMPLEX_FILTER_CODE)
-    return DESIGN_GENERAL_FILTER(nx, ny, c);
+  if (complex_filter_code(filter_parameters().CODE)) return DESIGN_GENERAL_FILTER(nx, ny, c);
   return DESIGN_SYMMETRIC_FILTER((nx - 1) / 2 + 1, (ny - 1) / 2 + 1, c);
 }
 

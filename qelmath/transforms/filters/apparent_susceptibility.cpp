@@ -40,6 +40,7 @@ const FilterRecord apparent_susceptibility_filter{
     .name = "AppSusc",
     .title = "apparent susceptibility",
     .parameters = kParameters,
+    .is_complex = true,
     .directions = setup::magnetic_directions,
     .describe = describe,
     .apply = complex_operator<APPARENT_SUSCEPTIBILITY_RESPONSE>,

@@ -23,6 +23,7 @@ const FilterRecord ensemble_filter{
     .code = FILTER_ENSEMBLE,
     .title = "transform ensemble",
     .parameters = kParameters,
+    .is_complex = true,
     .directions = setup::derivative_direction,
     .describe = describe,
     .in_memory = true,

@@ -46,6 +46,7 @@ const FilterRecord vrmi_filter{
     .name = "VRMI",
     .title = "VRMI (field magnitude from total-field data)",
     .parameters = kVrmiParameters,
+    .is_complex = true,
     .directions = setup::magnetic_directions,
     .describe = describe_vrmi,
     .combine = total_magnitude,
@@ -57,6 +58,7 @@ const FilterRecord vrmi_filter{
 const FilterRecord field_x_filter{
     .code = FILTER_FIELD_X,
     .title = "x field component",
+    .is_complex = true,
     .apply = complex_operator<TX_RESPONSE>,
     .general = TX_RESPONSE,
     .zero_sum = true,
@@ -65,6 +67,7 @@ const FilterRecord field_x_filter{
 const FilterRecord field_y_filter{
     .code = FILTER_FIELD_Y,
     .title = "y field component",
+    .is_complex = true,
     .apply = complex_operator<TY_RESPONSE>,
     .general = TY_RESPONSE,
     .zero_sum = true,
@@ -73,6 +76,7 @@ const FilterRecord field_y_filter{
 const FilterRecord field_z_filter{
     .code = FILTER_FIELD_Z,
     .title = "z field component",
+    .is_complex = true,
     .apply = complex_operator<TZ_RESPONSE>,
     .general = TZ_RESPONSE,
     .zero_sum = true,

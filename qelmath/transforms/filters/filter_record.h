@@ -61,6 +61,10 @@ struct FilterRecord {
   std::string_view name{};
   std::string_view title{};  // what the filter does, as lists show it
   std::span<const FilterParameter> parameters{};
+  // Its operators are complex (a filter made of complex operators, the ensemble, VRMI,
+  // counts as one): the convolution designs give it a full kernel and the general pass.
+  // The band of its code must say the same (filter_table.h).
+  bool is_complex = false;
 
   // Set-up: the direction work done before the code is checked; nullptr for none.
   void (*directions)() = nullptr;
@@ -123,6 +127,10 @@ std::span<const int32_t> filter_record_codes();
 
 // The record of a filter code; nullptr for codes no filter has.
 const FilterRecord* find_filter(int32_t code);
+
+// Whether the convolution designs take the code's operator as complex: a record says so
+// itself, a code without one by its band.
+bool complex_filter_code(int32_t code);
 
 // Option rules that do not depend on the options.
 template <bool V>

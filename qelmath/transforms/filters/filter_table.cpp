@@ -22,4 +22,9 @@ const FilterRecord* find_filter(int32_t code) {
   return nullptr;
 }
 
+bool complex_filter_code(int32_t code) {
+  const FilterRecord* f = find_filter(code);
+  return f != nullptr ? f->is_complex : complex_band_code(code);
+}
+
 }  // namespace qel::transforms

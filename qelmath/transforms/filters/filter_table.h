@@ -3,6 +3,19 @@
 // changes), and the record that holds everything else about the filter (its own file in
 // filters/). The order is the catalogue's. A new filter is one record file and one line
 // here.
+//
+// The band of a code carries behaviour, for codes with a record and without one alike
+// (the constants are in filter_code.h):
+//   below 100    no filter: the set-up refuses the code, the symmetric design too;
+//   100 to 199   real operators, even in both wavenumbers: the convolution designs give
+//                them a symmetric kernel of which one quadrant is stored;
+//   200 and up   complex operators: the designs give them a full kernel and the general
+//                convolution pass (a record says so in `is_complex`);
+//   200 itself   no filter: the set-up only sets the field directions;
+//   100 to 212   the set-up takes the code even without a record of its own; beyond 212
+//                only a record with a set-up.
+// So a new real filter takes a free code below 200 and a complex one a free code from 213
+// up; the table test names a record whose kind and band disagree.
 #pragma once
 
 #define QEL_FILTERS(X)                                                   \

@@ -32,6 +32,7 @@ const FilterRecord phase_flip_filter{
     .name = "PhaseFlip",
     .title = "phase flip",
     .parameters = kParameters,
+    .is_complex = true,
     .directions = setup::derivative_direction,
     .describe = describe,
     .apply = complex_operator<PHASE_FLIP_RESPONSE>,
