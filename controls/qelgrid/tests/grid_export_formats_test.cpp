@@ -1,6 +1,8 @@
-// The export formats of the Save Grid command: the submenu's index to code rule, each
-// format's filter and default extension, the proposal they make of a path, the submenu
-// as the popup menu holds it, and the number texts of the text formats.
+// The export formats of the Save Grid command, checked over the format table so that a
+// sound new format passes and a wrong one fails naming itself: every code and item
+// unique, every record whole and reaching its submenu item, filter and writer; the codes
+// the host stores keep their items, filters and extensions (a subset table); the submenu
+// as the popup menu holds it; and the number texts of the text formats.
 #include "qelgrid/export/grid_number_texts.h"
 #include "qelgrid/export/grid_output_formats.h"
 #include "qelgrid/export/save_grid_menu.h"
@@ -15,68 +17,148 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace qelgrid::gridexport {
 namespace {
 
-TEST(GridExportFormats, MenuIndexGivesTheFormatCode) {
-  // 0-5 give index + 1, 6-11 index + 3, 12 gives 16; Newmont and beyond give none.
-  const std::vector<std::pair<int16_t, int32_t>> cases = {
-      {0, 1},  {1, 2},  {2, 3},   {3, 4},   {4, 5},   {5, 6},  {6, 9},  {7, 10},
-      {8, 11}, {9, 12}, {10, 13}, {11, 14}, {12, 16}, {13, 0}, {14, 0}, {-1, 0}};
-  for (const auto& [index, code] : cases)
-    EXPECT_EQ(output_format_for_menu_index(index), code) << index;
-  // Codes 7 and 8 are in the table, but no item reaches them.
-  for (const int32_t code : {7, 8}) {
-    ASSERT_NE(find_grid_output_format(code), nullptr) << code;
-    EXPECT_EQ(find_grid_output_format(code)->menu_index, -1) << code;
-  }
-  EXPECT_EQ(find_grid_output_format(15), nullptr);
+// How a failing check names the record.
+std::string format_label(const GridOutputFormatRecord& f) {
+  return "format " + std::to_string(f.code) + " (" +
+         std::string(f.menu_caption.empty() ? f.extension : f.menu_caption) + ")";
 }
 
-TEST(GridExportFormats, FiltersExtensionsAndProposals) {
-  struct Case {
+// The patterns of a filter: every second part of its "|"-joined pairs.
+std::vector<std::string> filter_parts(std::string_view filter) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (size_t bar = filter.find('|'); bar != std::string_view::npos;
+       bar = filter.find('|', start)) {
+    parts.emplace_back(filter.substr(start, bar - start));
+    start = bar + 1;
+  }
+  parts.emplace_back(filter.substr(start));
+  return parts;
+}
+
+// A code no record has: one past the highest.
+int32_t code_without_format() {
+  int32_t highest = 0;
+  for (const GridOutputFormatRecord* f : grid_output_formats())
+    highest = std::max<int32_t>(highest, f->code);
+  return highest + 1;
+}
+
+TEST(GridExportFormats, EveryRecordIsWholeAndItsCodeAndItemUnique) {
+  std::set<int32_t> codes;
+  std::map<int16_t, int32_t> items;
+  std::set<std::string_view> captions;
+  for (const GridOutputFormatRecord* f : grid_output_formats()) {
+    SCOPED_TRACE(format_label(*f));
+    EXPECT_GT(f->code, 0);
+    EXPECT_TRUE(codes.insert(f->code).second) << "a second record with this code";
+    EXPECT_EQ(find_grid_output_format(f->code), f);
+    // A submenu item has a caption of its own; a format no item offers has neither.
+    EXPECT_EQ(f->menu_index >= 0, !f->menu_caption.empty());
+    if (f->menu_index >= 0) {
+      EXPECT_NE(f->menu_index, kNewmontMenuIndex) << "the hidden Newmont item holds this index";
+      EXPECT_TRUE(items.emplace(f->menu_index, f->code).second)
+          << "a second record at item " << f->menu_index;
+      EXPECT_TRUE(captions.insert(f->menu_caption).second) << "a second item " << f->menu_caption;
+      EXPECT_NE(f->menu_caption, kNewmontCaption);
+    }
+    // The filter is description and pattern pairs, one of which takes the extension.
+    EXPECT_FALSE(f->extension.empty());
+    EXPECT_EQ(f->extension.find('.'), std::string_view::npos);
+    const std::vector<std::string> parts = filter_parts(f->filter);
+    EXPECT_EQ(parts.size() % 2, 0u) << f->filter;
+    bool takes_extension = false;
+    for (size_t k = 1; k < parts.size(); k += 2)
+      takes_extension |= parts[k].find("*." + std::string(f->extension)) != std::string::npos;
+    EXPECT_TRUE(takes_extension) << f->filter;
+    // Written by exactly one of the two, and the grid writer with both its parts.
+    EXPECT_NE(f->grid_writer == nullptr, f->raster_export == nullptr);
+    EXPECT_EQ(f->raster(), f->raster_export != nullptr);
+    if (f->grid_writer != nullptr) {
+      EXPECT_NE(f->grid_writer->write_header, nullptr);
+      EXPECT_NE(f->grid_writer->write_row, nullptr);
+    }
+    // The proposal of a path: trimmed, with "." and the default extension.
+    std::string path = "  /maps/area1 ", extension, filter;
+    get_output_file_filter(path, f->code, extension, filter);
+    EXPECT_EQ(extension, f->extension);
+    EXPECT_EQ(filter, f->filter);
+    EXPECT_EQ(path, "/maps/area1." + std::string(f->extension));
+  }
+  // The submenu has no gap: every item up to the last is a record's or Newmont's, and
+  // each gives its record's code.
+  ASSERT_EQ(save_grid_menu_items(),
+            std::max<int16_t>(kNewmontMenuIndex, items.empty() ? 0 : items.rbegin()->first) + 1);
+  for (int16_t index = -1; index <= save_grid_menu_items(); ++index) {
+    SCOPED_TRACE(index);
+    const auto item = items.find(index);
+    if (index >= 0 && index < save_grid_menu_items() && index != kNewmontMenuIndex) {
+      EXPECT_NE(item, items.end()) << "no record holds this item";
+    }
+    EXPECT_EQ(output_format_for_menu_index(index), item != items.end() ? item->second : 0);
+  }
+  // A code no record has gives nothing and leaves the path trimmed.
+  std::string path = "x", extension = "e", filter = "f";
+  get_output_file_filter(path, code_without_format(), extension, filter);
+  EXPECT_EQ(path, "x");
+  EXPECT_EQ(extension, "");
+  EXPECT_EQ(filter, "");
+  EXPECT_EQ(find_grid_output_format(0), nullptr);
+  EXPECT_EQ(find_grid_output_format(code_without_format()), nullptr);
+}
+
+// The codes the host stores, with the submenu item, extension, filter and writer each
+// keeps. A subset of the table: a new format adds its own code and leaves these be.
+TEST(GridExportFormats, StoredCodesKeepTheirItemsFiltersAndExtensions) {
+  struct StoredFormat {
     int32_t code;
+    int16_t menu_index;  // -1: no item offers it
     const char* extension;
     const char* filter;
     bool raster;
   };
-  const std::vector<Case> cases = {
-      {1, "ers", "ERMapper files (*.ers)|*.ers|All files (*.*)|*.*", false},
-      {2, "grd", "Geosoft binary files (*.grd)|*.grd|All files (*.*)|*.*", false},
-      {3, "gxf", "Geosoft exchange files (*.gxf)|*.gxf|All files (*.*)|*.*", false},
-      {4, "grd", "Free format grid files (*.grd)|*.grd|All files (*.*)|*.*", false},
-      {5, "bil", "BIL raster files (*.bil)|*.bil|All files (*.*)|*.*", true},
-      {6, "tif", "TIFF raster files (*.tif)|*.tif;*.tiff|All files (*.*)|*.*", true},
-      {7, "grd", "$$grid$$ files (*.grd)|*.grd|All files (*.*)|*.*", false},
-      {8, "gdd", "$$binary$$ files (*.gdd)|*.gdd|All files (*.*)|*.*", false},
-      {9, "asc", "ASC files (*.asc)|*.asc|All files (*.*)|*.*", false},
-      {10, "xyz", "XYZ files (*.xyz)|*.xyz|All files (*.*)|*.*", false},
-      {11, "bmp",
+  const StoredFormat stored[] = {
+      {1, 0, "ers", "ERMapper files (*.ers)|*.ers|All files (*.*)|*.*", false},
+      {2, 1, "grd", "Geosoft binary files (*.grd)|*.grd|All files (*.*)|*.*", false},
+      {3, 2, "gxf", "Geosoft exchange files (*.gxf)|*.gxf|All files (*.*)|*.*", false},
+      {4, 3, "grd", "Free format grid files (*.grd)|*.grd|All files (*.*)|*.*", false},
+      {5, 4, "bil", "BIL raster files (*.bil)|*.bil|All files (*.*)|*.*", true},
+      {6, 5, "tif", "TIFF raster files (*.tif)|*.tif;*.tiff|All files (*.*)|*.*", true},
+      {7, -1, "grd", "$$grid$$ files (*.grd)|*.grd|All files (*.*)|*.*", false},
+      {8, -1, "gdd", "$$binary$$ files (*.gdd)|*.gdd|All files (*.*)|*.*", false},
+      {9, 6, "asc", "ASC files (*.asc)|*.asc|All files (*.*)|*.*", false},
+      {10, 7, "xyz", "XYZ files (*.xyz)|*.xyz|All files (*.*)|*.*", false},
+      {11, 8, "bmp",
        "BMP raster files (*.bmp)|*.bmp|JPG raster files (*.jpg)|*.jpg|JPEG2000 files "
        "(*.j2k)|*.j2k|All files (*.*)|*.*",
        true},
-      {12, "grd", "Surfer V6 files (*.grd)|*.grd|All files (*.*)|*.*", false},
-      {13, "grd", "Surfer V7 files (*.grd)|*.grd|All files (*.*)|*.*", false},
-      {14, "grd", "Vulcan/Micromine files (*.grd)|*.grd|All files (*.*)|*.*", false},
-      {16, "tif", "TIFF raster files (*.tif)|*.tif;*.tiff|All files (*.*)|*.*", false},
+      {12, 9, "grd", "Surfer V6 files (*.grd)|*.grd|All files (*.*)|*.*", false},
+      {13, 10, "grd", "Surfer V7 files (*.grd)|*.grd|All files (*.*)|*.*", false},
+      {14, 11, "grd", "Vulcan/Micromine files (*.grd)|*.grd|All files (*.*)|*.*", false},
+      {16, 12, "tif", "TIFF raster files (*.tif)|*.tif;*.tiff|All files (*.*)|*.*", false},
   };
-  ASSERT_EQ(grid_output_formats().size(), cases.size());
-  for (const Case& c : cases) {
-    std::string path = "  /maps/area1 ", extension, filter;
-    get_output_file_filter(path, c.code, extension, filter);
-    EXPECT_EQ(extension, c.extension) << c.code;
-    EXPECT_EQ(filter, c.filter) << c.code;
-    EXPECT_EQ(path, std::string("/maps/area1.") + c.extension) << c.code;
-    EXPECT_EQ(find_grid_output_format(c.code)->raster(), c.raster) << c.code;
+  for (const StoredFormat& s : stored) {
+    SCOPED_TRACE(s.code);
+    const GridOutputFormatRecord* f = find_grid_output_format(s.code);
+    ASSERT_NE(f, nullptr) << "a stored code lost its format";
+    EXPECT_EQ(f->menu_index, s.menu_index);
+    if (s.menu_index >= 0) {
+      EXPECT_EQ(output_format_for_menu_index(s.menu_index), s.code);
+    }
+    EXPECT_EQ(f->extension, s.extension);
+    EXPECT_EQ(f->filter, s.filter);
+    EXPECT_EQ(f->raster(), s.raster);
   }
-  std::string path = "x", extension = "e", filter = "f";
-  get_output_file_filter(path, 15, extension, filter);
-  EXPECT_EQ(path, "x");
-  EXPECT_EQ(extension, "");
-  EXPECT_EQ(filter, "");
+  EXPECT_EQ(output_format_for_menu_index(kNewmontMenuIndex), 0);
 }
 
 class GridExportMenuTest : public qelgrid::testing::ViewerHomeTest {};
@@ -85,26 +167,39 @@ TEST_F(GridExportMenuTest, SubmenuHoldsTheItemsInIndexOrderAndNewmontHidden) {
   viewer::GridViewer v;
   QMenu* menu = build_save_grid_menu(v, &v);
   EXPECT_EQ(menu->title(), "Save Grid");
-  const QStringList captions = {"ERMapper",
-                                "Geosoft Binary",
-                                "Geosoft GXF",
-                                "Free Format",
-                                "BIL (ArcView)",
-                                "GeoTIFF Raster",
-                                "ArcInfo",
-                                "XYZ",
-                                "BMP/JPG for ArcView/MapInfo",
-                                "Surfer V6",
-                                "Surfer V7",
-                                "Vulcan/Micromine",
-                                "GeoTIFF Float32",
-                                "Newmont"};
+  // The items the host's users know, by index: a subset of the submenu.
+  const QStringList stored = {"ERMapper",
+                              "Geosoft Binary",
+                              "Geosoft GXF",
+                              "Free Format",
+                              "BIL (ArcView)",
+                              "GeoTIFF Raster",
+                              "ArcInfo",
+                              "XYZ",
+                              "BMP/JPG for ArcView/MapInfo",
+                              "Surfer V6",
+                              "Surfer V7",
+                              "Vulcan/Micromine",
+                              "GeoTIFF Float32",
+                              "Newmont"};
   const QList<QAction*> items = menu->actions();
-  ASSERT_EQ(items.size(), captions.size());
+  ASSERT_EQ(items.size(), save_grid_menu_items());
+  ASSERT_GE(items.size(), stored.size());
   for (int i = 0; i < items.size(); ++i) {
-    EXPECT_EQ(items[i]->text(), captions[i]) << i;
+    SCOPED_TRACE(i);
+    const auto index = static_cast<int16_t>(i);
+    if (i < stored.size()) {
+      EXPECT_EQ(items[i]->text(), stored[i]);
+    }
+    if (const GridOutputFormatRecord* f =
+            find_grid_output_format(output_format_for_menu_index(index))) {
+      EXPECT_EQ(items[i]->text().toStdString(), f->menu_caption);
+    } else {
+      EXPECT_EQ(index, kNewmontMenuIndex);
+      EXPECT_EQ(items[i]->text().toStdString(), kNewmontCaption);
+    }
     EXPECT_EQ(items[i]->objectName(), QStringLiteral("mnuSaveGrid_%1").arg(i));
-    EXPECT_EQ(items[i]->isVisible(), i != 13) << i;
+    EXPECT_EQ(items[i]->isVisible(), index != kNewmontMenuIndex);
   }
   // With nothing loaded an item only closes the panels: no question, no dialog.
   v.findChild<QFrame*>(QStringLiteral("Frame_details"))->show();

@@ -1,7 +1,7 @@
 // The grid writer and its text formats, on a small work grid held in memory: the exact
 // ER Mapper header and data, the GXF and ArcInfo value lines and nulls, the ArcInfo
-// refusal, the XYZ null question, and what a failure leaves (nothing of the new file,
-// the old file as it was).
+// refusal, the XYZ null question, what a failure leaves (nothing of the new file, the
+// old file as it was), and every grid format of the table writing a small grid.
 #include "qelgrid/export/grid_output_formats.h"
 #include "qelgrid/export/grid_writer.h"
 
@@ -258,6 +258,31 @@ TEST_F(GridTextWritersTest, ARowThatCannotBeReadLeavesTheOldFilesAsTheyWere) {
   EXPECT_EQ(file_bytes(home() / "kept"), "old data");
   EXPECT_EQ(file_bytes(home() / "kept.ers"), "old header");
   EXPECT_EQ(folder_entries(), (std::vector<std::string>{"kept", "kept.ers"}));
+}
+
+// Every format of the table that the grid writer writes reaches its writer: a small grid
+// is written whole under the format's own files, none of them empty.
+TEST_F(GridTextWritersTest, EveryGridWriterFormatWritesASmallGrid) {
+  const MemoryWorkGrid g = MemoryWorkGrid::numbered(3, 2, 25, 25);
+  for (const GridOutputFormatRecord* f : grid_output_formats()) {
+    if (f->grid_writer == nullptr) continue;
+    SCOPED_TRACE(f->code);
+    const std::string name = out("every" + std::to_string(f->code) + ".x");
+    MemoryGridRequest r(g, f->code, name);
+    r.request.ermapper_datum = "WGS84";
+    r.request.ermapper_projection = "SUTM54";
+    r.request.epsg_code = 32754;
+    prompt_->clear();
+    ASSERT_EQ(write_output_grid(r.request), 0);
+    ASSERT_FALSE(r.percents.empty());
+    EXPECT_EQ(r.percents.back(), 100);
+    const std::vector<fs::path> files = written_grid_files(name, f->code);
+    ASSERT_FALSE(files.empty());
+    for (const fs::path& file : files) {
+      ASSERT_TRUE(fs::exists(file)) << file;
+      EXPECT_GT(fs::file_size(file), 0u) << file;
+    }
+  }
 }
 
 TEST_F(GridTextWritersTest, WrittenFilesOfEachFormat) {

@@ -1,6 +1,8 @@
-// The viewer's popup menu: its tree and captions, the toggles and display styles that draw
-// the grid again only when one is shown and the value changed, the histogram items, Copy
-// and Image Details, and the menu button that opens it.
+// The viewer's popup menu: its tree and captions (the Save Grid items from the format
+// table), the toggles and display styles that draw the grid again only when one is shown
+// and the value changed, the histogram items, Copy and Image Details, and the menu button
+// that opens it.
+#include "qelgrid/export/grid_output_formats.h"
 #include "qelgrid/viewer/grid_viewer.h"
 
 #include "viewer_library_fixture.h"
@@ -51,37 +53,22 @@ class ViewerPopupMenuTest : public qelgrid::testing::ViewerDialogsTest {
 
 TEST_F(ViewerPopupMenuTest, TheTreeAndItsCaptions) {
   GridViewer v;
-  const std::vector<std::string> expected{"Save Grid>",
-                                          "  ERMapper",
-                                          "  Geosoft Binary",
-                                          "  Geosoft GXF",
-                                          "  Free Format",
-                                          "  BIL (ArcView)",
-                                          "  GeoTIFF Raster",
-                                          "  ArcInfo",
-                                          "  XYZ",
-                                          "  BMP/JPG for ArcView/MapInfo",
-                                          "  Surfer V6",
-                                          "  Surfer V7",
-                                          "  Vulcan/Micromine",
-                                          "  GeoTIFF Float32",
-                                          "Histogram>",
-                                          "  Apply Histogram",
-                                          "  -",
-                                          "  Read Histogram",
-                                          "  Save Histogram",
-                                          "  Define Histogram",
-                                          "Display Style>",
-                                          "  Sun Illuminated",
-                                          "  Invert Colour",
-                                          "  -",
-                                          "  Greyscale",
-                                          "  Rainbow",
-                                          "  Seismic",
-                                          "  Elevation",
-                                          "  User defined",
-                                          "Copy",
-                                          "Image Details"};
+  // The Save Grid items come from the format table, in index order (their captions are
+  // the format tests' to check); the rest of the tree is the viewer's own.
+  std::vector<std::string> expected{"Save Grid>"};
+  for (int16_t index = 0; index < gridexport::save_grid_menu_items(); ++index)
+    if (const auto* f =
+            gridexport::find_grid_output_format(gridexport::output_format_for_menu_index(index)))
+      expected.push_back("  " + std::string(f->menu_caption));
+  ASSERT_GE(expected.size(), 14u);
+  EXPECT_EQ(expected[1], "  ERMapper");
+  EXPECT_EQ(expected[13], "  GeoTIFF Float32");
+  for (const char* item :
+       {"Histogram>", "  Apply Histogram", "  -", "  Read Histogram", "  Save Histogram",
+        "  Define Histogram", "Display Style>", "  Sun Illuminated", "  Invert Colour", "  -",
+        "  Greyscale", "  Rainbow", "  Seismic", "  Elevation", "  User defined", "Copy",
+        "Image Details"})
+    expected.emplace_back(item);
   const PopupMenu& m = v.popup_menu();
   EXPECT_EQ(m.mnuPopup->objectName(), "mnuPopup");
   EXPECT_EQ(menu_tree(m.mnuPopup), expected);
