@@ -17,22 +17,23 @@ namespace qelgrid::gridexport {
 // back as the command's output format, so it never changes) and the record that holds
 // everything else, defined beside the format's writer. The order is the table's. A new
 // format is its record and one line here.
-#define QEL_GRID_OUTPUT_FORMATS(X)                         \
-  X(kErMapperFormat, 1, ermapper_output_format)            \
-  X(kGeosoftBinaryFormat, 2, geosoft_binary_output_format) \
-  X(kGeosoftGxfFormat, 3, gxf_output_format)               \
-  X(kFreeFormat, 4, free_format_output_format)             \
-  X(kBilRasterFormat, 5, bil_raster_output_format)         \
-  X(kGeoTiffRasterFormat, 6, geotiff_raster_output_format) \
-  X(kDollarGridFormat, 7, dollar_grid_output_format)       \
-  X(kDollarBinaryFormat, 8, dollar_binary_output_format)   \
-  X(kArcInfoFormat, 9, arcinfo_output_format)              \
-  X(kXyzFormat, 10, xyz_output_format)                     \
-  X(kBmpJpgRasterFormat, 11, bmp_jpg_raster_output_format) \
-  X(kSurferV6Format, 12, surfer6_output_format)            \
-  X(kSurferV7Format, 13, surfer7_output_format)            \
-  X(kVulcanMicromineFormat, 14, vulcan_output_format)      \
-  X(kGeoTiffFloat32Format, 16, geotiff_float_output_format)
+#define QEL_GRID_OUTPUT_FORMATS(X)                          \
+  X(kErMapperFormat, 1, ermapper_output_format)             \
+  X(kGeosoftBinaryFormat, 2, geosoft_binary_output_format)  \
+  X(kGeosoftGxfFormat, 3, gxf_output_format)                \
+  X(kFreeFormat, 4, free_format_output_format)              \
+  X(kBilRasterFormat, 5, bil_raster_output_format)          \
+  X(kGeoTiffRasterFormat, 6, geotiff_raster_output_format)  \
+  X(kDollarGridFormat, 7, dollar_grid_output_format)        \
+  X(kDollarBinaryFormat, 8, dollar_binary_output_format)    \
+  X(kArcInfoFormat, 9, arcinfo_output_format)               \
+  X(kXyzFormat, 10, xyz_output_format)                      \
+  X(kBmpJpgRasterFormat, 11, bmp_jpg_raster_output_format)  \
+  X(kSurferV6Format, 12, surfer6_output_format)             \
+  X(kSurferV7Format, 13, surfer7_output_format)             \
+  X(kVulcanMicromineFormat, 14, vulcan_output_format)       \
+  X(kGeoTiffFloat32Format, 16, geotiff_float_output_format) \
+  /* the next format's line goes above this one */
 
 #define QEL_GRID_OUTPUT_FORMAT_CODE(name, code, record) name = code,
 enum GridOutputFormat : int32_t { QEL_GRID_OUTPUT_FORMATS(QEL_GRID_OUTPUT_FORMAT_CODE) };

@@ -50,4 +50,5 @@
   X(FILTER_APPARENT_SUSCEPTIBILITY, 217, apparent_susceptibility_filter) \
   X(FILTER_FIELD_X, 312, field_x_filter)                                 \
   X(FILTER_FIELD_Y, 313, field_y_filter)                                 \
-  X(FILTER_FIELD_Z, 314, field_z_filter)
+  X(FILTER_FIELD_Z, 314, field_z_filter)                                 \
+  /* the next filter's line goes above this one */
