@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "gridio/grid_format.h"
+#include "../support/free_filter_codes.h"
 #include "../support/transforms_driver_test_util.h"
 
 namespace {
@@ -117,7 +118,7 @@ TEST_F(DriverValidation, RefusedRequests) {
        kTransformBadFilter,
        {"There was a problem with the filter parameters"}},
       {"code without an operator",
-       150,
+       free_filter_codes::free_real_code(),
        4,
        1,
        1,

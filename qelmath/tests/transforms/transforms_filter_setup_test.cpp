@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/free_filter_codes.h"
 #include "support/file_bytes.h"
 #include "gridio/text/unit_io.h"
 #include "support/scratch_folder.h"
@@ -55,6 +56,12 @@ Args code(int32_t c) {
   return a;
 }
 
+// The set-up's refusal of a code, its number in six characters.
+std::string invalid_index_line(int32_t c) {
+  const std::string number = std::to_string(c);
+  return "Filter Index is invalid: " + std::string(6 - number.size(), ' ') + number;
+}
+
 TEST(FilterSetup, StatusesAndLogLines) {
   struct Case {
     const char* what;
@@ -65,11 +72,15 @@ TEST(FilterSetup, StatusesAndLogLines) {
   };
   const Case cases[] = {
       {"code 99", [] { return code(99); }, -2001, {"Filter Index is invalid:     99"}, {}},
-      {"code 213", [] { return code(213); }, -2001, {"Filter Index is invalid:    213"}, {}},
+      {"a free code beyond the open range",
+       [] { return code(free_filter_codes::free_code_beyond_open_range()); },
+       -2001,
+       {invalid_index_line(free_filter_codes::free_code_beyond_open_range())},
+       {}},
       {"code 217 passes", [] { return code(217); }, 0, {}, {"App susc:"}},
-      {"code 150: the magnetic lines only",
+      {"a free code of the open range: the magnetic lines only",
        [] {
-         Args a = code(150);
+         Args a = code(free_filter_codes::free_real_code());
          a.rp = {10, 60, 0, 0};
          return a;
        },
@@ -252,7 +263,7 @@ TEST(FilterSetup, BlockAfterSetup) {
          EXPECT_EQ(p.FILTER_NAME, "Continuation");
          EXPECT_EQ(p.FILTER_NAME_LEN, 12);
        }},
-      {"code 150 keeps the name", [] { return code(150); },
+      {"a free code keeps the name", [] { return code(free_filter_codes::free_real_code()); },
        [](const FilterParameters& p) { EXPECT_EQ(p.FILTER_NAME, "RTP"); }},
       {"code 109 option 0 is the theta map", [] { return code(109); },
        [](const FilterParameters& p) { EXPECT_EQ(p.FILTER_NAME, "ThetaMap"); }},

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/free_filter_codes.h"
 #include "transforms/combined_pass.h"
 #include "transforms/design/convolution_design.h"
 #include "transforms/design/filter_parameters.h"
@@ -28,13 +29,6 @@ using namespace qel::transforms;
 // How a failing check names the record.
 std::string filter_label(const FilterRecord& f) {
   return std::string(f.title) + " (code " + std::to_string(f.code) + ")";
-}
-
-// The first code from `from` to `to` that no record has; none when the band is full.
-std::optional<int32_t> first_code_without_filter(int32_t from, int32_t to) {
-  for (int32_t code = from; code <= to; ++code)
-    if (find_filter(code) == nullptr) return code;
-  return std::nullopt;
 }
 
 TEST(FilterTable, EveryRecordCarriesTheCodeOfItsLine) {
@@ -262,10 +256,10 @@ TEST(FilterTable, UnknownCodesKeepTheirStatuses) {
     int32_t general_status;
   } cases[] = {
       {FIRST_FILTER_CODE - 1, kFilterCodeInvalid, kDesignCodeOutOfRange, kDesignCodeNotSampled},
-      {first_code_without_filter(FIRST_FILTER_CODE, FIRST_COMPLEX_FILTER_CODE - 1), 0,
+      {free_filter_codes::first_free_code(FIRST_FILTER_CODE, FIRST_COMPLEX_FILTER_CODE - 1), 0,
        kDesignNoConvolutionForm, kDesignCodeNotSampled},
       {FIELD_DIRECTIONS_ONLY_CODE, 0, kDesignCodeOutOfRange, kDesignCodeNotSampled},
-      {first_code_without_filter(LAST_OPEN_SET_UP_CODE + 1, 1000), kFilterCodeInvalid,
+      {free_filter_codes::first_free_code(LAST_OPEN_SET_UP_CODE + 1, 1000), kFilterCodeInvalid,
        kDesignCodeOutOfRange, kDesignCodeNotSampled},
       // A record without a set-up, beyond the open range.
       {FILTER_FIELD_X, kFilterCodeInvalid, kDesignCodeOutOfRange, 0},
@@ -288,7 +282,7 @@ TEST(FilterTable, UnknownCodesKeepTheirStatuses) {
 
   // Without an operator FFTRSP changes nothing; it only divides when asked.
   const std::optional<int32_t> free_code =
-      first_code_without_filter(FIRST_FILTER_CODE, FIRST_COMPLEX_FILTER_CODE - 1);
+      free_filter_codes::first_free_code(FIRST_FILTER_CODE, FIRST_COMPLEX_FILTER_CODE - 1);
   ASSERT_TRUE(free_code.has_value());
   reset_filter_parameters();
   std::vector<float> f = {1.0f, 2.0f, 3.0f, -4.0f, 5.0f, 0.5f, -6.0f, 7.0f};
