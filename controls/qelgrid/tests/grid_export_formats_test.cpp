@@ -9,6 +9,7 @@
 #include "qelgrid/viewer/grid_viewer.h"
 
 #include "support/comma_locale.h"
+#include "text/section_text.h"
 #include "viewer_test_support.h"
 
 #include <QAction>
@@ -30,19 +31,6 @@ namespace {
 std::string format_label(const GridOutputFormatRecord& f) {
   return "format " + std::to_string(f.code) + " (" +
          std::string(f.menu_caption.empty() ? f.extension : f.menu_caption) + ")";
-}
-
-// The patterns of a filter: every second part of its "|"-joined pairs.
-std::vector<std::string> filter_parts(std::string_view filter) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  for (size_t bar = filter.find('|'); bar != std::string_view::npos;
-       bar = filter.find('|', start)) {
-    parts.emplace_back(filter.substr(start, bar - start));
-    start = bar + 1;
-  }
-  parts.emplace_back(filter.substr(start));
-  return parts;
 }
 
 // A code no record has: one past the highest.
@@ -74,7 +62,7 @@ TEST(GridExportFormats, EveryRecordIsWholeAndItsCodeAndItemUnique) {
     // The filter is description and pattern pairs, one of which takes the extension.
     EXPECT_FALSE(f->extension.empty());
     EXPECT_EQ(f->extension.find('.'), std::string_view::npos);
-    const std::vector<std::string> parts = filter_parts(f->filter);
+    const std::vector<std::string> parts = kestrine::text::split_list(std::string(f->filter), '|');
     EXPECT_EQ(parts.size() % 2, 0u) << f->filter;
     bool takes_extension = false;
     for (size_t k = 1; k < parts.size(); k += 2)
