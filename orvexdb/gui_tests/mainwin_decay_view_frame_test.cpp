@@ -24,25 +24,28 @@ struct Frame {
   int left = -1, right = -1, top = -1, bottom = -1;
 };
 
+// The first and last of `lines` lines of `length` pixels that are more than half black.
+template <class Black>
+void black_lines(int lines, int length, Black black, int& first, int& last) {
+  for (int i = 0; i < lines; ++i) {
+    int n = 0;
+    for (int j = 0; j < length; ++j) n += black(i, j) ? 1 : 0;
+    if (n > length / 2) {
+      if (first < 0) first = i;
+      last = i;
+    }
+  }
+}
+
 Frame find_frame(const QImage& im) {
   Frame f;
-  auto black = [&](int x, int y) { return im.pixelColor(x, y) == QColor(Qt::black); };
-  for (int y = 0; y < im.height(); ++y) {
-    int n = 0;
-    for (int x = 0; x < im.width(); ++x) n += black(x, y);
-    if (n > im.width() / 2) {
-      if (f.top < 0) f.top = y;
-      f.bottom = y;
-    }
-  }
-  for (int x = 0; x < im.width(); ++x) {
-    int n = 0;
-    for (int y = 0; y < im.height(); ++y) n += black(x, y);
-    if (n > im.height() / 2) {
-      if (f.left < 0) f.left = x;
-      f.right = x;
-    }
-  }
+  const QColor kBlack(Qt::black);
+  black_lines(
+      im.height(), im.width(), [&](int y, int x) { return im.pixelColor(x, y) == kBlack; }, f.top,
+      f.bottom);
+  black_lines(
+      im.width(), im.height(), [&](int x, int y) { return im.pixelColor(x, y) == kBlack; }, f.left,
+      f.right);
   return f;
 }
 
