@@ -264,32 +264,17 @@ void dipole_dipole_family_depth(Row& row, const Electrodes& e) {
   const Num c1 = e.c1, c2 = e.c2, p1 = e.p1, p2 = e.p2, d = e.d, tc = e.tc, rc = e.rc, s = e.s;
   const bool bipole = util::program_preferences().plotpoint_convention == 4;
   const Num span = sub(p2, p1);
-  if (gt(p1, c2)) {
-    if (bipole) {
-      row.step("NLevel", [&] {
-        return gt(s, Num(0.0)) ? quotient(sub(rc, tc), span) : quotient(sub(rc, tc), d);
-      });
-      row.step("PseudoDepth", [&] { return half(absolute(sub(rc, tc))); });
-    } else {
-      row.step("NLevel", [&] {
-        return gt(s, Num(0.0)) ? quotient(sub(p1, c2), span) : quotient(sub(p1, c2), d);
-      });
-      row.step("PseudoDepth", [&] { return half(absolute(sub(p1, c2))); });
-    }
-    row.sense(1);
-  } else if (gt(c1, p2)) {
-    if (bipole) {
-      row.step("NLevel", [&] {
-        return gt(s, Num(0.0)) ? quotient(sub(tc, rc), span) : quotient(sub(tc, rc), d);
-      });
-      row.step("PseudoDepth", [&] { return half(absolute(sub(tc, rc))); });
-    } else {
-      row.step("NLevel", [&] {
-        return gt(s, Num(0.0)) ? quotient(sub(c1, p2), span) : quotient(sub(c1, p2), d);
-      });
-      row.step("PseudoDepth", [&] { return half(absolute(sub(c1, p2))); });
-    }
-    row.sense(-1);
+  if (gt(p1, c2) || gt(c1, p2)) {
+    // Separated dipoles: the gap runs from the transmitter's near end (or centre) to the
+    // receiver's, forward when the receiver lies beyond the transmitter.
+    const bool forward = gt(p1, c2);
+    const Num from = forward ? (bipole ? tc : c2) : (bipole ? rc : p2);
+    const Num to = forward ? (bipole ? rc : p1) : (bipole ? tc : c1);
+    row.step("NLevel", [&] {
+      return gt(s, Num(0.0)) ? quotient(sub(to, from), span) : quotient(sub(to, from), d);
+    });
+    row.step("PseudoDepth", [&] { return half(absolute(sub(to, from))); });
+    row.sense(forward ? 1 : -1);
   } else {
     if (bipole) {
       row.step("NLevel", [&] {
