@@ -336,7 +336,7 @@ class ColumnListBuilder {
   void resistivity_column() {
     const auto v = v_;
     number("Res", "        Res", 11, "0.00", CellForm::Parted, [v](const LineEntry& e) {
-      return resistivity_shown(e.ApparentResistivity,
+      return resistivity_shown(e.FormedResistivity,
                                e.UseReading != 0 || !v->average || v->flag_values);
     });
   }
@@ -409,7 +409,7 @@ class ColumnListBuilder {
            [](const LineEntry& e) { return e.MxModel > -9999 ? Value(e.MxModel) : Value(); });
     number("AppResDiff", "    ResDiff", 11, "0.00", CellForm::Parted, [](const LineEntry& e) {
       return e.UseReading != 0 && e.ApparentResistivityModel > 0.1
-                 ? Value(e.ApparentResistivityModel - e.ApparentResistivity)
+                 ? Value(e.ApparentResistivityModel - e.FormedResistivity)
                  : Value();
     });
     number("IPDiff", "     MxDiff", 11, "0.00", CellForm::Parted, [](const LineEntry& e) {
@@ -418,7 +418,7 @@ class ColumnListBuilder {
     const bool narrow = !v_->map && v_->east_west && v_->elevations;
     number("AppResError", narrow ? "    ResErr" : "     ResErr", 11, "0.0", CellForm::Parted,
            [](const LineEntry& e) {
-             const double model = e.ApparentResistivityModel, rho = e.ApparentResistivity;
+             const double model = e.ApparentResistivityModel, rho = e.FormedResistivity;
              return model > 0 && e.UseReading != 0 && rho > 0 ? Value((model - rho) / rho * 100)
                                                               : Value();
            });

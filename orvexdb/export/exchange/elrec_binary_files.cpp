@@ -144,7 +144,7 @@ void write_elrec_record(const ElrecChannels& c, const LineEntry& r, const ElrecR
   for (const double p : electrode_positions(r, values.map)) single(p);
   for (const double z : {r.C1Z, r.C2Z, r.P1Z, r.P2Z}) single(z);
   for (const double v : {r.SelfPotential, r.PrimaryVoltage, double{r.TransmitterCurrent},
-                         r.ApparentResistivity, r.Mx, r.SD})
+                         r.FormedResistivity, r.Mx, r.SD})
     single(v);
   for (int32_t i = 1; i <= kElrecWindowSlots; ++i) {
     const bool in_set = i <= n && i <= static_cast<int32_t>(windows.Widths.size());

@@ -121,7 +121,7 @@ std::string gpx_reading_line(const LineEntry& r, int32_t survey_type, int32_t wi
   field(r.SelfPotential, "0.000");
   field(r.PrimaryVoltage, "0.000");
   field(r.Mx, "0.00");
-  line += "," + kestrine::base::general_text(r.ApparentResistivity, 15);
+  line += "," + kestrine::base::general_text(r.FormedResistivity, 15);
   field(r.SD, "0.0000");
   const int32_t n = std::min(window_count, r.window_table.rows());
   for (int32_t i = 1; i <= n; ++i) field(r.window_table(i, 1), "0.00");

@@ -74,12 +74,18 @@ struct LineEntry : db::ReadingRecord {
   // stays out of the voltage's mean, so a repeat with a voltage keeps its own.
   int32_t MissingVpCount = 0;
   // CurrentCount, MxModelCount and MxErrorCount are the record's own fields.
-  // The record's ApparentResistivity holds the sum, then the mean, of the resistivities
-  // formed again at export from Vp, I and the geometric factor (the stored value only where
-  // the current or the factor is none), never the stored column as it stands.
+  // The sum, then the mean, of the resistivities formed again at export from Vp, I and the
+  // geometric factor (the stored value only where the current or the factor is none),
+  // never the stored column as it stands: what the formats write as the resistivity.
+  double FormedResistivity = 0;
   // Model minus measured values, and that difference over the error, once finished.
   double ResDiff = 0, ResZ = 0, MxDiff = 0, MxZ = 0;
   WindowTable window_table;
+
+ private:
+  // The record's stored resistivity is not the entry's: an entry's resistivity is the one
+  // formed again, above, so the stored field cannot be named through an entry.
+  using db::ReadingRecord::ApparentResistivity;
 };
 
 }  // namespace orvex::output

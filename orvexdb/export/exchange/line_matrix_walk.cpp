@@ -455,9 +455,9 @@ class LineWalk {
       const bool frequency =
           cols_.whole_number(C::DataType) == db::code(db::DataType::FrequencyDomain);
       const double divisor = frequency ? 2 * k / (kPi * kPi) : k / (2 * kPi);
-      e.ApparentResistivity += std::abs((vp / current) / divisor);
+      e.FormedResistivity += std::abs((vp / current) / divisor);
     } else {
-      e.ApparentResistivity += rho;
+      e.FormedResistivity += rho;
     }
     if (!ctx_.fields.models_and_errors) return;
     add_counted(C::ApparentResistivityModel, 0, e.ResModelCount, e.ApparentResistivityModel);

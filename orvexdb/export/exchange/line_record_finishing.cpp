@@ -40,7 +40,7 @@ void finish_resistivity(LineEntry& r, const LineFinishInputs& in) {
     // Readings without a voltage keep their place with their other values; their
     // resistivity is missing, not made up from the missing-value marker.
     r.UseRes = 0;
-    r.ApparentResistivity = r.ApparentResistivityModel = r.ApparentResistivityError = kUnset;
+    r.FormedResistivity = r.ApparentResistivityModel = r.ApparentResistivityError = kUnset;
     r.ResZ = r.ResDiff = kUnset;
     return;
   }
@@ -54,16 +54,16 @@ void finish_resistivity(LineEntry& r, const LineFinishInputs& in) {
       if (k != 0) divisor = in.indDataType == 2 ? 2 * k / (kPi * kPi) : k / 2 / kPi;
     }
     if (divisor != 0) {
-      r.ApparentResistivity = std::abs(r.PrimaryVoltage / r.TransmitterCurrent / divisor);
+      r.FormedResistivity = std::abs(r.PrimaryVoltage / r.TransmitterCurrent / divisor);
     } else {
       r.UseReading = r.UseRes = 0;
-      r.ApparentResistivity = r.ApparentResistivityModel = r.ApparentResistivityError = kUnset;
+      r.FormedResistivity = r.ApparentResistivityModel = r.ApparentResistivityError = kUnset;
       r.ResZ = r.ResDiff = kUnset;
     }
     return;
   }
   if (o.output_average == 1) r.UseRes = -1;
-  r.ApparentResistivity /= r.ResCount;
+  r.FormedResistivity /= r.ResCount;
   if (r.ResModelCount < 1) {
     r.ApparentResistivityModel = r.ApparentResistivityError = r.ResZ = r.ResDiff = kUnset;
     return;
@@ -73,21 +73,20 @@ void finish_resistivity(LineEntry& r, const LineFinishInputs& in) {
     r.ApparentResistivityError /= r.ResErrorCount;
   } else if (p.res_error_method == 1) {
     r.ApparentResistivityError =
-        std::abs(r.ApparentResistivity) * p.res_error_percent / 100 + p.res_error_floor;
+        std::abs(r.FormedResistivity) * p.res_error_percent / 100 + p.res_error_floor;
     r.ResErrorCount = 1;
   } else if (std::abs(r.PrimaryVoltage) > 0) {
     // The voltage error carried over to the resistivity in its own relative size, so the
     // misfit compares like with like.
     const double vp = std::abs(r.PrimaryVoltage);
     r.ApparentResistivityError =
-        std::abs(r.ApparentResistivity) * (vp * p.vp_error_percent / 100 + p.vp_error_floor) / vp;
+        std::abs(r.FormedResistivity) * (vp * p.vp_error_percent / 100 + p.vp_error_floor) / vp;
     r.ResErrorCount = 1;
   } else {
     r.ApparentResistivityError = kUnset;
   }
-  if (r.ApparentResistivity > 0 && r.ApparentResistivityModel > 0 &&
-      r.ApparentResistivityError > 0) {
-    r.ResDiff = r.ApparentResistivityModel - r.ApparentResistivity;
+  if (r.FormedResistivity > 0 && r.ApparentResistivityModel > 0 && r.ApparentResistivityError > 0) {
+    r.ResDiff = r.ApparentResistivityModel - r.FormedResistivity;
     r.ResZ = r.ResDiff / r.ApparentResistivityError;
   } else {
     r.ResZ = r.ResDiff = kUnset;

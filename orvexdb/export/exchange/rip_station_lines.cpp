@@ -103,7 +103,7 @@ class RipStationWriter {
     k.vp = e.PrimaryVoltage;
     k.mx = static_cast<float>(e.Mx);
     k.block = electrode_block(columns_, e);
-    Value rho = e.ApparentResistivity;
+    Value rho = e.FormedResistivity;
     k.rho = 0;
     k.rho_formed = false;
     if (k.use_res) {

@@ -41,8 +41,7 @@ std::string current_cell(float milliamperes) {
 }
 
 std::optional<double> resistivity_of(const LineEntry& r) {
-  return r.ApparentResistivity > -9990 ? std::optional<double>(r.ApparentResistivity)
-                                       : std::nullopt;
+  return r.FormedResistivity > -9990 ? std::optional<double>(r.FormedResistivity) : std::nullopt;
 }
 std::optional<double> chargeability_of(const LineEntry& r) {
   return r.Mx > -9999 ? std::optional<double>(r.Mx) : std::nullopt;

@@ -495,7 +495,7 @@ class ExchangeCellsTest : public ExchangeTest {};
 TEST_F(ExchangeCellsTest, CellsOfAReading) {
   LineEntry e = col_reading();
   e.SelfPotential = 1.5, e.TransmitterCurrent = 1500, e.PrimaryVoltage = -9999,
-  e.ApparentResistivity = 12000000;
+  e.FormedResistivity = 12000000;
   e.Mx = 0, e.SD = 0.25, e.RepeatCount = 4, e.IPCount = 3, e.UseReading = -1;
   for (int32_t i = 1; i <= 3; ++i) e.window_table(i, 1) = static_cast<float>(i) * 1.5f;
   e.ReadingDateTime =
@@ -531,7 +531,7 @@ TEST_F(ExchangeCellsTest, CellsOfAReading) {
   e.window_table(3, 1) = -9999;
   EXPECT_EQ(col_cells(exchange_columns(v), e).at("IP3"), std::string(" ") + kStarNullText);
   // A resistivity whose whole part does not fit.
-  e.ApparentResistivity = 123456789012.0;
+  e.FormedResistivity = 123456789012.0;
   EXPECT_EQ(col_cells(exchange_columns(v), e).at("Res"), kStarNullText);
 }
 
@@ -581,7 +581,7 @@ TEST_F(ExchangeCellsTest, TheResistivityMisfitOfTheVoltageErrorMethod) {
   LineEntry& e = insert_line_entry(matrix, 1);
   e.CurrentCount = 1, e.TransmitterCurrent = 1000;
   e.VpCount = 1, e.PrimaryVoltage = 100;
-  e.ResCount = 1, e.ApparentResistivity = 100;
+  e.ResCount = 1, e.FormedResistivity = 100;
   e.ResModelCount = 1, e.ApparentResistivityModel = 112;
   ASSERT_TRUE(finish_line_records(matrix, {}));
   EXPECT_DOUBLE_EQ(e.ApparentResistivityError, 6);
@@ -715,7 +715,7 @@ TEST_F(ExchangeFilesTest, AnEsfFileReadsBackToItsReadings) {
     EXPECT_EQ(number_in_file(row.at("RxDipole")), 25);
     EXPECT_EQ(number_in_file(row.at("I")), 1);
     EXPECT_EQ(number_in_file(row.at("Vp")), 100);
-    EXPECT_NEAR(number_in_file(row.at("Res")), e[k].ApparentResistivity, 0.005);
+    EXPECT_NEAR(number_in_file(row.at("Res")), e[k].FormedResistivity, 0.005);
     EXPECT_NEAR(number_in_file(row.at("Mx")), e[k].Mx, 0.005);
     for (int32_t w = 1; w <= 3; ++w)
       EXPECT_NEAR(number_in_file(row.at("IP" + std::to_string(w))), e[k].window_table(w, 1), 5e-6);

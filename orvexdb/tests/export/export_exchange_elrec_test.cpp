@@ -146,7 +146,7 @@ class ExchangeElrecRecordTest : public ExchangeTest {
     e.C1Z = 31, e.C2Z = 32, e.P1Z = 33, e.P2Z = 34;
     e.TxLineNumber = 100, e.Tx2LineNumber = 101, e.RxLineNumber = 200, e.Rx2LineNumber = 201;
     e.SelfPotential = 1.5, e.PrimaryVoltage = -9999, e.TransmitterCurrent = 2.5f,
-    e.ApparentResistivity = 1.0 / 3;
+    e.FormedResistivity = 1.0 / 3;
     e.Mx = -99999, e.SD = 0.125;
     e.window_table = WindowTable(10);
     for (int32_t i = 1; i <= 10; ++i) e.window_table(i, 1) = static_cast<float>(i) / 4;
@@ -262,7 +262,7 @@ class ExchangeElrecFilesTest : public import::testing::ElrecBinaryTestOn<Exchang
     EXPECT_EQ(r.positions[4], static_cast<float>(e.C1Y));
     EXPECT_EQ(r.vp, static_cast<float>(e.PrimaryVoltage));
     EXPECT_EQ(r.current, e.TransmitterCurrent);
-    EXPECT_EQ(r.rho, static_cast<float>(e.ApparentResistivity));
+    EXPECT_EQ(r.rho, static_cast<float>(e.FormedResistivity));
     EXPECT_EQ(r.mx, static_cast<float>(e.Mx));
     for (int32_t i = 1; i <= 3; ++i)
       EXPECT_EQ(r.values[static_cast<std::size_t>(i - 1)], e.window_table(i, 1));
@@ -383,7 +383,7 @@ TEST_F(ExchangeElrecFilesTest, TheElrecReaderReadsTheFileBack) {
     EXPECT_EQ(r.SelfPotential, static_cast<float>(e.SelfPotential));
     EXPECT_EQ(r.PrimaryVoltage, static_cast<float>(e.PrimaryVoltage));
     EXPECT_EQ(r.TransmitterCurrent, e.TransmitterCurrent);
-    EXPECT_EQ(r.ApparentResistivity, static_cast<float>(e.ApparentResistivity));
+    EXPECT_EQ(r.ApparentResistivity, static_cast<float>(e.FormedResistivity));
     EXPECT_EQ(r.Mx, static_cast<float>(e.Mx));
     ASSERT_EQ(r.NumSamples, 3);
     for (int32_t w = 1; w <= 3; ++w) {

@@ -291,7 +291,7 @@ TEST(ExchangeGdfDefinition, TheDefinitionAgreesWithTheRecordsInEveryVariant) {
   e.TxLine = "2000E", e.RxLine = "2000E", e.Tx2Line = "2100E", e.Rx2Line = "2200E";
   e.C1 = 1, e.C2 = 2, e.P1 = 3, e.P2 = 4;
   e.C1X = 11, e.C2X = 12, e.P1X = 13, e.P2X = 14, e.C1Y = 21, e.C2Y = 22, e.P1Y = 23, e.P2Y = 24;
-  e.PrimaryVoltage = 55.5, e.ApparentResistivity = 66.25, e.Mx = 7.5, e.UseReading = -1;
+  e.PrimaryVoltage = 55.5, e.FormedResistivity = 66.25, e.Mx = 7.5, e.UseReading = -1;
   for (int32_t type : {1, 2, 3, 5, 7, 8, 10, 11})
     for (int32_t data : {1, 2})
       for (int32_t flags = 0; flags < 64; ++flags) {
@@ -392,14 +392,14 @@ TEST_F(ExchangeGdfFilesTest, InversionResultsInMapCoordinatesReadBackUnderTheirO
   EXPECT_EQ(number_in_file(r.at("C1Z")), 100);
   EXPECT_EQ(number_in_file(r.at("C2")), -25);
   EXPECT_NEAR(number_in_file(r.at("PlotPointX")), 5012.5, 1e-9);
-  EXPECT_NEAR(number_in_file(r.at("AppRes")), e.ApparentResistivity, 0.005);
+  EXPECT_NEAR(number_in_file(r.at("AppRes")), e.FormedResistivity, 0.005);
   EXPECT_EQ(number_in_file(r.at("Mx")), 8);
   EXPECT_EQ(number_in_file(r.at("AppResModel")), 110);
   EXPECT_EQ(number_in_file(r.at("IPModel")), 10);
-  EXPECT_NEAR(number_in_file(r.at("AppResDiff")), 110 - e.ApparentResistivity, 0.005);
+  EXPECT_NEAR(number_in_file(r.at("AppResDiff")), 110 - e.FormedResistivity, 0.005);
   EXPECT_EQ(number_in_file(r.at("IPDiff")), 2);
   EXPECT_NEAR(number_in_file(r.at("AppResError")),
-              (110 - e.ApparentResistivity) / e.ApparentResistivity * 100, 0.05);
+              (110 - e.FormedResistivity) / e.FormedResistivity * 100, 0.05);
   EXPECT_EQ(number_in_file(r.at("IPError")), 25);
   EXPECT_NEAR(number_in_file(r.at("AppResZ")), e.ResZ, 5e-5);
   EXPECT_EQ(number_in_file(r.at("IPZ")), 2);

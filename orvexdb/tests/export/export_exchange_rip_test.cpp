@@ -70,7 +70,7 @@ class ExchangeRipTest : public ExchangeTest {
     e.MapPlotPointX = p1x + 25, e.MapPlotPointY = 100;
     e.TransmitterCurrent = 1;
     e.PrimaryVoltage = vp;
-    e.ApparentResistivity = 77.5;
+    e.FormedResistivity = 77.5;
     e.SelfPotential = 3;
     e.SD = 0.5;
     e.RepeatCount = 2;

@@ -27,7 +27,7 @@ LineEntry avg_reading(int32_t windows) {
   e.C1 = 100, e.C2 = 75, e.P1 = 125, e.P2 = 150;
   e.NLevel = 1;
   e.TransmitterCurrent = 1500;
-  e.ApparentResistivity = 123.4;
+  e.FormedResistivity = 123.4;
   e.Mx = -9999;
   e.window_table = WindowTable(windows);
   return e;
@@ -79,7 +79,7 @@ TEST(ExchangeZongeLines, MissingValuesAndSmallCurrents) {
   };
   for (const Case& c : cases) {
     LineEntry e = avg_reading(1);
-    e.ApparentResistivity = c.rho, e.Mx = c.mx, e.PrimaryVoltage = c.vp, e.SD = c.sd;
+    e.FormedResistivity = c.rho, e.Mx = c.mx, e.PrimaryVoltage = c.vp, e.SD = c.sd;
     e.TransmitterCurrent = c.milliamperes;
     e.window_table(1, 1) = c.mx > -9999 ? 2.0f : -9999.0f;
     const std::vector<std::string> lines = avg_time_lines(e, avg_windows({130}, {20}, 130));
@@ -137,7 +137,7 @@ LineEntry gpx_reading(double c1, double c2, double p1, double p2, int32_t window
   e.C1 = c1, e.C2 = c2, e.P1 = p1, e.P2 = p2;
   e.RxLineNumber = 1200;
   e.NLevel = 2;
-  e.SelfPotential = 1.5, e.PrimaryVoltage = 100, e.Mx = 5, e.ApparentResistivity = 123.456,
+  e.SelfPotential = 1.5, e.PrimaryVoltage = 100, e.Mx = 5, e.FormedResistivity = 123.456,
   e.SD = 0.25;
   e.TxFreq = 0.125f, e.TransmitterCurrent = 1500, e.RxDipole = 25;
   e.TxLine = "1200N";

@@ -319,17 +319,17 @@ TEST_F(LineMatrixTest, AMissingVoltageGivesAMissingResistivity) {
     EXPECT_EQ(first.ResNoVoltageCount, 1);
     EXPECT_EQ(without.ResCount, 0);
     ASSERT_TRUE(finish_line_records(matrix, {LineWindowSets{}, 1, 1, false}));
-    EXPECT_EQ(without.ApparentResistivity, -99999) << average;
+    EXPECT_EQ(without.FormedResistivity, -99999) << average;
     EXPECT_EQ(without.UseRes, 0);
     if (average) {
       EXPECT_EQ(without.UseReading, -1);
     } else {
-      EXPECT_EQ(first.ApparentResistivity, -99999);
+      EXPECT_EQ(first.FormedResistivity, -99999);
     }
     // A repeat with a voltage gives its entry the resistivity the voltage forms, and its
     // voltage alone makes the entry's voltage.
     EXPECT_EQ(with_voltage.ResCount, 1);
-    EXPECT_NEAR(with_voltage.ApparentResistivity, 75.398, 5e-4) << average;
+    EXPECT_NEAR(with_voltage.FormedResistivity, 75.398, 5e-4) << average;
     EXPECT_DOUBLE_EQ(with_voltage.PrimaryVoltage, 100.0) << average;
     EXPECT_DOUBLE_EQ(without.PrimaryVoltage, -9999.0) << average;
   }
@@ -464,7 +464,7 @@ TEST_P(LineMatrixResistivity, AddsTheResistivityOfTheElectrodes) {
   row(columns);
   walk();
   EXPECT_EQ(entry(1).ResCount, 1);
-  EXPECT_NEAR(entry(1).ApparentResistivity, c.resistivity, 5e-4);
+  EXPECT_NEAR(entry(1).FormedResistivity, c.resistivity, 5e-4);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -47,7 +47,7 @@ class LineFinishTest : public ::testing::Test {
     e.VpCount = 1;
     e.PrimaryVoltage = 100;
     e.ResCount = 1;
-    e.ApparentResistivity = 100;
+    e.FormedResistivity = 100;
     return e;
   }
   static util::ProgramPreferences& prefs() { return util::program_preferences(); }
@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LineFinishErrorCase{"DatabaseErrorsAveraged", 0,
                                           [](LineEntry& e) {
                                             e.ResCount = 2;
-                                            e.ApparentResistivity = 200;
+                                            e.FormedResistivity = 200;
                                             e.ResErrorCount = 2;
                                             e.ApparentResistivityError = 6;
                                           },
@@ -151,7 +151,7 @@ TEST_F(LineFinishTest, MissingResistivityFromTheVoltageWithFlagValues) {
   output_options().output_flag_values = -1;
   LineEntry& e = resistivity_entry();
   e.ResCount = 0;
-  e.ApparentResistivity = 0;
+  e.FormedResistivity = 0;
   e.PrimaryVoltage = 100;
   e.TransmitterCurrent = 1000;
   e.C1X = 0, e.C2X = -10, e.P1X = 20, e.P2X = 30;
@@ -160,8 +160,8 @@ TEST_F(LineFinishTest, MissingResistivityFromTheVoltageWithFlagValues) {
   none.TransmitterCurrent = 0;
   none.CurrentCount = 0;
   ASSERT_TRUE(finish_line_records(matrix, {LineWindowSets{}, 1, 1, false}));
-  EXPECT_NEAR(e.ApparentResistivity, 75.398, 5e-4);
-  EXPECT_EQ(none.ApparentResistivity, -99999);
+  EXPECT_NEAR(e.FormedResistivity, 75.398, 5e-4);
+  EXPECT_EQ(none.FormedResistivity, -99999);
   EXPECT_EQ(none.UseRes, 0);
 }
 
