@@ -213,8 +213,7 @@ void handle_leaf(const SurveyTreeView& tree, int32_t leaf, int16_t action,
       if (!condition.empty()) sql += " AND " + std::string(condition);
       keep_sql(sql);
       Recordset rs = db.OpenRecordset(sql);
-      const util::ProgramPreferences& preferences = util::program_preferences();
-      const util::MxWindow mx_window{preferences.mx_start_time, preferences.mx_end_time};
+      const util::MxWindow mx_window = util::program_preferences().mx_window();
       for (; !rs.IsEOF(); rs.MoveNext()) handle_row(rs, action, mx_window);
       rs.Close();
     }

@@ -15,6 +15,7 @@
 #include "processing/decay/decay_matrix.h"
 #include "processing/processing_state.h"
 #include "util/numbers/number_format.h"
+#include "util/runtime/mx_window.h"
 #include "util/runtime/program_preferences.h"
 #include "util/util_state.h"
 #include "view/view_state.h"
@@ -39,30 +40,23 @@ namespace prompt = kestrine::prompt;
 
 constexpr const char* kUpdateFailed = "An error occurred while updating the value: ";
 
-struct ChargeabilityWindow {
-  float start = 0, end = 0;
-};
-
-bool valid_window(float start, float end) { return start > 0 && end > 0 && start < end; }
-
 float single_or_zero(const dao::Value& v) { return v.is_null() ? 0.0f : v.as_single(); }
 
-// The default window: the current window set's, when it holds a valid one, else the
-// "MxTimes" preference.
-ChargeabilityWindow default_window() {
+// The window of a row without a valid one of its own: the current window set's, when it
+// holds a valid one, else the preferred window the command was started with.
+util::MxWindow default_window(const util::MxWindow& preferred) {
   const processing::TimeWindowSet& set = processing::current_window_set();
-  if (set.NumWindows > 0 && valid_window(set.MxStart, set.MxEnd)) return {set.MxStart, set.MxEnd};
-  const util::ProgramPreferences& p = util::program_preferences();
-  return {p.mx_start_time, p.mx_end_time};
+  if (const util::MxWindow own{set.MxStart, set.MxEnd}; set.NumWindows > 0 && own.valid())
+    return own;
+  return preferred;
 }
 
-// The row's own window when valid, else the default; none when neither is valid.
-std::optional<ChargeabilityWindow> row_window(dao::Recordset& row) {
-  const float start = single_or_zero(row.Fields("MxStart").value());
-  const float end = single_or_zero(row.Fields("MxEnd").value());
-  if (valid_window(start, end)) return ChargeabilityWindow{start, end};
-  const ChargeabilityWindow fallback = default_window();
-  if (valid_window(fallback.start, fallback.end)) return fallback;
+// The row's own window when valid, else the fallback; none when neither is valid.
+std::optional<util::MxWindow> row_window(dao::Recordset& row, const util::MxWindow& fallback) {
+  const util::MxWindow own{single_or_zero(row.Fields("MxStart").value()),
+                           single_or_zero(row.Fields("MxEnd").value())};
+  if (own.valid()) return own;
+  if (fallback.valid()) return fallback;
   return std::nullopt;
 }
 
@@ -169,7 +163,7 @@ void copy_engine_decay(db::ReadingRecord& e) {
 
 // Runs the engine on the row with the action and window, then brings the element's
 // chargeability and, when the engine left this reading's decay, its decay in step.
-void run_engine(int16_t action, dao::Recordset& row, const ChargeabilityWindow& window,
+void run_engine(int16_t action, dao::Recordset& row, const util::MxWindow& window,
                 db::ReadingRecord& e, bool copy_decay) {
   processing::processing_state().decay_matrix = processing::DecayMatrix{};
   float mx = 0, total = 0, first_secondary = 0;
@@ -202,15 +196,16 @@ void end_pending_edit(const Target& t) {
 }
 
 // The windows of every found row; none (after the message) when a row has no valid one.
-std::optional<std::vector<std::optional<ChargeabilityWindow>>> windows_of(
-    dao::Recordset& rows, const std::vector<Target>& list) {
-  std::vector<std::optional<ChargeabilityWindow>> windows;
+// `fallback` is the window of a row without a valid one.
+std::optional<std::vector<std::optional<util::MxWindow>>> windows_of(
+    dao::Recordset& rows, const std::vector<Target>& list, const util::MxWindow& fallback) {
+  std::vector<std::optional<util::MxWindow>> windows;
   for (const Target& t : list) {
     if (!find_reading_row(rows, t.id)) {
       windows.emplace_back();
       continue;
     }
-    const auto window = row_window(rows);
+    const auto window = row_window(rows, fallback);
     if (!window) {
       prompt::message_box("The Mx start and end times have not been defined correctly");
       return std::nullopt;
@@ -303,9 +298,9 @@ void Command_recalc_Mx_Click(int16_t k) {
       if (util::util_state().dialog_cancelled != 0) return;
       p.decay_offset = 0.0f;
     }
-    std::optional<std::vector<std::optional<ChargeabilityWindow>>> windows;
+    std::optional<std::vector<std::optional<util::MxWindow>>> windows;
     if (k != recalc_button::DeleteRepeat) {
-      windows = windows_of(*rows, list);
+      windows = windows_of(*rows, list, default_window(util::program_preferences().mx_window()));
       if (!windows) return;
     }
     snapshot.take(list);
@@ -374,7 +369,8 @@ void Command_fit_EM_Click() {
   EditorSnapshot snapshot;
   try {
     const std::vector<Target> list = targets(1, s.repeat_count);
-    const auto windows = windows_of(*rows, list);
+    const auto windows =
+        windows_of(*rows, list, default_window(util::program_preferences().mx_window()));
     if (!windows) return;
     snapshot.take(list);
     ReadingEditTransaction transaction;

@@ -17,6 +17,8 @@
 #include "processing/window_sets/time_window_set.h"
 #include "processing/nodes/working_copy.h"
 #include "util/runtime/event_pump.h"
+#include "util/runtime/mx_window.h"
+#include "util/runtime/program_preferences.h"
 #include "util/numbers/locale_numbers.h"
 #include "util/math/sorted_search.h"
 #include "view/view_state.h"
@@ -226,16 +228,18 @@ void place_in_cells(const db::ReadingRecord& r, int32_t i) {
 }
 
 // The reading of the row the recordset stands on, read into its place `i` in the display
-// (the tables are sized first; the records from `made` on are blank, each read once).
+// (the tables are sized first; the records from `made` on are blank, each read once); a
+// row without an Mx window of its own gets `mx_fallback`.
 db::ReadingRecord& load_reading(kestrine::dao::Recordset& rs, DisplayRowColumns& columns, int32_t i,
-                                size_t made, int32_t& repaired_rows) {
+                                size_t made, const util::MxWindow& mx_fallback,
+                                int32_t& repaired_rows) {
   view::ViewState& v = view::view_state();
   const auto at = static_cast<size_t>(i);
   if (at >= v.display_readings.size()) v.display_readings.resize(at + 1);
   db::ReadingRecord& r = v.display_readings[at];
   if (at < made) r = blank_reading();
   bool repaired = false;
-  read_display_reading(rs, columns, v.display_survey_type, repaired, r);
+  read_display_reading(rs, columns, v.display_survey_type, mx_fallback, repaired, r);
   if (repaired) ++repaired_rows;
   place_in_cells(r, i);
   return r;
@@ -275,8 +279,8 @@ struct PassPart {
 // reads in display order then.
 void read_pass_part(kestrine::dao::Recordset& stored,
                     const std::unordered_map<std::int64_t, int32_t>& place,
-                    std::vector<char>& placed, size_t made, bool yields, std::atomic<bool>& stop,
-                    PassPart& part) {
+                    std::vector<char>& placed, size_t made, const util::MxWindow& mx_fallback,
+                    bool yields, std::atomic<bool>& stop, PassPart& part) {
   try {
     DisplayRowColumns columns;
     util::PacedYield yield;
@@ -290,7 +294,7 @@ void read_pass_part(kestrine::dao::Recordset& stored,
       }
       const int32_t i = found->second;
       placed[static_cast<size_t>(i)] = 1;
-      load_reading(stored, columns, i, made, part.repaired);
+      load_reading(stored, columns, i, made, mx_fallback, part.repaired);
       ++part.read;
       if (yields) yield();
     }
@@ -312,7 +316,8 @@ void read_pass_part(kestrine::dao::Recordset& stored,
 // that cannot be opened.
 std::vector<PassPart> read_in_parts(std::span<const std::int64_t> keys, const std::string& select,
                                     const std::unordered_map<std::int64_t, int32_t>& place,
-                                    std::vector<char>& placed, size_t made) {
+                                    std::vector<char>& placed, size_t made,
+                                    const util::MxWindow& mx_fallback) {
   kestrine::dao::Database& database = db::survey_database().database;
   const auto rows = static_cast<int64_t>(keys.size());
   const int64_t least = std::max<int32_t>(1, node_display_state().rows_per_load_part);
@@ -349,7 +354,7 @@ std::vector<PassPart> read_in_parts(std::span<const std::int64_t> keys, const st
   std::vector<PassPart> read(parts);
   std::atomic<bool> stop = false;
   kestrine::base::run_in_parallel(parts, [&](size_t k) {
-    read_pass_part(stretches[k], place, placed, made, false, stop, read[k]);
+    read_pass_part(stretches[k], place, placed, made, mx_fallback, false, stop, read[k]);
   });
   return read;
 }
@@ -364,7 +369,8 @@ std::vector<PassPart> read_in_parts(std::span<const std::int64_t> keys, const st
 // not the dynaset's one for one, or where a reading asked for a column of the copy that
 // the pass left out; a reading that fails throws once every part has ended.
 bool load_rows_in_stored_order(kestrine::dao::Recordset& shown, const std::string& where,
-                               int32_t rows, size_t made, int32_t& repaired_rows) {
+                               int32_t rows, size_t made, const util::MxWindow& mx_fallback,
+                               int32_t& repaired_rows) {
   view::ViewState& v = view::view_state();
   const std::span<const std::int64_t> keys = shown.BookmarkKeys();
   if (static_cast<int64_t>(keys.size()) != rows) return false;
@@ -379,12 +385,12 @@ bool load_rows_in_stored_order(kestrine::dao::Recordset& shown, const std::strin
   if (columns_read.empty()) return false;
   const std::string select = "Select " + columns_read + " FROM [CurReading] WHERE (" + where + ")";
   std::vector<char> placed(static_cast<size_t>(rows) + 1, 0);
-  std::vector<PassPart> parts = read_in_parts(keys, select, place, placed, made);
+  std::vector<PassPart> parts = read_in_parts(keys, select, place, placed, made, mx_fallback);
   if (parts.empty()) {
     auto stored = db::survey_database().database.OpenRecordset(select, RecordsetType::ForwardOnly);
     parts.emplace_back();
     std::atomic<bool> stop = false;
-    read_pass_part(stored, place, placed, made, true, stop, parts.back());
+    read_pass_part(stored, place, placed, made, mx_fallback, true, stop, parts.back());
   }
   int32_t read = 0;
   for (const PassPart& part : parts) {
@@ -526,9 +532,12 @@ void load_display_data(const DisplayRedraw& redraw) {
     // spares a lock of the file a row; the busy flag keeps commands out of its yields.
     kestrine::dao::Transaction reading(db::survey_database().database);
     const WindowSetState windows_before = WindowSetState::current();
+    // The readings' fallback window, read once for the load (its parts read on threads).
+    const util::MxWindow mx_fallback = util::program_preferences().mx_window();
     bool loaded = false;
     try {
-      loaded = load_rows_in_stored_order(rs, v.display_where_clause, rows, made, repaired_rows);
+      loaded = load_rows_in_stored_order(rs, v.display_where_clause, rows, made, mx_fallback,
+                                         repaired_rows);
     } catch (const std::exception& error) {
       // The walk below meets the same fault where the display order meets it.
       kestrine::debuglog::write_debug_log(
@@ -547,7 +556,8 @@ void load_display_data(const DisplayRedraw& redraw) {
       util::PacedYield yield;
       for (; !rs.IsEOF(); rs.MoveNext()) {
         const int32_t i = v.display_reading_count + 1;
-        apply_window_set(load_reading(rs, columns, i, remade, repaired_rows), window_sets);
+        apply_window_set(load_reading(rs, columns, i, remade, mx_fallback, repaired_rows),
+                         window_sets);
         v.display_reading_count = i;
         yield();
       }

@@ -4,7 +4,6 @@
 #include "db/null_values.h"
 #include "db/readings/survey_types.h"
 #include "util/numbers/locale_numbers.h"
-#include "util/runtime/program_preferences.h"
 #include "db/readings/reading_data_blob.h"
 #include "db/readings/reading_row_columns.h"
 #include "db/db_helpers.h"
@@ -155,20 +154,22 @@ const std::vector<const char*>& display_reading_columns(int32_t survey_type) {
   return survey_type == db::SurveyType::Csem ? csem : other;
 }
 
-db::ReadingRecord display_reading_from_row(Recordset& rs, int32_t survey_type, bool& repaired) {
+db::ReadingRecord display_reading_from_row(Recordset& rs, int32_t survey_type,
+                                           const util::MxWindow& mx_fallback, bool& repaired) {
   DisplayRowColumns columns;
-  return display_reading_from_row(rs, columns, survey_type, repaired);
+  return display_reading_from_row(rs, columns, survey_type, mx_fallback, repaired);
 }
 
 db::ReadingRecord display_reading_from_row(Recordset& rs, DisplayRowColumns& columns,
-                                           int32_t survey_type, bool& repaired) {
+                                           int32_t survey_type, const util::MxWindow& mx_fallback,
+                                           bool& repaired) {
   db::ReadingRecord r;
-  read_display_reading(rs, columns, survey_type, repaired, r);
+  read_display_reading(rs, columns, survey_type, mx_fallback, repaired, r);
   return r;
 }
 
 void read_display_reading(Recordset& rs, DisplayRowColumns& columns, int32_t survey_type,
-                          bool& repaired, db::ReadingRecord& r) {
+                          const util::MxWindow& mx_fallback, bool& repaired, db::ReadingRecord& r) {
   columns.start_row();
   RowReader row(rs, columns, repaired);
   r.ReadingID = row.whole("ReadingID");
@@ -259,8 +260,8 @@ void read_display_reading(Recordset& rs, DisplayRowColumns& columns, int32_t sur
   r.MxStart = row.single("MxStart");
   r.MxEnd = row.single("MxEnd");
   if (!(r.MxEnd > r.MxStart)) {
-    r.MxStart = util::program_preferences().mx_start_time;
-    r.MxEnd = util::program_preferences().mx_end_time;
+    r.MxStart = mx_fallback.start;
+    r.MxEnd = mx_fallback.end;
   }
 }
 

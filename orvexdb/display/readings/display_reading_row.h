@@ -5,6 +5,7 @@
 
 #include "db/readings/field_order.h"
 #include "db/readings/reading_record.h"
+#include "util/runtime/mx_window.h"
 
 #include "dao/dao.h"
 
@@ -43,15 +44,18 @@ const std::vector<const char*>& display_reading_columns(int32_t survey_type);
 
 // Reads the current row. A Null in a column without a rule of its own gets the neutral
 // value of its kind (text "", numbers -99999, flags false) and sets `repaired`. A Null
-// ReadingData of a reading with samples, or a column the row lacks, throws.
+// ReadingData of a reading with samples, or a column the row lacks, throws. A row whose
+// own Mx window is empty or reversed gets `mx_fallback` (the caller's preferred window).
 db::ReadingRecord display_reading_from_row(kestrine::dao::Recordset& rs, int32_t survey_type,
-                                           bool& repaired);
+                                           const util::MxWindow& mx_fallback, bool& repaired);
 // The same for every row of one recordset, its columns found once.
 db::ReadingRecord display_reading_from_row(kestrine::dao::Recordset& rs, DisplayRowColumns& columns,
-                                           int32_t survey_type, bool& repaired);
+                                           int32_t survey_type, const util::MxWindow& mx_fallback,
+                                           bool& repaired);
 // The same into `r`, a default record (a load fills its table of readings in place).
 void read_display_reading(kestrine::dao::Recordset& rs, DisplayRowColumns& columns,
-                          int32_t survey_type, bool& repaired, db::ReadingRecord& r);
+                          int32_t survey_type, const util::MxWindow& mx_fallback, bool& repaired,
+                          db::ReadingRecord& r);
 
 // The model difference and misfit of an observed value: -9999 both when the observed or
 // model value is -9990 or below or the error is not above 0.

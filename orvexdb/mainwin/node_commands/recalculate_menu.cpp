@@ -54,10 +54,7 @@ std::string closing_message(int32_t item) {
          " ms, the Mx window of the Program Defaults";
 }
 
-bool mx_times_valid() {
-  const util::ProgramPreferences& p = util::program_preferences();
-  return util::MxWindow{p.mx_start_time, p.mx_end_time}.valid();
-}
+bool mx_times_valid() { return util::program_preferences().mx_window().valid(); }
 
 // False when the command must end.
 bool check_mx_times(const commands::NodeCommandServices& services,

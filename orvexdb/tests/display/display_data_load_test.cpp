@@ -398,10 +398,11 @@ TEST_F(DataLoadTest, AReadingAsksForNoColumnOutsideTheLoadsList) {
     DisplayRowColumns columns;
     bool repaired = false, repaired_every = false;
     db::ReadingRecord r;
-    read_display_reading(narrow, columns, survey_type, repaired, r);
+    read_display_reading(narrow, columns, survey_type, {590, 1450}, repaired, r);
     for (const char* column : columns.absent())
       EXPECT_LT(db::field_index(every, column), 0) << column << " is not in the load's list";
-    const db::ReadingRecord whole = display_reading_from_row(every, survey_type, repaired_every);
+    const db::ReadingRecord whole =
+        display_reading_from_row(every, survey_type, {590, 1450}, repaired_every);
     EXPECT_EQ(repaired, repaired_every);
     EXPECT_EQ(r.MapC1X, whole.MapC1X);
     EXPECT_EQ(r.MapPlotPointZ, whole.MapPlotPointZ);
@@ -410,6 +411,31 @@ TEST_F(DataLoadTest, AReadingAsksForNoColumnOutsideTheLoadsList) {
     EXPECT_EQ(r.DecayEdited, whole.DecayEdited);
     EXPECT_EQ(r.RxPitch, whole.RxPitch);
     EXPECT_EQ(processing::encode_decay(r.ReadingData), processing::encode_decay(whole.ReadingData));
+  }
+}
+
+// A row whose own Mx window is empty, reversed or missing takes the window its caller hands
+// in, whatever the preference holds; a valid window of its own stays.
+TEST_F(DataLoadTest, ARowWithoutItsOwnMxWindowTakesTheWindowHandedIn) {
+  util::program_preferences().mx_start_time = 590;
+  util::program_preferences().mx_end_time = 1450;
+  struct Case {
+    const char* what;
+    Value start, end;
+    float read_start, read_end;
+  };
+  for (const Case& c : {Case{"missing", Value(), Value(), 200, 400},
+                        Case{"empty", Value(5.0f), Value(5.0f), 200, 400},
+                        Case{"reversed", Value(900.0f), Value(100.0f), 200, 400},
+                        Case{"its own", Value(100.0f), Value(900.0f), 100, 900}}) {
+    SCOPED_TRACE(c.what);
+    const int32_t id = display_reading(lines_[0], {{"MxStart", c.start}, {"MxEnd", c.end}});
+    auto rs =
+        db().OpenRecordset("SELECT * FROM [Readings Data Table] WHERE ReadingID = ?", {Value(id)});
+    bool repaired = false;
+    const db::ReadingRecord r = display_reading_from_row(rs, 1, {200, 400}, repaired);
+    EXPECT_EQ(r.MxStart, c.read_start);
+    EXPECT_EQ(r.MxEnd, c.read_end);
   }
 }
 

@@ -11,6 +11,7 @@
 #include "display/readings/display_reading_row.h"
 #include "display/repeats/repeat_details.h"
 #include "processing/nodes/working_copy.h"
+#include "util/runtime/program_preferences.h"
 #include "util/util_state.h"
 
 #include <string>
@@ -47,7 +48,8 @@ class RepeatEditTest : public RepeatEditorTest {
     for (int32_t id : ids) {
       copy.recordset.FindFirst("ReadingID = ?", {Value(id)});
       bool repaired = false;
-      readings.push_back(display_reading_from_row(copy.recordset, 1, repaired));
+      readings.push_back(display_reading_from_row(
+          copy.recordset, 1, util::program_preferences().mx_window(), repaired));
     }
     cell(readings, readings.empty() ? 1 : readings.front().SurveyType);
     int32_t status = 0;

@@ -4,6 +4,8 @@
 // fill them from the settings and the open database.
 #pragma once
 
+#include "util/runtime/mx_window.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -53,6 +55,7 @@ struct ProgramPreferences {
   // The default chargeability window (ms, "MxTimes"), also given to readings whose own
   // window is empty or reversed.
   float mx_start_time = 590, mx_end_time = 1450;
+  MxWindow mx_window() const { return {mx_start_time, mx_end_time}; }
   // 1: the resistivity error defines the error; 0: the voltage error.
   int32_t res_error_method = 0;
   float res_error_percent = 0, res_error_floor = 0;
