@@ -22,7 +22,7 @@ class LinePairListsTest : public RealSurveyWindowTest {
     std::set<std::string> pairs;
     const view::ViewState& v = view::view_state();
     for (int32_t i = 1; i <= v.display_reading_count; ++i) {
-      const db::ReadingRecord& r = v.display_readings.at(static_cast<size_t>(i));
+      const db::ReadingValues& r = v.display_readings.at(static_cast<size_t>(i));
       pairs.insert(r.TxLine + "/" + r.RxLine);
     }
     return pairs;

@@ -27,12 +27,12 @@ class RepeatEditButtons : public util::testing::UtilTest {
   // the edit stays with the display reading.
   void one_repeat() {
     view::ViewState& s = view::view_state();
-    db::ReadingRecord r;
+    db::ReadingValues r;
     r.ReadingID = 7;
     r.SurveyType = 1;
     r.TxLine = "100N";
     r.C1 = r.C1X = 1, r.C2 = r.C2X = 2, r.P1 = r.P1X = 3, r.P2 = r.P2X = 4;
-    s.display_readings = {db::ReadingRecord{}, r};
+    s.display_readings = {db::ReadingValues{}, r};
     s.repeat_list = {{0, 0, 0, 0}, {0, 1, 7, 0}};
     s.repeat_count = 1;
     s.current_repeat = 1;
@@ -45,7 +45,7 @@ class RepeatEditButtons : public util::testing::UtilTest {
       user(*dialog);
     });
   }
-  const db::ReadingRecord& reading() { return view::view_state().display_readings.at(1); }
+  const db::ReadingValues& reading() { return view::view_state().display_readings.at(1); }
 };
 
 TEST_F(RepeatEditButtons, TheButtonsOpenTheDialogAndOnlyApplyEdits) {

@@ -30,14 +30,14 @@ void turn_flag_off(dao::Recordset& rs, std::string_view flag) {
   rs.Update();
 }
 
-bool reading_flag_on(const db::ReadingRecord& r, std::string_view flag) {
+bool reading_flag_on(const db::ReadingValues& r, std::string_view flag) {
   if (is_mask(flag)) return r.DataMask != 1;
   if (flag == "UseReading") return r.UseReading != 0;
   if (flag == "UseRes") return r.UseRes != 0;
   return r.UseIP != 0;
 }
 
-void turn_reading_flag_off(db::ReadingRecord& r, std::string_view flag) {
+void turn_reading_flag_off(db::ReadingValues& r, std::string_view flag) {
   if (is_mask(flag))
     r.DataMask = 1;
   else if (flag == "UseReading")

@@ -25,7 +25,7 @@ std::string flag_off_assignment(std::string_view flag);
 // Edits the recordset's current row, turns the flag off and stores it.
 void turn_flag_off(kestrine::dao::Recordset& rs, std::string_view flag);
 
-bool reading_flag_on(const db::ReadingRecord& r, std::string_view flag);
-void turn_reading_flag_off(db::ReadingRecord& r, std::string_view flag);
+bool reading_flag_on(const db::ReadingValues& r, std::string_view flag);
+void turn_reading_flag_off(db::ReadingValues& r, std::string_view flag);
 
 }  // namespace orvex::thresholds

@@ -251,7 +251,7 @@ void apply_reciprocal_thresholds(int16_t Index, const commands::SurveyTreeView& 
         const int32_t first = s.cell_reading_range(l, p, 1), last = s.cell_reading_range(l, p, 2);
         if (first <= 0 || !fails(l, p)) continue;
         for (int32_t i = first; i <= last && i <= s.display_reading_count; ++i) {
-          db::ReadingRecord& r = s.display_readings[static_cast<size_t>(i)];
+          db::ReadingValues& r = s.display_readings[static_cast<size_t>(i)];
           if (!reading_flag_on(r, chflag)) continue;
           ++numChanged;
           if (doTestOnly) continue;

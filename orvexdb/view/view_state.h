@@ -67,7 +67,7 @@ struct ViewState {
   std::string display_where_clause;
 
   // ---- display readings (entry 0 unused) ----
-  std::vector<db::ReadingRecord> display_readings{db::ReadingRecord{}};
+  std::vector<db::ReadingValues> display_readings{db::ReadingValues{}};
   int32_t display_reading_count = 0;
   int32_t loaded_survey_type = 0;
   int32_t loaded_data_type = 0;

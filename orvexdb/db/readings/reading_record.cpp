@@ -4,7 +4,7 @@
 
 namespace orvex::db {
 
-void ReadingRecord::reset_measured_values(int32_t n) {
+void ReadingValues::reset_measured_values(int32_t n) {
   TotalChargeability = kNullData;
   Mx = kNullData;
   ApparentResistivity = kNullData;

@@ -1,5 +1,7 @@
 // One reading as it travels through the program: the image of a [Readings Data Table]
 // row plus values without a column that readers, the display and the exports keep.
+// ReadingValues is the reading without the texts of its file's header and of its audit,
+// which the display keeps for every reading of a node; ReadingRecord adds those texts.
 #pragma once
 
 #include "db/readings/decay_matrix.h"
@@ -9,10 +11,8 @@
 
 namespace orvex::db {
 
-struct ReadingRecord {
-  std::string DataTypeName;
-  int32_t DataType = 0;  // a DataType code (survey_types.h) as the row holds it
-  std::string ArrayTypeName;
+struct ReadingValues {
+  int32_t DataType = 0;    // a DataType code (survey_types.h) as the row holds it
   int32_t SurveyType = 0;  // a SurveyType code as the row holds it; 0 until a reader sets it
   int32_t DownholeDataType = 0;
   double ReadingDateTime = 0;
@@ -93,8 +93,6 @@ struct ReadingRecord {
   int16_t RecordEdited = 0;
   int16_t DecayEdited = 0;
   DecayMatrix ReadingData;
-  std::string Comments;
-  std::string RxModel, RxSerialNumber, JobNumber, Operator, Units;
   int32_t ContactResistanceCount = 0;
   double ContactResistance = 0;
   int32_t ReadingID = 0;
@@ -112,23 +110,31 @@ struct ReadingRecord {
   float TxFourierCoefficientReal = 0, TxFourierCoefficientImag = 0;
   // Indexed [component 1..4 - 1][part 1..2 - 1]: ETotal, Ex, Ey, Ez; real, imaginary.
   double CSEMComponentValues[4][2] = {};
-  std::string DateTimeText;
   int32_t Rdng = 0;
-  std::string ProjectText;
   int32_t Adc = 0;
   int32_t Nadc = 0;
-  // Who examined and edited the reading last, and when (day numbers; 0 and an empty
-  // name when never), carried along when a reading is copied into another database.
+  // When the reading was examined and edited last (day numbers; 0 when never), carried
+  // along when a reading is copied into another database.
   double DateExamined = 0;
-  std::string ExaminedBy;
   double DateEdited = 0;
-  std::string EditedBy;
 
   // Puts the measured values back to unset before a reader fills the record: the
   // measured values -9999, TransmitterCurrent -99999, UNIXTime -1, the Fourier
   // coefficients 1, and values 4 to 6 of decay windows 1 to n -1e32 (the decay grows to
   // n windows when it holds fewer). Other fields keep their values.
   void reset_measured_values(int32_t n);
+};
+
+struct ReadingRecord : ReadingValues {
+  std::string DataTypeName;
+  std::string ArrayTypeName;
+  std::string Comments;
+  std::string RxModel, RxSerialNumber, JobNumber, Operator, Units;
+  std::string DateTimeText;
+  std::string ProjectText;
+  // Who examined and edited the reading last (an empty name when never).
+  std::string ExaminedBy;
+  std::string EditedBy;
 };
 
 }  // namespace orvex::db

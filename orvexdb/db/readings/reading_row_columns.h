@@ -13,13 +13,13 @@
 
 namespace orvex::db::reading_columns {
 
-template <class T>
+template <class T, class Record = ReadingValues>
 struct FieldColumn {
   const char* column;
-  T ReadingRecord::*field;
+  T Record::*field;
 };
 
-using R = ReadingRecord;
+using R = ReadingValues;
 
 inline constexpr FieldColumn<int16_t> kFlags[] = {
     {"UseReading", &R::UseReading}, {"UseRes", &R::UseRes}, {"UseIP", &R::UseIP}};
@@ -90,16 +90,18 @@ inline constexpr FieldColumn<int32_t> kIntegers[] = {{"ReadingChannel", &R::Read
                                                      {"RepeatCount", &R::RepeatCount},
                                                      {"NumSamples", &R::NumSamples},
                                                      {"EMC_nwind", &R::EMC_nwind}};
-inline constexpr FieldColumn<std::string> kTexts[] = {{"Component", &R::Component},
-                                                      {"TxLine", &R::TxLine},
-                                                      {"RxLine", &R::RxLine},
-                                                      {"RxModel", &R::RxModel},
-                                                      {"RxSerialNumber", &R::RxSerialNumber},
-                                                      {"JobNumber", &R::JobNumber},
-                                                      {"Operator", &R::Operator},
-                                                      {"Units", &R::Units},
-                                                      {"ExaminedBy", &R::ExaminedBy},
-                                                      {"EditedBy", &R::EditedBy}};
+// Texts of the whole record (the header's and the audit's are not in ReadingValues).
+inline constexpr FieldColumn<std::string, ReadingRecord> kTexts[] = {
+    {"Component", &ReadingRecord::Component},
+    {"TxLine", &ReadingRecord::TxLine},
+    {"RxLine", &ReadingRecord::RxLine},
+    {"RxModel", &ReadingRecord::RxModel},
+    {"RxSerialNumber", &ReadingRecord::RxSerialNumber},
+    {"JobNumber", &ReadingRecord::JobNumber},
+    {"Operator", &ReadingRecord::Operator},
+    {"Units", &ReadingRecord::Units},
+    {"ExaminedBy", &ReadingRecord::ExaminedBy},
+    {"EditedBy", &ReadingRecord::EditedBy}};
 // Day numbers; 0 stands for Null.
 inline constexpr FieldColumn<double> kDates[] = {{"ReadingDateTime", &R::ReadingDateTime},
                                                  {"DateExamined", &R::DateExamined},
@@ -133,8 +135,8 @@ inline constexpr FieldColumn<double> kElectrodeIds[] = {{"C1electrodeID", &R::C1
 
 // Fills each field of a list above (or a span of one) with `read(column)`, which gives
 // the column's value or the reader's own value for a Null.
-template <class Columns, class Read>
-void read_columns(ReadingRecord& r, const Columns& columns, Read&& read) {
+template <class Record, class Columns, class Read>
+void read_columns(Record& r, const Columns& columns, Read&& read) {
   for (const auto& c : columns) r.*c.field = read(c.column);
 }
 

@@ -90,9 +90,9 @@ class RowValues {
   Recordset& rs_;
 };
 
-template <class T>
-void read_all(const RowValues& row, db::ReadingRecord& r, std::span<const FieldColumn<T>> columns,
-              double unset) {
+template <class T, class Record = db::ReadingValues>
+void read_all(const RowValues& row, db::ReadingRecord& r,
+              std::type_identity_t<std::span<const FieldColumn<T, Record>>> columns, double unset) {
   read_columns(r, columns, [&](const char* column) -> T {
     if constexpr (std::is_same_v<T, std::string>)
       return row.text(column);
@@ -211,7 +211,7 @@ void read_reading_record(Recordset& rs, bool translate, int32_t& owner, int32_t&
   r.DownholeDataType = row.integer("DownholeDataType", 0);
   read_all<double>(row, r, kElectrodeIds, 0);
   read_all<double>(row, r, kDates, 0);
-  read_all<std::string>(row, r, kTexts, 0);
+  read_all<std::string, db::ReadingRecord>(row, r, kTexts, 0);
   read_all<int32_t>(row, r, kIntegers, db::kNullValue);
   r.TxLineNumber = row.number("TxLineNumber", db::kNullValue);
   r.RxLineNumber = row.number("RxLineNumber", db::kNullValue);

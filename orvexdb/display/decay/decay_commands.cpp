@@ -83,7 +83,7 @@ std::vector<Target> targets(int32_t first, int32_t last) {
   return list;
 }
 
-db::ReadingRecord& element(const Target& t) {
+db::ReadingValues& element(const Target& t) {
   return view::view_state().display_readings.at(static_cast<size_t>(t.index));
 }
 
@@ -120,7 +120,7 @@ class EditorSnapshot {
 
  private:
   bool taken_ = false;
-  std::vector<std::pair<int32_t, db::ReadingRecord>> readings_;
+  std::vector<std::pair<int32_t, db::ReadingValues>> readings_;
   int32_t pending_ = 0;
   std::vector<bool> marks_;
   int32_t drag_ = -1;
@@ -133,7 +133,7 @@ class EditorSnapshot {
 // is emptied before each run, so a decay the engine did not load (too few windows, a
 // time series it leaves alone, a cancelled amplitude question) or did not store (a
 // failure) is never taken for this reading's.
-bool engine_left_decay_of(dao::Recordset& row, const db::ReadingRecord& e) {
+bool engine_left_decay_of(dao::Recordset& row, const db::ReadingValues& e) {
   const processing::DecayMatrix& m = processing::processing_state().decay_matrix;
   const int32_t n = e.NumSamples;
   if (n < 2 || m.windows() != n) return false;
@@ -148,7 +148,7 @@ bool engine_left_decay_of(dao::Recordset& row, const db::ReadingRecord& e) {
 
 // The engine's decay into the element: the samples of a time series, rows 4 to 6 of a
 // window decay.
-void copy_engine_decay(db::ReadingRecord& e) {
+void copy_engine_decay(db::ReadingValues& e) {
   const processing::DecayMatrix& m = processing::processing_state().decay_matrix;
   const int32_t n = e.NumSamples;
   if (e.ReadingData.windows() < n) e.ReadingData.resize(n);
@@ -164,7 +164,7 @@ void copy_engine_decay(db::ReadingRecord& e) {
 // Runs the engine on the row with the action and window, then brings the element's
 // chargeability and, when the engine left this reading's decay, its decay in step.
 void run_engine(int16_t action, dao::Recordset& row, const util::MxWindow& window,
-                db::ReadingRecord& e, bool copy_decay) {
+                db::ReadingValues& e, bool copy_decay) {
   processing::processing_state().decay_matrix = processing::DecayMatrix{};
   float mx = 0, total = 0, first_secondary = 0;
   processing::DecayOutputs outputs;
@@ -190,7 +190,7 @@ void end_pending_edit(const Target& t) {
       c.repeat.decay_save_enabled[0] = c.repeat.decay_save_enabled[1] = false;
     }
   }
-  db::ReadingRecord& e = element(t);
+  db::ReadingValues& e = element(t);
   e.DecayEdited = 0;
   set_decay_edit_pending(t.index, false);
 }
@@ -321,7 +321,7 @@ void Command_recalc_Mx_Click(int16_t k) {
         deleted_id = t.id;
         continue;
       }
-      db::ReadingRecord& e = element(t);
+      db::ReadingValues& e = element(t);
       // Clearing the edits of a decay ends its pending edit too, for one repeat or all,
       // so that the display's edit flags agree with the rows the engine cleared.
       const bool clears = (k == recalc_button::ClearEdits || k == recalc_button::ClearAllEdits) &&
@@ -422,7 +422,7 @@ void Command_null_decay_data_Click(int16_t k, const DecayEditSave& save) {
         all ? targets(1, s.repeat_count) : targets(pick.repeat_row, pick.repeat_row);
     NodeDisplayState& n = node_display_state();
     for (const Target& t : list) {
-      db::ReadingRecord& e = element(t);
+      db::ReadingValues& e = element(t);
       // A time series holds samples, not windows: it has nothing to null.
       if (e.SamplesPerSecond > 0) continue;
       // Each decay is nulled up to its own last window.
@@ -447,7 +447,7 @@ void Command_null_decay_data_Click(int16_t k, const DecayEditSave& save) {
 }
 
 void recalc_edit_decay_mx(const int32_t& indRpt, float& Mx, float& MTot) {
-  db::ReadingRecord& e = view::view_state().display_readings.at(static_cast<size_t>(indRpt));
+  db::ReadingValues& e = view::view_state().display_readings.at(static_cast<size_t>(indRpt));
   const size_t n =
       static_cast<size_t>(std::max(0, std::min(e.NumSamples, e.ReadingData.windows())));
   const auto centres = e.ReadingData.column(1).first(n);

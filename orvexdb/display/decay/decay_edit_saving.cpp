@@ -28,14 +28,14 @@ namespace {
 
 namespace dao = kestrine::dao;
 
-db::ReadingRecord& record(int32_t index) {
+db::ReadingValues& record(int32_t index) {
   return view::view_state().display_readings.at(static_cast<size_t>(index));
 }
 
 // Puts back the working values a repeat had before its first unsaved edit, with its
 // edited mark as it stood then, and ends its pending edit.
 void restore_repeat(int32_t index, int32_t row) {
-  db::ReadingRecord& r = record(index);
+  db::ReadingValues& r = record(index);
   const DecayUndoStore& store = decay_edit_state().decay_undo_store;
   const std::vector<double>& kept = store.values(row);
   const int32_t n = std::min(r.NumSamples, static_cast<int32_t>(kept.size()) - 1);
@@ -47,7 +47,7 @@ void restore_repeat(int32_t index, int32_t row) {
 }
 
 // The stored form of the record's decay: exactly its NumSamples windows.
-dao::Bytes stored_decay(const db::ReadingRecord& r) {
+dao::Bytes stored_decay(const db::ReadingValues& r) {
   db::DecayMatrix m;
   m.resize(r.NumSamples);
   for (int v = 1; v <= db::DecayMatrix::kValues; ++v)
@@ -57,7 +57,7 @@ dao::Bytes stored_decay(const db::ReadingRecord& r) {
 
 enum class RowWrite { written, missing, failed };
 
-RowWrite write_decay_row(const db::ReadingRecord& r, std::string& error) {
+RowWrite write_decay_row(const db::ReadingValues& r, std::string& error) {
   db::CurrentReadingDataset& copy = db::current_reading_dataset();
   if (!copy.is_open) return RowWrite::missing;
   dao::Recordset& rs = copy.recordset;
@@ -91,7 +91,7 @@ void save_pending(int16_t mode) {
     const int32_t index = s.repeat_list.at(static_cast<size_t>(k))[1];
     if (!decay_edit_pending(index)) continue;
     if (mode == 0 && index != d.decay_pick.display_index) continue;
-    db::ReadingRecord& r = record(index);
+    db::ReadingValues& r = record(index);
     std::string error;
     switch (write_decay_row(r, error)) {
       case RowWrite::written:

@@ -1,6 +1,7 @@
 #include "display/decay/decay_graph.h"
 
 #include "display/node/node_display_state.h"
+#include "display/readings/display_load.h"
 #include "display/repeats/repeat_average.h"
 #include "display/repeats/repeat_cell.h"
 #include "display/repeats/repeat_details.h"
@@ -73,11 +74,11 @@ void step(const std::function<void()>& f) {
   kestrine::debuglog::ignore_failure("a step of the repeat graph is skipped", f);
 }
 
-bool shown(const db::ReadingRecord& r) {
+bool shown(const db::ReadingValues& r) {
   return (r.UseReading != 0 && r.UseIP != 0) ||
          util::program_preferences().show_skipped_readings == 1;
 }
-bool used(const db::ReadingRecord& r) { return r.UseReading != 0 && r.UseIP != 0; }
+bool used(const db::ReadingValues& r) { return r.UseReading != 0 && r.UseIP != 0; }
 
 void fill_strip(int32_t first, int32_t n) {
   const view::ViewState& s = view::view_state();
@@ -87,7 +88,7 @@ void fill_strip(int32_t first, int32_t n) {
     c.caption = std::to_string(i + 1);
     c.visible = i < n;
     if (!c.visible) continue;
-    const db::ReadingRecord& r = s.display_readings.at(static_cast<size_t>(first + i));
+    const db::ReadingValues& r = s.display_readings.at(static_cast<size_t>(first + i));
     c.colour = util::series_colour(i + 1);
     c.data = r.UseReading != 0 ? 1 : 0;
     c.res = r.UseRes != 0 ? 1 : 0;
@@ -238,7 +239,7 @@ void draw_repeats(int32_t first, int32_t n) {
   int32_t shown_count = 0, used_count = 0, points = 0, widest = -1;
   for (int32_t k = 1; k <= n; ++k) {
     const int32_t i = first + k - 1;
-    const db::ReadingRecord& r = s.display_readings.at(static_cast<size_t>(i));
+    const db::ReadingValues& r = s.display_readings.at(static_cast<size_t>(i));
     s.repeat_list[static_cast<size_t>(k)][1] = i;
     s.repeat_list[static_cast<size_t>(k)][2] = r.ReadingID;
     if (!shown(r)) continue;
@@ -284,7 +285,7 @@ void draw_repeats(int32_t first, int32_t n) {
   if (ctx.spectral()) r.x_min = 1e32f;
   int32_t made = 0;
   for (int32_t k = 1; k <= n; ++k) {
-    const db::ReadingRecord& rec = s.display_readings.at(static_cast<size_t>(first + k - 1));
+    const db::ReadingValues& rec = s.display_readings.at(static_cast<size_t>(first + k - 1));
     if (!shown(rec)) continue;
     step([&] {
       const std::vector<SeriesPoint> pts = repeat_series_points(rec, ctx, points);
@@ -337,6 +338,7 @@ void display_repeat_graph() {
   if (s.decay_graph_valid) return;
   int32_t first = 0, last = 0;
   if (!current_cell_range(first, last)) return;
+  read_cell_decays(first, last);
   bool traced = false;
   step([&] {
     kestrine::debuglog::trace_start("display_repeat_graph");

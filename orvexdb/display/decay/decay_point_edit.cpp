@@ -31,17 +31,17 @@ constexpr double kAbsent = -9990;
 constexpr int32_t kRed = 255;
 
 // The decay window shown at data point k of a repeat's curve.
-int32_t shown_window(const db::ReadingRecord& r, int32_t k) {
+int32_t shown_window(const db::ReadingValues& r, int32_t k) {
   if (r.NumSamples == 1) return 1;
   const SeriesContext ctx = series_context();
   return ctx.has_channel_range() ? ctx.first_window() + k - 1 : k;
 }
 
-db::ReadingRecord& record(int32_t index) {
+db::ReadingValues& record(int32_t index) {
   return view::view_state().display_readings.at(static_cast<size_t>(index));
 }
 
-float& working(db::ReadingRecord& r, int32_t window) { return r.ReadingData.at(4, window); }
+float& working(db::ReadingValues& r, int32_t window) { return r.ReadingData.at(4, window); }
 
 GraphApi* data_graph() { return repeat_editor_state().Grapher32_data; }
 
@@ -63,7 +63,7 @@ std::vector<PanelApi*> panels_in_use() {
 
 // The first move of a drag: keeps the undo values and starts the rubber band from the
 // plotted neighbours of the picked point.
-void start_drag(db::ReadingRecord& r, int32_t index) {
+void start_drag(db::ReadingValues& r, int32_t index) {
   NodeDisplayState& n = node_display_state();
   DecayEditState& d = decay_edit_state();
   if (n.pending_decay_edits <= 0) d.decay_undo_store.clear();
@@ -111,7 +111,7 @@ void drag(int16_t shift, float x, float y, double yp) {
   NodeDisplayState& n = node_display_state();
   DecayEditState& d = decay_edit_state();
   const int32_t index = d.decay_pick.display_index;
-  db::ReadingRecord& r = record(index);
+  db::ReadingValues& r = record(index);
   const int32_t w = shown_window(r, d.decay_pick.data_point);
   working(r, w);  // a window the decay does not hold ends the move here
   const bool was_pending = decay_edit_pending(index);
@@ -171,7 +171,7 @@ int32_t shown_repeat_count() {
   const bool skipped_shown = util::program_preferences().show_skipped_readings == 1;
   int32_t shown = 0;
   for (int32_t k = 1; k <= s.repeat_count; ++k) {
-    const db::ReadingRecord& r = record(s.repeat_list.at(static_cast<size_t>(k))[1]);
+    const db::ReadingValues& r = record(s.repeat_list.at(static_cast<size_t>(k))[1]);
     if ((r.UseReading != 0 && r.UseIP != 0) || skipped_shown) ++shown;
   }
   return shown;
@@ -214,7 +214,7 @@ void Grapher32_data_PointSelected(int32_t /*button*/, int32_t group, int32_t ser
     const int32_t index = s.repeat_list.at(static_cast<size_t>(group))[3];
     const int32_t r = index - s.repeat_list.at(1)[1] + 1;
     if (index < 1 || r < 1 || r > s.repeat_count) return;
-    const db::ReadingRecord& rec = record(index);
+    const db::ReadingValues& rec = record(index);
     const SeriesContext ctx = series_context();
     // Only a decay whose plotted values are the working values can be dragged: a drag
     // writes the working values, so on any other curve it would change values the user

@@ -83,6 +83,9 @@ struct NodeDisplayState {
   int32_t rows_per_load_part = 10000;
   // The parts the last load read its rows in; 0 where it walked them in display order.
   int32_t load_parts = 0;
+  // By display reading: 1 where the load left its decay in the working copy, to be read
+  // when its cell is shown (read_cell_decays).
+  std::vector<char> unread_decays;
   // Handle of the last entry added to the file list.
   int32_t last_added_node = 0;
   // While a ListValuesPass lives, the selection lists read the working copy through one

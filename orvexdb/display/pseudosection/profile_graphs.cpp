@@ -112,7 +112,7 @@ void PseudosectionPanel::draw_ip_profile(int32_t& status) {
 void PseudosectionPanel::draw_csem_windows(GraphApi& g, int32_t level, int32_t n) {
   const DisplayState& s = display_state();
   const view::ViewState& v = view::view_state();
-  auto reading_at = [&](int32_t i) -> const db::ReadingRecord& {
+  auto reading_at = [&](int32_t i) -> const db::ReadingValues& {
     return v.display_readings.at(static_cast<size_t>(first_reading(level, i)));
   };
   int32_t w_max = 0;
@@ -127,7 +127,7 @@ void PseudosectionPanel::draw_csem_windows(GraphApi& g, int32_t level, int32_t n
   csem_profile_colours.resize(w_max, n);
   csem_profile_data.at(0, 0) = 1;
   for (int32_t w = 1; w <= w_max; ++w) csem_profile_data.at(w, 0) = 0;
-  auto window_value = [&](const db::ReadingRecord& r, int32_t w) -> float {
+  auto window_value = [&](const db::ReadingValues& r, int32_t w) -> float {
     const auto& d = r.ReadingData;
     if (s.display_window_index >= 1) return d.at(6, w);
     switch (s.display_csem_slot) {
@@ -143,7 +143,7 @@ void PseudosectionPanel::draw_csem_windows(GraphApi& g, int32_t level, int32_t n
         return d.at(4, w);
     }
   };
-  auto windows_of = [](const db::ReadingRecord& r) {
+  auto windows_of = [](const db::ReadingValues& r) {
     return std::min(r.NumSamples, r.ReadingData.windows());
   };
   float f_lo = 1e32f, f_hi = -1e32f, v_lo = 1e32f, v_hi = -1e32f;

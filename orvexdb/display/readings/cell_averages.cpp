@@ -51,7 +51,7 @@ void add_observed(double value, double error, double model, Mean& mean, Mean& er
   if (error > 0 && model > -9990) z.add((value - model) / error);
 }
 
-void add_csem(const db::ReadingRecord& r, view::ViewState& s, int32_t p, int32_t l) {
+void add_csem(const db::ReadingValues& r, view::ViewState& s, int32_t p, int32_t l) {
   const db::DecayMatrix& m = r.ReadingData;
   if (m.windows() >= 1 && m.at(4, 1) > 0) {
     const float magnitude = m.at(4, 1), phase = m.at(3, 1);
@@ -141,7 +141,7 @@ void update_averages(const int32_t& p, const int32_t& l) {
   const bool apply_mask = display_controls().Check_apply_mask;
   CellSums c;
   for (int32_t i = first; i <= last && i <= s.display_reading_count; ++i) {
-    const db::ReadingRecord& r = s.display_readings[static_cast<size_t>(i)];
+    const db::ReadingValues& r = s.display_readings[static_cast<size_t>(i)];
     ++c.readings;
     c.use_flagged += r.UseReading == 0;
     c.res_flagged += r.UseRes == 0;

@@ -45,7 +45,7 @@ struct CellKeys {
   double point = 0, level = 0, difference = 0, sum = 0;
 };
 
-CellKeys keys_of(const db::ReadingRecord& first) {
+CellKeys keys_of(const db::ReadingValues& first) {
   const double point = util::round_half_even(first.PlotPoint * 100);
   const double level = util::round_half_even(first.PseudoDepth * 10);
   return {point, level, point - level * 10, point + level * 10};
@@ -158,7 +158,7 @@ class OrderBuilder {
     }
   }
 
-  const std::vector<db::ReadingRecord>& readings_;
+  const std::vector<db::ReadingValues>& readings_;
   std::array<OrderBuild, 4> builds_;
   std::vector<int32_t> cells_;
 };

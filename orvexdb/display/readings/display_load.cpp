@@ -95,7 +95,7 @@ class WindowSetLookup {
 
 // The window set of a reading: its name, and the current windows when the set is
 // another than the one they hold (the set, not its window count, decides).
-void apply_window_set(db::ReadingRecord& r, WindowSetLookup& lookup) {
+void apply_window_set(db::ReadingValues& r, WindowSetLookup& lookup) {
   if (r.TimeWindows == 0) {
     r.TimeWindowsName = "Time series data";
     return;
@@ -164,8 +164,8 @@ void correct_extent(double& lo, double& hi) {
 }
 
 // A reading as a new table of readings holds it.
-const db::ReadingRecord& blank_reading() {
-  static const db::ReadingRecord blank{};
+const db::ReadingValues& blank_reading() {
+  static const db::ReadingValues blank{};
   return blank;
 }
 
@@ -218,7 +218,7 @@ void blank_unread_readings() {
 }
 
 // The cell of a reading in the display's axes.
-void place_in_cells(const db::ReadingRecord& r, int32_t i) {
+void place_in_cells(const db::ReadingValues& r, int32_t i) {
   view::ViewState& v = view::view_state();
   if (static_cast<size_t>(i) >= v.reading_cell.size()) v.reading_cell.resize(i + 1);
   v.reading_cell[static_cast<size_t>(i)][1] = axis_index(
@@ -227,19 +227,31 @@ void place_in_cells(const db::ReadingRecord& r, int32_t i) {
       axis_index(v.display_levels, v.level_count, r.PseudoDepth);
 }
 
+// TEM and CSEM displays draw the decay of every reading (the EM profile, the CSEM cells and
+// profiles); the others draw only the decays of the cell shown, which are read when it is.
+bool decays_when_shown(const view::ViewState& v) {
+  for (const int32_t type : {v.display_survey_type, v.loaded_survey_type})
+    if (type == db::SurveyType::Tem || type == db::SurveyType::Csem) return false;
+  return true;
+}
+
 // The reading of the row the recordset stands on, read into its place `i` in the display
 // (the tables are sized first; the records from `made` on are blank, each read once); a
 // row without an Mx window of its own gets `mx_fallback`.
-db::ReadingRecord& load_reading(kestrine::dao::Recordset& rs, DisplayRowColumns& columns, int32_t i,
+db::ReadingValues& load_reading(kestrine::dao::Recordset& rs, DisplayRowColumns& columns, int32_t i,
                                 size_t made, const util::MxWindow& mx_fallback,
                                 int32_t& repaired_rows) {
   view::ViewState& v = view::view_state();
+  std::vector<char>& unread = node_display_state().unread_decays;
   const auto at = static_cast<size_t>(i);
   if (at >= v.display_readings.size()) v.display_readings.resize(at + 1);
-  db::ReadingRecord& r = v.display_readings[at];
+  if (at >= unread.size()) unread.resize(at + 1, 0);
+  db::ReadingValues& r = v.display_readings[at];
   if (at < made) r = blank_reading();
   bool repaired = false;
-  read_display_reading(rs, columns, v.display_survey_type, mx_fallback, repaired, r);
+  const DecayRead decay = decays_when_shown(v) ? DecayRead::WhenShown : DecayRead::WithRow;
+  read_display_reading(rs, columns, v.display_survey_type, mx_fallback, repaired, r, decay);
+  unread[at] = decay == DecayRead::WhenShown && r.NumSamples >= 1;
   if (repaired) ++repaired_rows;
   place_in_cells(r, i);
   return r;
@@ -437,6 +449,34 @@ void clear_graphics_display() {
   v.decay_graph_skip_details = false;
 }
 
+void read_cell_decays(int32_t first, int32_t last) {
+  view::ViewState& v = view::view_state();
+  std::vector<char>& unread = node_display_state().unread_decays;
+  const size_t end = std::min(
+      {static_cast<size_t>(std::max(last, 0)) + 1, unread.size(), v.display_readings.size()});
+  // What a fault report names stays the statement the display ran.
+  std::string& current_sql = kestrine::dao::layer_state().current_sql;
+  const std::string shown_sql = current_sql;
+  for (size_t at = static_cast<size_t>(std::max(first, 1)); at < end; ++at) {
+    if (!unread[at]) continue;
+    unread[at] = 0;
+    db::ReadingValues& r = v.display_readings[at];
+    // A record given a decay since the load keeps it.
+    if (r.ReadingData.windows() > 0) continue;
+    try {
+      auto rs = db::survey_database().database.OpenRecordset(
+          "SELECT ReadingData FROM [CurReading] WHERE ReadingID = ?", RecordsetType::Snapshot,
+          {Value(r.ReadingID)});
+      if (!rs.IsEOF()) read_display_decay(rs.Fields(0).value(), r);
+    } catch (const std::exception& error) {
+      kestrine::debuglog::write_debug_log(1, "read_cell_decays: the decay of reading " +
+                                                 std::to_string(r.ReadingID) +
+                                                 " is not shown: " + error.what());
+    }
+  }
+  current_sql = shown_sql;
+}
+
 void set_pseudosection_extents() {
   view::ViewState& s = view::view_state();
   const auto& p = s.display_plot_points;
@@ -477,6 +517,7 @@ void load_display_data(const DisplayRedraw& redraw) {
   // A user action during one of the load's yields must not start a second load.
   if (n.load_running) return;
   n.load_parts = 0;
+  n.unread_decays.clear();
   db::store_current_reading_dataset();
   clear_graphics_display();
   n.pending_decay_edits = 0;
@@ -525,6 +566,7 @@ void load_display_data(const DisplayRedraw& redraw) {
     n.tem_max_samples = 0;
     n.tem_window_set_id = 0;
     const size_t made = size_tables(rows);
+    n.unread_decays.assign(static_cast<size_t>(rows) + 1, 0);
     rs.MoveFirst();
     util::yield_to_events();
 
@@ -549,6 +591,7 @@ void load_display_data(const DisplayRedraw& redraw) {
       windows_before.restore();
       // The records the pass read are no longer blank.
       const size_t remade = size_tables(rows);
+      n.unread_decays.assign(static_cast<size_t>(rows) + 1, 0);
       repaired_rows = 0;
       v.display_reading_count = 0;
       WindowSetLookup window_sets;

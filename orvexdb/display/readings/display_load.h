@@ -12,6 +12,11 @@ namespace orvex::display {
 // failures itself.
 void load_display_data(const DisplayRedraw& redraw = program_display_redraw());
 
+// Reads the decays of display readings first to last (a cell's repeats) that the load left
+// in the working copy, before they are drawn or edited. A decay that cannot be read stays
+// empty (noted in the debug log).
+void read_cell_decays(int32_t first, int32_t last);
+
 // Sets the pseudosection axis extents from the two axes and the loaded survey type.
 void set_pseudosection_extents();
 

@@ -95,15 +95,18 @@ class RowReader {
   }
 };
 
-void read_decay(RowReader& row, db::ReadingRecord& r) {
-  if (r.NumSamples < 1) return;
-  const Value& blob = row.value("ReadingData");
+void throw_without_decay(const Value& blob) {
   if (blob.is_null()) throw std::runtime_error("The reading has no decay data (ReadingData)");
-  // A short blob gives what it holds and zero for the rest.
-  db::read_reading_data(blob.as_bytes(), r.NumSamples, r.SamplesPerSecond > 0, 0.0f, r.ReadingData);
 }
 
 }  // namespace
+
+void read_display_decay(const Value& blob, db::ReadingValues& r) {
+  if (r.NumSamples < 1) return;
+  throw_without_decay(blob);
+  // A short blob gives what it holds and zero for the rest.
+  db::read_reading_data(blob.as_bytes(), r.NumSamples, r.SamplesPerSecond > 0, 0.0f, r.ReadingData);
+}
 
 void derive_misfit(double observed, double model, double error, double& difference,
                    double& misfit) {
@@ -169,7 +172,8 @@ db::ReadingRecord display_reading_from_row(Recordset& rs, DisplayRowColumns& col
 }
 
 void read_display_reading(Recordset& rs, DisplayRowColumns& columns, int32_t survey_type,
-                          const util::MxWindow& mx_fallback, bool& repaired, db::ReadingRecord& r) {
+                          const util::MxWindow& mx_fallback, bool& repaired, db::ReadingValues& r,
+                          DecayRead decay) {
   columns.start_row();
   RowReader row(rs, columns, repaired);
   r.ReadingID = row.whole("ReadingID");
@@ -252,7 +256,10 @@ void read_display_reading(Recordset& rs, DisplayRowColumns& columns, int32_t sur
                 r.ResistivityResidual, r.ResistivityMisfit);
   derive_misfit(r.Mx, r.MxModel, r.MxError, r.MxResidual, r.MxMisfit);
   r.DecayEdited = row.later_flag("DecayEdited") ? -1 : 0;
-  read_decay(row, r);
+  if (decay == DecayRead::WithRow)
+    read_display_decay(row.value("ReadingData"), r);
+  else if (r.NumSamples >= 1)
+    throw_without_decay(row.value("ReadingData"));
   if (survey_type == db::SurveyType::Csem && r.ReadingData.windows() >= 1 &&
       r.SamplesPerSecond <= 0)
     r.ApparentResistivity = r.ReadingData.at(6, 1);

@@ -1,6 +1,6 @@
 // One row of the display query as a display reading: the loaded columns converted to the
-// reading record with their null rules, the decay decoded as it lies in the blob, and the
-// model differences and misfits derived.
+// reading's values with their null rules, the decay decoded as it lies in the blob (now or
+// when its cell is shown), and the model differences and misfits derived.
 #pragma once
 
 #include "db/readings/field_order.h"
@@ -52,10 +52,16 @@ db::ReadingRecord display_reading_from_row(kestrine::dao::Recordset& rs, int32_t
 db::ReadingRecord display_reading_from_row(kestrine::dao::Recordset& rs, DisplayRowColumns& columns,
                                            int32_t survey_type, const util::MxWindow& mx_fallback,
                                            bool& repaired);
+// Whether a display reading's decay is read with its row or left in the row, to be read
+// when it is shown (a Null decay of a reading with samples throws either way).
+enum class DecayRead { WithRow, WhenShown };
+
 // The same into `r`, a default record (a load fills its table of readings in place).
 void read_display_reading(kestrine::dao::Recordset& rs, DisplayRowColumns& columns,
                           int32_t survey_type, const util::MxWindow& mx_fallback, bool& repaired,
-                          db::ReadingRecord& r);
+                          db::ReadingValues& r, DecayRead decay = DecayRead::WithRow);
+// The decay of a display reading from its stored ReadingData, as the load reads it.
+void read_display_decay(const kestrine::dao::Value& blob, db::ReadingValues& r);
 
 // The model difference and misfit of an observed value: -9999 both when the observed or
 // model value is -9990 or below or the error is not above 0.

@@ -56,7 +56,7 @@ void switch_flag(int32_t row, bool res) {
   try {
     const auto& entry = v.repeat_list.at(static_cast<size_t>(row));
     if (row < 1 || row > v.repeat_count) throw std::out_of_range("repeat row");
-    db::ReadingRecord& r = v.display_readings.at(static_cast<size_t>(entry[1]));
+    db::ReadingValues& r = v.display_readings.at(static_cast<size_t>(entry[1]));
     int16_t& flag = res ? r.UseRes : r.UseIP;
     const int16_t before = flag;
     flag = before != 0 ? 0 : -1;

@@ -35,14 +35,14 @@ bool in_channel_range(const SeriesContext& ctx, int32_t k, int32_t n) {
 
 // Window 1 of a spectral plot over merged sets is left out for a repeat whose own
 // fundamental lies above the lowest of the three.
-bool skips_first_window(const db::ReadingRecord& r, const AverageWindows& w) {
+bool skips_first_window(const db::ReadingValues& r, const AverageWindows& w) {
   if (!w.merged || r.ReadingData.windows() < 2) return false;
   const size_t lowest = static_cast<size_t>(w.fundamentals[0] - 1);
   if (lowest >= w.set.Windows.size()) return false;
   return r.ReadingData.at(1, 2) > w.set.Windows[lowest];
 }
 
-void accumulate_frequency(const db::ReadingRecord& r, const SeriesContext& ctx,
+void accumulate_frequency(const db::ReadingValues& r, const SeriesContext& ctx,
                           const AverageWindows& w, int32_t rows) {
   RepeatEditorState& e = repeat_editor_state();
   const int32_t n = window_count(w.set);
@@ -122,7 +122,7 @@ AverageWindows set_up_repeat_average(const SeriesContext& ctx, int32_t widest, i
   return w;
 }
 
-void accumulate_repeat_average(const db::ReadingRecord& r, const SeriesContext& ctx,
+void accumulate_repeat_average(const db::ReadingValues& r, const SeriesContext& ctx,
                                const AverageWindows& w, int32_t rows) {
   RepeatEditorState& e = repeat_editor_state();
   kestrine::debuglog::ignore_failure("a repeat whose values cannot be read adds nothing", [&] {

@@ -32,7 +32,7 @@ void collect_average_window_set(int32_t window_set_id);
 AverageWindows set_up_repeat_average(const SeriesContext& ctx, int32_t widest, int32_t& points);
 
 // Adds a used repeat to the sums.
-void accumulate_repeat_average(const db::ReadingRecord& r, const SeriesContext& ctx,
+void accumulate_repeat_average(const db::ReadingValues& r, const SeriesContext& ctx,
                                const AverageWindows& w, int32_t rows);
 
 // Writes the average as series `series` (colour 0) of repeat_plot_data with `points`

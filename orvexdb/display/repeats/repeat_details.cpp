@@ -3,6 +3,7 @@
 #include "db/readings/survey_types.h"
 #include "db/survey_database.h"
 #include "display/node/node_display_state.h"
+#include "display/readings/display_load.h"
 #include "display/repeats/repeat_editor_state.h"
 #include "display/updating_scope.h"
 #include "processing/decay/decay_method_names.h"
@@ -81,7 +82,7 @@ void lay_out_electrodes(RepeatControls& c, int32_t mode) {
   }
 }
 
-void show_electrodes(RepeatControls& c, const db::ReadingRecord& r, int32_t mode) {
+void show_electrodes(RepeatControls& c, const db::ReadingValues& r, int32_t mode) {
   const std::array<double, 4> local = {r.C1, r.C2, r.P1, r.P2};
   const std::array<double, 4> map_x = {r.MapC1X, r.MapC2X, r.MapP1X, r.MapP2X};
   const std::array<double, 4> map_y = {r.MapC1Y, r.MapC2Y, r.MapP1Y, r.MapP2Y};
@@ -96,7 +97,7 @@ void show_electrodes(RepeatControls& c, const db::ReadingRecord& r, int32_t mode
   c.Text_repeat_Rx_dipole = format_pattern(std::abs(r.P2 - r.P1), "0.0");
 }
 
-void show_values(RepeatControls& c, const db::ReadingRecord& r) {
+void show_values(RepeatControls& c, const db::ReadingValues& r) {
   c.Text_Tx_RC2Y = r.Component;
   c.Text_repeat_TxI = format_pattern(r.TransmitterCurrent, "0.0");
   c.Text_repeat_Vp = format_pattern(r.PrimaryVoltage, "0.0000");
@@ -153,6 +154,7 @@ void initialise_repeat_data_list(int32_t& status) {
   try {
     int32_t first = 0, last = 0;
     if (!current_cell(first, last)) return;
+    read_cell_decays(first, last);
     s.repeat_count = last - first + 1;
     // The list only grows; rows beyond repeat_count keep what they held.
     if (static_cast<int32_t>(s.repeat_list.size()) <= s.repeat_count)
@@ -179,7 +181,7 @@ void display_repeat_details(int32_t& repeat) {
   kestrine::debuglog::ignore_failure("boxes not reached keep their texts", [&] {
     c.Label_graph = repeat_cell_caption();
     const size_t reading = static_cast<size_t>(s.repeat_list.at(static_cast<size_t>(repeat))[1]);
-    const db::ReadingRecord& r = s.display_readings.at(reading);
+    const db::ReadingValues& r = s.display_readings.at(reading);
     UpdatingScope updating;
     c.Text_repeat_file = data_file_name(r.SurveyFileID);
     c.Label_time_window = "Time windows: " + r.TimeWindowsName;
@@ -228,7 +230,7 @@ void display_repeat_averages() {
   Mean<double> vp;
   try {
     for (int32_t i = first; i <= last; ++i) {
-      const db::ReadingRecord& r = s.display_readings.at(static_cast<size_t>(i));
+      const db::ReadingValues& r = s.display_readings.at(static_cast<size_t>(i));
       if (r.UseReading == 0) continue;
       if (r.PrimaryVoltage > -9990) vp.add(r.PrimaryVoltage);
       if (r.ApparentResistivity > -9990 && r.UseRes != 0) res.add(r.ApparentResistivity);

@@ -128,7 +128,7 @@ struct Plan {
   }
 };
 
-void add_to_plan(Plan& p, const db::ReadingRecord& r, bool map) {
+void add_to_plan(Plan& p, const db::ReadingValues& r, bool map) {
   p.count += 1;
   const int32_t m = p.count;
   std::array<double, 8> xy =
@@ -226,7 +226,7 @@ void fill_grid(RepeatGrid& grid, int32_t first, int32_t n) {
   }
   grid.fore_colour = kBlack;
   for (int32_t k = 1; k <= n; ++k) {
-    const db::ReadingRecord& r = s.display_readings.at(static_cast<size_t>(first + k - 1));
+    const db::ReadingValues& r = s.display_readings.at(static_cast<size_t>(first + k - 1));
     std::vector<GridCell>& row = grid.cells[static_cast<size_t>(k)];
     row[0] = {format_pattern(k, "0"), util::series_colour(k)};
     row[1].text = sense_text(r.ReadingSense);
@@ -283,7 +283,7 @@ void display_repeat_points() {
 
   steps.run([&] {
     for (int32_t k = 1; k <= n; ++k) {
-      const db::ReadingRecord& r = s.display_readings.at(static_cast<size_t>(first + k - 1));
+      const db::ReadingValues& r = s.display_readings.at(static_cast<size_t>(first + k - 1));
       const int32_t colour = util::series_colour(k);
       res.data.at(0, k) = k;
       res.data.at(1, k) = r.ApparentResistivity;
@@ -304,7 +304,7 @@ void display_repeat_points() {
   steps.run([&] { draw_value_graph(e.Grapher_mx, mx, n, 1, 10, ranges[5]); });
   steps.run([&] {
     for (int32_t k = 1; k <= n; ++k) {
-      const db::ReadingRecord& r = s.display_readings.at(static_cast<size_t>(first + k - 1));
+      const db::ReadingValues& r = s.display_readings.at(static_cast<size_t>(first + k - 1));
       if (e.Grapher_res && r.ApparentResistivityError > 0)
         e.Grapher_res->DrawLine(k, r.ApparentResistivity + r.ApparentResistivityError, k,
                                 r.ApparentResistivity - r.ApparentResistivityError, kBlack, 1);
@@ -364,7 +364,7 @@ void HScroll_repeat_Change(int32_t value) {
     for (int32_t i = 0; i < 6; ++i) {
       const int32_t a = value + i + 1;
       if (a > v.repeat_count) break;
-      const db::ReadingRecord& r =
+      const db::ReadingValues& r =
           v.display_readings.at(static_cast<size_t>(v.repeat_list.at(static_cast<size_t>(a))[1]));
       StripColumn& c = e.strip[static_cast<size_t>(i)];
       c.caption = format_pattern(a, "0");
@@ -402,7 +402,7 @@ void Text_repeat_error_Change(int32_t index, const std::string& text) {
     rs.Update();
     copy.is_edited = true;
     stamp_current_node_revised();
-    db::ReadingRecord& r = v.display_readings.at(static_cast<size_t>(row[1]));
+    db::ReadingValues& r = v.display_readings.at(static_cast<size_t>(row[1]));
     (index == 0 ? r.ApparentResistivityError : r.MxError) = static_cast<double>(x);
   } catch (const std::exception&) {
     // The handler reports nothing of its own.

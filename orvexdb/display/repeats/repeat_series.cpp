@@ -38,12 +38,12 @@ namespace {
 
 constexpr double kNull = -9999;
 
-bool removes_coupling(const db::ReadingRecord& r, const SeriesContext& ctx) {
+bool removes_coupling(const db::ReadingValues& r, const SeriesContext& ctx) {
   return !ctx.tem && r.EMC_apply == 1 && r.EMC_nwind >= 1 && r.EMC_dt > 0 && r.EMC_ha != 0 &&
          !(r.EMC_ha < -9990) && r.EMC_hb > 0;
 }
 
-std::vector<SeriesPoint> time_series_points(const db::ReadingRecord& r, const SeriesContext& ctx,
+std::vector<SeriesPoint> time_series_points(const db::ReadingValues& r, const SeriesContext& ctx,
                                             int32_t rows) {
   const int32_t m = std::min({r.NumSamples, rows, r.ReadingData.windows()});
   std::vector<SeriesPoint> points;
@@ -74,7 +74,7 @@ double decoupled(const std::array<double, 3>& c, double w2, double w3, double w4
   return c[0] * w2 - c[1] * w3 + c[2] * w4;
 }
 
-SeriesPoint first_frequency_point(const db::ReadingRecord& r, const SeriesContext& ctx) {
+SeriesPoint first_frequency_point(const db::ReadingValues& r, const SeriesContext& ctx) {
   const db::DecayMatrix& m = r.ReadingData;
   const int32_t c = ctx.value_column();
   if (ctx.plot_kind == kSpectral && m.at(c + 1, 1) <= -1e30) return {0, 0};
@@ -126,12 +126,12 @@ std::array<double, 3> decoupling_coefficients(int32_t method) {
   return {1.875, 1.25, 0.375};
 }
 
-int32_t repeat_point_count(const db::ReadingRecord& r, const SeriesContext& ctx) {
+int32_t repeat_point_count(const db::ReadingValues& r, const SeriesContext& ctx) {
   if (r.SamplesPerSecond > 0 || !ctx.has_channel_range()) return r.NumSamples;
   return std::min(r.NumSamples, ctx.last_window(r.NumSamples)) - ctx.first_window() + 1;
 }
 
-SeriesPoint windowed_point(const db::ReadingRecord& r, const SeriesContext& ctx, int32_t j) {
+SeriesPoint windowed_point(const db::ReadingValues& r, const SeriesContext& ctx, int32_t j) {
   try {
     const db::DecayMatrix& m = r.ReadingData;
     const int32_t c = ctx.value_column();
@@ -153,7 +153,7 @@ SeriesPoint windowed_point(const db::ReadingRecord& r, const SeriesContext& ctx,
   }
 }
 
-std::vector<SeriesPoint> repeat_series_points(const db::ReadingRecord& r, const SeriesContext& ctx,
+std::vector<SeriesPoint> repeat_series_points(const db::ReadingValues& r, const SeriesContext& ctx,
                                               int32_t rows) {
   if (r.SamplesPerSecond > 0) return time_series_points(r, ctx, rows);
   const db::DecayMatrix& m = r.ReadingData;

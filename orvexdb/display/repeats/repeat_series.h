@@ -57,14 +57,14 @@ SeriesContext series_context();
 std::array<double, 3> decoupling_coefficients(int32_t method);
 
 // The number of points the repeat needs without the single-window doubling.
-int32_t repeat_point_count(const db::ReadingRecord& r, const SeriesContext& ctx);
+int32_t repeat_point_count(const db::ReadingValues& r, const SeriesContext& ctx);
 
 // Point j of a windowed reading without channel range (for frequency-domain data j = 1
 // is the decoupled value); y is -9999 where no value can be formed.
-SeriesPoint windowed_point(const db::ReadingRecord& r, const SeriesContext& ctx, int32_t j);
+SeriesPoint windowed_point(const db::ReadingValues& r, const SeriesContext& ctx, int32_t j);
 
 // The points of the repeat's series, rows 1.. of at most `rows` (the pass's P).
-std::vector<SeriesPoint> repeat_series_points(const db::ReadingRecord& r, const SeriesContext& ctx,
+std::vector<SeriesPoint> repeat_series_points(const db::ReadingValues& r, const SeriesContext& ctx,
                                               int32_t rows);
 
 }  // namespace orvex::display

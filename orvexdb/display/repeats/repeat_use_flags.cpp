@@ -39,14 +39,14 @@ struct KeptFlags {
   int32_t data_mask;
 };
 
-KeptFlags keep_flags(int32_t index, const db::ReadingRecord& r) {
+KeptFlags keep_flags(int32_t index, const db::ReadingValues& r) {
   return {index, r.UseReading, r.UseRes, r.UseIP, r.DataMask};
 }
 
 void restore_flags(const std::vector<KeptFlags>& kept) {
   view::ViewState& s = view::view_state();
   for (const KeptFlags& k : kept) {
-    db::ReadingRecord& r = s.display_readings.at(static_cast<size_t>(k.index));
+    db::ReadingValues& r = s.display_readings.at(static_cast<size_t>(k.index));
     r.UseReading = k.use_reading;
     r.UseRes = k.use_res;
     r.UseIP = k.use_ip;
@@ -86,7 +86,7 @@ std::string truth_text(bool on) { return on ? "True" : "False"; }
 int32_t next_mask(int32_t mask) { return mask == 0 ? 1 : mask == 1 ? 2 : 0; }
 
 // Writes the type's flag (or all three use flags) into the element and the row buffer.
-void write_flags(db::ReadingRecord& r, dao::Recordset* row, int32_t type, bool on, int32_t mask) {
+void write_flags(db::ReadingValues& r, dao::Recordset* row, int32_t type, bool on, int32_t mask) {
   switch (type) {
     case kDataMask:
       r.DataMask = mask;
@@ -115,7 +115,7 @@ void write_flags(db::ReadingRecord& r, dao::Recordset* row, int32_t type, bool o
   }
 }
 
-db::ReadingRecord& repeat_reading(int32_t position) {
+db::ReadingValues& repeat_reading(int32_t position) {
   view::ViewState& s = view::view_state();
   return s.display_readings.at(
       static_cast<size_t>(s.repeat_list.at(static_cast<size_t>(position))[1]));
@@ -150,7 +150,7 @@ void toggle_repeat(int32_t iAct, int32_t irow, int32_t iType, const DisplayRedra
       int32_t mask = on ? 1 : 0;
       if (iAct == 0) {
         first = last = irow;
-        const db::ReadingRecord& r = repeat_reading(irow);
+        const db::ReadingValues& r = repeat_reading(irow);
         on = !(iType == kUseReading ? r.UseReading != 0
                : iType == kUseRes   ? r.UseRes != 0
                                     : r.UseIP != 0);
@@ -162,7 +162,7 @@ void toggle_repeat(int32_t iAct, int32_t irow, int32_t iType, const DisplayRedra
       for (int32_t i = first; i <= last; ++i) {
         const int32_t index = v.repeat_list.at(static_cast<size_t>(i))[1];
         const int32_t id = v.repeat_list.at(static_cast<size_t>(i))[2];
-        db::ReadingRecord& r = v.display_readings.at(static_cast<size_t>(index));
+        db::ReadingValues& r = v.display_readings.at(static_cast<size_t>(index));
         kept.push_back(keep_flags(index, r));
         if (rows && find_reading_row(*rows, id)) {
           dao::RowEdit edit(*rows, dao::EditMode::Edit);
@@ -247,7 +247,7 @@ void Check_repeat_use_Click(int32_t index) {
       const int32_t position = v.current_repeat;
       const int32_t reading = v.repeat_list.at(static_cast<size_t>(position))[1];
       const int32_t id = v.repeat_list.at(static_cast<size_t>(position))[2];
-      db::ReadingRecord& r = repeat_reading(position);
+      db::ReadingValues& r = repeat_reading(position);
       kept.push_back(keep_flags(reading, r));
       const int32_t type = index == 0 ? kAllUseFlags : index == 1 ? kUseRes : kUseIP;
       // "Use Data" carries the other two boxes with it; their handlers see the update
@@ -268,7 +268,7 @@ void Check_repeat_use_Click(int32_t index) {
     } catch (const std::exception& e) {
       if (!kept.empty()) {
         restore_flags(kept);
-        const db::ReadingRecord& r = repeat_reading(v.current_repeat);
+        const db::ReadingValues& r = repeat_reading(v.current_repeat);
         boxes = {r.UseReading != 0, r.UseRes != 0, r.UseIP != 0};
       }
       kestrine::errors::show_error("An error occured while setting the use flag: ", e);

@@ -19,7 +19,7 @@ namespace {
 
 using kestrine::dao::Value;
 
-bool dipole_chosen(const db::ReadingRecord& r, float dipole_size) {
+bool dipole_chosen(const db::ReadingValues& r, float dipole_size) {
   return dipole_size <= 0 || std::fabs(r.RxDipole - dipole_size) < 0.1f;
 }
 
@@ -65,7 +65,7 @@ void assign_node_mask(int32_t& action, float& dipole_size, float& min_depth, flo
   view::ViewState& d = view::view_state();
   bool edited = false;
   for (int32_t i = 1; i <= d.display_reading_count; ++i) {
-    db::ReadingRecord& r = d.display_readings[static_cast<size_t>(i)];
+    db::ReadingValues& r = d.display_readings[static_cast<size_t>(i)];
     bool chosen = false;
     if (tested) {
       chosen = (r.DataMask == 0 || r.DataMask == 1) && dipole_chosen(r, dipole_size) &&
@@ -127,7 +127,7 @@ bool DataMaskWindow::apply(int32_t n) {
     const view::ViewState& d = view::view_state();
     bool others = false;
     for (int32_t i = 1; i <= d.display_reading_count && !others; ++i) {
-      const db::ReadingRecord& r = d.display_readings[static_cast<size_t>(i)];
+      const db::ReadingValues& r = d.display_readings[static_cast<size_t>(i)];
       others = r.DataMask >= 2 && dipole_chosen(r, dipole);
     }
     if (others)

@@ -55,7 +55,7 @@ double nice_step(double lo, double hi) {
   return step;
 }
 
-bool in_use(const db::ReadingRecord& r) {
+bool in_use(const db::ReadingValues& r) {
   return r.UseReading != 0 && r.UseRes != 0 && r.UseIP != 0;
 }
 
@@ -100,7 +100,7 @@ CrossplotState& crossplot_state() {
 
 void reset_crossplot_state() { crossplot_state() = CrossplotState{}; }
 
-std::optional<float> crossplot_value(const db::ReadingRecord& r, int32_t quantity) {
+std::optional<float> crossplot_value(const db::ReadingValues& r, int32_t quantity) {
   switch (quantity) {
     case kQuantityRho:
       return static_cast<float>(r.ApparentResistivity);
@@ -236,7 +236,7 @@ void LineStatistics::generate_crossplot() {
     const float chosen_dipole = static_cast<float>(rx_dipole_size(c.dipole_index));
     bool first = true;
     for (int32_t i = 1; i <= n; ++i) {
-      const db::ReadingRecord& r = v.display_readings[static_cast<size_t>(i)];
+      const db::ReadingValues& r = v.display_readings[static_cast<size_t>(i)];
       if (!in_use(r)) continue;
       const std::optional<float> left = crossplot_value(r, c.left_quantity);
       const std::optional<float> right =
@@ -454,7 +454,7 @@ void LineStatistics::mask_button(int32_t n) {
   // Only the display's readings change; nothing is written to the database.
   for (int32_t k = 1; k <= c.point_count; ++k) {
     const int32_t i = c.reading_index[static_cast<size_t>(k)];
-    db::ReadingRecord& r = d.display_readings[static_cast<size_t>(i)];
+    db::ReadingValues& r = d.display_readings[static_cast<size_t>(i)];
     if (n == 0) {
       if (level_depth(cell_of(i)[1]) > value) r.DataMask = 1;
     } else if (n == 1) {

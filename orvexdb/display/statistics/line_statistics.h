@@ -70,7 +70,7 @@ class LineStatistics {
 
 // The value of one quantity of a reading (single precision), or nothing when the value
 // cannot be formed (a current of 0 for "Res").
-std::optional<float> crossplot_value(const db::ReadingRecord& r, int32_t quantity);
+std::optional<float> crossplot_value(const db::ReadingValues& r, int32_t quantity);
 
 // The stored choices as the setting holds them: " 3; 0; 1; 1".
 std::string crossplot_setting_text(const CrossplotState& s);

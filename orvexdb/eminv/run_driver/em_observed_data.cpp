@@ -52,7 +52,7 @@ void update_display_copy(int32_t s, int32_t count) {
   if (view.current_level >= 0 && view.current_level < range.n1 && s < range.n2 && range.n3 > 1) {
     const int32_t index = range(view.current_level, s, 1);
     if (index >= 1 && static_cast<std::size_t>(index) < view.display_readings.size()) {
-      db::ReadingRecord& shown = view.display_readings[static_cast<std::size_t>(index)];
+      db::ReadingValues& shown = view.display_readings[static_cast<std::size_t>(index)];
       shown.NumSamples = count;
       set_modelled_windows(shown.ReadingData, 0, count);
     }

@@ -157,7 +157,7 @@ void write_current_pseudosection(output::OutputFile& file, bool map) {
       if (l >= s.cell_reading_range.n1 || p >= s.cell_reading_range.n2) continue;
       const int32_t first = s.cell_reading_range(l, p, 1);
       if (first < 1 || first >= static_cast<int32_t>(s.display_readings.size())) continue;
-      const db::ReadingRecord& r = s.display_readings[static_cast<size_t>(first)];
+      const db::ReadingValues& r = s.display_readings[static_cast<size_t>(first)];
       double v = -99999;
       if (window >= 1) {
         if (l < s.window_cell_values.n1 && p < s.window_cell_values.n2 &&

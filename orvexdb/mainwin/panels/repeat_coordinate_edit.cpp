@@ -37,7 +37,7 @@ bool line_runs_along_x(const std::string& tx_line) {
 }
 
 // The new stations and the along-line coordinate that follows each of them.
-void place_stations(db::ReadingRecord& r, const processing::ElectrodePositions& p) {
+void place_stations(db::ReadingValues& r, const processing::ElectrodePositions& p) {
   r.C1 = p.c1, r.C2 = p.c2, r.P1 = p.p1, r.P2 = p.p2;
   if (line_runs_along_x(r.TxLine))
     r.C1X = p.c1, r.C2X = p.c2, r.P1X = p.p1, r.P2X = p.p2;
@@ -50,7 +50,7 @@ void place_stations(db::ReadingRecord& r, const processing::ElectrodePositions& 
   state.import_rx_dipole.ElectrodeB.X = r.P2X, state.import_rx_dipole.ElectrodeB.Y = r.P2Y;
 }
 
-void write_stations(Recordset& rs, const db::ReadingRecord& r) {
+void write_stations(Recordset& rs, const db::ReadingValues& r) {
   const struct {
     const char* column;
     double value;
@@ -62,7 +62,7 @@ void write_stations(Recordset& rs, const db::ReadingRecord& r) {
 
 // The plot point of a TEM reading is its receiver station; the others follow their
 // array's rule. A rule that cannot place the reading leaves its geometry as it was.
-void write_geometry(Recordset& rs, const db::ReadingRecord& r) {
+void write_geometry(Recordset& rs, const db::ReadingValues& r) {
   if (r.SurveyType == db::SurveyType::Tem) {
     rs.Fields("PlotPoint") = Value(r.P1);
     rs.Fields("PseudoDepth") = Value(0.0);
@@ -77,7 +77,7 @@ void write_geometry(Recordset& rs, const db::ReadingRecord& r) {
 
 // The display reading takes the row's geometry, its level included, so that the site
 // map and the cell lookups find the reading where the row now puts it.
-void read_geometry_back(Recordset& rs, db::ReadingRecord& r) {
+void read_geometry_back(Recordset& rs, db::ReadingValues& r) {
   const auto number = [&rs](const char* column, double when_null) {
     const Value v = rs.Fields(column).value();
     return v.is_null() ? when_null : v.as_double();
@@ -99,7 +99,7 @@ void read_geometry_back(Recordset& rs, db::ReadingRecord& r) {
 
 // Stores the edited reading in its row of the working copy; false when the copy holds no
 // such row.
-bool store_in_working_copy(db::ReadingRecord& r) {
+bool store_in_working_copy(db::ReadingValues& r) {
   db::CurrentReadingDataset& copy = db::current_reading_dataset();
   if (!copy.is_open) return false;
   Recordset& rs = copy.recordset;
@@ -130,7 +130,7 @@ void Command_edit_coords_Click() {
     return;
   const int32_t repeat = s.current_repeat;
   try {
-    db::ReadingRecord& r =
+    db::ReadingValues& r =
         s.display_readings.at(static_cast<size_t>(s.repeat_list[static_cast<size_t>(repeat)][1]));
     import::store_import_electrode_positions({r.C1, r.C2, r.P1, r.P2});
     import::import_state().import_survey_type = r.SurveyType;

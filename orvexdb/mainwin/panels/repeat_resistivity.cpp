@@ -101,7 +101,7 @@ void Command_recalc_res_Click() {
                               "Resistivity recalculated for ID=" + id_text(entry[2]));
     }
     // The display reading follows the row, changed or not.
-    db::ReadingRecord& r = s.display_readings.at(static_cast<size_t>(entry[1]));
+    db::ReadingValues& r = s.display_readings.at(static_cast<size_t>(entry[1]));
     const Value resistivity = rs.Fields("ApparentResistivity").value();
     r.ApparentResistivity = resistivity.is_null() ? db::kNullData : resistivity.as_double();
     const Value stored_factor = rs.Fields("GeometricFactor").value();

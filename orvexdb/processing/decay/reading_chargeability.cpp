@@ -18,7 +18,7 @@ std::span<const float> column(const DecayMatrix& m, int32_t c, size_t rows) {
   return m.column(c).first(rows);
 }
 
-void frequency_mx(db::ReadingRecord& reading) {
+void frequency_mx(db::ReadingValues& reading) {
   DecayMatrix m = reading.ReadingData;
   if (!(m.at(3, 2) > -99999 && m.at(3, 3) > -99999 && m.at(3, 4) > -99999)) return;
   const PhaseAmplitude zero = zero_frequency_values(m);
@@ -34,7 +34,7 @@ void frequency_mx(db::ReadingRecord& reading) {
   reading.Mx = phase;
 }
 
-void time_domain_mx(db::ReadingRecord& reading) {
+void time_domain_mx(db::ReadingValues& reading) {
   const TimeWindowSet& set = current_window_set();
   const size_t n = static_cast<size_t>(set.NumWindows);
   const std::span<const float> centres = std::span<const float>(set.Windows).first(n);
@@ -48,7 +48,7 @@ void time_domain_mx(db::ReadingRecord& reading) {
 
 }  // namespace
 
-void calculate_reading_mx(db::ReadingRecord& reading) {
+void calculate_reading_mx(db::ReadingValues& reading) {
   const TimeWindowSet& set = current_window_set();
   if (set.NumWindows < 2) return;
   kestrine::debuglog::ignore_failure(
@@ -63,12 +63,12 @@ void calculate_reading_mx(db::ReadingRecord& reading) {
       });
 }
 
-void resample_decay_to_windows(const db::ReadingRecord& reading, int32_t column_number,
+void resample_decay_to_windows(const db::ReadingValues& reading, int32_t column_number,
                                int32_t count, std::span<float> values) {
   resample_decay_to_windows(reading, column_number, current_window_set(), count, values);
 }
 
-void resample_decay_to_windows(const db::ReadingRecord& reading, int32_t column_number,
+void resample_decay_to_windows(const db::ReadingValues& reading, int32_t column_number,
                                const TimeWindowSet& set, int32_t count, std::span<float> values) {
   if (count <= 0) return;
   const size_t k = std::min(static_cast<size_t>(count), values.size());

@@ -43,11 +43,11 @@ struct Group {
 
 using Key = std::array<double, 6>;
 
-Key key_of(const db::ReadingRecord& r) {
+Key key_of(const db::ReadingValues& r) {
   return {r.TxLineNumber, r.RxLineNumber, r.C1, r.C2, r.P1, r.P2};
 }
 
-bool same_group(const Key& key, const db::ReadingRecord& r, bool vector_mode) {
+bool same_group(const Key& key, const db::ReadingValues& r, bool vector_mode) {
   if (vector_mode) return r.RxLineNumber == key[1];
   return key_of(r) == key;
 }
@@ -74,7 +74,7 @@ void add_measure(double value, double error, double model, Mean& sum, Mean& erro
 }
 
 void write_point(LevelDisplay& level, const Group& g, const Key& key,
-                 const db::ReadingRecord& last) {
+                 const db::ReadingValues& last) {
   const int32_t p = ++level.level_point_count;
   auto& v = level.level_point_values[static_cast<size_t>(p)];
   v.fill(0);
@@ -124,7 +124,7 @@ void write_point(LevelDisplay& level, const Group& g, const Key& key,
 }
 
 // One reading into its group's accumulators.
-void accumulate(const db::ReadingRecord& r, bool vector_mode, int32_t survey_type, double depth,
+void accumulate(const db::ReadingValues& r, bool vector_mode, int32_t survey_type, double depth,
                 Group& g) {
   ++g.readings;
   if (r.UseReading == 0) ++g.not_used;
@@ -189,7 +189,7 @@ void update_level_averages() {
     Key key = key_of(readings[1]);
     Group g;
     for (int32_t i = 1; i <= n; ++i) {
-      const db::ReadingRecord& r = readings[static_cast<size_t>(i)];
+      const db::ReadingValues& r = readings[static_cast<size_t>(i)];
       accumulate(r, vector_mode, d.display_survey_type, depth, g);
       const bool last = i == n;
       if (!last && same_group(key, readings[static_cast<size_t>(i) + 1], vector_mode)) continue;

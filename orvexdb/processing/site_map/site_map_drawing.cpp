@@ -167,7 +167,7 @@ void draw_displayed_readings(int32_t coordinate_mode, PlanCanvas& picture, const
     util::PacedYield yield;
     const int32_t n = d.display_reading_count;
     for (int32_t i = 1; i <= n && i < static_cast<int32_t>(d.display_readings.size()); ++i) {
-      const db::ReadingRecord& r = d.display_readings[static_cast<size_t>(i)];
+      const db::ReadingValues& r = d.display_readings[static_cast<size_t>(i)];
       const double xs[4] = {map ? r.MapC1X : r.C1X, map ? r.MapC2X : r.C2X, map ? r.MapP1X : r.P1X,
                             map ? r.MapP2X : r.P2X};
       const double ys[4] = {map ? r.MapC1Y : r.C1Y, map ? r.MapC2Y : r.C2Y, map ? r.MapP1Y : r.P1Y,

@@ -17,7 +17,7 @@ constexpr int32_t pole_pole = 5;
 constexpr int32_t pole_dipole = 2;
 
 // The reading of the current cell's first repeat, or null.
-const db::ReadingRecord* current_reading() {
+const db::ReadingValues* current_reading() {
   const view::ViewState& d = view::view_state();
   if (d.current_plot_point <= 0 || d.current_level <= 0) return nullptr;
   const auto& range = d.cell_reading_range;
@@ -30,7 +30,7 @@ const db::ReadingRecord* current_reading() {
 }
 
 // C1, C2, P1, P2 of a reading in the coordinates the statement reads.
-std::array<double, 8> electrodes_of(const db::ReadingRecord& r, bool map) {
+std::array<double, 8> electrodes_of(const db::ReadingValues& r, bool map) {
   if (map) return {r.MapC1X, r.MapC1Y, r.MapC2X, r.MapC2Y, r.MapP1X, r.MapP1Y, r.MapP2X, r.MapP2Y};
   return {r.C1X, r.C1Y, r.C2X, r.C2Y, r.P1X, r.P1Y, r.P2X, r.P2Y};
 }
@@ -48,7 +48,7 @@ LinkStatement link_statement(int32_t node_id, int16_t show_links) {
                 "X3,P1Y AS Y3,P2X AS X4,P2Y AS Y4 FROM [Readings Data Table] WHERE Owner = ";
   s.sql += std::to_string(node_id);
   if (show_links != 1) return s;
-  const db::ReadingRecord* r = current_reading();
+  const db::ReadingValues* r = current_reading();
   if (!r) return s;
   s.current = r;
   if (r->DownholeDataType != 0) {

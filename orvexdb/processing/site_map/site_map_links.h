@@ -21,7 +21,7 @@ struct LinkStatement {
   std::string sql;
   std::vector<kestrine::dao::Value> params;
   bool line_mode = false;
-  const db::ReadingRecord* current = nullptr;  // the current reading, when one is used
+  const db::ReadingValues* current = nullptr;  // the current reading, when one is used
 };
 LinkStatement link_statement(int32_t node_id, int16_t show_links);
 

@@ -69,7 +69,7 @@ class DecayEditTest : public RepeatEditorTest {
   // them as the repeats of the current cell, drawn in the repeat graph.
   void repeats(const std::vector<std::vector<float>>& decays) {
     node_ = lines_[0];
-    std::vector<db::ReadingRecord> shown;
+    std::vector<db::ReadingValues> shown;
     ids_.clear();
     for (const auto& values : decays) {
       const int32_t id = display_reading(node_, {{"ApparentResistivity", Value(100.0)},
@@ -77,7 +77,7 @@ class DecayEditTest : public RepeatEditorTest {
                                                  {"UseRes", Value(true)},
                                                  {"UseIP", Value(true)}});
       ids_.push_back(id);
-      db::ReadingRecord r = decay(values);
+      db::ReadingValues r = decay(values);
       r.ReadingID = id;
       r.MxStart = 150;
       r.MxEnd = 450;

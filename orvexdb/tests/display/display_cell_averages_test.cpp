@@ -11,8 +11,8 @@
 namespace orvex::display {
 namespace {
 
-db::ReadingRecord used(double res, int32_t sense = 1) {
-  db::ReadingRecord r;
+db::ReadingValues used(double res, int32_t sense = 1) {
+  db::ReadingValues r;
   r.UseReading = r.UseRes = r.UseIP = -1;
   r.ApparentResistivity = res;
   r.ApparentResistivityError = r.ApparentResistivityModel = -9999;
@@ -37,12 +37,12 @@ class CellAveragesTest : public ::testing::Test {
     reset_node_display_state();
   }
   // One cell (1, 1) holding the readings.
-  void cell(std::vector<db::ReadingRecord> readings, int32_t windows = 0) {
+  void cell(std::vector<db::ReadingValues> readings, int32_t windows = 0) {
     view::ViewState& s = view::view_state();
     const int32_t n = static_cast<int32_t>(readings.size());
     s.plot_point_count = s.level_count = 1;
     s.max_window_count = s.current_window_count = windows;
-    s.display_readings = {db::ReadingRecord{}};
+    s.display_readings = {db::ReadingValues{}};
     s.display_readings.insert(s.display_readings.end(), readings.begin(), readings.end());
     s.display_reading_count = n;
     s.cell_reading_range.resize(1, 1, 2, 0);
@@ -61,7 +61,7 @@ class CellAveragesTest : public ::testing::Test {
 TEST_F(CellAveragesTest, SlotsOfTheCell) {
   struct Case {
     const char* what;
-    std::function<std::vector<db::ReadingRecord>()> readings;
+    std::function<std::vector<db::ReadingValues>()> readings;
     std::vector<std::pair<int32_t, float>> slots;
   } cases[] = {
       {"reciprocal pair",

@@ -34,7 +34,15 @@ class DataLoadTest : public NodeDisplayTest {
     auto rs = db().OpenRecordset("SELECT MAX(ID) AS M FROM [Output Time Windows]");
     return rs.Fields("M").value().as_long();
   }
-  const db::ReadingRecord& reading_of(int32_t i) {
+  // The stored decay of three windows, value v of window w being 10 v + w.
+  static kestrine::dao::Bytes three_window_decay() {
+    db::DecayMatrix decay;
+    decay.resize(3);
+    for (int v = 1; v <= 6; ++v)
+      for (int32_t w = 1; w <= 3; ++w) decay.at(v, w) = static_cast<float>(v * 10 + w);
+    return processing::encode_decay(decay);
+  }
+  const db::ReadingValues& reading_of(int32_t i) {
     return v().display_readings.at(static_cast<size_t>(i));
   }
 };
@@ -159,7 +167,7 @@ TEST_F(DataLoadTest, NullColumnsTakeTheirRules) {
                           {"MxEnd", Value(900.0f)}});
   show(3);
   ASSERT_EQ(v().display_reading_count, 2);
-  const db::ReadingRecord& r = reading_of(1);
+  const db::ReadingValues& r = reading_of(1);
   EXPECT_EQ(r.ApparentResistivity, -9999);
   EXPECT_EQ(r.PrimaryVoltage, -9999);
   EXPECT_EQ(r.Mx, -9999);
@@ -179,7 +187,7 @@ TEST_F(DataLoadTest, NullColumnsTakeTheirRules) {
   EXPECT_EQ(r.TxLine, "");
   EXPECT_EQ(r.C1, db::kNullValue);
   EXPECT_EQ(r.ResistivityResidual, -9999);
-  const db::ReadingRecord& q = reading_of(2);
+  const db::ReadingValues& q = reading_of(2);
   EXPECT_EQ(q.ResistivityResidual, 10);
   EXPECT_EQ(q.ResistivityMisfit, 2);
   EXPECT_EQ(q.MxResidual, -9999) << "an observed value at -9990 or below has no misfit";
@@ -216,7 +224,7 @@ TEST_F(DataLoadTest, ReadInPartsEachReadingStandsWhereOnePassPutsIt) {
   const auto loaded = [&] {
     std::vector<Loaded> rows;
     for (int32_t i = 1; i <= v().display_reading_count; ++i) {
-      const db::ReadingRecord& r = reading_of(i);
+      const db::ReadingValues& r = reading_of(i);
       rows.emplace_back(
           r.ReadingID, r.PlotPoint, r.PseudoDepth, r.Mx, r.SelfPotential, r.RxLine,
           r.NumSamples > 0 ? processing::encode_decay(r.ReadingData) : kestrine::dao::Bytes{},
@@ -298,9 +306,7 @@ TEST_F(DataLoadTest, EachReadingIsReadIntoABlankRecordWhateverTheTableHeld) {
     ASSERT_EQ(v().display_readings.size(), 4u);
     for (size_t i = 0; i < v().display_readings.size(); ++i) {
       SCOPED_TRACE(i);
-      const db::ReadingRecord& r = v().display_readings[i];
-      EXPECT_EQ(r.Comments, "");
-      EXPECT_EQ(r.ExaminedBy, "");
+      const db::ReadingValues& r = v().display_readings[i];
       EXPECT_EQ(r.MapC2X, 0);
       EXPECT_EQ(r.PlotPointY, 0);
       EXPECT_EQ(r.MapPlotPointY, 0);
@@ -329,11 +335,7 @@ TEST(DisplayMisfit, NoMisfitWithoutObservedModelAndError) {
 
 TEST_F(DataLoadTest, DecaysAreKeptAsTheyLieAndNamedByTheirWindowSet) {
   const int32_t set = add_window_set("Set A", {1, 2, 3});
-  db::DecayMatrix decay;
-  decay.resize(3);
-  for (int v = 1; v <= 6; ++v)
-    for (int32_t w = 1; w <= 3; ++w) decay.at(v, w) = static_cast<float>(v * 10 + w);
-  const kestrine::dao::Bytes blob = processing::encode_decay(decay);
+  const kestrine::dao::Bytes blob = three_window_decay();
   const kestrine::dao::Bytes samples = processing::encode_samples({1.5f, 2.5f, 3.5f, 4.5f});
   const int32_t owner = lines_[0];
   display_reading(owner, {{"NumSamples", Value(3)},
@@ -397,11 +399,11 @@ TEST_F(DataLoadTest, AReadingAsksForNoColumnOutsideTheLoadsList) {
     ASSERT_FALSE(narrow.IsEOF());
     DisplayRowColumns columns;
     bool repaired = false, repaired_every = false;
-    db::ReadingRecord r;
+    db::ReadingValues r;
     read_display_reading(narrow, columns, survey_type, {590, 1450}, repaired, r);
     for (const char* column : columns.absent())
       EXPECT_LT(db::field_index(every, column), 0) << column << " is not in the load's list";
-    const db::ReadingRecord whole =
+    const db::ReadingValues whole =
         display_reading_from_row(every, survey_type, {590, 1450}, repaired_every);
     EXPECT_EQ(repaired, repaired_every);
     EXPECT_EQ(r.MapC1X, whole.MapC1X);
@@ -433,10 +435,43 @@ TEST_F(DataLoadTest, ARowWithoutItsOwnMxWindowTakesTheWindowHandedIn) {
     auto rs =
         db().OpenRecordset("SELECT * FROM [Readings Data Table] WHERE ReadingID = ?", {Value(id)});
     bool repaired = false;
-    const db::ReadingRecord r = display_reading_from_row(rs, 1, {200, 400}, repaired);
+    const db::ReadingValues r = display_reading_from_row(rs, 1, {200, 400}, repaired);
     EXPECT_EQ(r.MxStart, c.read_start);
     EXPECT_EQ(r.MxEnd, c.read_end);
   }
+}
+
+// Outside TEM and CSEM the load leaves each decay in the working copy: the decays of a cell
+// are read when it is shown, as the load would have read them (a time series' samples
+// too), and the statement a fault report names stays the display's.
+TEST_F(DataLoadTest, ACellsDecaysAreReadWhenItIsShown) {
+  const kestrine::dao::Bytes blob = three_window_decay();
+  const kestrine::dao::Bytes samples = processing::encode_samples({1.5f, 2.5f, 3.5f, 4.5f});
+  const int32_t owner = lines_[0];
+  display_reading(
+      owner, {{"NumSamples", Value(3)}, {"ReadingData", Value(blob)}, {"PlotPoint", Value(100.0)}});
+  display_reading(owner, {{"NumSamples", Value(4)},
+                          {"ReadingData", Value(samples)},
+                          {"SamplesPerSecond", Value(100.0f)},
+                          {"PlotPoint", Value(110.0)}});
+  display_reading(owner, {{"PlotPoint", Value(120.0)}});
+  show(3);
+  ASSERT_EQ(v().display_reading_count, 3);
+  for (int32_t i = 1; i <= 3; ++i) EXPECT_EQ(reading_of(i).ReadingData.windows(), 0) << i;
+  const std::string shown_sql = sql();
+  read_cell_decays(2, 3);
+  EXPECT_EQ(reading_of(1).ReadingData.windows(), 0) << "outside the cell";
+  std::vector<float> first;
+  for (int32_t w = 1; w <= 4; ++w) first.push_back(reading_of(2).ReadingData.at(1, w));
+  EXPECT_EQ(processing::encode_samples(first), samples);
+  EXPECT_EQ(reading_of(3).ReadingData.windows(), 0) << "no samples";
+  read_cell_decays(1, 1);
+  EXPECT_EQ(processing::encode_decay(reading_of(1).ReadingData), blob);
+  // A decay is read once: an edit in memory stays.
+  v().display_readings[1].ReadingData.at(4, 1) = -1;
+  read_cell_decays(1, 3);
+  EXPECT_EQ(reading_of(1).ReadingData.at(4, 1), -1);
+  EXPECT_EQ(sql(), shown_sql);
 }
 
 TEST_F(DataLoadTest, ASetWithTheSameWindowCountStillBringsItsOwnWindows) {

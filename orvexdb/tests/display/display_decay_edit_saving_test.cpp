@@ -53,7 +53,7 @@ TEST_F(DecaySavingTest, SaveWritesTheDecayMxAndEditedMarkIntoTheWorkingCopyWithA
       EXPECT_EQ(blob_value(blob, 5, v, i),
                 columns[static_cast<size_t>(v - 1)][static_cast<size_t>(i - 1)])
           << v << " " << i;
-  const db::ReadingRecord& r = v().display_readings[1];
+  const db::ReadingValues& r = v().display_readings[1];
   EXPECT_FLOAT_EQ(static_cast<float>(r.Mx), 6.5f);
   EXPECT_DOUBLE_EQ(stored(ids_[0], "Mx").as_double(), r.Mx);
   EXPECT_DOUBLE_EQ(stored(ids_[0], "TotalChargeability").as_double(), r.TotalChargeability);

@@ -169,7 +169,7 @@ TEST_F(DisplayGridTest, WithoutAxesNothingChangesAndWithoutReadingsEveryCellIsEm
 
 TEST_F(DisplayGridTest, AFailureIsShownAndTheUpdatingMarkGoesBack) {
   size_grid(v(), 1, 1, 0);
-  v().display_readings.assign(2, db::ReadingRecord{});
+  v().display_readings.assign(2, db::ReadingValues{});
   v().reading_cell = {{0, 0, 0}, {0, 1, 1}};
   v().display_reading_count = 1;
   // No display recordset is open on a row, so the cell's survey type cannot be read.

@@ -25,7 +25,7 @@ class LinePairChoiceTest : public NodeDisplayTest {
   std::set<std::string> shown_lines() {
     std::set<std::string> lines;
     for (int32_t i = 1; i <= v().display_reading_count; ++i) {
-      const db::ReadingRecord& r = v().display_readings.at(static_cast<size_t>(i));
+      const db::ReadingValues& r = v().display_readings.at(static_cast<size_t>(i));
       lines.insert(r.TxLine + "/" + r.RxLine);
     }
     return lines;

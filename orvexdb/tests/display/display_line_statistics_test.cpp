@@ -64,10 +64,10 @@ class LineStatisticsTest : public util::testing::SettingsTest {
 
   void show(const std::vector<Reading>& readings) {
     view::ViewState& d = view::view_state();
-    d.display_readings.assign(1, db::ReadingRecord{});
+    d.display_readings.assign(1, db::ReadingValues{});
     d.reading_cell.assign(1, {0, 0, 0});
     for (const Reading& r : readings) {
-      db::ReadingRecord rec;
+      db::ReadingValues rec;
       rec.UseReading = rec.UseRes = rec.UseIP = r.in_use ? -1 : 0;
       rec.PlotPoint = r.plot_point;
       rec.ApparentResistivity = r.rho;
@@ -328,7 +328,7 @@ TEST_F(LineStatisticsTest, TheLastReadingOfTheCurrentPointIsHighlightedAndPicksM
 }
 
 TEST_F(LineStatisticsTest, QuantityValues) {
-  db::ReadingRecord r;
+  db::ReadingValues r;
   r.PrimaryVoltage = 20;
   r.TransmitterCurrent = 4;
   r.ApparentResistivityModel = 100;

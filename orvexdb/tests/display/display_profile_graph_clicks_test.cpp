@@ -24,10 +24,10 @@ TEST_F(ProfileClicksTest, AClickSwitchesTheRepeatsFlagInTheDisplayAndTheWorkingC
   struct Case {
     void (*click)(int32_t, int32_t, int32_t, int32_t);
     const char* column;
-    int16_t db::ReadingRecord::*flag;
+    int16_t db::ReadingValues::*flag;
   };
-  const Case cases[] = {{Grapher_res_PointSelected, "UseRes", &db::ReadingRecord::UseRes},
-                        {Grapher_mx_PointSelected, "UseIP", &db::ReadingRecord::UseIP}};
+  const Case cases[] = {{Grapher_res_PointSelected, "UseRes", &db::ReadingValues::UseRes},
+                        {Grapher_mx_PointSelected, "UseIP", &db::ReadingValues::UseIP}};
   for (const Case& k : cases) {
     db::current_reading_dataset().is_edited = false;
     k.click(1, 1, 1, 2);

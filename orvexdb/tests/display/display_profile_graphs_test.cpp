@@ -178,7 +178,7 @@ class EmProfileTest : public ProfileGraphsTest {
     std::vector<double> p;
     for (int32_t i = 0; i < points; ++i) p.push_back(100.0 * i / std::max(1, points - 1));
     layout(p, {10}, {});
-    v().display_readings.assign(static_cast<size_t>(readings) + 1, db::ReadingRecord{});
+    v().display_readings.assign(static_cast<size_t>(readings) + 1, db::ReadingValues{});
     v().display_reading_count = readings;
     for (int32_t i = 1; i <= readings; ++i)
       v().display_readings[static_cast<size_t>(i)].NumSamples = windows;

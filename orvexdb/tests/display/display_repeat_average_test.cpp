@@ -38,7 +38,7 @@ class RepeatAverageTest : public RepeatEditorTest {
 
 TEST_F(RepeatAverageTest, MeanOfTheUsedRepeatsPerWindow) {
   const int32_t set = store_windows({100, 200, 300, 400}, {100, 100, 100, 100});
-  db::ReadingRecord skipped = decay({50, 50, 50, 50}, set);
+  db::ReadingValues skipped = decay({50, 50, 50, 50}, set);
   skipped.UseReading = 0;
   cell({decay({2, 4, 6, 8}, set), decay({4, 6, 8, 10}, set), skipped});
   draw();
@@ -88,7 +88,7 @@ TEST_F(RepeatAverageTest, OneUsedRepeatAveragesOnlyWithoutTheRepeats) {
 
   // A time series is the widest: it has no window set, so no average.
   e().Check_repeats = true;
-  db::ReadingRecord series = repeat(100);
+  db::ReadingValues series = repeat(100);
   series.SamplesPerSecond = 10;
   series.NumSamples = 20;
   series.ReadingData.resize(20);

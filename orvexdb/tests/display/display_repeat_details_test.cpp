@@ -10,13 +10,13 @@ namespace {
 class RepeatDetailsTest : public NodeDisplayTest {
  protected:
   // One cell (plot point 150, level 2) holding the readings.
-  void cell(std::vector<db::ReadingRecord> readings, int32_t survey_type = 1) {
+  void cell(std::vector<db::ReadingValues> readings, int32_t survey_type = 1) {
     const int32_t n = static_cast<int32_t>(readings.size());
     v().loaded_survey_type = survey_type;
     v().display_plot_points = {0, 150};
     v().display_levels = {0, 2};
     v().plot_point_count = v().level_count = 1;
-    v().display_readings = {db::ReadingRecord{}};
+    v().display_readings = {db::ReadingValues{}};
     v().display_readings.insert(v().display_readings.end(), readings.begin(), readings.end());
     v().display_reading_count = n;
     v().cell_reading_range.resize(1, 1, 2, 0);
@@ -29,8 +29,8 @@ class RepeatDetailsTest : public NodeDisplayTest {
     initialise_repeat_data_list(status);
     ASSERT_EQ(status, 0);
   }
-  static db::ReadingRecord repeat(double res, int32_t id = 1234) {
-    db::ReadingRecord r;
+  static db::ReadingValues repeat(double res, int32_t id = 1234) {
+    db::ReadingValues r;
     r.UseReading = r.UseRes = r.UseIP = -1;
     r.ReadingID = id;
     r.ApparentResistivity = res;
@@ -83,11 +83,11 @@ TEST_F(RepeatDetailsTest, DetailsOfOneRepeat) {
   const int32_t file = add_file("line100.dat");
   struct Case {
     const char* what;
-    std::function<void(db::ReadingRecord&)> change;
+    std::function<void(db::ReadingValues&)> change;
     std::function<void()> check;
   } cases[] = {
       {"no date, unknown methods",
-       [](db::ReadingRecord& r) {
+       [](db::ReadingValues& r) {
          r.ReadingDateTime = 0;
          r.DetrendMethod = 9;
          r.TelluricMethod = 9;
@@ -100,7 +100,7 @@ TEST_F(RepeatDetailsTest, DetailsOfOneRepeat) {
          EXPECT_EQ(box().Text_repeat_AppRes, "105.20");
        }},
       {"dated, named methods, a geometric factor",
-       [](db::ReadingRecord& r) {
+       [](db::ReadingValues& r) {
          r.ReadingDateTime = 46007.5 + 65.0 / 86400;  // 16 Dec 2025 12:01:05
          r.DetrendMethod = 2;
          r.TelluricMethod = -1;
@@ -114,7 +114,7 @@ TEST_F(RepeatDetailsTest, DetailsOfOneRepeat) {
          EXPECT_EQ(box().Text_repeat_AppRes, "105.20 / 1.2300E-02");
        }},
       {"electrodes, values and the data file",
-       [file](db::ReadingRecord& r) {
+       [file](db::ReadingValues& r) {
          r.SurveyFileID = file;
          r.C1 = 0, r.C2 = 25, r.P1 = 75, r.P2 = 100.04;
          r.PrimaryVoltage = 0.12345;
@@ -134,7 +134,7 @@ TEST_F(RepeatDetailsTest, DetailsOfOneRepeat) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
-    db::ReadingRecord r = repeat(105.2);
+    db::ReadingValues r = repeat(105.2);
     k.change(r);
     cell({r});
     int32_t chosen = 1;
@@ -145,7 +145,7 @@ TEST_F(RepeatDetailsTest, DetailsOfOneRepeat) {
 
 TEST_F(RepeatDetailsTest, TemTitleAndMapColumns) {
   processing::processing_state().site_map.data.coordinate_mode = 1;
-  db::ReadingRecord r = repeat(1);
+  db::ReadingValues r = repeat(1);
   r.MapC1X = 500000.25;
   cell({r, repeat(2), repeat(3)}, 4);
   int32_t chosen = 1;
@@ -161,7 +161,7 @@ TEST_F(RepeatDetailsTest, TemTitleAndMapColumns) {
 TEST_F(RepeatDetailsTest, MeansOfTheUsedRepeats) {
   struct Case {
     const char* what;
-    std::vector<db::ReadingRecord> readings;
+    std::vector<db::ReadingValues> readings;
     int32_t survey_type;
     std::string res, vp;
   } cases[] = {

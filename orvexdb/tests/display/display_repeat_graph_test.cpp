@@ -56,7 +56,7 @@ TEST_F(RepeatGraphTest, GuardsAndCaption) {
 }
 
 TEST_F(RepeatGraphTest, SuppressedGraphKeepsItsDrawing) {
-  std::vector<db::ReadingRecord> rs;
+  std::vector<db::ReadingValues> rs;
   for (int32_t k = 0; k < 7; ++k) rs.push_back(decay({5, 4, 3}));
   rs[1].DataMask = 2;
   cell(rs);
@@ -108,7 +108,7 @@ TEST_F(RepeatGraphTest, RegisteredTableOfTimeDomainDecays) {
     SCOPED_TRACE(k.what);
     prefs().decay_plot_first_channel = k.first_channel;
     prefs().decay_plot_last_channel = k.last_channel;
-    std::vector<db::ReadingRecord> rs;
+    std::vector<db::ReadingValues> rs;
     for (const auto& d : k.decays) rs.push_back(decay(d));
     cell(rs);
     draw();
@@ -149,7 +149,7 @@ TEST_F(RepeatGraphTest, ValueColumnByDataAndPlotKind) {
 }
 
 TEST_F(RepeatGraphTest, FirstFrequencyIsDecoupled) {
-  const db::ReadingRecord r = frequencies({0, 1, 3, 5}, {0, 10, 8, 7}, {-1e32f, 100, 90, 85});
+  const db::ReadingValues r = frequencies({0, 1, 3, 5}, {0, 10, 8, 7}, {-1e32f, 100, 90, 85});
   struct Case {
     int32_t method;
     double a, b, d;
@@ -187,7 +187,7 @@ TEST_F(RepeatGraphTest, FirstFrequencyIsDecoupled) {
 }
 
 TEST_F(RepeatGraphTest, TimeSeriesWithoutItsCoupling) {
-  db::ReadingRecord r = repeat(100);
+  db::ReadingValues r = repeat(100);
   r.SamplesPerSecond = 100;
   r.NumSamples = 12;
   r.ReadingData.resize(12);
@@ -263,7 +263,7 @@ TEST_F(RepeatGraphTest, LinesOverTheChart) {
 }
 
 TEST_F(RepeatGraphTest, UnusedRepeatsAreShownOnlyWithShowAll) {
-  db::ReadingRecord off = decay({9, 9, 9});
+  db::ReadingValues off = decay({9, 9, 9});
   off.UseIP = 0;
   cell({decay({1, 2, 3}), off});
   draw();

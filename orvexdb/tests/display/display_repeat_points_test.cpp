@@ -68,9 +68,9 @@ TEST_F(RepeatPointsTest, GridValuesAndColours) {
       // Reading off: both cells red, the markers follow UseRes and UseIP alone.
       {2, 5, 1, 0, -1, -1, "C<P", "5.0", "1.0000", kPointsRed, kPointsRed, 2, 2},
   };
-  std::vector<db::ReadingRecord> readings;
+  std::vector<db::ReadingValues> readings;
   for (const Case& k : cases) {
-    db::ReadingRecord r = repeat(123.45, 6.78);
+    db::ReadingValues r = repeat(123.45, 6.78);
     r.ReadingSense = k.sense;
     r.ContactResistance = k.contact;
     r.SD = k.sd;
@@ -113,7 +113,7 @@ TEST_F(RepeatPointsTest, SmallGeometricFactorsKeepTheirDigits) {
       {0.0000412, "4.12E-05"},   {-0.000412, "-4.12E-04"}, {0, "0.0000"}};
   for (const auto& [factor, text] : cases) {
     SCOPED_TRACE(text);
-    db::ReadingRecord r = repeat(100, 5);
+    db::ReadingValues r = repeat(100, 5);
     r.GeometricFactor = factor;
     cell({r});
     display_repeat_points();
@@ -122,7 +122,7 @@ TEST_F(RepeatPointsTest, SmallGeometricFactorsKeepTheirDigits) {
 }
 
 TEST_F(RepeatPointsTest, MagnitudeArraysShowTheFirstWindow) {
-  db::ReadingRecord r = repeat(100, 99);
+  db::ReadingValues r = repeat(100, 99);
   r.ReadingData.resize(3);
   r.ReadingData.at(3, 1) = 12.34f;
   r.ReadingData.at(4, 1) = 0.123456f;
@@ -135,7 +135,7 @@ TEST_F(RepeatPointsTest, MagnitudeArraysShowTheFirstWindow) {
 }
 
 TEST_F(RepeatPointsTest, ResistivityAndChargeabilityGraphs) {
-  db::ReadingRecord a = repeat(100, 5), b = repeat(1000, 25), c = repeat(-9999, -9999);
+  db::ReadingValues a = repeat(100, 5), b = repeat(1000, 25), c = repeat(-9999, -9999);
   a.ApparentResistivityError = 10;
   b.MxError = 2;
   cell({a, b, c});
@@ -180,7 +180,7 @@ TEST_F(RepeatPointsTest, ResistivityAndChargeabilityGraphs) {
   } flats[] = {{{300}, 200, 400}, {{300, 300}, 200, 400}, {{-9999}, 0, 100}};
   for (const Flat& f : flats) {
     SCOPED_TRACE(f.res.size());
-    std::vector<db::ReadingRecord> rs;
+    std::vector<db::ReadingValues> rs;
     for (double v : f.res) rs.push_back(repeat(v, v == -9999 ? -9999 : 7));
     cell(rs);
     display_repeat_points();
@@ -197,7 +197,7 @@ TEST_F(RepeatPointsTest, ResistivityAndChargeabilityGraphs) {
 
 TEST_F(RepeatPointsTest, ElectrodePlan) {
   auto electrodes = [](int32_t type, double res, int16_t use_res) {
-    db::ReadingRecord r = repeat(res);
+    db::ReadingValues r = repeat(res);
     r.SurveyType = type;
     r.UseRes = use_res;
     r.C1X = 5, r.C2X = 10, r.P1X = 20, r.P2X = 30;
@@ -224,7 +224,7 @@ TEST_F(RepeatPointsTest, ElectrodePlan) {
   EXPECT_EQ(plan_.colours.at(4, 2), kPointsBlue);
 
   // Unset coordinates do not stretch the plan.
-  db::ReadingRecord unset = electrodes(1, 100, -1);
+  db::ReadingValues unset = electrodes(1, 100, -1);
   unset.C2X = unset.C2Y = -1e32;
   cell({electrodes(1, 100, -1), unset});
   display_repeat_points();
@@ -254,9 +254,9 @@ TEST_F(RepeatPointsTest, TemAndInvalidCellsLeaveTheGrid) {
 }
 
 TEST_F(RepeatPointsTest, StripScrollShowsLaterRepeats) {
-  std::vector<db::ReadingRecord> rs;
+  std::vector<db::ReadingValues> rs;
   for (int32_t k = 1; k <= 9; ++k) {
-    db::ReadingRecord r = repeat(k, 1, 100 + k);
+    db::ReadingValues r = repeat(k, 1, 100 + k);
     r.DataMask = k == 6 ? 2 : k == 5 ? 1 : 0;
     r.UseRes = k == 4 ? 0 : -1;
     rs.push_back(r);

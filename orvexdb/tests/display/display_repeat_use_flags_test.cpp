@@ -24,7 +24,7 @@ class UseFlagsTest : public ReadingEditTest {
   }
   std::string today() { return util::day_month_year_text(kestrine::dao::now_serial()); }
   // UseReading, UseRes, UseIP of a display reading as booleans.
-  std::array<bool, 3> flags(const db::ReadingRecord& r) {
+  std::array<bool, 3> flags(const db::ReadingValues& r) {
     return {r.UseReading != 0, r.UseRes != 0, r.UseIP != 0};
   }
   std::array<bool, 3> stored_flags(int32_t id) {

@@ -168,9 +168,9 @@ class PanelTest : public DisplayTest {
     st.cell_reading_range.resize(st.level_count, st.plot_point_count, 2, -1);
     st.cell_values.resize(st.level_count, st.plot_point_count, 36, -9999.0f);
     st.csem_cell_values.resize(st.level_count, st.plot_point_count, 4, -9999.0f);
-    st.display_readings.assign(1, db::ReadingRecord{});
+    st.display_readings.assign(1, db::ReadingValues{});
     for (const TestCell& c : cells) {
-      db::ReadingRecord r;
+      db::ReadingValues r;
       r.C1 = c.c1, r.C2 = c.c2, r.P1 = c.p1, r.P2 = c.p2;
       r.DataMask = c.mask;
       st.display_readings.push_back(r);

@@ -467,7 +467,7 @@ TEST_F(EmRunDriverTest, ObservedDataModesRewriteTheReadingsAfterOneQuestion) {
     view.current_level = 1;
     view.cell_reading_range.resize(1, 5, 2, -1);
     view.cell_reading_range(1, 1, 1) = 1;
-    view.display_readings.assign(2, db::ReadingRecord{});
+    view.display_readings.assign(2, db::ReadingValues{});
     view.em_plot_point_values.assign(6, std::vector<double>(kRunWindows + 1, 0.0));
     const std::size_t audits = audit_rows().size();
     prompt_->queue_answer(Answer::Yes);

@@ -228,7 +228,7 @@ class CurrentPseudosectionExportTest : public PseudosectionExportTest {
     s.cell_reading_range.resize(2, 2, 2, -1);
     s.cell_values.resize(2, 2, 36, -99999.0f);
     s.window_cell_values.resize(2, 2, 3, -99999.0f);
-    s.display_readings.assign(4, db::ReadingRecord{});
+    s.display_readings.assign(4, db::ReadingValues{});
     cell(1, 1, 1, -12.5f, 10, 5, 1.04);
     cell(2, 1, 2, 30.0f, 10, 5, 2.0, 1);        // masked when the mask is applied
     cell(1, 2, 3, -9999.0f, 20, -7, 1.0);       // missing
@@ -244,7 +244,7 @@ class CurrentPseudosectionExportTest : public PseudosectionExportTest {
     s.cell_reading_range(level, point, 2) = reading;
     for (int32_t k = 0; k <= 36; ++k) s.cell_values(level, point, k) = value;
     s.window_cell_values(level, point, 2) = value * 2;
-    db::ReadingRecord& r = s.display_readings[static_cast<size_t>(reading)];
+    db::ReadingValues& r = s.display_readings[static_cast<size_t>(reading)];
     r.PlotPointX = x, r.PlotPointY = y, r.MapPlotPointX = x + 1000, r.MapPlotPointY = y - 1000;
     r.PseudoDepth = depth, r.DataMask = mask;
   }

@@ -111,7 +111,7 @@ TEST_F(RepeatCoordinateEditTest, StationsBecomeTheCoordinateAlongTheLine) {
     EXPECT_EQ(copied(id, "ReadingSense").as_long(), 1);
     EXPECT_EQ(copied(id, "TxDipole").as_double(), 10);
     EXPECT_EQ(copied(id, "RxDipole").as_double(), 10);
-    const db::ReadingRecord& r = shown_reading(1);
+    const db::ReadingValues& r = shown_reading(1);
     EXPECT_EQ((std::array<double, 4>{r.C1, r.C2, r.P1, r.P2}),
               (std::array<double, 4>{10, 20, 30, 40}));
     EXPECT_EQ((std::array<double, 8>{r.C1X, r.C2X, r.P1X, r.P2X, r.C1Y, r.C2Y, r.P1Y, r.P2Y}),
@@ -185,7 +185,7 @@ TEST_F(RepeatCoordinateEditTest, TemReadingsArePlottedAtTheReceiver) {
   EXPECT_EQ(copied(id, "ReadingSense").as_long(), 1);
   EXPECT_EQ(copied(id, "TxXSide").as_double(), 100);
   EXPECT_EQ(copied(id, "TxYSide").as_double(), 100);
-  const db::ReadingRecord& r = shown_reading(1);
+  const db::ReadingValues& r = shown_reading(1);
   EXPECT_EQ(r.PlotPoint, 250);
   EXPECT_EQ(r.NLevel, 0);
   EXPECT_EQ(r.ReadingSense, 1);

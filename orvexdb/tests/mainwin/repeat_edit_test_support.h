@@ -44,7 +44,7 @@ class RepeatEditTest : public RepeatEditorTest {
         db().OpenRecordset("SELECT * FROM [CurReading]", kestrine::dao::RecordsetType::Dynaset);
     copy.is_open = true;
     copy.is_edited = false;
-    std::vector<db::ReadingRecord> readings;
+    std::vector<db::ReadingValues> readings;
     for (int32_t id : ids) {
       copy.recordset.FindFirst("ReadingID = ?", {Value(id)});
       bool repaired = false;
@@ -77,7 +77,7 @@ class RepeatEditTest : public RepeatEditorTest {
     return actions;
   }
   // The display reading of repeat k of the cell.
-  db::ReadingRecord& shown_reading(int32_t k) {
+  db::ReadingValues& shown_reading(int32_t k) {
     return v().display_readings.at(
         static_cast<size_t>(v().repeat_list.at(static_cast<size_t>(k))[1]));
   }

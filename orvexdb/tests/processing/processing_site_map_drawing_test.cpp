@@ -120,10 +120,10 @@ TEST_F(SiteMapDrawingTest, LayersUseTheirWidthsColoursAndCheckedNodes) {
   build(tree());
   auto& d = view::view_state();
   d.display_reading_count = 1;
-  db::ReadingRecord r;
+  db::ReadingValues r;
   r.C1X = 100, r.C1Y = 300, r.C2X = 900, r.C2Y = 300, r.P1X = 400, r.P1Y = 700, r.P2X = 450,
   r.P2Y = 700, r.PlotPoint = 10;
-  d.display_readings = {db::ReadingRecord{}, r};
+  d.display_readings = {db::ReadingValues{}, r};
   RecordingCanvas canvas(300, 300);
   ScaleValue bar;
   draw(tree(false), canvas, bar);
@@ -172,9 +172,9 @@ TEST_F(SiteMapDrawingTest, TemMarksLargeSdAndDrawsOnlyReceiverOne) {
       });
   build(tree());
   auto& d = view::view_state();
-  db::ReadingRecord r;
+  db::ReadingValues r;
   r.C1X = 10, r.C2X = 20, r.P1X = 30, r.P2X = 40;
-  d.display_readings = {db::ReadingRecord{}, r};
+  d.display_readings = {db::ReadingValues{}, r};
   d.display_reading_count = 1;
   RecordingCanvas canvas(200, 200);
   ScaleValue bar;
@@ -316,9 +316,9 @@ class SiteMapLinksTest : public SiteMapDrawingTest {
     return lines;
   }
   // The current cell names display reading 1.
-  void current(const db::ReadingRecord& r) {
+  void current(const db::ReadingValues& r) {
     auto& d = view::view_state();
-    d.display_readings = {db::ReadingRecord{}, r};
+    d.display_readings = {db::ReadingValues{}, r};
     d.display_reading_count = 1;
     d.cell_reading_range.resize(1, 1, 2, -1);
     d.cell_reading_range(1, 1, 1) = 1;
@@ -358,7 +358,7 @@ TEST_F(SiteMapLinksTest, RootOrNodeWithoutDataDrawsNothing) {
 TEST_F(SiteMapLinksTest, CurrentSurfaceReadingMatchesItsPlotPointWithinAHundredth) {
   link_row(5, 0, 0, 100, 100, {{"PlotPoint", Value(12.345)}, {"NLevel", Value(2.0)}});
   link_row(5, 0, 0, 200, 200, {{"PlotPoint", Value(13.0)}, {"NLevel", Value(2.0)}});
-  db::ReadingRecord r;
+  db::ReadingValues r;
   r.PlotPoint = 12.345;
   r.NLevel = 2;
   current(r);
@@ -374,7 +374,7 @@ TEST_F(SiteMapLinksTest, DownholeLineWithApostropheSelectsItsOwnRows) {
   link_row(1, 0, 10, 100, 110, {{"TxLine", Value("DH O'Neil")}, {"RxLine", Value("DH 2")}});
   link_row(1, 0, 10, 200, 210, {{"TxLine", Value("DH O")}, {"RxLine", Value("DH 2")}});
   link_row(1, 50, 60, 300, 310, {{"TxLine", Value("DH O'Neil")}, {"RxLine", Value("DH 2")}});
-  db::ReadingRecord r;
+  db::ReadingValues r;
   r.DownholeDataType = 1;
   r.C1X = 0, r.C2X = 10, r.P1X = 100, r.P1Y = 10, r.P2X = 110, r.P2Y = 10;
   current(r);

@@ -37,7 +37,7 @@ class DecayCommandsTest : public ReadingEditTest {
       int32_t written = 0;
       for (int32_t index : readings) {
         if (!decay_edit_pending(index)) continue;
-        db::ReadingRecord& r = v().display_readings[static_cast<size_t>(index)];
+        db::ReadingValues& r = v().display_readings[static_cast<size_t>(index)];
         rows.FindFirst("ReadingID = ?", {Value(r.ReadingID)});
         if (!rows.NoMatch()) {
           rows.Edit();
@@ -108,7 +108,7 @@ TEST_F(DecayCommandsTest, EditedDecayChargeability) {
       {{4, -9999, 1}, 15, 45, 25.0f / 10.0f, 100.0f / 40.0f},
   };
   for (const Case& k : cases) {
-    db::ReadingRecord r = repeat(100);
+    db::ReadingValues r = repeat(100);
     r.NumSamples = 3;
     r.ReadingData.resize(3);
     for (int32_t i = 1; i <= 3; ++i) {

@@ -51,7 +51,7 @@ inline void add_cell_order(DisplayDigest& d, const view::CellOrder& order, int32
 inline void add_display(DisplayDigest& d, const view::ViewState& st) {
   d.add(st.display_reading_count);
   for (int32_t r = 1; r <= st.display_reading_count; ++r) {
-    const db::ReadingRecord& rec = st.display_readings[static_cast<size_t>(r)];
+    const db::ReadingValues& rec = st.display_readings[static_cast<size_t>(r)];
     for (double value : {rec.PlotPoint, rec.PseudoDepth, rec.ApparentResistivity, rec.Mx,
                          rec.GeometricFactor, rec.ReadingDateTime})
       d.add(value);

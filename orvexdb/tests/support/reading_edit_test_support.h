@@ -84,7 +84,7 @@ class ReadingEditTest : public RepeatEditorTest {
     prompt_->clear();
   }
   // The display reading of repeat position i.
-  db::ReadingRecord& rep(int32_t i) {
+  db::ReadingValues& rep(int32_t i) {
     return v().display_readings.at(
         static_cast<size_t>(v().repeat_list.at(static_cast<size_t>(i))[1]));
   }

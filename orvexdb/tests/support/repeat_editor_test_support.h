@@ -178,7 +178,7 @@ class RepeatEditorTest : public NodeDisplayTest {
   }
 
   // One cell (plot point 250, level 3, line 100N) holding the readings.
-  void cell(const std::vector<db::ReadingRecord>& readings, int32_t survey_type = 1,
+  void cell(const std::vector<db::ReadingValues>& readings, int32_t survey_type = 1,
             int32_t data_type = 1) {
     const int32_t n = static_cast<int32_t>(readings.size());
     v().loaded_survey_type = v().display_survey_type = survey_type;
@@ -186,7 +186,7 @@ class RepeatEditorTest : public NodeDisplayTest {
     v().display_plot_points = {0, 250};
     v().display_levels = {0, 3};
     v().plot_point_count = v().level_count = 1;
-    v().display_readings = {db::ReadingRecord{}};
+    v().display_readings = {db::ReadingValues{}};
     v().display_readings.insert(v().display_readings.end(), readings.begin(), readings.end());
     v().display_reading_count = n;
     v().cell_reading_range.resize(1, 1, 2, 0);
@@ -197,8 +197,8 @@ class RepeatEditorTest : public NodeDisplayTest {
     v().selected_tx_lines = {" 50E", ""};
     v().decay_graph_valid = false;
   }
-  static db::ReadingRecord repeat(double res, double mx = 10, int32_t id = 1) {
-    db::ReadingRecord r;
+  static db::ReadingValues repeat(double res, double mx = 10, int32_t id = 1) {
+    db::ReadingValues r;
     r.UseReading = r.UseRes = r.UseIP = -1;
     r.ReadingID = id;
     r.SurveyType = 1;
@@ -207,9 +207,9 @@ class RepeatEditorTest : public NodeDisplayTest {
     return r;
   }
   // A frequency-domain repeat: frequencies f, phases (mrad) and magnitudes.
-  static db::ReadingRecord frequencies(const std::vector<float>& f, const std::vector<float>& phase,
+  static db::ReadingValues frequencies(const std::vector<float>& f, const std::vector<float>& phase,
                                        const std::vector<float>& magnitude, int32_t set = 1) {
-    db::ReadingRecord r = repeat(100);
+    db::ReadingValues r = repeat(100);
     r.DataType = 2;
     r.TimeWindows = set;
     r.NumSamples = static_cast<int32_t>(f.size());
@@ -224,8 +224,8 @@ class RepeatEditorTest : public NodeDisplayTest {
     return r;
   }
   // A time-domain decay on window set `set`: windows at 100, 200, ... ms, 100 wide.
-  static db::ReadingRecord decay(const std::vector<float>& values, int32_t set = 1) {
-    db::ReadingRecord r = repeat(100);
+  static db::ReadingValues decay(const std::vector<float>& values, int32_t set = 1) {
+    db::ReadingValues r = repeat(100);
     r.TimeWindows = set;
     r.NumSamples = static_cast<int32_t>(values.size());
     r.ReadingData.resize(r.NumSamples);

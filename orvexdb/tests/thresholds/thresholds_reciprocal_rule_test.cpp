@@ -43,7 +43,7 @@ class ReciprocalRuleTest : public ThresholdTest {
     const auto points = static_cast<int32_t>(cells.size());
     s.plot_point_count = points;
     s.level_count = 1;
-    s.display_readings = {db::ReadingRecord{}};
+    s.display_readings = {db::ReadingValues{}};
     s.cell_reading_range.resize(1, points, 2, -1);
     s.cell_values.resize(1, points, 36, 0.0f);
     s.csem_cell_count.assign(static_cast<size_t>(2 * (points + 1)), 0);
@@ -60,7 +60,7 @@ class ReciprocalRuleTest : public ThresholdTest {
                                         {"UseIP", Value(r.use_ip)},
                                         {"DataMask", Value(r.mask)}});
         ids.push_back(id);
-        db::ReadingRecord d;
+        db::ReadingValues d;
         d.ReadingID = id;
         d.UseReading = -1;
         d.UseRes = r.use_res ? -1 : 0;
@@ -83,7 +83,7 @@ class ReciprocalRuleTest : public ThresholdTest {
     apply_reciprocal_thresholds(index, tree, line_a, flag, thresh, test_only, n);
     return n;
   }
-  const db::ReadingRecord& shown(size_t k) { return view::view_state().display_readings[k + 1]; }
+  const db::ReadingValues& shown(size_t k) { return view::view_state().display_readings[k + 1]; }
   std::vector<int32_t> ids;
 };
 
