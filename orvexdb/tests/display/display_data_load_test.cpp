@@ -12,6 +12,7 @@
 #include "util/runtime/event_pump.h"
 #include "util/runtime/program_preferences.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <string>
@@ -222,6 +223,9 @@ TEST_F(DataLoadTest, ReadInPartsEachReadingStandsWhereOnePassPutsIt) {
   using Loaded = std::tuple<int32_t, double, double, double, double, std::string,
                             kestrine::dao::Bytes, std::string, std::array<int32_t, 3>>;
   const auto loaded = [&] {
+    // The decays stay in the working copy until a cell is shown: read every one, so each
+    // reading is compared with the decay its own row holds.
+    read_cell_decays(1, v().display_reading_count);
     std::vector<Loaded> rows;
     for (int32_t i = 1; i <= v().display_reading_count; ++i) {
       const db::ReadingValues& r = reading_of(i);
@@ -257,6 +261,10 @@ TEST_F(DataLoadTest, ReadInPartsEachReadingStandsWhereOnePassPutsIt) {
     ASSERT_EQ(n.load_parts, 1);
     const std::vector<Loaded> one_pass = loaded();
     ASSERT_EQ(one_pass.size(), 12u) << "the reading on line 300N is not selected";
+    EXPECT_EQ(std::count_if(one_pass.begin(), one_pass.end(),
+                            [&](const Loaded& l) { return std::get<6>(l) == blob; }),
+              5)
+        << "each of the five readings with samples holds its decay";
     const std::vector<float> windows = v().current_window_centres;
     for (const int32_t per_part : {5, 2, 1}) {
       SCOPED_TRACE(per_part);
