@@ -142,8 +142,8 @@ void show_node(int32_t node_index, bool caller_refreshes, int32_t& status,
     s.display_coordinates = c.Combo_coordinates.index();
   }
   if (tree)
-    processing::initialise_site_map_data(*tree, std::max(0, c.Combo_coordinates.index()), 0,
-                                         geometry::geometry_state().survey_transform);
+    processing::initialise_site_map_data_when_shown(*tree, std::max(0, c.Combo_coordinates.index()),
+                                                    0, geometry::geometry_state().survey_transform);
 }
 
 }  // namespace

@@ -125,6 +125,7 @@ void write_electrode_list(output::OutputFile& file, LocationFilter& filter, bool
 }
 
 void write_electrode_file(output::OutputFile& file, LocationFilter& filter) {
+  processing::build_waiting_site_map_data();
   const processing::SiteMapData& d = processing::processing_state().site_map.data;
   const bool map = d.coordinate_mode == 1;
   file.write_line(location_header_line("Electrode locations for : ") +

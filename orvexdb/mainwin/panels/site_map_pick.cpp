@@ -139,6 +139,7 @@ void site_map_mouse_down(int16_t, int16_t, float x, float y, const display::Deca
   display::DisplayState& s = display::display_state();
   view::ViewState& v = view::view_state();
   if (s.node_display_busy) return;
+  processing::build_waiting_site_map_data();
   if (processing::processing_state().site_map.data.plot_point_count <= 0) return;
   double X = 0, Y = 0;
   if (!site_map_coordinates(x, y, X, Y)) return;

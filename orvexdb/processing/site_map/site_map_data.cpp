@@ -167,30 +167,83 @@ void settle_axis(double& lo, double& hi) {
 
 }  // namespace
 
-void initialise_site_map_data(const NodeTree& tree, int32_t coordinate_mode,
-                              int16_t apply_transform, const geometry::PointTransform& transform) {
-  SiteMap& map = processing_state().site_map;
-  SiteMapData& data = map.data;
-  if (data.is_valid != 0 && coordinate_mode == data.coordinate_mode && data.plot_point_count != 0 &&
-      data.c_electrode_count != 0 && data.p_electrode_count != 0)
-    return;
+namespace {
+
+bool built_for(const SiteMapData& data, int32_t coordinate_mode) {
+  return data.is_valid != 0 && coordinate_mode == data.coordinate_mode &&
+         data.plot_point_count != 0 && data.c_electrode_count != 0 && data.p_electrode_count != 0;
+}
+
+bool any_node_checked(const NodeTree& tree) {
+  int32_t listed = 0, left_out = 0;
+  std::string nodes;
+  get_checked_node_list(tree, listed, left_out, nodes);
+  return listed > 0;
+}
+
+void build_lists(SiteMap& map, int32_t coordinate_mode) {
+  map.data.waiting = false;
+  build_plot_points(coordinate_mode, map.data);
+  if (map.initialise_locations)
+    map.initialise_locations(static_cast<int16_t>(coordinate_mode), map.data);
+}
+
+// What a new build leaves for the map and the decay graph to draw again.
+void mark_built(SiteMap& map, int32_t coordinate_mode) {
+  map.data.coordinate_mode = coordinate_mode;
+  map.site_map_drawn = 0;
+  view::view_state().decay_graph_valid = false;
+  view::view_state().decay_graph_skip_details = false;
+}
+
+// One build of the lists, traced, and valid once it ends; a failure is shown and keeps the
+// earlier flags.
+template <typename Build>
+void traced_build(const Build& build) {
   TimedTrace trace("initialise_site_map_data", 1);
   try {
-    build_plot_points(coordinate_mode, data);
-    if (map.initialise_locations) {
-      map.initialise_locations(static_cast<int16_t>(coordinate_mode), data);
-    }
-    reset_sitemap_data(tree, apply_transform, transform);
-    data.coordinate_mode = coordinate_mode;
-    data.is_valid = -1;
-    map.site_map_drawn = 0;
-    view::view_state().decay_graph_valid = false;
-    view::view_state().decay_graph_skip_details = false;
+    build();
+    processing_state().site_map.data.is_valid = -1;
   } catch (const std::exception& e) {
     kestrine::errors::show_error("An error occurred while displaying the site map: ", e);
     return;
   }
   trace.finish();
+}
+
+}  // namespace
+
+void initialise_site_map_data(const NodeTree& tree, int32_t coordinate_mode,
+                              int16_t apply_transform, const geometry::PointTransform& transform) {
+  SiteMap& map = processing_state().site_map;
+  if (built_for(map.data, coordinate_mode)) return;
+  traced_build([&] {
+    build_lists(map, coordinate_mode);
+    reset_sitemap_data(tree, apply_transform, transform);
+    mark_built(map, coordinate_mode);
+  });
+}
+
+void initialise_site_map_data_when_shown(const NodeTree& tree, int32_t coordinate_mode,
+                                         int16_t apply_transform,
+                                         const geometry::PointTransform& transform) {
+  SiteMap& map = processing_state().site_map;
+  if (built_for(map.data, coordinate_mode)) return;
+  if (any_node_checked(tree)) {
+    initialise_site_map_data(tree, coordinate_mode, apply_transform, transform);
+    return;
+  }
+  // Another survey's or mode's lists must not stand in for these.
+  map.data = SiteMapData{};
+  map.data.waiting = true;
+  reset_sitemap_data(tree, apply_transform, transform);
+  mark_built(map, coordinate_mode);
+}
+
+void build_waiting_site_map_data() {
+  SiteMap& map = processing_state().site_map;
+  if (!map.data.waiting) return;
+  traced_build([&] { build_lists(map, map.data.coordinate_mode); });
 }
 
 void reset_sitemap_data(const NodeTree& tree, int16_t apply_transform,
@@ -203,6 +256,8 @@ void reset_sitemap_data(const NodeTree& tree, int16_t apply_transform,
     int32_t listed = 0, left_out = 0;
     std::string nodes;
     get_checked_node_list(tree, listed, left_out, nodes);
+    // A checked node shows its points and electrodes: lists a show left waiting are built.
+    if (listed > 0) build_waiting_site_map_data();
     v.x_min = v.y_min = 1e32;
     v.x_max = v.y_max = -1e32;
     for (int32_t i = 1; i <= data.plot_point_count; ++i) {

@@ -20,7 +20,10 @@ namespace orvex::processing {
 using ElectrodeTable = std::vector<std::array<double, 4>>;
 
 struct SiteMapData {
-  int16_t is_valid = 0;         // -1 after a complete build
+  int16_t is_valid = 0;  // -1 after a complete build
+  // The lists wait to be built for coordinate_mode: the node shown had none of the tree's
+  // nodes checked, so the map showed none of them (build_waiting_site_map_data).
+  bool waiting = false;
   int32_t coordinate_mode = 0;  // 1 map coordinates, otherwise the local grid
   int32_t plot_point_count = 0;
   std::vector<int32_t> plot_point_owner{0};
@@ -92,6 +95,17 @@ bool distinct_plot_point_rows(const std::string& x, const std::string& y,
 // mode and none of them is empty. A failure is shown and keeps the earlier flags.
 void initialise_site_map_data(const NodeTree& tree, int32_t coordinate_mode,
                               int16_t apply_transform, const geometry::PointTransform& transform);
+
+// As initialise_site_map_data, for a node shown: where no node of the tree is checked the
+// map shows none of the lists, so they wait, empty, until a use needs them (a node checked,
+// elevations drawn, a pick or an export of the electrodes); the view is fitted as to none.
+void initialise_site_map_data_when_shown(const NodeTree& tree, int32_t coordinate_mode,
+                                         int16_t apply_transform,
+                                         const geometry::PointTransform& transform);
+
+// Builds the lists a show left waiting, for the mode it asked for; nothing when none wait.
+// A failure is shown, and the lists stay as far as they were built.
+void build_waiting_site_map_data();
 
 // Fits the view to the plot points and potential electrodes of the checked nodes: a
 // square extent about their middle (-1..1 when there is none, 100 across for a single

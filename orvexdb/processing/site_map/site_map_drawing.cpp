@@ -191,6 +191,17 @@ void display_site_map(int32_t coordinate_mode, const NodeTree& tree, PlanCanvas&
                       const geometry::PointTransform& transform) {
   SiteMap& map = processing_state().site_map;
   if (map.site_map_drawn != 0) return;
+  // Lists a show left waiting are built once the map shows them: a node checked since
+  // (the view fitted to it as well), or the electrodes' elevations.
+  if (map.data.waiting) {
+    int32_t listed = 0, left_out = 0;
+    std::string nodes;
+    get_checked_node_list(tree, listed, left_out, nodes);
+    if (listed > 0)
+      reset_sitemap_data(tree, apply_transform, transform);
+    else if (options.show_elevation == 1 && options.display_value != 1)
+      build_waiting_site_map_data();
+  }
   picture.clear();
   if (map.view.y_extent == 0 || !db::survey_database().open) return;
   TimedTrace trace("display_site_map", 0);

@@ -38,6 +38,18 @@ class SiteMapDataTest : public testing::SiteMapTest {
   void build(const FakeTree& t, int32_t mode = 0) {
     initialise_site_map_data(t, mode, 0, geometry::PointTransform{});
   }
+  // The location lookup gives each letter one electrode of line 12 at (x, y) and counts
+  // its calls.
+  void electrodes_at(double x, double y, int& calls) {
+    processing_state().site_map.initialise_locations = each_letter(
+        [this, x, y, &calls](int16_t, const std::string&, int32_t& count, ElectrodeTable& entries,
+                             int32_t& positions, std::vector<int32_t>& index) {
+          ++calls;
+          entries = {{0, 0, 0, 0}, {double(line12_), x, y, 0}};
+          count = positions = 1;
+          index = {0, 1};
+        });
+  }
   int32_t line12_ = 0, line13_ = 0;
 };
 
@@ -220,21 +232,74 @@ TEST_F(SiteMapDataTest, ReceiversWidenTheExtentAndCurrentElectrodesDoNot) {
 
 TEST_F(SiteMapDataTest, ValidListsAreReusedForTheSameMode) {
   point(line12_, 100, 100);
-  SiteMap& map = processing_state().site_map;
   int calls = 0;
-  map.initialise_locations =
-      each_letter([&](int16_t, const std::string&, int32_t& count, ElectrodeTable& entries,
-                      int32_t& positions, std::vector<int32_t>& index) {
-        ++calls;
-        entries = {{0, 0, 0, 0}, {double(line12_), 1, 1, 0}};
-        count = positions = 1;
-        index = {0, 1};
-      });
+  electrodes_at(1, 1, calls);
   build(tree());
   build(tree());
   EXPECT_EQ(calls, 2);  // C and P once
   build(tree(), 1);
   EXPECT_EQ(calls, 4);
+}
+
+TEST_F(SiteMapDataTest, AShowWithNoNodeCheckedLeavesTheListsUntilAUseNeedsThem) {
+  point(line12_, 200, 300, {{"MapPlotPointX", Value(8000.0)}, {"MapPlotPointY", Value(300.0)}});
+  point(line13_, 500, 300, {{"MapPlotPointX", Value(9000.0)}, {"MapPlotPointY", Value(300.0)}});
+  SiteMap& map = processing_state().site_map;
+  int calls = 0;
+  electrodes_at(200, 300, calls);
+  const FakeTree none({{1, 0, false}, {line12_, 1, false}, {line13_, 1, false}});
+  const auto show = [&](const FakeTree& t, int32_t mode) {
+    initialise_site_map_data_when_shown(t, mode, 0, geometry::PointTransform{});
+  };
+  // Built at once, the lists of the checked nodes.
+  build(tree());
+  const SiteMapData built = data();
+  const SiteMapView fitted = view();
+  ASSERT_EQ(built.plot_point_count, 2);
+  EXPECT_EQ(calls, 2);
+
+  // No node checked: nothing is read, another mode's lists go, the view is fitted to none.
+  show(none, 1);
+  EXPECT_EQ(calls, 2);
+  EXPECT_TRUE(data().waiting);
+  EXPECT_EQ(data().plot_point_count, 0);
+  EXPECT_EQ(data().coordinate_mode, 1);
+  EXPECT_DOUBLE_EQ(view().x_min, -1);
+  EXPECT_DOUBLE_EQ(view().x_max, 1);
+  EXPECT_EQ(map.site_map_drawn, 0);
+  // A use that needs them builds the waiting lists for the mode the show asked for, once.
+  build_waiting_site_map_data();
+  EXPECT_EQ(calls, 4);
+  EXPECT_FALSE(data().waiting);
+  ASSERT_EQ(data().plot_point_count, 2);
+  EXPECT_EQ(data().plot_points[2][1], 9000.0);
+  build_waiting_site_map_data();
+  EXPECT_EQ(calls, 4);
+
+  // A node checked after such a show: the lists and the view are those of a build at once.
+  show(none, 0);
+  reset_sitemap_data(tree(), 0, geometry::PointTransform{});
+  EXPECT_EQ(calls, 6);
+  EXPECT_FALSE(data().waiting);
+  ASSERT_EQ(data().plot_point_count, built.plot_point_count);
+  for (int32_t i = 1; i <= built.plot_point_count; ++i) {
+    EXPECT_EQ(data().plot_points[static_cast<size_t>(i)],
+              built.plot_points[static_cast<size_t>(i)]);
+    EXPECT_EQ(data().plot_point_owner[static_cast<size_t>(i)],
+              built.plot_point_owner[static_cast<size_t>(i)]);
+  }
+  EXPECT_EQ(data().p_electrode_count, built.p_electrode_count);
+  for (double SiteMapView::*edge :
+       {&SiteMapView::x_min, &SiteMapView::x_max, &SiteMapView::y_min, &SiteMapView::y_max})
+    EXPECT_DOUBLE_EQ(view().*edge, fitted.*edge);
+
+  // A node checked at the show itself builds them there.
+  show(none, 1);
+  show(tree(false, true), 0);
+  EXPECT_EQ(calls, 8);
+  EXPECT_FALSE(data().waiting);
+  EXPECT_EQ(data().plot_point_count, 2);
+  EXPECT_DOUBLE_EQ(view().x_centre, 500);
 }
 
 TEST_F(SiteMapDataTest, RejectedStatementIsShownAndKeepsTheFlags) {
