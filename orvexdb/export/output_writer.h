@@ -6,6 +6,7 @@
 #pragma once
 
 #include "export/output_format_code.h"
+#include "export/output_options.h"
 #include "export/output_writer_hooks.h"
 
 #include <cstdint>
@@ -74,9 +75,10 @@ struct OutputLinePair {
   double TxLineNumber = 0;
 };
 
-// What one press of "Output Data" hands the writer besides the program-wide options.
+// What one press of "Output Data" hands the writer: the one way every writer learns the
+// folder and the options.
 struct OutputRequest {
-  std::filesystem::path output_folder;  // where the files go: the one way every writer learns it
+  std::filesystem::path output_folder;  // where the files go
   std::string line_entry;               // the line list's entry: "All Lines" or " Rx: ... Tx: ..."
   bool use_old_routines = false;        // "Use old Brask/UBC 3D output routines"
   std::optional<OutputLinePair> line_pair = std::nullopt;  // the pair behind a one-line entry
@@ -85,6 +87,9 @@ struct OutputRequest {
   const OutputWindow* window = nullptr;
   // The helpers the writer calls; a test passes its doubles here.
   OutputHelpers helpers = {};
+  // The press's options, copied from the window once its checks had filled them: the
+  // window's handlers may change the window's own while the run yields to events.
+  OutputOptions options = {};
 };
 
 // How a writer's run ended.

@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Res2dBatchEntry entry;
   entry.path = (folder / "Line_100N" / "Line_100N.dat").string();
   try {
-    write_res2d_batch_files(folder, {entry}, output_options().res2d_parameter_file);
+    write_res2d_batch_files(folder, {entry}, window.edited_options().res2d_parameter_file);
   } catch (const std::exception&) {
     // A batch file that cannot be written is the export's failure to report.
   }

@@ -572,7 +572,7 @@ TEST_F(OutputWindowFormTest, TheNullChiBoxAndTheRes2dinvParameterFile) {
   w.findChild<QPushButton*>("Command_res2d_parameter_file")->click();
   QLineEdit* parameter_file = w.findChild<QLineEdit*>("Text_res2d_parameter_file");
   EXPECT_EQ(parameter_file->text().toStdString(), "std.ivp");
-  EXPECT_EQ(output::output_options().res2d_parameter_file, path("std.ivp"));
+  EXPECT_EQ(form->window().edited_options().res2d_parameter_file, path("std.ivp"));
   // A double click on the box asks again; Cancel keeps the choice.
   QTest::mouseDClick(parameter_file, Qt::LeftButton);
   kestrine::desktop::install_file_dialogs(previous);

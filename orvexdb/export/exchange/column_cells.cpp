@@ -1,7 +1,6 @@
 #include "export/exchange/column_cells.h"
 
 #include "export/output_numbers.h"
-#include "export/output_window_state.h"
 
 #include "base/text.h"
 #include "processing/processing_state.h"
@@ -39,8 +38,7 @@ std::string text_cell(std::string_view text, int32_t width) {
   return " " + util::pad_left(text, width - 1);
 }
 
-DecayCellRules decay_cell_rules() {
-  const OutputOptions& o = output_options();
+DecayCellRules decay_cell_rules(const OutputOptions& o) {
   return {o.positive_mx_only != 0, o.output_flag_values != 0, o.output_secondary != 0};
 }
 
@@ -90,9 +88,9 @@ std::string decay_window_cell(float mx, float vp, int32_t column, const WindowTa
 }
 
 void encode_decay_data(float mx, float vp, int32_t column, const WindowTable& window_table,
-                       const std::string& null_text, std::string& cells) {
+                       const std::string& null_text, const DecayCellRules& rules,
+                       std::string& cells) {
   cells.clear();
-  const DecayCellRules rules = decay_cell_rules();
   const int32_t n = std::min(processing::current_window_set().NumWindows, window_table.rows());
   for (int32_t i = 1; i <= n; ++i)
     cells += decay_window_cell(mx, vp, column, window_table, i, null_text, rules);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "export/exchange/line_entry.h"
+#include "export/output_options.h"
 
 #include <cstdint>
 #include <optional>
@@ -34,13 +35,13 @@ std::string value_cell(std::optional<double> value, std::string_view pattern, in
 // cut when longer.
 std::string text_cell(std::string_view text, int32_t width = 11);
 
-// The switches of output_options() that the window cells read.
+// The switches of the options that the window cells read.
 struct DecayCellRules {
   bool positive_mx_only = false;
   bool flag_values = false;
   bool secondary = false;  // "Output Secondary Voltages": the window values times Vp
 };
-DecayCellRules decay_cell_rules();
+DecayCellRules decay_cell_rules(const OutputOptions& o);
 
 // Whether a reading's windows are written at all: Mx above -9999, and above 0 when only
 // positive Mx are output (unless flag values are).
@@ -70,7 +71,8 @@ std::string decay_window_cell(float mx, float vp, int32_t column, const WindowTa
 
 // The window cells of a reading, one per output window of the current window set.
 void encode_decay_data(float mx, float vp, int32_t column, const WindowTable& window_table,
-                       const std::string& null_text, std::string& cells);
+                       const std::string& null_text, const DecayCellRules& rules,
+                       std::string& cells);
 
 // Column 1 of the window table integrated over the current window set's Mx interval
 // (each window weighted by the part of it after the end of the previous step), -9999

@@ -561,8 +561,8 @@ std::string data_line(const ExchangeColumnList& columns, const LineEntry& readin
 }
 
 ColumnVariant column_variant(std::string_view Rxch, bool hasCRx, bool doFlagValues,
-                             std::string_view null_text, const OutputElevationList& elevations) {
-  const OutputOptions& o = output_options();
+                             std::string_view null_text, const OutputElevationList& elevations,
+                             const OutputOptions& o) {
   const util::ProgramPreferences& p = util::program_preferences();
   ColumnVariant v;
   v.format_code = o.format_code;
@@ -588,8 +588,9 @@ ColumnVariant column_variant(std::string_view Rxch, bool hasCRx, bool doFlagValu
 
 ColumnVariant column_variant(const ExchangeLine& line) {
   ColumnVariant v = column_variant(
-      line.Rxch, line.run->hasCRx != 0, output_options().output_flag_values != 0,
-      line.run->null_text, line.elevations != nullptr ? *line.elevations : OutputElevationList{});
+      line.Rxch, line.run->hasCRx != 0, line.run->options.output_flag_values != 0,
+      line.run->null_text, line.elevations != nullptr ? *line.elevations : OutputElevationList{},
+      line.run->options);
   v.format_code = code_number(line.run->code);
   v.survey_type = line.run->survey_type;
   v.data_type = line.run->data_type;
@@ -599,16 +600,18 @@ ColumnVariant column_variant(const ExchangeLine& line) {
 }
 
 void setup_geosoft_name_line(const std::string& Rxch, int16_t hasCRx, int16_t doFlagValues,
-                             const OutputElevationList& elevations, std::string& chline) {
+                             const OutputElevationList& elevations, const OutputOptions& o,
+                             std::string& chline) {
   chline = name_line(exchange_columns(
-      column_variant(Rxch, hasCRx != 0, doFlagValues != 0, kStarNullText, elevations)));
+      column_variant(Rxch, hasCRx != 0, doFlagValues != 0, kStarNullText, elevations, o)));
 }
 
 void format_electrode_columns(const LineEntry& reading, const std::string& null_text,
-                              const OutputElevationList& elevations, std::string& columns) {
+                              const OutputElevationList& elevations, const OutputOptions& o,
+                              std::string& columns) {
   // The block's cells do not depend on the receiver label; only its headings do.
   const ColumnVariant v =
-      column_variant("", false, output_options().output_flag_values != 0, null_text, elevations);
+      column_variant("", false, o.output_flag_values != 0, null_text, elevations, o);
   columns = electrode_block(exchange_columns(v), reading);
 }
 

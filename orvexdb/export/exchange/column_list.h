@@ -70,14 +70,17 @@ std::string data_line(const ExchangeColumnList& columns, const LineEntry& readin
 // preferences and the line's output elevation list; `hasCRx` and `doFlagValues` as
 // the name line's arguments.
 ColumnVariant column_variant(std::string_view Rxch, bool hasCRx, bool doFlagValues,
-                             std::string_view null_text, const OutputElevationList& elevations);
+                             std::string_view null_text, const OutputElevationList& elevations,
+                             const OutputOptions& o);
 ColumnVariant column_variant(const ExchangeLine& line);
 
 // The name line of the current line.
 void setup_geosoft_name_line(const std::string& Rxch, int16_t hasCRx, int16_t doFlagValues,
-                             const OutputElevationList& elevations, std::string& chline);
+                             const OutputElevationList& elevations, const OutputOptions& o,
+                             std::string& chline);
 // The electrode block of one reading of the current line.
 void format_electrode_columns(const LineEntry& reading, const std::string& null_text,
-                              const OutputElevationList& elevations, std::string& columns);
+                              const OutputElevationList& elevations, const OutputOptions& o,
+                              std::string& columns);
 
 }  // namespace orvex::output

@@ -4,7 +4,7 @@
 #include "export/exchange/column_list.h"
 #include "export/exchange/column_text_headers.h"
 #include "export/exchange/line_data_matrix.h"
-#include "export/output_window_state.h"
+#include "export/output_options.h"
 
 #include "db/readings/survey_types.h"
 #include "processing/processing_state.h"
@@ -33,7 +33,7 @@ LineHeaderValues line_header_values(const ExchangeLine& line) {
   header.Rxch = line.Rxch;
   header.Txch = line.Txch;
   header.line_dipole = line.line_dipole;
-  header.inversion = output_options().output_inversion_results != 0;
+  header.inversion = line.run->options.output_inversion_results != 0;
   return header;
 }
 
@@ -64,7 +64,7 @@ void write_column_text_header(const ExchangeLine& line, const ExchangeColumnList
 }
 
 void write_column_text_line(ExchangeLine& line) {
-  const OutputOptions& o = output_options();
+  const OutputOptions& o = line.run->options;
   const ExchangeChannels& ch = line.channels;
   const ExchangeColumnList columns = exchange_columns(column_variant(line));
   write_column_text_header(line, columns);

@@ -2,7 +2,6 @@
 
 #include "export/exchange/exchange_formats.h"
 #include "export/exchange/line_data_matrix.h"
-#include "export/output_window_state.h"
 
 #include "base/byte_order.h"
 #include "db/readings/survey_types.h"
@@ -166,7 +165,7 @@ void write_elrec_line(ExchangeLine& line) {
   const ElrecChannels channels{line.channels.line, line.channels.all_lines};
   const processing::TimeWindowSet& windows = processing::current_window_set();
   ElrecRecordValues values;
-  values.map = output_options().coordinate_mode == 1;
+  values.map = line.run->options.coordinate_mode == 1;
   const LineDataMatrix& m = line.data();
   for (int32_t p = 1; p <= m.line_entry_count; ++p) {
     const LineEntry& e = entry_at_position(m, p);

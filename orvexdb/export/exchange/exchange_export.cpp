@@ -101,7 +101,7 @@ class ExchangeRun {
         request_(request),
         table_(table),
         format_(format),
-        o_(output_options()),
+        o_(request.options),
         choices_(exchange_choices(request)),
         db_(db::survey_database().database) {}
 
@@ -240,6 +240,7 @@ class ExchangeRun {
     run_.data_sense_text = choices_.data_sense_text;
     run_.array_type_text = choices_.array_type_text;
     run_.output_folder = request_.output_folder;
+    run_.options = o_;
     if (tem()) {
       ensure_tem_line_index(db_);
     } else if (run_.all_lines && !rip() && !csem()) {
@@ -248,6 +249,7 @@ class ExchangeRun {
     }
 
     const SelectionChoices& s = choices_.selection;
+    ctx_.options = o_;
     ctx_.survey_type = run_.survey_type;
     ctx_.data_type = run_.data_type;
     ctx_.ignore_fixed_electrodes = s.ignore_fixed_electrodes;
@@ -448,7 +450,7 @@ class ExchangeRun {
     stage_ = 5;
     query_.current_tx_line = current_tx_line_;
     query_.current_rx_line = current_rx_line_;
-    const LineQuery query = build_SQL_string(query_, chnode_);
+    const LineQuery query = build_SQL_string(query_, o_, chnode_);
     log("Selection string " + query.text);
     stage_ = 6;
     Recordset selection = open_line_query(db_, query);
@@ -486,7 +488,7 @@ class ExchangeRun {
     if (run_.data_type == db::DataType::FrequencyDomain && !rip()) {
       Recordset window_sets = db::open_kept(db_, "SELECT * FROM [Output Time Windows]");
       line.window_sets =
-          prepare_line_window_sets(selection, window_sets, run_.data_type, survey_type());
+          prepare_line_window_sets(selection, window_sets, run_.data_type, survey_type(), o_);
     }
     stage_ = 81;
     const int32_t n = processing::current_window_set().NumWindows;
@@ -512,7 +514,7 @@ class ExchangeRun {
       finish.data_type = run_.data_type;
       finish.indDataType = line.indDataType;
       finish.resistivity_only = choices_.selection.resistivity_only;
-      if (!finish_line_records(matrix_, finish)) {
+      if (!finish_line_records(matrix_, finish, o_)) {
         // A line with data but nothing worth writing: its older file of its own is not
         // this run's output. (Into the all-lines file, no file of its name is written.)
         if (!rip() && line.own_files) stale_files_.push_back(line.data_file);
@@ -692,7 +694,7 @@ class ExchangeRun {
 
 OutputStatus run_exchange_export(const OutputRequest& request, const ExchangeWriterTable& table,
                                  std::string* progress_log) {
-  const auto code = static_cast<OutputFormatCode>(output_options().format_code);
+  const auto code = static_cast<OutputFormatCode>(request.options.format_code);
   const ExchangeFormat* format = find_exchange_format(table, code);
   if (format == nullptr)
     throw OutputError("the exchange export has no format of code " +

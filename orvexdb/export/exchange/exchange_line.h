@@ -6,6 +6,7 @@
 #include "export/exchange/line_record_finishing.h"
 #include "export/output_file.h"
 #include "export/output_format_code.h"
+#include "export/output_options.h"
 #include "export/selection/output_selection_state.h"
 
 #include <cstdint>
@@ -50,6 +51,7 @@ inline void write_bytes_to(std::initializer_list<OutputFile*> files, std::string
 
 // The values of one run, the same for all its lines.
 struct ExchangeRunValues {
+  OutputOptions options;  // the press's, from its request
   OutputFormatCode code = OutputFormatCode::GeosoftAmira;
   int32_t survey_type = 0;  // current_survey_type; 0 or less for all IP data
   int32_t data_type = 1;    // current_data_type

@@ -2,7 +2,7 @@
 
 #include "base/angles.h"
 #include "export/export_chargeability.h"
-#include "export/output_window_state.h"
+#include "export/output_options.h"
 #include "export/reading_columns.h"
 #include "export/selection/output_geometry_helpers.h"
 #include "export/selection/output_selection_state.h"
@@ -68,7 +68,7 @@ class LineWalk {
         cols_(rs),
         ctx_(ctx),
         m_(matrix_of(ctx)),
-        o_(output_options()),
+        o_(ctx.options),
         rxch_(Rxch),
         num_win_(numWin),
         ind_data_type_(indDataType),
@@ -105,7 +105,7 @@ class LineWalk {
 
   void read_row() {
     int16_t use_data = 0, use_res = 0, use_ip = 0;
-    set_use_flags(cols_, use_data, use_res, use_ip, tree_);
+    set_use_flags(cols_, o_, use_data, use_res, use_ip, tree_);
     if (!((use_data && (use_res || use_ip)) || o_.output_flag_values)) return;
     if (!passes_value_tests(use_ip)) return;
     read_positions();

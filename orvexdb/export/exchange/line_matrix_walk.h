@@ -4,6 +4,7 @@
 #pragma once
 
 #include "export/exchange/line_data_matrix.h"
+#include "export/output_options.h"
 #include "export/selection/output_selection_state.h"
 
 #include "dao/dao.h"
@@ -16,9 +17,9 @@
 
 namespace orvex::output {
 
-// What the walk reads besides output_options(), the current window set and the
-// program preferences.
+// What the walk reads besides the current window set and the program preferences.
 struct LineMatrixContext {
+  OutputOptions options;    // the run's
   int32_t survey_type = 0;  // current_survey_type (a SurveyType code)
   int32_t data_type = 1;    // current_data_type (a DataType code)
   int16_t ignore_fixed_electrodes = 0;

@@ -1,7 +1,7 @@
 #include "export/exchange/line_query.h"
 
 #include "export/output_numbers.h"
-#include "export/output_window_state.h"
+#include "export/output_options.h"
 #include "export/selection/selection_condition.h"
 
 #include "base/plain_numbers.h"
@@ -62,8 +62,8 @@ void ensure_line_index(kestrine::dao::Database& db) {
   db::ensure_readings_index(db, "Readings Line Index", "TxLine, RxLine");
 }
 
-LineQuery build_SQL_string(const LineQueryInputs& in, const std::string& chnode) {
-  const OutputOptions& o = output_options();
+LineQuery build_SQL_string(const LineQueryInputs& in, const OutputOptions& o,
+                           const std::string& chnode) {
   const int32_t type = in.survey_type;
   const bool rip = type == SurveyType::Rip;
   const bool csem = type == SurveyType::Csem;

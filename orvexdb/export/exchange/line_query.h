@@ -4,6 +4,8 @@
 // line writers expect.
 #pragma once
 
+#include "export/output_options.h"
+
 #include "dao/dao.h"
 
 #include <cstdint>
@@ -12,7 +14,7 @@
 
 namespace orvex::output {
 
-// What the statement reads besides output_options().
+// What the statement reads besides the run's options.
 struct LineQueryInputs {
   int32_t survey_type = 0;  // current_survey_type; 0 or less for all IP data
   int32_t data_type = 1;    // current_data_type
@@ -45,7 +47,8 @@ struct LineQuery {
 // The statement; its readable form is also left in the database layer's current SQL.
 // Numbers are written in the C locale. `chnode` is the comma list of checked node IDs,
 // empty for no node condition.
-LineQuery build_SQL_string(const LineQueryInputs& in, const std::string& chnode);
+LineQuery build_SQL_string(const LineQueryInputs& in, const OutputOptions& o,
+                           const std::string& chnode);
 
 // The index that finds a line's readings by transmitter and receiver line, as an export of
 // all lines asks for one line after another; without it each line reads the whole table.

@@ -3,7 +3,6 @@
 #include "base/angles.h"
 #include "export/exchange/line_data_matrix.h"
 #include "export/output_format_code.h"
-#include "export/output_window_state.h"
 
 #include "db/readings/geometric_factor.h"
 #include "db/readings/survey_types.h"
@@ -28,8 +27,7 @@ bool frequency_domain(int32_t data_type) {
   return data_type == db::code(db::DataType::FrequencyDomain);
 }
 
-void finish_resistivity(LineEntry& r, const LineFinishInputs& in) {
-  const OutputOptions& o = output_options();
+void finish_resistivity(LineEntry& r, const LineFinishInputs& in, const OutputOptions& o) {
   const util::ProgramPreferences& p = util::program_preferences();
   const bool format11 = o.format_code == code_number(OutputFormatCode::E3dCsem);
   if (r.ResCount < 1 && format11) {
@@ -94,8 +92,7 @@ void finish_resistivity(LineEntry& r, const LineFinishInputs& in) {
 }
 
 // False when the record is finished without its window table.
-bool finish_ip(LineEntry& r) {
-  const OutputOptions& o = output_options();
+bool finish_ip(LineEntry& r, const OutputOptions& o) {
   const util::ProgramPreferences& p = util::program_preferences();
   const bool format11 = o.format_code == code_number(OutputFormatCode::E3dCsem);
   if (r.IPCount < 1) {
@@ -175,8 +172,7 @@ void finish_frequency_windows(LineEntry& r, const LineFinishInputs& in) {
   }
 }
 
-void finish_time_windows(LineEntry& r) {
-  const OutputOptions& o = output_options();
+void finish_time_windows(LineEntry& r, const OutputOptions& o) {
   if (r.Mx < 0 && o.positive_mx_only == 1 && !o.output_average && !o.output_flag_values)
     r.UseIP = 0;
   WindowTable& w = r.window_table;
@@ -206,10 +202,10 @@ processing::Decoupling line_decoupling(int32_t numWin, int32_t decoupling_method
 
 LineWindowSets prepare_line_window_sets(kestrine::dao::Recordset& selection,
                                         kestrine::dao::Recordset& window_sets, int32_t data_type,
-                                        int32_t survey_type) {
+                                        int32_t survey_type, const OutputOptions& o) {
   LineWindowSets s;
   if (!frequency_domain(data_type) || survey_type == db::code(db::SurveyType::Rip)) return s;
-  if (output_options().merged_cr_data != 1) return s;
+  if (o.merged_cr_data != 1) return s;
   std::vector<int32_t> ids;
   if (!(selection.IsEOF() && selection.IsBOF())) {
     for (selection.MoveFirst(); !selection.IsEOF(); selection.MoveNext()) {
@@ -226,8 +222,7 @@ LineWindowSets prepare_line_window_sets(kestrine::dao::Recordset& selection,
   return s;
 }
 
-bool finish_line_records(LineDataMatrix& m, const LineFinishInputs& in) {
-  const OutputOptions& o = output_options();
+bool finish_line_records(LineDataMatrix& m, const LineFinishInputs& in, const OutputOptions& o) {
   if (!o.output_flag_values && !worth_writing(m, in)) return false;
   for (int32_t k = 1; k <= m.line_entry_count; ++k) {
     LineEntry& r = m.line_entries[static_cast<std::size_t>(k)];
@@ -247,12 +242,12 @@ bool finish_line_records(LineDataMatrix& m, const LineFinishInputs& in) {
       r.Tau = static_cast<float>(r.Tau / n);
     }
     if (o.output_average == 1) r.UseReading = -1;
-    finish_resistivity(r, in);
-    if (!finish_ip(r)) continue;
+    finish_resistivity(r, in, o);
+    if (!finish_ip(r, o)) continue;
     if (frequency_domain(in.data_type)) {
       finish_frequency_windows(r, in);
     } else {
-      finish_time_windows(r);
+      finish_time_windows(r, o);
     }
   }
   return true;

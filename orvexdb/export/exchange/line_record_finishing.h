@@ -4,6 +4,8 @@
 // three-frequency output needs, prepared before the walk.
 #pragma once
 
+#include "export/output_options.h"
+
 #include "dao/dao.h"
 #include "processing/decay/chargeability_rules.h"
 
@@ -24,7 +26,7 @@ struct LineWindowSets {
 // set (the output windows), from the stored sets of `window_sets`.
 LineWindowSets prepare_line_window_sets(kestrine::dao::Recordset& selection,
                                         kestrine::dao::Recordset& window_sets, int32_t data_type,
-                                        int32_t survey_type);
+                                        int32_t survey_type, const OutputOptions& o);
 
 struct LineFinishInputs {
   LineWindowSets sets;
@@ -34,8 +36,8 @@ struct LineFinishInputs {
 };
 
 // Finishes entries 1 to line_entry_count of the line's matrix in place; false (nothing
-// changed) when the line has nothing worth writing.
-bool finish_line_records(LineDataMatrix& m, const LineFinishInputs& in);
+// changed) when the line has nothing worth writing; by the run's options.
+bool finish_line_records(LineDataMatrix& m, const LineFinishInputs& in, const OutputOptions& o);
 
 // The rule of the decoupled first frequency row: of the three merged base frequencies
 // when numWin is 3, else of the decoupling method.

@@ -4,7 +4,7 @@
 #include "export/exchange/column_list.h"
 #include "export/exchange/column_text_files.h"
 #include "export/exchange/line_data_matrix.h"
-#include "export/output_window_state.h"
+#include "export/output_options.h"
 
 #include "base/angles.h"
 #include "processing/processing_state.h"
@@ -39,9 +39,9 @@ class RipStationWriter {
   explicit RipStationWriter(ExchangeLine& line)
       : line_(line),
         ch_(line.channels),
-        o_(output_options()),
+        o_(line.run->options),
         columns_(exchange_columns(column_variant(line))),
-        rules_(decay_cell_rules()),
+        rules_(decay_cell_rules(o_)),
         n_(processing::current_window_set().NumWindows),
         station_(n_) {}
 
@@ -85,7 +85,8 @@ class RipStationWriter {
   }
   std::string decay_cells(float mx, double vp, int32_t column, const WindowTable& table) const {
     std::string cells;
-    encode_decay_data(mx, static_cast<float>(vp), column, table, line_.run->null_text, cells);
+    encode_decay_data(mx, static_cast<float>(vp), column, table, line_.run->null_text, rules_,
+                      cells);
     return cell("Mx", chargeability_shown(mx, rules_)) + cells;
   }
 

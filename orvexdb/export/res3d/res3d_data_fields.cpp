@@ -1,7 +1,7 @@
 #include "export/res3d/res3d_data_fields.h"
 
 #include "export/output_numbers.h"
-#include "export/output_window_state.h"
+#include "export/output_options.h"
 #include "util/numbers/number_format.h"
 
 #include <cmath>
@@ -70,8 +70,7 @@ Res3dDataLine drillhole_electrode_line(const ElectrodePoints& e,
   return line;
 }
 
-void write_res3d_measurement_lines(OutputFile& out) {
-  const OutputOptions& o = output_options();
+void write_res3d_measurement_lines(OutputFile& out, const OutputOptions& o) {
   const bool vector = o.res3d_vector_data != 0;
   out.write_line("11");
   out.write_line(vector ? "16" : "0");
@@ -98,9 +97,9 @@ void write_res3d_error_block(OutputFile& out) {
 }
 
 void write_res3d_point_electrodes(OutputFile& out, const std::vector<PointElectrodeLine>& points,
-                                  bool drillholes) {
-  out.write_line(output_options().res3d_exclude_c2 != 0 ? "Point Electrodes outside grid present"
-                                                        : "Point Electrodes Present");
+                                  bool drillholes, const OutputOptions& o) {
+  out.write_line(o.res3d_exclude_c2 != 0 ? "Point Electrodes outside grid present"
+                                         : "Point Electrodes Present");
   out.write_line("Number of point electrodes");
   out.write_line(number_text(static_cast<double>(points.size()), "0"));
   if (drillholes) out.write_line("Subsurface point electrodes present");

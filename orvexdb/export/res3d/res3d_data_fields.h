@@ -70,7 +70,7 @@ Res3dDataLine drillhole_electrode_line(const ElectrodePoints& e,
                                        Res3dCoordinateFields* coordinates = nullptr);
 
 // "11", "0" or "16" with vector data, the data-type line and "0" or "1" with resistances.
-void write_res3d_measurement_lines(OutputFile& out);
+void write_res3d_measurement_lines(OutputFile& out, const OutputOptions& o);
 
 // "IP present", "Chargeability", "mV/V" and the window in seconds ("0.120, 0.880").
 void write_res3d_ip_block(OutputFile& out, float mx_start, float mx_end);
@@ -86,6 +86,6 @@ struct PointElectrodeLine {
 // The point-electrode block: its header (with "Subsurface point electrodes present" in
 // drillhole mode) and a line per electrode, numbered from 1.
 void write_res3d_point_electrodes(OutputFile& out, const std::vector<PointElectrodeLine>& points,
-                                  bool drillholes);
+                                  bool drillholes, const OutputOptions& o);
 
 }  // namespace orvex::output

@@ -9,7 +9,7 @@
 #include "export/inversion_locations_table.h"
 #include "export/output_numbers.h"
 #include "export/output_progress.h"
-#include "export/output_window_state.h"
+#include "export/output_options.h"
 #include "export/res3d/res3d_data_fields.h"
 #include "export/res3d/res3d_export_state.h"
 #include "export/selection/output_geometry_helpers.h"
@@ -44,36 +44,37 @@ double divided(double numerator, double divisor) {
 
 // The record's electrodes as the file has them: moved to the nodes by the window's
 // "Move Electrodes" choice, outside drillhole mode.
-ElectrodePoints written_electrodes(const OutputReadingRecord& r, bool holes) {
+ElectrodePoints written_electrodes(const OutputReadingRecord& r, bool holes,
+                                   const OutputOptions& o) {
   ElectrodePoints e = electrode_points(r);
-  const int32_t move = output_options().move_electrodes;
-  if (!holes && move > 0) apply_rounding_to_electrodes(move, e);
+  const int32_t move = o.move_electrodes;
+  if (!holes && move > 0) apply_rounding_to_electrodes(move, o, e);
   return e;
 }
 
 // A reading line's value is the record's resistivity, except for resistances, lines of
 // drillhole electrodes and vector pairs, which take their readings' voltage and current.
-bool value_from_resistivity(bool holes) {
-  const OutputOptions& o = output_options();
+bool value_from_resistivity(bool holes, const OutputOptions& o) {
   return o.output_secondary == 0 && o.res3d_vector_data == 0 && !holes;
 }
 
 // Why the record gives no data line; None when it gives one.
-Res3dLeftOut::Reason left_out_reason(const OutputReadingRecord& r, bool holes) {
+Res3dLeftOut::Reason left_out_reason(const OutputReadingRecord& r, bool holes,
+                                     const OutputOptions& o) {
   using Reason = Res3dLeftOut::Reason;
   // With a voltage, the selection flags every record with a resistivity or an IP.
   if (r.UseReading == 0) return r.VpCount == 0 ? Reason::NoVoltage : Reason::NoResistivity;
   // The sum of no resistivity is no value to write.
-  const bool from_voltage = !value_from_resistivity(holes) && r.VpCount > 0;
+  const bool from_voltage = !value_from_resistivity(holes, o) && r.VpCount > 0;
   if (r.ResCount == 0 && !from_voltage) return Reason::NoResistivity;
-  if (res3d_geometric_term(written_electrodes(r, holes), holes) == 0)
+  if (res3d_geometric_term(written_electrodes(r, holes, o), holes) == 0)
     return Reason::NoGeometricTerm;
   return Reason::None;
 }
 
 // Whether the record gives a data line.
-bool writable(const OutputReadingRecord& r, bool holes) {
-  return left_out_reason(r, holes) == Res3dLeftOut::Reason::None;
+bool writable(const OutputReadingRecord& r, bool holes, const OutputOptions& o) {
+  return left_out_reason(r, holes, o) == Res3dLeftOut::Reason::None;
 }
 
 void add_location_row(InversionLocationRows& rows, const OutputReadingRecord& r,
@@ -87,13 +88,13 @@ class DataSection {
  public:
   DataSection(OutputFile& out, Res3dRun& run)
       : out_(out),
-        o_(output_options()),
+        o_(run.options),
         state_(run),
         holes_(res3d_drillholes_loaded()),
         count_(run.selection.output_reading_count) {}
 
   void write() {
-    if (!holes_) write_res3d_measurement_lines(out_);
+    if (!holes_) write_res3d_measurement_lines(out_, o_);
     const int32_t readings = fill_locations_table();
     write_point_electrodes();
     const bool vector = o_.res3d_vector_data != 0;
@@ -112,7 +113,7 @@ class DataSection {
   bool y_first() const { return o_.res3d_swap_xy != 0; }
 
   ElectrodePoints written_electrodes(const OutputReadingRecord& r) const {
-    return output::written_electrodes(r, holes_);
+    return output::written_electrodes(r, holes_, o_);
   }
 
   // A row per record with a usable geometric term; the others are not written. Returns
@@ -127,7 +128,7 @@ class DataSection {
       OutputReadingRecord& r = output_record(state_.selection, i);
       const ElectrodePoints e = written_electrodes(r);
       if (res3d_geometric_term(e, holes_) != 0) add_location_row(rows, r, e);
-      if (!writable(r, holes_)) r.UseReading = 0;
+      if (!writable(r, holes_, o_)) r.UseReading = 0;
       if (r.UseReading != 0) ++readings;
     }
     rows.finish();
@@ -149,7 +150,7 @@ class DataSection {
       if (y_first()) std::swap(a, b);
       lines.push_back({a, b, row[2]});
     }
-    write_res3d_point_electrodes(out_, lines, holes_);
+    write_res3d_point_electrodes(out_, lines, holes_, o_);
   }
 
   // The reading's chargeability, or the IP null when it has no usable one.
@@ -228,8 +229,8 @@ class DataSection {
     ElectrodePoints second{ea[0], ea[1], common_p1_of_b ? eb[2] : eb[3],
                            common_p1_of_b ? eb[3] : eb[2]};
     if (!holes_ && o_.move_electrodes > 0) {
-      apply_rounding_to_electrodes(o_.move_electrodes, first);
-      apply_rounding_to_electrodes(o_.move_electrodes, second);
+      apply_rounding_to_electrodes(o_.move_electrodes, o_, first);
+      apply_rounding_to_electrodes(o_.move_electrodes, o_, second);
     }
     const ElectrodePoint &c1 = first[0], &c2 = first[1], &pc = first[2], &pa = first[3];
     const ElectrodePoint& pb = second[3];
@@ -279,12 +280,12 @@ double res3d_geometric_term(const ElectrodePoints& e, bool with_depth) {
 }
 
 int32_t res3d_data_count(const Res3dRun& run) {
-  if (output_options().res3d_vector_data != 0) return res3d_written_pair_count(run);
+  if (run.options.res3d_vector_data != 0) return res3d_written_pair_count(run);
   const bool holes = res3d_drillholes_loaded();
   int32_t n = 0;
   const int32_t count = run.selection.output_reading_count;
   for (int32_t i = 1; i <= count; ++i)
-    n += writable(output_record(run.selection, i), holes) ? 1 : 0;
+    n += writable(output_record(run.selection, i), holes, run.options) ? 1 : 0;
   return n;
 }
 
@@ -293,7 +294,8 @@ Res3dLeftOut res3d_left_out(const Res3dRun& run) {
   Res3dLeftOut out;
   const int32_t count = run.selection.output_reading_count;
   for (int32_t i = 1; i <= count; ++i)
-    ++out.counts[static_cast<std::size_t>(left_out_reason(output_record(run.selection, i), holes))];
+    ++out.counts[static_cast<std::size_t>(
+        left_out_reason(output_record(run.selection, i), holes, run.options))];
   return out;
 }
 

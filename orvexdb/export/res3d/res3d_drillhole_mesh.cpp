@@ -8,7 +8,7 @@
 #include "db/survey_database.h"
 #include "dbmaint/locations/location_state.h"
 #include "export/output_numbers.h"
-#include "export/output_window_state.h"
+#include "export/output_options.h"
 #include "export/res3d/res3d_data_fields.h"
 #include "export/res3d/res3d_electrode_nodes.h"
 #include "util/numbers/number_format.h"
@@ -78,8 +78,7 @@ std::string hole_field(double value) { return fitted_number_cell(value, "0.00", 
 
 }  // namespace
 
-void write_drillhole_mesh(OutputFile& out) {
-  const OutputOptions& o = output_options();
+void write_drillhole_mesh(OutputFile& out, const OutputOptions& o) {
   dbmaint::DrillholeList& holes = dbmaint::location_state().drillholes;
   if (holes.Count < 1) throw std::runtime_error("There are no drillholes in the list");
   double x_lo = holes.hole(1).X, x_hi = x_lo, y_lo = holes.hole(1).Y, y_hi = y_lo;
@@ -112,7 +111,7 @@ void write_drillhole_mesh(OutputFile& out) {
   out.write_line(drillhole_grid_line(x_lo, d, nx));
   out.write_line("y-location of grid-lines");
   out.write_line(drillhole_grid_line(y_lo, d, ny));
-  write_res3d_measurement_lines(out);
+  write_res3d_measurement_lines(out, o);
   out.write_line(o.res3d_exclude_c2 != 0 ? "Point Electrodes outside grid present"
                                          : "Point Electrodes Present");
   out.write_line("Number of point electrodes");

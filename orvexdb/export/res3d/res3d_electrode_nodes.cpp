@@ -1,7 +1,7 @@
 #include "export/res3d/res3d_electrode_nodes.h"
 
 #include "export/output_numbers.h"
-#include "export/output_window_state.h"
+#include "export/output_options.h"
 #include "export/res3d/res3d_export_state.h"
 #include "export/selection/output_geometry_helpers.h"
 #include "export/selection/output_selection_state.h"
@@ -21,8 +21,7 @@ ElectrodePoints electrode_points(const OutputReadingRecord& r) {
       {{r.C1X, r.C1Y, r.C1Z}, {r.C2X, r.C2Y, r.C2Z}, {r.P1X, r.P1Y, r.P1Z}, {r.P2X, r.P2Y, r.P2Z}}};
 }
 
-void apply_rounding_to_electrodes(int32_t mode, ElectrodePoints& points) {
-  const OutputOptions& o = output_options();
+void apply_rounding_to_electrodes(int32_t mode, const OutputOptions& o, ElectrodePoints& points) {
   if (mode == move_to_xyz_node || mode == move_to_xy_node) {
     for (ElectrodePoint& p : points) {
       p.x = round_to_step(p.x, o.x_rounding);
@@ -77,8 +76,8 @@ void add_electrode(const ElectrodePoint& p, bool use_elevations, ElectrodeNodeLi
   }
 }
 
-void build_nodes(OutputSelectionState& selection, ElectrodeNodeLists& nodes) {
-  const OutputOptions& o = output_options();
+void build_nodes(OutputSelectionState& selection, const OutputOptions& o,
+                 ElectrodeNodeLists& nodes) {
   nodes.x_nodes.clear();
   nodes.y_nodes.clear();
   nodes.elevations.clear();
@@ -87,7 +86,7 @@ void build_nodes(OutputSelectionState& selection, ElectrodeNodeLists& nodes) {
   const bool use_elevations = o.use_elevations != 0;
   for (int32_t k = 1; k <= n; ++k) {
     ElectrodePoints points = electrode_points(output_record(selection, k));
-    if (!holes) apply_rounding_to_electrodes(move_to_xyz_node, points);
+    if (!holes) apply_rounding_to_electrodes(move_to_xyz_node, o, points);
     add_electrode(points[0], use_elevations, nodes, selection.output_elevations);
     if (o.res3d_exclude_c2 == 0)
       add_electrode(points[1], use_elevations, nodes, selection.output_elevations);
@@ -110,7 +109,7 @@ void build_nodes(OutputSelectionState& selection, ElectrodeNodeLists& nodes) {
 void build_res3d_electrode_nodes(Res3dRun& run, int32_t& status) {
   status = 0;
   try {
-    build_nodes(run.selection, run.nodes);
+    build_nodes(run.selection, run.options, run.nodes);
   } catch (const std::exception& e) {
     kestrine::errors::show_error("An error occurred while generating the inversion mesh: ", e);
     status = -1;

@@ -29,7 +29,7 @@ inline constexpr int32_t move_to_z_node = 3;
 
 // Rounds X and Y (modes 1 and 2) to the window's X and Y rounding steps and the set
 // elevations (modes 1 and 3, with "Use elevation data") to the elevation step.
-void apply_rounding_to_electrodes(int32_t mode, ElectrodePoints& points);
+void apply_rounding_to_electrodes(int32_t mode, const OutputOptions& o, ElectrodePoints& points);
 
 // Fills gaps wider than max_cell (compared in single precision) with evenly spaced
 // nodes, or with `uniform` replaces the list by first + k × max_cell.

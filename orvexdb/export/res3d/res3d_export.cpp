@@ -72,12 +72,13 @@ OutputStatus write_res3dinv(const OutputRequest& request) {
 
   const SelectionChoices choices = res3d_selection_choices(request);
   Res3dRun run;
+  run.options = request.options;
   SelectionResult selection;
-  select_output_dataset(run.selection, choices, selection);
+  select_output_dataset(run.selection, choices, run.options, selection);
   if (selection.numOutputData == 0) return OutputStatus::Stopped;
   prepare_res3d_run(run, choices, run.selection.downhole_electrodes_in_use);
 
-  const OutputOptions& o = output_options();
+  const OutputOptions& o = run.options;
   if (o.res3d_vector_data != 0) {
     int32_t pairs = 0;
     setup_vector_data(run, pairs);
@@ -104,9 +105,9 @@ OutputStatus write_res3dinv(const OutputRequest& request) {
           .string());
 
   OutputProgress busy;
-  Res3dExportScope scope;
+  Res3dExportScope scope(o);
   OutputFile file(target);
-  file.write_line(res3d_title_line(request.helpers.now()));
+  file.write_line(res3d_title_line(request.helpers.now(), o));
   output_res3d_mesh(file, run, status);
   if (status < 0) return OutputStatus::Failed;
   output_res3d_data(file, run, status);
@@ -147,8 +148,8 @@ void prepare_res3d_run(Res3dRun& state, const SelectionChoices& choices, bool dr
   set_res3d_drillholes_loaded(drillholes);
 }
 
-std::string res3d_title_line(double now) {
-  const bool swapped = output_options().res3d_swap_xy != 0;
+std::string res3d_title_line(double now, const OutputOptions& o) {
+  const bool swapped = o.res3d_swap_xy != 0;
   const std::string name = kestrine::paths::file_base_name(
       kestrine::paths::file_name_of_path(db::survey_database().path));
   return "!IP data 3D inversion data file from " + name +

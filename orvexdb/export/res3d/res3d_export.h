@@ -30,7 +30,7 @@ OutputStatus output_res3dinv(const OutputRequest& request);
 // (the run's clock).
 SelectionChoices res3d_selection_choices(const OutputRequest& request);
 void prepare_res3d_run(Res3dRun& run, const SelectionChoices& choices, bool drillholes);
-std::string res3d_title_line(double now);
+std::string res3d_title_line(double now, const OutputOptions& o);
 
 // The topography side file of a data file: its folder and base name + "_topo.xyz".
 std::filesystem::path res3d_topography_path(const std::filesystem::path& data_file);

@@ -1,7 +1,6 @@
 #include "export/res3d/res3d_export_scope.h"
 
 #include "db/survey_database.h"
-#include "export/output_window_state.h"
 #include "geometry/geometry_state.h"
 
 #include "debuglog/ignore_failure.h"
@@ -11,8 +10,8 @@
 
 namespace orvex::output {
 
-Res3dExportScope::Res3dExportScope()
-    : rebuild_triangulation_(output_options().coordinate_mode == 0 &&
+Res3dExportScope::Res3dExportScope(const OutputOptions& o)
+    : rebuild_triangulation_(o.coordinate_mode == 0 &&
                              geometry::geometry_state().elevation.point_count > 0) {}
 
 Res3dExportScope::~Res3dExportScope() {

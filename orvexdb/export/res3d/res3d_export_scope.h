@@ -2,6 +2,8 @@
 // map coordinates (the mesh section rebuilds it in local ones for "Local Grid").
 #pragma once
 
+#include "export/output_options.h"
+
 #include <string>
 #include <string_view>
 
@@ -10,7 +12,7 @@ namespace orvex::output {
 class Res3dExportScope {
  public:
   // Notes whether the triangulation holds points before the mesh section runs.
-  Res3dExportScope();
+  explicit Res3dExportScope(const OutputOptions& o);
   // Puts back what finish() has not.
   ~Res3dExportScope();
   Res3dExportScope(const Res3dExportScope&) = delete;

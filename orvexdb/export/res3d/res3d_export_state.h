@@ -4,6 +4,7 @@
 // before their look-ups. Each run has its own, passed down its sections.
 #pragma once
 
+#include "export/output_options.h"
 #include "export/res3d/sorted_value_list.h"
 #include "export/res3d/vector_pair_table.h"
 #include "export/selection/output_selection_state.h"
@@ -33,6 +34,8 @@ struct Res3dRun {
   // export's time-window set.
   bool resistivity_only = false;
   float mx_start = 0, mx_end = 0;
+  // The request's options.
+  OutputOptions options;
 };
 
 // True while the export places electrodes in drillholes ("Set up crosshole inversion"

@@ -1,6 +1,6 @@
 #include "export/res3d/res3d_mesh_section.h"
 
-#include "export/output_window_state.h"
+#include "export/output_options.h"
 #include "export/res3d/res3d_export_state.h"
 #include "export/res3d/res3d_grid_lines.h"
 #include "geometry/geometry_state.h"
@@ -24,7 +24,7 @@ int32_t padded_count(int32_t nodes, float padding, int32_t count) {
 
 void write_nonuniform_mesh(OutputFile& out, const Res3dRun& run, int32_t x_padding_count,
                            int32_t y_padding_count) {
-  const OutputOptions& o = output_options();
+  const OutputOptions& o = run.options;
   const ElectrodeNodeLists& nodes = run.nodes;
   struct Axis {
     const std::vector<double>* values;
@@ -48,12 +48,12 @@ void write_nonuniform_mesh(OutputFile& out, const Res3dRun& run, int32_t x_paddi
 void output_res3d_mesh(OutputFile& out, const Res3dRun& run, int32_t& status) {
   status = 0;
   try {
-    const OutputOptions& o = output_options();
+    const OutputOptions& o = run.options;
     geometry::GeometryState& g = geometry::geometry_state();
     if (o.coordinate_mode == 0 && g.elevation.point_count > 0)
       geometry::create_elevation_triangulation(0, g.elevation, g.survey_transform);
     if (res3d_drillholes_loaded()) {
-      write_drillhole_mesh(out);
+      write_drillhole_mesh(out, o);
     } else if (o.res3d_trapezoidal_mesh != 0) {
       const ElectrodeNodeLists& nodes = run.nodes;
       out.write_line(number_item(nodes.x_nodes.count));

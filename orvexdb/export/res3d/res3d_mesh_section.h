@@ -18,7 +18,7 @@ void output_res3d_mesh(OutputFile& out, const Res3dRun& run, int32_t& status);
 
 // The forms' bodies, each throwing on a failure. The non-uniform form writes its two
 // size lines first, with the padding counts given (the older writer pads with one line).
-void write_drillhole_mesh(OutputFile& out);
+void write_drillhole_mesh(OutputFile& out, const OutputOptions& o);
 void write_trapezoidal_mesh(OutputFile& out, const Res3dRun& run);
 void write_nonuniform_mesh(OutputFile& out, const Res3dRun& run, int32_t x_padding_count,
                            int32_t y_padding_count);

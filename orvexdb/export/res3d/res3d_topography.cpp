@@ -2,7 +2,7 @@
 
 #include "db/null_values.h"
 #include "export/output_numbers.h"
-#include "export/output_window_state.h"
+#include "export/output_options.h"
 #include "export/res3d/res3d_electrode_nodes.h"
 #include "export/res3d/res3d_export_state.h"
 #include "export/res3d/res3d_grid_lines.h"
@@ -20,7 +20,7 @@ namespace orvex::output {
 void write_res3d_topography(const std::filesystem::path& topo_path, OutputFile& out,
                             const Res3dRun& state, int32_t x_padding_count,
                             int32_t y_padding_count) {
-  const OutputOptions& o = output_options();
+  const OutputOptions& o = state.options;
   const std::vector<double> xs =
       padded_axis(state.nodes.x_nodes.values, o.res3d_x_padding, x_padding_count);
   const std::vector<double> ys =
@@ -71,7 +71,7 @@ void output_res3d_topo(const std::filesystem::path& topo_path, OutputFile& out, 
                        int32_t& status) {
   status = 0;
   try {
-    const OutputOptions& o = output_options();
+    const OutputOptions& o = run.options;
     write_res3d_topography(topo_path, out, run, o.res3d_x_padding_cells, o.res3d_y_padding_cells);
   } catch (const std::exception& e) {
     kestrine::errors::show_error("An error occurred while creating the red3d topo: ", e);

@@ -2,7 +2,7 @@
 
 #include "dbmaint/locations/station_criteria.h"
 #include "dbmaint/locations/transform_table.h"
-#include "export/output_window_state.h"
+#include "export/output_options.h"
 #include "export/res3d/res3d_ground.h"
 #include "geometry/transforms/point_transform.h"
 #include "util/numbers/number_format.h"
@@ -67,10 +67,11 @@ const RowElectrode* TrapezoidLocator::electrode_at(double x, double y) const {
   return nullptr;
 }
 
-std::string trapezoid_location_line(double first, double second, double elevation) {
+std::string trapezoid_location_line(double first, double second, double elevation,
+                                    const OutputOptions& o) {
   std::string line =
       util::format_pattern(first, "0.00") + " " + util::format_pattern(second, "0.00");
-  if (elevation > geometry::null_coord_limit && output_options().use_elevations != 0)
+  if (elevation > geometry::null_coord_limit && o.use_elevations != 0)
     return line + " " + util::format_pattern(elevation, "0.00");
   return line + "  0";
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "db/null_values.h"
+#include "export/output_options.h"
 
 #include "dao/dao.h"
 
@@ -56,6 +57,7 @@ class TrapezoidLocator {
 
 // "X Y elevation" in "0.00", or "X Y  0" without a set elevation or with "Use elevation
 // data" unticked.
-std::string trapezoid_location_line(double first, double second, double elevation);
+std::string trapezoid_location_line(double first, double second, double elevation,
+                                    const OutputOptions& o);
 
 }  // namespace orvex::output

@@ -7,7 +7,7 @@
 #include "db/db_helpers.h"
 #include "db/null_values.h"
 #include "db/survey_database.h"
-#include "export/output_window_state.h"
+#include "export/output_options.h"
 #include "export/res3d/res3d_export_state.h"
 #include "export/res3d/res3d_trapezoid_locator.h"
 #include "export/selection/output_selection_state.h"
@@ -58,7 +58,7 @@ std::vector<RowElectrodes> selected_row_electrodes(const OutputSelectionState& s
 }  // namespace
 
 void write_trapezoidal_mesh(OutputFile& out, const Res3dRun& state) {
-  const OutputOptions& o = output_options();
+  const OutputOptions& o = state.options;
   // The nodes, the selection and the triangulation are all in the output coordinates.
   const bool map_mode = o.coordinate_mode == 1;
   const TrapezoidLocator locator(selected_row_electrodes(state.selection), map_mode, map_mode);
@@ -83,7 +83,7 @@ void write_trapezoidal_mesh(OutputFile& out, const Res3dRun& state) {
           geometry::apply_point_transform(state.output_transform, geometry::transform_forward,
                                           out_x, out_y, unused);
       }
-      out.write_line(trapezoid_location_line(out_x, out_y, found.elevation));
+      out.write_line(trapezoid_location_line(out_x, out_y, found.elevation, o));
     }
   }
   out.write_line(

@@ -7,7 +7,7 @@
 #include "export/error_definitions.h"
 #include "export/output_numbers.h"
 #include "export/output_progress.h"
-#include "export/output_window_state.h"
+#include "export/output_options.h"
 #include "export/res3d/res3d_data_fields.h"
 #include "export/res3d/res3d_export_state.h"
 #include "export/res3d_old/old_res3d_reading_table.h"
@@ -32,7 +32,10 @@ db::ElectrodePosition at(const ElectrodePoint& p, bool with_depth) {
 class OldDataLines {
  public:
   explicit OldDataLines(OldRes3dRun& run)
-      : o_(output_options()), state_(run.res3d), table_(run.table), holes_(run.drillholes_loaded) {}
+      : o_(run.res3d.options),
+        state_(run.res3d),
+        table_(run.table),
+        holes_(run.drillholes_loaded) {}
 
   void write(OutputFile& out) {
     if (!state_.resistivity_only) write_res3d_ip_block(out, state_.mx_start, state_.mx_end);
@@ -65,7 +68,7 @@ class OldDataLines {
 
   Res3dDataLine reading_line(OldRes3dSlot& slot) const {
     db::ReadingRecord& r = slot.reading;
-    ElectrodePoints e = old_res3d_positions(r);
+    ElectrodePoints e = old_res3d_positions(r, o_);
     double g = db::calculate_geometric_factor(at(e[2], holes_), at(e[3], holes_), at(e[0], holes_),
                                               at(e[1], holes_));
     if (!holes_ && g < 0) {
@@ -155,7 +158,7 @@ class OldDataLines {
   Res3dDataLine vector_line(const VectorPair& p, const OldRes3dSlot& s1,
                             const OldRes3dSlot& s2) const {
     const db::ReadingRecord &r1 = s1.reading, &r2 = s2.reading;
-    const ElectrodePoints e1 = old_res3d_positions(r1), e2 = old_res3d_positions(r2);
+    const ElectrodePoints e1 = old_res3d_positions(r1, o_), e2 = old_res3d_positions(r2, o_);
     const int32_t c = p.common;
     // A: r1's receiver at the shared point, B its other; S and D the same of r2.
     const bool a_is_p1 = c > 0, s_is_p1 = std::abs(c) == 1;

@@ -3,7 +3,7 @@
 #include "export/output_file.h"
 #include "export/output_file_names.h"
 #include "export/output_progress.h"
-#include "export/output_window_state.h"
+#include "export/output_options.h"
 #include "export/res3d/res3d_export.h"
 #include "export/res3d/res3d_export_scope.h"
 #include "export/res3d/res3d_export_state.h"
@@ -29,11 +29,12 @@ namespace fs = std::filesystem;
 OutputStatus write_old_res3dinv(const OutputRequest& request) {
   const SelectionChoices choices = res3d_selection_choices(request);
   OldRes3dRun run;
+  run.res3d.options = request.options;
   if (select_old_res3d_readings(run, choices) == OldRes3dSelection::Ended)
     return OutputStatus::Stopped;
   prepare_res3d_run(run.res3d, choices, run.drillholes_loaded);
 
-  const OutputOptions& o = output_options();
+  const OutputOptions& o = run.res3d.options;
   const bool vector = o.res3d_vector_data != 0;
   const int32_t data_count =
       vector ? pair_old_res3d_vector_readings(run) : run.table.resistivity_count;
@@ -56,9 +57,9 @@ OutputStatus write_old_res3dinv(const OutputRequest& request) {
   const fs::path target = folder / *answer;
   // The older file of the name is replaced without a question, but only by a whole new
   // one: the file is put in place when it is finished.
-  Res3dExportScope scope;
+  Res3dExportScope scope(o);
   OutputFile file(target);
-  file.write_line(res3d_title_line(request.helpers.now()));
+  file.write_line(res3d_title_line(request.helpers.now(), o));
   write_old_res3d_header_and_mesh(file, run, data_count);
   write_old_res3d_data(file, run);
   const bool topography = run.res3d.nodes.elevations.count > 1 && o.res3d_trapezoidal_mesh == 0 &&

@@ -4,7 +4,7 @@
 #include "export/res3d_old/old_res3d_selection.h"
 
 #include "export/error_definitions.h"
-#include "export/output_window_state.h"
+#include "export/output_options.h"
 
 #include "util/runtime/program_preferences.h"
 
@@ -51,8 +51,8 @@ void finish_chargeability(OldRes3dSlot& slot, bool ignore_stored) {
 
 }  // namespace
 
-void finish_old_res3d_slots(OldRes3dReadingTable& table, bool resistivity_only) {
-  const OutputOptions& o = output_options();
+void finish_old_res3d_slots(OldRes3dReadingTable& table, bool resistivity_only,
+                            const OutputOptions& o) {
   const bool ignore_stored = error_definitions().ignore_database_errors != 0;
   table.resistivity_count = 0;
   for (int32_t p = 1; p <= table.slot_count(); ++p) {

@@ -8,7 +8,7 @@
 #include "db/survey_recordsets.h"
 #include "export/inversion_locations_table.h"
 #include "export/output_numbers.h"
-#include "export/output_window_state.h"
+#include "export/output_options.h"
 #include "export/res3d/res3d_data_fields.h"
 #include "export/res3d/res3d_export_state.h"
 #include "export/res3d/res3d_mesh_section.h"
@@ -63,14 +63,14 @@ void write_trapezoidal_form(OutputFile& out, OldRes3dRun& run) {
 
 // A row per used reading, whatever its geometric term, at the positions the data lines
 // take them from (before the output transform).
-void fill_locations_table(const std::vector<const OldRes3dSlot*>& used) {
+void fill_locations_table(const std::vector<const OldRes3dSlot*>& used, const OutputOptions& o) {
   create_inversion_locations_table(kLocationsTable);
   // A survey's thousands of rows commit in batches.
   kestrine::dao::BulkWrite batches(db::survey_database().database);
   InversionLocationRows rows(kLocationsTable);
   for (const OldRes3dSlot* slot : used) {
     InversionLocationRow row = inversion_location_row(slot->reading);
-    const ElectrodePoints e = old_res3d_positions(slot->reading);
+    const ElectrodePoints e = old_res3d_positions(slot->reading, o);
     for (std::size_t k = 0; k < e.size(); ++k) row.positions[k] = {e[k].x, e[k].y, e[k].z};
     rows.add(row);
   }
@@ -80,12 +80,13 @@ void fill_locations_table(const std::vector<const OldRes3dSlot*>& used) {
 
 // The used readings as the sorted electrode list takes them: stations, labels, line
 // numbers and elevations as loaded, x and y of their table rows.
-std::vector<OutputReadingRecord> point_records(const std::vector<const OldRes3dSlot*>& used) {
+std::vector<OutputReadingRecord> point_records(const std::vector<const OldRes3dSlot*>& used,
+                                               const OutputOptions& options) {
   std::vector<OutputReadingRecord> records;
   records.reserve(used.size());
   for (const OldRes3dSlot* slot : used) {
     const db::ReadingRecord& r = slot->reading;
-    const ElectrodePoints e = old_res3d_positions(r);
+    const ElectrodePoints e = old_res3d_positions(r, options);
     OutputReadingRecord o;
     o.C1 = r.C1, o.C2 = r.C2, o.P1 = r.P1, o.P2 = r.P2;
     o.TxLine = r.TxLine, o.Tx2Line = r.Tx2Line, o.RxLine = r.RxLine, o.Rx2Line = r.Rx2Line;
@@ -102,10 +103,10 @@ std::vector<OutputReadingRecord> point_records(const std::vector<const OldRes3dS
 
 void write_point_electrodes(OutputFile& out, OldRes3dRun& run,
                             const std::vector<const OldRes3dSlot*>& used) {
-  const OutputOptions& o = output_options();
+  const OutputOptions& o = run.res3d.options;
   const bool points = o.res3d_point_electrodes != 0;
   build_sorted_electrode_list(run.res3d.selection, o.coordinate_mode == 1 && points ? 2 : 1,
-                              point_records(used));
+                              point_records(used, o));
   // With drillholes the mesh section has listed the point electrodes already; a second
   // block would stand where the number of data belongs.
   const geometry::SortedElectrodeList& list = run.res3d.selection.sorted_electrodes;
@@ -118,18 +119,17 @@ void write_point_electrodes(OutputFile& out, OldRes3dRun& run,
     lines.push_back(o.res3d_swap_xy != 0 ? PointElectrodeLine{e.y, e.x, e.z}
                                          : PointElectrodeLine{e.x, e.y, e.z});
   }
-  write_res3d_point_electrodes(out, lines, false);
+  write_res3d_point_electrodes(out, lines, false, o);
 }
 
 }  // namespace
 
-bool old_res3d_uses_map_columns() {
-  const OutputOptions& o = output_options();
+bool old_res3d_uses_map_columns(const OutputOptions& o) {
   return o.coordinate_mode == 1 && (o.res3d_trapezoidal_mesh != 0 || o.res3d_point_electrodes != 0);
 }
 
-ElectrodePoints old_res3d_positions(const db::ReadingRecord& r) {
-  if (!old_res3d_uses_map_columns()) return loaded_positions(r);
+ElectrodePoints old_res3d_positions(const db::ReadingRecord& r, const OutputOptions& o) {
+  if (!old_res3d_uses_map_columns(o)) return loaded_positions(r);
   return {{{r.MapC1X, r.MapC1Y, r.C1Z},
            {r.MapC2X, r.MapC2Y, r.C2Z},
            {r.MapP1X, r.MapP1Y, r.P1Z},
@@ -137,13 +137,13 @@ ElectrodePoints old_res3d_positions(const db::ReadingRecord& r) {
 }
 
 void carry_output_transform(const Res3dRun& state, ElectrodePoint& p) {
-  if (state.use_output_transform != 0 && old_res3d_uses_map_columns())
+  if (state.use_output_transform != 0 && old_res3d_uses_map_columns(state.options))
     geometry::apply_point_transform(state.output_transform, geometry::transform_forward, p.x, p.y,
                                     p.z);
 }
 
 void build_old_res3d_mesh_nodes(OldRes3dRun& run) {
-  const OutputOptions& o = output_options();
+  const OutputOptions& o = run.res3d.options;
   const OldRes3dReadingTable& table = run.table;
   ElectrodeNodeLists& nodes = run.res3d.nodes;
   nodes.x_nodes.clear();
@@ -171,21 +171,21 @@ void build_old_res3d_mesh_nodes(OldRes3dRun& run) {
 }
 
 void write_old_res3d_header_and_mesh(OutputFile& out, OldRes3dRun& run, int32_t data_count) {
-  const OutputOptions& o = output_options();
+  const OutputOptions& o = run.res3d.options;
   const bool holes = run.drillholes_loaded;
   geometry::GeometryState& g = geometry::geometry_state();
   if (o.coordinate_mode == 0 && g.elevation.point_count > 0)
     geometry::create_elevation_triangulation(0, g.elevation, g.survey_transform);
   if (holes)
-    write_drillhole_mesh(out);
+    write_drillhole_mesh(out, o);
   else if (o.res3d_trapezoidal_mesh != 0)
     write_trapezoidal_form(out, run);
   else
     write_nonuniform_mesh(out, run.res3d, 1, 1);
-  if (!holes) write_res3d_measurement_lines(out);
+  if (!holes) write_res3d_measurement_lines(out, o);
 
   const std::vector<const OldRes3dSlot*> used = used_slots(run.table);
-  fill_locations_table(used);
+  fill_locations_table(used, o);
   write_point_electrodes(out, run, used);
   out.write_line(number_text(data_count, "0"));
 }

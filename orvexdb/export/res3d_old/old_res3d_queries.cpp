@@ -1,6 +1,6 @@
 #include "export/res3d_old/old_res3d_queries.h"
 
-#include "export/output_window_state.h"
+#include "export/output_options.h"
 
 #include "db/readings/survey_types.h"
 #include "util/numbers/number_format.h"
@@ -47,8 +47,8 @@ std::string sense_condition(const SelectionConditionInputs& in) {
   }
 }
 
-std::string dipole_condition(const SelectionConditionInputs& in) {
-  const float first = output_options().rx_dipole;
+std::string dipole_condition(const SelectionConditionInputs& in, const OutputOptions& o) {
+  const float first = o.rx_dipole;
   if (first < 0) return {};
   if (in.selected_dipole_count < 2) return " AND RxDipole = " + shortest(first);
   std::string c;
@@ -65,13 +65,12 @@ std::string plot_point_tests(const OldRes3dPlotColumns& p, const char* x_minus) 
 
 }  // namespace
 
-OldRes3dPlotColumns old_res3d_plot_columns() {
-  return plot_point_columns(output_options().coordinate_mode);
+OldRes3dPlotColumns old_res3d_plot_columns(const OutputOptions& o) {
+  return plot_point_columns(o.coordinate_mode);
 }
 
-std::string old_res3d_conditions(const SelectionChoices& choices) {
+std::string old_res3d_conditions(const SelectionChoices& choices, const OutputOptions& o) {
   const SelectionConditionInputs& in = choices.condition;
-  const OutputOptions& o = output_options();
   std::string c = in.current_survey_type < 1
                       ? " AND SurveyType <> " + code_text(db::code(db::SurveyType::Tem))
                       : " AND SurveyType = " + code_text(in.current_survey_type);
@@ -86,7 +85,7 @@ std::string old_res3d_conditions(const SelectionChoices& choices) {
                 {o.max_pseudodepth, " AND PseudoDepth <= "}};
   for (const auto& l : limits)
     if (l.value > 0) c += l.text + shortest(l.value);
-  return c + dipole_condition(in);
+  return c + dipole_condition(in, o);
 }
 
 std::string old_res3d_owner_condition(const processing::NodeTree* tree) {
@@ -94,19 +93,19 @@ std::string old_res3d_owner_condition(const processing::NodeTree* tree) {
   return nodes.empty() ? nodes : " AND Owner IN(" + nodes + ")";
 }
 
-std::string old_res3d_count_query(const SelectionChoices& choices) {
-  const OldRes3dPlotColumns p = old_res3d_plot_columns();
+std::string old_res3d_count_query(const SelectionChoices& choices, const OutputOptions& o) {
+  const OldRes3dPlotColumns p = old_res3d_plot_columns(o);
   return "SELECT DISTINCT " + p.x + "," + p.y + " FROM [Readings Data Table] WHERE DataType = " +
          code_text(choices.condition.current_data_type) + plot_point_tests(p, " -") +
-         old_res3d_conditions(choices) + old_res3d_owner_condition(choices.tree);
+         old_res3d_conditions(choices, o) + old_res3d_owner_condition(choices.tree);
 }
 
-std::string old_res3d_readings_query(const SelectionChoices& choices) {
-  const OldRes3dPlotColumns p = old_res3d_plot_columns();
+std::string old_res3d_readings_query(const SelectionChoices& choices, const OutputOptions& o) {
+  const OldRes3dPlotColumns p = old_res3d_plot_columns(o);
   std::string q = "SELECT * FROM [Readings Data Table] WHERE DataType = " +
                   code_text(choices.condition.current_data_type) + plot_point_tests(p, " - ") +
-                  old_res3d_conditions(choices);
-  if (output_options().clip_to_limits && !choices.use_output_transform)
+                  old_res3d_conditions(choices, o);
+  if (o.clip_to_limits && !choices.use_output_transform)
     q += plot_point_clip_condition(p, choices.clip_min_x, choices.clip_max_x, choices.clip_min_y,
                                    choices.clip_max_y);
   return q + old_res3d_owner_condition(choices.tree) +

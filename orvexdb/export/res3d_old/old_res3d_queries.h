@@ -11,18 +11,18 @@ namespace orvex::output {
 
 // The plot-point columns of the chosen coordinates.
 using OldRes3dPlotColumns = PlotPointColumns;
-OldRes3dPlotColumns old_res3d_plot_columns();
+OldRes3dPlotColumns old_res3d_plot_columns(const OutputOptions& o);
 
 // The conditions that both queries share, after their plot-point tests: survey type,
 // reading sense, N-level, pseudodepth and receiver dipoles.
-std::string old_res3d_conditions(const SelectionChoices& choices);
+std::string old_res3d_conditions(const SelectionChoices& choices, const OutputOptions& o);
 // " AND Owner IN(12,15)" when the tree leaves a node out; empty otherwise (every node,
 // also when none is checked).
 std::string old_res3d_owner_condition(const processing::NodeTree* tree);
 
-std::string old_res3d_count_query(const SelectionChoices& choices);
+std::string old_res3d_count_query(const SelectionChoices& choices, const OutputOptions& o);
 // With "Apply Clip Limits" and no active output transform the clip window is part of the
 // query; with an active transform only the count and the electrode test apply it.
-std::string old_res3d_readings_query(const SelectionChoices& choices);
+std::string old_res3d_readings_query(const SelectionChoices& choices, const OutputOptions& o);
 
 }  // namespace orvex::output

@@ -1,6 +1,6 @@
 #include "export/res3d_old/old_res3d_selection.h"
 
-#include "export/output_window_state.h"
+#include "export/output_options.h"
 #include "export/reading_columns.h"
 #include "export/res3d_old/old_res3d_queries.h"
 #include "export/res3d_old/old_res3d_reading_table.h"
@@ -70,7 +70,7 @@ class OldRes3dLoader {
  public:
   OldRes3dLoader(OldRes3dRun& run, const SelectionChoices& choices)
       : c_(choices),
-        o_(output_options()),
+        o_(run.res3d.options),
         state_(run),
         table_(state_.table),
         db_(db::survey_database().database),
@@ -87,7 +87,7 @@ class OldRes3dLoader {
   // The distinct plot points the selection holds (inside the clip window when one
   // applies).
   int32_t count_plot_points() {
-    Recordset points = db::open_kept(db_, old_res3d_count_query(c_));
+    Recordset points = db::open_kept(db_, old_res3d_count_query(c_, o_));
     if (points.IsEOF()) return 0;
     if (!o_.clip_to_limits) {
       points.MoveLast();
@@ -114,7 +114,7 @@ class OldRes3dLoader {
     table_.line_orientation = 0;
     // Nothing writes through the readings: a read-only dynaset fetches only the few dozen
     // of the row's fields read. The text stays the layer's current SQL for error reports.
-    const std::string query = old_res3d_readings_query(c_);
+    const std::string query = old_res3d_readings_query(c_, o_);
     kestrine::dao::layer_state().current_sql = query;
     state_.readings = db_.OpenRecordset(query, kestrine::dao::RecordsetType::ReadOnlyDynaset);
     xy_ = local_positions() ? std::pair{C::X, C::Y} : std::pair{C::MapX, C::MapY};
@@ -143,7 +143,7 @@ class OldRes3dLoader {
  private:
   void load_row(Recordset& rs) {
     int16_t use = 0, use_res = 0, use_ip = 0;
-    set_use_flags(f_, use, use_res, use_ip, tree_flags_);
+    set_use_flags(f_, o_, use, use_res, use_ip, tree_flags_);
     if (!passes_value_test(use, use_res, use_ip)) return;
     const int32_t type = static_cast<int32_t>(number(C::SurveyType));
     for (std::size_t i = 0; i < e_.size(); ++i) e_[i].station = number(electrode(C::Station, i));
@@ -436,7 +436,7 @@ OldRes3dSelection select_old_res3d_readings(OldRes3dRun& run, const SelectionCho
     kestrine::prompt::message_box(problem);
     return OldRes3dSelection::Ended;
   }
-  finish_old_res3d_slots(run.table, choices.resistivity_only);
+  finish_old_res3d_slots(run.table, choices.resistivity_only, run.res3d.options);
   return OldRes3dSelection::Loaded;
 }
 

@@ -22,6 +22,7 @@ OldRes3dSelection select_old_res3d_readings(OldRes3dRun& run, const SelectionCho
 
 // The finishing pass over the loaded slots (means, use flags, errors, Mx 999 where no
 // chargeability is taken); sets the table's resistivity count.
-void finish_old_res3d_slots(OldRes3dReadingTable& table, bool resistivity_only);
+void finish_old_res3d_slots(OldRes3dReadingTable& table, bool resistivity_only,
+                            const OutputOptions& o);
 
 }  // namespace orvex::output

@@ -4,7 +4,7 @@
 #include "export/res3d_old/old_res3d_writer.h"
 
 #include "export/output_numbers.h"
-#include "export/output_window_state.h"
+#include "export/output_options.h"
 #include "export/res3d/res3d_export_state.h"
 #include "export/res3d/res3d_trapezoid_locator.h"
 #include "export/res3d_old/old_res3d_reading_table.h"
@@ -32,7 +32,7 @@ std::vector<RowElectrodes> query_row_electrodes(kestrine::dao::Recordset& rs) {
 }  // namespace
 
 void write_old_res3d_trapezoid_locations(OutputFile& out, OldRes3dRun& run) {
-  const OutputOptions& o = output_options();
+  const OutputOptions& o = run.res3d.options;
   const Res3dRun& state = run.res3d;
   const bool map_mode = o.coordinate_mode == 1;
   // The nodes are local positions; the triangulation is held locally for "Local Grid".
@@ -54,8 +54,8 @@ void write_old_res3d_trapezoid_locations(OutputFile& out, OldRes3dRun& run) {
       carry_output_transform(state, p);
       out_x = p.x, out_y = p.y;
     }
-    out.write_line(along_y ? trapezoid_location_line(out_y, out_x, found.elevation)
-                           : trapezoid_location_line(out_x, out_y, found.elevation));
+    out.write_line(along_y ? trapezoid_location_line(out_y, out_x, found.elevation, o)
+                           : trapezoid_location_line(out_x, out_y, found.elevation, o));
   };
   const std::vector<double>& lines = along_y ? xs : ys;
   const std::vector<double>& along = along_y ? ys : xs;

@@ -26,8 +26,8 @@ void build_old_res3d_mesh_nodes(OldRes3dRun& run);
 // loaded elevations) for "Map coordinates" with the trapezoidal mesh or point electrodes,
 // else the loaded positions. carry_output_transform takes map-column positions through
 // the output transform when it is active; loaded positions carry it already.
-bool old_res3d_uses_map_columns();
-ElectrodePoints old_res3d_positions(const db::ReadingRecord& r);
+bool old_res3d_uses_map_columns(const OutputOptions& o);
+ElectrodePoints old_res3d_positions(const db::ReadingRecord& r, const OutputOptions& o);
 void carry_output_transform(const Res3dRun& run, ElectrodePoint& p);
 
 // After the title: the grid sizes and mesh (with "Local Grid" the triangulation rebuilt

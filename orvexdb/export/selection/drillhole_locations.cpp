@@ -1,6 +1,5 @@
 #include "export/selection/drillhole_locations.h"
 
-#include "export/output_window_state.h"
 #include "export/selection/electrode_line_columns.h"
 #include "export/selection/output_selection_state.h"
 
@@ -29,14 +28,13 @@ double number_of(kestrine::dao::Recordset& rs, const std::string& column, double
 constexpr const auto& kElectrodes = electrode_line_columns;
 
 // Places one electrode of a hole; false when its station is not in the table.
-bool place_in_hole(double hole_number, OutputElectrode& e) {
+bool place_in_hole(double hole_number, const OutputOptions& o, OutputElectrode& e) {
   auto rs = db::open_kept(db::survey_database().database,
                           "SELECT X, Y, Depth FROM [Drillhole Electrodes] WHERE HoleNumber = ? "
                           "AND Station = ?",
                           {Value(static_cast<double>(std::llround(hole_number))),
                            Value(static_cast<double>(std::llround(e.station)))});
   if (rs.IsEOF()) return false;
-  const OutputOptions& o = output_options();
   const double depth = number_of(rs, "Depth", 0);
   e.x = number_of(rs, "X", 0);
   e.y = number_of(rs, "Y", 0);
@@ -54,10 +52,10 @@ bool place_in_hole(double hole_number, OutputElectrode& e) {
 }  // namespace
 
 void get_drillhole_locations(kestrine::dao::Recordset& readings, WorkingElectrodes& electrodes,
-                             int16_t& doPoint, DrillholeLineCache& cache) {
+                             int16_t& doPoint, DrillholeLineCache& cache, const OutputOptions& o) {
   const std::array<OutputElectrode*, 4> working{&electrodes.C1, &electrodes.C2, &electrodes.P1,
                                                 &electrodes.P2};
-  if (output_options().coordinate_mode == 1) {
+  if (o.coordinate_mode == 1) {
     for (std::size_t i = 0; i < kElectrodes.size(); ++i) {
       const std::string name = kElectrodes[i].name;
       OutputElectrode& e = *working[i];
@@ -83,7 +81,7 @@ void get_drillhole_locations(kestrine::dao::Recordset& readings, WorkingElectrod
       continue;
     }
     dbmaint::mark_drillhole_used(k);
-    if (!place_in_hole(number_of(readings, kElectrodes[i].line_number, 0), e)) doPoint = 0;
+    if (!place_in_hole(number_of(readings, kElectrodes[i].line_number, 0), o, e)) doPoint = 0;
   }
 }
 

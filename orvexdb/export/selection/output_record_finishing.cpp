@@ -4,7 +4,6 @@
 #include "export/selection/select_output_dataset.h"
 
 #include "export/error_definitions.h"
-#include "export/output_window_state.h"
 
 #include "dao/prepared_write.h"
 #include "dao/transaction.h"
@@ -61,9 +60,8 @@ bool stores_res_error(const OutputReadingRecord& r) {
 
 }  // namespace
 
-void finalise_output_records(OutputSelectionState& selection, int32_t count,
-                             bool resistivity_only) {
-  const OutputOptions& o = output_options();
+void finalise_output_records(OutputSelectionState& selection, int32_t count, bool resistivity_only,
+                             const OutputOptions& o) {
   const bool ignore_stored = error_definitions().ignore_database_errors != 0;
   for (int32_t k = 1; k <= count; ++k) {
     OutputReadingRecord& r = output_record(selection, k);

@@ -2,7 +2,6 @@
 
 #include "export/error_definitions.h"
 #include "export/output_format_code.h"
-#include "export/output_window_state.h"
 #include "export/selection/drillhole_locations.h"
 #include "export/selection/output_geometry_helpers.h"
 #include "export/selection/output_selection_state.h"
@@ -87,11 +86,11 @@ double stored_z(double z) { return z <= unset_value_limit ? 0 : z; }
 class Selection {
  public:
   Selection(OutputSelectionState& selection, const SelectionChoices& choices,
-            const SelectionRules& rules, SelectionResult& result)
+            const OutputOptions& options, const SelectionRules& rules, SelectionResult& result)
       : c_(choices),
         rules_(rules),
         out_(result),
-        o_(output_options()),
+        o_(options),
         state_(selection),
         swap_(error_definitions().ubc_swap_electrodes != 0),
         tree_flags_(db::survey_database().database),
@@ -174,7 +173,7 @@ class Selection {
   int32_t read_row() {
     const int32_t survey_type = static_cast<int32_t>(f_.number_or(C::SurveyType, 0));
     int16_t use_data = 0, use_res = 0, use_ip = 0;
-    set_use_flags(f_, use_data, use_res, use_ip, tree_flags_);
+    set_use_flags(f_, o_, use_data, use_res, use_ip, tree_flags_);
     if (!use_data || !(use_res || use_ip)) return -1;
     if (o_.format_code == code_number(OutputFormatCode::Res3dinv) && !use_res) return -1;
     const Value current = f_.value(C::TransmitterCurrent);
@@ -224,7 +223,7 @@ class Selection {
     }
     if (drillholes_) {
       int16_t do_point = -1;
-      get_drillhole_locations(main_, e_, do_point, state_.drillhole_lines);
+      get_drillhole_locations(main_, e_, do_point, state_.drillhole_lines, o_);
       // A hole electrode without a stored position would take another reading's place.
       if (do_point == 0) return false;
     }
@@ -469,25 +468,26 @@ void sign_secondary_voltages(OutputSelectionState& selection, int32_t count) {
 
 }  // namespace
 
-SelectionQueries output_selection_queries(const SelectionChoices& choices) {
+SelectionQueries output_selection_queries(const SelectionChoices& choices,
+                                          const OutputOptions& options) {
   const std::string nodes = selection_node_part(choices.tree);
-  return {selection_condition(choices.condition), {}, nodes, {}, nodes};
+  return {selection_condition(choices.condition, options), {}, nodes, {}, nodes};
 }
 
 bool run_output_selection(OutputSelectionState& state, const SelectionChoices& choices,
-                          const SelectionQueries& queries, const SelectionRules& rules,
-                          SelectionResult& result) {
+                          const OutputOptions& options, const SelectionQueries& queries,
+                          const SelectionRules& rules, SelectionResult& result) {
   result = SelectionResult{};
   state.output_reading_count = 0;
-  Selection selection(state, choices, rules, result);
+  Selection selection(state, choices, options, rules, result);
   if (!selection.prepare(queries)) return false;
   selection.read_rows();
   if (!count_valid_records(state, choices, result)) {
     result.numOutputData = 0;
     return false;
   }
-  finalise_output_records(state, result.numOutputData, choices.resistivity_only);
-  if (rules.secondary_voltages && output_options().output_secondary == 1)
+  finalise_output_records(state, result.numOutputData, choices.resistivity_only, options);
+  if (rules.secondary_voltages && options.output_secondary == 1)
     sign_secondary_voltages(state, result.numOutputData);
   state.output_reading_count = result.numOutputData;
   write_back_assigned_errors(state);
@@ -495,10 +495,10 @@ bool run_output_selection(OutputSelectionState& state, const SelectionChoices& c
 }
 
 void select_output_dataset(OutputSelectionState& selection, const SelectionChoices& choices,
-                           SelectionResult& result) {
+                           const OutputOptions& options, SelectionResult& result) {
   try {
-    run_output_selection(selection, choices, output_selection_queries(choices), SelectionRules{},
-                         result);
+    run_output_selection(selection, choices, options, output_selection_queries(choices, options),
+                         SelectionRules{}, result);
   } catch (const std::exception& e) {
     result.numOutputData = 0;
     selection.output_reading_count = 0;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "export/export_chargeability.h"
+#include "export/output_options.h"
 #include "export/selection/output_reading_record.h"
 #include "export/selection/output_selection_state.h"
 #include "export/selection/selection_condition.h"
@@ -19,7 +20,7 @@
 
 namespace orvex::output {
 
-// The window's choices that output_options() and the error definitions do not hold.
+// The window's choices that the press's options and the error definitions do not hold.
 struct SelectionChoices {
   SelectionConditionInputs condition;
   const processing::NodeTree* tree = nullptr;  // the window's survey tree; none: every node
@@ -51,7 +52,7 @@ struct SelectionResult {
 // Fills output_readings and output_reading_count of the output selection state; a
 // message is shown and numOutputData is 0 when nothing may be written.
 void select_output_dataset(OutputSelectionState& selection, const SelectionChoices& choices,
-                           SelectionResult& result);
+                           const OutputOptions& options, SelectionResult& result);
 
 // Where the older UBC 3-D writer's rules part from the selection's own.
 struct SelectionRules {
@@ -79,17 +80,19 @@ struct SelectionQueries {
 };
 
 // The selection's queries from the window's choices.
-SelectionQueries output_selection_queries(const SelectionChoices& choices);
+SelectionQueries output_selection_queries(const SelectionChoices& choices,
+                                          const OutputOptions& options);
 
 // The whole selection under the given queries and rules, with the same messages as
 // select_output_dataset; false when nothing may be written. A failure is not reported
 // here: it leaves as an exception for the caller's own report.
 bool run_output_selection(OutputSelectionState& selection, const SelectionChoices& choices,
-                          const SelectionQueries& queries, const SelectionRules& rules,
-                          SelectionResult& result);
+                          const OutputOptions& options, const SelectionQueries& queries,
+                          const SelectionRules& rules, SelectionResult& result);
 
 // Means, use flags and errors of records 1 to count (after the rows were read).
-void finalise_output_records(OutputSelectionState& selection, int32_t count, bool resistivity_only);
+void finalise_output_records(OutputSelectionState& selection, int32_t count, bool resistivity_only,
+                             const OutputOptions& o);
 
 // Stores the errors the finalisation assigned into the rows behind those records, only
 // where a row holds no error of its own and never a voltage-derived error as a

@@ -1,6 +1,5 @@
 #include "export/selection/selection_condition.h"
 
-#include "export/output_window_state.h"
 #include "processing/nodes/checked_nodes.h"
 
 #include "db/quoted_text.h"
@@ -30,8 +29,7 @@ bool sense_applies(int32_t survey_type) {
 }
 
 // The conditions before the component's.
-std::string condition_head(const SelectionConditionInputs& in) {
-  const OutputOptions& o = output_options();
+std::string condition_head(const SelectionConditionInputs& in, const OutputOptions& o) {
   std::string c = " WHERE DataType = " + std::to_string(in.current_data_type);
   if (in.survey_type_count > 1) {
     if (in.current_survey_type > 0)
@@ -45,39 +43,39 @@ std::string condition_head(const SelectionConditionInputs& in) {
 }
 
 // The conditions after the component's.
-std::string condition_tail(const SelectionConditionInputs& in) {
+std::string condition_tail(const SelectionConditionInputs& in, const OutputOptions& o) {
   std::string c;
   if (in.data_sense_chosen && sense_applies(in.current_survey_type) && in.data_sense_count > 2) {
     if (in.data_sense_data == 1) c += " AND ReadingSense > 0";
     if (in.data_sense_data == -1) c += " AND ReadingSense < 0";
     if (in.data_sense_data == 0) c += " AND ReadingSense = 0";
   }
-  return c + level_and_dipole_conditions(in, short_form);
+  return c + level_and_dipole_conditions(in, o, short_form);
 }
 
 }  // namespace
 
-std::string selection_condition(const SelectionConditionInputs& in) {
-  const std::string& component = output_options().component;
-  std::string c = condition_head(in);
+std::string selection_condition(const SelectionConditionInputs& in, const OutputOptions& o) {
+  const std::string& component = o.component;
+  std::string c = condition_head(in, o);
   if (!component.empty()) c += " AND Component = " + db::quoted_text(component, '"');
-  return c + condition_tail(in);
+  return c + condition_tail(in, o);
 }
 
-BoundCondition bound_selection_condition(const SelectionConditionInputs& in) {
-  const std::string& component = output_options().component;
-  BoundCondition c{condition_head(in), {}};
+BoundCondition bound_selection_condition(const SelectionConditionInputs& in,
+                                         const OutputOptions& o) {
+  const std::string& component = o.component;
+  BoundCondition c{condition_head(in, o), {}};
   if (!component.empty()) {
     c.text += " AND Component = ?";
     c.values.emplace_back(component);
   }
-  c.text += condition_tail(in);
+  c.text += condition_tail(in, o);
   return c;
 }
 
-std::string level_and_dipole_conditions(const SelectionConditionInputs& in,
+std::string level_and_dipole_conditions(const SelectionConditionInputs& in, const OutputOptions& o,
                                         std::string (*number)(float)) {
-  const OutputOptions& o = output_options();
   std::string c;
   if (o.min_n_level > 0) c += " AND NLevel >= " + number(o.min_n_level);
   if (o.max_n_level > 0) c += " AND NLevel <= " + number(o.max_n_level);

@@ -2,6 +2,7 @@
 // choices, the node part from the window's survey tree and the geometric order.
 #pragma once
 
+#include "export/output_options.h"
 #include "processing/nodes/node_tree.h"
 
 #include "dao/dao.h"
@@ -12,7 +13,7 @@
 
 namespace orvex::output {
 
-// What the condition reads, apart from output_options().
+// What the condition reads, apart from the press's options.
 struct SelectionConditionInputs {
   int32_t current_data_type = 1;
   int32_t current_survey_type = 0;  // 0 for "All IP Data"
@@ -30,7 +31,7 @@ struct SelectionConditionInputs {
 };
 
 // " WHERE DataType = 1" and the further conditions, each appended as the query needs it.
-std::string selection_condition(const SelectionConditionInputs& in);
+std::string selection_condition(const SelectionConditionInputs& in, const OutputOptions& o);
 
 // The same condition with the component as a bound value (" AND Component = ?"), so no
 // text imported from an instrument file changes the statement; the column's own
@@ -39,11 +40,12 @@ struct BoundCondition {
   std::string text;
   std::vector<kestrine::dao::Value> values;  // in the order of the text's placeholders
 };
-BoundCondition bound_selection_condition(const SelectionConditionInputs& in);
+BoundCondition bound_selection_condition(const SelectionConditionInputs& in,
+                                         const OutputOptions& o);
 
-// The n-level, pseudodepth and receiver-dipole conditions of output_options() and the
-// dipole list, each number written by `number`.
-std::string level_and_dipole_conditions(const SelectionConditionInputs& in,
+// The n-level, pseudodepth and receiver-dipole conditions of the options and the dipole
+// list, each number written by `number`.
+std::string level_and_dipole_conditions(const SelectionConditionInputs& in, const OutputOptions& o,
                                         std::string (*number)(float));
 
 // The IDs of the nodes the tree takes, as "12,15"; empty when it leaves none out (every

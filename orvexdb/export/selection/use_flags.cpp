@@ -1,7 +1,5 @@
 #include "export/selection/use_flags.h"
 
-#include "export/output_window_state.h"
-
 #include "db/db_helpers.h"
 #include "db/survey_database.h"
 
@@ -47,9 +45,8 @@ NodeUseFlags::Flags NodeUseFlags::climb(int32_t owner) {
   return result;
 }
 
-void set_use_flags(const ReadingColumns& readings, int16_t& UseData, int16_t& UseRes,
-                   int16_t& UseIP, NodeUseFlags& tree) {
-  const OutputOptions& o = output_options();
+void set_use_flags(const ReadingColumns& readings, const OutputOptions& o, int16_t& UseData,
+                   int16_t& UseRes, int16_t& UseIP, NodeUseFlags& tree) {
   if (o.ignore_use_flags) {
     UseData = UseRes = UseIP = -1;
     return;

@@ -2,6 +2,7 @@
 // flags, the data mask on request, and the flags of every node above it.
 #pragma once
 
+#include "export/output_options.h"
 #include "export/reading_columns.h"
 
 #include "dao/dao.h"
@@ -34,8 +35,9 @@ class NodeUseFlags {
 };
 
 // UseData, UseRes and UseIP (-1 yes, 0 no) of the row the walk's recordset is on, through
-// its columns found once; the row does not move.
-void set_use_flags(const ReadingColumns& readings, int16_t& UseData, int16_t& UseRes,
-                   int16_t& UseIP, NodeUseFlags& tree);
+// its columns found once; the row does not move. The options say whether the flags are
+// ignored and whether the data mask applies.
+void set_use_flags(const ReadingColumns& readings, const OutputOptions& o, int16_t& UseData,
+                   int16_t& UseRes, int16_t& UseIP, NodeUseFlags& tree);
 
 }  // namespace orvex::output

@@ -2,7 +2,7 @@
 
 #include "export/output_file.h"
 #include "export/output_numbers.h"
-#include "export/output_window_state.h"
+#include "export/output_options.h"
 #include "export/selection/output_selection_state.h"
 #include "export/twod/section_geometry.h"
 #include "export/twod/twod_export_state.h"
@@ -37,13 +37,14 @@ void add_node(int32_t& count, std::vector<double>& values, std::vector<int32_t>&
 
 }  // namespace
 
-void build_electrode_nodes(const OutputSelectionState& records, TwoDLineGeometry& g) {
+void build_electrode_nodes(const OutputSelectionState& records, TwoDLineGeometry& g,
+                           const OutputOptions& o) {
   g.station_node_count = g.elevation_node_count = 0;
   g.station_nodes.clear();
   g.station_node_uses.clear();
   g.elevation_nodes.clear();
   g.elevation_node_uses.clear();
-  const bool elevations = output_options().use_elevations == 1;
+  const bool elevations = o.use_elevations == 1;
   const int32_t count = records.output_reading_count;
   for (int32_t k = 1; k <= count; ++k) {
     const OutputReadingRecord& r = output_record(records, k);
@@ -61,8 +62,8 @@ void build_electrode_nodes(const OutputSelectionState& records, TwoDLineGeometry
 }
 
 bool output_electrode_topo(const OutputSelectionState& records, const TwoDLineGeometry& g,
-                           const std::filesystem::path& path) {
-  if (output_options().use_elevations != 1 || g.elevation_node_count <= 1) return false;
+                           const OutputOptions& o, const std::filesystem::path& path) {
+  if (o.use_elevations != 1 || g.elevation_node_count <= 1) return false;
   const geometry::SortedElectrodeList& electrodes = records.sorted_electrodes;
   OutputFile file(path);
   const double highest = g.elevation_nodes[static_cast<std::size_t>(g.elevation_node_count) - 1];

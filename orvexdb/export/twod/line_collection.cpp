@@ -93,14 +93,14 @@ class LineCollector {
  public:
   LineCollector(OutputSelectionState& records, TwoDLineState& line, Recordset& rs,
                 std::string& tx_line, std::string& rx_line, double rx_number,
-                const LineCollectionVariant& v)
+                const OutputOptions& o, const LineCollectionVariant& v)
       : rs_(rs),
         cols_(rs),
         tx_line_(tx_line),
         rx_line_(rx_line),
         rx_number_(rx_number),
         v_(v),
-        o_(output_options()),
+        o_(o),
         window_(twod_export_state().window),
         line_(line),
         records_(records),
@@ -170,7 +170,7 @@ class LineCollector {
 
   void take_row() {
     int16_t use_data = 0, use_res = 0, use_ip = 0;
-    set_use_flags(cols_, use_data, use_res, use_ip, tree_flags_);
+    set_use_flags(cols_, o_, use_data, use_res, use_ip, tree_flags_);
     if (!use_data || !(use_res || use_ip)) return;
     const std::optional<double> current = cols_.optional_number(C::TransmitterCurrent);
     const std::optional<double> vp = cols_.optional_number(C::PrimaryVoltage);
@@ -580,8 +580,8 @@ double starting_min_dipole(Recordset& first_row, int32_t survey_type) {
 
 void collect_line_readings(OutputSelectionState& records, TwoDLineState& line, Recordset& selection,
                            std::string& tx_line, std::string& rx_line, double rx_line_number,
-                           const LineCollectionVariant& variant) {
-  LineCollector(records, line, selection, tx_line, rx_line, rx_line_number, variant).run();
+                           const OutputOptions& o, const LineCollectionVariant& variant) {
+  LineCollector(records, line, selection, tx_line, rx_line, rx_line_number, o, variant).run();
 }
 
 bool line_has_data(const OutputSelectionState& records, TwoDLineState& line,
@@ -610,11 +610,12 @@ double record_geometric_term(const OutputReadingRecord& r) {
 
 // `term` gives the record's T, worked out once for the record.
 template <class Term>
-void values_from_geometric_term(OutputReadingRecord& r, bool crosshole, Term&& term) {
+void values_from_geometric_term(OutputReadingRecord& r, bool crosshole, const OutputOptions& o,
+                                Term&& term) {
   if (!(std::abs(r.Vp) > 0 && r.Current > 0)) return;
   const double t = term();
   if (t == 0) return;  // no term to scale by: the mean stays
-  if (output_options().output_secondary == 1) {
+  if (o.output_secondary == 1) {
     if (crosshole)
       r.Resistivity = r.Vp / r.Current * (t / std::abs(t));
     else
@@ -627,8 +628,7 @@ void values_from_geometric_term(OutputReadingRecord& r, bool crosshole, Term&& t
 }  // namespace
 
 void average_line_records(OutputSelectionState& records, const TwoDLineState& line,
-                          const LineCollectionVariant& variant) {
-  const OutputOptions& o = output_options();
+                          const OutputOptions& o, const LineCollectionVariant& variant) {
   const util::ProgramPreferences& p = util::program_preferences();
   const bool ignore_stored = error_definitions().ignore_database_errors != 0;
   const int32_t count = records.output_reading_count;
@@ -648,7 +648,7 @@ void average_line_records(OutputSelectionState& records, const TwoDLineState& li
         return *kept_term;
       };
       if (variant.values_from_geometric_term)
-        values_from_geometric_term(r, line.downhole_electrodes_in_use, term);
+        values_from_geometric_term(r, line.downhole_electrodes_in_use, o, term);
       if (r.ResError > 0 && !ignore_stored && r.ResErrorCount != 0) {
         r.ResError /= r.ResErrorCount;
       } else if (p.res_error_method == 1) {

@@ -5,6 +5,7 @@
 // collection differs.
 #pragma once
 
+#include "export/output_options.h"
 #include "export/twod/twod_export_state.h"
 
 #include "dao/dao.h"
@@ -72,7 +73,7 @@ double starting_min_dipole(kestrine::dao::Recordset& first_row, int32_t survey_t
 // crosshole output, throws.
 void collect_line_readings(OutputSelectionState& records, TwoDLineState& line,
                            kestrine::dao::Recordset& selection, std::string& tx_line,
-                           std::string& rx_line, double rx_line_number,
+                           std::string& rx_line, double rx_line_number, const OutputOptions& o,
                            const LineCollectionVariant& variant = ubc2d_collection);
 
 // Whether the pair has something to write: readings taken, records made, a record with a
@@ -82,6 +83,7 @@ bool line_has_data(const OutputSelectionState& records, TwoDLineState& line, boo
 
 // Means, errors and the final use flags of every record, in electrode order.
 void average_line_records(OutputSelectionState& records, const TwoDLineState& line,
+                          const OutputOptions& o,
                           const LineCollectionVariant& variant = ubc2d_collection);
 
 }  // namespace orvex::output

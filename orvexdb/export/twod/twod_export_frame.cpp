@@ -42,7 +42,7 @@ class TwoDRun {
       : writer_(writer),
         request_(request),
         body_(body),
-        o_(output_options()),
+        o_(request.options),
         window_(twod_export_state().window) {}
 
   OutputStatus run() {
@@ -59,6 +59,7 @@ class TwoDRun {
       dbmaint::location_state().crosshole_inversion_option = 1;
     }
     clause_.writer = writer_;
+    clause_.options = o_;
     clause_.window = &window_;
     if (writer_ != TwoDWriterKind::Ondrel) clause_.node_list = checked_nodes();
     if (o_.clip_to_limits != 0) {
@@ -85,6 +86,7 @@ class TwoDRun {
       run_all.emplace(request_.output_folder / "run_all.bat");
     TwoDRunContext run;
     run.output_folder = request_.output_folder;
+    run.options = o_;
     run.all_lines = all_lines_;
     run.run_all_batch = run_all ? &*run_all : nullptr;
     run.helpers = request_.helpers;
@@ -216,7 +218,8 @@ class TwoDRun {
   const TwoDWriterKind writer_;
   const OutputRequest& request_;
   const TwoDWriterBody& body_;
-  OutputOptions& o_;
+  // The request's options, which the R2 writer changes for its run.
+  OutputOptions o_;
   const SelectionChoices& window_;
   TwoDClauseInputs clause_;
   bool all_lines_ = false;

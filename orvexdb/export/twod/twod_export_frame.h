@@ -7,6 +7,7 @@
 
 #include "export/output_file.h"
 #include "export/output_file_names.h"
+#include "export/output_options.h"
 #include "export/output_writer.h"
 #include "export/twod/line_pair_names.h"
 #include "export/twod/res2d/res2d_batch_files.h"
@@ -24,6 +25,9 @@ namespace orvex::output {
 // pair to pair. A run starts with it empty, so nothing of an earlier run reaches it.
 struct TwoDRunContext {
   std::filesystem::path output_folder;
+  // The request's options, as the run takes them (the R2 writer always sets up crosshole
+  // output).
+  OutputOptions options;
   bool all_lines = false;
   OutputFile* run_all_batch = nullptr;
   // What the collection leaves for the pair in hand, and its electrodes and mesh.

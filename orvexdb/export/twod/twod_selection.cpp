@@ -2,7 +2,7 @@
 
 #include "base/pattern_format.h"
 #include "export/output_numbers.h"
-#include "export/output_window_state.h"
+#include "export/output_options.h"
 
 #include "base/plain_numbers.h"
 #include "db/readings/survey_types.h"
@@ -41,7 +41,7 @@ ClipWindow clip_window(double min_x, double max_x, double min_y, double max_y) {
 
 BoundCondition twod_selection_clause(const TwoDClauseInputs& in, std::string_view tx_line,
                                      std::string_view rx_line) {
-  const OutputOptions& o = output_options();
+  const OutputOptions& o = in.options;
   const SelectionConditionInputs& w = in.window->condition;
   std::string c = "DataType = " + std::to_string(w.current_data_type);
   if (w.current_survey_type < 1)
@@ -67,7 +67,7 @@ BoundCondition twod_selection_clause(const TwoDClauseInputs& in, std::string_vie
          one_decimal(in.clip.half_width_x) + " And Abs(" + y + " - " +
          one_decimal(in.clip.centre_y) + ") < " + one_decimal(in.clip.half_width_y);
   }
-  c += level_and_dipole_conditions(w, limit_text);
+  c += level_and_dipole_conditions(w, o, limit_text);
   if (in.writer != TwoDWriterKind::Ondrel && !in.node_list.empty())
     c += " AND Owner IN(" + in.node_list + ")";
   bound.text = std::move(c);

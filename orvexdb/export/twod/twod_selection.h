@@ -2,6 +2,7 @@
 // one pair's readings and the pair's reading query, each as the writer's frame needs it.
 #pragma once
 
+#include "export/output_options.h"
 #include "export/selection/selection_condition.h"
 #include "export/twod/twod_export_state.h"
 
@@ -16,9 +17,10 @@ struct ClipWindow {
 };
 ClipWindow clip_window(double min_x, double max_x, double min_y, double max_y);
 
-// What the condition reads besides output_options().
+// What the condition reads.
 struct TwoDClauseInputs {
   TwoDWriterKind writer = TwoDWriterKind::Davo2z;
+  OutputOptions options;  // the run's
   const SelectionChoices* window = nullptr;
   ClipWindow clip;
   std::string node_list;      // checked node IDs joined by ","; empty for none

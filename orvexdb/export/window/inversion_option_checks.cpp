@@ -115,9 +115,9 @@ bool check_mx_interval(const OutputWindowControls& controls) {
   return true;
 }
 
-bool check_res2dinv_options(const OutputWindow& window, int32_t array_code) {
+bool check_res2dinv_options(OutputWindow& window, int32_t array_code) {
   const OutputCommandControls& c = window.controls.command;
-  OutputOptions& options = output_options();
+  OutputOptions& options = window.edited_options();
   if (array_code == db::SurveyType::Tem)
     return refuse("TEM data is not valid for res2dinv data export");
   const std::optional<double> split = entry_value(c.cell_split);
@@ -136,10 +136,10 @@ bool check_res2dinv_options(const OutputWindow& window, int32_t array_code) {
   return true;
 }
 
-bool check_ubc2d_mesh_options(const OutputWindow& window, const OutputWriter& writer) {
+bool check_ubc2d_mesh_options(OutputWindow& window, const OutputWriter& writer) {
   const OutputWindowControls& c = window.controls;
   OutputWindowState& state = output_window_state();
-  OutputOptions& options = state.output_options;
+  OutputOptions& options = window.edited_options();
 
   state.cells_per_dipole = -99999;
   if (!entry_empty(c.command.num_cells)) {
@@ -216,9 +216,9 @@ bool check_lateral_weighting(const OutputWindow& window) {
   return true;
 }
 
-bool check_mesh_rounding(const OutputWindow& window, const OutputWriter& writer) {
+bool check_mesh_rounding(OutputWindow& window, const OutputWriter& writer) {
   const OutputCommandControls& c = window.controls.command;
-  OutputOptions& options = output_options();
+  OutputOptions& options = window.edited_options();
   const std::optional<double> x =
       positive_entry(c.coordinate_rounding_x, "You have not specified a X coordinate rounding",
                      "The X coordinate rounding must be positive");
@@ -242,9 +242,9 @@ bool check_mesh_rounding(const OutputWindow& window, const OutputWriter& writer)
   return true;
 }
 
-bool check_res3dinv_options(const OutputWindow& window) {
+bool check_res3dinv_options(OutputWindow& window) {
   const OutputCommandControls& c = window.controls.command;
-  OutputOptions& options = output_options();
+  OutputOptions& options = window.edited_options();
 
   const auto padding =
       axis_pair(c.res3d_padding_x, c.res3d_padding_y, 0,

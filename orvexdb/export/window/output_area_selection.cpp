@@ -45,7 +45,7 @@ void OutputWindow::redraw_site_map() {
 
 void OutputWindow::display_output_limits() {
   OutputWindowState& state = output_window_state();
-  OutputOptions& options = state.output_options;
+  OutputOptions& options = edited_options();
   options.clip_to_limits = checked(controls.area.apply_limits);
   options.clip_limits_valid = 0;
   options.clip_rx_electrodes = checked(controls.command.clip_electrodes);
@@ -77,13 +77,13 @@ void OutputWindow::display_output_limits() {
 }
 
 void OutputWindow::apply_limits_click() {
-  output_options().clip_to_limits = checked(controls.area.apply_limits);
+  edited_options().clip_to_limits = checked(controls.area.apply_limits);
   redraw_site_map();
   display_output_limits();
 }
 
 void OutputWindow::clip_electrodes_click() {
-  output_options().clip_rx_electrodes = checked(controls.command.clip_electrodes);
+  edited_options().clip_rx_electrodes = checked(controls.command.clip_electrodes);
   display_output_limits();
 }
 

@@ -169,7 +169,7 @@ bool read_selection_options(const OutputWindow& window, const OutputWriter& writ
 
 // The survey data and array types, the format's own options (Res2dinv, the UBC 2-D
 // mesh, lateral weighting) and the line choices, before any folder is made.
-bool check_format_choices(const OutputWindow& window, const OutputWriter& writer,
+bool check_format_choices(OutputWindow& window, const OutputWriter& writer,
                           OutputOptions& options) {
   const OutputWindowControls& c = window.controls;
   const OutputCommandControls& command = c.command;
@@ -200,12 +200,13 @@ bool check_format_choices(const OutputWindow& window, const OutputWriter& writer
 
 // The window's values that the writers of the UBC 3-D and 2-D formats read besides the
 // options.
-void keep_inversion_choices(const OutputWindow& window, OutputWindowState& state) {
+void keep_inversion_choices(const OutputWindow& window, OutputOptions& options,
+                            OutputWindowState& state) {
   const OutputCommandControls& command = window.controls.command;
   // The version list of the UBC 3-D panel: typed text or no choice means "Version 2.1".
   const int32_t ubc3d_version = window.ubc3d_panel.state.list_index("Combo_UBC_version");
-  state.output_options.ubc3d_version = ubc3d_version < 0 ? 1 : ubc3d_version;
-  state.ubc3d_definitions.UBC_version = state.output_options.ubc3d_version;
+  options.ubc3d_version = ubc3d_version < 0 ? 1 : ubc3d_version;
+  state.ubc3d_definitions.UBC_version = options.ubc3d_version;
   state.ignore_fixed_electrodes = checked_flag(command.ignore_fixed_electrode);
   state.null_chi_factor = checked_flag(window.controls.output_errors.null_chi);
   state.cell_split = command.cell_split;
@@ -236,11 +237,14 @@ bool check_inversion_choices(OutputWindow& window, const OutputWriter& writer,
   return !errors_used || window.check_errors() >= 0;
 }
 
-// What the press hands its writer: the folder, the line chosen and the window.
-OutputRequest press_request(OutputWindow& window, const std::string& folder) {
+// What the press hands its writer: the folder, the options as the checks left them, the
+// line chosen and the window.
+OutputRequest press_request(OutputWindow& window, const std::string& folder,
+                            const OutputOptions& options) {
   const OutputWindowControls& c = window.controls;
   OutputRequest request;
   request.output_folder = folder;
+  request.options = options;
   request.line_entry = c.line_number.text();
   if (c.line_number.index >= 1 &&
       static_cast<std::size_t>(c.line_number.index) <= c.line_entries.size())
@@ -256,7 +260,9 @@ bool run_output_data(OutputWindow& window) {
   RunFolders made;
   const OutputWindowControls& c = window.controls;
   OutputWindowState& state = output_window_state();
-  OutputOptions& options = state.output_options;
+  // The window's own options, which the checks fill; the request takes a copy once
+  // every check has passed.
+  OutputOptions& options = window.edited_options();
 
   const OutputWriter* found = chosen_writer(window, options);
   if (found == nullptr) return false;
@@ -271,7 +277,7 @@ bool run_output_data(OutputWindow& window) {
   // The folder travels in the request alone, to every writer.
   const std::string folder = prepare_output_folder(c, made);
   if (c.command.output_copy_of_database == 1 && !copy_survey_database(folder)) return false;
-  keep_inversion_choices(window, state);
+  keep_inversion_choices(window, options, state);
 
   // The definitions of every press are kept beside its output, whatever the format and
   // whatever the export then does; once: the UBC 3-D writers write the file themselves,
@@ -286,7 +292,7 @@ bool run_output_data(OutputWindow& window) {
       "Output", util::util_state().user_name,
       "Data output in " + c.command.output_format.text() + " format to: " + folder);
 
-  const OutputRequest request = press_request(window, folder);
+  const OutputRequest request = press_request(window, folder, options);
   twod_export_state().window = selection_choices(window, window.site_map.tree);
   twod_export_state().pair_mx_interval.reset();
   return dispatch_output(writer.code, request, window.writers()) == OutputStatus::Written;

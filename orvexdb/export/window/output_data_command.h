@@ -1,5 +1,5 @@
-// "Output Data" of the output window: reads every option into output_options() (the
-// output folder goes to the writer in its request alone),
+// "Output Data" of the output window: reads every option into the window's edited
+// options, whose copy goes to the writer in its request with the output folder,
 // refuses an incomplete or inconsistent choice with one message, prepares the output
 // folder (with a copy of the survey database when asked), writes the inversion
 // definitions, and, once every check has passed, the audit row and the one writer of the

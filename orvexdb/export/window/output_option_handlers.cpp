@@ -13,8 +13,6 @@ namespace orvex::output {
 
 namespace {
 
-int32_t format() { return output_options().format_code; }
-
 constexpr int32_t kUbc3dTab = 3;
 constexpr int32_t kAreaTab = 2;
 
@@ -32,14 +30,15 @@ void edit_point_transform(geometry::PointTransform& transform,
 }
 
 const OutputWriter* OutputWindow::chosen_writer() const {
-  return find_output_writer(static_cast<OutputFormatCode>(format()), services_.writers);
+  const int32_t format = output_window_state().edited_options_.format_code;
+  return find_output_writer(static_cast<OutputFormatCode>(format), services_.writers);
 }
 
 // The controls of each option group show as the chosen format's record says.
 void OutputWindow::output_format_click() {
   const ListControl& list = controls.command.output_format;
   if (list.index < 0 || list.index >= static_cast<int32_t>(list.items.size())) return;
-  output_options().format_code = list.items[static_cast<size_t>(list.index)].data;
+  edited_options().format_code = list.items[static_cast<size_t>(list.index)].data;
   static const OutputWriter kNoFormat{};
   const OutputWriter* chosen = chosen_writer();
   const OutputWriter& w = chosen != nullptr ? *chosen : kNoFormat;

@@ -221,7 +221,7 @@ void OutputWindow::load(OutputSurveyTree& tree, const processing::NodeTree* main
 
 bool OutputWindow::run_load(OutputSurveyTree& tree, const processing::NodeTree* main_tree) {
   OutputWindowState& state = output_window_state();
-  OutputOptions& options = state.output_options;
+  OutputOptions& options = edited_options();
   db::SurveyDatabase& survey = db::survey_database();
 
   load_step = 2;
@@ -564,7 +564,7 @@ void OutputWindow::output_coordinates_click() {
   redraw_site_map();
   // The clip rectangle starts as the whole map; the limit boxes keep what they show.
   const processing::SiteMapView& view = processing::processing_state().site_map.view;
-  state.output_options.clip_limits_valid = 0;
+  edited_options().clip_limits_valid = 0;
   state.clip_min_x = view.x_min;
   state.clip_max_x = view.x_max;
   state.clip_min_y = view.y_min;
@@ -649,7 +649,7 @@ int16_t OutputWindow::check_errors() const {
 }
 
 void OutputWindow::restore_ubc2d_settings() {
-  OutputOptions& options = output_window_state().output_options;
+  OutputOptions& options = edited_options();
   auto stored = [](std::string_view key) -> std::optional<std::string> {
     std::string value = ubc2d_setting(key);
     if (value == kNoValue) return std::nullopt;

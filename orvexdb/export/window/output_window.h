@@ -8,6 +8,7 @@
 #include "dbmaint/survey/survey_tree_control.h"
 #include "export/error_definitions.h"
 #include "export/output_writer.h"
+#include "export/output_window_state.h"
 #include "export/output_writer_table.h"
 #include "export/ubc3d/ubc3d_panel.h"
 #include "export/window/list_control.h"
@@ -157,6 +158,10 @@ class OutputWindow {
   OutputWriterTable writers() const { return services_.writers; }
   const OutputHelpers& helpers() const { return services_.helpers; }
   const OutputWriter* chosen_writer() const;
+  // The options the window is editing, which its handlers fill between presses and the
+  // press copies into its request. The writers hold the window as const and read the
+  // request's copy instead.
+  OutputOptions& edited_options() { return output_window_state().edited_options_; }
   // A copy is a plain value: only a window made by the constructor above is open.
   OutputWindow(const OutputWindow&) = default;
   OutputWindow& operator=(const OutputWindow&) = default;

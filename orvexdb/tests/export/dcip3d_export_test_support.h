@@ -7,6 +7,7 @@
 #include "../support/survey_db_test_support.h"
 #include "export_reading_rows.h"
 #include "export_test_clock.h"
+#include "press_options_test_support.h"
 
 #include "dbmaint/locations/location_state.h"
 #include "export/error_definitions.h"
@@ -45,12 +46,12 @@ class Dcip3dExportFixture : public db::testing::SurveyDbTest {
     SurveyDbTest::SetUp();
     reset_all();
     std::filesystem::create_directories(path("out"));
-    OutputOptions& o = output_options();
+    OutputOptions& o = test_options();
     out_folder = path("out") + "/";
     o.use_elevations = 1;
     OutputWindowState& s = output_window_state();
-    output_options().x_rounding = output_options().y_rounding = 10;
-    output_options().elevation_rounding = 5;
+    test_options().x_rounding = test_options().y_rounding = 10;
+    test_options().elevation_rounding = 5;
     UBC3DInversionDefinitions& d = s.ubc3d_definitions;
     d.ubc_files = {"", "", "", "3dip.mesh", "", "NULL",        "",           "",
                    "", "", "", "",          "", "dcinv3d.con", "ipinv3d.mtx"};
@@ -90,6 +91,7 @@ class Dcip3dExportFixture : public db::testing::SurveyDbTest {
   static void reset_all() {
     reset_output_writer_hooks();
     reset_output_window_state();
+    reset_press_options_test();
     reset_error_definitions();
     util::reset_program_preferences();
     dbmaint::reset_location_state();
@@ -138,6 +140,7 @@ class Dcip3dExportFixture : public db::testing::SurveyDbTest {
   OutputStatus run(bool old_routines = false) {
     prompt_->clear();
     OutputRequest request;
+    request.options = test_options();
     request.output_folder = out_folder;
     request.use_old_routines = old_routines;
     request.window = &window;

@@ -9,6 +9,7 @@
 #include "export_reading_rows.h"
 #include "export_test_clock.h"
 #include "window_set_test_rows.h"
+#include "press_options_test_support.h"
 
 #include "export/error_definitions.h"
 #include "export/exchange/exchange_export.h"
@@ -127,7 +128,7 @@ class ExchangeTest : public db::testing::SurveyDbTest {
     set.MxEnd = 25;
     out = fs::path(path("out"));
     fs::create_directories(out);
-    OutputOptions& o = output_options();
+    OutputOptions& o = test_options();
     o.output_average = 1;
     o.use_elevations = 1;
     view::view_state().display_data_type = 1;
@@ -141,6 +142,7 @@ class ExchangeTest : public db::testing::SurveyDbTest {
   }
   static void reset_all() {
     reset_output_window_state();
+    reset_press_options_test();
     reset_error_definitions();
     reset_output_writer_hooks();
     util::reset_program_preferences();
@@ -227,6 +229,7 @@ class ExchangeTest : public db::testing::SurveyDbTest {
   // The request of the line entry: "All Lines", or the pair (rx, tx) kept with its entry.
   OutputRequest request_for(const std::optional<std::pair<std::string, std::string>>& pair) {
     OutputRequest r;
+    r.options = test_options();
     r.output_folder = out;
     r.window = &window;
     r.helpers = window.helpers();

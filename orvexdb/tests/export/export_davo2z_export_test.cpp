@@ -4,6 +4,7 @@
 #include "twod_file_export_test_support.h"
 #include "end_message_test_support.h"
 #include "output_data_test_support.h"
+#include "press_options_test_support.h"
 
 #include "export/output_dispatch.h"
 #include "export/twod/ubc2d/davo2z_window_members.h"
@@ -51,7 +52,7 @@ void weighting_on() {
 
 TEST_F(Davo2zExportTest, OneLineWritesItsWholeFileSet) {
   for (double c1 : {0.0, 25.0, 50.0, 75.0}) line_reading(c1);
-  output_options().use_elevations = 1;
+  test_options().use_elevations = 1;
   weighting_on();
 
   EXPECT_EQ(run_line(), TwoDTexts{data_output_done_in(out_)});
@@ -88,7 +89,7 @@ TEST_F(Davo2zExportTest, AllLinesRunEachLineFromItsFolder) {
     line_reading(c1);
     line_reading(c1, "200N", 200);
   }
-  output_options().line_folders = 1;
+  test_options().line_folders = 1;
   EXPECT_EQ(run("All Lines"), TwoDTexts{data_output_done_in(out_)});
   EXPECT_EQ(lines_of("run_all.bat"),
             (TwoDTexts{"", "cd Line_100N", "call Line_100N_run.bat", "cd ..", "", "cd Line_200N",
@@ -106,7 +107,7 @@ TEST_F(Davo2zExportTest, LinesWithoutUsableReadingsWriteNothing) {
     line_reading(c1);
     line_reading(c1, "200N", 200, {{"UseReading", Value(false)}});
   }
-  output_options().line_folders = 1;
+  test_options().line_folders = 1;
   EXPECT_EQ(run("All Lines"), TwoDTexts{data_output_done_in(out_)});
   EXPECT_FALSE(fs::exists(out_ / "Line_200N"));
   EXPECT_EQ(lines_of("run_all.bat"),
@@ -118,14 +119,14 @@ TEST_F(Davo2zExportTest, LinesWithoutUsableReadingsWriteNothing) {
   EXPECT_EQ(run("All Lines"), TwoDTexts{"There is no data to output"});
   EXPECT_EQ(status, OutputStatus::Stopped);
   EXPECT_TRUE(fs::is_empty(out_));
-  output_options().line_folders = 0;
+  test_options().line_folders = 0;
   EXPECT_EQ(run_line(), TwoDTexts{"There is no data to output"});
   EXPECT_TRUE(fs::is_empty(out_));
 }
 
 TEST_F(Davo2zExportTest, NamesWithBlanksAreQuotedInTheBatchCommands) {
   line_reading(0, "Line A&B", 0);
-  output_options().line_folders = 1;
+  test_options().line_folders = 1;
   EXPECT_EQ(run("All Lines"), TwoDTexts{data_output_done_in(out_)});
   EXPECT_EQ(lines_of("run_all.bat"),
             (TwoDTexts{"", "cd \"Line A&B\"", "call \"Line A&B_run.bat\"", "cd .."}));
@@ -139,7 +140,7 @@ TEST_F(Davo2zExportTest, NamesWithBlanksAreQuotedInTheBatchCommands) {
 
 TEST_F(Davo2zExportTest, HostileLineNamesKeepEveryFileInsideTheOutputFolder) {
   for (const char* name : {"A\\..\\B", "../../B"}) line_reading(0, name, 0);
-  output_options().line_folders = 1;
+  test_options().line_folders = 1;
   EXPECT_EQ(run("All Lines"), TwoDTexts{data_output_done_in(out_)});
   std::set<std::string> expected = davo2z_line_files("A____B/", "A____B", true, true);
   expected.merge(davo2z_line_files("______B/", "______B", true, true));
@@ -192,7 +193,7 @@ TEST_F(Davo2zExportTest, TheLocationsTableGrowsByEachNewDatumOnly) {
 
   // Electrodes moved to mesh nodes: no rows.
   db().Execute("DELETE FROM [UBC2D Locations Table]");
-  output_options().move_electrodes = 1;
+  test_options().move_electrodes = 1;
   ASSERT_EQ(run_line(), TwoDTexts{data_output_done_in(out_)});
   EXPECT_EQ(location_rows(), 0);
 }
@@ -203,7 +204,7 @@ TEST_F(Davo2zExportTest, VoltageRuleErrorsAreInVoltsPerAmpere) {
   const double g = 1.0 / 75 - 1.0 / 50 - 1.0 / 50 + 1.0 / 25;
   const double f = g / (2 * 3.14159265358979);
   reading(0, {{"ApparentResistivity", Value(0.1 / f)}});
-  output_options().ubc2d_version = 2;
+  test_options().ubc2d_version = 2;
   ASSERT_EQ(run_line(), TwoDTexts{data_output_done_in(out_)});
   const TwoDTexts obs = lines_of("Line_100N_vp.obs");
   ASSERT_EQ(obs.size(), 2u);
@@ -348,7 +349,7 @@ TEST_F(Davo2zPressTest, ThePressedWindowsChoicesReachTheFiles) {
 TEST_F(Davo2zPressTest, LoadingShowsTheStoredVersionOrVersion3) {
   for (const auto& [stored, shown] :
        {std::pair{2, 2}, std::pair{0, 0}, std::pair{-1, 1}, std::pair{7, 1}}) {
-    output_options().ubc2d_version = stored;
+    window.edited_options().ubc2d_version = stored;
     window.controls.ubc2d_version.index = 0;
     load_ubc_davo2z(3, window);
     EXPECT_EQ(window.controls.ubc2d_version.index, shown) << stored;

@@ -2,6 +2,7 @@
 // the batch files and their quoting, the weighting blocks, and the observation files'
 // fields, groups, array lines and values.
 #include "twod_file_export_test_support.h"
+#include "press_options_test_support.h"
 
 #include "export/selection/output_selection_state.h"
 #include "export/twod/batch_command_names.h"
@@ -303,6 +304,7 @@ TEST(Davo2zObsValues, ArrayLinesOfVersions2And3) {
   output_window_state().ignore_fixed_electrodes = -1;
   EXPECT_EQ(davo2z_v3_array_keyword(2, true), "pole-dipole");
   reset_output_window_state();
+  reset_press_options_test();
   // A count too wide for its four columns is written whole, apart from the code.
   EXPECT_EQ(davo2z_v2_array_line(12345, 1, false), " 12345    1    1");
   EXPECT_EQ(davo2z_v2_array_line(1234, 1, false), " 1234    1    1");

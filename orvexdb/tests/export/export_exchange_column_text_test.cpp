@@ -5,6 +5,7 @@
 // here from the formats' descriptions (ASEG GDF files: export_exchange_gdf_definition_test).
 #include "exchange_test_support.h"
 #include "end_message_test_support.h"
+#include "press_options_test_support.h"
 
 #include "export/exchange/column_cells.h"
 #include "export/exchange/column_headings.h"
@@ -540,18 +541,18 @@ TEST_F(ExchangeCellsTest, CellsOfAReading) {
 TEST_F(ExchangeCellsTest, TheCurrentLinesNameLineAndElectrodeBlock) {
   util::program_preferences().geosoft_current_prefix = "Tx";
   util::program_preferences().geosoft_potential_prefix = "Rx";
-  output_options().use_elevations = 1;
+  test_options().use_elevations = 1;
   OutputElevationList points;
   points.rows = {{0, 0, 1}, {1, 0, 2}};
   points.count = 2;
   std::string chline;
-  setup_geosoft_name_line("1200E", -1, 0, points, chline);
+  setup_geosoft_name_line("1200E", -1, 0, points, test_options(), chline);
   EXPECT_EQ(chline, ColN("Tx", "Y") + " " + ColN("Rx", "Y") + " " + ColN("Tx", "X") +
                         ColN("Rx", "X") + " " + ColN("Tx", "Z") + " " + ColN("Rx", "Z") +
                         kColLocalBody + "         Mx        CRx" + "         SD   Nstack" +
                         ColWindows(3));
   std::string block;
-  format_electrode_columns(col_reading(), kNumberNullText, points, block);
+  format_electrode_columns(col_reading(), kNumberNullText, points, test_options(), block);
   EXPECT_EQ(block.substr(0, 43), "     100.0       75.0      125.0      150.0");
   EXPECT_EQ(block.size(), 10u + 11u * 14u);
 }
@@ -560,12 +561,12 @@ TEST_F(ExchangeCellsTest, EncodeDecayDataWritesTwelveCharactersPerWindow) {
   WindowTable w(3);
   w(1, 1) = 1.25f, w(2, 1) = -9999, w(3, 1) = 123456.5f;
   std::string cells;
-  encode_decay_data(5, 100, 1, w, kNumberNullText, cells);
+  encode_decay_data(5, 100, 1, w, kNumberNullText, decay_cell_rules(test_options()), cells);
   EXPECT_EQ(cells, "     1.25000      -99999 123456.5000");
-  output_options().positive_mx_only = 1;
-  encode_decay_data(-2, 100, 1, w, kNumberNullText, cells);
+  test_options().positive_mx_only = 1;
+  encode_decay_data(-2, 100, 1, w, kNumberNullText, decay_cell_rules(test_options()), cells);
   EXPECT_EQ(cells, "      -99999      -99999      -99999");
-  encode_decay_data(-9999, 100, 1, w, kStarNullText, cells);
+  encode_decay_data(-9999, 100, 1, w, kStarNullText, decay_cell_rules(test_options()), cells);
   EXPECT_EQ(cells.size(), 36u);
 }
 
@@ -575,7 +576,7 @@ TEST_F(ExchangeCellsTest, TheResistivityMisfitOfTheVoltageErrorMethod) {
   p.res_error_method = 0;
   p.vp_error_percent = 5;
   p.vp_error_floor = 1;
-  output_options().output_inversion_results = 1;
+  test_options().output_inversion_results = 1;
   LineDataMatrix matrix;
   prepare_line_matrix(matrix, 1, 3);
   LineEntry& e = insert_line_entry(matrix, 1);
@@ -583,7 +584,7 @@ TEST_F(ExchangeCellsTest, TheResistivityMisfitOfTheVoltageErrorMethod) {
   e.VpCount = 1, e.PrimaryVoltage = 100;
   e.ResCount = 1, e.FormedResistivity = 100;
   e.ResModelCount = 1, e.ApparentResistivityModel = 112;
-  ASSERT_TRUE(finish_line_records(matrix, {}));
+  ASSERT_TRUE(finish_line_records(matrix, {}, test_options()));
   EXPECT_DOUBLE_EQ(e.ApparentResistivityError, 6);
   const ColumnVariant v = col_variant([](ColumnVariant& c) { c.inversion = true; });
   const auto cells = col_cells(exchange_columns(v), e);
@@ -634,7 +635,7 @@ class ExchangeFilesTest : public ExchangeTest {
   OutputStatus export_lines(Code code,
                             const std::optional<std::pair<std::string, std::string>>& pair,
                             const ExchangeWriterTable& table = exchange_writer_table()) {
-    output_options().format_code = code_number(code);
+    test_options().format_code = code_number(code);
     return run_exchange_export(request_for(pair), keeping_line_entries(table, last_line_));
   }
   // The entries of the last line written, in their order.
@@ -690,7 +691,7 @@ EsfRead read_esf(const std::vector<std::string>& lines) {
 TEST_F(ExchangeFilesTest, AnEsfFileReadsBackToItsReadings) {
   reading("100N", "100N", 0);
   reading("100N", "100N", 100, {{"SelfPotential", Value(-2.5)}, {"SD", Value(-9999.0)}});
-  output_options().use_elevations = 0;
+  test_options().use_elevations = 0;
   ASSERT_EQ(export_lines(Code::AsegEsf, std::nullopt), OutputStatus::Written);
   const EsfRead r = read_esf(file_lines(out / (database_base() + "_all.esf")));
   ASSERT_EQ(r.header_lines.size(), 3u);
@@ -741,9 +742,9 @@ std::vector<std::map<std::string, std::string>> read_geosoft_rows(
 TEST_F(ExchangeFilesTest, AReadingWhoseIpAloneIsRejectedKeepsItsResistivity) {
   reading("100N", "100N", 0);
   reading("100N", "100N", 100, {{"UseIP", Value(false)}});
-  output_options().use_elevations = 0;
+  test_options().use_elevations = 0;
   for (const int32_t average : {0, 1}) {
-    output_options().output_average = average;
+    test_options().output_average = average;
     // Geosoft/AMIRA, read by its name line.
     prompt_->queue_input("a.dat");
     ASSERT_EQ(export_lines(Code::GeosoftAmira, std::make_pair("100N", "100N")),
@@ -780,7 +781,7 @@ TEST_F(ExchangeFilesTest, AReadingWhoseIpAloneIsRejectedKeepsItsResistivity) {
 TEST_F(ExchangeFilesTest, ResistivityOnlyWritesNoIp) {
   reading("100N", "100N", 0);
   window.controls.output_data.index = 1;
-  output_options().use_elevations = 0;
+  test_options().use_elevations = 0;
   prompt_->queue_input("a.dat");
   ASSERT_EQ(export_lines(Code::GeosoftAmira, std::make_pair("100N", "100N")),
             OutputStatus::Written);
@@ -830,8 +831,8 @@ TEST_F(ExchangeFilesTest, AGradientAllLinesFileHasOneTitle) {
   view::view_state().display_survey_type = 3;
   reading("100N", "100N", 0, {{"SurveyType", Value(3)}});
   reading("200N", "200N", 0, {{"SurveyType", Value(3)}});
-  output_options().use_elevations = 0;
-  output_options().separate_lines = 1;
+  test_options().use_elevations = 0;
+  test_options().separate_lines = 1;
   prompt_->queue_input((out / (database_base() + "_all.dat")).string());
   ASSERT_EQ(export_lines(Code::GeosoftAmira, std::nullopt), OutputStatus::Written);
   std::vector<std::string> all = file_lines(out / (database_base() + "_all.dat"));

@@ -6,6 +6,7 @@
 #include "exchange_test_support.h"
 #include "end_message_test_support.h"
 #include "../support/survey_db_test_support.h"
+#include "press_options_test_support.h"
 
 #include "export/exchange/exchange_formats.h"
 #include "export/output_writer_table.h"
@@ -81,7 +82,7 @@ class ExchangeDriverTest : public ExchangeTest {
   }
 
   OutputStatus run(Code code, const std::optional<Pair>& pair = Pair{"100N", "100N"}) {
-    output_options().format_code = code_number(code);
+    test_options().format_code = code_number(code);
     seen.clear();
     return run_exchange_export(request_for(pair), table, &progress_log);
   }
@@ -114,8 +115,8 @@ TEST_P(ExchangeLineQuery, BuildsTheStatementOfTheLine) {
   LineQueryInputs in;
   in.survey_type = c.survey_type;
   in.current_tx_line = in.current_rx_line = "100N";
-  if (c.change) c.change(output_options(), in);
-  const LineQuery q = build_SQL_string(in, c.chnode);
+  if (c.change) c.change(test_options(), in);
+  const LineQuery q = build_SQL_string(in, test_options(), c.chnode);
   EXPECT_EQ(q.text, c.sql);
   EXPECT_EQ(kestrine::dao::layer_state().current_sql, c.sql);
   // The statement that runs holds none of the texts: each is a bound value.
@@ -264,11 +265,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ExchangeTest, AComponentNamedLikeAColumnSelectsItsReadings) {
   const int32_t p1 = reading("100N", "100N", 0, {{"Component", Value("P1")}});
   reading("100N", "100N", 100, {{"Component", Value("Ex")}});
-  output_options().component = "P1";
+  test_options().component = "P1";
   LineQueryInputs in;
   in.survey_type = 1;
   in.current_tx_line = in.current_rx_line = "100N";
-  auto rs = open_line_query(db(), build_SQL_string(in, ""));
+  auto rs = open_line_query(db(), build_SQL_string(in, test_options(), ""));
   ASSERT_FALSE(rs.IsEOF());
   EXPECT_EQ(rs.Fields("ReadingID").value().as_long(), p1);
   rs.MoveNext();
@@ -401,7 +402,7 @@ TEST_F(ExchangeDriverTest, DataFileNamesFollowTheFormatCode) {
     db().Execute("UPDATE [Readings Data Table] SET SurveyType = ?, Merged = 1",
                  {Value(c.survey_type)});
     view::view_state().display_survey_type = c.survey_type;
-    output_options().output_emc = c.emc;
+    test_options().output_emc = c.emc;
     prompt_->clear();
     answer(std::nullopt);
     run(c.code);
@@ -428,7 +429,7 @@ TEST_F(ExchangeDriverTest, EachCodeOpensItsFiles) {
 TEST_F(ExchangeDriverTest, TheAllLinesBoxIsAskedForEveryCodeButGdfAndEsf) {
   reading("100N", "100N", 0);
   reading("200N", "200N", 0);
-  output_options().separate_lines = 0;
+  test_options().separate_lines = 0;
   answer(std::nullopt);
   EXPECT_EQ(run(Code::GeosoftAmira, std::nullopt), OutputStatus::Stopped);
   ASSERT_EQ(prompt_->shown().size(), 1u);
@@ -456,8 +457,8 @@ TEST_F(ExchangeDriverTest, TheAllLinesBoxIsAskedForEveryCodeButGdfAndEsf) {
 
 TEST_F(ExchangeDriverTest, LineFoldersAndTheirBatchFile) {
   for (const char* line : {"100N", "200N", "300N"}) reading(line, line, 0);
-  output_options().separate_lines = 1;
-  output_options().line_folders = 1;
+  test_options().separate_lines = 1;
+  test_options().line_folders = 1;
   answer(all_lines_default());
   EXPECT_EQ(run(Code::GeosoftAmira, std::nullopt), OutputStatus::Written);
   const std::string batch = database_base() + "_all.ipb";
@@ -484,8 +485,8 @@ TEST_F(ExchangeDriverTest, LineFoldersAndTheirBatchFile) {
 // folder that was there before the run stays, empty or not.
 TEST_F(ExchangeDriverTest, LineFoldersTheRunMadeAndLeftEmptyGo) {
   for (const char* line : {"100N", "200N"}) reading(line, line, 0);
-  output_options().separate_lines = 1;
-  output_options().line_folders = 1;
+  test_options().separate_lines = 1;
+  test_options().line_folders = 1;
   fs::create_directories(out / "Line_200N");
   fail_writer = true;
   answer(all_lines_default());
@@ -504,8 +505,8 @@ TEST_F(ExchangeDriverTest, LineFoldersTheRunMadeAndLeftEmptyGo) {
 TEST_F(ExchangeDriverTest, TemLinesGetNoBatchRecord) {
   reading("100N", "100N", 0, {{"SurveyType", Value(4)}, {"Gain", Value(1.0)}});
   view::view_state().display_survey_type = 4;
-  output_options().output_average = 0;
-  output_options().separate_lines = output_options().line_folders = 1;
+  test_options().output_average = 0;
+  test_options().separate_lines = test_options().line_folders = 1;
   answer(all_lines_default());
   EXPECT_EQ(run(Code::GeosoftAmira, std::nullopt), OutputStatus::Written);
   ASSERT_EQ(seen.size(), 1u);
@@ -517,8 +518,8 @@ TEST_F(ExchangeDriverTest, TemLinesGetNoBatchRecord) {
 TEST_F(ExchangeDriverTest, ALineOfTwoLabelsAndAGradientLine) {
   reading("100N", "200N", 0);
   reading("300N", "300N", 0, {{"SurveyType", Value(3)}});
-  output_options().separate_lines = 1;
-  output_options().output_emc = 1;
+  test_options().separate_lines = 1;
+  test_options().output_emc = 1;
   answer(all_lines_default());
   EXPECT_EQ(run(Code::GeosoftAmira, std::nullopt), OutputStatus::Written);
   EXPECT_TRUE(fs::exists(out / "Rx100N_Tx200N_emc.dat"));
@@ -532,7 +533,7 @@ TEST_F(ExchangeDriverTest, ALineOfTwoLabelsAndAGradientLine) {
 TEST_F(ExchangeDriverTest, AnOldDataFileIsDeletedOnlyWhenItsLineHasData) {
   reading("100N", "100N", 0);
   reading("200N", "200N", 0, {{"TransmitterCurrent", Value(0.0)}});
-  output_options().separate_lines = 1;
+  test_options().separate_lines = 1;
   write_file("out/Line_100N.dat", "old\r\n");
   write_file("out/Line_200N.dat", "old\r\n");
   answer(all_lines_default());
@@ -541,7 +542,7 @@ TEST_F(ExchangeDriverTest, AnOldDataFileIsDeletedOnlyWhenItsLineHasData) {
   EXPECT_EQ(read_file("out/Line_200N.dat"), "old\r\n");
   ASSERT_EQ(seen.size(), 1u);
   // Into the all-lines file only: no line file replaces it, so it stays.
-  output_options().separate_lines = 0;
+  test_options().separate_lines = 0;
   write_file("out/Line_100N.dat", "old\r\n");
   answer(all_lines_default());
   EXPECT_EQ(run(Code::GeosoftAmira, std::nullopt), OutputStatus::Written);
@@ -661,12 +662,12 @@ TEST_F(ExchangeDriverTest, SideFilesOnlyWithElevationsOfMoreThanOnePoint) {
                                       "       0.0   500000.0  6100050.0      312.5"}));
   fs::remove_all(out);
   fs::create_directories(out);
-  output_options().use_elevations = 0;
+  test_options().use_elevations = 0;
   answer("a.dat");
   run(Code::GeosoftAmira);
   EXPECT_EQ(written(), std::vector<std::string>{"a.dat"});
   // One elevation point only: every electrode at one place.
-  output_options().use_elevations = 1;
+  test_options().use_elevations = 1;
   db().Execute(
       "UPDATE [Readings Data Table] SET C1X = 0, C2X = 0, P1X = 0, P2X = 0, C1Z = 5, C2Z = 5, P1Z "
       "= 5, P2Z = 5");
@@ -721,7 +722,7 @@ TEST_F(ExchangeDriverTest, AllLinesWriteEachStationFileAsItsOwnReadFromOneRead) 
       inner(line);
       if (line.run->lines_written == 2) db().Execute("DELETE * FROM [Location Lookup Table]");
     };
-  output_options().separate_lines = 0;
+  test_options().separate_lines = 0;
   answer(all_lines_default());
   EXPECT_EQ(run(Code::GeosoftAmira, std::nullopt), OutputStatus::Written);
   for (const std::string& line : lines)
@@ -735,11 +736,11 @@ TEST_F(ExchangeDriverTest, AnExportOfAllLinesFindsEachLineByTheLineIndex) {
   LineQueryInputs in;
   in.data_type = 1;
   in.current_tx_line = in.current_rx_line = "200N";
-  const std::string sql = build_SQL_string(in, "").sql;
+  const std::string sql = build_SQL_string(in, test_options(), "").sql;
   answer("a.dat");
   ASSERT_EQ(run(Code::GeosoftAmira), OutputStatus::Written);
   EXPECT_EQ(db::testing::query_plan(file_, sql).find("Readings Line Index"), std::string::npos);
-  output_options().separate_lines = 0;
+  test_options().separate_lines = 0;
   answer(all_lines_default());
   ASSERT_EQ(run(Code::GeosoftAmira, std::nullopt), OutputStatus::Written);
   const std::string steps = db::testing::query_plan(file_, sql);
@@ -777,7 +778,7 @@ TEST_F(ExchangeDriverTest, AllLinesWithoutReadingsHasNoDataToOutput) {
 TEST_F(ExchangeDriverTest, ANullElectrodeOfTheFirstReadingEndsTheRunAtStage7) {
   reading("100N", "100N", 0);
   const int32_t null_p1 = reading("200N", "200N", 0, {{"P1", Value()}});
-  output_options().separate_lines = output_options().line_folders = 1;
+  test_options().separate_lines = test_options().line_folders = 1;
   answer(all_lines_default());
   EXPECT_EQ(run(Code::GeosoftAmira, std::nullopt), OutputStatus::Failed);
   EXPECT_EQ(shown(),
@@ -803,7 +804,7 @@ TEST_F(ExchangeDriverTest, AWriterFailureIsReportedAtItsStage) {
 
 TEST_F(ExchangeDriverTest, TemReadingsLeftOutAreReportedOnceBeforeTheEnd) {
   view::view_state().display_survey_type = 4;
-  output_options().output_average = 0;
+  test_options().output_average = 0;
   for (double c1 : {0.0, 100.0, 200.0})
     reading(
         "100N", "100N", c1,
@@ -820,7 +821,7 @@ TEST_F(ExchangeDriverTest, TheProgressLogOfAGeosoftRun) {
   window.site_map.tree = &tree;
   reading("100N", "100N", 0);
   answer(all_lines_default());
-  output_options().separate_lines = 0;
+  test_options().separate_lines = 0;
   EXPECT_EQ(run(Code::GeosoftAmira, std::nullopt), OutputStatus::Written);
   const std::string query =
       "SELECT DISTINCT RxLine,RxLineNumber,TxLine,TxLineNumber FROM [Readings Data Table] ORDER BY "
@@ -850,7 +851,7 @@ TEST_F(ExchangeDriverTest, CheckedNodesNarrowTheLinesAndContactResistancesCountO
   reading("200N", "200N", 0, {{"Owner", Value(node)}});
   const processing::testing::FakeTree tree({{1, 0, true}, {node, 1, true}, {99, 1, false}});
   window.site_map.tree = &tree;
-  output_options().separate_lines = 0;
+  test_options().separate_lines = 0;
   answer(all_lines_default());
   run(Code::GeosoftAmira, std::nullopt);
   ASSERT_EQ(seen.size(), 2u);
@@ -901,7 +902,7 @@ TEST_F(ExchangeDriverTest, KeptEntriesSelectLabelsWithBlanksAndColons) {
 TEST_F(ExchangeDriverTest, LabelsNeverLeadOutOfTheOutputFolder) {
   reading("../../evil", "../../evil", 0);
   reading("a/b", "a/b", 100);
-  output_options().separate_lines = output_options().line_folders = 1;
+  test_options().separate_lines = test_options().line_folders = 1;
   answer(all_lines_default());
   EXPECT_EQ(run(Code::GeosoftAmira, std::nullopt), OutputStatus::Written);
   for (const std::string& f : written()) EXPECT_EQ(f.find(".."), std::string::npos) << f;
@@ -938,7 +939,7 @@ TEST_F(ExchangeDriverTest, LabelsWithANulAndQuotesSelectTheirLines) {
       "INSERT INTO [Location Lookup Table] (SurveyLine, Station, MapX, MapY, Elevation) VALUES (?, "
       "0, 1, 2, 3)",
       {Value(nul_label)});
-  output_options().separate_lines = 1;
+  test_options().separate_lines = 1;
   answer(all_lines_default());
   EXPECT_EQ(run(Code::GeosoftAmira, std::nullopt), OutputStatus::Written);
   EXPECT_EQ(shown().back(), data_output_done_in(out));
@@ -981,7 +982,7 @@ TEST_F(ExchangeDriverTest, OlderLineFilesGoOnlyWhenTheFinishedRunWroteNothingFor
   reading("100N", "100N", 0);
   // A voltage without a resistivity and no IP: data, but nothing worth writing.
   reading("200N", "200N", 0, {{"ApparentResistivity", Value(-9999.0)}, {"UseIP", Value(false)}});
-  output_options().separate_lines = 1;
+  test_options().separate_lines = 1;
   write_file("out/Line_100N.dat", "old\r\n");
   write_file("out/Line_200N.dat", "old\r\n");
   fail_writer = true;
@@ -1003,7 +1004,7 @@ TEST_F(ExchangeDriverTest, OlderLineFilesGoOnlyWhenTheFinishedRunWroteNothingFor
 
 TEST_F(ExchangeDriverTest, RipLinesComeFromTheirTransmitterLines) {
   view::view_state().display_survey_type = 9;
-  output_options().coordinate_mode = 1;
+  test_options().coordinate_mode = 1;
   for (const char* tx : {"T2", "T1"})
     for (const char* c : {"Ex", "Ey"})
       reading("100N", tx, 0, {{"SurveyType", Value(9)}, {"Component", Value(c)}});
@@ -1048,8 +1049,8 @@ TEST_F(ExchangeTest, ANullPositionNamesItsReadingInEveryFormat) {
       const int32_t id =
           reading("100N", "100N", 100,
                   {{"SurveyType", Value(type)}, {"Component", Value("Ex")}, {n.column, Value()}});
-      output_options().coordinate_mode = n.coordinate_mode;
-      output_options().format_code = code_number(f.code);
+      test_options().coordinate_mode = n.coordinate_mode;
+      test_options().format_code = code_number(f.code);
       prompt_->clear();
       prompt_->queue_input("a." + std::string(f.extension));
       EXPECT_EQ(

@@ -4,6 +4,7 @@
 // of the set, the failures of a run and every line's own data file.
 #include "exchange_test_support.h"
 #include "end_message_test_support.h"
+#include "press_options_test_support.h"
 
 #include "export/exchange/e3d_csem_files.h"
 #include "export/exchange/zonge_avg_files.h"
@@ -46,8 +47,8 @@ class ExchangeCsemTest : public ExchangeTest {
     ExchangeTest::SetUp();
     view::view_state().display_survey_type = 10;
     view::view_state().display_data_type = 2;
-    output_options().format_code = code_number(Code::E3dCsem);
-    output_options().use_elevations = 0;
+    test_options().format_code = code_number(Code::E3dCsem);
+    test_options().use_elevations = 0;
   }
 };
 
@@ -56,7 +57,7 @@ class ExchangeE3dTest : public ExchangeCsemTest {
  protected:
   void SetUp() override {
     ExchangeCsemTest::SetUp();
-    output_options().coordinate_mode = 1;
+    test_options().coordinate_mode = 1;
     processing::TimeWindowSet& set = processing::current_window_set();
     processing::set_windows(set, {1, 2, 4, 8}, {0, 0, 0, 0});
     set.FirstDelay = 1;

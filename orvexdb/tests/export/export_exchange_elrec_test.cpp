@@ -4,6 +4,7 @@
 // all-lines file of a gradient survey and the window sets the format cannot hold.
 #include "exchange_test_support.h"
 #include "../support/elrec_binary_test_support.h"
+#include "press_options_test_support.h"
 
 #include "export/exchange/elrec_binary_files.h"
 #include "export/output_dispatch.h"
@@ -250,8 +251,8 @@ class ExchangeElrecFilesTest : public import::testing::ElrecBinaryTestOn<Exchang
         real(line);
       };
     }
-    output_options().format_code = code_number(Code::ElrecBinary);
-    output_options().use_elevations = 0;
+    test_options().format_code = code_number(Code::ElrecBinary);
+    test_options().use_elevations = 0;
   }
   OutputStatus export_elrec(const std::optional<std::pair<std::string, std::string>>& pair) {
     return run_exchange_export(request_for(pair), table);
@@ -278,7 +279,7 @@ TEST_F(ExchangeElrecFilesTest, EveryFileOfAnExportBeginsWithTheSamePreamble) {
   reading("100N", "100N", 0);
   reading("100N", "100N", 100);
   reading("200N", "200N", 0);
-  output_options().separate_lines = 1;
+  test_options().separate_lines = 1;
   const std::string all = (out / (database_base() + "_all.bin")).string();
   prompt_->queue_input(all);
   ASSERT_EQ(export_elrec(std::nullopt), OutputStatus::Written);
@@ -429,14 +430,14 @@ TEST_F(ExchangeElrecFilesTest, TheRecordsAreThoseOfAWalkReadingEveryColumn) {
   for (const int16_t average : {0, 1})
     for (const int16_t map : {0, 1}) {
       SCOPED_TRACE("average " + std::to_string(average) + " map " + std::to_string(map));
-      output_options().output_average = average;
-      output_options().coordinate_mode = map;
+      test_options().output_average = average;
+      test_options().coordinate_mode = map;
       const std::string read_all = bytes_of(every_column);
       ASSERT_EQ(read_laid_records(read_all).size(), average ? 2u : 3u);
       EXPECT_EQ(bytes_of(table), read_all);
     }
-  output_options().output_average = 0;
-  output_options().coordinate_mode = 0;
+  test_options().output_average = 0;
+  test_options().coordinate_mode = 0;
   const std::string before = bytes_of(table);
   db().Execute(
       "UPDATE [Readings Data Table] SET ReadingDateTime = Null, PseudoDepth = Null, NLevel = "

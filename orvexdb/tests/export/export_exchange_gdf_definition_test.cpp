@@ -3,6 +3,7 @@
 // exports read back through their own definition files by a reader of the ASEG format
 // written here.
 #include "exchange_test_support.h"
+#include "press_options_test_support.h"
 
 #include "export/exchange/aseg_gdf_definition.h"
 #include "export/exchange/column_list.h"
@@ -330,7 +331,7 @@ TEST(ExchangeGdfDefinition, TheDefinitionAgreesWithTheRecordsInEveryVariant) {
 class ExchangeGdfFilesTest : public ExchangeTest {
  protected:
   OutputStatus export_gdf(const std::optional<std::pair<std::string, std::string>>& pair) {
-    output_options().format_code = code_number(Code::AsegGdf);
+    test_options().format_code = code_number(Code::AsegGdf);
     return run_exchange_export(request_for(pair),
                                keeping_line_entries(exchange_writer_table(), last_line_));
   }
@@ -344,8 +345,8 @@ class ExchangeGdfFilesTest : public ExchangeTest {
 TEST_F(ExchangeGdfFilesTest, ALineNotAveragedReadsBackWithItsFlags) {
   reading("100N", "100N", 0);
   reading("100N", "100N", 100, {{"UseRes", Value(false)}, {"SD", Value(-9999.0)}});
-  output_options().use_elevations = 0;
-  output_options().output_average = 0;
+  test_options().use_elevations = 0;
+  test_options().output_average = 0;
   prompt_->queue_input("gdf.dat");
   ASSERT_EQ(export_gdf(std::make_pair("100N", "100N")), OutputStatus::Written);
   const std::vector<GdfReadField> fields = parse_gdf_definition(file_lines(out / "gdf.dfn"));
@@ -379,8 +380,8 @@ TEST_F(ExchangeGdfFilesTest, InversionResultsInMapCoordinatesReadBackUnderTheirO
            {"MxModel", Value(10.0)},
            {"ApparentResistivityError", Value(5.0)},
            {"MxError", Value(1.0)}});
-  output_options().output_inversion_results = 1;
-  output_options().coordinate_mode = 1;
+  test_options().output_inversion_results = 1;
+  test_options().coordinate_mode = 1;
   prompt_->queue_input("inv.dat");
   ASSERT_EQ(export_gdf(std::make_pair("100N", "100N")), OutputStatus::Written);
   const std::vector<GdfReadField> fields = parse_gdf_definition(file_lines(out / "inv.dfn"));
@@ -418,7 +419,7 @@ TEST_F(ExchangeGdfFilesTest, AllLinesIntoOneFileHaveOneDefinitionBesideIt) {
   reading("100N", "100N", 0, {{"Tx2Line", Value("LONGLINENAME12")}});
   reading("200N", "200N", 0);
   reading("200N", "200N", 100);
-  output_options().use_elevations = 0;
+  test_options().use_elevations = 0;
   ASSERT_EQ(export_gdf(std::nullopt), OutputStatus::Written);
   const std::string base = database_base() + "_all";
   EXPECT_EQ(written(), sorted({base + ".dat", base + ".dfn"}));
@@ -440,7 +441,7 @@ TEST_F(ExchangeGdfFilesTest, LineNamesAlikeInTheirFirstCharactersStayApart) {
   reading("ip_data_normal_1N", "ip_data_normal_1N", 0);
   for (const int32_t separate : {0, 1}) {
     SCOPED_TRACE(separate);
-    output_options().separate_lines = separate;
+    test_options().separate_lines = separate;
     ASSERT_EQ(export_gdf(std::nullopt), OutputStatus::Written);
     const std::string base = database_base() + "_all";
     const std::vector<GdfReadField> fields =
@@ -464,7 +465,7 @@ TEST_F(ExchangeGdfFilesTest, EveryLineOfTheAllLinesFileFollowsItsOneDefinition) 
       "WHERE RxLine = '200N'");
   for (const int32_t separate : {0, 1}) {
     SCOPED_TRACE(separate);
-    output_options().separate_lines = separate;
+    test_options().separate_lines = separate;
     ASSERT_EQ(export_gdf(std::nullopt), OutputStatus::Written);
     const std::string base = database_base() + "_all";
     const std::vector<GdfReadField> fields =
@@ -487,10 +488,10 @@ TEST_F(ExchangeGdfFilesTest, EveryLineOfTheAllLinesFileFollowsItsOneDefinition) 
 TEST_F(ExchangeGdfFilesTest, AReadingWhoseIpAloneIsRejectedKeepsItsResistivity) {
   reading("100N", "100N", 0);
   reading("100N", "100N", 100, {{"UseIP", Value(false)}});
-  output_options().use_elevations = 0;
+  test_options().use_elevations = 0;
   for (const int32_t average : {0, 1}) {
     SCOPED_TRACE(average);
-    output_options().output_average = average;
+    test_options().output_average = average;
     prompt_->queue_input("gdf.dat");
     ASSERT_EQ(export_gdf(std::make_pair("100N", "100N")), OutputStatus::Written);
     const std::vector<GdfReadField> fields = parse_gdf_definition(file_lines(out / "gdf.dfn"));
@@ -535,8 +536,8 @@ TEST_F(ExchangeGdfFilesTest, TheDefinitionNamesItsUnits) {
 TEST_F(ExchangeGdfFilesTest, SeparateLinesHaveADefinitionEach) {
   reading("100N", "100N", 0);
   reading("200N", "200N", 0);
-  output_options().use_elevations = 0;
-  output_options().separate_lines = 1;
+  test_options().use_elevations = 0;
+  test_options().separate_lines = 1;
   ASSERT_EQ(export_gdf(std::nullopt), OutputStatus::Written);
   const std::string base = database_base() + "_all";
   EXPECT_EQ(written(), sorted({base + ".dat", base + ".dfn", "Line_100N.dat", "Line_100N.dfn",

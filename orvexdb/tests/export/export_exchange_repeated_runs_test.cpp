@@ -1,6 +1,7 @@
 // An exchange-format run twice in one process writes the same files: the line matrix,
 // the levels, the counters and the batch of a run start afresh with every run.
 #include "exchange_test_support.h"
+#include "press_options_test_support.h"
 
 #include "export/output_format_code.h"
 
@@ -25,15 +26,15 @@ TEST_F(ExchangeRepeatedRunTest, ASecondRunWritesTheSameFiles) {
   // file, with the batch definition.
   for (double c1 : {0.0, 25.0, 50.0}) reading("100N", "100N", c1);
   for (double c1 : {10.0, 60.0}) reading("200N", "200N", c1, {{"NLevel", Value(2.0)}});
-  output_options().line_folders = 1;
-  output_options().separate_lines = 1;
+  test_options().line_folders = 1;
+  test_options().separate_lines = 1;
   const ExchangeWriterTable& table = exchange_writer_table();
   for (const Code code : {Code::GeosoftAmira, Code::Zonge, Code::Gpx, Code::ElrecBinary,
                           Code::AsegGdf, Code::AsegEsf}) {
     const ExchangeFormat* format = find_exchange_format(table, code);
     ASSERT_NE(format, nullptr);
     SCOPED_TRACE(std::string(format->name));
-    output_options().format_code = code_number(code);
+    test_options().format_code = code_number(code);
     std::map<std::string, std::string> runs[2];
     for (auto& files : runs) {
       prompt_->clear();

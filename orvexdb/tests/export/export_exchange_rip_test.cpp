@@ -2,6 +2,7 @@
 // of a station with their normalised resistivities, scaled windows and total decay, the
 // station ends, the files each line goes to and the name line over the columns.
 #include "exchange_test_support.h"
+#include "press_options_test_support.h"
 
 #include "export/exchange/rip_station_lines.h"
 
@@ -38,9 +39,9 @@ class ExchangeRipTest : public ExchangeTest {
   void SetUp() override {
     ExchangeTest::SetUp();
     view::view_state().display_survey_type = 9;
-    output_options().coordinate_mode = 1;
-    output_options().use_elevations = 0;
-    output_options().output_average = 0;
+    test_options().coordinate_mode = 1;
+    test_options().use_elevations = 0;
+    test_options().output_average = 0;
     run.code = Code::GeosoftAmira;
     run.survey_type = 9;
     run.data_type = 1;
@@ -253,9 +254,9 @@ TEST_F(ExchangeRipTest, WhereAStationEnds) {
 // all lines, and averaged repeats kept apart by component.
 TEST_F(ExchangeTest, ARipExportWritesItsThreeFiles) {
   view::view_state().display_survey_type = 9;
-  output_options().coordinate_mode = 1;
-  output_options().use_elevations = 0;
-  output_options().format_code = code_number(Code::GeosoftAmira);
+  test_options().coordinate_mode = 1;
+  test_options().use_elevations = 0;
+  test_options().format_code = code_number(Code::GeosoftAmira);
   const ExchangeColumns rip_columns{{"SurveyType", Value(9)}, {"PrimaryVoltage", Value(10.0)}};
   for (const char* component : {"Ex", "Ey", "Ex"}) {
     ExchangeColumns c = rip_columns;

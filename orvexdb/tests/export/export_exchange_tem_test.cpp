@@ -2,6 +2,7 @@
 // columns and channels of a data line, and the line files and the file of all lines of
 // an export.
 #include "exchange_test_support.h"
+#include "press_options_test_support.h"
 
 #include "export/exchange/line_query.h"
 #include "export/exchange/tem_text_files.h"
@@ -113,8 +114,8 @@ class ExchangeTemFilesTest : public ExchangeTest {
   void SetUp() override {
     ExchangeTest::SetUp();
     view::view_state().display_survey_type = 4;
-    output_options().use_elevations = 0;
-    output_options().format_code = code_number(Code::GeosoftAmira);
+    test_options().use_elevations = 0;
+    test_options().format_code = code_number(Code::GeosoftAmira);
   }
   void tem(const std::string& line) {
     reading(line, line, 0,
@@ -151,7 +152,7 @@ TEST_F(ExchangeTemFilesTest, AllLinesIntoOneFileHaveOneHeader) {
 TEST_F(ExchangeTemFilesTest, LineFilesEachHaveTheirFullHeader) {
   tem("100N");
   tem("200N");
-  output_options().separate_lines = 1;
+  test_options().separate_lines = 1;
   prompt_->queue_input((out / (database_base() + "_all.dat")).string());
   ASSERT_EQ(run_exchange_export(request_for(std::nullopt), exchange_writer_table()),
             OutputStatus::Written);
@@ -181,7 +182,7 @@ TEST_F(ExchangeTemFilesTest, EachLineIsFoundByTheTemLineIndex) {
   in.survey_type = 4;
   in.data_type = 1;
   in.current_tx_line = in.current_rx_line = "200N";
-  const LineQuery query = build_SQL_string(in, "");
+  const LineQuery query = build_SQL_string(in, test_options(), "");
   const std::string steps = db::testing::query_plan(file_, query.sql);
   EXPECT_NE(steps.find("USING INDEX TEM Line Index (SurveyType=? AND TxLine=? AND RxLine=?)"),
             std::string::npos)

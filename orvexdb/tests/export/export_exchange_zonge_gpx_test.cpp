@@ -3,6 +3,7 @@
 // and window fields with the transmitter number, the survey types GPX refuses, and whole
 // files through the export.
 #include "exchange_test_support.h"
+#include "press_options_test_support.h"
 
 #include "export/exchange/gpx_files.h"
 #include "export/exchange/zonge_avg_files.h"
@@ -225,7 +226,7 @@ class ExchangeAvgGpxFilesTest : public ExchangeTest {
  protected:
   OutputStatus export_code(Code code,
                            const std::optional<std::pair<std::string, std::string>>& pair) {
-    output_options().format_code = code_number(code);
+    test_options().format_code = code_number(code);
     return run_exchange_export(request_for(pair), exchange_writer_table());
   }
 };
@@ -233,7 +234,7 @@ class ExchangeAvgGpxFilesTest : public ExchangeTest {
 TEST_F(ExchangeAvgGpxFilesTest, AZongeLineFile) {
   reading("100N", "100N", 0, {{"TransmitterCurrent", Value(5.0)}});
   reading("100N", "100N", 100, {{"UseIP", Value(false)}});
-  output_options().use_elevations = 0;
+  test_options().use_elevations = 0;
   prompt_->queue_input("Line_100N.avg");
   ASSERT_EQ(export_code(Code::Zonge, std::make_pair("100N", "100N")), OutputStatus::Written);
   const std::vector<std::string> lines = file_lines(out / "Line_100N.avg");
@@ -272,7 +273,7 @@ TEST_F(ExchangeAvgGpxFilesTest, AGradientAllLinesAvgFileHasOneTitle) {
   view::view_state().display_survey_type = 3;
   reading("100N", "100N", 0, {{"SurveyType", Value(3)}});
   reading("200N", "200N", 0, {{"SurveyType", Value(3)}});
-  output_options().use_elevations = 0;
+  test_options().use_elevations = 0;
   prompt_->queue_input((out / (database_base() + "_all.avg")).string());
   ASSERT_EQ(export_code(Code::Zonge, std::nullopt), OutputStatus::Written);
   const std::vector<std::string> all = file_lines(out / (database_base() + "_all.avg"));
@@ -320,7 +321,7 @@ TEST_F(ExchangeAvgGpxFilesTest, AGpxLineFileAndItsRefusals) {
   fs::create_directories(out);
   prompt_->clear();
   view::view_state().display_survey_type = 11;
-  output_options().format_code = code_number(Code::Gpx);
+  test_options().format_code = code_number(Code::Gpx);
   OutputRequest r = request_for(std::make_pair("100N", "100N"));
   EXPECT_EQ(dispatch_output(Code::Gpx, r), OutputStatus::Failed);
   EXPECT_EQ(prompt_->texts(),

@@ -254,9 +254,9 @@ class InversionDefinitionTest : public db::testing::SurveyDbTest {
   OutputWindow window;
   // A read shows the stored UBC 2-D version in the window's list; nothing is chosen
   // there before.
-  bool ubc2d_version_shown() const {
+  bool ubc2d_version_shown() {
     return window.controls.ubc2d_version.index >= 0 &&
-           window.controls.ubc2d_version.index == output_options().ubc2d_version;
+           window.controls.ubc2d_version.index == window.edited_options().ubc2d_version;
   }
   std::shared_ptr<util::testing::ScriptedDialogs> dialogs_ =
       std::make_shared<util::testing::ScriptedDialogs>();
@@ -460,7 +460,7 @@ TEST_F(InversionDefinitionTest, AllDefinitionsComeBackAsSaved) {
   error_definitions().fix_vp_sign = 0;
   // The reading leaves the version list on the stored version, not the file's (see
   // TheStoredUbc2dVersionWinsOverTheFilesOne); stored as saved, the text comes back whole.
-  output_options().ubc2d_version = 2;
+  window.edited_options().ubc2d_version = 2;
   read("all.inp", kReadAllDefinitions);
 
   EXPECT_TRUE(prompt_->texts().empty());
@@ -469,8 +469,8 @@ TEST_F(InversionDefinitionTest, AllDefinitionsComeBackAsSaved) {
   EXPECT_EQ(window.output_transform, transform);
   EXPECT_EQ(text(), saved);
   EXPECT_EQ(error_definitions().fix_vp_sign, -1);
-  EXPECT_EQ(output_options().res3d_include_null_ip, 1);
-  EXPECT_EQ(output_options().output_average, 0);
+  EXPECT_EQ(window.edited_options().res3d_include_null_ip, 1);
+  EXPECT_EQ(window.edited_options().output_average, 0);
   EXPECT_TRUE(window.controls.visible.transform_button_red);
   EXPECT_TRUE(ubc2d_version_shown());
   // The panel shows what was read.
@@ -482,7 +482,7 @@ TEST_F(InversionDefinitionTest, AllDefinitionsComeBackAsSaved) {
 // selects the stored version again, whatever the file held.
 TEST_F(InversionDefinitionTest, TheStoredUbc2dVersionWinsOverTheFilesOne) {
   fill_everything();
-  output_options().ubc2d_version = 0;
+  window.edited_options().ubc2d_version = 0;
   window.controls.ubc2d_version.index = 2;
   write("chosen.inp", text());
   window.controls.ubc2d_version.index = 1;
@@ -491,7 +491,7 @@ TEST_F(InversionDefinitionTest, TheStoredUbc2dVersionWinsOverTheFilesOne) {
 
   EXPECT_TRUE(prompt_->texts().empty());
   EXPECT_EQ(window.controls.ubc2d_version.index, 0);
-  EXPECT_EQ(output_options().ubc2d_version, 0);
+  EXPECT_EQ(window.edited_options().ubc2d_version, 0);
 }
 
 TEST_F(InversionDefinitionTest, SingleLineAndGreyedBoxesComeBackCleared) {
@@ -537,7 +537,7 @@ TEST_F(InversionDefinitionTest, EachMenuEntryReadsOnlyItsOwnSections) {
     window.output_transform = {};
     window.controls = {};
     fill(window);
-    s.output_options.clip_limits_valid = -1;
+    window.edited_options().clip_limits_valid = -1;
     read("file.inp", c.part);
     const UBC3DInversionDefinitions& d = s.ubc3d_definitions;
     EXPECT_EQ(d.ubc_res_maxit == 22, c.resistivity);
@@ -552,7 +552,7 @@ TEST_F(InversionDefinitionTest, EachMenuEntryReadsOnlyItsOwnSections) {
     EXPECT_TRUE(ubc2d_version_shown());
     // The coordinates' handler runs after the reading for the whole file and the
     // transform only; it puts the clip limits back to the map.
-    EXPECT_EQ(s.output_options.clip_limits_valid == 0, c.part == 0 || c.part == 5);
+    EXPECT_EQ(window.edited_options().clip_limits_valid == 0, c.part == 0 || c.part == 5);
     EXPECT_FALSE(view::view_state().control_event_guard);
   }
 }

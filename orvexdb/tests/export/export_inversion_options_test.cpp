@@ -54,14 +54,14 @@ TEST_F(OutputDataTest, InversionOptionGroupsRefuseWithTheirMessages) {
        [&](auto& c) {
          c.command.create_res2d_batch_file = 1;
          c.line_number.index = 0;
-         output_options().res2d_parameter_file = path("missing.ivp");
+         window.edited_options().res2d_parameter_file = path("missing.ivp");
        },
        "The specified inversion parameter file does not exist"},
       {"batch with its .ivp", Code::Res2dinv,
        [&](auto& c) {
          c.command.create_res2d_batch_file = 1;
          c.line_number.index = 0;
-         output_options().res2d_parameter_file = ivp;
+         window.edited_options().res2d_parameter_file = ivp;
        },
        nullptr},
       {"batch for one line", Code::Res2dinv, [](auto& c) { c.command.create_res2d_batch_file = 1; },
@@ -232,7 +232,7 @@ TEST_F(OutputDataTest, Res3dinvMeshOptionsTakeTheirValuesForEmptyBoxes) {
   window.controls.command.elevation_rounding = "";
   window.controls.output_errors.fix_vp_sign = 1;
   ASSERT_EQ(press(), std::vector<std::string>{});
-  const OutputOptions& o = output_options();
+  const OutputOptions& o = window.edited_options();
   EXPECT_EQ(o.elevation_rounding, 0.1f);
   EXPECT_EQ(o.res3d_x_padding, 0.0f);
   EXPECT_EQ(o.res3d_y_padding, 0.0f);

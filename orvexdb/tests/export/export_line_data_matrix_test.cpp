@@ -10,6 +10,7 @@
 #include "../support/survey_db_test_support.h"
 #include "export_reading_rows.h"
 #include "window_set_test_rows.h"
+#include "press_options_test_support.h"
 
 #include "db/survey_database.h"
 #include "processing/decay/decay_matrix.h"
@@ -41,6 +42,7 @@ class LineMatrixTest : public db::testing::SurveyDbTest {
     ctx.matrix = &matrix;
     ctx.elevations = &elevations;
     reset_output_window_state();
+    reset_press_options_test();
     util::reset_program_preferences();
     processing::reset_processing_state();
     set_id = testing::add_stored_window_set(db(), "three", 10, 15, 25, {15, 25, 35}, {10, 10, 10});
@@ -56,6 +58,7 @@ class LineMatrixTest : public db::testing::SurveyDbTest {
   }
   void TearDown() override {
     reset_output_window_state();
+    reset_press_options_test();
     processing::reset_processing_state();
     util::reset_program_preferences();
     SurveyDbTest::TearDown();
@@ -131,6 +134,7 @@ class LineMatrixTest : public db::testing::SurveyDbTest {
                                         ? processing::DecayOutputs::frequency_rows(3, n)
                                         : processing::DecayOutputs::windows(n);
     LineMatrixWalkResult r;
+    ctx.options = test_options();
     get_geosoft_output_data(rs, ctx, rxch, numWin, r.indDataType, work, r.ndata, r.nTxLoc);
     return r;
   }
@@ -212,7 +216,7 @@ class LineMatrixPlacement : public LineMatrixTest,
 TEST_P(LineMatrixPlacement, PlacesRowsByTheirKeys) {
   const LineMatrixPlacementCase& c = GetParam();
   ctx.survey_type = c.survey_type;
-  output_options().output_average = c.output_average;
+  test_options().output_average = c.output_average;
   for (const LineMatrixColumns& r : c.rows) row(r);
   const LineMatrixWalkResult r = walk();
   EXPECT_EQ(r.ndata, static_cast<int32_t>(c.rows.size()));
@@ -305,7 +309,7 @@ INSTANTIATE_TEST_SUITE_P(
 // entry its resistivity.
 TEST_F(LineMatrixTest, AMissingVoltageGivesAMissingResistivity) {
   for (int32_t average : {0, 1}) {
-    output_options().output_average = average;
+    test_options().output_average = average;
     db().Execute("DELETE FROM [Readings Data Table]");
     row({{"PrimaryVoltage", Value(-9999.0)}});
     row();
@@ -318,7 +322,7 @@ TEST_F(LineMatrixTest, AMissingVoltageGivesAMissingResistivity) {
     ASSERT_EQ(matrix.line_entry_count, average ? 2 : 3);
     EXPECT_EQ(first.ResNoVoltageCount, 1);
     EXPECT_EQ(without.ResCount, 0);
-    ASSERT_TRUE(finish_line_records(matrix, {LineWindowSets{}, 1, 1, false}));
+    ASSERT_TRUE(finish_line_records(matrix, {LineWindowSets{}, 1, 1, false}, test_options()));
     EXPECT_EQ(without.FormedResistivity, -99999) << average;
     EXPECT_EQ(without.UseRes, 0);
     if (average) {
@@ -336,7 +340,7 @@ TEST_F(LineMatrixTest, AMissingVoltageGivesAMissingResistivity) {
 }
 
 TEST_F(LineMatrixTest, AveragedRepeatsSumTheirCurrentsAndStartClearedOnEveryLine) {
-  output_options().output_average = 1;
+  test_options().output_average = 1;
   row({{"ApparentResistivityModel", Value(110.0)}, {"ApparentResistivityError", Value(2.0)}});
   row({{"TransmitterCurrent", Value(500.0)},
        {"Tau", Value(2.0)},
@@ -404,7 +408,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(LineMatrixTest, OutputFlagValuesKeepsRowsTheFlagsLeaveOut) {
-  output_options().output_flag_values = -1;
+  test_options().output_flag_values = -1;
   row({{"UseReading", Value(false)}});
   EXPECT_EQ(walk().ndata, 1);
 }
@@ -542,9 +546,9 @@ class LineMatrixMx : public LineMatrixTest,
 
 TEST_P(LineMatrixMx, ZeroMxWithPositiveOnly) {
   const LineMatrixMxCase& c = GetParam();
-  output_options().positive_mx_only = c.positive_only;
-  output_options().output_average = c.output_average;
-  output_options().output_flag_values = c.flag_values;
+  test_options().positive_mx_only = c.positive_only;
+  test_options().output_average = c.output_average;
+  test_options().output_flag_values = c.flag_values;
   row(with_decay({0, 0, 0}));
   walk();
   EXPECT_EQ(entry(1).IPCount, c.ip_count);
@@ -560,7 +564,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, LineMatrixMx,
                          [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(LineMatrixTest, TimeWindowsSumValuesAndSkipMissingOnes) {
-  output_options().output_average = 1;
+  test_options().output_average = 1;
   row(with_decay({10, 20, -9999}));
   row(with_decay({12, 22, 30}));
   walk();
@@ -574,7 +578,7 @@ TEST_F(LineMatrixTest, TimeWindowsSumValuesAndSkipMissingOnes) {
 }
 
 TEST_F(LineMatrixTest, UnaveragedWindowsCarryTheRowsFlags) {
-  output_options().output_flag_values = -1;
+  test_options().output_flag_values = -1;
   row(with_decay({10, 20, -9999}, {{"UseRes", Value(false)}}));
   walk();
   const LineEntry& e = entry(1);
@@ -608,7 +612,7 @@ TEST_F(LineMatrixTest, FrequencyWindowsMatchTheOutputFrequencies) {
   set.Windows = {0.0f, 0.125f, 0.375f, 0.625f};
   set.Widths = {0, 0, 0, 0};
   ctx.data_type = 2;
-  output_options().output_average = 1;
+  test_options().output_average = 1;
   for (int pass = 0; pass < 2; ++pass) {
     LineMatrixColumns c{{"DataType", Value(2)},         {"UseIP", Value(true)},
                         {"NumSamples", Value(4)},       {"SamplesPerSecond", Value(0.0)},
@@ -649,7 +653,7 @@ class LineMatrixElevations : public LineMatrixTest,
 
 TEST_P(LineMatrixElevations, OrdersPointsByTheLineDirection) {
   const LineMatrixElevationCase& c = GetParam();
-  output_options().use_elevations = 1;
+  test_options().use_elevations = 1;
   row({{"C1Y", Value(500.0)}});
   walk(c.rxch);
   const OutputElevationList& list = elevations;
@@ -667,7 +671,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, LineMatrixElevations,
                          [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(LineMatrixTest, DownholeElectrodesTakeMinusTheirDepth) {
-  output_options().use_elevations = 1;
+  test_options().use_elevations = 1;
   row({{"P1electrodeID", Value(3)},
        {"P1Depth", Value(40.0)},
        {"P2electrodeID", Value()},
@@ -732,8 +736,8 @@ class LineMatrixClip : public LineMatrixTest,
 
 TEST_P(LineMatrixClip, TestsPositionsWhereTheSiteMapShowsThem) {
   const LineMatrixClipCase& c = GetParam();
-  output_options().clip_to_limits = -1;
-  output_options().clip_rx_electrodes = c.rx_electrodes;
+  test_options().clip_to_limits = -1;
+  test_options().clip_rx_electrodes = c.rx_electrodes;
   ctx.use_output_transform = c.transform;
   ctx.output_transform.new_origin_x = 1000;
   geometry::initialise_point_transform(ctx.output_transform);

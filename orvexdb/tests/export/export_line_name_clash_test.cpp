@@ -5,6 +5,7 @@
 #include "exchange_test_support.h"
 #include "end_message_test_support.h"
 #include "twod_file_export_test_support.h"
+#include "press_options_test_support.h"
 
 #include "export/exchange/exchange_formats.h"
 #include "export/output_format_code.h"
@@ -53,11 +54,11 @@ TEST_F(ClashExchangeTest, GeosoftLinesOfOneFileNameKeepTheirOwnFiles) {
     for (int i = 0; i < l.readings; ++i)
       reading(l.label, l.label, 25.0 * i,
               {{"RxLineNumber", Value(l.number)}, {"TxLineNumber", Value(l.number)}});
-  output_options().format_code = code_number(OutputFormatCode::GeosoftAmira);
-  output_options().separate_lines = 1;
+  test_options().format_code = code_number(OutputFormatCode::GeosoftAmira);
+  test_options().separate_lines = 1;
   for (const bool folders : {true, false}) {
     SCOPED_TRACE(folders ? "line folders" : "one folder");
-    output_options().line_folders = folders ? 1 : 0;
+    test_options().line_folders = folders ? 1 : 0;
     fs::remove_all(out);
     fs::create_directories(out);
     prompt_->clear();
@@ -100,7 +101,7 @@ class ClashTwoDTest : public twod_testing::TwoDFileExportTest {
   void lines_of_one_name() {
     for (const ClashLine& l : kClashLines)
       for (int i = 0; i < l.readings + 1; ++i) line_reading(25.0 * i, l.label, l.number);
-    output_options().line_folders = 1;
+    test_options().line_folders = 1;
   }
 };
 
@@ -125,8 +126,8 @@ TEST_F(ClashTwoDTest, Davo2zLinesOfOneFileNameKeepTheirOwnFolders) {
 
 TEST_F(ClashTwoDTest, Res2dLinesOfOneFileNameKeepTheirOwnFolders) {
   writer = TwoDWriterKind::Res2d;
-  output_options().res2d_batch = -1;
-  output_options().res2d_parameter_file = "/par/std.ivp";
+  test_options().res2d_batch = -1;
+  test_options().res2d_parameter_file = "/par/std.ivp";
   helpers.save_inversion_parameters = [](const std::string&) {};
   lines_of_one_name();
   EXPECT_EQ(run("All Lines"), std::vector<std::string>{clash_done("a_b", out_)});

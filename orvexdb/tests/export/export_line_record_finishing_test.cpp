@@ -7,6 +7,7 @@
 
 #include "../support/survey_db_test_support.h"
 #include "window_set_test_rows.h"
+#include "press_options_test_support.h"
 
 #include "processing/processing_state.h"
 #include "processing/window_sets/window_merge.h"
@@ -26,12 +27,14 @@ class LineFinishTest : public ::testing::Test {
  protected:
   void SetUp() override {
     reset_output_window_state();
+    reset_press_options_test();
     util::reset_program_preferences();
     processing::reset_processing_state();
     windows(4);
   }
   void TearDown() override {
     reset_output_window_state();
+    reset_press_options_test();
     util::reset_program_preferences();
     processing::reset_processing_state();
   }
@@ -80,7 +83,7 @@ TEST_P(LineFinishErrors, SettlesTheResistivityError) {
   e.ResModelCount = 1;
   e.ApparentResistivityModel = 112;
   c.setup(e);
-  ASSERT_TRUE(finish_line_records(matrix, {}));
+  ASSERT_TRUE(finish_line_records(matrix, {}, test_options()));
   EXPECT_NEAR(e.ApparentResistivityError, c.error, 1e-9);
   EXPECT_EQ(e.ResErrorCount, c.error_count);
   EXPECT_NEAR(e.ResDiff, 12, 1e-9);
@@ -109,7 +112,7 @@ TEST_F(LineFinishTest, WithoutModelsTheDifferencesAreUnset) {
   e.IPCount = 1;
   e.Mx = 8;
   LineEntry& no_ip = resistivity_entry();
-  ASSERT_TRUE(finish_line_records(matrix, {}));
+  ASSERT_TRUE(finish_line_records(matrix, {}, test_options()));
   for (double v : {e.ApparentResistivityModel, e.ApparentResistivityError, e.ResZ, e.ResDiff,
                    e.MxModel, e.MxError, e.MxZ, e.MxDiff})
     EXPECT_EQ(v, -99999);
@@ -121,7 +124,7 @@ TEST_F(LineFinishTest, WithoutModelsTheDifferencesAreUnset) {
 }
 
 TEST_F(LineFinishTest, MeansAndIpErrorsOfAveragedRepeats) {
-  output_options().output_average = 1;
+  test_options().output_average = 1;
   prefs().mx_error_percent = 10;
   prefs().mx_error_floor = 0.5f;
   LineEntry& e = resistivity_entry();
@@ -135,7 +138,7 @@ TEST_F(LineFinishTest, MeansAndIpErrorsOfAveragedRepeats) {
   e.Mx = 20;
   e.MxModelCount = 1;
   e.MxModel = 13;
-  ASSERT_TRUE(finish_line_records(matrix, {}));
+  ASSERT_TRUE(finish_line_records(matrix, {}, test_options()));
   EXPECT_FLOAT_EQ(e.TransmitterCurrent, 1.5f);
   EXPECT_DOUBLE_EQ(e.PrimaryVoltage, 150);
   EXPECT_DOUBLE_EQ(e.ContactResistance, 4);
@@ -148,7 +151,7 @@ TEST_F(LineFinishTest, MeansAndIpErrorsOfAveragedRepeats) {
 }
 
 TEST_F(LineFinishTest, MissingResistivityFromTheVoltageWithFlagValues) {
-  output_options().output_flag_values = -1;
+  test_options().output_flag_values = -1;
   LineEntry& e = resistivity_entry();
   e.ResCount = 0;
   e.FormedResistivity = 0;
@@ -159,7 +162,7 @@ TEST_F(LineFinishTest, MissingResistivityFromTheVoltageWithFlagValues) {
   none.ResCount = 0;
   none.TransmitterCurrent = 0;
   none.CurrentCount = 0;
-  ASSERT_TRUE(finish_line_records(matrix, {LineWindowSets{}, 1, 1, false}));
+  ASSERT_TRUE(finish_line_records(matrix, {LineWindowSets{}, 1, 1, false}, test_options()));
   EXPECT_NEAR(e.FormedResistivity, 75.398, 5e-4);
   EXPECT_EQ(none.FormedResistivity, -99999);
   EXPECT_EQ(none.UseRes, 0);
@@ -185,7 +188,7 @@ TEST_P(LineFinishKeep, SkipsLinesWithNothingToWrite) {
   e.Mx = 5;
   LineFinishInputs in;
   in.resistivity_only = c.resistivity_only;
-  EXPECT_EQ(finish_line_records(matrix, in), c.kept);
+  EXPECT_EQ(finish_line_records(matrix, in, test_options()), c.kept);
   // A skipped line is left as the walk made it.
   if (!c.kept) {
     EXPECT_DOUBLE_EQ(e.PrimaryVoltage, 100);
@@ -226,7 +229,7 @@ TEST_P(LineFinishDecoupling, DecouplesTheFirstRow) {
     w(i, 2) = 0;
     w(i, 3) = 2;
   }
-  ASSERT_TRUE(finish_line_records(matrix, {LineWindowSets{}, 2, 2, false}));
+  ASSERT_TRUE(finish_line_records(matrix, {LineWindowSets{}, 2, 2, false}, test_options()));
   EXPECT_FLOAT_EQ(w(1, 0), 1);
   EXPECT_FLOAT_EQ(w(1, 1), c.row1);
   EXPECT_FLOAT_EQ(w(2, 1), 10);
@@ -249,7 +252,7 @@ TEST_F(LineFinishTest, AmplitudeAndPhaseBecomeComponents) {
   WindowTable& w = e.window_table;
   w(2, 0) = 1, w(2, 1) = 2, w(2, 2) = 0;
   w(3, 0) = 1, w(3, 1) = 2, w(3, 2) = 100;
-  ASSERT_TRUE(finish_line_records(matrix, {LineWindowSets{}, 2, 2, false}));
+  ASSERT_TRUE(finish_line_records(matrix, {LineWindowSets{}, 2, 2, false}, test_options()));
   EXPECT_FLOAT_EQ(w(2, 1), 2);
   EXPECT_FLOAT_EQ(w(2, 2), 0);
   EXPECT_NEAR(w(3, 1), 2 * std::cos(0.1), 1e-6);
@@ -270,14 +273,14 @@ TEST_F(LineFinishTest, MergedSetsUseTheirOwnCoefficients) {
 }
 
 TEST_F(LineFinishTest, TimeWindowsAreAveraged) {
-  output_options().positive_mx_only = 1;
+  test_options().positive_mx_only = 1;
   LineEntry& e = resistivity_entry();
   e.IPCount = 1;
   e.Mx = -3;
   e.UseIP = -1;
   e.window_table(1, 0) = 2;
   e.window_table(1, 1) = 9;
-  ASSERT_TRUE(finish_line_records(matrix, {}));
+  ASSERT_TRUE(finish_line_records(matrix, {}, test_options()));
   EXPECT_FLOAT_EQ(e.window_table(1, 1), 4.5f);
   EXPECT_FLOAT_EQ(e.window_table(2, 1), -9999);
   EXPECT_EQ(e.UseIP, 0);
@@ -290,12 +293,14 @@ class LineFinishSetsTest : public db::testing::SurveyDbTest {
   void SetUp() override {
     SurveyDbTest::SetUp();
     reset_output_window_state();
+    reset_press_options_test();
     processing::reset_processing_state();
     processing::reset_merged_second_window_centres();
-    output_options().merged_cr_data = 1;
+    test_options().merged_cr_data = 1;
   }
   void TearDown() override {
     reset_output_window_state();
+    reset_press_options_test();
     processing::reset_processing_state();
     SurveyDbTest::TearDown();
   }
@@ -311,7 +316,7 @@ class LineFinishSetsTest : public db::testing::SurveyDbTest {
   LineWindowSets prepare(int32_t data_type = 2, int32_t survey_type = 1) {
     auto selection = db().OpenRecordset("SELECT * FROM [Readings Data Table]");
     auto table = db().OpenRecordset("SELECT * FROM [Output Time Windows]");
-    return prepare_line_window_sets(selection, table, data_type, survey_type);
+    return prepare_line_window_sets(selection, table, data_type, survey_type, test_options());
   }
 };
 

@@ -12,6 +12,7 @@
 #include "../support/node_tree_double.h"
 #include "../support/survey_db_test_support.h"
 #include "export_reading_rows.h"
+#include "press_options_test_support.h"
 
 #include "dao/layer_state.h"
 #include "db/db_helpers.h"
@@ -56,6 +57,7 @@ class OldRes3dSelectionTest : public db::testing::SurveyDbTest {
   }
   static void reset_all() {
     reset_output_window_state();
+    reset_press_options_test();
     reset_error_definitions();
     util::reset_program_preferences();
     dbmaint::reset_location_state();
@@ -68,6 +70,7 @@ class OldRes3dSelectionTest : public db::testing::SurveyDbTest {
   OldRes3dSelection run() {
     prompt_->clear();
     run_ = OldRes3dRun{};
+    run_.res3d.options = test_options();
     return select_old_res3d_readings(run_, choices);
   }
   std::vector<std::string> shown() const { return prompt_->texts(); }
@@ -171,18 +174,20 @@ TEST(OldRes3dQueries, TextsFollowTheOptions) {
   for (const OldRes3dQueryCase& c : cases) {
     SCOPED_TRACE(c.name);
     reset_output_window_state();
+    reset_press_options_test();
     SelectionChoices choices;
-    if (c.change) c.change(choices, output_options());
-    EXPECT_EQ(old_res3d_count_query(choices), c.count_query);
-    EXPECT_EQ(old_res3d_readings_query(choices), c.readings_query);
+    if (c.change) c.change(choices, test_options());
+    EXPECT_EQ(old_res3d_count_query(choices, test_options()), c.count_query);
+    EXPECT_EQ(old_res3d_readings_query(choices, test_options()), c.readings_query);
   }
   reset_output_window_state();
+  reset_press_options_test();
 }
 
 TEST_F(OldRes3dSelectionTest, BothQueriesRunAndTheSenseHoldsInEach) {
   ASSERT_EQ(run(), OldRes3dSelection::Ended);
   EXPECT_EQ(shown(), std::vector<std::string>{kOldNoData});
-  EXPECT_EQ(last_sql(), old_res3d_count_query(choices));
+  EXPECT_EQ(last_sql(), old_res3d_count_query(choices, test_options()));
 
   choices.condition.current_survey_type = 1;
   choices.condition.data_sense_chosen = true;
@@ -190,7 +195,7 @@ TEST_F(OldRes3dSelectionTest, BothQueriesRunAndTheSenseHoldsInEach) {
   const int32_t kept = reading({{"ReadingSense", Value(1)}, {"UseIP", Value(false)}});
   reading({{"ReadingSense", Value(-1)}, {"UseIP", Value(false)}, {"C1", Value(40.0)}});
   ASSERT_EQ(run(), OldRes3dSelection::Loaded) << ::testing::PrintToString(shown());
-  EXPECT_EQ(last_sql(), old_res3d_readings_query(choices));
+  EXPECT_EQ(last_sql(), old_res3d_readings_query(choices, test_options()));
   ASSERT_EQ(table().loaded.size(), 1u) << "readings of the other sense stay out";
   EXPECT_EQ(table().loaded[0].reading_id, kept);
 }
@@ -238,7 +243,7 @@ TEST_F(OldRes3dSelectionTest, ValueTestPassesReadingsOverWithoutEndingTheExport)
 }
 
 TEST_F(OldRes3dSelectionTest, RemoteTransmitterTakesTheFirstElectrode) {
-  output_options().coordinate_mode = 1;
+  test_options().coordinate_mode = 1;
   reading({{"SurveyType", Value(2)},
            {"C2", Value(-99999.0)},
            {"UseIP", Value(false)},
@@ -309,7 +314,7 @@ TEST(OldRes3dSlotPlacement, LineNumbersStationsAndDepthsOrderTheSlots) {
 }
 
 TEST_F(OldRes3dSelectionTest, RepeatsAverageOrStandApartAndTheTableGrowsBy32) {
-  output_options().output_average = 1;
+  test_options().output_average = 1;
   const int32_t first = reading({{"PrimaryVoltage", Value(100.0)}, {"UseIP", Value(false)}});
   // A station 0.005 on: loaded second, placed as the same station.
   const int32_t second = reading({{"PrimaryVoltage", Value(-300.0)},
@@ -322,11 +327,11 @@ TEST_F(OldRes3dSelectionTest, RepeatsAverageOrStandApartAndTheTableGrowsBy32) {
   EXPECT_EQ(at(1).reading.PrimaryVoltage, 200) << "the mean of the absolute voltages";
   EXPECT_EQ(at(1).reading.ApparentResistivity, 75);
   EXPECT_EQ(table().resistivity_count, 1);
-  output_options().res3d_vector_data = -1;
+  test_options().res3d_vector_data = -1;
   ASSERT_EQ(run(), OldRes3dSelection::Loaded);
   EXPECT_EQ(at(1).reading.PrimaryVoltage, -100) << "vector data keeps the signs";
 
-  output_options().output_average = 0;
+  test_options().output_average = 0;
   ASSERT_EQ(run(), OldRes3dSelection::Loaded);
   ASSERT_EQ(table().slot_count(), 2);
   EXPECT_EQ(table().capacity(), 33) << "one plot point sized the table";
@@ -337,7 +342,7 @@ TEST_F(OldRes3dSelectionTest, RepeatsAverageOrStandApartAndTheTableGrowsBy32) {
 }
 
 TEST_F(OldRes3dSelectionTest, AnUnsetResistivityAddsNothingToTheMean) {
-  output_options().output_average = 1;
+  test_options().output_average = 1;
   reading({{"ApparentResistivity", Value(120.0)}, {"UseIP", Value(false)}});
   reading({{"ApparentResistivity", Value(-9999.0)}, {"UseIP", Value(false)}});
   ASSERT_EQ(run(), OldRes3dSelection::Loaded);
@@ -347,7 +352,7 @@ TEST_F(OldRes3dSelectionTest, AnUnsetResistivityAddsNothingToTheMean) {
 }
 
 TEST_F(OldRes3dSelectionTest, ReadingsAtOtherDepthsOfOneStationStayApart) {
-  output_options().output_average = 1;
+  test_options().output_average = 1;
   reading({{"C1Depth", Value(5.0)}, {"UseIP", Value(false)}});
   reading({{"C1Depth", Value(10.0)}, {"UseIP", Value(false)}});
   ASSERT_EQ(run(), OldRes3dSelection::Loaded);
@@ -407,8 +412,8 @@ TEST_F(OldRes3dSelectionTest, ChargeabilityComesFromTheDecay) {
     db().Execute("DELETE FROM [Readings Data Table]");
     // The stored Mx is not what is exported.
     reading(output::testing::with_decay(c.mx, {{"Mx", Value(77.0)}}));
-    output_options().positive_mx_only = c.positive_only;
-    output_options().output_average = c.average;
+    test_options().positive_mx_only = c.positive_only;
+    test_options().output_average = c.average;
     ASSERT_EQ(run(), OldRes3dSelection::Loaded);
     EXPECT_EQ(at(1).chargeability_count, c.count);
     EXPECT_EQ(at(1).reading.UseIP != 0, c.ip);
@@ -435,7 +440,7 @@ TEST_F(OldRes3dSelectionTest, FundamentalFrequencyDataTakesTheSecondResult) {
   choices.condition.current_data_type = 2;
   ASSERT_EQ(run(), OldRes3dSelection::Loaded);
   EXPECT_EQ(at(1).chargeability_count, 0) << "no phase chargeability";
-  output_options().fundamental_cr_data = 1;
+  test_options().fundamental_cr_data = 1;
   ASSERT_EQ(run(), OldRes3dSelection::Loaded);
   EXPECT_EQ(at(1).chargeability_count, 1);
   EXPECT_FLOAT_EQ(static_cast<float>(at(1).reading.Mx), 7);
@@ -446,7 +451,7 @@ TEST_F(OldRes3dSelectionTest, FundamentalFrequencyDataTakesTheSecondResult) {
 TEST_F(OldRes3dSelectionTest, ErrorsAreStoredOnlyWhenAskedAfterTheFileInOneAuditedStep) {
   util::ProgramPreferences& p = util::program_preferences();
   p.res_error_method = 1, p.res_error_percent = 5, p.res_error_floor = 1;
-  output_options().output_average = 1;
+  test_options().output_average = 1;
   db::open_audit_recordset(survey());
   // The query orders by station, so the first row here loads first.
   const int32_t empty_first = reading({{"UseIP", Value(false)}});
@@ -551,7 +556,7 @@ TEST_F(OldRes3dSelectionTest, LineOrientationAndClipBorders) {
     EXPECT_EQ(table().line_orientation, orientation);
   }
   // Electrodes at x 0 to 30, plot point at 15.
-  output_options().clip_to_limits = output_options().clip_rx_electrodes = -1;
+  test_options().clip_to_limits = test_options().clip_rx_electrodes = -1;
   choices.clip_min_x = 0, choices.clip_max_x = 30, choices.clip_min_y = -1, choices.clip_max_y = 1;
   EXPECT_EQ(run(), OldRes3dSelection::Loaded) << "electrodes on the border are inside";
   choices.clip_min_x = 15, choices.clip_max_x = 45;
@@ -574,7 +579,7 @@ TEST_F(OldRes3dSelectionTest, DownholeElectrodesTakeTheirHoleAndRoundedDepth) {
         {Value(station), Value(depth)});
   db::open_table_recordset(survey(), survey().drillhole_collars,
                            "SELECT * FROM [Drillhole Collars]");
-  output_options().crosshole_inversion = 1;
+  test_options().crosshole_inversion = 1;
   OldRes3dColumns hole;
   for (const char* line : {"TxLine", "Tx2Line", "RxLine", "Rx2Line"}) hole[line] = Value("dh1");
   for (const char* number : {"TxLineNumber", "Tx2LineNumber", "RxLineNumber", "Rx2LineNumber"})

@@ -30,6 +30,7 @@
 #include "paths/path_names.h"
 
 #include "res3d_test_files.h"
+#include "press_options_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -95,7 +96,7 @@ class OldRes3dWriterTest : public Res3dGroundTest {
   void SetUp() override {
     Res3dGroundTest::SetUp();
     reset_res3d_run_state();
-    OutputOptions& o = output_options();
+    OutputOptions& o = test_options();
     o.use_elevations = 1;
     o.x_rounding = o.y_rounding = 10;
     o.elevation_rounding = 0.1f;
@@ -128,12 +129,16 @@ class OldRes3dWriterTest : public Res3dGroundTest {
     return res3d_file_lines(read_file("stage.dat"));
   }
   std::vector<std::string> header_and_mesh(int32_t count = 1) {
+    run_.res3d.options = test_options();
     build_old_res3d_mesh_nodes(run_);
     return written(
         [this, count](OutputFile& out) { write_old_res3d_header_and_mesh(out, run_, count); });
   }
   std::vector<std::string> data_lines() {
-    return written([this](OutputFile& out) { write_old_res3d_data(out, run_); });
+    return written([this](OutputFile& out) {
+      run_.res3d.options = test_options();
+      write_old_res3d_data(out, run_);
+    });
   }
   std::vector<std::array<int32_t, 5>> pair_rows() const {
     std::vector<std::array<int32_t, 5>> rows;
@@ -198,6 +203,7 @@ TEST_F(OldRes3dWriterTest, VectorPairsByLabelsNumbersAndStations) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     place_slots(c.table_slots);
+    run_.res3d.options = test_options();
     EXPECT_EQ(pair_old_res3d_vector_readings(run_), static_cast<int32_t>(c.rows.size()));
     EXPECT_EQ(pair_rows(), c.rows);
   }
@@ -207,9 +213,9 @@ TEST_F(OldRes3dWriterTest, VectorPairsByLabelsNumbersAndStations) {
 
 TEST_F(OldRes3dWriterTest, NonuniformMeshPadsEachAxisWithOneLine) {
   // Swapped, with Y padding only: the y count + 2 first, and the y nodes listed first.
-  output_options().res3d_swap_xy = -1;
-  output_options().res3d_y_padding = 5;
-  output_options().res3d_x_padding_cells = output_options().res3d_y_padding_cells = 3;
+  test_options().res3d_swap_xy = -1;
+  test_options().res3d_y_padding = 5;
+  test_options().res3d_x_padding_cells = test_options().res3d_y_padding_cells = 3;
   place_slots({old_slot({{{0, 0, 0}, {10, 0, 0}, {20, 10, 0}, {30, 10, 0}}})});
   const std::vector<std::string> l = header_and_mesh();
   ASSERT_GE(l.size(), 7u);
@@ -228,8 +234,8 @@ TEST_F(OldRes3dWriterTest, NonuniformMeshPadsEachAxisWithOneLine) {
   for (const Case& c : {Case{25, 5, {11, 11, 5}}, Case{22, 0, {11, 11, 0}}}) {
     reset_res3d_run_state();
     run_.res3d = Res3dRun{};
-    output_options().x_rounding = output_options().y_rounding = 10;
-    output_options().res3d_x_padding = c.padding;
+    test_options().x_rounding = test_options().y_rounding = 10;
+    test_options().res3d_x_padding = c.padding;
     // Four nodes a slot, the last slot repeating its last node.
     std::vector<OldRes3dSlot> list;
     for (int k = 0; k < c.nodes; k += 4) {
@@ -239,6 +245,7 @@ TEST_F(OldRes3dWriterTest, NonuniformMeshPadsEachAxisWithOneLine) {
       list.push_back(old_slot(layout));
     }
     place_slots(list);
+    run_.res3d.options = test_options();
     build_old_res3d_mesh_nodes(run_);
     ASSERT_EQ(run_.res3d.nodes.x_nodes.count, c.nodes);
     const std::vector<std::string> m = header_and_mesh();
@@ -250,7 +257,7 @@ TEST_F(OldRes3dWriterTest, NonuniformMeshPadsEachAxisWithOneLine) {
 }
 
 TEST_F(OldRes3dWriterTest, TrapezoidalSizesAndLinesFollowTheLineOrientation) {
-  output_options().res3d_trapezoidal_mesh = -1;
+  test_options().res3d_trapezoidal_mesh = -1;
   for (const int32_t orientation : {-1, 1}) {
     SCOPED_TRACE(orientation);
     place_slots({old_slot({{{0, 0, 0}, {10, 0, 0}, {20, 0, 0}, {20, 10, 0}}})}, orientation);
@@ -295,7 +302,7 @@ TEST_F(OldRes3dWriterTest, TrapezoidalSizesAndLinesFollowTheLineOrientation) {
 // ---- Locations table and point electrodes -------------------------------------------------
 
 TEST_F(OldRes3dWriterTest, LocationsAndPointElectrodesTakeTheMapColumnsWhenAskedFor) {
-  output_options().res3d_point_electrodes = -1;
+  test_options().res3d_point_electrodes = -1;
   OldRes3dSlot first = old_slot();
   first.reading.TxLine = " 100N ";
   OldRes3dSlot unused = old_slot({{{50, 0, 0}, {60, 0, 0}, {70, 0, 0}, {80, 0, 0}}});
@@ -322,9 +329,9 @@ TEST_F(OldRes3dWriterTest, LocationsAndPointElectrodesTakeTheMapColumnsWhenAsked
   EXPECT_EQ(*(block + 8), "1");
 
   // Map coordinates with point electrodes: the map columns, also in the block; swapped.
-  output_options().coordinate_mode = 1;
-  output_options().res3d_swap_xy = -1;
-  output_options().res3d_exclude_c2 = -1;
+  test_options().coordinate_mode = 1;
+  test_options().res3d_swap_xy = -1;
+  test_options().res3d_exclude_c2 = -1;
   place_slots({first, unused});
   l = header_and_mesh();
   EXPECT_EQ(rows(), std::vector<std::string>{"100N 1000 2000"});
@@ -345,7 +352,7 @@ TEST_F(OldRes3dWriterTest, DrillholesListTheirPointElectrodesOnce) {
   }
   holes.Count = 2;
   run_.drillholes_loaded = true;
-  output_options().res3d_point_electrodes = -1;
+  test_options().res3d_point_electrodes = -1;
   place_slots({old_slot({{{0, 0, 10}, {0, 0, 30}, {20, 0, 10}, {20, 0, 30}}})});
   const std::vector<std::string> l = header_and_mesh();
   EXPECT_EQ(std::count(l.begin(), l.end(), "Point Electrodes Present"), 1);
@@ -391,7 +398,7 @@ TEST_F(OldRes3dWriterTest, DataLinesRecomputeTheirValues) {
        "3        20.00        0.00        0.00        0.00       10.00        0.00   6.2832E+3" +
            errors_and_ip},
   };
-  output_options().res3d_include_errors = -1;
+  test_options().res3d_include_errors = -1;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     OldRes3dSlot s = old_slot();
@@ -410,7 +417,7 @@ TEST_F(OldRes3dWriterTest, DataLinesRecomputeTheirValues) {
 
 TEST_F(OldRes3dWriterTest, ResistancesDrillholesAndTrapezoidalForms) {
   run_.res3d.resistivity_only = true;
-  output_options().res3d_include_errors = -1;
+  test_options().res3d_include_errors = -1;
   struct Case {
     const char* name;
     std::function<void()> options;
@@ -419,16 +426,16 @@ TEST_F(OldRes3dWriterTest, ResistancesDrillholesAndTrapezoidalForms) {
   };
   const std::vector<Case> cases{
       // Vp / I, the error scaled by F.
-      {"resistance", [] { output_options().output_secondary = 1; }, [](auto&) {},
+      {"resistance", [] { test_options().output_secondary = 1; }, [](auto&) {},
        kOldDdFields + "   5.0000E+1   1.3263E-2"},
       // Without a voltage: F times the apparent resistivity.
-      {"resistance without a voltage", [] { output_options().output_secondary = 1; },
+      {"resistance without a voltage", [] { test_options().output_secondary = 1; },
        [](auto& s) { s.voltage_count = 0; }, kOldDdFields + "   2.6526E-1   1.3263E-2"},
       // In drillhole mode a factor of 0 gives the missing value too, and swap has no effect.
       {"drillhole without a factor",
        [this] {
          run_.drillholes_loaded = true;
-         output_options().res3d_swap_xy = -1;
+         test_options().res3d_swap_xy = -1;
        },
        [](auto& s) {
          s.reading.P1X = s.reading.P2X = 5;
@@ -438,7 +445,7 @@ TEST_F(OldRes3dWriterTest, ResistancesDrillholesAndTrapezoidalForms) {
        "   5.00        0.00"
        "        5.00       -5.00        0.00  -9.9990E+3   2.5000E+0"},
       // Lines along x: a pole-pole reading has both receivers, P2 at P1.
-      {"trapezoidal pole-pole", [] { output_options().res3d_trapezoidal_mesh = -1; },
+      {"trapezoidal pole-pole", [] { test_options().res3d_trapezoidal_mesh = -1; },
        [](auto& s) {
          s.reading.C2X = s.reading.C1X;
          s.reading.P2X = s.reading.P1X;
@@ -448,9 +455,9 @@ TEST_F(OldRes3dWriterTest, ResistancesDrillholesAndTrapezoidalForms) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    output_options().output_secondary = 0;
-    output_options().res3d_swap_xy = 0;
-    output_options().res3d_trapezoidal_mesh = 0;
+    test_options().output_secondary = 0;
+    test_options().res3d_swap_xy = 0;
+    test_options().res3d_trapezoidal_mesh = 0;
     run_.drillholes_loaded = false;
     c.options();
     OldRes3dSlot s = old_slot();
@@ -463,8 +470,8 @@ TEST_F(OldRes3dWriterTest, ResistancesDrillholesAndTrapezoidalForms) {
 }
 
 TEST_F(OldRes3dWriterTest, VectorLinesHaveTenCoordinatesTwoValuesAndNoErrors) {
-  output_options().res3d_vector_data = -1;
-  output_options().res3d_include_errors = -1;
+  test_options().res3d_vector_data = -1;
+  test_options().res3d_include_errors = -1;
   OldRes3dSlot a = old_slot();
   OldRes3dSlot b = old_slot({{{0, 0, 0}, {10, 0, 0}, {20, 0, 0}, {20, 10, 0}}});
   b.reading.P2 = 40;  // its own station on the line
@@ -474,6 +481,7 @@ TEST_F(OldRes3dWriterTest, VectorLinesHaveTenCoordinatesTwoValuesAndNoErrors) {
   partner.reading.P2 = 45, partner.reading.P2Y = 60;
   partner.reading.TransmitterCurrent = 0;
   place_slots({a, b, no_current, partner});
+  run_.res3d.options = test_options();
   ASSERT_EQ(pair_old_res3d_vector_readings(run_), 2);
   const std::vector<std::string> l = data_lines();
   ASSERT_EQ(l.size(), 7u + 2);
@@ -483,7 +491,7 @@ TEST_F(OldRes3dWriterTest, VectorLinesHaveTenCoordinatesTwoValuesAndNoErrors) {
   // A current of 0 gives the missing vector value, and the line is still written.
   EXPECT_EQ(l[8].substr(l[8].size() - 48, 24), "   9.4248E+3   9.9990E+3");
   // Also as a resistance: Vp / I of each reading.
-  output_options().output_secondary = 1;
+  test_options().output_secondary = 1;
   const std::vector<std::string> resistances = data_lines();
   ASSERT_EQ(resistances.size(), 9u);
   EXPECT_EQ(resistances[7].substr(resistances[7].size() - 48, 24), "   5.0000E+1   5.0000E+1");
@@ -502,7 +510,7 @@ class OldRes3dExportTest : public OldRes3dWriterTest {
     processing::current_window_set().MxStart = 15;
     processing::current_window_set().MxEnd = 25;
     window.controls.output_data.index = 0;
-    output_options().format_code = 4;
+    test_options().format_code = 4;
     sloping_ground();
   }
   // A reading with C1, C2, P1 at 0, 10, 20 along y = 0 and P2 at (20, 10), at the
@@ -526,6 +534,7 @@ class OldRes3dExportTest : public OldRes3dWriterTest {
     prompt_->clear();
     prompt_->queue_input(answer);
     OutputRequest request;
+    request.options = test_options();
     request.output_folder = out_folder;
     request.use_old_routines = true;
     request.window = &window;
@@ -544,7 +553,7 @@ class OldRes3dExportTest : public OldRes3dWriterTest {
 
 TEST_F(OldRes3dExportTest, WritesTheWholeFileUnderTheTypedName) {
   old_reading();
-  output_options().res3d_x_padding = 5;
+  test_options().res3d_x_padding = 5;
   ASSERT_EQ(run("field.dat"), OutputStatus::Written);
   ASSERT_FALSE(prompt_->shown().empty());
   const kestrine::prompt::PromptRecord& asked = prompt_->shown()[0];
@@ -576,7 +585,7 @@ TEST_F(OldRes3dExportTest, WritesTheWholeFileUnderTheTypedName) {
   expect_put_back();
 
   // With point electrodes the topography is five "0" lines; the side file stays whole.
-  output_options().res3d_point_electrodes = -1;
+  test_options().res3d_point_electrodes = -1;
   ASSERT_EQ(run("field.dat"), OutputStatus::Written);
   const std::vector<std::string> again = res3d_file_lines(read_file("out/field.dat"));
   EXPECT_EQ(std::vector<std::string>(again.end() - 5, again.end()),
@@ -585,14 +594,14 @@ TEST_F(OldRes3dExportTest, WritesTheWholeFileUnderTheTypedName) {
 
   // The trapezoidal mesh has no topography.
   fs::remove(path("out/field_topo.xyz"));
-  output_options().res3d_point_electrodes = 0;
-  output_options().res3d_trapezoidal_mesh = -1;
+  test_options().res3d_point_electrodes = 0;
+  test_options().res3d_trapezoidal_mesh = -1;
   ASSERT_EQ(run("trapezoid.dat"), OutputStatus::Written);
   EXPECT_EQ(out_files(), (std::set<std::string>{"field.dat", "trapezoid.dat"}));
 }
 
 TEST_F(OldRes3dExportTest, TrapezoidalLocationsSearchEveryRowOfTheQuery) {
-  output_options().res3d_trapezoidal_mesh = -1;
+  test_options().res3d_trapezoidal_mesh = -1;
   old_reading({{"C1Z", Value(150.0)}});
   // Not loaded, yet searched: its C1 stands at the node (0, 10).
   old_reading({{"UseReading", Value(false)}, {"C1Y", Value(10.0)}, {"C1Z", Value(160.0)}});
@@ -646,22 +655,23 @@ TEST_F(OldRes3dExportTest, TypedNamesThatAreNotOnePlainFileNameAreRefused) {
 TEST_F(OldRes3dExportTest, StopsAndFailuresLeaveNoPartialFile) {
   // Vector data without a pair: the data check, before any name is asked.
   old_reading();
-  output_options().res3d_vector_data = -1;
+  test_options().res3d_vector_data = -1;
   prompt_->clear();
   OutputRequest request;
+  request.options = test_options();
   request.use_old_routines = true;
   request.window = &window;
   ASSERT_EQ(dispatch_output(OutputFormatCode::Res3dinv, request), OutputStatus::Stopped);
   EXPECT_EQ(prompt_->texts(),
             std::vector<std::string>{"There is no valid data satisfying your selection criteria"});
   EXPECT_TRUE(out_files().empty());
-  output_options().res3d_vector_data = 0;
+  test_options().res3d_vector_data = 0;
 
   // A coordinate that would run into the one before it ends the export with the report;
   // an older file of the name stays as it was, replaced only by a whole new one.
   write_file("out/field.dat", "older\r\n");
   db().Execute("UPDATE [Readings Data Table] SET C1Y = 123456789");
-  output_options().y_rounding = 0;
+  test_options().y_rounding = 0;
   ASSERT_EQ(run("field.dat"), OutputStatus::Failed);
   ASSERT_EQ(prompt_->texts().size(), 2u);
   EXPECT_EQ(prompt_->texts()[1].rfind("An error occurred while exporting the data: ", 0), 0u);

@@ -116,9 +116,9 @@ TEST_F(AreaSelectionTest, LimitsAreTakenOnlyWhenCheckedNumericAndOrdered) {
     w.controls.command.clip_electrodes = c.rx;
     set_limits(c.min_x, c.max_x, c.min_y, c.max_y);
     w.display_output_limits();
-    EXPECT_EQ(output_options().clip_to_limits, c.apply == 1 ? -1 : 0);
-    EXPECT_EQ(output_options().clip_rx_electrodes, c.rx == 1 ? -1 : 0);
-    EXPECT_EQ(output_options().clip_limits_valid, c.valid);
+    EXPECT_EQ(w.edited_options().clip_to_limits, c.apply == 1 ? -1 : 0);
+    EXPECT_EQ(w.edited_options().clip_rx_electrodes, c.rx == 1 ? -1 : 0);
+    EXPECT_EQ(w.edited_options().clip_limits_valid, c.valid);
     if (c.valid == 0) {
       EXPECT_EQ(state.clip_max_x, -7);
       // Nothing was drawn.
@@ -183,7 +183,7 @@ TEST_F(AreaSelectionTest, ShiftButtonsMoveTheirLimitsByTheirAxisStep) {
   set_limits("0", "500", "0", "500");
   w.controls.area.step_x = "50";
   w.shift_click(true, 11);
-  EXPECT_EQ(output_options().clip_limits_valid, -1);
+  EXPECT_EQ(w.edited_options().clip_limits_valid, -1);
   EXPECT_EQ(output_window_state().clip_min_x, 50);
   EXPECT_EQ(output_window_state().clip_max_x, 550);
 }
@@ -228,10 +228,10 @@ TEST_F(AreaSelectionTest, ChoosingCoordinatesResetsTheClipValuesNotTheBoxes) {
   w.controls.area.apply_limits = 1;
   set_limits("100", "900", "200", "800");
   w.display_output_limits();
-  ASSERT_EQ(output_options().clip_limits_valid, -1);
+  ASSERT_EQ(w.edited_options().clip_limits_valid, -1);
   w.select(w.controls.output_coordinates, 0);
   const OutputWindowState& state = output_window_state();
-  EXPECT_EQ(state.output_options.clip_limits_valid, 0);
+  EXPECT_EQ(w.edited_options().clip_limits_valid, 0);
   EXPECT_DOUBLE_EQ(state.clip_min_x, view().x_min);
   EXPECT_DOUBLE_EQ(state.clip_max_x, view().x_max);
   EXPECT_DOUBLE_EQ(state.clip_min_y, view().y_min);

@@ -1,6 +1,6 @@
 // "Output Data" of the output window: the checks in their order (one message, no
-// writer), what output_options holds after a press that passes, what a press leaves
-// behind where it stops (the folder, the database copy, the inversion definitions, the
+// writer), what the window's edited options hold after a press that passes, what a press
+// leaves behind where it stops (the folder, the database copy, the inversion definitions, the
 // audit row and the settings), and the writer it runs. The writers of other areas are
 // recording doubles in their slots.
 #include "output_data_test_support.h"
@@ -138,15 +138,15 @@ TEST_F(OutputDataTest, EachCheckRefusesWithOneMessageAndRunsNoWriter) {
        },
        "The minimum pseudodepth must be less than the maximum"},
       {"clip invalid", Code::Zonge,
-       [](auto&) {
-         output_options().clip_to_limits = -1;
-         output_options().clip_limits_valid = 0;
+       [](auto& t) {
+         t.window.edited_options().clip_to_limits = -1;
+         t.window.edited_options().clip_limits_valid = 0;
        },
        "The output limits are not valid"},
       {"clip invalid, off", Code::Zonge,
-       [](auto&) {
-         output_options().clip_to_limits = 0;
-         output_options().clip_limits_valid = 0;
+       [](auto& t) {
+         t.window.edited_options().clip_to_limits = 0;
+         t.window.edited_options().clip_limits_valid = 0;
        },
        nullptr},
       {"no data type", Code::Zonge, [&](auto& t) { controls(t).data_type.index = -1; },
@@ -202,7 +202,7 @@ TEST_F(OutputDataTest, EachCheckRefusesWithOneMessageAndRunsNoWriter) {
   }
 }
 
-// ---- output_options after a press that passes -----------------------------------------
+// ---- The edited options after a press that passes -----------------------------------
 
 TEST_F(OutputDataTest, OptionsHoldWhatThePressRead) {
   ready(Code::Zonge);
@@ -214,7 +214,7 @@ TEST_F(OutputDataTest, OptionsHoldWhatThePressRead) {
   window.controls.component.index = 1;
   window.controls.command.apply_data_mask = 1;
   ASSERT_EQ(press(), std::vector<std::string>{});
-  const OutputOptions& o = output_options();
+  const OutputOptions& o = window.edited_options();
   EXPECT_EQ(o.apply_data_mask, -1);
   EXPECT_EQ(o.rx_dipole, 20.0f);
   EXPECT_EQ(o.max_n_level, -99999.0f);
@@ -261,10 +261,10 @@ TEST_F(OutputDataTest, FlagValuesAndLineFlagsFollowTheirRules) {
     command.output_inversion_results = c.inversion_results;
     window.controls.line_number.index = c.line_index;
     ASSERT_EQ(press(), std::vector<std::string>{});
-    EXPECT_EQ(output_options().output_flag_values, c.flag_values);
-    EXPECT_EQ(output_options().separate_lines, c.separate_lines);
-    EXPECT_EQ(output_options().line_folders, c.line_folders);
-    EXPECT_EQ(output_options().merged_cr_data, c.merged_cr);
+    EXPECT_EQ(window.edited_options().output_flag_values, c.flag_values);
+    EXPECT_EQ(window.edited_options().separate_lines, c.separate_lines);
+    EXPECT_EQ(window.edited_options().line_folders, c.line_folders);
+    EXPECT_EQ(window.edited_options().merged_cr_data, c.merged_cr);
   }
 }
 
@@ -406,8 +406,8 @@ TEST_F(OutputDataTest, TheDefaultRoundingsAreAccepted) {
     window.controls.command.elevation_rounding = defaults.elevation_rounding;
     window.controls.command.output_line_to_directory = 1;
     expect_press(nullptr);
-    EXPECT_GT(output_options().x_rounding, 0);
-    EXPECT_GT(output_options().y_rounding, 0);
+    EXPECT_GT(window.edited_options().x_rounding, 0);
+    EXPECT_GT(window.edited_options().y_rounding, 0);
   }
 }
 

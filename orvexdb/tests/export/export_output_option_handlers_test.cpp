@@ -90,7 +90,7 @@ TEST_F(OptionHandlersTest, FormatShowsItsOwnOptions) {
     w.controls.command.res3d_include_errors = c.include_errors;
     choose_format(c.code);
     const OutputOptionVisibility& v = w.controls.visible;
-    EXPECT_EQ(output_options().format_code, c.code);
+    EXPECT_EQ(w.edited_options().format_code, c.code);
     EXPECT_EQ(v.inversion_errors, c.inversion_errors);
     EXPECT_EQ(v.res3d_parameters, c.res3d);
     EXPECT_EQ(v.mesh_definitions, c.mesh);

@@ -3,6 +3,7 @@
 // the nodes beside that path; what the selection then takes is that node's branch and
 // what counted before, and a tree that counts nothing refuses the export.
 #include "../support/survey_db_test_support.h"
+#include "press_options_test_support.h"
 
 #include "export/output_window_state.h"
 #include "export/selection/selection_condition.h"
@@ -88,6 +89,7 @@ class OutputTreeSelectionTest : public db::testing::SurveyDbTest {
   void SetUp() override {
     SurveyDbTest::SetUp();
     reset_output_window_state();
+    reset_press_options_test();
     previous_ = kestrine::prompt::install_prompt(prompt_);
   }
   void TearDown() override {

@@ -407,7 +407,7 @@ TEST_F(OutputWindowLoadTest, StoredUbc2dSettingsAreRestored) {
     return [item, kept](const OutputWindowControls& c) {
       EXPECT_EQ(c.ubc2d_version.index, item);
       EXPECT_EQ(c.ubc2d_version.text(), c.ubc2d_version.items[static_cast<size_t>(item)].text);
-      EXPECT_EQ(output_window_state().output_options.ubc2d_version, kept);
+      EXPECT_EQ(open_output_window()->edited_options().ubc2d_version, kept);
     };
   };
   const Case cases[] = {
@@ -510,12 +510,13 @@ TEST_F(OutputWindowLoadTest, AVersionThatIsNoNumberKeepsTheEarlierOne) {
   load();
   store_davo2z("Version", "new");
   EXPECT_EQ(load().controls.ubc2d_version.index, 2);
-  EXPECT_EQ(output_window_state().output_options.ubc2d_version, 2);
+  EXPECT_EQ(window_->edited_options().ubc2d_version, 2);
 }
 
 TEST_F(OutputWindowLoadTest, LoadClearsTheOutputOptionsAndKeepsTheTransform) {
   add_typed_reading(1);
-  OutputOptions& o = output_window_state().output_options;
+  // The window's options outlast a window: set before this test's window is made.
+  OutputOptions& o = OutputWindow().edited_options();
   o.ignore_use_flags = o.apply_data_mask = o.res3d_trapezoidal_mesh = -1;
   o.res3d_uniform_mesh = o.res3d_include_errors = -1;
   o.clip_to_limits = o.clip_rx_electrodes = o.clip_limits_valid = -1;

@@ -13,6 +13,7 @@
 
 #include "../support/survey_db_test_support.h"
 #include "export_reading_rows.h"
+#include "press_options_test_support.h"
 
 #include "db/db_helpers.h"
 #include "db/survey_database.h"
@@ -46,6 +47,7 @@ class ReadingSelectionTest : public db::testing::SurveyDbTest {
   void SetUp() override {
     SurveyDbTest::SetUp();
     reset_output_window_state();
+    reset_press_options_test();
     reset_error_definitions();
     util::reset_program_preferences();
     dbmaint::reset_location_state();
@@ -57,6 +59,7 @@ class ReadingSelectionTest : public db::testing::SurveyDbTest {
   void TearDown() override {
     util::reset_event_pump();
     reset_output_window_state();
+    reset_press_options_test();
     reset_error_definitions();
     util::reset_program_preferences();
     dbmaint::reset_location_state();
@@ -74,7 +77,7 @@ class ReadingSelectionTest : public db::testing::SurveyDbTest {
   SelectionResult run() {
     SelectionResult result;
     prompt_->clear();
-    select_output_dataset(records_, choices, result);
+    select_output_dataset(records_, choices, test_options(), result);
     return result;
   }
   // The same through the older UBC 3-D writer's queries and rules, for the behaviours
@@ -82,7 +85,8 @@ class ReadingSelectionTest : public db::testing::SurveyDbTest {
   SelectionResult run_older() {
     SelectionResult result;
     prompt_->clear();
-    if (!select_old_dcip3d_readings(records_, choices, result)) result.numOutputData = 0;
+    if (!select_old_dcip3d_readings(records_, choices, test_options(), result))
+      result.numOutputData = 0;
     return result;
   }
   using Run = SelectionResult (ReadingSelectionTest::*)();
@@ -131,7 +135,7 @@ TEST_F(ReadingSelectionTest, RowFiltersLeaveReadingsOut) {
        0},
       {"buried without sub-surface depths", {}, {{"C1Depth", Value(5.0)}}, 0},
       {"buried with sub-surface depths",
-       [](auto&) { output_options().use_downhole_depths = 1; },
+       [](auto&) { test_options().use_downhole_depths = 1; },
        {{"C1Depth", Value(5.0)}},
        1},
       {"receiver on the current electrodes' bisector",
@@ -144,7 +148,7 @@ TEST_F(ReadingSelectionTest, RowFiltersLeaveReadingsOut) {
         {"P2Y", Value(10.0)}},
        0},
       {"Res3dinv without resistivity use",
-       [](auto&) { output_options().format_code = 4; },
+       [](auto&) { test_options().format_code = 4; },
        {{"UseRes", Value(false)}},
        0},
       {"node without IP above an IP-only row",
@@ -173,7 +177,7 @@ TEST_F(ReadingSelectionTest, RowFiltersLeaveReadingsOut) {
        1},
       {"receiver on the clip boundary",
        [](ReadingSelectionTest& t) {
-         output_options().clip_to_limits = output_options().clip_rx_electrodes = -1;
+         test_options().clip_to_limits = test_options().clip_rx_electrodes = -1;
          t.choices.clip_min_x = 10, t.choices.clip_max_x = 30;
          t.choices.clip_min_y = -1, t.choices.clip_max_y = 1;
        },
@@ -181,7 +185,7 @@ TEST_F(ReadingSelectionTest, RowFiltersLeaveReadingsOut) {
        1},
       {"receiver outside the clip",
        [](ReadingSelectionTest& t) {
-         output_options().clip_to_limits = output_options().clip_rx_electrodes = -1;
+         test_options().clip_to_limits = test_options().clip_rx_electrodes = -1;
          t.choices.clip_min_x = 10, t.choices.clip_max_x = 29.9;
          t.choices.clip_min_y = -1, t.choices.clip_max_y = 1;
        },
@@ -189,7 +193,7 @@ TEST_F(ReadingSelectionTest, RowFiltersLeaveReadingsOut) {
        0},
       {"clip limits without the receiver clip",
        [](ReadingSelectionTest& t) {
-         output_options().clip_to_limits = -1;
+         test_options().clip_to_limits = -1;
          t.choices.clip_min_x = 10, t.choices.clip_max_x = 11;
        },
        {},
@@ -199,6 +203,7 @@ TEST_F(ReadingSelectionTest, RowFiltersLeaveReadingsOut) {
     SCOPED_TRACE(c.name);
     db().Execute("DELETE FROM [Readings Data Table]");
     reset_output_window_state();
+    reset_press_options_test();
     choices = SelectionChoices{};
     reading(c.columns);
     if (c.setup) c.setup(*this);
@@ -217,7 +222,7 @@ TEST_F(ReadingSelectionTest, ComponentSelectsItsOwnReadingsThroughTheDatabase) {
   const int32_t quoted = reading({{"Component", Value("A\"B")}, {"C1X", Value(1.0)}});
   for (const auto& [component, id] : {std::pair{"P1", p1}, std::pair{"A\"B", quoted}}) {
     SCOPED_TRACE(component);
-    output_options().component = component;
+    test_options().component = component;
     ASSERT_EQ(run().numOutputData, 1);
     EXPECT_EQ(record(1).ResReadingIDs, std::to_string(id));
   }
@@ -242,13 +247,13 @@ TEST_F(ReadingSelectionTest, RemoteElectrodesMapColumnsElevationsAndTransform) {
 
   db().Execute("DELETE FROM [Readings Data Table]");
   reading({{"C1Z", Value(-1e32)}, {"P1Z", Value(250.0)}});
-  output_options().coordinate_mode = 1;
+  test_options().coordinate_mode = 1;
   SelectionResult r = run();
   ASSERT_EQ(r.numOutputData, 1);
   EXPECT_EQ(record(1).P2X, 5030);
   EXPECT_EQ(record(1).P2Y, 7000);
   EXPECT_EQ(record(1).P1Z, 0) << "elevations not used";
-  output_options().use_elevations = 1;
+  test_options().use_elevations = 1;
   r = run();
   EXPECT_EQ(record(1).C1Z, 0) << "an unset elevation is stored as 0";
   EXPECT_EQ(record(1).P1Z, 250);
@@ -259,7 +264,7 @@ TEST_F(ReadingSelectionTest, RemoteElectrodesMapColumnsElevationsAndTransform) {
   EXPECT_EQ(r.depthMin, 0);
   EXPECT_EQ(r.depthMax, 0);
 
-  output_options().coordinate_mode = 0;
+  test_options().coordinate_mode = 0;
   choices.use_output_transform = -1;
   choices.output_transform.x_scale = 2;
   choices.output_transform.new_origin_x = 1000;
@@ -308,8 +313,8 @@ TEST_F(ReadingSelectionTest, RepeatsMergeOnlyWithTheLastRecordOfTheSameGeometry)
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(selection) + ": " + c.name);
       db().Execute("DELETE FROM [Readings Data Table]");
-      output_options().output_average = 1;
-      output_options().use_downhole_depths = 1;
+      test_options().output_average = 1;
+      test_options().use_downhole_depths = 1;
       double rho = 100;
       for (SelectionColumns row : c.rows) {
         row["ApparentResistivity"] = Value(rho);
@@ -328,7 +333,7 @@ TEST_F(ReadingSelectionTest, AnUnsetResistivityAddsNothingToTheMean) {
   for (const auto& [selection, select] : both_selections) {
     SCOPED_TRACE(selection);
     db().Execute("DELETE FROM [Readings Data Table]");
-    output_options().output_average = 1;
+    test_options().output_average = 1;
     reading({{"ApparentResistivity", Value(120.0)}});
     reading({{"ApparentResistivity", Value(-9999.0)}});
     EXPECT_EQ((this->*select)().numOutputData, 1);
@@ -357,7 +362,7 @@ TEST_F(ReadingSelectionTest, WithoutAveragingRepeatsGrowTheArrayByBlocks) {
 }
 
 TEST_F(ReadingSelectionTest, DownholeReciprocalPairKeepsTheSmallerRatioAndSumsResistivities) {
-  OutputOptions& o = output_options();
+  OutputOptions& o = test_options();
   o.output_average = o.combine_reciprocals = 1;
   const auto downhole = [](double c1_depth, double p1_depth, double vp, double rho) {
     return SelectionColumns{{"SurveyType", Value(7)},
@@ -427,7 +432,7 @@ TEST_F(ReadingSelectionTest, StoredErrorsAverageAndDefinitionsFillTheRest) {
     db().Execute("DELETE FROM [Readings Data Table]");
     util::reset_program_preferences();
     c.setup();
-    output_options().output_average = 1;
+    test_options().output_average = 1;
     for (const SelectionColumns& row : c.rows) reading(row);
     const SelectionResult r = run();
     ASSERT_EQ(r.numOutputData, 1);
@@ -502,10 +507,10 @@ TEST_F(ReadingSelectionTest, ANullCurrentBesideAVoltageIsRefusedNamingTheReading
 // Null IP values in output file" is ticked: the file writes its null IP instead.
 TEST_F(ReadingSelectionTest, Res3dinvKeepsTheResistivityOfARecordWithoutUsableIp) {
   reading();
-  output_options().format_code = 4;
+  test_options().format_code = 4;
   for (const int16_t include_null_ip : {0, -1}) {
     SCOPED_TRACE(include_null_ip);
-    output_options().res3d_include_null_ip = include_null_ip;
+    test_options().res3d_include_null_ip = include_null_ip;
     ASSERT_EQ(run().numOutputData, 1);
     EXPECT_EQ(record(1).UseReading, -1);
     EXPECT_EQ(record(1).UseRes, -1);
@@ -524,7 +529,7 @@ TEST_F(ReadingSelectionTest, AssignedErrorsFillOnlyEmptyStoredErrorsInOneAudited
     p.res_error_method = 1, p.res_error_percent = 5, p.res_error_floor = 1;
     p.mx_error_percent = 10, p.mx_error_floor = 0;
     error_definitions().ignore_database_errors = -1;
-    output_options().output_average = 1;
+    test_options().output_average = 1;
     const int32_t measured =
         reading(with_ip(10, {{"ApparentResistivityError", Value(7.0)}, {"MxError", Value(3.0)}}));
     const int32_t empty = reading(with_ip(10));
@@ -611,7 +616,7 @@ class DownholeSelectionTest : public ReadingSelectionTest {
     e.C1.station = rs.Fields("C1").value().as_double();
     e.C2.station = 20;
     e.C1.depth = rs.Fields("C1Depth").value().as_double();
-    get_drillhole_locations(rs, e, do_point, records_.drillhole_lines);
+    get_drillhole_locations(rs, e, do_point, records_.drillhole_lines, test_options());
     return e.C1;
   }
 };
@@ -640,9 +645,9 @@ TEST_F(DownholeSelectionTest, HoleElectrodesTakeTheirTablePositionAndRoundedDept
     SCOPED_TRACE(c.name);
     db().Execute("DELETE FROM [Readings Data Table]");
     const int32_t id = hole_reading(c.station);
-    output_options().move_electrodes = c.move;
-    output_options().elevation_rounding = c.rounding;
-    output_options().coordinate_mode = c.mode;
+    test_options().move_electrodes = c.move;
+    test_options().elevation_rounding = c.rounding;
+    test_options().coordinate_mode = c.mode;
     int16_t do_point = -1;
     const OutputElectrode e = placed_c1(id, do_point);
     EXPECT_EQ(e.station, c.expected.station);
@@ -702,7 +707,7 @@ TEST_F(ReadingSelectionTest, FieldsByPositionReadWhatFieldsByNameReadAndAMissing
 }
 
 TEST_F(DownholeSelectionTest, SelectionLeavesOutAReadingWithAnUnplacedElectrode) {
-  output_options().use_downhole_depths = 1;
+  test_options().use_downhole_depths = 1;
   hole_reading(12);
   const SelectionResult r = run();
   ASSERT_EQ(r.numOutputData, 1);

@@ -3,6 +3,7 @@
 // of the collection, the drillhole form, and the batch files of a run of every line.
 #include "twod_file_export_test_support.h"
 #include "end_message_test_support.h"
+#include "press_options_test_support.h"
 
 #include "db/readings/geometric_factor.h"
 #include "db/survey_recordsets.h"
@@ -72,11 +73,11 @@ TEST_F(Res2dExportTest, OneLineAsksForItsFileName) {
   EXPECT_TRUE(saved.empty());
 
   // EM-corrected data offer their own name; another answer is taken in the folder.
-  output_options().output_emc = 1;
+  test_options().output_emc = 1;
   EXPECT_EQ(run_one(std::string("other.dat")), res2d_written(out_));
   EXPECT_EQ(prompt_->shown()[0].default_value, "Line_100N_emc.dat");
   EXPECT_TRUE(fs::exists(out_ / "other.dat"));
-  output_options().output_emc = 0;
+  test_options().output_emc = 0;
 
   // Cancel, or nothing typed: nothing written, no message.
   for (const std::optional<std::string>& answer :
@@ -109,6 +110,7 @@ TEST_F(Res2dExportTest, ATypedNameStaysAFileOfTheOutputFolder) {
   prompt_->queue_input(fs::path(database).filename().string());
   prompt_->queue_input(std::optional<std::string>());
   OutputRequest request;
+  request.options = test_options();
   request.output_folder = fs::path(database).parent_path();
   request.line_entry = kRes2dEntry;
   request.line_pair = pair;
@@ -159,7 +161,7 @@ TEST_F(Res2dExportTest, ASurfaceLinesFile) {
 
 TEST_F(Res2dExportTest, MapCoordinatesAndOnlyResistivity) {
   for (double c1 : {0.0, 25.0}) line_reading(c1);
-  output_options().coordinate_mode = 1;
+  test_options().coordinate_mode = 1;
   twod_export_state().window.resistivity_only = true;
   ASSERT_EQ(run_one(), res2d_written(out_));
   const Res2dLines file = lines_of("Line_100N.dat");
@@ -217,7 +219,7 @@ TEST_F(Res2dExportTest, AnOlderFileGoesOnlyWhenTheRunHasFinished) {
     twod_export_state().window.resistivity_only = false;
     db().Execute("DELETE FROM [Readings Data Table]");
     line_reading(0);
-    output_options().use_elevations = 1;
+    test_options().use_elevations = 1;
     for (const char* name : {"Line_100N.dat", "Line_100N_topo.dat", "Line_100N.stn"})
       std::ofstream(out_ / name) << "old";
     c.set();
@@ -243,8 +245,8 @@ TEST_F(Res2dExportTest, LinesWithoutDataLeaveNoFolderAndNoOlderFile) {
   line_reading(0);
   line_reading(0, "200N", 200, {{"TransmitterCurrent", Value(0.0)}});
   line_reading(0, "300N", 300, {{"TransmitterCurrent", Value(0.0)}});
-  output_options().line_folders = 1;
-  output_options().res2d_batch = -1;
+  test_options().line_folders = 1;
+  test_options().res2d_batch = -1;
   fs::create_directories(out_ / "Line_300N");
   std::ofstream(out_ / "Line_300N" / "Line_300N.dat") << "old";
   std::ofstream(out_ / "Line_300N" / "Line_300N_output.inp") << "old";
@@ -278,7 +280,7 @@ TEST_F(Res2dExportTest, AllArrayTypesPutTheLargerTypeFirst) {
 
 TEST_F(Res2dExportTest, SecondaryVoltagesGiveResistances) {
   line_reading(0);
-  output_options().output_secondary = 1;
+  test_options().output_secondary = 1;
   ASSERT_EQ(run_one(), res2d_written(out_));
   const Res2dLines file = lines_of("Line_100N.dat");
   EXPECT_EQ(file[5], "1");
@@ -301,7 +303,7 @@ kestrine::dao::Bytes res2d_phase_decay(float phase) {
 
 TEST_F(Res2dExportTest, AFrequencyDecayThatCannotBeProcessedIsNoIpValue) {
   twod_export_state().window.condition.current_data_type = 2;
-  output_options().fundamental_cr_data = 1;
+  test_options().fundamental_cr_data = 1;
   line_reading(0, "100N", 100,
                {{"DataType", Value(2)}, {"ReadingData", Value(kestrine::dao::Bytes{1, 2, 3})}});
   line_reading(25, "100N", 100,
@@ -319,7 +321,7 @@ TEST_F(Res2dExportTest, AFrequencyDecayThatCannotBeProcessedIsNoIpValue) {
 TEST_F(Res2dExportTest, RepeatsAndThePolePoleDipole) {
   for (int i = 0; i < 3; ++i) reading(0, {{"PrimaryVoltage", Value(100.0 + i)}});
   for (int32_t average : {0, 1}) {
-    output_options().output_average = average;
+    test_options().output_average = average;
     collect(res2d_collection);
     ASSERT_EQ(record_count(), average == 1 ? 1 : 3);
     if (average == 0) {
@@ -337,7 +339,7 @@ TEST_F(Res2dExportTest, RepeatsAndThePolePoleDipole) {
   EXPECT_EQ(starting_min_dipole(rs, 5), 5000);
   line_.min_dipole = 5000;
   std::string tx = "100N", rx = "100N";
-  collect_line_readings(records_, line_, rs, tx, rx, 100, res2d_collection);
+  collect_line_readings(records_, line_, rs, tx, rx, 100, test_options(), res2d_collection);
   EXPECT_EQ(line_.min_dipole, 0);
 }
 
@@ -453,9 +455,9 @@ TEST_F(Res2dExportTest, AllLinesWriteEachPairInItsFolderAndTheBatch) {
     line_reading(c1);
     line_reading(c1, "200e", 200);
   }
-  output_options().line_folders = 1;
-  output_options().res2d_batch = -1;
-  output_options().res2d_parameter_file = "/par/std.ivp";
+  test_options().line_folders = 1;
+  test_options().res2d_batch = -1;
+  test_options().res2d_parameter_file = "/par/std.ivp";
   EXPECT_EQ(run("All Lines"), Res2dLines{data_output_done_in(out_)});
   const std::string folder = out_.string() + "/";
   EXPECT_EQ(saved, (Res2dLines{folder + "Line_100N/Line_100N_output.inp",
@@ -478,10 +480,10 @@ TEST_F(Res2dExportTest, AllLinesWriteEachPairInItsFolderAndTheBatch) {
   // Without the batch option no batch files; a second run starts its list afresh.
   fs::remove_all(out_);
   fs::create_directories(out_);
-  output_options().res2d_batch = 0;
+  test_options().res2d_batch = 0;
   EXPECT_EQ(run("All Lines"), Res2dLines{data_output_done_in(out_)});
   EXPECT_FALSE(fs::exists(out_ / "res2d.bth"));
-  output_options().res2d_batch = -1;
+  test_options().res2d_batch = -1;
   EXPECT_EQ(run("All Lines"), Res2dLines{data_output_done_in(out_)});
   EXPECT_EQ(lines_of("res2d.bth")[0], "2");
 }
@@ -494,8 +496,8 @@ TEST_F(Res2dExportTest, AllLinesWriteEveryFileOrNone) {
     line_reading(c1);
     line_reading(c1, "200e", 200);
   }
-  output_options().line_folders = 1;
-  output_options().res2d_batch = -1;
+  test_options().line_folders = 1;
+  test_options().res2d_batch = -1;
   kestrine::testing::SmallDisk disk(1 << 20);
   if (disk.mounted()) out_ = disk.path();
   // The definitions written as the window's helper writes them, which reports its own
@@ -564,8 +566,8 @@ class Res2dCrossholeTest : public Res2dExportTest {
           row);
     db::open_table_recordset(survey(), survey().drillhole_collars,
                              "SELECT * FROM [Drillhole Collars]");
-    output_options().crosshole_inversion = 1;
-    output_options().use_elevations = 1;
+    test_options().crosshole_inversion = 1;
+    test_options().use_elevations = 1;
   }
   // A reading from hole 1 (C1 at 10, C2 at 20 down it) into hole `rx`.
   void hole_reading(const std::string& rx, double p1, double p2) {
@@ -622,7 +624,7 @@ TEST_F(Res2dCrossholeTest, SecondaryVoltagesAndDepthsNoReadingHolds) {
   hole_reading("2", 10, 20);
   // No reading's electrode Y holds a hole's number: no depths, no borehole blocks.
   db().Execute("UPDATE [Readings Data Table] SET C1Y = 0, C2Y = 0, P1Y = 0, P2Y = 0");
-  output_options().output_secondary = 1;
+  test_options().output_secondary = 1;
   inputs = {std::string("x.dat")};
   ASSERT_EQ(run(" Rx: 2 Tx: 1", OutputLinePair{"2", 2, "1", 1}), res2d_written(out_));
   const Res2dLines file = lines_of("x.dat");

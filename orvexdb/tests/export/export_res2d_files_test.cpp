@@ -11,6 +11,7 @@
 #include "util/util_state.h"
 
 #include "../support/scripted_file_dialogs.h"
+#include "press_options_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -48,8 +49,9 @@ TEST_F(Res2dFilesTest, DataLinesKeepingTheirTextsReadAsEachLineAlone) {
     OutputReadingRecord r = res2d_record(1, at[0], at[1], at[2], at[3]);
     r.Resistivity = 100;
     r.ResError = 5;
-    EXPECT_EQ(res2d_data_line(records_.output_elevations, r, false, 4, kept_stations, kept_heights),
-              res2d_data_line(records_.output_elevations, r, false, 4))
+    EXPECT_EQ(res2d_data_line(records_.output_elevations, r, false, 4, test_options(),
+                              kept_stations, kept_heights),
+              res2d_data_line(records_.output_elevations, r, false, 4, test_options()))
         << at[0] << " " << at[1] << " " << at[2] << " " << at[3];
   }
 }
@@ -61,7 +63,7 @@ TEST_F(Res2dFilesTest, DataLinesKeepTheirColumns) {
   r.Mx = 12.346;
   r.MxError = 1.0;
   r.IPCount = 1;
-  const std::string line = res2d_data_line(records_.output_elevations, r, false, 4);
+  const std::string line = res2d_data_line(records_.output_elevations, r, false, 4, test_options());
   EXPECT_EQ(line,
             "4      10.00 0.00      20.00 0.00      40.00 0.00      50.00 0.00   1.2346e+2   "
             "6.1728e+0      12.35  1.0000e+0");
@@ -72,22 +74,22 @@ TEST_F(Res2dFilesTest, DataLinesKeepTheirColumns) {
   pd.Resistivity = 0.0123;
   pd.ResError = 0.0005;
   pd.Mx = -9999;
-  EXPECT_EQ(res2d_data_line(records_.output_elevations, pd, false, 3),
+  EXPECT_EQ(res2d_data_line(records_.output_elevations, pd, false, 3, test_options()),
             "3       0.00 0.00      30.00 0.00      40.00 0.00   1.2300e-2   5.0000e-4        999  "
             "       999");
   // Pole-pole: C1 and P1; between drillholes no error column and one IP column.
   OutputReadingRecord pp = res2d_record(5, 0, 0, 30, 30);
   pp.Mx = 5;
   pp.IPCount = 1;
-  EXPECT_EQ(res2d_words(res2d_data_line(records_.output_elevations, pp, false, 2)),
+  EXPECT_EQ(res2d_words(res2d_data_line(records_.output_elevations, pp, false, 2, test_options())),
             (Res2dTexts{"2", "0.00", "0.00", "30.00", "0.00", "0.0000e+0", "0.0000e+0", "5.00",
                         "0.0000e+0"}));
-  EXPECT_EQ(res2d_words(res2d_data_line(records_.output_elevations, r, true, 4)),
+  EXPECT_EQ(res2d_words(res2d_data_line(records_.output_elevations, r, true, 4, test_options())),
             (Res2dTexts{"4", "10.00", "0.00", "20.00", "0.00", "40.00", "0.00", "50.00", "0.00",
                         "1.2346e+2", "12.35"}));
   // Only resistivity: the line ends after the error.
   twod_export_state().window.resistivity_only = true;
-  EXPECT_EQ(res2d_data_line(records_.output_elevations, r, false, 4).size(), 89u);
+  EXPECT_EQ(res2d_data_line(records_.output_elevations, r, false, 4, test_options()).size(), 89u);
 }
 
 TEST_F(Res2dFilesTest, IpValuesThatAreNotThereAreWritten999) {
@@ -102,9 +104,9 @@ TEST_F(Res2dFilesTest, IpValuesThatAreNotThereAreWritten999) {
     OutputReadingRecord r = res2d_record(1, 0, 10, 20, 30);
     r.Mx = c.mx;
     r.IPCount = c.count;
-    output_options().positive_mx_only = c.positive_only;
+    test_options().positive_mx_only = c.positive_only;
     const std::vector<std::string> w =
-        res2d_words(res2d_data_line(records_.output_elevations, r, false, 4));
+        res2d_words(res2d_data_line(records_.output_elevations, r, false, 4, test_options()));
     EXPECT_EQ(w.at(w.size() - 2) == "999", c.missing)
         << c.mx << " " << c.count << " " << c.positive_only;
   }
@@ -113,15 +115,17 @@ TEST_F(Res2dFilesTest, IpValuesThatAreNotThereAreWritten999) {
 TEST_F(Res2dFilesTest, WideStationsAreWrittenWhole) {
   OutputReadingRecord r = res2d_record(1, -1234567.89, 20, 40, 123456789.5);
   r.C1Z = r.C2Z = r.P1Z = r.P2Z = 1234.5;
-  output_options().use_elevations = 1;
+  test_options().use_elevations = 1;
   records_.output_elevations.count = 1;
   const std::vector<std::string> w =
-      res2d_words(res2d_data_line(records_.output_elevations, r, false, 4));
+      res2d_words(res2d_data_line(records_.output_elevations, r, false, 4, test_options()));
   EXPECT_EQ(w.at(1), "-1234567.89");
   EXPECT_EQ(w.at(2), "1234.50");
   EXPECT_EQ(w.at(7), "123456789.50");
   // Between drillholes the elevations are depths, positive downwards.
-  EXPECT_EQ(res2d_words(res2d_data_line(records_.output_elevations, r, true, 4)).at(2), "-1234.50");
+  EXPECT_EQ(
+      res2d_words(res2d_data_line(records_.output_elevations, r, true, 4, test_options())).at(2),
+      "-1234.50");
 }
 
 // ---- Array lines -----------------------------------------------------------------------
@@ -160,16 +164,17 @@ TEST_F(Res2dFilesTest, ArrayLinesByExport) {
 
 TEST_F(Res2dFilesTest, AllArrayTypesWriteEachPoleDipoleWithItsThreeElectrodes) {
   twod_export_state().window.condition.current_survey_type = 0;
-  EXPECT_EQ(res2d_words(res2d_data_line(records_.output_elevations,
-                                        res2d_record(2, 0, -99999, 30, 40), false, 4))
-                .at(0),
-            "3");
+  EXPECT_EQ(
+      res2d_words(res2d_data_line(records_.output_elevations, res2d_record(2, 0, -99999, 30, 40),
+                                  false, 4, test_options()))
+          .at(0),
+      "3");
   EXPECT_EQ(res2d_words(res2d_data_line(records_.output_elevations, res2d_record(2, 0, 10, 30, 40),
-                                        false, 4))
+                                        false, 4, test_options()))
                 .at(0),
             "4");
   EXPECT_EQ(res2d_words(res2d_data_line(records_.output_elevations, res2d_record(1, 0, 10, 30, 40),
-                                        false, 4))
+                                        false, 4, test_options()))
                 .at(0),
             "4");
 }
@@ -289,7 +294,7 @@ TEST_F(Res2dParameterFileTest, AChoiceIsKeptAndShownByItsName) {
   EXPECT_EQ(asked.filters[0].pattern, "*.ivp");
   EXPECT_EQ(asked.selected_filter, 0);
   EXPECT_EQ(asked.file_name, "");
-  EXPECT_EQ(output_options().res2d_parameter_file, path("params/std.ivp"));
+  EXPECT_EQ(window.edited_options().res2d_parameter_file, path("params/std.ivp"));
   EXPECT_EQ(window.controls.command.res2d_parameter_file, "std.ivp");
   EXPECT_EQ(std::filesystem::current_path(), before);
   EXPECT_FALSE(util::util_state().program_busy);
@@ -297,7 +302,7 @@ TEST_F(Res2dParameterFileTest, AChoiceIsKeptAndShownByItsName) {
   // Cancel changes nothing, and the folder is put back too.
   dialogs_->answer(std::nullopt);
   choose_res2d_parameter_file(window);
-  EXPECT_EQ(output_options().res2d_parameter_file, path("params/std.ivp"));
+  EXPECT_EQ(window.edited_options().res2d_parameter_file, path("params/std.ivp"));
   EXPECT_EQ(window.controls.command.res2d_parameter_file, "std.ivp");
   EXPECT_EQ(std::filesystem::current_path(), before);
 }

@@ -17,6 +17,7 @@
 #include "progress/recording_progress.h"
 
 #include "res3d_test_files.h"
+#include "press_options_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +65,7 @@ class Res3dDataTest : public db::testing::SurveyDbTest {
   void SetUp() override {
     SurveyDbTest::SetUp();
     reset_all();
-    OutputOptions& o = output_options();
+    OutputOptions& o = test_options();
     o.x_rounding = o.y_rounding = 1;
     o.elevation_rounding = 0.1f;
     o.use_elevations = 1;
@@ -77,6 +78,7 @@ class Res3dDataTest : public db::testing::SurveyDbTest {
   }
   static void reset_all() {
     reset_output_window_state();
+    reset_press_options_test();
     reset_error_definitions();
     dbmaint::reset_location_state();
   }
@@ -88,6 +90,7 @@ class Res3dDataTest : public db::testing::SurveyDbTest {
   std::vector<std::string> data(int32_t& status) {
     prompt_->clear();
     OutputFile out(path("data.dat"));
+    run_.options = test_options();
     output_res3d_data(out, run_, status);
     out.finish();
     return res3d_file_lines(read_file("data.dat"));
@@ -107,6 +110,7 @@ class Res3dDataTest : public db::testing::SurveyDbTest {
   }
   int32_t pairs(bool by_labels = false) {
     int32_t count = -1;
+    run_.options = test_options();
     if (by_labels)
       setup_vector_data_DAS(run_, count);
     else
@@ -143,8 +147,8 @@ TEST_F(Res3dDataTest, HeaderAndBlocksFollowTheOptions) {
        {"11", "0", "Type of data (0=apparent resistivity,1=resistance)", "0", "1"}},
       {"resistances and errors",
        [] {
-         output_options().output_secondary = 1;
-         output_options().res3d_include_errors = -1;
+         test_options().output_secondary = 1;
+         test_options().res3d_include_errors = -1;
        },
        {"11", "0", "Type of data (0=apparent resistivity,1=resistance)", "1", "1", "IP present",
         "Chargeability", "mV/V", ip_window, "Error estimate for data present",
@@ -162,7 +166,7 @@ TEST_F(Res3dDataTest, HeaderAndBlocksFollowTheOptions) {
     reset_all();
     run_ = Res3dRun{};
     run_.mx_start = 120, run_.mx_end = 1000;
-    output_options().x_rounding = output_options().y_rounding = 1;
+    test_options().x_rounding = test_options().y_rounding = 1;
     c.change();
     select({res3d_record()});
     const std::vector<std::string> lines = data();
@@ -174,7 +178,7 @@ TEST_F(Res3dDataTest, HeaderAndBlocksFollowTheOptions) {
 // ---- Electrode layouts ------------------------------------------------------------------
 
 TEST_F(Res3dDataTest, EachElectrodeLayoutHasItsPrefixAndFields) {
-  output_options().res3d_include_errors = 0;
+  test_options().res3d_include_errors = 0;
   run_.resistivity_only = true;
   struct Case {
     const char* name;
@@ -207,7 +211,7 @@ TEST_F(Res3dDataTest, EachElectrodeLayoutHasItsPrefixAndFields) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    output_options().res3d_swap_xy = c.swap ? -1 : 0;
+    test_options().res3d_swap_xy = c.swap ? -1 : 0;
     select({res3d_record(c.layout)});
     const std::vector<std::string> lines = data_lines(5);
     ASSERT_EQ(lines.size(), 1u);
@@ -224,7 +228,7 @@ TEST_F(Res3dDataTest, ZeroTermReadingsAreNeitherCountedNorWrittenNorListed) {
       res3d_record({{{0, 0, 0}, {10, 0, 0}, {5, 5, 0}, {5, -5, 0}}});
   OutputReadingRecord unused = res3d_record();
   unused.UseReading = 0;
-  output_options().move_electrodes = 1;
+  test_options().move_electrodes = 1;
   select({reversed, symmetric, unused});
   // "Number output" counts every record, written or not.
   auto progress = std::make_shared<kestrine::progress::RecordingProgress>();
@@ -279,11 +283,11 @@ TEST_F(Res3dDataTest, ValuesErrorsAndChargeabilities) {
       {"a large value", [](auto& r) { r.Resistivity = -9999; }, false,
        "  -9.9990E+3   2.5000E+0   1.2500E+1   5.0000E-1"},
   };
-  output_options().res3d_include_errors = -1;
-  output_options().positive_mx_only = 1;
+  test_options().res3d_include_errors = -1;
+  test_options().positive_mx_only = 1;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    output_options().output_secondary = c.resistance ? 1 : 0;
+    test_options().output_secondary = c.resistance ? 1 : 0;
     OutputReadingRecord r = res3d_record();
     c.change(r);
     select({r});
@@ -292,8 +296,8 @@ TEST_F(Res3dDataTest, ValuesErrorsAndChargeabilities) {
     EXPECT_EQ(lines[0], kRes3dDd + c.fields);
   }
   // Negative chargeabilities kept when they may be written.
-  output_options().positive_mx_only = 0;
-  output_options().output_secondary = 0;
+  test_options().positive_mx_only = 0;
+  test_options().output_secondary = 0;
   OutputReadingRecord r = res3d_record();
   r.Mx = -2;
   select({r});
@@ -346,7 +350,7 @@ TEST_F(Res3dDataTest, FieldsAreNeverCutOrJoined) {
 
 TEST_F(Res3dDataTest, PointElectrodesAreListedOnceEachInTheirOrder) {
   run_.resistivity_only = true;
-  output_options().res3d_point_electrodes = -1;
+  test_options().res3d_point_electrodes = -1;
   const Res3dLayout layout{{{100, 200, 50.5}, {110, 200, 51}, {120, 200, 52}, {130, 200, 53}}};
   struct Case {
     const char* name;
@@ -393,9 +397,9 @@ TEST_F(Res3dDataTest, PointElectrodesAreListedOnceEachInTheirOrder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    output_options().coordinate_mode = c.coordinates;
-    output_options().res3d_swap_xy = c.swap ? -1 : 0;
-    output_options().res3d_exclude_c2 = c.exclude_c2 ? -1 : 0;
+    test_options().coordinate_mode = c.coordinates;
+    test_options().res3d_swap_xy = c.swap ? -1 : 0;
+    test_options().res3d_exclude_c2 = c.exclude_c2 ? -1 : 0;
     set_res3d_drillholes_loaded(c.holes);
     OutputReadingRecord a = res3d_record(layout), b = res3d_record(layout);
     select({a, b});
@@ -497,8 +501,8 @@ TEST_F(Res3dDataTest, VectorPairsByLineLabels) {
 }
 
 TEST_F(Res3dDataTest, VectorLinesCountOnlyThePairsWritten) {
-  output_options().res3d_vector_data = -1;
-  output_options().res3d_include_errors = -1;
+  test_options().res3d_vector_data = -1;
+  test_options().res3d_include_errors = -1;
   const Res3dLayout a{{{0, 0, 0}, {10, 0, 0}, {20, 0, 0}, {30, 0, 0}}};
   Res3dLayout b = a;
   b[3] = {20, 10, 0};

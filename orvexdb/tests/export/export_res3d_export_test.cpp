@@ -29,6 +29,7 @@
 #include "paths/path_names.h"
 
 #include "res3d_test_files.h"
+#include "press_options_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +67,7 @@ class Res3dExportTest : public Res3dGroundTest {
     dialogs_ = std::make_shared<kestrine::testing::ScriptedFileDialogs>();
     previous_dialogs_ = kestrine::desktop::install_file_dialogs(dialogs_);
 
-    OutputOptions& o = output_options();
+    OutputOptions& o = test_options();
     o.format_code = 4;
     out_folder = path("out") + "/";
     o.use_elevations = 1;
@@ -118,6 +119,7 @@ class Res3dExportTest : public Res3dGroundTest {
     dialogs_->answer(chosen);
     if (answer) prompt_->queue_answer(*answer);
     OutputRequest request;
+    request.options = test_options();
     request.output_folder = out_folder;
     request.window = &window;
     request.helpers = helpers;
@@ -293,8 +295,8 @@ TEST_F(Res3dExportTest, NoDataLineMeansNoFile) {
   window.controls.output_data.index = 0;
   fs::remove(path("out/field.dat"));
   fs::remove(path("out/field_topo.xyz"));
-  output_options().move_electrodes = 2;
-  output_options().x_rounding = output_options().y_rounding = 1000;
+  test_options().move_electrodes = 2;
+  test_options().x_rounding = test_options().y_rounding = 1000;
   ASSERT_EQ(run(path("field.dat")), OutputStatus::Stopped);
   EXPECT_EQ(prompt_->texts(),
             std::vector<std::string>{"There is no data to output\n\nLeft out of the file:\n2 data "
@@ -307,8 +309,8 @@ TEST_F(Res3dExportTest, NoDataLineMeansNoFile) {
 // 999, whether or not "Include Null IP values in output file" is ticked. A reading whose
 // resistivity is unset has no value to write: the end message counts it with the reason.
 TEST_F(Res3dExportTest, UnusableIpKeepsTheResistivityAndWhatIsLeftOutIsCounted) {
-  output_options().positive_mx_only = OutputWindow().controls.command.positive_mx;
-  ASSERT_EQ(output_options().positive_mx_only, 1);
+  test_options().positive_mx_only = OutputWindow().controls.command.positive_mx;
+  ASSERT_EQ(test_options().positive_mx_only, 1);
   res3d_reading(0);
   res3d_reading(10, output::testing::with_decay(-4.0f));
   res3d_reading(20, {{"UseIP", Value(false)}});
@@ -317,7 +319,7 @@ TEST_F(Res3dExportTest, UnusableIpKeepsTheResistivityAndWhatIsLeftOutIsCounted) 
                                           "   1.0000E+2   9.9900E+2"};
   for (const int16_t include_null_ip : {0, -1}) {
     SCOPED_TRACE(include_null_ip);
-    output_options().res3d_include_null_ip = include_null_ip;
+    test_options().res3d_include_null_ip = include_null_ip;
     fs::remove(path("out/field.dat"));
     fs::remove(path("out/field_topo.xyz"));
     ASSERT_EQ(run(path("field.dat")), OutputStatus::Written);
@@ -333,7 +335,7 @@ TEST_F(Res3dExportTest, UnusableIpKeepsTheResistivityAndWhatIsLeftOutIsCounted) 
 }
 
 TEST_F(Res3dExportTest, VectorDataNeedsPairsBeforeTheFileIsWritten) {
-  output_options().res3d_vector_data = -1;
+  test_options().res3d_vector_data = -1;
   res3d_reading(0);
   res3d_reading(40);
   ASSERT_EQ(run(path("field.dat")), OutputStatus::Stopped);
@@ -345,7 +347,7 @@ TEST_F(Res3dExportTest, VectorDataNeedsPairsBeforeTheFileIsWritten) {
 
   // A second receiver on the first reading's P1: one pair, declared and written.
   res3d_reading(0, {{"P2X", Value(20.0)}, {"P2Y", Value(10.0)}, {"P2", Value(25.0)}});
-  output_options().res3d_swap_xy = -1;
+  test_options().res3d_swap_xy = -1;
   ASSERT_EQ(run(path("field.dat")), OutputStatus::Written);
   const std::vector<std::string> l = out_lines("field.dat");
   EXPECT_NE(l[0].find(" with x/y coordinates swapped. Created on "), std::string::npos) << l[0];
@@ -379,6 +381,7 @@ TEST_F(Res3dExportTest, ASecondRunOfEitherWriterWritesTheSameFiles) {
     for (auto& files : runs) {
       prompt_->clear();
       OutputRequest request;
+      request.options = test_options();
       request.output_folder = out_folder;
       request.window = &window;
       request.helpers = helpers;

@@ -15,6 +15,7 @@
 #include "geometry/transforms/survey_transform_fit.h"
 
 #include "res3d_test_files.h"
+#include "press_options_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,7 @@ class Res3dMeshFormsTest : public dbmaint::testing::LocationTest {
     transform(0, 1, 1, 0, 0, kRes3dMapDx, kRes3dMapDy);
     geometry::read_transform_table(survey().transforms.rs,
                                    geometry::geometry_state().survey_transform);
-    OutputOptions& o = output_options();
+    OutputOptions& o = test_options();
     o.use_elevations = 1;
     o.elevation_rounding = 0.1f;
     o.x_rounding = o.y_rounding = 10;
@@ -87,6 +88,7 @@ class Res3dMeshFormsTest : public dbmaint::testing::LocationTest {
   }
   std::vector<std::string> mesh(int32_t& status) {
     OutputFile out(path("mesh.dat"));
+    run_.options = test_options();
     output_res3d_mesh(out, run_, status);
     out.finish();
     return lines_of("mesh.dat");
@@ -94,6 +96,7 @@ class Res3dMeshFormsTest : public dbmaint::testing::LocationTest {
   // The topography: the side file's lines, then (in `block`) the data file's.
   std::vector<std::string> topo(std::vector<std::string>& block, int32_t& status) {
     OutputFile out(path("data.dat"));
+    run_.options = test_options();
     output_res3d_topo(path("data_topo.xyz"), out, run_, status);
     out.finish();
     block = lines_of("data.dat");
@@ -123,7 +126,7 @@ TEST_F(Res3dMeshFormsTest, DrillholeGridHasSquareCellsOverTheCollars) {
     dbmaint::reset_location_state();
     hole("DH1", 3, c.y1, 100);
     hole("DH2", 48, c.y2, 100);
-    output_options().y_rounding = c.ry;
+    test_options().y_rounding = c.ry;
     int32_t status = 1;
     const auto l = mesh(status);
     ASSERT_EQ(status, 0);
@@ -146,8 +149,8 @@ TEST_F(Res3dMeshFormsTest, DrillholeElectrodesAreListedDeepestLastAndCountedByDe
   hole_electrode("DH'1", 3.5, 0.25, 80);
   hole_electrode("DH2", 48, 20, 95);
   hole_electrode("DH3", 1, 1, 1);
-  output_options().res3d_vector_data = -1;
-  output_options().output_secondary = 1;
+  test_options().res3d_vector_data = -1;
+  test_options().output_secondary = 1;
   int32_t status = 1;
   const auto l = mesh(status);
   ASSERT_EQ(status, 0);
@@ -204,7 +207,7 @@ class Res3dTrapezoidTest : public Res3dMeshFormsTest {
   void SetUp() override {
     Res3dMeshFormsTest::SetUp();
     ground_stations();
-    output_options().res3d_trapezoidal_mesh = -1;
+    test_options().res3d_trapezoidal_mesh = -1;
     // P1 stands at local (30.2, 50), elevation 77; the other electrodes far away.
     selected_reading({{"C1X", Value(500.0)},
                       {"C1Y", Value(500.0)},
@@ -272,7 +275,7 @@ TEST_F(Res3dTrapezoidTest, NodesTakeAStationAnElectrodeOrTheGround) {
   };
   for (const Case& c : cases) {
     triangulate(geometry::frame_map);
-    OutputOptions& o = output_options();
+    OutputOptions& o = test_options();
     o.coordinate_mode = c.coordinates;
     o.use_elevations = c.use_elevations;
     Res3dRun& state = run_;
@@ -299,7 +302,7 @@ TEST_F(Res3dTrapezoidTest, NodesTakeAStationAnElectrodeOrTheGround) {
 
 TEST_F(Res3dTrapezoidTest, LocalGridRebuildsTheTriangulationInLocalCoordinates) {
   triangulate(geometry::frame_map);
-  output_options().coordinate_mode = 0;
+  test_options().coordinate_mode = 0;
   nodes({70}, {50});
   int32_t status = 1;
   mesh(status);
@@ -370,7 +373,7 @@ TEST_F(Res3dMeshFormsTest, TopographyListsEveryNodeAndWritesTheBlock) {
        {"0", "0", "0", "0", "0"}},
   };
   for (const Case& c : cases) {
-    OutputOptions& o = output_options();
+    OutputOptions& o = test_options();
     o.coordinate_mode = c.coordinates;
     o.res3d_swap_xy = c.swapped;
     o.res3d_point_electrodes = c.point_electrodes;
@@ -395,7 +398,7 @@ TEST_F(Res3dMeshFormsTest, TopographyRoundsToATenthAndPadsTheGrid) {
        std::vector<std::pair<double, double>>{{0, 0}, {100, 0}, {0, 100}, {100, 100}, {50, 50}})
     station("L1", ++n, x, y, x + kRes3dMapDx, y + kRes3dMapDy, 101.26);
   triangulate(geometry::frame_map);
-  OutputOptions& o = output_options();
+  OutputOptions& o = test_options();
   o.coordinate_mode = 1;
   o.res3d_x_padding = 5;
   o.res3d_x_padding_cells = 1;
@@ -413,7 +416,7 @@ TEST_F(Res3dMeshFormsTest, TopographyRoundsToATenthAndPadsTheGrid) {
 }
 
 TEST_F(Res3dMeshFormsTest, TopographyWithoutAnyGroundIsZero) {
-  output_options().coordinate_mode = 1;
+  test_options().coordinate_mode = 1;
   nodes({1010}, {2010});
   std::vector<std::string> block;
   int32_t status = 1;
@@ -422,10 +425,11 @@ TEST_F(Res3dMeshFormsTest, TopographyWithoutAnyGroundIsZero) {
 }
 
 TEST_F(Res3dMeshFormsTest, TopographyFileThatCannotBeWrittenFailsTheSection) {
-  output_options().coordinate_mode = 1;
+  test_options().coordinate_mode = 1;
   nodes({1010}, {2010});
   OutputFile out(path("data.dat"));
   int32_t status = 0;
+  run_.options = test_options();
   output_res3d_topo(path("no such folder/data_topo.xyz"), out, run_, status);
   EXPECT_EQ(status, -1);
   ASSERT_EQ(prompt_->texts().size(), 1u);

@@ -14,6 +14,7 @@
 #include "../support/util_test_support.h"
 
 #include "res3d_test_files.h"
+#include "press_options_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,7 @@ class Res3dNodesTest : public util::testing::UtilTest {
  protected:
   void SetUp() override {
     UtilTest::SetUp();
-    OutputOptions& o = output_options();
+    OutputOptions& o = test_options();
     o.x_rounding = o.y_rounding = 1;
     o.elevation_rounding = 0.1f;
     o.use_elevations = 1;
@@ -47,6 +48,7 @@ class Res3dNodesTest : public util::testing::UtilTest {
   }
   int32_t build() {
     int32_t status = 1;
+    run_.options = test_options();
     build_res3d_electrode_nodes(run_, status);
     return status;
   }
@@ -58,6 +60,7 @@ class Res3dNodesTest : public util::testing::UtilTest {
   // The mesh section written to a file of its own.
   std::vector<std::string> mesh_lines(int32_t& status) {
     OutputFile out(path("mesh.dat"));
+    run_.options = test_options();
     output_res3d_mesh(out, run_, status);
     out.finish();
     return lines_of("mesh.dat");
@@ -90,8 +93,8 @@ TEST_F(Res3dNodesTest, RoundsToTheStepWithHalvesToEven) {
 }
 
 TEST_F(Res3dNodesTest, RoundingModesMoveOnlyTheirCoordinates) {
-  output_options().x_rounding = 10;
-  output_options().y_rounding = 5;
+  test_options().x_rounding = 10;
+  test_options().y_rounding = 5;
   struct Case {
     int32_t mode;
     ElectrodePoint expected;
@@ -101,7 +104,7 @@ TEST_F(Res3dNodesTest, RoundingModesMoveOnlyTheirCoordinates) {
                                          {move_to_xy_node, {30, 15, 10.26}},
                                          {move_to_z_node, {26, 13, 10.3}}}) {
     ElectrodePoints p{{{26, 13, 10.26}, {26, 13, 10.26}, {26, 13, 10.26}, {26, 13, -1e32}}};
-    apply_rounding_to_electrodes(c.mode, p);
+    apply_rounding_to_electrodes(c.mode, test_options(), p);
     EXPECT_NEAR(p[0].x, c.expected.x, 1e-9) << c.mode;
     EXPECT_NEAR(p[0].y, c.expected.y, 1e-9) << c.mode;
     // The elevation step is the single 0.1.
@@ -111,7 +114,7 @@ TEST_F(Res3dNodesTest, RoundingModesMoveOnlyTheirCoordinates) {
 }
 
 TEST_F(Res3dNodesTest, ElectrodesRoundingToOneMultipleGiveOneNodeWithTheirCount) {
-  output_options().x_rounding = 10;
+  test_options().x_rounding = 10;
   // Each electrode of the second reading (4, 14, 24, 34) rounds onto one of the first's.
   select({res3d_nodes_reading(0), res3d_nodes_reading(4)});
   ASSERT_EQ(build(), 0);
@@ -122,7 +125,7 @@ TEST_F(Res3dNodesTest, ElectrodesRoundingToOneMultipleGiveOneNodeWithTheirCount)
 }
 
 TEST_F(Res3dNodesTest, DrillholeGeometryKeepsPositionsUnrounded) {
-  output_options().x_rounding = 10;
+  test_options().x_rounding = 10;
   dbmaint::location_state().drillholes.HolesInUse = -1;
   select({res3d_nodes_reading(4)});
   ASSERT_EQ(build(), 0);
@@ -130,7 +133,7 @@ TEST_F(Res3dNodesTest, DrillholeGeometryKeepsPositionsUnrounded) {
 }
 
 TEST_F(Res3dNodesTest, ExcludedC2NeverBecomesANode) {
-  output_options().res3d_exclude_c2 = -1;
+  test_options().res3d_exclude_c2 = -1;
   auto r = res3d_nodes_reading(0);
   r.C1Z = r.P1Z = r.P2Z = 50;
   r.C2Z = 77;
@@ -150,7 +153,7 @@ TEST_F(Res3dNodesTest, WithoutUsableElevationsTheListHoldsZeroCountedPerReading)
     double z;
   };
   for (const Case& c : std::vector<Case>{{0, 12.5}, {1, -1e32}}) {
-    output_options().use_elevations = c.use_elevations;
+    test_options().use_elevations = c.use_elevations;
     select({res3d_nodes_reading(0, c.z), res3d_nodes_reading(5, c.z), res3d_nodes_reading(9, c.z)});
     ASSERT_EQ(build(), 0);
     const SortedValueList& z = run_.nodes.elevations;
@@ -169,7 +172,7 @@ TEST_F(Res3dNodesTest, ElevationsAreRoundedToATenth) {
 }
 
 TEST_F(Res3dNodesTest, AQuotientBeyondThirtyTwoBitsFailsTheBuild) {
-  output_options().x_rounding = 0.001f;
+  test_options().x_rounding = 0.001f;
   select({res3d_nodes_reading(1e7)});
   EXPECT_EQ(build(), -1);
   ASSERT_EQ(prompt_->texts().size(), 1u);
@@ -210,7 +213,7 @@ TEST_F(Res3dNodesTest, RefinementFillsWideGapsOrMakesTheAxisUniform) {
 }
 
 TEST_F(Res3dNodesTest, BuildRefinesUnlessTheMeshIsTrapezoidal) {
-  OutputOptions& o = output_options();
+  OutputOptions& o = test_options();
   o.res3d_max_x_cell = 4;
   select({res3d_nodes_reading(0)});
   ASSERT_EQ(build(), 0);
@@ -254,7 +257,7 @@ TEST_F(Res3dNodesTest, AGridLineValueNeverRunsIntoTheOneBefore) {
 }
 
 TEST_F(Res3dNodesTest, NonUniformMeshListsBothAxesWithTheirPadding) {
-  OutputOptions& o = output_options();
+  OutputOptions& o = test_options();
   auto& nodes = run_.nodes;
   for (double x : {0.0, 10.0, 20.0}) nodes.x_nodes.add(x);
   for (double y : {100.0, 150.0}) nodes.y_nodes.add(y);

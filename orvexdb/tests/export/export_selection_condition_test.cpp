@@ -6,6 +6,7 @@
 #include "view/view_state.h"
 
 #include "../support/node_tree_double.h"
+#include "press_options_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -93,12 +94,14 @@ TEST(OutputSelectionCondition, EachChoiceAddsItsExactText) {
   for (const ConditionCase& c : cases) {
     SCOPED_TRACE(c.name);
     reset_output_window_state();
+    reset_press_options_test();
     SelectionConditionInputs in;
     in.survey_type_count = 1;
-    c.change(output_options(), in);
-    EXPECT_EQ(selection_condition(in), c.expected);
+    c.change(test_options(), in);
+    EXPECT_EQ(selection_condition(in, test_options()), c.expected);
   }
   reset_output_window_state();
+  reset_press_options_test();
 }
 
 TEST(OutputSelectionCondition, NodePartAndOrder) {
@@ -118,6 +121,7 @@ TEST(OutputSelectionCondition, NodePartAndOrder) {
 
 TEST(OutputSelectionChoices, TheWindowsChoicesReachTheCondition) {
   reset_output_window_state();
+  reset_press_options_test();
   view::reset_view_state();
   processing::reset_processing_state();
   OutputWindow window;
@@ -129,15 +133,16 @@ TEST(OutputSelectionChoices, TheWindowsChoicesReachTheCondition) {
   view::view_state().display_data_type = 2;
   view::view_state().display_survey_type = 1;
   output_window_state().survey_type_count = 2;
-  output_options().rx_dipole = 25;
+  test_options().rx_dipole = 25;
   processing::current_window_set().MxStart = 120;
   const SelectionChoices s = selection_choices(window, nullptr);
-  EXPECT_EQ(selection_condition(s.condition),
+  EXPECT_EQ(selection_condition(s.condition, test_options()),
             " WHERE DataType = 2 AND SurveyType = 1 AND ReadingSense < 0 AND (RxDipole =  25 OR "
             "RxDipole =  50)");
   EXPECT_TRUE(s.resistivity_only);
   EXPECT_EQ(s.mx_start, 120);
   reset_output_window_state();
+  reset_press_options_test();
   view::reset_view_state();
   processing::reset_processing_state();
 }

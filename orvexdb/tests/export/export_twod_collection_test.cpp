@@ -2,6 +2,7 @@
 // electrodes stand, how repeats merge and are ordered, the pair's smallest dipole, the
 // crosshole section and the means and errors.
 #include "twod_export_test_support.h"
+#include "press_options_test_support.h"
 
 #include "export/reading_columns.h"
 #include "export/twod/res2d/res2d_export.h"
@@ -27,20 +28,20 @@ class TwoDCollectionTest : public TwoDExportTest {};
 // ---- Placement and merging --------------------------------------------------------------
 
 TEST_F(TwoDCollectionTest, RepeatsMergeWhenAveragingAndStandInOrderOtherwise) {
-  output_options().output_average = 1;
+  test_options().output_average = 1;
   reading(0, {{"PrimaryVoltage", Value(100.0)}, {"TransmitterCurrent", Value(1000.0)}});
   reading(0, {{"PrimaryVoltage", Value(-300.0)}, {"TransmitterCurrent", Value(500.0)}});
   collect();
   ASSERT_EQ(record_count(), 1);
   EXPECT_EQ(line_.accepted_count, 2);
-  average_line_records(records_, line_);
+  average_line_records(records_, line_, test_options());
   EXPECT_EQ(placed(1).VpCount, 2);
   EXPECT_DOUBLE_EQ(placed(1).Vp, 200);
   EXPECT_FLOAT_EQ(placed(1).Current, 750);
 
   // Without averaging a repeat goes before the record it repeats: a, b, c give b, c, a.
   db().Execute("DELETE FROM [Readings Data Table]");
-  output_options().output_average = 0;
+  test_options().output_average = 0;
   for (double vp : {1.0, 2.0, 3.0}) reading(0, {{"PrimaryVoltage", Value(vp)}});
   collect();
   ASSERT_EQ(record_count(), 3);
@@ -61,7 +62,7 @@ TEST_F(TwoDCollectionTest, TheStationToleranceLiesBelowARecordOnly) {
       {-0.005, 0, 2, -0.005},  // so the order of arrival decides
       {0, -0.02, 2, -0.02},    // beyond the tolerance: before it
   };
-  output_options().output_average = 1;
+  test_options().output_average = 1;
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.first << " then " << c.second);
     db().Execute("DELETE FROM [Readings Data Table]");
@@ -89,7 +90,7 @@ TEST_F(TwoDCollectionTest, AStationJustBelowARecordAmongOthersKeepsTheWalksOrder
   for (const Case& c : cases) {
     SCOPED_TRACE(c.average);
     db().Execute("DELETE FROM [Readings Data Table]");
-    output_options().output_average = c.average;
+    test_options().output_average = c.average;
     const double c1s[] = {0, 10, 20, 9.995, 15, 10};
     for (int i = 0; i < 6; ++i) reading(c1s[i], {{"PrimaryVoltage", Value(i + 1.0)}});
     collect();
@@ -214,7 +215,7 @@ TEST_F(TwoDCollectionTest, PositionsFollowThePoleRulesTheLineAndTheMoveMode) {
        {{"C1Y", Value(unset)}, {"C1", Value(10.0)}},
        {10, 0, 10, 25, 25, 50, 75, 75}},
       {"stations moved to the nearest 5, halves to even",
-       [] { output_options().move_electrodes = 2; },
+       [] { test_options().move_electrodes = 2; },
        "100N",
        100,
        {{"C1", Value(12.5)}, {"C2", Value(17.5)}},
@@ -230,14 +231,15 @@ TEST_F(TwoDCollectionTest, PositionsFollowThePoleRulesTheLineAndTheMoveMode) {
     SCOPED_TRACE(c.name);
     db().Execute("DELETE FROM [Readings Data Table]");
     reset_output_window_state();
+    reset_press_options_test();
     reset_error_definitions();
     twod_export_state().window.condition.current_survey_type = 1;
-    output_options().x_rounding = 5;
+    test_options().x_rounding = 5;
     c.options();
     reading(0, c.columns);
     auto rs = db().OpenRecordset("SELECT * FROM [Readings Data Table]");
     tx_line = rx_line = c.line;
-    collect_line_readings(records_, line_, rs, tx_line, rx_line, c.line_number);
+    collect_line_readings(records_, line_, rs, tx_line, rx_line, c.line_number, test_options());
     ASSERT_EQ(record_count(), 1);
     const OutputReadingRecord& r = placed(1);
     EXPECT_EQ(r.C1, c.expected.c1);
@@ -252,8 +254,8 @@ TEST_F(TwoDCollectionTest, PositionsFollowThePoleRulesTheLineAndTheMoveMode) {
 }
 
 TEST_F(TwoDCollectionTest, MovesRoundElevationsAndSwapReadsDepthsCrosswise) {
-  output_options().move_electrodes = 3;
-  output_options().elevation_rounding = 2;
+  test_options().move_electrodes = 3;
+  test_options().elevation_rounding = 2;
   error_definitions().ubc_swap_electrodes = -1;
   reading(0, {{"C1Z", Value(101.0)},
               {"P1Z", Value(103.2)},
@@ -301,7 +303,7 @@ TEST_F(TwoDCollectionTest, TheSmallestDipoleStartsAtTheFirstRowAndFalls) {
     line_.min_dipole = starting_min_dipole(rs, c.survey_type);
     EXPECT_EQ(line_.min_dipole, c.start);
     tx_line = rx_line = "100N";
-    collect_line_readings(records_, line_, rs, tx_line, rx_line, 100);
+    collect_line_readings(records_, line_, rs, tx_line, rx_line, 100, test_options());
     EXPECT_EQ(line_.min_dipole, c.collected);
   }
 }
@@ -320,7 +322,7 @@ TEST_F(TwoDCollectionTest, MeansErrorsAndUseFlags) {
   };
   const Case cases[] = {
       {"stored errors 2 and 4",
-       [] { output_options().output_average = 1; },
+       [] { test_options().output_average = 1; },
        {{{"ApparentResistivityError", Value(2.0)}}, {{"ApparentResistivityError", Value(4.0)}}},
        -1,
        -1,
@@ -361,8 +363,8 @@ TEST_F(TwoDCollectionTest, MeansErrorsAndUseFlags) {
       {"negative IP, all IP kept", [] {}, {with_ip(-5)}, -1, -1, -1, 6, 0, 1.25},
       {"negative IP averaged with positive only",
        [] {
-         output_options().positive_mx_only = 1;
-         output_options().output_average = 1;
+         test_options().positive_mx_only = 1;
+         test_options().output_average = 1;
        },
        {with_ip(-5)},
        -1,
@@ -372,7 +374,7 @@ TEST_F(TwoDCollectionTest, MeansErrorsAndUseFlags) {
        0,
        1.25},
       {"negative IP left out with positive only",
-       [] { output_options().positive_mx_only = 1; },
+       [] { test_options().positive_mx_only = 1; },
        {with_ip(-5)},
        -1,
        -1,
@@ -385,12 +387,13 @@ TEST_F(TwoDCollectionTest, MeansErrorsAndUseFlags) {
     SCOPED_TRACE(c.name);
     db().Execute("DELETE FROM [Readings Data Table]");
     reset_output_window_state();
+    reset_press_options_test();
     reset_error_definitions();
     util::program_preferences().res_error_method = 0;
     c.options();
     for (const TwoDColumns& columns : c.readings) reading(0, columns);
     collect();
-    average_line_records(records_, line_);
+    average_line_records(records_, line_, test_options());
     ASSERT_EQ(record_count(), 1);
     const OutputReadingRecord& r = placed(1);
     EXPECT_EQ(r.UseReading, c.use_reading);
@@ -411,7 +414,7 @@ TEST_F(TwoDCollectionTest, AnUnsetResistivityAddsNothingToAMean) {
     const LineCollectionVariant* variant;
   };
   const Case cases[] = {{"UBC DAVO2Z", &ubc2d_collection}, {"Res2dinv", &res2d_collection}};
-  output_options().output_average = 1;
+  test_options().output_average = 1;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     db().Execute("DELETE FROM [Readings Data Table]");
@@ -419,7 +422,7 @@ TEST_F(TwoDCollectionTest, AnUnsetResistivityAddsNothingToAMean) {
     reading(0, {{"ApparentResistivity", Value(-9999.0)}});
     reading(25, {{"ApparentResistivity", Value(-9999.0)}});
     collect(*c.variant);
-    average_line_records(records_, line_, *c.variant);
+    average_line_records(records_, line_, test_options(), *c.variant);
     ASSERT_EQ(record_count(), 2);
     EXPECT_EQ(placed(1).ResCount, 1);
     EXPECT_DOUBLE_EQ(placed(1).Resistivity, 120);
@@ -456,7 +459,7 @@ TEST_F(TwoDCollectionTest, LineDataTestAndTheFinalCountShown) {
 }
 
 TEST_F(TwoDCollectionTest, ElevationsOfTheElectrodesAreGatheredOnRequest) {
-  output_options().use_elevations = 1;
+  test_options().use_elevations = 1;
   reading(0, {{"C1Z", Value(101.0)},
               {"C2Z", Value(-1.0e32)},
               {"P1Z", Value(102.0)},

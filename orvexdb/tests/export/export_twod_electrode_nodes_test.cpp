@@ -9,6 +9,7 @@
 #include "export/twod/section_geometry.h"
 #include "export/twod/twod_export_state.h"
 #include "twod_line_records_test_support.h"
+#include "press_options_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,7 @@ class TwoDElectrodeNodesTest : public util::testing::UtilTest {
   }
   static void reset() {
     reset_output_window_state();
+    reset_press_options_test();
     reset_twod_export_state();
     reset_section_grid_hooks();
   }
@@ -77,7 +79,7 @@ TEST_F(TwoDElectrodeNodesTest, ElevationNodesFollowTheOptionAndFlatGroundIsZero)
       {"one unset", 1, -1.0e32, 99, {99}},
   };
   for (const Case& c : cases) {
-    output_options().use_elevations = c.use_elevations;
+    test_options().use_elevations = c.use_elevations;
     line({{0, c.z1, 0, 0}, {25, c.z2, 0, 0}});
     const TwoDLineGeometry& g = geometry_;
     EXPECT_EQ(std::vector<double>(g.elevation_nodes.begin(),
@@ -88,13 +90,13 @@ TEST_F(TwoDElectrodeNodesTest, ElevationNodesFollowTheOptionAndFlatGroundIsZero)
 }
 
 TEST_F(TwoDElectrodeNodesTest, TopographyFileOnlyForElevationsThatDiffer) {
-  output_options().use_elevations = 1;
+  test_options().use_elevations = 1;
   line({{0, 101.5, 0, 0}, {25, 102, 0, 0}, {50, 103.25, 0, 0}});
-  output_electrode_topo(records_, geometry_, path("Line_100N_topo.dat"));
+  output_electrode_topo(records_, geometry_, test_options(), path("Line_100N_topo.dat"));
   EXPECT_EQ(text("Line_100N_topo.dat"), "3 103.25\r\n 0 101.50\r\n 25 102.00\r\n 50 103.25\r\n");
 
   line({{-0.5, 10, 0, 0}, {0.5, 12, 0, 0}});
-  output_electrode_topo(records_, geometry_, path("half_topo.dat"));
+  output_electrode_topo(records_, geometry_, test_options(), path("half_topo.dat"));
   EXPECT_EQ(text("half_topo.dat"), "2 12.00\r\n-.5 10.00\r\n .5 12.00\r\n");
 
   struct Case {
@@ -104,15 +106,15 @@ TEST_F(TwoDElectrodeNodesTest, TopographyFileOnlyForElevationsThatDiffer) {
   };
   for (const Case& c :
        {Case{"not used", 0, 101}, Case{"all equal", 1, 100}, Case{"none set", 1, -1.0e32}}) {
-    output_options().use_elevations = c.use_elevations;
+    test_options().use_elevations = c.use_elevations;
     line({{0, 100, 0, 0}, {25, c.z, 0, 0}});
-    output_electrode_topo(records_, geometry_, path("none_topo.dat"));
+    output_electrode_topo(records_, geometry_, test_options(), path("none_topo.dat"));
     EXPECT_FALSE(std::filesystem::exists(path("none_topo.dat"))) << c.name;
   }
 }
 
 TEST_F(TwoDElectrodeNodesTest, StationFileAndTheLineSection) {
-  output_options().use_elevations = 1;
+  test_options().use_elevations = 1;
   line({{0, 101.5, 1000, 2000}, {25, 102, 1000, 2025}, {50, 103.25, 1000, 2050}});
   output_electrode_station_file(records_, geometry_, 50, path(""), "Line_100N", "100N");
   EXPECT_EQ(text("Line_100N.stn"),
@@ -150,7 +152,7 @@ TEST_F(TwoDElectrodeNodesTest, AzimuthsOfTheLineOnTheMap) {
 
 TEST_F(TwoDElectrodeNodesTest, EndsAtOnePlaceWriteNoStationFileButStillASection) {
   write_file("Same.stn", "old");
-  output_options().use_elevations = 0;
+  test_options().use_elevations = 0;
   line({{0, 101.5, 1000, 2000}, {25, 102, 1000, 2000}});
   // No file: the older one is left for the run to retire once it has finished.
   EXPECT_FALSE(output_electrode_station_file(records_, geometry_, 50, path(""), "Same", "100N"));

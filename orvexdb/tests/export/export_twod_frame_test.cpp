@@ -3,6 +3,7 @@
 // that keeps a second export out while a run yields to window events.
 #include "twod_export_test_support.h"
 #include "end_message_test_support.h"
+#include "press_options_test_support.h"
 
 #include "export/output_file.h"
 #include "export/twod/line_collection.h"
@@ -32,6 +33,7 @@ struct TwoDSeenPair {
   std::string tx, rx, base, folder, sql;
   double rx_number = 0, min_dipole = 0;
   int32_t records = 0;
+  int32_t crosshole_inversion = 0;  // as the run hands its options to the body
 };
 
 class TwoDFrameTest : public TwoDExportTest {
@@ -57,15 +59,16 @@ class TwoDFrameTest : public TwoDExportTest {
     seen.base = p.base_file_name;
     seen.folder = std::filesystem::relative(p.folder, out_).string();
     seen.rx_number = p.pair.rx_line_number;
+    seen.crosshole_inversion = p.run->options.crosshole_inversion;
     OutputSelectionState& records = p.run->selection;
     collect_line_readings(records, line, *p.readings, p.pair.tx_line, p.pair.rx_line,
-                          p.pair.rx_line_number);
+                          p.pair.rx_line_number, p.run->options);
     seen.tx = p.pair.tx_line;
     seen.rx = p.pair.rx_line;
     seen.records = records.output_reading_count;
     pairs.push_back(seen);
     if (!line_has_data(records, line, false)) return;
-    average_line_records(records, line);
+    average_line_records(records, line, p.run->options);
     OutputFile file(p.folder /
                     ((p.base_file_name.empty() ? "section" : p.base_file_name) + ".txt"));
     for (int32_t i = 1; i <= records.output_reading_count; ++i)
@@ -80,6 +83,7 @@ class TwoDFrameTest : public TwoDExportTest {
     prompt_->clear();
     pairs.clear();
     OutputRequest request;
+    request.options = test_options();
     request.output_folder = out_;
     request.line_entry = entry;
     request.line_pair = std::move(pair);
@@ -111,7 +115,7 @@ TEST_F(TwoDFrameTest, ARunEndsWithOneMessage) {
               {"RxDipole", Value(50.0)},
               {"TxLineNumber", Value(200.0)},
               {"RxLineNumber", Value(200.0)}});
-  output_options().rx_dipole = 25;
+  test_options().rx_dipole = 25;
 
   EXPECT_EQ(run(TwoDWriterKind::Davo2z, " Rx: 100N Tx: 100N"),
             TwoDMessages{data_output_done_in(out_)});
@@ -129,7 +133,7 @@ TEST_F(TwoDFrameTest, ARunEndsWithOneMessage) {
   EXPECT_TRUE(pairs.empty());
 
   // All lines: the last pair is empty and the run still does its end and completes.
-  output_options().line_folders = 1;
+  test_options().line_folders = 1;
   ends.clear();
   EXPECT_EQ(run(TwoDWriterKind::Davo2z, "All Lines"), TwoDMessages{data_output_done_in(out_)});
   ASSERT_EQ(pairs.size(), 1u);
@@ -187,7 +191,7 @@ TEST_F(TwoDFrameTest, AllLinesTakeLabelsWithNulsAndQuotes) {
   for (const std::string& label : {nul, std::string("O'Hare"), std::string("'; DROP")})
     reading(0, {{"TxLine", Value(label)}, {"RxLine", Value(label)}});
   reading(25);
-  output_options().line_folders = 1;
+  test_options().line_folders = 1;
   for (const TwoDWriterKind writer : {TwoDWriterKind::Davo2z, TwoDWriterKind::Res2d}) {
     EXPECT_EQ(run(writer, "All Lines"), TwoDMessages{data_output_done_in(out_)});
     ASSERT_EQ(pairs.size(), 4u);
@@ -197,7 +201,7 @@ TEST_F(TwoDFrameTest, AllLinesTakeLabelsWithNulsAndQuotes) {
 
 TEST_F(TwoDFrameTest, LineFoldersOfHostileNamesStayInsideTheOutputFolder) {
   reading(0, {{"TxLine", Value("../up")}, {"RxLine", Value("../up")}});
-  output_options().line_folders = 1;
+  test_options().line_folders = 1;
   EXPECT_EQ(run(TwoDWriterKind::Davo2z, "All Lines"), TwoDMessages{data_output_done_in(out_)});
   ASSERT_EQ(pairs.size(), 1u);
   EXPECT_EQ(pairs[0].base, "___up");
@@ -235,14 +239,14 @@ class TwoDFrameCrossholeTest : public TwoDFrameTest {
 
 TEST_F(TwoDFrameCrossholeTest, ACrossholeRunNeedsDrillholes) {
   reading(0);
-  output_options().crosshole_inversion = 1;
+  test_options().crosshole_inversion = 1;
   for (TwoDWriterKind writer : {TwoDWriterKind::Davo2z, TwoDWriterKind::Res2d}) {
     EXPECT_EQ(
         run(writer, " Rx: 100N Tx: 100N"),
         TwoDMessages{"There are not enough drillholes defines to generate the required output"});
     EXPECT_TRUE(pairs.empty());
   }
-  output_options().crosshole_inversion = 0;
+  test_options().crosshole_inversion = 0;
   EXPECT_EQ(run(TwoDWriterKind::Davo2z, " Rx: 100N Tx: 100N"),
             TwoDMessages{data_output_done_in(out_)});
 }
@@ -259,10 +263,10 @@ TEST_F(TwoDFrameCrossholeTest, TheR2WriterTakesEveryLineInOnePass) {
   hole_columns["P1"] = hole_columns["P1Depth"] = Value(30.0);
   hole_columns["P2"] = hole_columns["P2Depth"] = Value(40.0);
   reading(0, hole_columns);
-  output_options().line_folders = 1;
+  test_options().line_folders = 1;
   EXPECT_EQ(run(TwoDWriterKind::Ondrel, "All Lines"), TwoDMessages{data_output_done_in(out_)});
-  EXPECT_EQ(output_options().crosshole_inversion, 1);
   ASSERT_EQ(pairs.size(), 1u);
+  EXPECT_EQ(pairs[0].crosshole_inversion, 1);
   EXPECT_EQ(pairs[0].records, 2);
   EXPECT_EQ(pairs[0].sql.find("TxLine ="), std::string::npos) << pairs[0].sql;
   EXPECT_EQ(pairs[0].base, "");

@@ -3,6 +3,7 @@
 // and the runs that end before (or, for one collar position, after) the data files.
 #include "twod_r2_test_support.h"
 #include "end_message_test_support.h"
+#include "press_options_test_support.h"
 
 #include "export/twod/r2/r2_files.h"
 #include "export/twod/r2/resimager2d_file.h"
@@ -118,10 +119,11 @@ TEST_F(R2FilesTest, TheInitialModelAndTheSecondHolesColumnFollowTheWindowAndTheC
   OutputWindow window;
   window.controls.res_ini = "  250 ";
   OutputRequest request;
+  request.options = test_options();
   request.output_folder = out_;
   request.line_entry = "All Lines";
   request.window = &window;
-  output_options().format_code = code_number(OutputFormatCode::OndrelR2);
+  test_options().format_code = code_number(OutputFormatCode::OndrelR2);
   ASSERT_EQ(output_ondrel(request), OutputStatus::Written);
   const R2Lines lines = lines_of(out_ / "R2.in");
   ASSERT_GE(lines.size(), 5u);
@@ -135,7 +137,7 @@ TEST_F(R2FilesTest, TheInitialModelAndTheSecondHolesColumnFollowTheWindowAndTheC
 
 TEST_F(R2FilesTest, ResistivityImagerDataLinesCarryTheNegatedChargeability) {
   // A section of three electrodes and two written records, made by hand.
-  output_options().elevation_rounding = 2;
+  test_options().elevation_rounding = 2;
   R2Section s;
   s.hole_separation = 100;
   s.electrodes = {{1, 1}, {11, 5}, {1, 3}};
@@ -150,7 +152,7 @@ TEST_F(R2FilesTest, ResistivityImagerDataLinesCarryTheNegatedChargeability) {
   without_ip = with_ip;
   without_ip.UseIP = 0;
   without_ip.Mx = 0;
-  write_resimager2d_data(records, out_, s, testing::kExportDay);
+  write_resimager2d_data(records, out_, s, test_options().elevation_rounding, testing::kExportDay);
   const R2Lines lines = lines_of(out_ / "ResImager2D.dat");
   ASSERT_EQ(lines.size(), 10u);
   EXPECT_EQ(lines[0], title("ResistivityImager2D data file: "));
@@ -199,8 +201,8 @@ TEST_F(R2FilesTest, CrossholeExportsNeedNoTickAndTakeEveryLineInOnePass) {
   collars({{1, 0, 0}, {2, 95, 0}});
   hole_reading("1", "2", {10, 20, 10, 20});
   hole_reading("2", "1", {10, 20, 30, 40});
-  output_options().crosshole_inversion = 0;
-  output_options().line_folders = 1;
+  test_options().crosshole_inversion = 0;
+  test_options().line_folders = 1;
   for (const char* entry : {"All Lines", " Rx: 2 Tx: 1"}) {
     SCOPED_TRACE(entry);
     std::filesystem::remove_all(out_);
@@ -235,7 +237,7 @@ TEST_F(R2FilesTest, RefusedPassesWriteNothing) {
        },
        "third drillhole, 3"},
   };
-  output_options().line_folders = 1;
+  test_options().line_folders = 1;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     db().Execute("DELETE FROM [Readings Data Table]");
@@ -299,7 +301,7 @@ TEST_F(R2FilesTest, HoleNamesWithPathPartsStayInsideTheOutputFolder) {
   list.UsedHoles.assign(33, 0);
   TwoDRunContext run;
   run.line.downhole_electrodes_in_use = true;
-  output_options().line_folders = 1;
+  test_options().line_folders = 1;
   hole_reading("BH1", "../BH:2", {10, 20, 10, 20});
   auto rs = db().OpenRecordset("SELECT * FROM [Readings Data Table]");
   RunFolders folders;
@@ -308,6 +310,7 @@ TEST_F(R2FilesTest, HoleNamesWithPathPartsStayInsideTheOutputFolder) {
   pair.run = &run;
   pair.readings = &rs;
   pair.folder = out_;
+  run.options = test_options();
   write_r2_pass(pair);
   const std::filesystem::path folder = out_ / "Crosshole_BH1____BH_2";
   EXPECT_EQ(files_in(out_), R2Lines{"Crosshole_BH1____BH_2"});

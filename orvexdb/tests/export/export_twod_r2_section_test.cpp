@@ -3,6 +3,7 @@
 // rounded separation, depth and mesh, the resistivity bounds and the electrode numbers,
 // and the passes it refuses before writing anything.
 #include "twod_r2_test_support.h"
+#include "press_options_test_support.h"
 
 #include "processing/decay/decay_matrix.h"
 
@@ -25,7 +26,7 @@ class R2SectionTest : public R2ExportTest {
   }
   std::optional<R2Section> plan() {
     collect_pass();
-    return plan_r2_section(records_, line_, geometry_, false);
+    return plan_r2_section(records_, line_, geometry_, false, test_options());
   }
   static const dbmaint::DrillholeList& holes() { return dbmaint::location_state().drillholes; }
   static std::string hole_name(int32_t k) {
@@ -92,7 +93,7 @@ TEST_F(R2SectionTest, RepeatsAlwaysMergeAndSumTheirValuesAsStored) {
       {"only an unset resistivity", {{{"ApparentResistivity", Value(-9999.0)}}}, 1, 0, 100, 0},
   };
   collars({{1, 0, 0}, {2, 95, 0}});
-  output_options().output_average = 0;
+  test_options().output_average = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     db().Execute("DELETE FROM [Readings Data Table]");
@@ -100,7 +101,7 @@ TEST_F(R2SectionTest, RepeatsAlwaysMergeAndSumTheirValuesAsStored) {
     collect_pass();
     ASSERT_EQ(record_count(), 1);
     EXPECT_EQ(line_.accepted_count, static_cast<int32_t>(c.readings.size()));
-    average_line_records(records_, line_, r2_collection);
+    average_line_records(records_, line_, test_options(), r2_collection);
     const OutputReadingRecord& r = placed(1);
     EXPECT_EQ(r.VpCount, c.vp_count);
     EXPECT_EQ(r.ResCount, c.res_count);
@@ -126,7 +127,7 @@ TEST_F(R2SectionTest, FundamentalFrequencyDataGivesTheSecondResultWithItsSign) {
                 {"TimeWindows", Value(0)},
                 {"EMC_apply", Value(0)}});
   twod_export_state().window.condition.current_data_type = 2;
-  output_options().fundamental_cr_data = 1;
+  test_options().fundamental_cr_data = 1;
   collect_pass();
   ASSERT_EQ(record_count(), 1);
   EXPECT_EQ(placed(1).IPCount, 1);
@@ -145,7 +146,8 @@ TEST_F(R2SectionTest, SurfacePairsFillUnsetPositionsWhateverTheDirectionLettersC
                 {"RxLine", Value(line)}});
     auto rs = db().OpenRecordset("SELECT * FROM [Readings Data Table]");
     tx_line = rx_line = line;
-    collect_line_readings(records_, line_, rs, tx_line, rx_line, 100, r2_collection);
+    collect_line_readings(records_, line_, rs, tx_line, rx_line, 100, test_options(),
+                          r2_collection);
     ASSERT_EQ(record_count(), 1);
     EXPECT_EQ(placed(1).C1X, 10);
     EXPECT_EQ(placed(1).C1Y, 100);
@@ -172,8 +174,8 @@ TEST_F(R2SectionTest, SeparationAndDepthRoundToWholeEvenCellCounts) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.collar_distance);
     reset_all();
-    output_options().x_rounding = 10;
-    output_options().elevation_rounding = 5;
+    test_options().x_rounding = 10;
+    test_options().elevation_rounding = 5;
     db().Execute("DELETE FROM [Readings Data Table]");
     // The second collar along a bearing (3-4-5), so the distance is not one coordinate.
     collars({{1, 100, 200}, {2, 100 + c.collar_distance * 3 / 5, 200 + c.collar_distance * 4 / 5}});
@@ -240,7 +242,7 @@ TEST_F(R2SectionTest, ResistivityBoundsArePowersOfTenAroundTheRange) {
 
 TEST_F(R2SectionTest, ElectrodesAreNumberedByColumnAndRowInOrderOfFirstUse) {
   collars({{1, 0, 0}, {2, 90, 0}});
-  output_options().elevation_rounding = 1;
+  test_options().elevation_rounding = 1;
   // 9.8 and 10.2 both round to row 11 of hole 1: one electrode.
   hole_reading("1", "2", {9.8, 20, 10, 20});
   hole_reading("1", "2", {10.2, 20, 12, 20});
@@ -292,8 +294,8 @@ TEST_F(R2SectionTest, PassesThatCannotMakeOneSectionAreRefused) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     reset_all();
-    output_options().x_rounding = 10;
-    output_options().elevation_rounding = 5;
+    test_options().x_rounding = 10;
+    test_options().elevation_rounding = 5;
     db().Execute("DELETE FROM [Readings Data Table]");
     if (c.with_collars) collars({{1, 0, 0}, {2, 95, 0}, {3, 0, 95}});
     c.readings(*this);
@@ -304,7 +306,7 @@ TEST_F(R2SectionTest, PassesThatCannotMakeOneSectionAreRefused) {
     }
     collect(r2_collection, " ORDER BY C1, P1");
     try {
-      plan_r2_section(records_, line_, geometry_, false);
+      plan_r2_section(records_, line_, geometry_, false, test_options());
       ADD_FAILURE() << "not refused";
     } catch (const OutputError& e) {
       EXPECT_NE(std::string(e.what()).find(c.message_part), std::string::npos) << e.what();
@@ -316,12 +318,13 @@ TEST_F(R2SectionTest, APassWithNothingToWriteGivesNoSection) {
   collars({{1, 0, 0}, {2, 95, 0}});
   hole_reading("1", "2", {10, 20, 10, 20}, with_ip(10, {{"UseRes", Value(false)}}));
   collect_pass();
-  EXPECT_FALSE(plan_r2_section(records_, line_, geometry_, true))
+  EXPECT_FALSE(plan_r2_section(records_, line_, geometry_, true, test_options()))
       << "Resistivity Only without a resistivity";
   db().Execute("DELETE FROM [Readings Data Table]");
   hole_reading("1", "2", {10, 20, 10, 20}, {{"TransmitterCurrent", Value(0.0)}});
   collect_pass();
-  EXPECT_FALSE(plan_r2_section(records_, line_, geometry_, false)) << "no reading taken";
+  EXPECT_FALSE(plan_r2_section(records_, line_, geometry_, false, test_options()))
+      << "no reading taken";
 }
 
 }  // namespace

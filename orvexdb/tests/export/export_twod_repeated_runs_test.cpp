@@ -3,6 +3,7 @@
 // mesh) starts afresh with every run.
 #include "twod_file_export_test_support.h"
 #include "twod_r2_test_support.h"
+#include "press_options_test_support.h"
 
 #include "support/file_bytes.h"
 
@@ -56,8 +57,9 @@ struct RepeatedRunCase {
 void expect_repeated_runs_alike(const RepeatedRunCase& c, const fs::path& out,
                                 kestrine::prompt::ScriptedPrompt& prompt) {
   SCOPED_TRACE(c.name);
-  output_options().format_code = code_number(c.code);
+  test_options().format_code = code_number(c.code);
   OutputRequest request;
+  request.options = test_options();
   request.output_folder = out;
   request.line_entry = "All Lines";
   request.helpers = twod_testing::fixed_clock_helpers();
@@ -78,9 +80,9 @@ TEST_F(TwoDRepeatedRunTest, ASecondRunWritesTheSameFiles) {
   // left over from the other pair or the other run would show.
   for (double c1 : {0.0, 25.0, 50.0}) line_reading(c1);
   for (double c1 : {10.0, 60.0}) line_reading(c1, "200N", 200);
-  output_options().line_folders = 1;
-  output_options().res2d_batch = -1;
-  output_options().use_elevations = 1;
+  test_options().line_folders = 1;
+  test_options().res2d_batch = -1;
+  test_options().use_elevations = 1;
   for (const RepeatedRunCase& c :
        {RepeatedRunCase{"UBC IP2D", output_davo2z, OutputFormatCode::UbcIp2d},
         RepeatedRunCase{"Res2dinv", output_res2d, OutputFormatCode::Res2dinv}})
@@ -94,7 +96,7 @@ TEST_F(R2RepeatedRunTest, ASecondRunWritesTheSameFiles) {
   hole_reading("1", "2", {10, 20, 10, 40}, {{"ApparentResistivity", Value(30.0)}});
   hole_reading("1", "2", {10, 20, 20, 42}, {{"ApparentResistivity", Value(400.0)}});
   hole_reading("2", "1", {5, 15, 10, 30}, {{"ApparentResistivity", Value(80.0)}});
-  output_options().line_folders = 1;
+  test_options().line_folders = 1;
   for (const RepeatedRunCase& c :
        {RepeatedRunCase{"Ondrel R2", output_ondrel, OutputFormatCode::OndrelR2},
         RepeatedRunCase{"ResistivityImager2D", output_ondrel,

@@ -1,6 +1,7 @@
 // The texts of the 2-D exports' queries: the selection condition of a line pair from the
 // window's choices, the line-pair list and the reading query of each writer.
 #include "twod_export_test_support.h"
+#include "press_options_test_support.h"
 
 #include "export/twod/twod_selection.h"
 
@@ -21,6 +22,7 @@ class TwoDClauseTest : public TwoDExportTest {
                        std::string_view tx = "100N", std::string_view rx = "100N") {
     TwoDClauseInputs in;
     in.writer = writer;
+    in.options = test_options();
     in.window = &twod_export_state().window;
     in.node_list = std::move(nodes);
     const OutputWindowState& s = output_window_state();
@@ -86,11 +88,11 @@ TEST_F(TwoDClauseTest, OptionsGiveTheirExactFragments) {
          t.window().data_sense_data = -999;
        },
        base + kPair},
-      {"one dipole", [](TwoDClauseTest&) { output_options().rx_dipole = 50; },
+      {"one dipole", [](TwoDClauseTest&) { test_options().rx_dipole = 50; },
        base + kPair + " AND RxDipole =  50"},
       {"two dipoles",
        [](TwoDClauseTest& t) {
-         output_options().rx_dipole = 50;
+         test_options().rx_dipole = 50;
          t.window().selected_dipole_count = 2;
          t.window().dipole_values = {25, 50, 100};
          t.window().dipole_selected = {false, true, true};
@@ -98,24 +100,24 @@ TEST_F(TwoDClauseTest, OptionsGiveTheirExactFragments) {
        base + kPair + " AND (RxDipole =  50 OR RxDipole =  100)"},
       {"limits",
        [](TwoDClauseTest&) {
-         output_options().min_n_level = 0.5f;
-         output_options().max_n_level = 6;
-         output_options().min_pseudodepth = 12.5f;
-         output_options().max_pseudodepth = 300;
+         test_options().min_n_level = 0.5f;
+         test_options().max_n_level = 6;
+         test_options().min_pseudodepth = 12.5f;
+         test_options().max_pseudodepth = 300;
        },
        base + kPair + " AND NLevel >=  .5 AND NLevel <=  6 AND PseudoDepth >=  12.5" +
            " AND PseudoDepth <=  300"},
       {"clip in local coordinates",
        [](TwoDClauseTest&) {
-         output_options().clip_to_limits = -1;
+         test_options().clip_to_limits = -1;
          OutputWindowState& s = output_window_state();
          s.clip_min_x = 1000, s.clip_max_x = 2000, s.clip_min_y = 0, s.clip_max_y = 400;
        },
        base + kPair + " AND Abs(PlotPointX - 1500.0) < 500.0 And Abs(PlotPointY - 200.0) < 200.0"},
       {"clip in map coordinates",
        [](TwoDClauseTest&) {
-         output_options().clip_to_limits = -1;
-         output_options().coordinate_mode = 1;
+         test_options().clip_to_limits = -1;
+         test_options().coordinate_mode = 1;
          OutputWindowState& s = output_window_state();
          s.clip_min_x = 1000, s.clip_max_x = 2000, s.clip_min_y = 0, s.clip_max_y = 400;
        },
@@ -123,8 +125,8 @@ TEST_F(TwoDClauseTest, OptionsGiveTheirExactFragments) {
            " AND Abs(MapPlotPointX - 1500.0) < 500.0 And Abs(MapPlotPointY - 200.0) < 200.0"},
       {"no clip through the output transform",
        [](TwoDClauseTest&) {
-         output_options().clip_to_limits = -1;
-         output_options().coordinate_mode = 1;
+         test_options().clip_to_limits = -1;
+         test_options().coordinate_mode = 1;
          twod_export_state().window.use_output_transform = -1;
        },
        base + kPair},
@@ -132,6 +134,7 @@ TEST_F(TwoDClauseTest, OptionsGiveTheirExactFragments) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     reset_output_window_state();
+    reset_press_options_test();
     twod_export_state().window = SelectionChoices{};
     window().current_data_type = 1;
     window().current_survey_type = 1;
@@ -151,6 +154,7 @@ TEST_F(TwoDClauseTest, WritersDifferInNodesSenseAndPair) {
             std::string("DataType = 1 AND SurveyType = 1") + kPair);
   TwoDClauseInputs in;
   in.writer = TwoDWriterKind::Ondrel;
+  in.options = test_options();
   in.window = &twod_export_state().window;
   in.pair_fragment = false;
   const BoundCondition one_pass = twod_selection_clause(in, "DH1", "DH2");
@@ -211,8 +215,8 @@ TEST_F(TwoDClauseTest, TheQueriesRunOnTheDatabaseWhateverTheLabels) {
     reading(0, {{"TxLine", Value(label)}, {"RxLine", Value(label)}});
   reading(0, {{"TxLine", Value("100n")}, {"RxLine", Value("100n")}});
   reading(0, {{"RxDipole", Value(50.0)}});
-  output_options().rx_dipole = 25;
-  output_options().min_n_level = 0.5f;
+  test_options().rx_dipole = 25;
+  test_options().min_n_level = 0.5f;
   db().Execute("UPDATE [Readings Data Table] SET NLevel = 1");
   struct Case {
     std::string line;

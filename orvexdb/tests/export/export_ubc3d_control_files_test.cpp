@@ -2,6 +2,7 @@
 // each program version and method, the names they give the other files, and the
 // weight blocks over the mesh.
 #include "../support/util_test_support.h"
+#include "press_options_test_support.h"
 
 #include "base/plain_numbers.h"
 #include "export/output_window_state.h"
@@ -27,6 +28,7 @@ class ControlFilesTest : public util::testing::UtilTest {
   void SetUp() override {
     UtilTest::SetUp();
     reset_output_window_state();
+    reset_press_options_test();
     view::view_state().display_survey_type = 1;
     fs::create_directories(path("out"));
     inputs.folder = path("out") + "/";
@@ -61,6 +63,7 @@ class ControlFilesTest : public util::testing::UtilTest {
   }
   void TearDown() override {
     reset_output_window_state();
+    reset_press_options_test();
     view::reset_view_state();
     UtilTest::TearDown();
   }
@@ -95,6 +98,7 @@ TEST_F(ControlFilesTest, LineCountsAndLinesFollowVersionAndMethod) {
     SCOPED_TRACE(c.version * 10 + c.method);
     d().UBC_version = c.version;
     d().method = c.method;
+    inputs.options = test_options();
     setup_dcip3d_batch_files(0, 0, inputs);
     const std::vector<std::string> res = lines(c.res_file);
     ASSERT_EQ(res.size(), c.res);
@@ -122,6 +126,7 @@ TEST_F(ControlFilesTest, LineCountsAndLinesFollowVersionAndMethod) {
 
 TEST_F(ControlFilesTest, ModelValuesAreFreeItemsThatReadBackEqual) {
   d().ubc_sen_res = 25000;  // conductivity below 0.0001
+  inputs.options = test_options();
   setup_dcip3d_batch_files(0, 0, inputs);
   const std::vector<std::string> sen = lines("ipsen3d.inp");
   const std::vector<std::string> inv = lines("ipinv3d.inp");
@@ -138,6 +143,7 @@ TEST_F(ControlFilesTest, ModelValuesAreFreeItemsThatReadBackEqual) {
               item.value);
   }
   d().ubc_sen_res = 100;
+  inputs.options = test_options();
   setup_dcip3d_batch_files(0, 0, inputs);
   EXPECT_EQ(lines("ipsen3d.inp")[2], " 0.01 ");
 }
@@ -166,6 +172,7 @@ TEST_F(ControlFilesTest, TopographyLineNamesOnlyFilesWrittenWithData) {
     inputs.topography_indexed = c.indexed;
     view::view_state().display_survey_type = c.survey_type;
     d().ubc_files[5] = c.user_file;
+    inputs.options = test_options();
     setup_dcip3d_batch_files(0, c.depth_max, inputs);
     EXPECT_EQ(lines("dcinv3d.inp")[4], c.res);
     EXPECT_EQ(lines("ipsen3d.inp")[3], c.sen);
@@ -177,6 +184,7 @@ TEST_F(ControlFilesTest, ResistivityOnlyWritesOneBatchLineAndKeepsOldIpFiles) {
   inputs.resistivity_only = true;
   inputs.directory_name = " run1 ";
   d().ubc_res_weight = 1;
+  inputs.options = test_options();
   setup_dcip3d_batch_files(0, 0, inputs);
   EXPECT_EQ(lines("run1_dcinv3d_run.bat"), std::vector<std::string>{"dcinv3d dcinv3d.inp"});
   EXPECT_EQ(read_file("out/ipsen3d.inp"), "earlier");
@@ -221,6 +229,7 @@ TEST_F(WeightingFilesTest, BlocksOfCellAndFaceWeightsWithTheListOnTheTopLayers) 
 
   // The control files then name it; a "Use weight file" choice writes nothing and
   // resets what the last export recorded.
+  inputs.options = test_options();
   setup_dcip3d_batch_files(0, 0, inputs);
   EXPECT_EQ(lines("dcinv3d.inp")[10], "w_res.dat");
   d().ubc_res_weight = 1;

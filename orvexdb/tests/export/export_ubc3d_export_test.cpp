@@ -3,6 +3,7 @@
 // (empty selection, cancelled mesh) or fail.
 #include "dcip3d_export_test_support.h"
 #include "end_message_test_support.h"
+#include "press_options_test_support.h"
 
 #include "dbmaint/locations/location_state.h"
 #include "export/error_definitions.h"
@@ -109,11 +110,11 @@ TEST_F(Dcip3dExportTest, OutputDataWithTheWindowsDefaultRoundingsWritesTheFileSe
     SCOPED_TRACE(old_routines ? "older writer" : "current writer");
     std::filesystem::remove_all(path("out"));
     std::filesystem::create_directories(path("out"));
-    output_options() = OutputOptions{};
     saved.clear();
     OutputWindowServices services;
     services.helpers = helpers;
     window = OutputWindow(std::move(services));
+    window.edited_options() = OutputOptions{};
     OutputWindowControls& c = window.controls;
     c.command.output_format.index = code_number(OutputFormatCode::UbcIp3d);
     c.command.use_old_versions = old_routines ? 1 : 0;
@@ -127,7 +128,7 @@ TEST_F(Dcip3dExportTest, OutputDataWithTheWindowsDefaultRoundingsWritesTheFileSe
     prompt_->clear();
     output_data_command(window);
     EXPECT_EQ(prompt_->texts(), std::vector<std::string>{processing_done_in(path("out"))});
-    EXPECT_EQ(output_options().x_rounding, 1);
+    EXPECT_EQ(window.edited_options().x_rounding, 1);
     EXPECT_EQ(written().count("vp3d.obs"), 1u);
     EXPECT_EQ(saved, std::vector<std::string>{path("out") + "/Orvexdb_output.inp"});
   }
@@ -215,7 +216,7 @@ TEST_F(Dcip3dExportTest, StationTriangulationGivesTheSurfaceAndDepthIndexOfEvery
   ASSERT_TRUE(geometry::create_elevation_triangulation(geometry::frame_map, g.elevation,
                                                        g.survey_transform));
   survey_lines();
-  output_options().coordinate_mode = 0;  // local: rebuilt for the run, map again afterwards
+  test_options().coordinate_mode = 0;  // local: rebuilt for the run, map again afterwards
   ASSERT_EQ(run(), OutputStatus::Written);
 
   const MeshAxes& axes = output_window_state().mesh_axes;
@@ -248,7 +249,7 @@ TEST_F(Dcip3dExportTest, StationTriangulationGivesTheSurfaceAndDepthIndexOfEvery
 // 2-D and Res2dinv writers' mean of the usable repeats), not the sum of the voltages
 // over the sum of the currents.
 TEST_F(Dcip3dExportTest, DcValuesAreTheMeanRatioOfTheUsableRepeats) {
-  output_options().output_average = 1;
+  test_options().output_average = 1;
   survey_lines();  // each geometry twice: ReadingIDs 1 and 4, 2 and 5, 3 and 6 on 200N
   const auto set = [this](int32_t id, const std::string& columns) {
     db().Execute("UPDATE [Readings Data Table] SET " + columns + " WHERE ReadingID = ?",

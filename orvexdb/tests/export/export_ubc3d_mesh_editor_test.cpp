@@ -34,8 +34,7 @@ class MeshEditorTest : public util::testing::SettingsTest {
     auto& state = output_window_state();
     state.mesh_node_lists = {mesh_editor_nodes(0, 150, 50), mesh_editor_nodes(0, 100, 50),
                              mesh_editor_nodes(100, 200, 25)};
-    state.output_options.x_rounding = state.output_options.y_rounding = 50;
-    state.output_options.elevation_rounding = 25;
+    state.mesh_rounding = {50, 50, 25};
     util::util_state().dialog_cancelled = -1;  // as the opener leaves it
   }
   static MeshAxisDefinition& axis(MeshAxisIndex a) { return output_window_state().mesh_axes[a]; }
@@ -107,15 +106,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MeshEditorTest, OpeningSetsUpTheAxesAndShowsX) {
   auto& state = output_window_state();
-  state.output_options.x_rounding = state.output_options.y_rounding = 0;
-  state.output_options.elevation_rounding = -1;
+  state.mesh_rounding = {0, 0, -1};
   // Padding left by other code is replaced by the stored settings or the defaults.
   axis(kMeshAxisX).start_padding_count = 1;
   axis(kMeshAxisX).start_padding_list = "7";
   MeshEditor editor;
-  EXPECT_EQ(state.output_options.x_rounding, 50);
-  EXPECT_EQ(state.output_options.y_rounding, 50);
-  EXPECT_EQ(state.output_options.elevation_rounding, 25);
+  EXPECT_EQ(state.mesh_rounding[kMeshAxisX], 50);
+  EXPECT_EQ(state.mesh_rounding[kMeshAxisY], 50);
+  EXPECT_EQ(state.mesh_rounding[kMeshAxisZ], 25);
   EXPECT_EQ(editor.current_axis, 0);
   EXPECT_EQ(axis(kMeshAxisX).start_padding_list, "10 2 1");
   // X: 3 + 3 core + 3; Y: 3 + 2 + 3; Z: 24 + 9.

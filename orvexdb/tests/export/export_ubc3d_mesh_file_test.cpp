@@ -2,6 +2,7 @@
 // reader's free layouts and refusals, the rounding of the extents into node lists, and
 // where the mesh comes from (the user's file, copied beside the output, or the editor).
 #include "../support/util_test_support.h"
+#include "press_options_test_support.h"
 
 #include "export/output_file.h"
 #include "export/output_window_state.h"
@@ -145,17 +146,19 @@ class MeshSetupTest : public util::testing::UtilTest {
   void SetUp() override {
     UtilTest::SetUp();
     reset_output_window_state();
+    reset_press_options_test();
     fs::create_directories(path("out"));
     fs::create_directories(path("elsewhere"));
-    output_options().use_elevations = 1;
+    test_options().use_elevations = 1;
     OutputWindowState& s = output_window_state();
-    output_options().x_rounding = output_options().y_rounding = 10;
-    output_options().elevation_rounding = 5;
+    test_options().x_rounding = test_options().y_rounding = 10;
+    test_options().elevation_rounding = 5;
     s.ubc3d_definitions.ubc_files[3] = "";
   }
   void TearDown() override {
     reset_output_writer_hooks();
     reset_output_window_state();
+    reset_press_options_test();
     UtilTest::TearDown();
   }
   // An editor double that sets up a small mesh and presses Continue (or Cancel).
@@ -168,7 +171,8 @@ class MeshSetupTest : public util::testing::UtilTest {
     };
   }
   MeshSetupStatus run(bool existing = false) {
-    return setup_dcip3d_mesh(folder, selection, existing, xmin, xmax, ymin, ymax, zmin, zmax);
+    return setup_dcip3d_mesh(folder, selection, test_options(), existing, xmin, xmax, ymin, ymax,
+                             zmin, zmax);
   }
   std::string folder = path("out") + "/";
   double xmin = 23.5, xmax = 76.2, ymin = 30, ymax = 40;
@@ -205,7 +209,7 @@ TEST_F(MeshSetupTest, ExtentsRoundOutwardIntoNodeListsAndTheEditorWritesTheMesh)
 
 TEST_F(MeshSetupTest, WithoutElevationsTheZListIsZeroAndNoPointsAreKept) {
   editor(true);
-  output_options().use_elevations = 0;
+  test_options().use_elevations = 0;
   selection.output_readings.resize(1);
   selection.output_reading_count = 1;
   selection.output_readings[0].C1Z = 100;
@@ -216,7 +220,7 @@ TEST_F(MeshSetupTest, WithoutElevationsTheZListIsZeroAndNoPointsAreKept) {
   EXPECT_EQ(selection.output_elevations.count, 0);
 
   // Sub-surface electrodes: the Z list from the extents, no points.
-  output_options().use_elevations = 1;
+  test_options().use_elevations = 1;
   selection.downhole_electrodes_in_use = true;
   zmin = 92, zmax = 103;
   ASSERT_EQ(run(), MeshSetupStatus::Ready);

@@ -3,6 +3,7 @@
 // moving, the electrode list, failures that close every file, and the busy flag.
 #include "../support/survey_db_test_support.h"
 #include "export_test_clock.h"
+#include "press_options_test_support.h"
 
 #include "export/error_definitions.h"
 #include "export/inversion_locations_table.h"
@@ -60,6 +61,7 @@ class Dcip3dObsTest : public db::testing::SurveyDbTest {
  protected:
   void SetUp() override {
     SurveyDbTest::SetUp();
+    reset_press_options_test();
     fs::create_directories(path("out"));
     create_inversion_locations_table("UBC3D Locations Table");
   }
@@ -72,7 +74,7 @@ class Dcip3dObsTest : public db::testing::SurveyDbTest {
   void run(bool resistivity_only = false, float depth_min = 0, float depth_max = 0) {
     // One day, so the headers read the same in every run.
     create_dcip3d_obs_files(path("out") + "/", selection, depth_min, depth_max, numres, numip,
-                            numResTot, numIPTot, chlkup, resistivity_only,
+                            numResTot, numIPTot, chlkup, resistivity_only, test_options(),
                             [] { return testing::kExportDay; });
   }
 
@@ -356,7 +358,7 @@ TEST_F(Dcip3dObsTest, DepthModeBuriesElectrodesAndMarksThem) {
   buried_rx.P1X = 40;
   buried_rx.DownholeDataType = 3;
   set_records({r, buried_rx});
-  output_options().use_downhole_depths = 1;
+  test_options().use_downhole_depths = 1;
   run(false, 0, 20);
   EXPECT_EQ(chlkup,
             "         c1x         c1y         c1z         c2x         c2y         c2z"
@@ -382,7 +384,7 @@ TEST_F(Dcip3dObsTest, DepthModeBuriesElectrodesAndMarksThem) {
 
   // Downhole Pole-Pole: z is minus the depth, the locations hold the depths.
   view::view_state().display_survey_type = 7;
-  output_options().use_downhole_depths = 0;
+  test_options().use_downhole_depths = 0;
   create_inversion_locations_table("UBC3D Locations Table");
   run(false, 0, 20);
   const std::vector<LocationRow> depths = location_rows();
@@ -401,9 +403,9 @@ TEST_F(Dcip3dObsTest, MovingToTheMeshTakesEveryLineOfTheGroup) {
   OutputReadingRecord second = r;
   second.P1X = 60;
   set_records({r, second});
-  output_options().move_electrodes = 2;
-  output_options().x_rounding = 10;
-  output_options().y_rounding = 10;
+  test_options().move_electrodes = 2;
+  test_options().x_rounding = 10;
+  test_options().y_rounding = 10;
   run();
   const std::vector<std::string> dc = data_lines("vp3d.obs", 2);
   EXPECT_EQ(dc.at(0).substr(0, 24), "      100.00       20.00");

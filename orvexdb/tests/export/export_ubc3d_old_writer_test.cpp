@@ -5,6 +5,7 @@
 #include "end_message_test_support.h"
 
 #include "../support/node_tree_double.h"
+#include "press_options_test_support.h"
 
 #include "db/db_helpers.h"
 #include "db/readings/geometric_factor.h"
@@ -181,9 +182,10 @@ TEST(OldDcip3dQueries, CriteriaFollowTheOptions) {
   for (const OldDcip3dQueryCase& c : cases) {
     SCOPED_TRACE(c.name);
     reset_output_window_state();
+    reset_press_options_test();
     SelectionChoices choices;
-    if (c.change) c.change(choices, output_options());
-    const SelectionQueries q = old_dcip3d_queries(choices);
+    if (c.change) c.change(choices, test_options());
+    const SelectionQueries q = old_dcip3d_queries(choices, test_options());
     EXPECT_EQ(q.condition, c.condition);
     std::vector<std::string> values;
     for (const Value& v : q.values) values.push_back(v.as_text());
@@ -193,6 +195,7 @@ TEST(OldDcip3dQueries, CriteriaFollowTheOptions) {
     EXPECT_EQ(q.main_nodes, c.main_nodes);
   }
   reset_output_window_state();
+  reset_press_options_test();
   EXPECT_EQ(selection_order(false),
             " ORDER BY SurveyType,C1X,C1Y,C1Depth,C2X,C2Y,C2Depth,P1X,P1Y,P1Depth,P2X,P2Y,P2Depth");
   EXPECT_EQ(selection_order(true),
@@ -216,10 +219,12 @@ class OldDcip3dWriterTest : public testing::Dcip3dExportFixture {
   int32_t select() {
     prompt_->clear();
     OutputRequest request;
+    request.options = test_options();
     request.window = &window;
     result = SelectionResult{};
     selection = OutputSelectionState{};
-    selected = select_old_dcip3d_readings(selection, dcip3d_selection_choices(request), result);
+    selected = select_old_dcip3d_readings(selection, dcip3d_selection_choices(request),
+                                          test_options(), result);
     return selected ? selection.output_reading_count : 0;
   }
   const OutputReadingRecord& record(int32_t k) { return output_record(selection, k); }
@@ -231,8 +236,8 @@ class OldDcip3dWriterTest : public testing::Dcip3dExportFixture {
   }
   void clip_window(double min_x, double max_x, double min_y, double max_y, bool receivers) {
     OutputWindowState& s = output_window_state();
-    s.output_options.clip_to_limits = -1;
-    s.output_options.clip_rx_electrodes = receivers ? -1 : 0;
+    test_options().clip_to_limits = -1;
+    test_options().clip_rx_electrodes = receivers ? -1 : 0;
     s.clip_min_x = min_x, s.clip_max_x = max_x, s.clip_min_y = min_y, s.clip_max_y = max_y;
   }
   std::map<std::string, std::string> written_files() const {
@@ -312,6 +317,7 @@ TEST_F(OldDcip3dWriterTest, RulesLeaveOrKeepReadings) {
     SCOPED_TRACE(c.name);
     db().Execute("DELETE FROM [Readings Data Table]");
     reset_output_window_state();
+    reset_press_options_test();
     window.use_output_transform = 0;
     row(c.columns);
     if (c.setup) c.setup(*this);
@@ -335,7 +341,7 @@ TEST_F(OldDcip3dWriterTest, ComponentIsBoundAndComparedWithoutLetterCase) {
   // readings.
   for (const Case& c : {Case{"eX", ex}, Case{"Component", named}, Case{"A\"B' OR 1=1", quoted}}) {
     SCOPED_TRACE(c.component);
-    output_options().component = c.component;
+    test_options().component = c.component;
     ASSERT_EQ(select(), 1);
     EXPECT_EQ(record(1).ResReadingIDs, std::to_string(c.id));
   }
@@ -397,7 +403,7 @@ TEST_F(OldDcip3dWriterTest, RemoteElectrodesSwapsAndLabelsTravelWithTheirElectro
   // reciprocal exchange puts electrodes and labels back in the order of the row.
   db().Execute("DELETE FROM [Readings Data Table]");
   output_window_state().ignore_fixed_electrodes = 0;
-  output_options().combine_reciprocals = 1;
+  test_options().combine_reciprocals = 1;
   row({{"SurveyType", Value(7)},
        {"TxLine", Value("DH1")},
        {"RxLine", Value("DH2")},
@@ -424,8 +430,8 @@ TEST_F(OldDcip3dWriterTest, DownholeElectrodeWithoutItsStationLeavesTheReadingOu
   db::open_table_recordset(survey(), survey().drillhole_collars,
                            "SELECT * FROM [Drillhole Collars]");
   dbmaint::location_state().crosshole_inversion_option = 1;
-  output_options().crosshole_inversion = 1;
-  output_options().use_downhole_depths = 1;
+  test_options().crosshole_inversion = 1;
+  test_options().use_downhole_depths = 1;
   const auto hole_row = [this](double station) {
     return row({{"SurveyType", Value(7)},
                 {"TxLine", Value("DH3")},
@@ -459,6 +465,7 @@ TEST_F(OldDcip3dWriterTest, WithClippingTheExtentsStartAtTheClipWindow) {
   EXPECT_EQ(result.ymin, -50);
   EXPECT_EQ(result.ymax, 50);
   reset_output_window_state();
+  reset_press_options_test();
   ASSERT_EQ(select(), 1);
   EXPECT_EQ(result.xmin, 0);
   EXPECT_EQ(result.xmax, 30);
@@ -483,8 +490,8 @@ TEST_F(OldDcip3dWriterTest, MeansErrorsAndIpValuesOfARecord) {
                             {"PrimaryVoltage", Value(vp)}, {"TransmitterCurrent", Value(current)}};
   };
   const auto reciprocals = [](OldDcip3dWriterTest&) {
-    output_options().combine_reciprocals = 1;
-    output_options().use_downhole_depths = 1;
+    test_options().combine_reciprocals = 1;
+    test_options().use_downhole_depths = 1;
   };
   const OldDcip3dValueCase cases[] = {
       {"stored resistivity errors and one empty",
@@ -545,7 +552,7 @@ TEST_F(OldDcip3dWriterTest, MeansErrorsAndIpValuesOfARecord) {
          EXPECT_EQ(r.Current, 3);
        }},
       {"positive Mx judged on the averaged record",
-       [](OldDcip3dWriterTest&) { output_options().positive_mx_only = 1; },
+       [](OldDcip3dWriterTest&) { test_options().positive_mx_only = 1; },
        {with_ip(6), with_ip(-8)},
        [](const OutputReadingRecord& r) {
          EXPECT_EQ(r.IPCount, 2);
@@ -554,14 +561,14 @@ TEST_F(OldDcip3dWriterTest, MeansErrorsAndIpValuesOfARecord) {
          EXPECT_EQ(r.UseReading, -1);
        }},
       {"secondary voltage: Mx 10 of 200 mV over 2 A",
-       [](OldDcip3dWriterTest&) { output_options().output_secondary = 1; },
+       [](OldDcip3dWriterTest&) { test_options().output_secondary = 1; },
        {with_ip(10, {{"PrimaryVoltage", Value(200.0)}, {"TransmitterCurrent", Value(2.0)}})},
        [](const OutputReadingRecord& r) {
          EXPECT_NEAR(r.Mx, 1, 1e-6);
          EXPECT_EQ(r.UseIP, -1);
        }},
       {"secondary voltage takes the sign of the geometric term",
-       [](OldDcip3dWriterTest&) { output_options().output_secondary = 1; },
+       [](OldDcip3dWriterTest&) { test_options().output_secondary = 1; },
        {with_ip(10, {{"PrimaryVoltage", Value(200.0)},
                      {"TransmitterCurrent", Value(2.0)},
                      {"P1X", Value(30.0)},
@@ -576,7 +583,7 @@ TEST_F(OldDcip3dWriterTest, MeansErrorsAndIpValuesOfARecord) {
       // would be converted.
       {"no Mx window with secondary voltages",
        [](OldDcip3dWriterTest&) {
-         output_options().output_secondary = 1;
+         test_options().output_secondary = 1;
          processing::current_window_set().MxStart = 100;
          processing::current_window_set().MxEnd = 200;
        },
@@ -591,11 +598,12 @@ TEST_F(OldDcip3dWriterTest, MeansErrorsAndIpValuesOfARecord) {
     SCOPED_TRACE(c.name);
     db().Execute("DELETE FROM [Readings Data Table]");
     reset_output_window_state();
+    reset_press_options_test();
     reset_error_definitions();
     util::reset_program_preferences();
     processing::current_window_set().MxStart = 15;
     processing::current_window_set().MxEnd = 25;
-    output_options().output_average = 1;
+    test_options().output_average = 1;
     if (c.setup) c.setup(*this);
     for (const OldDcip3dColumns& r : c.rows) row(r);
     ASSERT_EQ(select(), 1) << ::testing::PrintToString(prompt_->texts());
@@ -613,7 +621,7 @@ TEST_F(OldDcip3dWriterTest, DownholeDataTypeIsRoundedAndNullIsMarked) {
 }
 
 TEST_F(OldDcip3dWriterTest, PositiveMxWithoutAveragingDropsTheNegativeValueOnly) {
-  output_options().positive_mx_only = 1;
+  test_options().positive_mx_only = 1;
   row(with_ip(-3));
   ASSERT_EQ(select(), 1);
   EXPECT_EQ(record(1).IPCount, 0);

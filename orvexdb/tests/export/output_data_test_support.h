@@ -6,6 +6,7 @@
 
 #include "../support/config_folder_override.h"
 #include "../support/survey_db_test_support.h"
+#include "press_options_test_support.h"
 
 #include "export/output_window_state.h"
 #include "export/output_writer_hooks.h"
@@ -119,6 +120,7 @@ class OutputDataTest : public db::testing::SurveyDbTest {
   OutputWindow& fresh(Code code) {
     window = recording_window();
     reset_output_window_state();
+    reset_press_options_test();
     return ready(code);
   }
   // One press that either refuses with the message and runs no writer, or (no message)

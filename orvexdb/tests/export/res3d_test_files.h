@@ -3,6 +3,7 @@
 #pragma once
 
 #include "../support/location_test_support.h"
+#include "press_options_test_support.h"
 
 #include "dbmaint/locations/location_state.h"
 #include "export/export_layer_reset.h"
@@ -41,6 +42,7 @@ class Res3dGroundTest : public dbmaint::testing::LocationTest {
   // drillholes, the window sets and the display's choices.
   static void reset_res3d_run_state() {
     reset_export_layer();
+    reset_press_options_test();
     util::reset_program_preferences();
     dbmaint::reset_location_state();
     processing::reset_processing_state();

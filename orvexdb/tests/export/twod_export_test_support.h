@@ -6,6 +6,7 @@
 #include "../support/survey_db_test_support.h"
 #include "export_reading_rows.h"
 #include "export_test_clock.h"
+#include "press_options_test_support.h"
 
 #include "export/error_definitions.h"
 #include "export/output_window_state.h"
@@ -48,8 +49,8 @@ class TwoDExportTest : public db::testing::SurveyDbTest {
     w.condition.current_survey_type = 1;
     w.mx_start = 15;
     w.mx_end = 25;
-    output_options().x_rounding = 5;
-    output_options().elevation_rounding = 1;
+    test_options().x_rounding = 5;
+    test_options().elevation_rounding = 1;
     util::program_preferences().res_error_method = 0;
     util::program_preferences().vp_error_percent = 5;
     util::program_preferences().vp_error_floor = 1;
@@ -64,6 +65,7 @@ class TwoDExportTest : public db::testing::SurveyDbTest {
   }
   static void reset_all() {
     reset_output_window_state();
+    reset_press_options_test();
     reset_error_definitions();
     reset_twod_export_state();
     reset_output_writer_hooks();
@@ -121,7 +123,7 @@ class TwoDExportTest : public db::testing::SurveyDbTest {
     auto rs = db().OpenRecordset("SELECT * FROM [Readings Data Table]" + order);
     tx_line = rx_line = "100N";
     line_.min_dipole = 5000;
-    collect_line_readings(records_, line_, rs, tx_line, rx_line, 100, variant);
+    collect_line_readings(records_, line_, rs, tx_line, rx_line, 100, test_options(), variant);
   }
   int32_t record_count() const { return records_.output_reading_count; }
   // The record at place i of the electrode order.

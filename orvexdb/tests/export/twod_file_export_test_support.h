@@ -5,6 +5,7 @@
 
 #include "twod_export_test_support.h"
 #include "twod_line_records_test_support.h"
+#include "press_options_test_support.h"
 
 #include "export/twod/ubc2d/davo2z_export.h"
 #include "export/twod/res2d/res2d_export.h"
@@ -39,7 +40,7 @@ class TwoDFileExportTest : public TwoDExportTest {
     UBC3DInversionDefinitions& d = output_window_state().ubc3d_definitions;
     d.ubc_res_initial_value[1] = d.ubc_res_ref[1] = 100;
     d.ubc_chg_ini[1] = d.ubc_chg_ref[1] = 1;
-    output_options().ubc2d_version = 1;
+    test_options().ubc2d_version = 1;
     // The section grid record: each file written holds its title and grid file.
     SectionGridHooks& hooks = section_grid_hooks();
     hooks.set_line_section = [this](const LineSectionGeometry& line) { section = line; };
@@ -78,6 +79,7 @@ class TwoDFileExportTest : public TwoDExportTest {
     for (const std::optional<std::string>& input : inputs) prompt_->queue_input(input);
     inputs.clear();
     OutputRequest request;
+    request.options = test_options();
     request.output_folder = out_;
     request.line_entry = entry;
     request.line_pair = std::move(pair);

@@ -3,6 +3,8 @@
 // and sorted electrode list built from them; and a written file's bytes.
 #pragma once
 
+#include "press_options_test_support.h"
+
 #include "export/output_window_state.h"
 #include "export/selection/output_geometry_helpers.h"
 #include "export/selection/output_selection_state.h"
@@ -39,7 +41,7 @@ inline void collected_line(OutputSelectionState& s, TwoDLineGeometry& geometry,
     s.output_readings.push_back(r);
   }
   s.output_reading_count = static_cast<int32_t>(s.output_readings.size());
-  build_electrode_nodes(s, geometry);
+  build_electrode_nodes(s, geometry, test_options());
   build_sorted_electrode_list(s, 0);
 }
 

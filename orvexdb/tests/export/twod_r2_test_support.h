@@ -5,6 +5,7 @@
 #pragma once
 
 #include "twod_export_test_support.h"
+#include "press_options_test_support.h"
 
 #include "support/file_bytes.h"
 
@@ -41,9 +42,9 @@ class R2ExportTest : public twod_testing::TwoDExportTest {
     TwoDExportTest::SetUp();
     out_ = path("out");
     std::filesystem::create_directories(out_);
-    output_options().x_rounding = 10;
-    output_options().elevation_rounding = 5;
-    output_options().format_code = code_number(OutputFormatCode::OndrelR2);
+    test_options().x_rounding = 10;
+    test_options().elevation_rounding = 5;
+    test_options().format_code = code_number(OutputFormatCode::OndrelR2);
     SectionGridHooks& hooks = section_grid_hooks();
     hooks.set_line_section = [this](const LineSectionGeometry& s) { pending_.section = s; };
     hooks.name_section_grid = [this](const std::string& title, const std::string& grid) {
@@ -94,8 +95,9 @@ class R2ExportTest : public twod_testing::TwoDExportTest {
                                const std::string& entry = "All Lines") {
     prompt_->clear();
     grids.clear();
-    output_options().format_code = code_number(format);
+    test_options().format_code = code_number(format);
     OutputRequest request;
+    request.options = test_options();
     request.output_folder = out_;
     request.line_entry = entry;
     request.helpers = twod_testing::fixed_clock_helpers();

@@ -4,6 +4,7 @@
 // program's hooks.
 #include "../support/survey_db_test_support.h"
 #include "../support/table_rows.h"
+#include "../export/press_options_test_support.h"
 #include "support/file_bytes.h"
 
 #include "db/survey_recordsets.h"
@@ -76,7 +77,7 @@ class ProgramR2Export : public db::testing::SurveyDbTest {
     w.condition.current_survey_type = 1;
     w.mx_start = 15;
     w.mx_end = 25;
-    OutputOptions& o = output_options();
+    OutputOptions& o = test_options();
     o.x_rounding = 10;
     o.elevation_rounding = 5;
     o.line_folders = 1;
@@ -118,6 +119,7 @@ class ProgramR2Export : public db::testing::SurveyDbTest {
 TEST_F(ProgramR2Export, AnIndependentReaderReadsTheR2FilesAsR2Would) {
   if (run_command("command -v python3").first.empty()) GTEST_SKIP() << "python3 is not installed";
   OutputRequest request;
+  request.options = test_options();
   request.output_folder = out_;
   request.line_entry = "All Lines";
   ASSERT_EQ(output_ondrel(request), OutputStatus::Written);
@@ -145,6 +147,7 @@ TEST_F(ProgramR2Export, AnIndependentReaderReadsTheR2FilesAsR2Would) {
 
 TEST_F(ProgramR2Export, TheSectionGridFilesPlaceTheSectionBetweenTheCollars) {
   OutputRequest request;
+  request.options = test_options();
   request.output_folder = out_;
   request.line_entry = "All Lines";
   ASSERT_EQ(output_ondrel(request), OutputStatus::Written);

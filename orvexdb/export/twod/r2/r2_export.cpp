@@ -3,7 +3,7 @@
 #include "export/twod/twod_export_frame.h"
 #include "export/output_file.h"
 #include "export/output_format_code.h"
-#include "export/output_window_state.h"
+#include "export/output_options.h"
 #include "export/twod/line_collection.h"
 #include "export/twod/line_pair_names.h"
 #include "export/twod/r2/r2_files.h"
@@ -27,25 +27,27 @@ std::string initial_resistivity(const OutputWindow* window) {
 }  // namespace
 
 void write_r2_pass(TwoDPairContext& p) {
-  const int32_t code = output_options().format_code;
+  const OutputOptions& o = p.run->options;
+  const int32_t code = o.format_code;
   const bool r2 = code == code_number(OutputFormatCode::OndrelR2);
   if (!r2 && code != code_number(OutputFormatCode::ResistivityImager2d))
     throw OutputError("The R2 writer cannot write output format " + std::to_string(code));
   TwoDRunContext& run = *p.run;
   collect_line_readings(run.selection, run.line, *p.readings, p.pair.tx_line, p.pair.rx_line,
-                        p.pair.rx_line_number, r2_collection);
+                        p.pair.rx_line_number, o, r2_collection);
   const std::optional<R2Section> section = plan_r2_section(
-      run.selection, run.line, run.geometry, twod_export_state().window.resistivity_only);
+      run.selection, run.line, run.geometry, twod_export_state().window.resistivity_only, o);
   // A pass without a record to write writes no file at all.
   if (!section || section->written.empty()) return;
   const std::filesystem::path folder =
-      p.folders->line_folder(p.folder, section->file_name, output_options().line_folders == 1);
+      p.folders->line_folder(p.folder, section->file_name, o.line_folders == 1);
   if (r2) {
     write_r2_input(run.geometry, folder, *section, initial_resistivity(p.window),
                    run.helpers.now());
     write_r2_protocol(run.selection, folder, *section);
   } else {
-    write_resimager2d_data(run.selection, folder, *section, run.helpers.now());
+    write_resimager2d_data(run.selection, folder, *section, o.elevation_rounding,
+                           run.helpers.now());
   }
   p.wrote = true;
   // The section grid files go beside the data files, in a folder that exists.

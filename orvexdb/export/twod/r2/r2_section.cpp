@@ -1,7 +1,7 @@
 #include "export/twod/r2/r2_section.h"
 
 #include "export/output_file.h"
-#include "export/output_window_state.h"
+#include "export/output_options.h"
 #include "export/selection/output_selection_state.h"
 #include "export/twod/line_pair_names.h"
 #include "export/twod/twod_export_state.h"
@@ -168,10 +168,10 @@ void fill_r2_mesh_nodes(TwoDLineGeometry& g, int32_t n, int32_t nz, float x_step
 }
 
 std::optional<R2Section> plan_r2_section(OutputSelectionState& records, TwoDLineState& line,
-                                         TwoDLineGeometry& geometry, bool resistivity_only) {
+                                         TwoDLineGeometry& geometry, bool resistivity_only,
+                                         const OutputOptions& o) {
   if (line.accepted_count <= 0 || records.output_reading_count <= 0) return std::nullopt;
   check_holes(line);
-  const OutputOptions& o = output_options();
   dbmaint::DrillholeList& list = drillholes();
 
   R2Section s;
@@ -185,7 +185,7 @@ std::optional<R2Section> plan_r2_section(OutputSelectionState& records, TwoDLine
   line.HoleSeparation = s.hole_separation;
 
   if (!line_has_data(records, line, resistivity_only)) return std::nullopt;
-  average_line_records(records, line, r2_collection);
+  average_line_records(records, line, o, r2_collection);
   written_records(records, line, s);
   s.deepest = deepest_electrode(records, o.elevation_rounding);
 

@@ -5,6 +5,7 @@
 // written leaves no file behind.
 #pragma once
 
+#include "export/output_options.h"
 #include "export/twod/line_collection.h"
 
 #include <cstdint>
@@ -82,6 +83,7 @@ void fill_r2_mesh_nodes(TwoDLineGeometry& geometry, int32_t n, int32_t nz, float
 // file is written, for a pass without drillhole collars, with a single hole, or whose
 // written records name a third hole.
 std::optional<R2Section> plan_r2_section(OutputSelectionState& records, TwoDLineState& line,
-                                         TwoDLineGeometry& geometry, bool resistivity_only);
+                                         TwoDLineGeometry& geometry, bool resistivity_only,
+                                         const OutputOptions& o);
 
 }  // namespace orvex::output

@@ -2,7 +2,6 @@
 
 #include "export/output_file.h"
 #include "export/output_numbers.h"
-#include "export/output_window_state.h"
 #include "export/selection/output_selection_state.h"
 #include "export/twod/r2/r2_files.h"
 
@@ -22,8 +21,8 @@ double negated(double value) { return 0.0 - value; }
 }  // namespace
 
 void write_resimager2d_data(const OutputSelectionState& records,
-                            const std::filesystem::path& folder, const R2Section& s, double now) {
-  const float z_step = output_options().elevation_rounding;
+                            const std::filesystem::path& folder, const R2Section& s, float z_step,
+                            double now) {
   OutputFile file(folder / "ResImager2D.dat");
   file.write_line(r2_title_line("ResistivityImager2D data file: ", now));
   file.write_line();

@@ -9,8 +9,9 @@
 
 namespace orvex::output {
 
+// `z_step` is the run's elevation rounding.
 void write_resimager2d_data(const OutputSelectionState& records,
                             const std::filesystem::path& folder, const R2Section& section,
-                            double now);
+                            float z_step, double now);
 
 }  // namespace orvex::output

@@ -78,11 +78,11 @@ bool some_dipole(const OutputSelectionState& records, double OutputReadingRecord
 class Res2dFile {
  public:
   Res2dFile(OutputSelectionState& records, const TwoDLineState& line, const Res2dPair& pair,
-            int32_t& electrodes_per_datum, double now)
+            int32_t& electrodes_per_datum, const OutputOptions& o, double now)
       : records_(records),
         pair_(pair),
         epd_(electrodes_per_datum),
-        o_(output_options()),
+        o_(o),
         line_(line),
         order_(line.output_order),
         count_(records.output_reading_count),
@@ -132,10 +132,10 @@ class Res2dFile {
         OutputReadingRecord placed = held;
         place_between_holes(placed);
         file.write_line(
-            res2d_data_line(records_.output_elevations, placed, true, epd_, stations, heights));
+            res2d_data_line(records_.output_elevations, placed, true, epd_, o_, stations, heights));
       } else {
         file.write_line(
-            res2d_data_line(records_.output_elevations, held, false, epd_, stations, heights));
+            res2d_data_line(records_.output_elevations, held, false, epd_, o_, stations, heights));
       }
     }
     write_coordinates(file);
@@ -319,15 +319,14 @@ std::vector<std::string> res2d_array_lines(const OutputSelectionState& records,
 }
 
 std::string res2d_data_line(const OutputElevationList& points, const OutputReadingRecord& r,
-                            bool crosshole, int32_t electrodes_per_datum) {
+                            bool crosshole, int32_t electrodes_per_datum, const OutputOptions& o) {
   NumberTexts stations, heights;
-  return res2d_data_line(points, r, crosshole, electrodes_per_datum, stations, heights);
+  return res2d_data_line(points, r, crosshole, electrodes_per_datum, o, stations, heights);
 }
 
 std::string res2d_data_line(const OutputElevationList& points, const OutputReadingRecord& r,
-                            bool crosshole, int32_t electrodes_per_datum, NumberTexts& stations,
-                            NumberTexts& heights) {
-  const OutputOptions& o = output_options();
+                            bool crosshole, int32_t electrodes_per_datum, const OutputOptions& o,
+                            NumberTexts& stations, NumberTexts& heights) {
   const bool elevations = points.count >= 1 && o.use_elevations == 1;
   struct Electrode {
     double station, z;
@@ -416,8 +415,9 @@ std::vector<std::string> res2d_borehole_depth_lines(double separation,
 }
 
 void write_res2d_data_file(OutputSelectionState& records, const TwoDLineState& line,
-                           const Res2dPair& pair, int32_t& electrodes_per_datum, double now) {
-  Res2dFile(records, line, pair, electrodes_per_datum, now).write();
+                           const Res2dPair& pair, int32_t& electrodes_per_datum,
+                           const OutputOptions& o, double now) {
+  Res2dFile(records, line, pair, electrodes_per_datum, o, now).write();
 }
 
 }  // namespace orvex::output

@@ -5,6 +5,7 @@
 
 #include "export/output_numbers.h"
 #include "export/selection/output_reading_record.h"
+#include "export/output_options.h"
 #include "export/twod/twod_export_state.h"
 
 #include <cstdint>
@@ -36,12 +37,12 @@ std::vector<std::string> res2d_array_lines(const OutputSelectionState& records,
 // heights are written when it holds a point and elevations are in use. Numbers wider than their
 // columns are written whole, apart from their neighbours.
 std::string res2d_data_line(const OutputElevationList& points, const OutputReadingRecord& record,
-                            bool crosshole, int32_t electrodes_per_datum);
+                            bool crosshole, int32_t electrodes_per_datum, const OutputOptions& o);
 // The same, the texts of the electrodes' cells kept in `stations` and `heights` from one
 // line to the next.
 std::string res2d_data_line(const OutputElevationList& points, const OutputReadingRecord& record,
-                            bool crosshole, int32_t electrodes_per_datum, NumberTexts& stations,
-                            NumberTexts& heights);
+                            bool crosshole, int32_t electrodes_per_datum, const OutputOptions& o,
+                            NumberTexts& stations, NumberTexts& heights);
 
 // The depth list of the crosshole form: the hole number and, for each depth found in
 // the holes, the hole's separation from the first hole beside the depth below the
@@ -54,6 +55,7 @@ std::vector<std::string> res2d_borehole_depth_lines(double separation,
 // records with a resistivity to write (the header's count is theirs).
 // electrodes_per_datum is kept from pair to pair and changed by the array lines.
 void write_res2d_data_file(OutputSelectionState& records, const TwoDLineState& line,
-                           const Res2dPair& pair, int32_t& electrodes_per_datum, double now);
+                           const Res2dPair& pair, int32_t& electrodes_per_datum,
+                           const OutputOptions& o, double now);
 
 }  // namespace orvex::output

@@ -3,7 +3,7 @@
 #include "export/twod/twod_export_frame.h"
 #include "export/output_file.h"
 #include "export/output_file_names.h"
-#include "export/output_window_state.h"
+#include "export/output_options.h"
 #include "export/output_writer_hooks.h"
 #include "export/selection/output_geometry_helpers.h"
 #include "export/selection/output_selection_state.h"
@@ -34,7 +34,7 @@ bool lines_differ(int32_t survey_type, const LinePair& pair) {
 }
 
 void end_res2d_run(TwoDRunContext& run) {
-  const OutputOptions& o = output_options();
+  const OutputOptions& o = run.options;
   if (o.res2d_batch != 0 && !run.res2d_batch.empty())
     write_res2d_batch_files(run.output_folder, run.res2d_batch, o.res2d_parameter_file);
 }
@@ -69,7 +69,7 @@ std::optional<std::filesystem::path> ask_res2d_data_file(const std::filesystem::
 
 void write_res2d_pair(TwoDPairContext& p) {
   const SelectionChoices& window = twod_export_state().window;
-  const OutputOptions& o = output_options();
+  const OutputOptions& o = p.run->options;
   TwoDLineState& line = p.run->line;
   Res2dPair pair;
   pair.crosshole = line.downhole_electrodes_in_use;
@@ -98,7 +98,7 @@ void write_res2d_pair(TwoDPairContext& p) {
 
   OutputSelectionState& records = p.run->selection;
   collect_line_readings(records, line, *p.readings, p.pair.tx_line, p.pair.rx_line,
-                        p.pair.rx_line_number, res2d_collection);
+                        p.pair.rx_line_number, o, res2d_collection);
   if (!line_has_data(records, line, window.resistivity_only) ||
       (pair.crosshole && dbmaint::location_state().drillholes.UsedHoleCount < 2)) {
     // An older file of the pair must not pass for this run's; it goes once the run has
@@ -108,17 +108,17 @@ void write_res2d_pair(TwoDPairContext& p) {
     if (definitions) p.folders->drop_at_finish(*definitions);
     return;
   }
-  average_line_records(records, line, res2d_collection);
-  build_electrode_nodes(records, p.run->geometry);
+  average_line_records(records, line, o, res2d_collection);
+  build_electrode_nodes(records, p.run->geometry, o);
   build_sorted_electrode_list(records, 0);
 
   if (definitions) p.run->helpers.save_inversion_parameters(definitions->string());
-  if (!output_electrode_topo(records, p.run->geometry, topo)) p.folders->drop_at_finish(topo);
+  if (!output_electrode_topo(records, p.run->geometry, o, topo)) p.folders->drop_at_finish(topo);
   if (records.sorted_electrodes.count <= 0 ||
       !output_electrode_station_file(records, p.run->geometry, 0, p.folder, p.base_file_name,
                                      p.pair.rx_file_form))
     p.folders->drop_at_finish(stations);
-  write_res2d_data_file(records, line, pair, p.run->res2d_electrodes_per_datum,
+  write_res2d_data_file(records, line, pair, p.run->res2d_electrodes_per_datum, o,
                         p.run->helpers.now());
   p.wrote = true;
   if (o.res2d_batch != 0)

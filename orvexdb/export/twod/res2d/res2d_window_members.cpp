@@ -1,6 +1,5 @@
 #include "export/twod/res2d/res2d_window_members.h"
 
-#include "export/output_window_state.h"
 #include "export/window/output_window.h"
 
 #include "paths/kept_folder.h"
@@ -21,7 +20,7 @@ void choose_res2d_parameter_file(OutputWindow& window) {
                               "Specify res2dinv inversion parameter file", 0, status);
   if (status != 0 || path.empty()) return;
   const util::ProgramBusyScope busy;
-  output_options().res2d_parameter_file = path;
+  window.edited_options().res2d_parameter_file = path;
   window.controls.command.res2d_parameter_file = kestrine::paths::file_name_of_path(path);
 }
 

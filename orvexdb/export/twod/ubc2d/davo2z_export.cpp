@@ -3,7 +3,7 @@
 #include "export/output_writer_hooks.h"
 #include "export/twod/twod_export_frame.h"
 #include "export/output_file_names.h"
-#include "export/output_window_state.h"
+#include "export/output_options.h"
 #include "export/selection/output_geometry_helpers.h"
 #include "export/selection/output_selection_state.h"
 #include "export/twod/ubc2d/davo2z_batch_files.h"
@@ -28,14 +28,14 @@ Davo2zVersion davo2z_version(int32_t index) {
 
 void write_davo2z_pair(TwoDPairContext& pair) {
   const SelectionChoices& window = twod_export_state().window;
-  const OutputOptions& options = output_options();
+  const OutputOptions& options = pair.run->options;
   // The section titles name the receiver line as the readings do.
   const std::string rx_name = line_file_form(pair.pair.rx_line);
   TwoDRunContext& run = *pair.run;
   collect_line_readings(run.selection, run.line, *pair.readings, pair.pair.tx_line,
-                        pair.pair.rx_line, pair.pair.rx_line_number);
+                        pair.pair.rx_line, pair.pair.rx_line_number, options);
   if (!line_has_data(run.selection, run.line, window.resistivity_only)) return;
-  average_line_records(run.selection, run.line);
+  average_line_records(run.selection, run.line, options);
 
   Davo2zLine line;
   line.folder = pair.folder;
@@ -43,23 +43,25 @@ void write_davo2z_pair(TwoDPairContext& pair) {
   line.rx_form = pair.pair.rx_file_form;
   line.version = davo2z_version(options.ubc2d_version);
   line.resistivity_only = window.resistivity_only;
+  line.move_electrodes = options.move_electrodes;
   line.tx_dipoles = run.line.tx_dipole_count > 0;
   line.geometry = &run.geometry;
   line.records = &run.selection;
   OutputFile* run_all = options.line_folders == 1 ? pair.run_all_batch : nullptr;
 
-  build_electrode_nodes(run.selection, run.geometry);
+  build_electrode_nodes(run.selection, run.geometry, options);
   if (run_all) start_run_all_entry(*run_all, line.base);
   build_sorted_electrode_list(run.selection, 0);
   // An older file a line no longer has goes once the run has finished.
-  if (!output_electrode_topo(run.selection, run.geometry, line.file("_topo.dat")))
+  if (!output_electrode_topo(run.selection, run.geometry, options, line.file("_topo.dat")))
     pair.folders->drop_at_finish(line.file("_topo.dat"));
   line.topography = options.use_elevations == 1 && run.geometry.elevation_node_count > 1;
 
   float core_depth = 0;
   // A mesh that could not be written was reported; the line's other files follow.
-  const bool mesh = output_UBC2D_mesh(run.geometry, static_cast<float>(run.line.min_dipole),
-                                      line.folder / line.base, line.nx, line.nz, core_depth);
+  const bool mesh =
+      output_UBC2D_mesh(run.geometry, static_cast<float>(run.line.min_dipole), options,
+                        line.folder / line.base, line.nx, line.nz, core_depth);
   const bool electrodes = run.selection.sorted_electrodes.count > 0;
   if (!electrodes || !output_electrode_station_file(run.selection, run.geometry, core_depth,
                                                     line.folder, line.base, line.rx_form))

@@ -73,7 +73,7 @@ class Davo2zObservations {
                      ? *line.records
                      : throw std::logic_error("the line's observations need its records")),
         survey_type_(twod_export_state().window.condition.current_survey_type),
-        note_locations_(output_options().move_electrodes == 0) {}
+        note_locations_(line.move_electrodes == 0) {}
 
   void write(std::string_view line_entry, double now) {
     // Both files are opened first, so a folder that takes no file fails before any row

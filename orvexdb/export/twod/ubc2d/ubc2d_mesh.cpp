@@ -243,7 +243,7 @@ void write_mesh_drawing(const std::filesystem::path& path, const std::vector<flo
 
 }  // namespace
 
-bool output_UBC2D_mesh(TwoDLineGeometry& g, float min_dipole,
+bool output_UBC2D_mesh(TwoDLineGeometry& g, float min_dipole, const OutputOptions& o,
                        const std::filesystem::path& path_base, int32_t& mesh_x_count,
                        int32_t& mesh_z_count, float& core_depth) {
   g.mesh_x_count = g.mesh_z_count = 0;
@@ -279,7 +279,7 @@ bool output_UBC2D_mesh(TwoDLineGeometry& g, float min_dipole,
     if (!(h > 0) || !std::isfinite(h))
       throw std::runtime_error("The z mesh definitions are invalid");
     float low = 0, high = 0;
-    if (output_options().use_elevations == 1 && g.elevation_node_count >= 2) {
+    if (o.use_elevations == 1 && g.elevation_node_count >= 2) {
       low = static_cast<float>(g.elevation_nodes.front());
       high = static_cast<float>(
           g.elevation_nodes[static_cast<std::size_t>(g.elevation_node_count) - 1]);

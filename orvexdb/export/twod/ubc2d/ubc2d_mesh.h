@@ -3,6 +3,7 @@
 // index of every mesh column.
 #pragma once
 
+#include "export/output_options.h"
 #include "export/twod/twod_export_state.h"
 
 #include <cstdint>
@@ -43,7 +44,7 @@ MeshDepthLines mesh_z_axis(float cell_height, float low, float high, int32_t cor
 // drawing beside it, leaving the node arrays in the line's geometry. A failure is shown
 // as "An error occurred while writing the mesh file: " and its description and returns
 // false; the writer goes on with the line's other files.
-bool output_UBC2D_mesh(TwoDLineGeometry& geometry, float min_dipole,
+bool output_UBC2D_mesh(TwoDLineGeometry& geometry, float min_dipole, const OutputOptions& o,
                        const std::filesystem::path& path_base, int32_t& mesh_x_count,
                        int32_t& mesh_z_count, float& core_depth);
 

@@ -2,6 +2,8 @@
 // each program: "dcinv3d.inp" or "dcaim3d.inp", "ipsen3d.inp" and "ipinv3d.inp".
 #pragma once
 
+#include "export/output_options.h"
+
 #include <filesystem>
 #include <string>
 
@@ -18,6 +20,7 @@ struct Dcip3dControlInputs {
   // The topography comes from a station triangulation, so "topo.idx" holds the depth
   // index of every mesh column.
   bool topography_indexed = false;
+  OutputOptions options;  // the run's
 };
 
 // Writes the files into the output folder, naming the observation files as the
@@ -28,7 +31,7 @@ void setup_dcip3d_batch_files(float depthMin, float depthMax, const Dcip3dContro
 
 // True when the depth range holds electrodes at several depths that the files place by
 // depth: Downhole Pole-Pole data, or sub-surface electrode depths in use.
-bool dcip3d_depth_mode(float depthMin, float depthMax);
+bool dcip3d_depth_mode(float depthMin, float depthMax, const OutputOptions& o);
 
 // True when the stored topography name is a file of the user's (neither empty nor
 // "NULL").

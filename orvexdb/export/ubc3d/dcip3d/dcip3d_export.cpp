@@ -34,8 +34,8 @@ OutputStatus write_dcip3d_file_set(const OutputRequest& request, Dcip3dRun& run,
       request.window != nullptr &&
       request.window->ubc3d_panel.state.is_checked("Check_UBC_use_existing_mesh_file");
   const std::filesystem::path& folder = request.output_folder;
-  if (setup_dcip3d_mesh(folder, run.selection, use_existing_mesh, r.xmin, r.xmax, r.ymin, r.ymax,
-                        r.zmin, r.zmax) == MeshSetupStatus::Stopped)
+  if (setup_dcip3d_mesh(folder, run.selection, run.options, use_existing_mesh, r.xmin, r.xmax,
+                        r.ymin, r.ymax, r.zmin, r.zmax) == MeshSetupStatus::Stopped)
     return OutputStatus::Stopped;
   setup_dcip3d_weighting_matrices(folder);
 
@@ -46,21 +46,22 @@ OutputStatus write_dcip3d_file_set(const OutputRequest& request, Dcip3dRun& run,
   if (request.window != nullptr)
     control.directory_name = request.window->controls.command.directory_name;
   control.resistivity_only = choices.resistivity_only;
-  control.topography_written = dcip3d_topography_due(run.selection);
+  control.topography_written = dcip3d_topography_due(run.selection, run.options);
+  control.options = run.options;
   control.topography_indexed = geometry::geometry_state().elevation.point_count > 0;
   setup_dcip3d_batch_files(r.depthMin, r.depthMax, control);
 
   create_inversion_locations_table(kDcip3dLocationsTable);
   std::string chlkup;
   create_dcip3d_obs_files(folder, run.selection, r.depthMin, r.depthMax, r.numres, r.numip,
-                          r.numResTot, r.numIPTot, chlkup, choices.resistivity_only,
+                          r.numResTot, r.numIPTot, chlkup, choices.resistivity_only, run.options,
                           request.helpers.now);
   // Whenever IP lines were written, whatever the last transmitter group held.
   if (!choices.resistivity_only && r.numIPTot > 0)
     write_dcip3d_lookup_file(folder / "electrodes_lookup.dat", chlkup,
-                             dcip3d_depth_mode(r.depthMin, r.depthMax));
+                             dcip3d_depth_mode(r.depthMin, r.depthMax, run.options));
   write_dcip3d_topography_files(folder, run.selection, choices.use_output_transform,
-                                choices.output_transform);
+                                choices.output_transform, run.options);
   kestrine::prompt::message_box(completion_message("Processing complete", folder));
   return OutputStatus::Written;
 }
@@ -81,8 +82,9 @@ OutputStatus output_dcip3d(const OutputRequest& request) {
   const SelectionChoices choices = dcip3d_selection_choices(request);
   try {
     Dcip3dRun run;
+    run.options = request.options;
     SelectionResult r;
-    select_output_dataset(run.selection, choices, r);
+    select_output_dataset(run.selection, choices, run.options, r);
     if (r.numOutputData == 0) return OutputStatus::Stopped;
     return write_dcip3d_file_set(request, run, choices, r);
   } catch (const std::exception& e) {

@@ -19,6 +19,8 @@ OutputStatus output_dcip3d(const OutputRequest& request);
 // topography stages read. Each run has its own.
 struct Dcip3dRun {
   OutputSelectionState selection;
+  // The request's options; the mesh set-up keeps the editor's fallback roundings in them.
+  OutputOptions options;
 };
 
 // The selection choices of the pressed window (none: the defaults), with the clip

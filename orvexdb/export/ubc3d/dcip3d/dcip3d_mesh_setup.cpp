@@ -98,16 +98,18 @@ bool mesh_defined() {
 }  // namespace
 
 MeshSetupStatus setup_dcip3d_mesh(const fs::path& folder, OutputSelectionState& selection,
-                                  bool use_existing_mesh_file, double& xmin, double& xmax,
-                                  double& ymin, double& ymax, float& zmin, float& zmax) {
+                                  OutputOptions& options, bool use_existing_mesh_file, double& xmin,
+                                  double& xmax, double& ymin, double& ymax, float& zmin,
+                                  float& zmax) {
   OutputWindowState& s = output_window_state();
-  const OutputOptions& o = output_options();
+  const OutputOptions& o = options;
   for (std::size_t a = 0; a < 3; ++a) {
     s.mesh_node_lists[a].clear();
     s.mesh_node_hits[a].clear();
   }
   // The roundings "Output Data" took from the window's boxes.
   const float rx = o.x_rounding, ry = o.y_rounding, rz = o.elevation_rounding;
+  s.mesh_rounding = {rx, ry, rz};
   require_positive(rx, "X coordinate");
   require_positive(ry, "Y coordinate");
   round_out(xmin, xmax, rx);
@@ -144,6 +146,10 @@ MeshSetupStatus setup_dcip3d_mesh(const fs::path& folder, OutputSelectionState& 
     int32_t ierr = 0;
     output_UBC_mesh(folder, ierr);
     if (ierr < 0) return MeshSetupStatus::Stopped;
+    // The editor's fallback for a rounding not above 0 holds for the rest of the run.
+    options.x_rounding = s.mesh_rounding[kMeshAxisX];
+    options.y_rounding = s.mesh_rounding[kMeshAxisY];
+    options.elevation_rounding = s.mesh_rounding[kMeshAxisZ];
   }
   if (!mesh_defined()) {
     build_mesh_axis(s.mesh_axes[kMeshAxisX]);

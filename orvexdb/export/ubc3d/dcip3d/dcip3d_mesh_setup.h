@@ -4,6 +4,7 @@
 // folder.
 #pragma once
 
+#include "export/output_options.h"
 #include "export/selection/output_selection_state.h"
 
 #include <cstdint>
@@ -20,10 +21,12 @@ enum class MeshSetupStatus {
 // elevation list, and sets up mesh_axes: from the mesh file named in the definitions
 // when `use_existing_mesh_file` and the file exists, else through the editor. A mesh
 // file is read whole before mesh_axes change. Throws on a failure it does not report.
+// The roundings come from the options; one the editor gives its fallback is changed in
+// them.
 MeshSetupStatus setup_dcip3d_mesh(const std::filesystem::path& folder,
-                                  OutputSelectionState& selection, bool use_existing_mesh_file,
-                                  double& xmin, double& xmax, double& ymin, double& ymax,
-                                  float& zmin, float& zmax);
+                                  OutputSelectionState& selection, OutputOptions& options,
+                                  bool use_existing_mesh_file, double& xmin, double& xmax,
+                                  double& ymin, double& ymax, float& zmin, float& zmax);
 
 // Shows the editor (output_writer_hooks().show_mesh_editor) and writes its mesh to `folder`
 // (the output folder) under the file-name part of the stored mesh name. ierr: 0 done, -1 cancelled,

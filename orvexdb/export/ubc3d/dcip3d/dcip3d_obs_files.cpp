@@ -100,10 +100,11 @@ class Dcip3dRunFiles {
 class Dcip3dObsRun {
  public:
   Dcip3dObsRun(const std::filesystem::path& folder, OutputSelectionState& selection, float depthMin,
-               float depthMax, bool resistivity_only, const std::function<double()>& now)
+               float depthMax, bool resistivity_only, const OutputOptions& o,
+               const std::function<double()>& now)
       : selection_(selection),
         now_(now),
-        options_(output_options()),
+        options_(o),
         folder_(folder),
         resistivity_only_(resistivity_only),
         downhole_pole_pole_(view::view_state().display_survey_type ==
@@ -417,10 +418,11 @@ std::string dcip3d_coordinate_header(bool depth_mode) {
 void create_dcip3d_obs_files(const std::filesystem::path& folder, OutputSelectionState& selection,
                              float depthMin, float depthMax, int32_t& numres, int32_t& numip,
                              int32_t& numResTot, int32_t& numIPTot, std::string& chlkup,
-                             bool resistivity_only, const std::function<double()>& now) {
+                             bool resistivity_only, const OutputOptions& o,
+                             const std::function<double()>& now) {
   const util::ProgramBusyScope busy;
   numres = numip = numResTot = numIPTot = 0;
-  Dcip3dObsRun run(folder, selection, depthMin, depthMax, resistivity_only, now);
+  Dcip3dObsRun run(folder, selection, depthMin, depthMax, resistivity_only, o, now);
   try {
     run.open_files(chlkup);
     {

@@ -4,6 +4,7 @@
 // written.
 #pragma once
 
+#include "export/output_options.h"
 #include "export/selection/output_selection_state.h"
 #include "export/ubc3d/definition/ubc3d_definitions.h"
 
@@ -49,6 +50,7 @@ int32_t dcip3d_data_count(const OutputSelectionState& selection, bool resistivit
 void create_dcip3d_obs_files(const std::filesystem::path& folder, OutputSelectionState& selection,
                              float depthMin, float depthMax, int32_t& numres, int32_t& numip,
                              int32_t& numResTot, int32_t& numIPTot, std::string& chlkup,
-                             bool resistivity_only, const std::function<double()>& now);
+                             bool resistivity_only, const OutputOptions& o,
+                             const std::function<double()>& now);
 
 }  // namespace orvex::output

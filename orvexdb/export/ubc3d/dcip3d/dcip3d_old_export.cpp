@@ -17,8 +17,9 @@ OutputStatus output_dcip3d_old(const OutputRequest& request) {
   const SelectionChoices choices = dcip3d_selection_choices(request);
   try {
     Dcip3dRun run;
+    run.options = request.options;
     SelectionResult selection;
-    if (!select_old_dcip3d_readings(run.selection, choices, selection))
+    if (!select_old_dcip3d_readings(run.selection, choices, run.options, selection))
       return OutputStatus::Stopped;
     return write_dcip3d_file_set(request, run, choices, selection);
   } catch (const std::exception& e) {

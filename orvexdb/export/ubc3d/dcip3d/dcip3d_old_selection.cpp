@@ -1,6 +1,5 @@
 #include "export/ubc3d/dcip3d/dcip3d_old_selection.h"
 
-#include "export/output_window_state.h"
 #include "export/selection/plot_point_clip.h"
 #include "export/selection/selection_condition.h"
 
@@ -9,9 +8,8 @@
 
 namespace orvex::output {
 
-SelectionQueries old_dcip3d_queries(const SelectionChoices& choices) {
-  const OutputOptions& o = output_options();
-  BoundCondition condition = bound_selection_condition(choices.condition);
+SelectionQueries old_dcip3d_queries(const SelectionChoices& choices, const OutputOptions& o) {
+  BoundCondition condition = bound_selection_condition(choices.condition, o);
   SelectionQueries q;
   q.condition = std::move(condition.text);
   q.values = std::move(condition.values);
@@ -28,12 +26,13 @@ SelectionQueries old_dcip3d_queries(const SelectionChoices& choices) {
 }
 
 bool select_old_dcip3d_readings(OutputSelectionState& selection, const SelectionChoices& choices,
-                                SelectionResult& result) {
+                                const OutputOptions& options, SelectionResult& result) {
   SelectionRules rules;
   rules.clip_every_electrode = true;
   rules.labels_follow_reciprocal_exchange = true;
   rules.secondary_voltages = true;
-  return run_output_selection(selection, choices, old_dcip3d_queries(choices), rules, result);
+  return run_output_selection(selection, choices, options, old_dcip3d_queries(choices, options),
+                              rules, result);
 }
 
 }  // namespace orvex::output

@@ -71,16 +71,17 @@ int32_t depth_index(double z, const std::vector<double>& z_nodes, double x, doub
 
 }  // namespace
 
-bool dcip3d_topography_due(const OutputSelectionState& selection) {
+bool dcip3d_topography_due(const OutputSelectionState& selection, const OutputOptions& o) {
   const OutputWindowState& s = output_window_state();
-  return selection.output_elevations.count > 0 && output_options().use_elevations == 1 &&
+  return selection.output_elevations.count > 0 && o.use_elevations == 1 &&
          s.mesh_node_lists[kMeshAxisZ].size() > 1;
 }
 
 void write_dcip3d_topography_files(const fs::path& folder, const OutputSelectionState& selection,
                                    int16_t use_output_transform,
-                                   const geometry::PointTransform& output_transform) {
-  if (!dcip3d_topography_due(selection)) return;
+                                   const geometry::PointTransform& output_transform,
+                                   const OutputOptions& o) {
+  if (!dcip3d_topography_due(selection, o)) return;
   const OutputWindowState& s = output_window_state();
   const std::string& stored = s.ubc3d_definitions.ubc_files[5];
   const bool user_file = user_topography_file(stored);
@@ -107,7 +108,7 @@ void write_dcip3d_topography_files(const fs::path& folder, const OutputSelection
       }
     }
   } else {
-    const bool local = output_options().coordinate_mode == 0;
+    const bool local = o.coordinate_mode == 0;
     const LocalTriangulationScope scope(local);
     const MeshAxisDefinition& ax = s.mesh_axes[kMeshAxisX];
     const MeshAxisDefinition& ay = s.mesh_axes[kMeshAxisY];

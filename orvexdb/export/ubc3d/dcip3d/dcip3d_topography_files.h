@@ -3,6 +3,7 @@
 // depth index of each column ("topo.idx").
 #pragma once
 
+#include "export/output_options.h"
 #include "export/selection/output_selection_state.h"
 #include "geometry/transforms/point_transform.h"
 
@@ -13,7 +14,7 @@ namespace orvex::output {
 
 // True when the export writes topography: electrode elevations in use over more than
 // one elevation level.
-bool dcip3d_topography_due(const OutputSelectionState& selection);
+bool dcip3d_topography_due(const OutputSelectionState& selection, const OutputOptions& o);
 
 // Writes both files into the output folder when due. Without a station triangulation
 // the topography file lists the electrode elevation points and the index file stays
@@ -25,6 +26,7 @@ bool dcip3d_topography_due(const OutputSelectionState& selection);
 void write_dcip3d_topography_files(const std::filesystem::path& folder,
                                    const OutputSelectionState& selection,
                                    int16_t use_output_transform,
-                                   const geometry::PointTransform& output_transform);
+                                   const geometry::PointTransform& output_transform,
+                                   const OutputOptions& o);
 
 }  // namespace orvex::output

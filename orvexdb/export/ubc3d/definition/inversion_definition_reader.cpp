@@ -389,7 +389,7 @@ class DefinitionApply {
     const std::string weight = util::next_token(rest);
     if (!weight.empty()) {
       cmd.res3d_include_null_ip = flag_of(t);
-      output_options().res3d_include_null_ip = static_cast<int16_t>(cmd.res3d_include_null_ip);
+      w_.edited_options().res3d_include_null_ip = static_cast<int16_t>(cmd.res3d_include_null_ip);
       oe.distance_radius = r;
       oe.distance_weight = weight;
     } else {
@@ -468,7 +468,7 @@ class DefinitionApply {
 
   void selection_options(std::string rest) {
     OutputCommandControls& cmd = c_.command;
-    OutputOptions& options = output_options();
+    OutputOptions& options = w_.edited_options();
     options.output_average = flag_of(util::next_token(rest));
     for (int32_t* box :
          {&cmd.output_merged_cr_data, &cmd.combine_reciprocals, &cmd.output_inversion_results})

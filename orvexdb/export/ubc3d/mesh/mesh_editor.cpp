@@ -83,19 +83,19 @@ void MeshEditor::initialise_mesh_display() {
 void MeshEditor::reset_core_xmesh() {
   auto& state = output_window_state();
   reset_core_mesh(state.mesh_axes[kMeshAxisX], state.mesh_node_lists[kMeshAxisX],
-                  state.output_options.x_rounding);
+                  state.mesh_rounding[kMeshAxisX]);
 }
 
 void MeshEditor::reset_core_ymesh() {
   auto& state = output_window_state();
   reset_core_mesh(state.mesh_axes[kMeshAxisY], state.mesh_node_lists[kMeshAxisY],
-                  state.output_options.y_rounding);
+                  state.mesh_rounding[kMeshAxisY]);
 }
 
 void MeshEditor::reset_core_zmesh() {
   auto& state = output_window_state();
   reset_core_depth_mesh(state.mesh_axes[kMeshAxisZ], state.mesh_node_lists[kMeshAxisZ],
-                        state.output_options.elevation_rounding);
+                        state.mesh_rounding[kMeshAxisZ]);
 }
 
 void MeshEditor::show_counts() {
