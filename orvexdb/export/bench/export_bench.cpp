@@ -152,6 +152,26 @@ constexpr RecordedDigest kRecordedDigests[] = {
     {"AsegEsf", 10'000, Positions::Distinct, false, "30fb990e5ad7d7f8/e4aecbecc496ffe0"},
     {"AsegEsf", 10'000, Positions::Repeated, false, "4201e5e063fefad0/f5e1fe4d4efbe063"},
     {"AsegEsf", 10'000, Positions::Repeated, true, "62688f4268b998fa/f5e1fe4d4efbe063"},
+    // The writers of the exchange export's line walk at 100,000 as well, recorded on the
+    // walk and writers before their entries came to hold only the fields they write.
+    {"GeosoftAmira", 100'000, Positions::Distinct, false, "08a4fd3058505d68/7f366fe50c17d610"},
+    {"GeosoftAmira", 100'000, Positions::Repeated, false, "8fdd09a5f01372e1/5d6b59c282509077"},
+    {"GeosoftAmira", 100'000, Positions::Repeated, true, "bedd375cc01ac4ce/5d6b59c282509077"},
+    {"Zonge", 100'000, Positions::Distinct, false, "7a492eb083430c8e/7f366fe50c17d610"},
+    {"Zonge", 100'000, Positions::Repeated, false, "ee2be51c149d7b10/5d6b59c282509077"},
+    {"Zonge", 100'000, Positions::Repeated, true, "8bbe737ca76a6aee/5d6b59c282509077"},
+    {"Gpx", 100'000, Positions::Distinct, false, "178bd2ca42e1a3ad/7f366fe50c17d610"},
+    {"Gpx", 100'000, Positions::Repeated, false, "cb539e2167f0ac2f/5d6b59c282509077"},
+    {"Gpx", 100'000, Positions::Repeated, true, "8491d122bbdd5775/5d6b59c282509077"},
+    {"ElrecBinary", 100'000, Positions::Distinct, false, "bc4a562f32140cbf/7f366fe50c17d610"},
+    {"ElrecBinary", 100'000, Positions::Repeated, false, "705d9fd4edd75f6a/5d6b59c282509077"},
+    {"ElrecBinary", 100'000, Positions::Repeated, true, "811c0ed6bfa024e6/5d6b59c282509077"},
+    {"AsegGdf", 100'000, Positions::Distinct, false, "1b87cda683887d56/7f366fe50c17d610"},
+    {"AsegGdf", 100'000, Positions::Repeated, false, "c61de76a61f68333/5d6b59c282509077"},
+    {"AsegGdf", 100'000, Positions::Repeated, true, "495970f350357ce0/5d6b59c282509077"},
+    {"AsegEsf", 100'000, Positions::Distinct, false, "6e16693d65afc1ef/7f366fe50c17d610"},
+    {"AsegEsf", 100'000, Positions::Repeated, false, "c2dd7fc4db40b290/5d6b59c282509077"},
+    {"AsegEsf", 100'000, Positions::Repeated, true, "ac9ec0098e4b2034/5d6b59c282509077"},
     // Recorded before each TEM line was found by an index, at 100,000 as well; the stored
     // rows without the readings' times, which these imports take from the run's clock (at
     // 10,000 the rows of the code before and after the index agree in every other column; at
