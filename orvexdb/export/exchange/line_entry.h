@@ -2,11 +2,10 @@
 // readings with a count for every sum, and its table of output windows.
 #pragma once
 
-#include "db/readings/reading_record.h"
-
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace orvex::output {
@@ -60,8 +59,60 @@ struct LineEntryFields {
   bool models_and_errors = true;  // the model values and errors of resistivity and IP
 };
 
-struct LineEntry : db::ReadingRecord {
-  // The counts of the sums (the record's own count fields are not used here).
+// The fields of a reading record (db/readings/reading_record.h) that the walk fills and
+// the writers read, under the record's names: a line of 100,000 readings holds as many
+// entries, and the whole record, twice the size, cost the walk more than the rest of its
+// work to make and free.
+struct LineEntry {
+  std::string TxLine, Tx2Line, RxLine, Rx2Line;
+  std::string Component;
+  double C1 = 0, C2 = 0, P1 = 0, P2 = 0;
+  double C1X = 0, C2X = 0, P1X = 0, P2X = 0;
+  double C1Y = 0, C2Y = 0, P1Y = 0, P2Y = 0;
+  double C1Z = 0, C2Z = 0, P1Z = 0, P2Z = 0;
+  double C1Depth = 0, C2Depth = 0, P1Depth = 0, P2Depth = 0;
+  double MapC1X = 0, MapC2X = 0, MapP1X = 0, MapP2X = 0;
+  double MapC1Y = 0, MapC2Y = 0, MapP1Y = 0, MapP2Y = 0;
+  double PlotPoint = 0;
+  double NLevel = 0;
+  double PseudoDepth = 0;
+  double PlotPointX = 0, PlotPointY = 0;
+  double MapPlotPointX = 0, MapPlotPointY = 0;
+  double TxLineNumber = 0, Tx2LineNumber = 0, RxLineNumber = 0, Rx2LineNumber = 0;
+  double ReadingDateTime = 0;
+  double UNIXTime = 0;
+  double SelfPotential = 0;
+  double PrimaryVoltage = 0;
+  double ApparentResistivityError = 0;
+  double ApparentResistivityModel = 0;
+  double Mx = 0;
+  double MxError = 0;
+  double MxModel = 0;
+  double SD = 0;
+  double TelluricAmplitude = 0, RateOfDecay = 0, AreaOfDecay = 0;
+  double ContactResistance = 0;
+  int32_t DataType = 0;    // a DataType code (survey_types.h) as the row holds it
+  int32_t SurveyType = 0;  // a SurveyType code as the row holds it
+  int32_t ReadingChannel = 0;
+  int32_t NumSamples = 0;
+  int32_t RepeatCount = 0;
+  // The counts of the current's, the Mx error's and the Mx model's sums.
+  int32_t CurrentCount = 0;
+  int32_t MxErrorCount = 0;
+  int32_t MxModelCount = 0;
+  float TransmitterCurrent = 0;
+  float Gain = 0;
+  float SamplesPerSecond = 0;
+  float RampWidth = 0;
+  float Dipole = 0;
+  float TxDipole = 0, RxDipole = 0;
+  float TxFreq = 0;
+  float RxOffsetX = 0, RxOffsetY = 0;
+  float Tau = 0;
+  int16_t UseRes = 0;
+  int16_t UseIP = 0;
+  int16_t UseReading = 0;
+  // The counts of the other sums.
   int32_t VpCount = 0;
   int32_t CRxCount = 0;
   int32_t ResCount = 0;
@@ -73,19 +124,14 @@ struct LineEntry : db::ReadingRecord {
   // Rows counted among the voltages whose voltage is the missing-value marker: the marker
   // stays out of the voltage's mean, so a repeat with a voltage keeps its own.
   int32_t MissingVpCount = 0;
-  // CurrentCount, MxModelCount and MxErrorCount are the record's own fields.
   // The sum, then the mean, of the resistivities formed again at export from Vp, I and the
   // geometric factor (the stored value only where the current or the factor is none),
-  // never the stored column as it stands: what the formats write as the resistivity.
+  // never the stored column as it stands: what the formats write as the resistivity. (The
+  // entry holds no stored resistivity to be taken for it.)
   double FormedResistivity = 0;
   // Model minus measured values, and that difference over the error, once finished.
   double ResDiff = 0, ResZ = 0, MxDiff = 0, MxZ = 0;
   WindowTable window_table;
-
- private:
-  // The record's stored resistivity is not the entry's: an entry's resistivity is the one
-  // formed again, above, so the stored field cannot be named through an entry.
-  using db::ReadingRecord::ApparentResistivity;
 };
 
 }  // namespace orvex::output
