@@ -20,7 +20,7 @@ std::optional<StationOrder::Place> StationOrder::find(const Key& key) {
     // The walk takes a record's station v as the key's when s > v - 0.01; the tree only
     // when s == v. The smallest held value above s decides: every larger one lies as
     // far below it (v - 0.01 grows with v).
-    const std::set<double>& held = held_[i];
+    const std::pmr::set<double>& held = held_[i];
     // Stations mostly come in rising order: a value at or beyond the largest needs no
     // search.
     const auto above = held.empty() || *held.rbegin() <= s ? held.end() : held.upper_bound(s);

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory_resource>
 #include <optional>
 #include <set>
 #include <string>
@@ -52,8 +53,8 @@ class StationOrder {
 
     // For insert(): the key's run or the one after its place, and each station's place
     // among the held values and whether it is held already.
-    std::map<Stations, Run>::iterator run;
-    std::array<std::set<double>::const_iterator, 4> held_at{};
+    std::pmr::map<Stations, Run>::iterator run;
+    std::array<std::pmr::set<double>::const_iterator, 4> held_at{};
     std::array<bool, 4> held{};
   };
 
@@ -72,11 +73,18 @@ class StationOrder {
   int32_t size() const { return size_; }
 
  private:
+  // The trees' nodes, given out one after another and freed together with the order: a
+  // line of distinct readings adds up to five nodes a reading, and none goes before the
+  // end.
+  std::pmr::monotonic_buffer_resource nodes_;
   // Each key's records, found by one search a reading.
-  std::map<Stations, Run> runs_;
+  std::pmr::map<Stations, Run> runs_{&nodes_};
   // Every station value held, by electrode: a key's station just below one of them is
   // compared with a tolerance the tree does not know.
-  std::array<std::set<double>, 4> held_;
+  std::array<std::pmr::set<double>, 4> held_{std::pmr::set<double>(&nodes_),
+                                             std::pmr::set<double>(&nodes_),
+                                             std::pmr::set<double>(&nodes_),
+                                             std::pmr::set<double>(&nodes_)};
   int32_t size_ = 0;
 };
 
