@@ -20,7 +20,6 @@
 #include "base/scoped_flag.h"
 #include "base/text.h"
 #include "dao/layer_state.h"
-#include "dao/transaction.h"
 #include "db/db_helpers.h"
 #include "db/readings/survey_types.h"
 #include "db/survey_database.h"
@@ -88,6 +87,13 @@ fs::path definition_path(const fs::path& data) {
   std::string p = data.string();
   p.replace(p.size() < 3 ? 0 : p.size() - 3, 3, "dfn");
   return p;
+}
+
+// The same windows, interval and stored row: a walk with the one is a walk with the other.
+bool same_window_set(const processing::TimeWindowSet& a, const processing::TimeWindowSet& b) {
+  return a.Name == b.Name && a.NumWindows == b.NumWindows && a.ID == b.ID &&
+         a.Windows == b.Windows && a.Widths == b.Widths && a.FirstDelay == b.FirstDelay &&
+         a.MxStart == b.MxStart && a.MxEnd == b.MxEnd;
 }
 
 // A file the run writes, created when first needed and put in place when closed.
@@ -199,29 +205,18 @@ class ExchangeRun {
   }
 
   // The window set most of the line's readings use, with the Mx interval most of them
-  // were processed with, becomes the current set: its windows are the line's decay times.
-  // A line whose readings hold no stored set keeps the window's.
-  void use_line_windows(Recordset& selection) {
-    ReadingsWindowsTally tally;
-    {
-      const ReadingColumns cols(selection);
-      kestrine::dao::Transaction reading(db_);
-      for (selection.MoveFirst(); !selection.IsEOF(); selection.MoveNext()) tally.add(cols);
-      reading.commit();
-      selection.MoveFirst();
-    }
-    processing::TimeWindowSet& current = processing::current_window_set();
-    current = window_set_;
+  // were processed with: its windows are the line's decay times. A line whose readings
+  // hold no stored set keeps the window's.
+  processing::TimeWindowSet line_windows(const ReadingsWindowsTally& tally) {
     const int32_t id = tally.set_id();
-    if (id < 0) return;
+    if (id < 0) return window_set_;
     Recordset sets = db::open_kept(db_, "SELECT * FROM [Output Time Windows]");
     sets.FindFirst("ID = ?", {kestrine::dao::Value(id)});
-    if (sets.NoMatch()) return;
-    const std::optional<processing::TimeWindowSet> row = processing::read_window_row(sets, false);
-    if (!row) return;
-    current = *row;
-    if (const auto interval = tally.interval())
-      std::tie(current.MxStart, current.MxEnd) = *interval;
+    if (sets.NoMatch()) return window_set_;
+    std::optional<processing::TimeWindowSet> row = processing::read_window_row(sets, false);
+    if (!row) return window_set_;
+    if (const auto interval = tally.interval()) std::tie(row->MxStart, row->MxEnd) = *interval;
+    return *row;
   }
 
   // Stage 1: the run's values.
@@ -480,29 +475,49 @@ class ExchangeRun {
     yield_();
     stage_ = 83;
     OutputElevationList& elevations = elevations_;
-    elevations.clear();
-    elevations.rows.reserve(static_cast<std::size_t>(maxdata));
-    if (choices_.selection.readings_own_windows && !tem() &&
-        run_.data_type != db::DataType::FrequencyDomain)
-      use_line_windows(selection);
+    // Written with the readings' own windows, the line takes the set most of its readings
+    // hold (line_windows), tallied as the walk meets them: the walk starts with the set the
+    // line before took, the window's for the first, and walks again with the line's own
+    // where that is another. (Lines mostly hold one set; a pass of its own to tally them
+    // first read every reading twice.)
+    const bool own_windows = choices_.selection.readings_own_windows && !tem() &&
+                             run_.data_type != db::DataType::FrequencyDomain;
+    if (own_windows) processing::current_window_set() = last_line_windows_.value_or(window_set_);
     if (run_.data_type == db::DataType::FrequencyDomain && !rip()) {
       Recordset window_sets = db::open_kept(db_, "SELECT * FROM [Output Time Windows]");
       line.window_sets =
           prepare_line_window_sets(selection, window_sets, run_.data_type, survey_type(), o_);
     }
-    stage_ = 81;
-    const int32_t n = processing::current_window_set().NumWindows;
-    prepare_line_matrix(matrix_, maxdata, n);
-    stage_ = 82;
+    // What a walk adds to beyond the line, for a walk again.
+    const NLevelList levels_before = own_windows ? n_levels_ : NLevelList{};
+    const int32_t data_type_before = line.indDataType;
+    for (bool walked_again = false;; walked_again = true) {
+      stage_ = 81;
+      elevations.clear();
+      elevations.rows.reserve(static_cast<std::size_t>(maxdata));
+      const int32_t n = processing::current_window_set().NumWindows;
+      prepare_line_matrix(matrix_, maxdata, n);
+      stage_ = 82;
 
-    stage_ = 9;
-    processing::DecayOutputs output_data = run_.data_type == db::DataType::FrequencyDomain
-                                               ? processing::DecayOutputs::frequency_rows(3, n)
-                                               : processing::DecayOutputs::windows(n);
-    line.ndata = 0;
-    line.nTxLoc = 1;
-    get_geosoft_output_data(selection, ctx_, line.Rxch, line.window_sets.numWin, line.indDataType,
-                            output_data, line.ndata, line.nTxLoc);
+      stage_ = 9;
+      processing::DecayOutputs output_data = run_.data_type == db::DataType::FrequencyDomain
+                                                 ? processing::DecayOutputs::frequency_rows(3, n)
+                                                 : processing::DecayOutputs::windows(n);
+      line.ndata = 0;
+      line.nTxLoc = 1;
+      ReadingsWindowsTally tally;
+      ctx_.windows_tally = own_windows ? &tally : nullptr;
+      get_geosoft_output_data(selection, ctx_, line.Rxch, line.window_sets.numWin, line.indDataType,
+                              output_data, line.ndata, line.nTxLoc);
+      ctx_.windows_tally = nullptr;
+      if (!own_windows) break;
+      processing::TimeWindowSet held = line_windows(tally);
+      last_line_windows_ = held;
+      if (walked_again || same_window_set(held, processing::current_window_set())) break;
+      processing::current_window_set() = std::move(held);
+      n_levels_ = levels_before;
+      line.indDataType = data_type_before;
+    }
 
     stage_ = 10;
     log("Number of data selected " + std::to_string(line.ndata));
@@ -660,6 +675,8 @@ class ExchangeRun {
   ExchangeRunValues run_;
   LineMatrixContext ctx_;
   processing::TimeWindowSet window_set_;  // the window's set, for lines of no stored set
+  // The set the last line written with its readings' own windows took.
+  std::optional<processing::TimeWindowSet> last_line_windows_;
   LineQueryInputs query_;
   int32_t stage_ = 1;
   // The lines of a run let window messages run on a clock, not for every line.

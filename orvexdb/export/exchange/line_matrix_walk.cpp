@@ -86,6 +86,7 @@ class LineWalk {
     rs_.MoveFirst();
     util::PacedYield yield;
     for (; !rs_.IsEOF(); rs_.MoveNext()) {
+      if (ctx_.windows_tally != nullptr) ctx_.windows_tally->add(cols_);
       read_row();
       if (ctx_.show_count) ctx_.show_count(ndata_);
       yield();

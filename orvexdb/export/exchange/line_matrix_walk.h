@@ -4,6 +4,7 @@
 #pragma once
 
 #include "export/exchange/line_data_matrix.h"
+#include "export/export_chargeability.h"
 #include "export/output_options.h"
 #include "export/selection/output_selection_state.h"
 
@@ -48,6 +49,9 @@ struct LineMatrixContext {
   bool readings_own_windows = false;
   // The entry fields the line's writer writes; the others stay as a new entry has them.
   LineEntryFields fields{};
+  // The tally of the window sets and Mx intervals the line's readings hold, which every
+  // row of the selection joins, taken or not; none keeps no tally.
+  ReadingsWindowsTally* windows_tally = nullptr;
 };
 
 // The clip box of the limits (min, max) of both axes.

@@ -81,10 +81,9 @@ class StationOrder {
   std::pmr::map<Stations, Run> runs_{&nodes_};
   // Every station value held, by electrode: a key's station just below one of them is
   // compared with a tolerance the tree does not know.
-  std::array<std::pmr::set<double>, 4> held_{std::pmr::set<double>(&nodes_),
-                                             std::pmr::set<double>(&nodes_),
-                                             std::pmr::set<double>(&nodes_),
-                                             std::pmr::set<double>(&nodes_)};
+  std::array<std::pmr::set<double>, 4> held_{
+      std::pmr::set<double>(&nodes_), std::pmr::set<double>(&nodes_),
+      std::pmr::set<double>(&nodes_), std::pmr::set<double>(&nodes_)};
   int32_t size_ = 0;
 };
 

@@ -364,6 +364,55 @@ TEST_F(ExchangeElrecFilesTest, AReadingWhoseIpAloneIsRejectedKeepsItsResistivity
   EXPECT_EQ(records[1].values[3], 0);
 }
 
+// Written with the readings' own windows, each line takes the window set most of its
+// readings hold, whatever set the line before it took; the window's set comes back after
+// the run.
+TEST_F(ExchangeElrecFilesTest, EachLineTakesTheWindowSetMostOfItsReadingsHold) {
+  const int32_t four = output::testing::add_stored_window_set(db(), "four", 5, 20, 60,
+                                                              {10, 30, 50, 70}, {20, 20, 20, 20});
+  const int32_t two =
+      output::testing::add_stored_window_set(db(), "two", 7, 30, 60, {22, 52}, {30, 30});
+  const ExchangeColumns in_four{
+      {"TimeWindows", Value(four)}, {"MxStart", Value(20.0)}, {"MxEnd", Value(60.0)}};
+  const ExchangeColumns in_two{
+      {"TimeWindows", Value(two)}, {"MxStart", Value(30.0)}, {"MxEnd", Value(60.0)}};
+  reading("100N", "100N", 0, in_four);
+  reading("100N", "100N", 100, in_four);
+  reading("200N", "200N", 0, in_four);
+  reading("300N", "300N", 0, in_two);
+  reading("300N", "300N", 100, in_four);
+  reading("300N", "300N", 200, in_two);
+  reading("400N", "400N", 0);
+  window.readings_windows = {true, -1, "", ""};
+  test_options().separate_lines = 1;
+  prompt_->queue_input((out / (database_base() + "_all.bin")).string());
+  ASSERT_EQ(export_elrec(std::nullopt), OutputStatus::Written);
+  const struct {
+    const char* line;
+    std::size_t records;
+    std::vector<float> widths;
+    float first_delay;
+  } lines[] = {{"100N", 2, {20, 20, 20, 20}, 5},
+               {"200N", 1, {20, 20, 20, 20}, 5},
+               {"300N", 3, {30, 30}, 7},
+               {"400N", 1, {10, 10, 10}, 10}};
+  for (const auto& l : lines) {
+    SCOPED_TRACE(l.line);
+    const std::vector<ElrecLaidRecord> records =
+        read_laid_records(elrec_file_bytes(out / (std::string("Line_") + l.line + ".bin")));
+    ASSERT_EQ(records.size(), l.records);
+    for (const ElrecLaidRecord& r : records) {
+      EXPECT_EQ(r.first_delay, l.first_delay);
+      for (std::size_t k = 0; k < r.widths.size(); ++k)
+        EXPECT_EQ(r.widths[k], k < l.widths.size() ? l.widths[k] : 0) << k;
+    }
+    for (const LineEntry& e : written_lines.at(l.line))
+      EXPECT_EQ(e.window_table.rows(), static_cast<int32_t>(l.widths.size()));
+  }
+  EXPECT_EQ(processing::current_window_set().NumWindows, 3);
+  EXPECT_EQ(processing::current_window_set().Name, "");
+}
+
 // The program's own ELREC reader takes the written file for one of the instrument's.
 TEST_F(ExchangeElrecFilesTest, TheElrecReaderReadsTheFileBack) {
   reading("100N", "100N", 0);
