@@ -172,6 +172,11 @@ constexpr RecordedDigest kRecordedDigests[] = {
     {"AsegEsf", 100'000, Positions::Distinct, false, "6e16693d65afc1ef/7f366fe50c17d610"},
     {"AsegEsf", 100'000, Positions::Repeated, false, "c2dd7fc4db40b290/5d6b59c282509077"},
     {"AsegEsf", 100'000, Positions::Repeated, true, "ac9ec0098e4b2034/5d6b59c282509077"},
+    // Res2dinv at 100,000, recorded on the writer before its station order came to take its
+    // tree nodes from one buffer.
+    {"Res2dinv", 100'000, Positions::Distinct, false, "80a2bb6c553cc582/7f366fe50c17d610"},
+    {"Res2dinv", 100'000, Positions::Repeated, false, "a18c1238e27ab810/5d6b59c282509077"},
+    {"Res2dinv", 100'000, Positions::Repeated, true, "e6a3493970377902/5d6b59c282509077"},
     // Recorded before each TEM line was found by an index, at 100,000 as well; the stored
     // rows without the readings' times, which these imports take from the run's clock (at
     // 10,000 the rows of the code before and after the index agree in every other column; at

@@ -2,6 +2,8 @@
 // readings with a count for every sum, and its table of output windows.
 #pragma once
 
+#include "export/selection/output_reading_record.h"
+
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
@@ -63,22 +65,13 @@ struct LineEntryFields {
 // the writers read, under the record's names: a line of 100,000 readings holds as many
 // entries, and the whole record, twice the size, cost the walk more than the rest of its
 // work to make and free.
-struct LineEntry {
-  std::string TxLine, Tx2Line, RxLine, Rx2Line;
+struct LineEntry : ReadingGeometry {
   std::string Component;
-  double C1 = 0, C2 = 0, P1 = 0, P2 = 0;
-  double C1X = 0, C2X = 0, P1X = 0, P2X = 0;
-  double C1Y = 0, C2Y = 0, P1Y = 0, P2Y = 0;
-  double C1Z = 0, C2Z = 0, P1Z = 0, P2Z = 0;
-  double C1Depth = 0, C2Depth = 0, P1Depth = 0, P2Depth = 0;
-  double MapC1X = 0, MapC2X = 0, MapP1X = 0, MapP2X = 0;
-  double MapC1Y = 0, MapC2Y = 0, MapP1Y = 0, MapP2Y = 0;
   double PlotPoint = 0;
   double NLevel = 0;
   double PseudoDepth = 0;
   double PlotPointX = 0, PlotPointY = 0;
   double MapPlotPointX = 0, MapPlotPointY = 0;
-  double TxLineNumber = 0, Tx2LineNumber = 0, RxLineNumber = 0, Rx2LineNumber = 0;
   double ReadingDateTime = 0;
   double UNIXTime = 0;
   double SelfPotential = 0;

@@ -8,13 +8,9 @@
 
 namespace orvex::output {
 
-struct OutputReadingRecord {
-  int32_t DataType = 0;
-  int32_t SurveyType = 0;
-  int32_t DownholeDataType = 0;
-  std::string ResReadingIDs;
-  std::string IPReadingIDs;
-  int16_t UseRes = 0, UseIP = 0, UseReading = 0;  // -1 yes, 0 no
+// The electrodes' stations and positions and the lines of a reading as the exports' own
+// records hold them, under the names of the reading columns.
+struct ReadingGeometry {
   double C1 = 0, C2 = 0, P1 = 0, P2 = 0;
   double C1X = 0, C2X = 0, P1X = 0, P2X = 0;
   double C1Y = 0, C2Y = 0, P1Y = 0, P2Y = 0;
@@ -30,6 +26,15 @@ struct OutputReadingRecord {
   double RxLineNumber = 0;
   std::string Rx2Line;
   double Rx2LineNumber = 0;
+};
+
+struct OutputReadingRecord : ReadingGeometry {
+  int32_t DataType = 0;
+  int32_t SurveyType = 0;
+  int32_t DownholeDataType = 0;
+  std::string ResReadingIDs;
+  std::string IPReadingIDs;
+  int16_t UseRes = 0, UseIP = 0, UseReading = 0;  // -1 yes, 0 no
   int32_t C1Hole = -1, C2Hole = -1, P1Hole = -1, P2Hole = -1;
   int32_t C1Node = 0, C2Node = 0, P1Node = 0, P2Node = 0;
   int32_t ReadingSense = 0;
