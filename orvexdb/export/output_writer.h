@@ -8,6 +8,7 @@
 #include "export/output_format_code.h"
 #include "export/output_options.h"
 #include "export/output_writer_hooks.h"
+#include "export/selection/select_output_dataset.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -90,6 +91,10 @@ struct OutputRequest {
   // The press's options, copied from the window once its checks had filled them: the
   // window's handlers may change the window's own while the run yields to events.
   OutputOptions options = {};
+  // The press's reading selection choices (selection_choices.h), taken with the options:
+  // its condition holds the data and array types the press chose. The clip limits are
+  // left for the writer that holds them.
+  SelectionChoices selection = {};
 };
 
 // How a writer's run ended.

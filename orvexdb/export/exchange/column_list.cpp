@@ -11,7 +11,6 @@
 #include "util/dates/date_text.h"
 #include "util/parsing/text_fields.h"
 #include "util/runtime/program_preferences.h"
-#include "view/view_state.h"
 
 #include <algorithm>
 #include <cmath>
@@ -562,12 +561,12 @@ std::string data_line(const ExchangeColumnList& columns, const LineEntry& readin
 
 ColumnVariant column_variant(std::string_view Rxch, bool hasCRx, bool doFlagValues,
                              std::string_view null_text, const OutputElevationList& elevations,
-                             const OutputOptions& o) {
+                             const OutputOptions& o, ColumnTypes types) {
   const util::ProgramPreferences& p = util::program_preferences();
   ColumnVariant v;
   v.format_code = o.format_code;
-  v.survey_type = view::view_state().display_survey_type;
-  v.data_type = view::view_state().display_data_type;
+  v.survey_type = types.survey_type;
+  v.data_type = types.data_type;
   v.map = o.coordinate_mode == 1;
   v.elevations = elevations.count > 1 && o.use_elevations == 1;
   v.inversion = o.output_inversion_results != 0;
@@ -590,10 +589,8 @@ ColumnVariant column_variant(const ExchangeLine& line) {
   ColumnVariant v = column_variant(
       line.Rxch, line.run->hasCRx != 0, line.run->options.output_flag_values != 0,
       line.run->null_text, line.elevations != nullptr ? *line.elevations : OutputElevationList{},
-      line.run->options);
+      line.run->options, {line.run->survey_type, line.run->data_type});
   v.format_code = code_number(line.run->code);
-  v.survey_type = line.run->survey_type;
-  v.data_type = line.run->data_type;
   if (line.run->elevations) v.elevations = *line.run->elevations;
   v.line_label_width = line.run->line_label_width;
   return v;
@@ -601,17 +598,17 @@ ColumnVariant column_variant(const ExchangeLine& line) {
 
 void setup_geosoft_name_line(const std::string& Rxch, int16_t hasCRx, int16_t doFlagValues,
                              const OutputElevationList& elevations, const OutputOptions& o,
-                             std::string& chline) {
+                             ColumnTypes types, std::string& chline) {
   chline = name_line(exchange_columns(
-      column_variant(Rxch, hasCRx != 0, doFlagValues != 0, kStarNullText, elevations, o)));
+      column_variant(Rxch, hasCRx != 0, doFlagValues != 0, kStarNullText, elevations, o, types)));
 }
 
 void format_electrode_columns(const LineEntry& reading, const std::string& null_text,
                               const OutputElevationList& elevations, const OutputOptions& o,
-                              std::string& columns) {
+                              ColumnTypes types, std::string& columns) {
   // The block's cells do not depend on the receiver label; only its headings do.
   const ColumnVariant v =
-      column_variant("", false, o.output_flag_values != 0, null_text, elevations, o);
+      column_variant("", false, o.output_flag_values != 0, null_text, elevations, o, types);
   columns = electrode_block(exchange_columns(v), reading);
 }
 

@@ -66,21 +66,27 @@ std::string name_line(const ExchangeColumnList& columns);
 std::string electrode_block(const ExchangeColumnList& columns, const LineEntry& reading);
 std::string data_line(const ExchangeColumnList& columns, const LineEntry& reading);
 
+// The press's survey and data types (its selection condition's) that a variant reads.
+struct ColumnTypes {
+  int32_t survey_type = 0;
+  int32_t data_type = 1;
+};
+
 // The variant of the line from the options, the survey and data type, the program
 // preferences and the line's output elevation list; `hasCRx` and `doFlagValues` as
 // the name line's arguments.
 ColumnVariant column_variant(std::string_view Rxch, bool hasCRx, bool doFlagValues,
                              std::string_view null_text, const OutputElevationList& elevations,
-                             const OutputOptions& o);
+                             const OutputOptions& o, ColumnTypes types);
 ColumnVariant column_variant(const ExchangeLine& line);
 
 // The name line of the current line.
 void setup_geosoft_name_line(const std::string& Rxch, int16_t hasCRx, int16_t doFlagValues,
                              const OutputElevationList& elevations, const OutputOptions& o,
-                             std::string& chline);
+                             ColumnTypes types, std::string& chline);
 // The electrode block of one reading of the current line.
 void format_electrode_columns(const LineEntry& reading, const std::string& null_text,
                               const OutputElevationList& elevations, const OutputOptions& o,
-                              std::string& columns);
+                              ColumnTypes types, std::string& columns);
 
 }  // namespace orvex::output

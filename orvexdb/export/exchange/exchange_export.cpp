@@ -32,7 +32,6 @@
 #include "prompt/prompt.h"
 #include "util/runtime/event_pump.h"
 #include "util/util_state.h"
-#include "view/view_state.h"
 
 #include <algorithm>
 #include <exception>
@@ -57,7 +56,7 @@ constexpr const char* kFileNamePrompt = "Enter the output file name";
 constexpr const char* kFileNameTitle = "Output File Name";
 constexpr std::size_t kMaxCsemComponents = 16;
 
-// The window's choices the run reads; without a window, what the press left current.
+// The press's choices the run reads, and the window's list texts where there is one.
 struct ExchangeChoices {
   SelectionChoices selection;
   std::string data_sense_text;
@@ -66,19 +65,11 @@ struct ExchangeChoices {
 
 ExchangeChoices exchange_choices(const OutputRequest& request) {
   ExchangeChoices c;
+  c.selection = choices_with_clip_limits(request);
   if (request.window != nullptr) {
-    c.selection = selection_choices(*request.window, request.window->site_map.tree);
     c.data_sense_text = request.window->controls.data_sense.text();
     c.array_type_text = request.window->controls.array_type.text();
-  } else {
-    c.selection.condition.current_data_type = view::view_state().display_data_type;
-    c.selection.condition.current_survey_type = view::view_state().display_survey_type;
   }
-  const OutputWindowState& s = output_window_state();
-  c.selection.clip_min_x = s.clip_min_x;
-  c.selection.clip_max_x = s.clip_max_x;
-  c.selection.clip_min_y = s.clip_min_y;
-  c.selection.clip_max_y = s.clip_max_y;
   return c;
 }
 
@@ -716,8 +707,9 @@ OutputStatus run_exchange_export(const OutputRequest& request, const ExchangeWri
   if (format == nullptr)
     throw OutputError("the exchange export has no format of code " +
                       std::to_string(code_number(code)));
-  const std::string refused = exchange_format_refusal(
-      *format, view::view_state().display_survey_type, processing::current_window_set().NumWindows);
+  const std::string refused =
+      exchange_format_refusal(*format, request.selection.condition.current_survey_type,
+                              processing::current_window_set().NumWindows);
   if (!refused.empty()) throw OutputError(refused);
   // The run yields to window events: the windows' commands stay out until it ends.
   const kestrine::base::ScopedFlag busy(util::util_state().program_busy);

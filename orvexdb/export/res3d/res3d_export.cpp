@@ -129,13 +129,7 @@ OutputStatus write_res3dinv(const OutputRequest& request) {
 }  // namespace
 
 SelectionChoices res3d_selection_choices(const OutputRequest& request) {
-  SelectionChoices choices = request.window != nullptr
-                                 ? selection_choices(*request.window, request.window->site_map.tree)
-                                 : SelectionChoices{};
-  const OutputWindowState& s = output_window_state();
-  choices.clip_min_x = s.clip_min_x, choices.clip_max_x = s.clip_max_x;
-  choices.clip_min_y = s.clip_min_y, choices.clip_max_y = s.clip_max_y;
-  return choices;
+  return choices_with_clip_limits(request);
 }
 
 void prepare_res3d_run(Res3dRun& state, const SelectionChoices& choices, bool drillholes) {

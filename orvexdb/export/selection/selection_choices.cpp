@@ -2,17 +2,17 @@
 
 #include "export/output_window_state.h"
 #include "processing/processing_state.h"
-#include "view/view_state.h"
 
 namespace orvex::output {
 
-SelectionChoices selection_choices(const OutputWindow& window, const processing::NodeTree* tree) {
+SelectionChoices selection_choices(const OutputWindow& window, const processing::NodeTree* tree,
+                                   int32_t data_type, int32_t survey_type) {
   const OutputWindowState& state = output_window_state();
   const OutputWindowControls& c = window.controls;
   SelectionChoices s;
   SelectionConditionInputs& in = s.condition;
-  in.current_data_type = view::view_state().display_data_type;
-  in.current_survey_type = view::view_state().display_survey_type;
+  in.current_data_type = data_type;
+  in.current_survey_type = survey_type;
   in.survey_type_count = state.survey_type_count;
   in.has_tem_data = state.has_tem_data;
   in.used_window_set_count = state.used_window_set_count;
@@ -33,6 +33,16 @@ SelectionChoices selection_choices(const OutputWindow& window, const processing:
   s.readings_own_windows = window.readings_windows.filled && window.shows_readings_windows();
   s.chosen_windows = window.chosen_windows_note();
   return s;
+}
+
+SelectionChoices choices_with_clip_limits(const OutputRequest& request) {
+  SelectionChoices choices = request.selection;
+  const OutputWindowState& s = output_window_state();
+  choices.clip_min_x = s.clip_min_x;
+  choices.clip_max_x = s.clip_max_x;
+  choices.clip_min_y = s.clip_min_y;
+  choices.clip_max_y = s.clip_max_y;
+  return choices;
 }
 
 }  // namespace orvex::output

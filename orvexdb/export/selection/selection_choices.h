@@ -1,14 +1,20 @@
 // The reading selection's choices as the output window holds them after "Output Data".
 #pragma once
 
+#include "export/output_writer.h"
 #include "export/selection/select_output_dataset.h"
 #include "export/window/output_window.h"
 
 namespace orvex::output {
 
-// The window's lists, dipoles and transform, the data and array types that the press
-// made current, the counts the load found and the current window set's Mx interval.
-// The clip limits are left for the caller that holds them.
-SelectionChoices selection_choices(const OutputWindow& window, const processing::NodeTree* tree);
+// The window's lists, dipoles and transform, the data and array types the press chose,
+// the counts the load found and the current window set's Mx interval. The clip limits
+// are left for the caller that holds them.
+SelectionChoices selection_choices(const OutputWindow& window, const processing::NodeTree* tree,
+                                   int32_t data_type, int32_t survey_type);
+
+// The request's choices with the clip limits of the window's "Area Selection", which the
+// output window state holds.
+SelectionChoices choices_with_clip_limits(const OutputRequest& request);
 
 }  // namespace orvex::output

@@ -93,7 +93,8 @@ class LineCollector {
  public:
   LineCollector(OutputSelectionState& records, TwoDLineState& line, Recordset& rs,
                 std::string& tx_line, std::string& rx_line, double rx_number,
-                const OutputOptions& o, const LineCollectionVariant& v)
+                const SelectionChoices& choices, const OutputOptions& o,
+                const LineCollectionVariant& v)
       : rs_(rs),
         cols_(rs),
         tx_line_(tx_line),
@@ -101,7 +102,7 @@ class LineCollector {
         rx_number_(rx_number),
         v_(v),
         o_(o),
-        window_(twod_export_state().window),
+        window_(choices),
         line_(line),
         records_(records),
         tree_flags_(db::survey_database().database),
@@ -580,8 +581,10 @@ double starting_min_dipole(Recordset& first_row, int32_t survey_type) {
 
 void collect_line_readings(OutputSelectionState& records, TwoDLineState& line, Recordset& selection,
                            std::string& tx_line, std::string& rx_line, double rx_line_number,
-                           const OutputOptions& o, const LineCollectionVariant& variant) {
-  LineCollector(records, line, selection, tx_line, rx_line, rx_line_number, o, variant).run();
+                           const SelectionChoices& choices, const OutputOptions& o,
+                           const LineCollectionVariant& variant) {
+  LineCollector(records, line, selection, tx_line, rx_line, rx_line_number, choices, o, variant)
+      .run();
 }
 
 bool line_has_data(const OutputSelectionState& records, TwoDLineState& line,

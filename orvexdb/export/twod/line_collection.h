@@ -73,7 +73,8 @@ double starting_min_dipole(kestrine::dao::Recordset& first_row, int32_t survey_t
 // crosshole output, throws.
 void collect_line_readings(OutputSelectionState& records, TwoDLineState& line,
                            kestrine::dao::Recordset& selection, std::string& tx_line,
-                           std::string& rx_line, double rx_line_number, const OutputOptions& o,
+                           std::string& rx_line, double rx_line_number,
+                           const SelectionChoices& choices, const OutputOptions& o,
                            const LineCollectionVariant& variant = ubc2d_collection);
 
 // Whether the pair has something to write: readings taken, records made, a record with a

@@ -43,7 +43,7 @@ class TwoDRun {
         request_(request),
         body_(body),
         o_(request.options),
-        window_(twod_export_state().window) {}
+        window_(request.selection) {}
 
   OutputStatus run() {
     const OutputStatus status = run_pairs();
@@ -87,6 +87,7 @@ class TwoDRun {
     TwoDRunContext run;
     run.output_folder = request_.output_folder;
     run.options = o_;
+    run.choices = window_;
     run.all_lines = all_lines_;
     run.run_all_batch = run_all ? &*run_all : nullptr;
     run.helpers = request_.helpers;

@@ -28,6 +28,8 @@ struct TwoDRunContext {
   // The request's options, as the run takes them (the R2 writer always sets up crosshole
   // output).
   OutputOptions options;
+  // The press's selection choices, from its request.
+  SelectionChoices choices;
   bool all_lines = false;
   OutputFile* run_all_batch = nullptr;
   // What the collection leaves for the pair in hand, and its electrodes and mesh.

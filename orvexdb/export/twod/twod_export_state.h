@@ -1,6 +1,6 @@
-// The program-wide values of the 2-D exports: the window's choices as the "Output Data"
-// press found them. What the collection leaves for the line pair in hand is the run's
-// (TwoDRunContext), with the line pair's records.
+// The program-wide values of the 2-D exports: the Mx interval the pair being written was
+// processed with. The press's choices come in its request and stay with the run
+// (TwoDRunContext), with what the collection leaves for the line pair in hand.
 #pragma once
 
 #include "export/selection/select_output_dataset.h"
@@ -58,15 +58,13 @@ struct TwoDLineGeometry {
 inline constexpr int32_t max_line_nodes = 64384;
 
 struct TwoDExportState {
-  // The window's lists, tree, data and array types, clip limits and Mx window.
-  SelectionChoices window;
   // The interval most IP readings of the pair being written were processed with, where
-  // the export writes the readings' own (the collection sets it); none: the window's.
+  // the export writes the readings' own (the collection sets it); none: the press's.
   std::optional<std::pair<float, float>> pair_mx_interval;
 
-  // The Mx interval the pair's files name, and the note of a chosen one.
-  std::pair<float, float> named_mx_interval() const {
-    return pair_mx_interval.value_or(std::make_pair(window.mx_start, window.mx_end));
+  // The Mx interval the pair's files name, of the press's choices where the pair has none.
+  std::pair<float, float> named_mx_interval(const SelectionChoices& choices) const {
+    return pair_mx_interval.value_or(std::make_pair(choices.mx_start, choices.mx_end));
   }
 };
 

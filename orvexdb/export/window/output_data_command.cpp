@@ -238,7 +238,7 @@ bool check_inversion_choices(OutputWindow& window, const OutputWriter& writer,
 }
 
 // What the press hands its writer: the folder, the options as the checks left them, the
-// line chosen and the window.
+// line chosen, the selection's choices and the window.
 OutputRequest press_request(OutputWindow& window, const std::string& folder,
                             const OutputOptions& options) {
   const OutputWindowControls& c = window.controls;
@@ -252,6 +252,8 @@ OutputRequest press_request(OutputWindow& window, const std::string& folder,
   request.use_old_routines = c.command.use_old_versions == 1;
   request.window = &window;
   request.helpers = window.helpers();
+  request.selection =
+      selection_choices(window, window.site_map.tree, c.data_type.index + 1, chosen_array_code(c));
   return request;
 }
 
@@ -271,6 +273,7 @@ bool run_output_data(OutputWindow& window) {
       !check_format_choices(window, writer, options))
     return false;
 
+  // The display shows the types of the last press; the writers read them from the request.
   view::view_state().display_data_type = c.data_type.index + 1;
   view::view_state().display_survey_type = chosen_array_code(c);
 
@@ -293,7 +296,6 @@ bool run_output_data(OutputWindow& window) {
       "Data output in " + c.command.output_format.text() + " format to: " + folder);
 
   const OutputRequest request = press_request(window, folder, options);
-  twod_export_state().window = selection_choices(window, window.site_map.tree);
   twod_export_state().pair_mx_interval.reset();
   return dispatch_output(writer.code, request, window.writers()) == OutputStatus::Written;
 }

@@ -58,8 +58,8 @@ class Dcip3dExportFixture : public db::testing::SurveyDbTest {
     d.ubc_res_initial_value[0] = d.ubc_res_ref[0] = d.ubc_sen_res = 100;
     s.res_weights = s.chg_weights = {"4", "4", "2", "1"};
     s.res_weight_count = s.chg_weight_count = 4;
-    view::view_state().display_data_type = 1;
-    view::view_state().display_survey_type = 1;
+    test_choices().condition.current_data_type = 1;
+    test_choices().condition.current_survey_type = 1;
     processing::current_window_set().MxStart = 15;
     processing::current_window_set().MxEnd = 25;
     helpers.save_inversion_parameters = [this](const std::string& p) { saved.push_back(p); };
@@ -144,6 +144,7 @@ class Dcip3dExportFixture : public db::testing::SurveyDbTest {
     request.output_folder = out_folder;
     request.use_old_routines = old_routines;
     request.window = &window;
+    request.selection = press_choices(window);
     request.helpers = helpers;
     return dispatch_output(OutputFormatCode::UbcIp3d, request);
   }

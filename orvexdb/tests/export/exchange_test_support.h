@@ -131,8 +131,8 @@ class ExchangeTest : public db::testing::SurveyDbTest {
     OutputOptions& o = test_options();
     o.output_average = 1;
     o.use_elevations = 1;
-    view::view_state().display_data_type = 1;
-    view::view_state().display_survey_type = 1;
+    test_choices().condition.current_data_type = 1;
+    test_choices().condition.current_survey_type = 1;
     window.controls.array_type = {{{"Dipole-Dipole", 1}}, 0};
     window.controls.data_sense = {{{"All", -999}, {"C>P", -1}, {"C<P", 1}, {"Overlap", 0}}, 0};
   }
@@ -232,6 +232,7 @@ class ExchangeTest : public db::testing::SurveyDbTest {
     r.options = test_options();
     r.output_folder = out;
     r.window = &window;
+    r.selection = press_choices(window);
     r.helpers = window.helpers();
     if (!pair) {
       r.line_entry = "All Lines";

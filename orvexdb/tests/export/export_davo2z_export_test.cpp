@@ -77,7 +77,7 @@ TEST_F(Davo2zExportTest, OneLineWritesItsWholeFileSet) {
   // Resistivity only: no IP inversion, an empty IP batch file, both section grids.
   fs::remove_all(out_);
   fs::create_directories(out_);
-  twod_export_state().window.resistivity_only = true;
+  test_choices().resistivity_only = true;
   EXPECT_EQ(run_line(), TwoDTexts{data_output_done_in(out_)});
   EXPECT_EQ(written(), davo2z_line_files("", "Line_100N", false));
   EXPECT_EQ(read_file("out/Line_100N_run_IP.bat"), "");
@@ -217,7 +217,7 @@ TEST_F(Davo2zExportTest, VoltageRuleErrorsAreInVoltsPerAmpere) {
 // DC file of a pole-dipole line from the survey, read back as DAVO2Z reads it (A B M N,
 // value, error; A on B a pole), gives each datum the voltage its electrodes imply.
 TEST_F(Davo2zExportTest, TheDefaultDcFileCarriesTheSignsTheElectrodesImply) {
-  twod_export_state().window.condition.current_survey_type = 2;
+  test_choices().condition.current_survey_type = 2;
   // The pole ahead of the receivers, and beyond them; receivers either way round.
   const double layouts[][3] = {{0, 50, 75}, {0, 75, 50}, {150, 50, 75}, {150, 100, 75}};
   for (const auto& l : layouts)

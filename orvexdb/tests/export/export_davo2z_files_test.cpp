@@ -28,6 +28,7 @@ Davo2zLine davo2z_test_line(Davo2zVersion version) {
   Davo2zLine line;
   line.base = "Line_100N";
   line.version = version;
+  line.survey_type = test_choices().condition.current_survey_type;
   return line;
 }
 

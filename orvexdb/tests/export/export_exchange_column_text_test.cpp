@@ -546,13 +546,15 @@ TEST_F(ExchangeCellsTest, TheCurrentLinesNameLineAndElectrodeBlock) {
   points.rows = {{0, 0, 1}, {1, 0, 2}};
   points.count = 2;
   std::string chline;
-  setup_geosoft_name_line("1200E", -1, 0, points, test_options(), chline);
+  const ColumnTypes types{test_choices().condition.current_survey_type,
+                          test_choices().condition.current_data_type};
+  setup_geosoft_name_line("1200E", -1, 0, points, test_options(), types, chline);
   EXPECT_EQ(chline, ColN("Tx", "Y") + " " + ColN("Rx", "Y") + " " + ColN("Tx", "X") +
                         ColN("Rx", "X") + " " + ColN("Tx", "Z") + " " + ColN("Rx", "Z") +
                         kColLocalBody + "         Mx        CRx" + "         SD   Nstack" +
                         ColWindows(3));
   std::string block;
-  format_electrode_columns(col_reading(), kNumberNullText, points, test_options(), block);
+  format_electrode_columns(col_reading(), kNumberNullText, points, test_options(), types, block);
   EXPECT_EQ(block.substr(0, 43), "     100.0       75.0      125.0      150.0");
   EXPECT_EQ(block.size(), 10u + 11u * 14u);
 }
@@ -828,7 +830,7 @@ TEST_F(ExchangeFilesTest, AGeosoftFileThroughTheOutputDataPress) {
 }
 
 TEST_F(ExchangeFilesTest, AGradientAllLinesFileHasOneTitle) {
-  view::view_state().display_survey_type = 3;
+  test_choices().condition.current_survey_type = 3;
   reading("100N", "100N", 0, {{"SurveyType", Value(3)}});
   reading("200N", "200N", 0, {{"SurveyType", Value(3)}});
   test_options().use_elevations = 0;

@@ -401,7 +401,7 @@ TEST_F(ExchangeDriverTest, DataFileNamesFollowTheFormatCode) {
   for (const Case& c : cases) {
     db().Execute("UPDATE [Readings Data Table] SET SurveyType = ?, Merged = 1",
                  {Value(c.survey_type)});
-    view::view_state().display_survey_type = c.survey_type;
+    test_choices().condition.current_survey_type = c.survey_type;
     test_options().output_emc = c.emc;
     prompt_->clear();
     answer(std::nullopt);
@@ -504,7 +504,7 @@ TEST_F(ExchangeDriverTest, LineFoldersTheRunMadeAndLeftEmptyGo) {
 
 TEST_F(ExchangeDriverTest, TemLinesGetNoBatchRecord) {
   reading("100N", "100N", 0, {{"SurveyType", Value(4)}, {"Gain", Value(1.0)}});
-  view::view_state().display_survey_type = 4;
+  test_choices().condition.current_survey_type = 4;
   test_options().output_average = 0;
   test_options().separate_lines = test_options().line_folders = 1;
   answer(all_lines_default());
@@ -523,7 +523,7 @@ TEST_F(ExchangeDriverTest, ALineOfTwoLabelsAndAGradientLine) {
   answer(all_lines_default());
   EXPECT_EQ(run(Code::GeosoftAmira, std::nullopt), OutputStatus::Written);
   EXPECT_TRUE(fs::exists(out / "Rx100N_Tx200N_emc.dat"));
-  view::view_state().display_survey_type = 3;
+  test_choices().condition.current_survey_type = 3;
   answer(all_lines_default());
   EXPECT_EQ(run(Code::GeosoftAmira, std::nullopt), OutputStatus::Written);
   EXPECT_TRUE(fs::exists(out / "Rx300N_Tx300N_emc.dat"));
@@ -769,7 +769,7 @@ TEST_F(ExchangeDriverTest, AllLinesWithoutReadingsHasNoDataToOutput) {
   window.site_map.tree = &tree;
   reading("100N", "100N", 0, {{"Owner", Value(2)}});
   prompt_->clear();
-  view::view_state().display_survey_type = 9;
+  test_choices().condition.current_survey_type = 9;
   EXPECT_EQ(run(Code::GeosoftAmira, std::nullopt), OutputStatus::Stopped);
   EXPECT_EQ(shown(), std::vector<std::string>{"There is no data to output"});
   EXPECT_EQ(written(), std::vector<std::string>{database_base() + "_all.dat"});
@@ -803,7 +803,7 @@ TEST_F(ExchangeDriverTest, AWriterFailureIsReportedAtItsStage) {
 }
 
 TEST_F(ExchangeDriverTest, TemReadingsLeftOutAreReportedOnceBeforeTheEnd) {
-  view::view_state().display_survey_type = 4;
+  test_choices().condition.current_survey_type = 4;
   test_options().output_average = 0;
   for (double c1 : {0.0, 100.0, 200.0})
     reading(
@@ -866,7 +866,7 @@ TEST_F(ExchangeDriverTest, CheckedNodesNarrowTheLinesAndContactResistancesCountO
 }
 
 TEST_F(ExchangeDriverTest, CsemComponentsOfTheRun) {
-  view::view_state().display_survey_type = 10;
+  test_choices().condition.current_survey_type = 10;
   window.controls.data_sense = {{{"All", -999}, {"Ex", 0}}, 0};
   for (int i = 0; i < 3; ++i)
     reading("100N", "100N", 100.0 * i,
@@ -962,9 +962,9 @@ TEST_F(ExchangeDriverTest, NoUsableReadingWritesNothing) {
     for (const std::optional<Pair>& pair :
          {std::optional<Pair>(Pair{"100N", "100N"}), std::optional<Pair>()}) {
       SCOPED_TRACE(std::string(f.name) + (pair ? " one line" : " all lines"));
-      view::view_state().display_survey_type = f.code == Code::E3dCsem ? 10 : 1;
+      test_choices().condition.current_survey_type = f.code == Code::E3dCsem ? 10 : 1;
       db().Execute("UPDATE [Readings Data Table] SET SurveyType = ?",
-                   {Value(view::view_state().display_survey_type)});
+                   {Value(test_choices().condition.current_survey_type)});
       prompt_->clear();
       if (pair || f.asks_all_lines_name)
         answer(pair ? "a." + std::string(f.extension) : all_lines_default());
@@ -1003,7 +1003,7 @@ TEST_F(ExchangeDriverTest, OlderLineFilesGoOnlyWhenTheFinishedRunWroteNothingFor
 // ---- RIP lines -----------------------------------------------------------------------
 
 TEST_F(ExchangeDriverTest, RipLinesComeFromTheirTransmitterLines) {
-  view::view_state().display_survey_type = 9;
+  test_choices().condition.current_survey_type = 9;
   test_options().coordinate_mode = 1;
   for (const char* tx : {"T2", "T1"})
     for (const char* c : {"Ex", "Ey"})
@@ -1044,7 +1044,7 @@ TEST_F(ExchangeTest, ANullPositionNamesItsReadingInEveryFormat) {
       SCOPED_TRACE(std::string(f.name) + " " + n.column);
       db().Execute("DELETE FROM [Readings Data Table]");
       const int32_t type = f.code == OutputFormatCode::E3dCsem ? 10 : 1;
-      view::view_state().display_survey_type = type;
+      test_choices().condition.current_survey_type = type;
       reading("100N", "100N", 0, {{"SurveyType", Value(type)}, {"Component", Value("Ex")}});
       const int32_t id =
           reading("100N", "100N", 100,

@@ -45,8 +45,8 @@ class ExchangeCsemTest : public ExchangeTest {
  protected:
   void SetUp() override {
     ExchangeTest::SetUp();
-    view::view_state().display_survey_type = 10;
-    view::view_state().display_data_type = 2;
+    test_choices().condition.current_survey_type = 10;
+    test_choices().condition.current_data_type = 2;
     test_options().format_code = code_number(Code::E3dCsem);
     test_options().use_elevations = 0;
   }
@@ -290,7 +290,7 @@ TEST_F(ExchangeE3dRunTest, FailuresOfARun) {
   fs::remove_all(out);
   fs::create_directories(out);
   prompt_->clear();
-  view::view_state().display_survey_type = 1;
+  test_choices().condition.current_survey_type = 1;
   OutputRequest r = request_for(std::make_pair("100N", "100N"));
   EXPECT_EQ(dispatch_output(Code::E3dCsem, r), OutputStatus::Failed);
   EXPECT_EQ(prompt_->texts(),

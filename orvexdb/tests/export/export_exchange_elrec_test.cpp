@@ -312,7 +312,7 @@ TEST_F(ExchangeElrecFilesTest, EveryFileOfAnExportBeginsWithTheSamePreamble) {
 
 // Every record of a gradient survey reaches the all-lines file, not only the first line's.
 TEST_F(ExchangeElrecFilesTest, AGradientAllLinesFileHoldsEveryLine) {
-  view::view_state().display_survey_type = 3;
+  test_choices().condition.current_survey_type = 3;
   reading("100N", "100N", 0, {{"SurveyType", Value(3)}});
   reading("200N", "200N", 0, {{"SurveyType", Value(3)}});
   reading("200N", "200N", 100, {{"SurveyType", Value(3)}});

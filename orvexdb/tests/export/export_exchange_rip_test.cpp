@@ -38,7 +38,7 @@ class ExchangeRipTest : public ExchangeTest {
  protected:
   void SetUp() override {
     ExchangeTest::SetUp();
-    view::view_state().display_survey_type = 9;
+    test_choices().condition.current_survey_type = 9;
     test_options().coordinate_mode = 1;
     test_options().use_elevations = 0;
     test_options().output_average = 0;
@@ -253,7 +253,7 @@ TEST_F(ExchangeRipTest, WhereAStationEnds) {
 // A whole export through the driver: the component and total files beside the file of
 // all lines, and averaged repeats kept apart by component.
 TEST_F(ExchangeTest, ARipExportWritesItsThreeFiles) {
-  view::view_state().display_survey_type = 9;
+  test_choices().condition.current_survey_type = 9;
   test_options().coordinate_mode = 1;
   test_options().use_elevations = 0;
   test_options().format_code = code_number(Code::GeosoftAmira);

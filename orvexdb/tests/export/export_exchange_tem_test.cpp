@@ -113,7 +113,7 @@ class ExchangeTemFilesTest : public ExchangeTest {
  protected:
   void SetUp() override {
     ExchangeTest::SetUp();
-    view::view_state().display_survey_type = 4;
+    test_choices().condition.current_survey_type = 4;
     test_options().use_elevations = 0;
     test_options().format_code = code_number(Code::GeosoftAmira);
   }

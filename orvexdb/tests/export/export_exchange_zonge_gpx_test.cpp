@@ -270,7 +270,7 @@ TEST_F(ExchangeAvgGpxFilesTest, AZongeLineFile) {
 }
 
 TEST_F(ExchangeAvgGpxFilesTest, AGradientAllLinesAvgFileHasOneTitle) {
-  view::view_state().display_survey_type = 3;
+  test_choices().condition.current_survey_type = 3;
   reading("100N", "100N", 0, {{"SurveyType", Value(3)}});
   reading("200N", "200N", 0, {{"SurveyType", Value(3)}});
   test_options().use_elevations = 0;
@@ -320,7 +320,7 @@ TEST_F(ExchangeAvgGpxFilesTest, AGpxLineFileAndItsRefusals) {
   fs::remove_all(out);
   fs::create_directories(out);
   prompt_->clear();
-  view::view_state().display_survey_type = 11;
+  test_choices().condition.current_survey_type = 11;
   test_options().format_code = code_number(Code::Gpx);
   OutputRequest r = request_for(std::make_pair("100N", "100N"));
   EXPECT_EQ(dispatch_output(Code::Gpx, r), OutputStatus::Failed);

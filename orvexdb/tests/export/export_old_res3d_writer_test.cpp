@@ -505,8 +505,8 @@ class OldRes3dExportTest : public OldRes3dWriterTest {
   void SetUp() override {
     OldRes3dWriterTest::SetUp();
     run_.res3d = {};
-    view::view_state().display_data_type = 1;
-    view::view_state().display_survey_type = 0;
+    test_choices().condition.current_data_type = 1;
+    test_choices().condition.current_survey_type = 0;
     processing::current_window_set().MxStart = 15;
     processing::current_window_set().MxEnd = 25;
     window.controls.output_data.index = 0;
@@ -538,6 +538,7 @@ class OldRes3dExportTest : public OldRes3dWriterTest {
     request.output_folder = out_folder;
     request.use_old_routines = true;
     request.window = &window;
+    request.selection = press_choices(window);
     return dispatch_output(OutputFormatCode::Res3dinv, request);
   }
   std::set<std::string> out_files() const {
@@ -661,6 +662,7 @@ TEST_F(OldRes3dExportTest, StopsAndFailuresLeaveNoPartialFile) {
   request.options = test_options();
   request.use_old_routines = true;
   request.window = &window;
+  request.selection = press_choices(window);
   ASSERT_EQ(dispatch_output(OutputFormatCode::Res3dinv, request), OutputStatus::Stopped);
   EXPECT_EQ(prompt_->texts(),
             std::vector<std::string>{"There is no valid data satisfying your selection criteria"});

@@ -111,6 +111,7 @@ TEST_F(Res2dExportTest, ATypedNameStaysAFileOfTheOutputFolder) {
   prompt_->queue_input(std::optional<std::string>());
   OutputRequest request;
   request.options = test_options();
+  request.selection = test_choices();
   request.output_folder = fs::path(database).parent_path();
   request.line_entry = kRes2dEntry;
   request.line_pair = pair;
@@ -162,7 +163,7 @@ TEST_F(Res2dExportTest, ASurfaceLinesFile) {
 TEST_F(Res2dExportTest, MapCoordinatesAndOnlyResistivity) {
   for (double c1 : {0.0, 25.0}) line_reading(c1);
   test_options().coordinate_mode = 1;
-  twod_export_state().window.resistivity_only = true;
+  test_choices().resistivity_only = true;
   ASSERT_EQ(run_one(), res2d_written(out_));
   const Res2dLines file = lines_of("Line_100N.dat");
   EXPECT_EQ(file[8], "0");
@@ -206,7 +207,7 @@ TEST_F(Res2dExportTest, AnOlderFileGoesOnlyWhenTheRunHasFinished) {
       {"no resistivity to write",
        [this] {
          db().Execute("UPDATE [Readings Data Table] SET UseRes = 0");
-         twod_export_state().window.resistivity_only = true;
+         test_choices().resistivity_only = true;
        },
        false, no_data},
       {"no reading taken",
@@ -216,7 +217,7 @@ TEST_F(Res2dExportTest, AnOlderFileGoesOnlyWhenTheRunHasFinished) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     output_window_state().cell_split = "1";
-    twod_export_state().window.resistivity_only = false;
+    test_choices().resistivity_only = false;
     db().Execute("DELETE FROM [Readings Data Table]");
     line_reading(0);
     test_options().use_elevations = 1;
@@ -266,7 +267,7 @@ TEST_F(Res2dExportTest, LinesWithoutDataLeaveNoFolderAndNoOlderFile) {
 }
 
 TEST_F(Res2dExportTest, AllArrayTypesPutTheLargerTypeFirst) {
-  twod_export_state().window.condition.current_survey_type = 0;
+  test_choices().condition.current_survey_type = 0;
   line_reading(0);
   line_reading(0, "100N", 100,
                {{"SurveyType", Value(2)}, {"C2", Value(-99999.0)}, {"C2X", Value(-99999.0)}});
@@ -302,7 +303,7 @@ kestrine::dao::Bytes res2d_phase_decay(float phase) {
 }
 
 TEST_F(Res2dExportTest, AFrequencyDecayThatCannotBeProcessedIsNoIpValue) {
-  twod_export_state().window.condition.current_data_type = 2;
+  test_choices().condition.current_data_type = 2;
   test_options().fundamental_cr_data = 1;
   line_reading(0, "100N", 100,
                {{"DataType", Value(2)}, {"ReadingData", Value(kestrine::dao::Bytes{1, 2, 3})}});
@@ -333,13 +334,14 @@ TEST_F(Res2dExportTest, RepeatsAndThePolePoleDipole) {
   }
   // Pole-pole: a later row whose P1 lies on its C2 brings the dipole to 0.
   db().Execute("DELETE FROM [Readings Data Table]");
-  twod_export_state().window.condition.current_survey_type = 5;
+  test_choices().condition.current_survey_type = 5;
   reading(0, {{"SurveyType", Value(5)}, {"P1", Value(25.0)}, {"C2", Value(25.0)}});
   auto rs = db().OpenRecordset("SELECT * FROM [Readings Data Table]");
   EXPECT_EQ(starting_min_dipole(rs, 5), 5000);
   line_.min_dipole = 5000;
   std::string tx = "100N", rx = "100N";
-  collect_line_readings(records_, line_, rs, tx, rx, 100, test_options(), res2d_collection);
+  collect_line_readings(records_, line_, rs, tx, rx, 100, test_choices(), test_options(),
+                        res2d_collection);
   EXPECT_EQ(line_.min_dipole, 0);
 }
 
@@ -418,7 +420,7 @@ TEST_F(Res2dExportTest, PoleElectrodesAreLeftOutOfTheGeneralArray) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     db().Execute("DELETE FROM [Readings Data Table]");
-    twod_export_state().window.condition.current_survey_type = c.export_type;
+    test_choices().condition.current_survey_type = c.export_type;
     std::size_t readings = 0;
     for (const Array& a : arrays) {
       if (c.export_type != 0 && a.type != c.export_type) continue;

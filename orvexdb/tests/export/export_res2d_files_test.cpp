@@ -26,6 +26,15 @@ namespace {
 using Res2dFilesTest = twod_testing::TwoDFileExportTest;
 using Res2dTexts = std::vector<std::string>;
 
+// A pair's form as the press's choices leave it, surface or crosshole.
+Res2dPair res2d_line_form(bool crosshole) {
+  Res2dPair pair;
+  pair.crosshole = crosshole;
+  pair.survey_type = test_choices().condition.current_survey_type;
+  pair.resistivity_only = test_choices().resistivity_only;
+  return pair;
+}
+
 OutputReadingRecord res2d_record(int32_t survey_type, double c1, double c2, double p1, double p2) {
   OutputReadingRecord r;
   r.SurveyType = survey_type;
@@ -49,9 +58,10 @@ TEST_F(Res2dFilesTest, DataLinesKeepingTheirTextsReadAsEachLineAlone) {
     OutputReadingRecord r = res2d_record(1, at[0], at[1], at[2], at[3]);
     r.Resistivity = 100;
     r.ResError = 5;
-    EXPECT_EQ(res2d_data_line(records_.output_elevations, r, false, 4, test_options(),
-                              kept_stations, kept_heights),
-              res2d_data_line(records_.output_elevations, r, false, 4, test_options()))
+    EXPECT_EQ(
+        res2d_data_line(records_.output_elevations, r, res2d_line_form(false), 4, test_options(),
+                        kept_stations, kept_heights),
+        res2d_data_line(records_.output_elevations, r, res2d_line_form(false), 4, test_options()))
         << at[0] << " " << at[1] << " " << at[2] << " " << at[3];
   }
 }
@@ -63,7 +73,8 @@ TEST_F(Res2dFilesTest, DataLinesKeepTheirColumns) {
   r.Mx = 12.346;
   r.MxError = 1.0;
   r.IPCount = 1;
-  const std::string line = res2d_data_line(records_.output_elevations, r, false, 4, test_options());
+  const std::string line =
+      res2d_data_line(records_.output_elevations, r, res2d_line_form(false), 4, test_options());
   EXPECT_EQ(line,
             "4      10.00 0.00      20.00 0.00      40.00 0.00      50.00 0.00   1.2346e+2   "
             "6.1728e+0      12.35  1.0000e+0");
@@ -74,22 +85,28 @@ TEST_F(Res2dFilesTest, DataLinesKeepTheirColumns) {
   pd.Resistivity = 0.0123;
   pd.ResError = 0.0005;
   pd.Mx = -9999;
-  EXPECT_EQ(res2d_data_line(records_.output_elevations, pd, false, 3, test_options()),
-            "3       0.00 0.00      30.00 0.00      40.00 0.00   1.2300e-2   5.0000e-4        999  "
-            "       999");
+  EXPECT_EQ(
+      res2d_data_line(records_.output_elevations, pd, res2d_line_form(false), 3, test_options()),
+      "3       0.00 0.00      30.00 0.00      40.00 0.00   1.2300e-2   5.0000e-4        999  "
+      "       999");
   // Pole-pole: C1 and P1; between drillholes no error column and one IP column.
   OutputReadingRecord pp = res2d_record(5, 0, 0, 30, 30);
   pp.Mx = 5;
   pp.IPCount = 1;
-  EXPECT_EQ(res2d_words(res2d_data_line(records_.output_elevations, pp, false, 2, test_options())),
+  EXPECT_EQ(res2d_words(res2d_data_line(records_.output_elevations, pp, res2d_line_form(false), 2,
+                                        test_options())),
             (Res2dTexts{"2", "0.00", "0.00", "30.00", "0.00", "0.0000e+0", "0.0000e+0", "5.00",
                         "0.0000e+0"}));
-  EXPECT_EQ(res2d_words(res2d_data_line(records_.output_elevations, r, true, 4, test_options())),
+  EXPECT_EQ(res2d_words(res2d_data_line(records_.output_elevations, r, res2d_line_form(true), 4,
+                                        test_options())),
             (Res2dTexts{"4", "10.00", "0.00", "20.00", "0.00", "40.00", "0.00", "50.00", "0.00",
                         "1.2346e+2", "12.35"}));
   // Only resistivity: the line ends after the error.
-  twod_export_state().window.resistivity_only = true;
-  EXPECT_EQ(res2d_data_line(records_.output_elevations, r, false, 4, test_options()).size(), 89u);
+  test_choices().resistivity_only = true;
+  EXPECT_EQ(
+      res2d_data_line(records_.output_elevations, r, res2d_line_form(false), 4, test_options())
+          .size(),
+      89u);
 }
 
 TEST_F(Res2dFilesTest, IpValuesThatAreNotThereAreWritten999) {
@@ -105,8 +122,8 @@ TEST_F(Res2dFilesTest, IpValuesThatAreNotThereAreWritten999) {
     r.Mx = c.mx;
     r.IPCount = c.count;
     test_options().positive_mx_only = c.positive_only;
-    const std::vector<std::string> w =
-        res2d_words(res2d_data_line(records_.output_elevations, r, false, 4, test_options()));
+    const std::vector<std::string> w = res2d_words(
+        res2d_data_line(records_.output_elevations, r, res2d_line_form(false), 4, test_options()));
     EXPECT_EQ(w.at(w.size() - 2) == "999", c.missing)
         << c.mx << " " << c.count << " " << c.positive_only;
   }
@@ -117,15 +134,16 @@ TEST_F(Res2dFilesTest, WideStationsAreWrittenWhole) {
   r.C1Z = r.C2Z = r.P1Z = r.P2Z = 1234.5;
   test_options().use_elevations = 1;
   records_.output_elevations.count = 1;
-  const std::vector<std::string> w =
-      res2d_words(res2d_data_line(records_.output_elevations, r, false, 4, test_options()));
+  const std::vector<std::string> w = res2d_words(
+      res2d_data_line(records_.output_elevations, r, res2d_line_form(false), 4, test_options()));
   EXPECT_EQ(w.at(1), "-1234567.89");
   EXPECT_EQ(w.at(2), "1234.50");
   EXPECT_EQ(w.at(7), "123456789.50");
   // Between drillholes the elevations are depths, positive downwards.
-  EXPECT_EQ(
-      res2d_words(res2d_data_line(records_.output_elevations, r, true, 4, test_options())).at(2),
-      "-1234.50");
+  EXPECT_EQ(res2d_words(res2d_data_line(records_.output_elevations, r, res2d_line_form(true), 4,
+                                        test_options()))
+                .at(2),
+            "-1234.50");
 }
 
 // ---- Array lines -----------------------------------------------------------------------
@@ -147,12 +165,12 @@ TEST_F(Res2dFilesTest, ArrayLinesByExport) {
       {0, false, 0, 10, {"11", "0"}, 4},
   };
   for (const Case& c : cases) {
-    twod_export_state().window.condition.current_survey_type = c.survey_type;
     output_window_state().ignore_fixed_electrodes = c.ignore_fixed;
     OutputSelectionState& s = records_;
     s.output_readings = {res2d_record(c.survey_type, 0, c.c2, 20, 30)};
     s.output_reading_count = 1;
-    Res2dPair pair;
+    Res2dPair pair = res2d_line_form(false);
+    pair.survey_type = c.survey_type;
     pair.lines_differ = c.lines_differ;
     pair.tx_line_number = 150;
     pair.rx_line_number = 100;
@@ -163,18 +181,18 @@ TEST_F(Res2dFilesTest, ArrayLinesByExport) {
 }
 
 TEST_F(Res2dFilesTest, AllArrayTypesWriteEachPoleDipoleWithItsThreeElectrodes) {
-  twod_export_state().window.condition.current_survey_type = 0;
+  test_choices().condition.current_survey_type = 0;
   EXPECT_EQ(
       res2d_words(res2d_data_line(records_.output_elevations, res2d_record(2, 0, -99999, 30, 40),
-                                  false, 4, test_options()))
+                                  res2d_line_form(false), 4, test_options()))
           .at(0),
       "3");
   EXPECT_EQ(res2d_words(res2d_data_line(records_.output_elevations, res2d_record(2, 0, 10, 30, 40),
-                                        false, 4, test_options()))
+                                        res2d_line_form(false), 4, test_options()))
                 .at(0),
             "4");
   EXPECT_EQ(res2d_words(res2d_data_line(records_.output_elevations, res2d_record(1, 0, 10, 30, 40),
-                                        false, 4, test_options()))
+                                        res2d_line_form(false), 4, test_options()))
                 .at(0),
             "4");
 }

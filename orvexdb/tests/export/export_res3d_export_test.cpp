@@ -73,8 +73,8 @@ class Res3dExportTest : public Res3dGroundTest {
     o.use_elevations = 1;
     o.x_rounding = o.y_rounding = 10;
     o.elevation_rounding = 0.1f;
-    view::view_state().display_data_type = 1;
-    view::view_state().display_survey_type = 1;
+    test_choices().condition.current_data_type = 1;
+    test_choices().condition.current_survey_type = 1;
     processing::current_window_set().MxStart = 15;
     processing::current_window_set().MxEnd = 25;
     window.controls.output_data.index = 0;
@@ -122,6 +122,7 @@ class Res3dExportTest : public Res3dGroundTest {
     request.options = test_options();
     request.output_folder = out_folder;
     request.window = &window;
+    request.selection = press_choices(window);
     request.helpers = helpers;
     return dispatch_output(OutputFormatCode::Res3dinv, request);
   }
@@ -384,6 +385,7 @@ TEST_F(Res3dExportTest, ASecondRunOfEitherWriterWritesTheSameFiles) {
       request.options = test_options();
       request.output_folder = out_folder;
       request.window = &window;
+      request.selection = press_choices(window);
       request.helpers = helpers;
       request.use_old_routines = old_routines;
       if (old_routines)

@@ -130,12 +130,10 @@ TEST(OutputSelectionChoices, TheWindowsChoicesReachTheCondition) {
   window.dipole_values = {25, 50};
   window.dipole_selected = {true, true};
   window.selected_dipole_count = 2;
-  view::view_state().display_data_type = 2;
-  view::view_state().display_survey_type = 1;
   output_window_state().survey_type_count = 2;
   test_options().rx_dipole = 25;
   processing::current_window_set().MxStart = 120;
-  const SelectionChoices s = selection_choices(window, nullptr);
+  const SelectionChoices s = selection_choices(window, nullptr, 2, 1);
   EXPECT_EQ(selection_condition(s.condition, test_options()),
             " WHERE DataType = 2 AND SurveyType = 1 AND ReadingSense < 0 AND (RxDipole =  25 OR "
             "RxDipole =  50)");

@@ -170,14 +170,14 @@ TEST_F(TwoDCollectionTest, PositionsFollowThePoleRulesTheLineAndTheMoveMode) {
   const double unset = -1.0e32;
   const Case cases[] = {
       {"pole-dipole, remote C2",
-       [] { twod_export_state().window.condition.current_survey_type = 2; },
+       [] { test_choices().condition.current_survey_type = 2; },
        "100N",
        100,
        {{"SurveyType", Value(2)}, {"C2", Value(-99999.0)}, {"C2X", Value(-99999.0)}},
        {0, 0, 100, 0, 0, 50, 75, 75}},
       {"pole-dipole, fixed electrodes ignored",
        [] {
-         twod_export_state().window.condition.current_survey_type = 2;
+         test_choices().condition.current_survey_type = 2;
          output_window_state().ignore_fixed_electrodes = -1;
        },
        "100N",
@@ -185,7 +185,7 @@ TEST_F(TwoDCollectionTest, PositionsFollowThePoleRulesTheLineAndTheMoveMode) {
        {{"SurveyType", Value(2)}},
        {0, 0, 100, 0, 0, 50, 75, 75}},
       {"dipole-pole, remote P2",
-       [] { twod_export_state().window.condition.current_survey_type = 8; },
+       [] { test_choices().condition.current_survey_type = 8; },
        "100N",
        100,
        {{"SurveyType", Value(8)}, {"P2", Value(-99999.0)}},
@@ -233,13 +233,14 @@ TEST_F(TwoDCollectionTest, PositionsFollowThePoleRulesTheLineAndTheMoveMode) {
     reset_output_window_state();
     reset_press_options_test();
     reset_error_definitions();
-    twod_export_state().window.condition.current_survey_type = 1;
+    test_choices().condition.current_survey_type = 1;
     test_options().x_rounding = 5;
     c.options();
     reading(0, c.columns);
     auto rs = db().OpenRecordset("SELECT * FROM [Readings Data Table]");
     tx_line = rx_line = c.line;
-    collect_line_readings(records_, line_, rs, tx_line, rx_line, c.line_number, test_options());
+    collect_line_readings(records_, line_, rs, tx_line, rx_line, c.line_number, test_choices(),
+                          test_options());
     ASSERT_EQ(record_count(), 1);
     const OutputReadingRecord& r = placed(1);
     EXPECT_EQ(r.C1, c.expected.c1);
@@ -296,14 +297,15 @@ TEST_F(TwoDCollectionTest, TheSmallestDipoleStartsAtTheFirstRowAndFalls) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.survey_type);
     db().Execute("DELETE FROM [Readings Data Table]");
-    twod_export_state().window.condition.current_survey_type = c.survey_type;
+    test_choices().condition.current_survey_type = c.survey_type;
     reading(0, c.first);
     reading(100, c.second);
     auto rs = db().OpenRecordset("SELECT * FROM [Readings Data Table] ORDER BY ReadingID");
     line_.min_dipole = starting_min_dipole(rs, c.survey_type);
     EXPECT_EQ(line_.min_dipole, c.start);
     tx_line = rx_line = "100N";
-    collect_line_readings(records_, line_, rs, tx_line, rx_line, 100, test_options());
+    collect_line_readings(records_, line_, rs, tx_line, rx_line, 100, test_choices(),
+                          test_options());
     EXPECT_EQ(line_.min_dipole, c.collected);
   }
 }

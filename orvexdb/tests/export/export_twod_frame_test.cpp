@@ -62,7 +62,7 @@ class TwoDFrameTest : public TwoDExportTest {
     seen.crosshole_inversion = p.run->options.crosshole_inversion;
     OutputSelectionState& records = p.run->selection;
     collect_line_readings(records, line, *p.readings, p.pair.tx_line, p.pair.rx_line,
-                          p.pair.rx_line_number, p.run->options);
+                          p.pair.rx_line_number, p.run->choices, p.run->options);
     seen.tx = p.pair.tx_line;
     seen.rx = p.pair.rx_line;
     seen.records = records.output_reading_count;
@@ -84,6 +84,7 @@ class TwoDFrameTest : public TwoDExportTest {
     pairs.clear();
     OutputRequest request;
     request.options = test_options();
+    request.selection = test_choices();
     request.output_folder = out_;
     request.line_entry = entry;
     request.line_pair = std::move(pair);
@@ -210,7 +211,7 @@ TEST_F(TwoDFrameTest, LineFoldersOfHostileNamesStayInsideTheOutputFolder) {
 }
 
 TEST_F(TwoDFrameTest, PolePoleStartsTheDipoleAt5000WhenP1IsC2) {
-  twod_export_state().window.condition.current_survey_type = 5;
+  test_choices().condition.current_survey_type = 5;
   reading(0, {{"SurveyType", Value(5)}, {"P1", Value(25.0)}});
   run(TwoDWriterKind::Davo2z, " Rx: 100N Tx: 100N");
   ASSERT_EQ(pairs.size(), 1u);

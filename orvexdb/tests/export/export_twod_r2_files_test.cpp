@@ -123,6 +123,7 @@ TEST_F(R2FilesTest, TheInitialModelAndTheSecondHolesColumnFollowTheWindowAndTheC
   request.output_folder = out_;
   request.line_entry = "All Lines";
   request.window = &window;
+  request.selection = test_choices();
   test_options().format_code = code_number(OutputFormatCode::OndrelR2);
   ASSERT_EQ(output_ondrel(request), OutputStatus::Written);
   const R2Lines lines = lines_of(out_ / "R2.in");
@@ -152,7 +153,8 @@ TEST_F(R2FilesTest, ResistivityImagerDataLinesCarryTheNegatedChargeability) {
   without_ip = with_ip;
   without_ip.UseIP = 0;
   without_ip.Mx = 0;
-  write_resimager2d_data(records, out_, s, test_options().elevation_rounding, testing::kExportDay);
+  write_resimager2d_data(records, out_, s, test_options().elevation_rounding, test_choices(),
+                         testing::kExportDay);
   const R2Lines lines = lines_of(out_ / "ResImager2D.dat");
   ASSERT_EQ(lines.size(), 10u);
   EXPECT_EQ(lines[0], title("ResistivityImager2D data file: "));
@@ -280,7 +282,7 @@ TEST_F(R2FilesTest, NothingToWriteSaysSoAndWritesNoFile) {
   hole_reading("1", "2", {10, 20, 10, 20}, with_ip(10, {{"UseRes", Value(false)}}));
   for (const bool resistivity_only : {true, false}) {
     SCOPED_TRACE(resistivity_only ? "Resistivity Only" : "IP values alone");
-    twod_export_state().window.resistivity_only = resistivity_only;
+    test_choices().resistivity_only = resistivity_only;
     EXPECT_EQ(run(), R2Lines{"There is no data to output"});
     EXPECT_EQ(status, OutputStatus::Stopped);
     EXPECT_TRUE(files_in(out_).empty());
@@ -311,6 +313,7 @@ TEST_F(R2FilesTest, HoleNamesWithPathPartsStayInsideTheOutputFolder) {
   pair.readings = &rs;
   pair.folder = out_;
   run.options = test_options();
+  run.choices = test_choices();
   write_r2_pass(pair);
   const std::filesystem::path folder = out_ / "Crosshole_BH1____BH_2";
   EXPECT_EQ(files_in(out_), R2Lines{"Crosshole_BH1____BH_2"});

@@ -126,7 +126,7 @@ TEST_F(R2SectionTest, FundamentalFrequencyDataGivesTheSecondResultWithItsSign) {
                 {"SamplesPerSecond", Value(0.0)},
                 {"TimeWindows", Value(0)},
                 {"EMC_apply", Value(0)}});
-  twod_export_state().window.condition.current_data_type = 2;
+  test_choices().condition.current_data_type = 2;
   test_options().fundamental_cr_data = 1;
   collect_pass();
   ASSERT_EQ(record_count(), 1);
@@ -146,8 +146,8 @@ TEST_F(R2SectionTest, SurfacePairsFillUnsetPositionsWhateverTheDirectionLettersC
                 {"RxLine", Value(line)}});
     auto rs = db().OpenRecordset("SELECT * FROM [Readings Data Table]");
     tx_line = rx_line = line;
-    collect_line_readings(records_, line_, rs, tx_line, rx_line, 100, test_options(),
-                          r2_collection);
+    collect_line_readings(records_, line_, rs, tx_line, rx_line, 100, test_choices(),
+                          test_options(), r2_collection);
     ASSERT_EQ(record_count(), 1);
     EXPECT_EQ(placed(1).C1X, 10);
     EXPECT_EQ(placed(1).C1Y, 100);

@@ -60,6 +60,7 @@ void expect_repeated_runs_alike(const RepeatedRunCase& c, const fs::path& out,
   test_options().format_code = code_number(c.code);
   OutputRequest request;
   request.options = test_options();
+  request.selection = test_choices();
   request.output_folder = out;
   request.line_entry = "All Lines";
   request.helpers = twod_testing::fixed_clock_helpers();

@@ -23,7 +23,7 @@ class TwoDClauseTest : public TwoDExportTest {
     TwoDClauseInputs in;
     in.writer = writer;
     in.options = test_options();
-    in.window = &twod_export_state().window;
+    in.window = &test_choices();
     in.node_list = std::move(nodes);
     const OutputWindowState& s = output_window_state();
     in.clip = clip_window(s.clip_min_x, s.clip_max_x, s.clip_min_y, s.clip_max_y);
@@ -33,7 +33,7 @@ class TwoDClauseTest : public TwoDExportTest {
                      std::string_view tx = "100N", std::string_view rx = "100N") {
     return bound(writer, std::move(nodes), tx, rx).text;
   }
-  SelectionConditionInputs& window() { return twod_export_state().window.condition; }
+  SelectionConditionInputs& window() { return test_choices().condition; }
 };
 
 const char* const kPair = " AND TxLine = ? AND RxLine = ?";
@@ -127,7 +127,7 @@ TEST_F(TwoDClauseTest, OptionsGiveTheirExactFragments) {
        [](TwoDClauseTest&) {
          test_options().clip_to_limits = -1;
          test_options().coordinate_mode = 1;
-         twod_export_state().window.use_output_transform = -1;
+         test_choices().use_output_transform = -1;
        },
        base + kPair},
   };
@@ -135,7 +135,7 @@ TEST_F(TwoDClauseTest, OptionsGiveTheirExactFragments) {
     SCOPED_TRACE(c.name);
     reset_output_window_state();
     reset_press_options_test();
-    twod_export_state().window = SelectionChoices{};
+    test_choices() = SelectionChoices{};
     window().current_data_type = 1;
     window().current_survey_type = 1;
     c.set(*this);
@@ -155,7 +155,7 @@ TEST_F(TwoDClauseTest, WritersDifferInNodesSenseAndPair) {
   TwoDClauseInputs in;
   in.writer = TwoDWriterKind::Ondrel;
   in.options = test_options();
-  in.window = &twod_export_state().window;
+  in.window = &test_choices();
   in.pair_fragment = false;
   const BoundCondition one_pass = twod_selection_clause(in, "DH1", "DH2");
   EXPECT_EQ(one_pass.text, "DataType = 1 AND SurveyType = 1");

@@ -29,7 +29,7 @@ class ControlFilesTest : public util::testing::UtilTest {
     UtilTest::SetUp();
     reset_output_window_state();
     reset_press_options_test();
-    view::view_state().display_survey_type = 1;
+    inputs.survey_type = 1;
     fs::create_directories(path("out"));
     inputs.folder = path("out") + "/";
     UBC3DInversionDefinitions& d = output_window_state().ubc3d_definitions;
@@ -170,7 +170,7 @@ TEST_F(ControlFilesTest, TopographyLineNamesOnlyFilesWrittenWithData) {
     SCOPED_TRACE(c.name);
     inputs.topography_written = c.written;
     inputs.topography_indexed = c.indexed;
-    view::view_state().display_survey_type = c.survey_type;
+    inputs.survey_type = c.survey_type;
     d().ubc_files[5] = c.user_file;
     inputs.options = test_options();
     setup_dcip3d_batch_files(0, c.depth_max, inputs);

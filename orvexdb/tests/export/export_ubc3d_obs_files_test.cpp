@@ -74,7 +74,8 @@ class Dcip3dObsTest : public db::testing::SurveyDbTest {
   void run(bool resistivity_only = false, float depth_min = 0, float depth_max = 0) {
     // One day, so the headers read the same in every run.
     create_dcip3d_obs_files(path("out") + "/", selection, depth_min, depth_max, numres, numip,
-                            numResTot, numIPTot, chlkup, resistivity_only, test_options(),
+                            numResTot, numIPTot, chlkup, resistivity_only,
+                            test_choices().condition.current_survey_type, test_options(),
                             [] { return testing::kExportDay; });
   }
 
@@ -383,7 +384,7 @@ TEST_F(Dcip3dObsTest, DepthModeBuriesElectrodesAndMarksThem) {
   EXPECT_EQ(rows[1].downhole, 3);
 
   // Downhole Pole-Pole: z is minus the depth, the locations hold the depths.
-  view::view_state().display_survey_type = 7;
+  test_choices().condition.current_survey_type = 7;
   test_options().use_downhole_depths = 0;
   create_inversion_locations_table("UBC3D Locations Table");
   run(false, 0, 20);

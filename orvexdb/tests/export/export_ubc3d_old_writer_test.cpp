@@ -221,6 +221,7 @@ class OldDcip3dWriterTest : public testing::Dcip3dExportFixture {
     OutputRequest request;
     request.options = test_options();
     request.window = &window;
+    request.selection = press_choices(window);
     result = SelectionResult{};
     selection = OutputSelectionState{};
     selected = select_old_dcip3d_readings(selection, dcip3d_selection_choices(request),

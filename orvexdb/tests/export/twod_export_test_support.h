@@ -44,7 +44,7 @@ class TwoDExportTest : public db::testing::SurveyDbTest {
   void SetUp() override {
     SurveyDbTest::SetUp();
     reset_all();
-    SelectionChoices& w = twod_export_state().window;
+    SelectionChoices& w = test_choices();
     w.condition.current_data_type = 1;
     w.condition.current_survey_type = 1;
     w.mx_start = 15;
@@ -123,7 +123,8 @@ class TwoDExportTest : public db::testing::SurveyDbTest {
     auto rs = db().OpenRecordset("SELECT * FROM [Readings Data Table]" + order);
     tx_line = rx_line = "100N";
     line_.min_dipole = 5000;
-    collect_line_readings(records_, line_, rs, tx_line, rx_line, 100, test_options(), variant);
+    collect_line_readings(records_, line_, rs, tx_line, rx_line, 100, test_choices(),
+                          test_options(), variant);
   }
   int32_t record_count() const { return records_.output_reading_count; }
   // The record at place i of the electrode order.

@@ -80,6 +80,7 @@ class TwoDFileExportTest : public TwoDExportTest {
     inputs.clear();
     OutputRequest request;
     request.options = test_options();
+    request.selection = test_choices();
     request.output_folder = out_;
     request.line_entry = entry;
     request.line_pair = std::move(pair);

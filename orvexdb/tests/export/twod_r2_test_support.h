@@ -98,6 +98,7 @@ class R2ExportTest : public twod_testing::TwoDExportTest {
     test_options().format_code = code_number(format);
     OutputRequest request;
     request.options = test_options();
+    request.selection = test_choices();
     request.output_folder = out_;
     request.line_entry = entry;
     request.helpers = twod_testing::fixed_clock_helpers();

@@ -72,7 +72,7 @@ class ProgramR2Export : public db::testing::SurveyDbTest {
     reading({10, 20, 10, 40}, 12.345, 30);
     reading({10, 20, 20, 42}, -5, 400);
 
-    SelectionChoices& w = twod_export_state().window;
+    SelectionChoices& w = test_choices();
     w.condition.current_data_type = 1;
     w.condition.current_survey_type = 1;
     w.mx_start = 15;
@@ -120,6 +120,7 @@ TEST_F(ProgramR2Export, AnIndependentReaderReadsTheR2FilesAsR2Would) {
   if (run_command("command -v python3").first.empty()) GTEST_SKIP() << "python3 is not installed";
   OutputRequest request;
   request.options = test_options();
+  request.selection = test_choices();
   request.output_folder = out_;
   request.line_entry = "All Lines";
   ASSERT_EQ(output_ondrel(request), OutputStatus::Written);
@@ -148,6 +149,7 @@ TEST_F(ProgramR2Export, AnIndependentReaderReadsTheR2FilesAsR2Would) {
 TEST_F(ProgramR2Export, TheSectionGridFilesPlaceTheSectionBetweenTheCollars) {
   OutputRequest request;
   request.options = test_options();
+  request.selection = test_choices();
   request.output_folder = out_;
   request.line_entry = "All Lines";
   ASSERT_EQ(output_ondrel(request), OutputStatus::Written);

@@ -34,19 +34,19 @@ void write_r2_pass(TwoDPairContext& p) {
     throw OutputError("The R2 writer cannot write output format " + std::to_string(code));
   TwoDRunContext& run = *p.run;
   collect_line_readings(run.selection, run.line, *p.readings, p.pair.tx_line, p.pair.rx_line,
-                        p.pair.rx_line_number, o, r2_collection);
-  const std::optional<R2Section> section = plan_r2_section(
-      run.selection, run.line, run.geometry, twod_export_state().window.resistivity_only, o);
+                        p.pair.rx_line_number, run.choices, o, r2_collection);
+  const std::optional<R2Section> section =
+      plan_r2_section(run.selection, run.line, run.geometry, run.choices.resistivity_only, o);
   // A pass without a record to write writes no file at all.
   if (!section || section->written.empty()) return;
   const std::filesystem::path folder =
       p.folders->line_folder(p.folder, section->file_name, o.line_folders == 1);
   if (r2) {
-    write_r2_input(run.geometry, folder, *section, initial_resistivity(p.window),
+    write_r2_input(run.geometry, folder, *section, initial_resistivity(p.window), run.choices,
                    run.helpers.now());
     write_r2_protocol(run.selection, folder, *section);
   } else {
-    write_resimager2d_data(run.selection, folder, *section, o.elevation_rounding,
+    write_resimager2d_data(run.selection, folder, *section, o.elevation_rounding, run.choices,
                            run.helpers.now());
   }
   p.wrote = true;

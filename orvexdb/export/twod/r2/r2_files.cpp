@@ -56,22 +56,23 @@ using kestrine::base::one_decimal;
 
 }  // namespace
 
-std::string r2_title_line(std::string_view kind, double now) {
+std::string r2_title_line(std::string_view kind, const SelectionChoices& choices, double now) {
   const std::string database(
       kestrine::base::trim_blanks(kestrine::paths::file_name_of_path(db::survey_database().path)));
   const TwoDExportState& s = twod_export_state();
-  const auto [mx_start, mx_end] = s.named_mx_interval();
+  const auto [mx_start, mx_end] = s.named_mx_interval(choices);
   return std::string(kind) + database + " (Orvexdb  V" + whole(util::program_version.major) + "." +
          number_text(util::program_version.minor, "00") + ") " + util::numeric_date_text(now) +
-         " Mx start = " + whole(mx_start) + " Mx end = " + whole(mx_end) + s.window.chosen_windows;
+         " Mx start = " + whole(mx_start) + " Mx end = " + whole(mx_end) + choices.chosen_windows;
 }
 
 std::string r2_resistance_text(double value) { return number_text(value, "0.0000E+"); }
 
 void write_r2_input(const TwoDLineGeometry& g, const std::filesystem::path& folder,
-                    const R2Section& s, std::string_view initial_resistivity, double now) {
+                    const R2Section& s, std::string_view initial_resistivity,
+                    const SelectionChoices& choices, double now) {
   OutputFile file(folder / "R2.in");
-  file.write_line(r2_title_line("R2 data file: ", now));
+  file.write_line(r2_title_line("R2 data file: ", choices, now));
   file.write_line();
   file.write_line("    1    4  3.0    0    1");
   file.write_line();

@@ -22,9 +22,9 @@ double negated(double value) { return 0.0 - value; }
 
 void write_resimager2d_data(const OutputSelectionState& records,
                             const std::filesystem::path& folder, const R2Section& s, float z_step,
-                            double now) {
+                            const SelectionChoices& choices, double now) {
   OutputFile file(folder / "ResImager2D.dat");
-  file.write_line(r2_title_line("ResistivityImager2D data file: ", now));
+  file.write_line(r2_title_line("ResistivityImager2D data file: ", choices, now));
   file.write_line();
   file.write_line();
   file.write_line(whole(static_cast<double>(s.electrodes.size())) + " " +

@@ -54,8 +54,6 @@ double collar_distance(int32_t a, int32_t b) {
   return std::hypot(ha.X - hb.X, ha.Y - hb.Y);
 }
 
-int32_t survey_type() { return twod_export_state().window.condition.current_survey_type; }
-bool resistivity_only() { return twod_export_state().window.resistivity_only; }
 bool written(const OutputReadingRecord& r) { return r.UseReading != 0 && r.UseRes != 0; }
 
 bool absent(double station) { return std::abs(station - kAbsentStation) <= 0.1; }
@@ -78,10 +76,12 @@ bool some_dipole(const OutputSelectionState& records, double OutputReadingRecord
 class Res2dFile {
  public:
   Res2dFile(OutputSelectionState& records, const TwoDLineState& line, const Res2dPair& pair,
-            int32_t& electrodes_per_datum, const OutputOptions& o, double now)
+            int32_t& electrodes_per_datum, const SelectionChoices& choices, const OutputOptions& o,
+            double now)
       : records_(records),
         pair_(pair),
         epd_(electrodes_per_datum),
+        choices_(choices),
         o_(o),
         line_(line),
         order_(line.output_order),
@@ -91,7 +91,7 @@ class Res2dFile {
   void write() {
     OutputFile file(pair_.data_file);
     if (pair_.crosshole) order_holes();
-    file.write_line(res2d_title_line(now_));
+    file.write_line(res2d_title_line(choices_, now_));
     file.write_line(pair_.crosshole ? two(o_.elevation_rounding) : two(unit_spacing()));
     for (const std::string& line : array_lines()) file.write_line(line);
     int32_t data = 0;
@@ -105,14 +105,14 @@ class Res2dFile {
       file.write_line(whole(data));
       file.write_line("1");
     }
-    if (resistivity_only()) {
+    if (pair_.resistivity_only) {
       file.write_line("0");
     } else {
       const TwoDExportState& s = twod_export_state();
       file.write_line("1");
       file.write_line("Chargeability");
       file.write_line("mV/V");
-      const auto [mx_start, mx_end] = s.named_mx_interval();
+      const auto [mx_start, mx_end] = s.named_mx_interval(choices_);
       file.write_line(number_text(mx_start / 1000.0, "0.000") + "," +
                       number_text((mx_end - mx_start) / 1000.0, "0.000"));
     }
@@ -131,11 +131,11 @@ class Res2dFile {
       if (pair_.crosshole) {
         OutputReadingRecord placed = held;
         place_between_holes(placed);
-        file.write_line(
-            res2d_data_line(records_.output_elevations, placed, true, epd_, o_, stations, heights));
+        file.write_line(res2d_data_line(records_.output_elevations, placed, pair_, epd_, o_,
+                                        stations, heights));
       } else {
         file.write_line(
-            res2d_data_line(records_.output_elevations, held, false, epd_, o_, stations, heights));
+            res2d_data_line(records_.output_elevations, held, pair_, epd_, o_, stations, heights));
       }
     }
     write_coordinates(file);
@@ -266,6 +266,7 @@ class Res2dFile {
   OutputSelectionState& records_;
   const Res2dPair& pair_;
   int32_t& epd_;
+  const SelectionChoices& choices_;
   const OutputOptions& o_;
   const TwoDLineState& line_;
   const std::vector<int32_t>& order_;
@@ -277,20 +278,20 @@ class Res2dFile {
 
 }  // namespace
 
-std::string res2d_title_line(double now) {
+std::string res2d_title_line(const SelectionChoices& choices, double now) {
   const TwoDExportState& s = twod_export_state();
   const std::string database(
       kestrine::base::trim_blanks(kestrine::paths::file_name_of_path(db::survey_database().path)));
   return "Res2DInv data file: " + database + " (" + util::program_executable_name + "  V" +
          std::to_string(util::program_version.major) + "." +
          number_text(util::program_version.minor, "00") + ") " + util::numeric_date_text(now) +
-         " Mx start = " + whole(s.named_mx_interval().first) +
-         " Mx end = " + whole(s.named_mx_interval().second) + s.window.chosen_windows;
+         " Mx start = " + whole(s.named_mx_interval(choices).first) +
+         " Mx end = " + whole(s.named_mx_interval(choices).second) + choices.chosen_windows;
 }
 
 std::vector<std::string> res2d_array_lines(const OutputSelectionState& records,
                                            const Res2dPair& pair, int32_t& electrodes_per_datum) {
-  const int32_t type = survey_type();
+  const int32_t type = pair.survey_type;
   if (pair.lines_differ) {
     const bool gradient = type == SurveyType::GradientArray;
     electrodes_per_datum = gradient ? 4 : 3;
@@ -319,14 +320,16 @@ std::vector<std::string> res2d_array_lines(const OutputSelectionState& records,
 }
 
 std::string res2d_data_line(const OutputElevationList& points, const OutputReadingRecord& r,
-                            bool crosshole, int32_t electrodes_per_datum, const OutputOptions& o) {
+                            const Res2dPair& pair, int32_t electrodes_per_datum,
+                            const OutputOptions& o) {
   NumberTexts stations, heights;
-  return res2d_data_line(points, r, crosshole, electrodes_per_datum, o, stations, heights);
+  return res2d_data_line(points, r, pair, electrodes_per_datum, o, stations, heights);
 }
 
 std::string res2d_data_line(const OutputElevationList& points, const OutputReadingRecord& r,
-                            bool crosshole, int32_t electrodes_per_datum, const OutputOptions& o,
-                            NumberTexts& stations, NumberTexts& heights) {
+                            const Res2dPair& pair, int32_t electrodes_per_datum,
+                            const OutputOptions& o, NumberTexts& stations, NumberTexts& heights) {
+  const bool crosshole = pair.crosshole;
   const bool elevations = points.count >= 1 && o.use_elevations == 1;
   struct Electrode {
     double station, z;
@@ -373,7 +376,7 @@ std::string res2d_data_line(const OutputElevationList& points, const OutputReadi
     line += ' ';
     append_column(line, std::abs(r.ResError), "0.0000e+0", 11);
   }
-  if (!resistivity_only()) {
+  if (!pair.resistivity_only) {
     const bool missing = r.Mx <= -999 || r.IPCount <= 0 || (r.Mx <= 0 && o.positive_mx_only == 1);
     if (missing) {
       line += "        999";
@@ -416,8 +419,8 @@ std::vector<std::string> res2d_borehole_depth_lines(double separation,
 
 void write_res2d_data_file(OutputSelectionState& records, const TwoDLineState& line,
                            const Res2dPair& pair, int32_t& electrodes_per_datum,
-                           const OutputOptions& o, double now) {
-  Res2dFile(records, line, pair, electrodes_per_datum, o, now).write();
+                           const SelectionChoices& choices, const OutputOptions& o, double now) {
+  Res2dFile(records, line, pair, electrodes_per_datum, choices, o, now).write();
 }
 
 }  // namespace orvex::output

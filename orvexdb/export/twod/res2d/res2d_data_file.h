@@ -22,11 +22,14 @@ struct Res2dPair {
   // line's number differs from the receiver line's.
   bool lines_differ = false;
   double tx_line_number = 0, rx_line_number = 0;
+  // The press's array type and its "Resistivity Only".
+  int32_t survey_type = 0;
+  bool resistivity_only = false;
 };
 
 // The header's first line: the survey database, the program's version, the date of
-// `now` (the run's clock) and the Mx window.
-std::string res2d_title_line(double now);
+// `now` (the run's clock) and the Mx window (the pair's, else the press's `choices`).
+std::string res2d_title_line(const SelectionChoices& choices, double now);
 
 // The array-type lines of a surface pair's header; electrodes_per_datum takes the
 // count of electrodes a datum of that array has.
@@ -37,12 +40,13 @@ std::vector<std::string> res2d_array_lines(const OutputSelectionState& records,
 // heights are written when it holds a point and elevations are in use. Numbers wider than their
 // columns are written whole, apart from their neighbours.
 std::string res2d_data_line(const OutputElevationList& points, const OutputReadingRecord& record,
-                            bool crosshole, int32_t electrodes_per_datum, const OutputOptions& o);
+                            const Res2dPair& pair, int32_t electrodes_per_datum,
+                            const OutputOptions& o);
 // The same, the texts of the electrodes' cells kept in `stations` and `heights` from one
 // line to the next.
 std::string res2d_data_line(const OutputElevationList& points, const OutputReadingRecord& record,
-                            bool crosshole, int32_t electrodes_per_datum, const OutputOptions& o,
-                            NumberTexts& stations, NumberTexts& heights);
+                            const Res2dPair& pair, int32_t electrodes_per_datum,
+                            const OutputOptions& o, NumberTexts& stations, NumberTexts& heights);
 
 // The depth list of the crosshole form: the hole number and, for each depth found in
 // the holes, the hole's separation from the first hole beside the depth below the
@@ -56,6 +60,6 @@ std::vector<std::string> res2d_borehole_depth_lines(double separation,
 // electrodes_per_datum is kept from pair to pair and changed by the array lines.
 void write_res2d_data_file(OutputSelectionState& records, const TwoDLineState& line,
                            const Res2dPair& pair, int32_t& electrodes_per_datum,
-                           const OutputOptions& o, double now);
+                           const SelectionChoices& choices, const OutputOptions& o, double now);
 
 }  // namespace orvex::output

@@ -68,13 +68,15 @@ std::optional<std::filesystem::path> ask_res2d_data_file(const std::filesystem::
 }
 
 void write_res2d_pair(TwoDPairContext& p) {
-  const SelectionChoices& window = twod_export_state().window;
+  const SelectionChoices& window = p.run->choices;
   const OutputOptions& o = p.run->options;
   TwoDLineState& line = p.run->line;
   Res2dPair pair;
   pair.crosshole = line.downhole_electrodes_in_use;
   pair.lines_differ = !pair.crosshole && lines_differ(window.condition.current_survey_type, p.pair);
   pair.tx_line_number = p.pair.tx_line_number;
+  pair.survey_type = window.condition.current_survey_type;
+  pair.resistivity_only = window.resistivity_only;
   pair.rx_line_number = p.pair.rx_line_number;
 
   const std::string name = output_file_name(p.base_file_name, "dat", o.output_emc == 1);
@@ -98,7 +100,7 @@ void write_res2d_pair(TwoDPairContext& p) {
 
   OutputSelectionState& records = p.run->selection;
   collect_line_readings(records, line, *p.readings, p.pair.tx_line, p.pair.rx_line,
-                        p.pair.rx_line_number, o, res2d_collection);
+                        p.pair.rx_line_number, window, o, res2d_collection);
   if (!line_has_data(records, line, window.resistivity_only) ||
       (pair.crosshole && dbmaint::location_state().drillholes.UsedHoleCount < 2)) {
     // An older file of the pair must not pass for this run's; it goes once the run has
@@ -118,7 +120,7 @@ void write_res2d_pair(TwoDPairContext& p) {
       !output_electrode_station_file(records, p.run->geometry, 0, p.folder, p.base_file_name,
                                      p.pair.rx_file_form))
     p.folders->drop_at_finish(stations);
-  write_res2d_data_file(records, line, pair, p.run->res2d_electrodes_per_datum, o,
+  write_res2d_data_file(records, line, pair, p.run->res2d_electrodes_per_datum, window, o,
                         p.run->helpers.now());
   p.wrote = true;
   if (o.res2d_batch != 0)

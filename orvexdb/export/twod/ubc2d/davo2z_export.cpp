@@ -27,13 +27,13 @@ Davo2zVersion davo2z_version(int32_t index) {
 }
 
 void write_davo2z_pair(TwoDPairContext& pair) {
-  const SelectionChoices& window = twod_export_state().window;
+  const SelectionChoices& window = pair.run->choices;
   const OutputOptions& options = pair.run->options;
   // The section titles name the receiver line as the readings do.
   const std::string rx_name = line_file_form(pair.pair.rx_line);
   TwoDRunContext& run = *pair.run;
   collect_line_readings(run.selection, run.line, *pair.readings, pair.pair.tx_line,
-                        pair.pair.rx_line, pair.pair.rx_line_number, options);
+                        pair.pair.rx_line, pair.pair.rx_line_number, window, options);
   if (!line_has_data(run.selection, run.line, window.resistivity_only)) return;
   average_line_records(run.selection, run.line, options);
 
@@ -43,6 +43,7 @@ void write_davo2z_pair(TwoDPairContext& pair) {
   line.rx_form = pair.pair.rx_file_form;
   line.version = davo2z_version(options.ubc2d_version);
   line.resistivity_only = window.resistivity_only;
+  line.survey_type = window.condition.current_survey_type;
   line.move_electrodes = options.move_electrodes;
   line.tx_dipoles = run.line.tx_dipole_count > 0;
   line.geometry = &run.geometry;

@@ -29,6 +29,7 @@ struct Davo2zLine {
   std::string rx_form;
   Davo2zVersion version = Davo2zVersion::V3;
   bool resistivity_only = false;
+  int32_t survey_type = 0;      // the press's array type
   int32_t move_electrodes = 0;  // the run's "Move Electrodes"
   // The line's "_topo.dat" was written (elevations in use and not all equal).
   bool topography = false;

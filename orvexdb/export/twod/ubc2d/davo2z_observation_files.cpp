@@ -6,7 +6,6 @@
 #include "export/output_window_state.h"
 #include "export/selection/output_selection_state.h"
 #include "export/twod/ubc2d/davo2z_locations_table.h"
-#include "export/twod/twod_export_state.h"
 
 #include "db/readings/survey_types.h"
 #include "db/survey_database.h"
@@ -72,7 +71,7 @@ class Davo2zObservations {
         records_(line.records != nullptr
                      ? *line.records
                      : throw std::logic_error("the line's observations need its records")),
-        survey_type_(twod_export_state().window.condition.current_survey_type),
+        survey_type_(line.survey_type),
         note_locations_(line.move_electrodes == 0) {}
 
   void write(std::string_view line_entry, double now) {

@@ -8,7 +8,6 @@
 #include "export/ubc3d/dcip3d/dcip3d_obs_files.h"
 #include "paths/path_names.h"
 #include "util/numbers/number_format.h"
-#include "view/view_state.h"
 
 #include <array>
 #include <filesystem>
@@ -69,10 +68,10 @@ void write_file(const std::filesystem::path& path, const std::vector<std::string
 
 }  // namespace
 
-bool dcip3d_depth_mode(float depthMin, float depthMax, const OutputOptions& o) {
+bool dcip3d_depth_mode(float depthMin, float depthMax, int32_t survey_type,
+                       const OutputOptions& o) {
   return depthMin < depthMax &&
-         (view::view_state().display_survey_type == db::SurveyType::DownholePolePole ||
-          o.use_downhole_depths == 1);
+         (survey_type == db::SurveyType::DownholePolePole || o.use_downhole_depths == 1);
 }
 
 bool user_topography_file(const std::string& stored) {
@@ -101,7 +100,7 @@ void setup_dcip3d_batch_files(float depthMin, float depthMax, const Dcip3dContro
 
   // The resistivity run reads the depth index only for electrodes at several depths,
   // and only when the index was written with data.
-  const bool depth_electrodes = dcip3d_depth_mode(depthMin, depthMax, in.options);
+  const bool depth_electrodes = dcip3d_depth_mode(depthMin, depthMax, in.survey_type, in.options);
   std::string res_topography = "NULL", ip_topography = "NULL";
   if (in.topography_written) {
     ip_topography = user_topography ? d.ubc_files[5] : "topo.dat";

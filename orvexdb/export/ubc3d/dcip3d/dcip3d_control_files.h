@@ -20,7 +20,8 @@ struct Dcip3dControlInputs {
   // The topography comes from a station triangulation, so "topo.idx" holds the depth
   // index of every mesh column.
   bool topography_indexed = false;
-  OutputOptions options;  // the run's
+  OutputOptions options;    // the run's
+  int32_t survey_type = 0;  // the press's array type (its selection condition's)
 };
 
 // Writes the files into the output folder, naming the observation files as the
@@ -31,7 +32,7 @@ void setup_dcip3d_batch_files(float depthMin, float depthMax, const Dcip3dContro
 
 // True when the depth range holds electrodes at several depths that the files place by
 // depth: Downhole Pole-Pole data, or sub-surface electrode depths in use.
-bool dcip3d_depth_mode(float depthMin, float depthMax, const OutputOptions& o);
+bool dcip3d_depth_mode(float depthMin, float depthMax, int32_t survey_type, const OutputOptions& o);
 
 // True when the stored topography name is a file of the user's (neither empty nor
 // "NULL").

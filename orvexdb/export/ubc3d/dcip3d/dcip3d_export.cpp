@@ -48,18 +48,20 @@ OutputStatus write_dcip3d_file_set(const OutputRequest& request, Dcip3dRun& run,
   control.resistivity_only = choices.resistivity_only;
   control.topography_written = dcip3d_topography_due(run.selection, run.options);
   control.options = run.options;
+  control.survey_type = choices.condition.current_survey_type;
   control.topography_indexed = geometry::geometry_state().elevation.point_count > 0;
   setup_dcip3d_batch_files(r.depthMin, r.depthMax, control);
 
   create_inversion_locations_table(kDcip3dLocationsTable);
   std::string chlkup;
   create_dcip3d_obs_files(folder, run.selection, r.depthMin, r.depthMax, r.numres, r.numip,
-                          r.numResTot, r.numIPTot, chlkup, choices.resistivity_only, run.options,
-                          request.helpers.now);
+                          r.numResTot, r.numIPTot, chlkup, choices.resistivity_only,
+                          choices.condition.current_survey_type, run.options, request.helpers.now);
   // Whenever IP lines were written, whatever the last transmitter group held.
   if (!choices.resistivity_only && r.numIPTot > 0)
     write_dcip3d_lookup_file(folder / "electrodes_lookup.dat", chlkup,
-                             dcip3d_depth_mode(r.depthMin, r.depthMax, run.options));
+                             dcip3d_depth_mode(r.depthMin, r.depthMax,
+                                               choices.condition.current_survey_type, run.options));
   write_dcip3d_topography_files(folder, run.selection, choices.use_output_transform,
                                 choices.output_transform, run.options);
   kestrine::prompt::message_box(completion_message("Processing complete", folder));
@@ -67,15 +69,7 @@ OutputStatus write_dcip3d_file_set(const OutputRequest& request, Dcip3dRun& run,
 }
 
 SelectionChoices dcip3d_selection_choices(const OutputRequest& request) {
-  SelectionChoices choices;
-  if (request.window != nullptr)
-    choices = selection_choices(*request.window, request.window->site_map.tree);
-  const OutputWindowState& s = output_window_state();
-  choices.clip_min_x = s.clip_min_x;
-  choices.clip_max_x = s.clip_max_x;
-  choices.clip_min_y = s.clip_min_y;
-  choices.clip_max_y = s.clip_max_y;
-  return choices;
+  return choices_with_clip_limits(request);
 }
 
 OutputStatus output_dcip3d(const OutputRequest& request) {

@@ -24,7 +24,6 @@
 #include "util/runtime/event_pump.h"
 #include "util/runtime/program_version.h"
 #include "util/util_state.h"
-#include "view/view_state.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -100,15 +99,14 @@ class Dcip3dRunFiles {
 class Dcip3dObsRun {
  public:
   Dcip3dObsRun(const std::filesystem::path& folder, OutputSelectionState& selection, float depthMin,
-               float depthMax, bool resistivity_only, const OutputOptions& o,
+               float depthMax, bool resistivity_only, int32_t survey_type, const OutputOptions& o,
                const std::function<double()>& now)
       : selection_(selection),
         now_(now),
         options_(o),
         folder_(folder),
         resistivity_only_(resistivity_only),
-        downhole_pole_pole_(view::view_state().display_survey_type ==
-                            static_cast<int32_t>(db::SurveyType::DownholePolePole)),
+        downhole_pole_pole_(survey_type == static_cast<int32_t>(db::SurveyType::DownholePolePole)),
         use_depths_(options_.use_downhole_depths != 0),
         use_elevations_(options_.use_elevations != 0),
         vp_sign_from_geometry_(error_definitions().fix_vp_sign != 0),
@@ -418,11 +416,11 @@ std::string dcip3d_coordinate_header(bool depth_mode) {
 void create_dcip3d_obs_files(const std::filesystem::path& folder, OutputSelectionState& selection,
                              float depthMin, float depthMax, int32_t& numres, int32_t& numip,
                              int32_t& numResTot, int32_t& numIPTot, std::string& chlkup,
-                             bool resistivity_only, const OutputOptions& o,
+                             bool resistivity_only, int32_t survey_type, const OutputOptions& o,
                              const std::function<double()>& now) {
   const util::ProgramBusyScope busy;
   numres = numip = numResTot = numIPTot = 0;
-  Dcip3dObsRun run(folder, selection, depthMin, depthMax, resistivity_only, o, now);
+  Dcip3dObsRun run(folder, selection, depthMin, depthMax, resistivity_only, survey_type, o, now);
   try {
     run.open_files(chlkup);
     {

@@ -37,7 +37,7 @@ int32_t dcip3d_data_count(const OutputSelectionState& selection, bool resistivit
 
 // Writes the files from records 1 to output_reading_count of the selection, reading
 // the output options, the error definitions' Vp sign rule, the stored observed-data
-// names and the survey type on display (7: Downhole Pole-Pole). The depth range is the
+// names and the press's array type (7: Downhole Pole-Pole). The depth range is the
 // selection's. `numres`, `numip` return the counts of the last transmitter group (0
 // when records that open no group follow it); `numResTot`, `numIPTot` the DC and IP
 // data lines written; `chlkup` the coordinate header. `resistivity_only` is the
@@ -50,7 +50,7 @@ int32_t dcip3d_data_count(const OutputSelectionState& selection, bool resistivit
 void create_dcip3d_obs_files(const std::filesystem::path& folder, OutputSelectionState& selection,
                              float depthMin, float depthMax, int32_t& numres, int32_t& numip,
                              int32_t& numResTot, int32_t& numIPTot, std::string& chlkup,
-                             bool resistivity_only, const OutputOptions& o,
+                             bool resistivity_only, int32_t survey_type, const OutputOptions& o,
                              const std::function<double()>& now);
 
 }  // namespace orvex::output
