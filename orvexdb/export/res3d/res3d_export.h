@@ -24,7 +24,7 @@ namespace orvex::output {
 // in map coordinates and the locations recordset closed however it ends.
 OutputStatus output_res3dinv(const OutputRequest& request);
 
-// What both Res3dinv writers share: the window's choices for their selections (with the
+// What both Res3dinv writers share: the press's choices for their selections (with the
 // clip limits of its "Area Selection" tab), the run's values the sections read from
 // them and the drillhole mode, and the title line for the open survey database at `now`
 // (the run's clock).

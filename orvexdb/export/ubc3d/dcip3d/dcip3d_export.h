@@ -23,8 +23,8 @@ struct Dcip3dRun {
   OutputOptions options;
 };
 
-// The selection choices of the pressed window (none: the defaults), with the clip
-// limits of the window's "Area Selection".
+// The press's selection choices from the request, with the clip limits of the window's
+// "Area Selection".
 SelectionChoices dcip3d_selection_choices(const OutputRequest& request);
 
 // The stages after a selection that holds records: mesh, weighting files, definition
