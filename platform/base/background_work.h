@@ -3,6 +3,8 @@
 // thread.
 #pragma once
 
+#include <sched.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <exception>
@@ -26,10 +28,21 @@ std::future<std::invoke_result_t<std::decay_t<Task>>> start_in_background(Task&&
   }
 }
 
-// The parts a job may be run in at once: at most `most`, and no more than the machine's
-// threads; 1 at least.
+// The processors the calling thread may run on: those its affinity allows (a program
+// pinned to two cores gains nothing from eight parts, which only take turns), else the
+// machine's threads; 1 at least.
+inline std::size_t usable_threads() {
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0)
+    return static_cast<std::size_t>(CPU_COUNT(&allowed));
+  return std::max<std::size_t>(1, std::thread::hardware_concurrency());
+}
+
+// The parts a job may be run in at once: at most `most`, and no more than the processors
+// the program may use; 1 at least.
 inline std::size_t parallel_parts(std::size_t most) {
-  return std::max<std::size_t>(1, std::min<std::size_t>(most, std::thread::hardware_concurrency()));
+  return std::max<std::size_t>(1, std::min<std::size_t>(most, usable_threads()));
 }
 
 // Runs task(0) to task(parts - 1), part 0 on the calling thread and each other part on a

@@ -3,6 +3,7 @@
 #include "base/background_work.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <atomic>
 #include <chrono>
@@ -63,11 +64,27 @@ TEST(BackgroundWork, ATaskStartedInTheBackgroundGivesItsResultOrItsError) {
   EXPECT_THROW(failing.get(), std::runtime_error);
 }
 
-TEST(BackgroundWork, TheMachinesThreadsBoundTheParts) {
-  const size_t threads = std::max<size_t>(1, std::thread::hardware_concurrency());
+TEST(BackgroundWork, TheProcessorsTheProgramMayUseBoundTheParts) {
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+  const auto threads = static_cast<size_t>(CPU_COUNT(&allowed));
+  EXPECT_LE(threads, std::max<size_t>(1, std::thread::hardware_concurrency()));
   EXPECT_EQ(kestrine::base::parallel_parts(0), 1u);
   EXPECT_EQ(kestrine::base::parallel_parts(1), 1u);
   EXPECT_EQ(kestrine::base::parallel_parts(1000), threads);
+
+  // Pinned to one processor, as a program started under taskset is: one part, however
+  // many threads the machine has.
+  int first = 0;
+  while (!CPU_ISSET(first, &allowed)) ++first;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(first, &one);
+  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  const size_t pinned = kestrine::base::parallel_parts(8);
+  ASSERT_EQ(sched_setaffinity(0, sizeof allowed, &allowed), 0);
+  EXPECT_EQ(pinned, 1u);
 }
 
 }  // namespace

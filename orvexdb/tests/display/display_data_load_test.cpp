@@ -2,6 +2,7 @@
 // rules, the cells, the axis extents, the write-back and the window sets.
 #include "../support/node_display_test_support.h"
 
+#include "base/background_work.h"
 #include "db/db_helpers.h"
 #include "db/readings/geometric_factor.h"
 #include "db/null_values.h"
@@ -16,7 +17,6 @@
 #include <array>
 #include <chrono>
 #include <string>
-#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -237,7 +237,7 @@ TEST_F(DataLoadTest, ReadInPartsEachReadingStandsWhereOnePassPutsIt) {
     return rows;
   };
   NodeDisplayState& n = node_display_state();
-  const bool in_parallel = std::thread::hardware_concurrency() > 1;
+  const bool in_parallel = kestrine::base::usable_threads() > 1;
   const struct {
     const char* copy;
     const char* made_by;  // nullptr: as the display makes it
