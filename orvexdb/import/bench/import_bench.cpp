@@ -53,7 +53,9 @@ constexpr RecordedDigest kRecordedDigests[] = {
     {FileKind::Column, 100'000, Positions::Distinct, "f9e50a5a86dfd6af"},
     {FileKind::Column, 100'000, Positions::Repeated, "28fdc874141cb88c"},
     {FileKind::Prosys, 300'000, Positions::Distinct, "ae331bbf87649ebf"},
+    {FileKind::Prosys, 300'000, Positions::Repeated, "8228518d3feedb15"},
     {FileKind::Column, 300'000, Positions::Distinct, "9f901eda9b883b9a"},
+    {FileKind::Column, 300'000, Positions::Repeated, "0b6373ba6954d51b"},
 };
 
 const char* recorded_digest(FileKind kind, int32_t readings, Positions positions) {
