@@ -1,12 +1,17 @@
 #include "dao/database.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <condition_variable>
 #include <future>
 #include <mutex>
 #include <system_error>
+#include <thread>
 
 #include "base/background_work.h"
 #include "base/file_access.h"
@@ -172,10 +177,56 @@ void Database::CheckpointFile(const std::filesystem::path& path) {
 }
 
 namespace {
+// While the compaction writes its copy, the pages written so far are handed to the disk
+// every few milliseconds, so that the copy's sync at its end (which the copy needs
+// before it may take the file's place) waits for the last pages only, not for the whole
+// file. It only starts the writing: what reaches the disk and when it must is the
+// engine's sync. Its own descriptor of the copy is closed only after the engine has
+// closed the copy, so that it drops none of the engine's locks on it.
+class WriteBehind {
+ public:
+  explicit WriteBehind(std::filesystem::path target) : target_(std::move(target)) {
+    try {
+      thread_ = std::thread([this] { run(); });
+    } catch (const std::system_error&) {
+      // Without a thread the copy is written as the engine writes it.
+    }
+  }
+  ~WriteBehind() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    woken_.notify_one();
+    if (thread_.joinable()) thread_.join();
+    if (fd_ >= 0) close(fd_);
+  }
+  WriteBehind(const WriteBehind&) = delete;
+  WriteBehind& operator=(const WriteBehind&) = delete;
+
+ private:
+  void run() {
+    std::unique_lock lock(mutex_);
+    while (!woken_.wait_for(lock, std::chrono::milliseconds(10), [this] { return stop_; })) {
+      lock.unlock();
+      if (fd_ < 0) fd_ = open(target_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+      if (fd_ >= 0) sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+      lock.lock();
+    }
+  }
+  const std::filesystem::path target_;
+  std::mutex mutex_;
+  std::condition_variable woken_;
+  bool stop_ = false;
+  int fd_ = -1;
+  std::thread thread_;
+};
+
 // Writes the compacted copy of the file `db` is open on; the target is removed when the
 // copy fails.
 void vacuum_into(sqlite3* db, const std::filesystem::path& source,
                  const std::filesystem::path& target) {
+  WriteBehind write_behind(target);
   const Statement s = prepare_side_statement(db, "VACUUM INTO ?1", source);
   const std::string t = target.string();
   sqlite3_bind_text(s.get(), 1, t.c_str(), -1, SQLITE_TRANSIENT);

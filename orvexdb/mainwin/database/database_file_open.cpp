@@ -250,6 +250,18 @@ void copy_whole(const fs::path& from, const fs::path& to, const FileCopy& copy) 
     throw std::runtime_error("The backup copy of " + from.string() + " is incomplete.");
 }
 
+// The exact copy takes the backup's name. Renamed over the older backup, the copy would
+// be written out by the file system at the next sync (which the open's first write
+// makes, so that the open waits for the whole copy to reach the disk): the older backup
+// goes first, and the copy is written back in the file system's own time. The file
+// itself is never touched here, and the compacted file that replaces it reached the
+// disk before.
+void put_backup_in_place(const fs::path& copy, const fs::path& backup) {
+  std::error_code ec;
+  if (fs::is_regular_file(fs::symlink_status(backup, ec))) fs::remove(backup, ec);
+  fs::rename(copy, backup);
+}
+
 }  // namespace
 
 void back_up_and_compact(const fs::path& name, const FileCopy& copy_file) {
@@ -331,7 +343,7 @@ void back_up_and_compact(const fs::path& name, const FileCopy& copy_file) {
     // files beside a file it has open.
     if (alone && !Database::HasSideFiles(database))
       replaced = writer.replace_alone(compacted, [&] {
-        fs::rename(copy, backup);
+        put_backup_in_place(copy, backup);
         fs::rename(compacted, database);
       });
     if (!replaced) {
@@ -339,7 +351,7 @@ void back_up_and_compact(const fs::path& name, const FileCopy& copy_file) {
           1, "The survey is open in another program or has another name: it was not compacted");
       std::error_code ec;
       fs::remove(compacted, ec);
-      fs::rename(copy, backup);
+      put_backup_in_place(copy, backup);
     }
   } catch (const std::exception& e) {
     remove_copies();
