@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "dao/dao_error.h"
 #include "dao/jet_tokens.h"
@@ -177,13 +178,21 @@ bool RecordsetImpl::take_ahead(long p) {
   const size_t nf = fetch_fields.size();
   start_current();
   const Number* row_numbers = ahead.rows.numbers.data() + r * ahead_fields.number_count;
-  const Value* row_values = ahead.rows.values.data() + r * ahead_fields.value_count;
+  // Each row held is taken once (`next` moves past it, and a move elsewhere lets the rows
+  // go): its blobs are handed over, not copied, the row keeping the current row's old
+  // storage until the batch is read again. A text, mostly a few letters, costs less to copy.
+  Value* row_values = ahead.rows.values.data() + r * ahead_fields.value_count;
   for (size_t j = 0; j < nf; ++j) {
     const auto i = static_cast<size_t>(fetch_fields[j]);
-    if (number_field[i])
+    if (number_field[i]) {
       numbers[i] = *row_numbers++;
-    else
-      current[i].assign_keeping_storage(*row_values++);
+    } else {
+      Value& held = *row_values++;
+      if (held.kind() == ValueKind::Binary)
+        std::swap(current[i], held);
+      else
+        current[i].assign_keeping_storage(held);
+    }
   }
   full_row = false;
   stamp = ahead.stamp;

@@ -22,6 +22,12 @@ void prepare_line_matrix(LineDataMatrix& m, int32_t rows, int32_t window_count) 
   m.line_entries.reserve(entries);
   if (m.line_entries.empty()) m.line_entries.emplace_back();
   m.line_order.assign(entries, 0);
+  const std::size_t cells = entries * 4 * static_cast<std::size_t>(m.window_count);
+  if (m.window_cells.size() < cells) {
+    // No entry may keep cells of the array let go.
+    for (LineEntry& e : m.line_entries) e.window_table = WindowTable();
+    m.window_cells = kestrine::base::PrefaultedBuffer<float>(cells);
+  }
 }
 
 const LineEntry& entry_at_position(const LineDataMatrix& m, int32_t position) {
@@ -37,6 +43,16 @@ LineEntry& entry_at_position(LineDataMatrix& m, int32_t position) {
 
 namespace {
 
+// Entry n's window table, of zeros, in its part of the line's cells where they reach it.
+void reset_window_table(LineDataMatrix& m, int32_t n, WindowTable& table) {
+  const std::size_t stride = 4 * static_cast<std::size_t>(m.window_count);
+  const std::size_t at = static_cast<std::size_t>(n) * stride;
+  if (stride > 0 && at + stride <= m.window_cells.size())
+    table.reset(m.window_count, m.window_cells.data() + at);
+  else
+    table.reset(m.window_count);
+}
+
 // Entry n, cleared, with a window table of zeros; the arrays grow by 32 when full.
 LineEntry& start_entry(LineDataMatrix& m, int32_t n) {
   if (n > m.maxdata) {
@@ -44,19 +60,19 @@ LineEntry& start_entry(LineDataMatrix& m, int32_t n) {
     m.line_order.resize(static_cast<std::size_t>(m.maxdata) + 1, 0);
   }
   m.line_entry_count = n;
+  LineEntry* e = nullptr;
   if (static_cast<std::size_t>(n) == m.line_entries.size()) {
-    LineEntry& made = m.line_entries.emplace_back();
-    made.window_table.reset(m.window_count);
-    return made;
+    e = &m.line_entries.emplace_back();
+  } else {
+    e = &m.line_entries[static_cast<std::size_t>(n)];
+    // Cleared by copying a fresh entry, its window table's storage kept.
+    static const LineEntry fresh{};
+    WindowTable table = std::move(e->window_table);
+    *e = fresh;
+    e->window_table = std::move(table);
   }
-  LineEntry& e = m.line_entries[static_cast<std::size_t>(n)];
-  // Cleared by copying a fresh entry, its window table's storage kept.
-  static const LineEntry fresh{};
-  WindowTable table = std::move(e.window_table);
-  e = fresh;
-  table.reset(m.window_count);
-  e.window_table = std::move(table);
-  return e;
+  reset_window_table(m, n, e->window_table);
+  return *e;
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include "export/exchange/line_entry.h"
 
+#include "base/prefaulted_memory.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,8 +13,13 @@
 namespace orvex::output {
 
 struct LineDataMatrix {
-  // Entry k (1 to line_entry_count) is line_entries[k]; element 0 is unused.
-  std::vector<LineEntry> line_entries;
+  // Entry k (1 to line_entry_count) is line_entries[k]; element 0 is unused. A line of
+  // 100,000 readings holds 80 MB of entries, faulted in beside the walk.
+  std::vector<LineEntry, kestrine::base::PrefaultedAllocator<LineEntry>> line_entries;
+  // The cells of the entries' window tables, entry k's from 4 * window_count * k: one array
+  // for the line, not one for each entry. An entry started past its end (the line held
+  // more rows than it was prepared for) holds its own.
+  kestrine::base::PrefaultedBuffer<float> window_cells;
   // Positions 1 to line_entry_count hold entry numbers in ascending reading order.
   std::vector<int32_t> line_order;
   int32_t line_entry_count = 0;

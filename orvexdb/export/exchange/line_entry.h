@@ -4,10 +4,13 @@
 
 #include "export/selection/output_reading_record.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orvex::output {
@@ -19,24 +22,69 @@ namespace orvex::output {
 class WindowTable {
  public:
   WindowTable() = default;
-  explicit WindowTable(int32_t rows) : rows_(rows < 0 ? 0 : rows), cells_(4 * rows_, 0.0f) {}
+  explicit WindowTable(int32_t rows) { reset(rows); }
+  // A copy holds its cells itself, wherever the table's are.
+  WindowTable(const WindowTable& other)
+      : rows_(other.rows_), own_(other.cells_, other.cells_ + other.size()), cells_(own_.data()) {}
+  WindowTable& operator=(const WindowTable& other) {
+    if (this != &other) {
+      own_.assign(other.cells_, other.cells_ + other.size());
+      rows_ = other.rows_;
+      cells_ = own_.data();
+    }
+    return *this;
+  }
+  // A move takes the cells where they are, lent ones too.
+  WindowTable(WindowTable&& other) noexcept
+      : rows_(other.rows_), own_(std::move(other.own_)), cells_(other.cells_) {
+    other.forget();
+  }
+  WindowTable& operator=(WindowTable&& other) noexcept {
+    if (this != &other) {
+      own_ = std::move(other.own_);
+      rows_ = other.rows_;
+      cells_ = other.cells_;
+      other.forget();
+    }
+    return *this;
+  }
+  ~WindowTable() = default;
+
   int32_t rows() const { return rows_; }
-  // Rows of zeros, as a new table of that many rows, in the storage the table has.
+  // Rows of zeros, as a new table of that many rows, in the storage the table holds itself.
   void reset(int32_t rows) {
     rows_ = rows < 0 ? 0 : rows;
-    cells_.assign(4 * static_cast<std::size_t>(rows_), 0.0f);
+    own_.assign(size(), 0.0f);
+    cells_ = own_.data();
   }
-  float& operator()(int32_t row, int32_t column) { return cells_.at(index(row, column)); }
-  float operator()(int32_t row, int32_t column) const { return cells_.at(index(row, column)); }
+  // Rows of zeros in `lent`, room for 4 cells a row that outlives the table's use of it
+  // (a line's matrix lends each of its entries a part of one array): 100,000 entries then
+  // cost no allocation each.
+  void reset(int32_t rows, float* lent) {
+    rows_ = rows < 0 ? 0 : rows;
+    own_.clear();
+    cells_ = lent;
+    std::fill(cells_, cells_ + size(), 0.0f);
+  }
+  float& operator()(int32_t row, int32_t column) { return cells_[index(row, column)]; }
+  float operator()(int32_t row, int32_t column) const { return cells_[index(row, column)]; }
 
  private:
+  std::size_t size() const { return 4 * static_cast<std::size_t>(rows_); }
   std::size_t index(int32_t row, int32_t column) const {
     if (row < 1 || row > rows_ || column < 0 || column > 3)
       throw std::out_of_range("window table cell out of range");
     return static_cast<std::size_t>(row - 1) * 4 + static_cast<std::size_t>(column);
   }
+  void forget() {
+    rows_ = 0;
+    own_.clear();
+    cells_ = own_.data();
+  }
   int32_t rows_ = 0;
-  std::vector<float> cells_;
+  std::vector<float> own_;
+  // own_.data(), or the lent cells.
+  float* cells_ = nullptr;
 };
 
 // A primary voltage that is the missing-value marker (-9999, -99999), as the rows and the

@@ -7,6 +7,7 @@
 #include "processing/processing_state.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace orvex::processing {
 
@@ -121,8 +122,10 @@ void process_decay(int16_t action, kestrine::dao::Recordset& readings, db::Field
       if (em) calc_em_coupling_curve(n);
       s.decay_matrix =
           time_series_result_matrix(decay.samples, rate, em ? &s.em_curve_means : nullptr);
+    } else if (edited) {
+      s.decay_matrix = decay.windows;  // the edited windows are stored below
     } else {
-      s.decay_matrix = decay.windows;
+      s.decay_matrix = std::move(decay.windows);
     }
 
     ResultRequest request;

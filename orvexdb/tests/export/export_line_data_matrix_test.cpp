@@ -199,6 +199,43 @@ TEST(LineDataMatrix, AStartedEntryHoldsNothingOfAnEarlierLine) {
   }
 }
 
+// The entries of a line share one array of window cells: each entry's table is its own
+// part of it, in a line long enough for the array to be faulted in beside the walk and in
+// one grown past the rows it was prepared for, and a copy of an entry keeps its windows
+// after the matrix is prepared for the next line.
+TEST(LineDataMatrix, EachEntryHoldsItsOwnWindowsAndACopyKeepsThem) {
+  for (const int32_t rows : {3, 30'000}) {
+    SCOPED_TRACE(rows);
+    LineDataMatrix m;
+    const int32_t windows = 20;
+    prepare_line_matrix(m, rows, windows);
+    const int32_t made = rows + 5;  // past the prepared rows: those hold their own cells
+    for (int32_t k = 1; k <= made; ++k) {
+      LineEntry& e = k % 2 == 0 ? insert_line_entry(m, 1) : line_entry(m, add_line_entry(m));
+      for (int32_t w = 1; w <= windows; ++w)
+        for (int32_t f = 0; f <= 3; ++f) e.window_table(w, f) = static_cast<float>(k * 100 + w + f);
+    }
+    const auto value = [](int32_t k, int32_t w, int32_t f) {
+      return static_cast<float>(k * 100 + w + f);
+    };
+    int32_t wrong = 0;
+    for (int32_t k = 1; k <= made; ++k)
+      for (int32_t w = 1; w <= windows; ++w)
+        for (int32_t f = 0; f <= 3; ++f)
+          wrong += line_entry(m, k).window_table(w, f) != value(k, w, f);
+    EXPECT_EQ(wrong, 0);
+    const LineEntry first = line_entry(m, 1);
+    const LineEntry last = line_entry(m, made);
+    prepare_line_matrix(m, 2, 4);
+    line_entry(m, add_line_entry(m)).window_table(1, 1) = -1.0f;
+    ASSERT_EQ(first.window_table.rows(), windows);
+    EXPECT_EQ(first.window_table(1, 1), value(1, 1, 1));
+    EXPECT_EQ(first.window_table(windows, 3), value(1, windows, 3));
+    EXPECT_EQ(last.window_table(windows, 0), value(made, windows, 0));
+    EXPECT_EQ(line_entry(m, 1).window_table.rows(), 4);
+  }
+}
+
 // ---- Placement and averaging ---------------------------------------------------------
 
 struct LineMatrixPlacementCase {
