@@ -1,5 +1,7 @@
 #include "base/prefaulted_memory.h"
 
+#include "base/background_work.h"
+
 #include <algorithm>
 #include <atomic>
 #include <future>
@@ -67,7 +69,7 @@ void* allocate_prefaulted(std::size_t bytes) {
   void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (p == MAP_FAILED) throw std::bad_alloc();
   // Only a machine with a thread to spare gains by it.
-  if (std::thread::hardware_concurrency() < 2) return p;
+  if (usable_threads() < 2) return p;
   auto f = std::make_unique<Faulting>();
   f->at = p;
   Faulting* raw = f.get();

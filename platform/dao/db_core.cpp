@@ -946,8 +946,12 @@ std::vector<std::unique_ptr<RowPrefetch>>& DbCore::prefetches() {
     // The engine's own name of the file, whatever folder the program is in by now.
     const char* file = sqlite3_db_filename(db_, "main");
     // A batch of rows costs more to fetch than most walks spend on it: a few are fetched
-    // at once, leaving a thread of the machine to the walk.
-    const std::size_t at_once = std::max<std::size_t>(1, base::parallel_parts(4) - 1);
+    // at once, leaving a thread of the machine to the walk. Two at least: with one, the
+    // batch after the walk's is fetched only once the walk has taken its own, so the walk
+    // waits for every stretch the fetch is the slower of the two. (A machine of one thread
+    // fetches one at a time.)
+    const std::size_t at_once =
+        base::usable_threads() < 2 ? 1 : std::max<std::size_t>(2, base::parallel_parts(4) - 1);
     if (file && *file)
       for (std::size_t i = 0; i < at_once; ++i)
         prefetches_.push_back(std::make_unique<RowPrefetch>(file, file_identity_));
