@@ -157,7 +157,10 @@ class LineCollector {
       line_.rx2_hole_name_found.clear();
     }
     records_.output_reading_count = 0;
-    records_.output_readings.assign(static_cast<std::size_t>(rows), OutputReadingRecord{});
+    // Room for a record a row, each made as it is taken: a line's records filled in
+    // advance would be written twice, and left unused when repeats merge.
+    records_.output_readings.clear();
+    records_.output_readings.reserve(static_cast<std::size_t>(rows));
     line_.output_order.assign(static_cast<std::size_t>(rows) + 1, 0);
     records_.output_elevations.clear();
     records_.output_elevations.rows.resize(static_cast<std::size_t>(rows));
@@ -404,9 +407,10 @@ class LineCollector {
   int32_t new_record() {
     const int32_t k = records_.output_reading_count + 1;
     if (static_cast<std::size_t>(k) > records_.output_readings.size())
-      records_.output_readings.resize(static_cast<std::size_t>(k));
+      records_.output_readings.emplace_back();
+    else
+      output_record(records_, k) = OutputReadingRecord{};
     records_.output_reading_count = k;
-    output_record(records_, k) = OutputReadingRecord{};
     return k;
   }
 

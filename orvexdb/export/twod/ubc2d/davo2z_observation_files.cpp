@@ -16,6 +16,7 @@
 #include "util/runtime/event_pump.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <bit>
 #include <cmath>
@@ -42,6 +43,9 @@ constexpr double kAbsentStation = -99999;
 constexpr double kMissingIp = -999;
 // The IP data are apparent chargeabilities.
 constexpr const char* kIpType = "IPTYPE=1";
+// A data line: the transmitter's two cells and a blank, the receiver's two cells, the
+// value and its error, the line end.
+constexpr std::size_t kDataLineLength = 2 * 12 + 1 + 2 * 12 + 2 * 12 + 2;
 
 std::string position(double value) { return spaced_number_cell(value, "0.00", 12); }
 void append_value_cell(std::string& line, double value) {
@@ -80,6 +84,11 @@ class Davo2zObservations {
     OutputFile dc(line_.file("_vp.obs"));
     std::optional<OutputFile> ip;
     if (!line_.resistivity_only) ip.emplace(line_.file("_ip.obs"));
+    // Room for a line a record in each body, so that a long line's text is not copied
+    // as it grows.
+    const auto records = static_cast<std::size_t>(std::max(records_.output_reading_count, 0));
+    dc_.text.reserve(records * kDataLineLength);
+    if (ip) ip_.text.reserve(records * kDataLineLength);
     gather();
     locations_.finish();
     write_file(dc, davo2z_header("!DC voltages Line ", line_entry, now), dc_, false);
@@ -95,51 +104,59 @@ class Davo2zObservations {
   }
 
   // The bodies are made, and each datum written noted in the locations table. With data
-  // to note, the bodies are made on a thread of their own meanwhile, and which data are
-  // new to the table is found on another: both read only the records, which nothing
-  // changes then, and touch no database. The rows of the data found new are added here
-  // as they are found. The window's messages wait until all is done, as a handler could
-  // change the records.
+  // to note, the DC body is made on a thread of its own meanwhile, and which data are new
+  // to the table is found on another, which then makes the IP body: they read only the
+  // records, which nothing changes then, and touch no database. The rows of the data found
+  // new are added here as they are found. The window's messages wait until all is done, as
+  // a handler could change the records.
   void gather() {
     if (!note_locations_) {
       util::PacedYield yield;
       each_group([this, &yield](int32_t first, int32_t end, const OutputReadingRecord& opening) {
-        make_bodies(first, end, opening);
+        make_body(Body::Dc, first, end, opening);
+        if (!line_.resistivity_only) make_body(Body::Ip, first, end, opening);
         yield();
       });
       return;
     }
-    std::exception_ptr failure;
-    std::atomic<bool> made{false};
-    const auto make_all = [&] {
+    std::array<std::exception_ptr, 2> failures;
+    std::atomic<bool> bodies_failed{false};
+    const auto make_all = [&](Body which) {
       try {
-        each_group([this](int32_t first, int32_t end, const OutputReadingRecord& opening) {
-          make_bodies(first, end, opening);
+        each_group([this, which](int32_t first, int32_t end, const OutputReadingRecord& opening) {
+          make_body(which, first, end, opening);
         });
       } catch (...) {
-        failure = std::current_exception();
+        failures[static_cast<std::size_t>(which)] = std::current_exception();
+        bodies_failed.store(true, std::memory_order_release);
       }
-      made.store(true, std::memory_order_release);
     };
     NewData found;
     found.at.resize(2 * static_cast<std::size_t>(std::max(records_.output_reading_count, 0)));
     {
-      std::optional<std::jthread> bodies, finder;
+      std::optional<std::jthread> dc_body, finder;
       try {
-        bodies.emplace(make_all);
+        dc_body.emplace(make_all, Body::Dc);
       } catch (const std::system_error&) {
-        make_all();  // no thread to be had: the bodies first, here
+        make_all(Body::Dc);  // no thread to be had: the body first, here
       }
+      // Finding is soon done: the IP body follows it on its thread, so that the work does
+      // not take turns on more threads than the storing of rows leaves processors for.
+      const auto find_then_ip = [this, &found, &make_all](std::stop_token stop) {
+        find_new(found, stop);
+        if (!line_.resistivity_only) make_all(Body::Ip);
+      };
       try {
-        finder.emplace([this, &found](std::stop_token stop) { find_new(found, stop); });
+        finder.emplace(find_then_ip);
       } catch (const std::system_error&) {
-        find_new(found, {});
+        find_then_ip({});
       }
       // Joined on the way out (the finder told to stop), a failure to add a row included.
       // Bodies that failed note no more.
-      add_new_rows(found, made, failure);
+      add_new_rows(found, bodies_failed);
     }
-    if (failure) std::rethrow_exception(failure);
+    for (const std::exception_ptr& failure : failures)
+      if (failure) std::rethrow_exception(failure);
     if (found.failure) std::rethrow_exception(found.failure);
     util::yield_to_events();
   }
@@ -148,6 +165,7 @@ class Davo2zObservations {
   // as found so far: their count, and kAllFound once every one is.
   struct NewData {
     static constexpr std::uint32_t kAllFound = std::uint32_t{1} << 31;
+    static constexpr std::uint32_t kNewDataTold = 256;
     std::vector<int32_t> at;
     std::atomic<std::uint32_t> published{0};
     std::exception_ptr failure;
@@ -155,16 +173,19 @@ class Davo2zObservations {
 
   // On the finder's thread: every datum the files write, in their order, through take().
   void find_new(NewData& found, const std::stop_token& stop) {
-    std::uint32_t n = 0;
+    std::uint32_t n = 0, told = 0;
     const auto publish = [&](std::uint32_t done) {
       found.published.store(n | done, std::memory_order_release);
       found.published.notify_one();
+      told = n;
     };
     try {
       each_group([&](int32_t first, int32_t end, const OutputReadingRecord&) {
         if (stop.stop_requested()) return;
         note_group(first, end, [&](int32_t k) { found.at[n++] = k; });
-        publish(0);
+        // A wake-up of the adding thread is a system call: the data found are told some
+        // hundreds at a time rather than a transmitter group at a time.
+        if (n - told >= NewData::kNewDataTold) publish(0);
       });
     } catch (...) {
       found.failure = std::current_exception();
@@ -174,13 +195,12 @@ class Davo2zObservations {
 
   // Adds the row of each record found new, as found, until all are or the bodies, once
   // made, have failed.
-  void add_new_rows(NewData& found, const std::atomic<bool>& bodies_made,
-                    const std::exception_ptr& bodies_failure) {
+  void add_new_rows(NewData& found, const std::atomic<bool>& bodies_failed) {
     std::uint32_t i = 0;
     for (;;) {
       const std::uint32_t published = found.published.load(std::memory_order_acquire);
       for (const std::uint32_t n = published & ~NewData::kAllFound; i < n; ++i) {
-        if (bodies_made.load(std::memory_order_acquire) && bodies_failure) return;
+        if (bodies_failed.load(std::memory_order_acquire)) return;
         locations_.add_row(output_record(records_, found.at[i]));
       }
       if ((published & NewData::kAllFound) != 0) return;
@@ -219,7 +239,16 @@ class Davo2zObservations {
         found_new(k);
   }
 
-  void make_bodies(int32_t first, int32_t end, const OutputReadingRecord& opening) {
+  enum class Body { Dc, Ip };
+
+  // The group's lines of one body; each body keeps its own station cells, so that the two
+  // may be made at once.
+  void make_body(Body which, int32_t first, int32_t end, const OutputReadingRecord& opening) {
+    NumberTexts& cells = stations_[static_cast<std::size_t>(which)];
+    const auto station = [&cells](double value) -> const std::string& {
+      // A line's readings share a few hundred stations, each formatted once.
+      return cells.text(value, position);
+    };
     const std::string transmitter = station(opening.C1) + station(opening.C2);
     auto block = [&](ObservationBody& body, auto used, auto data_line) {
       int32_t n = 0;
@@ -229,29 +258,26 @@ class Davo2zObservations {
       if (line_.version == Davo2zVersion::V2) body.add_line(transmitter + count_cell(n, 6));
       for (int32_t k = first; k < end; ++k) {
         const OutputReadingRecord& r = output_record(records_, k);
-        if (used(r)) data_line(body, r, transmitter);
+        if (used(r)) data_line(body, r);
       }
     };
-    block(dc_, dc_used,
-          [this](ObservationBody& body, const OutputReadingRecord& r, const std::string& tx) {
-            const Davo2zDatum d = davo2z_dc_datum(r);
-            add_data_line(body, tx, station(r.P1), station(r.P2), d.value, d.error);
-          });
-    if (line_.resistivity_only) return;
-    block(ip_, ip_used,
-          [this](ObservationBody& body, const OutputReadingRecord& r, const std::string& tx) {
-            // A pole transmitter beyond the receivers lists them from the far one.
-            const bool reversed = r.C1 == r.C2 && (r.C1 >= r.P1 || r.P1 > r.P2);
-            const double error = r.Mx >= 0 ? r.MxError : std::abs(r.Mx) + r.MxError;
-            if (reversed)
-              add_data_line(body, tx, station(r.P2), station(r.P1), r.Mx, error);
-            else
-              add_data_line(body, tx, station(r.P1), station(r.P2), r.Mx, error);
-          });
+    if (which == Body::Dc) {
+      block(dc_, dc_used, [&](ObservationBody& body, const OutputReadingRecord& r) {
+        const Davo2zDatum d = davo2z_dc_datum(r);
+        add_data_line(body, transmitter, station(r.P1), station(r.P2), d.value, d.error);
+      });
+      return;
+    }
+    block(ip_, ip_used, [&](ObservationBody& body, const OutputReadingRecord& r) {
+      // A pole transmitter beyond the receivers lists them from the far one.
+      const bool reversed = r.C1 == r.C2 && (r.C1 >= r.P1 || r.P1 > r.P2);
+      const double error = r.Mx >= 0 ? r.MxError : std::abs(r.Mx) + r.MxError;
+      if (reversed)
+        add_data_line(body, transmitter, station(r.P2), station(r.P1), r.Mx, error);
+      else
+        add_data_line(body, transmitter, station(r.P1), station(r.P2), r.Mx, error);
+    });
   }
-
-  // A station's cell; a line's readings share a few hundred stations, each formatted once.
-  const std::string& station(double value) { return stations_.text(value, position); }
 
   // The receiver's two station cells, the value and its error, after the transmitter's
   // cells but in Version 2.0: a line of the body.
@@ -289,8 +315,8 @@ class Davo2zObservations {
   const bool note_locations_;
   Ubc2dLocations locations_;
   ObservationBody dc_, ip_;
-  // The cells of the stations by the bits of the station.
-  NumberTexts stations_;
+  // The cells of the stations by the bits of the station, of the DC and of the IP body.
+  std::array<NumberTexts, 2> stations_;
 };
 
 // The pole-dipole array counts as dipole-dipole when the line has dipole transmitters
