@@ -31,6 +31,8 @@ using db::SurveyType;
 using kestrine::base::right_aligned;
 
 constexpr double kAbsentStation = -99999;
+// The data lines are gathered into texts of about this size before they are written.
+constexpr std::size_t kDataLinesWritten = std::size_t{1} << 16;
 
 std::string whole(double v) { return number_text(v, "0"); }
 std::string two(double v) { return number_text(v, "0.00"); }
@@ -124,6 +126,9 @@ class Res2dFile {
       file.write_line("0");
     }
     NumberTexts stations, heights;
+    // The data lines go to the file some thousands at a time, each appended in place.
+    std::string lines;
+    lines.reserve(kDataLinesWritten);
     for (int32_t i = 1; i <= count_; ++i) {
       const OutputReadingRecord& held = record(i);
       if (!written(held)) continue;
@@ -131,13 +136,19 @@ class Res2dFile {
       if (pair_.crosshole) {
         OutputReadingRecord placed = held;
         place_between_holes(placed);
-        file.write_line(res2d_data_line(records_.output_elevations, placed, pair_, epd_, o_,
-                                        stations, heights));
+        append_res2d_data_line(lines, records_.output_elevations, placed, pair_, epd_, o_, stations,
+                               heights);
       } else {
-        file.write_line(
-            res2d_data_line(records_.output_elevations, held, pair_, epd_, o_, stations, heights));
+        append_res2d_data_line(lines, records_.output_elevations, held, pair_, epd_, o_, stations,
+                               heights);
+      }
+      lines += "\r\n";
+      if (lines.size() >= kDataLinesWritten) {
+        file.write_text(lines);
+        lines.clear();
       }
     }
+    file.write_text(lines);
     write_coordinates(file);
     file.write_line("0,0,0,0");
     file.finish();
@@ -329,6 +340,16 @@ std::string res2d_data_line(const OutputElevationList& points, const OutputReadi
 std::string res2d_data_line(const OutputElevationList& points, const OutputReadingRecord& r,
                             const Res2dPair& pair, int32_t electrodes_per_datum,
                             const OutputOptions& o, NumberTexts& stations, NumberTexts& heights) {
+  std::string line;
+  line.reserve(128);
+  append_res2d_data_line(line, points, r, pair, electrodes_per_datum, o, stations, heights);
+  return line;
+}
+
+void append_res2d_data_line(std::string& line, const OutputElevationList& points,
+                            const OutputReadingRecord& r, const Res2dPair& pair,
+                            int32_t electrodes_per_datum, const OutputOptions& o,
+                            NumberTexts& stations, NumberTexts& heights) {
   const bool crosshole = pair.crosshole;
   const bool elevations = points.count >= 1 && o.use_elevations == 1;
   struct Electrode {
@@ -359,9 +380,6 @@ std::string res2d_data_line(const OutputElevationList& points, const OutputReadi
     electrodes = {p1, c1, c2};
     count = 3;
   }
-  // One line a reading, built in one string.
-  std::string line;
-  line.reserve(128);
   line += static_cast<char>('0' + count);
   line += ' ';
   for (std::size_t i = 0; i < count; ++i) {
@@ -390,7 +408,6 @@ std::string res2d_data_line(const OutputElevationList& points, const OutputReadi
       }
     }
   }
-  return line;
 }
 
 std::vector<std::string> res2d_borehole_depth_lines(double separation,

@@ -47,6 +47,11 @@ std::string res2d_data_line(const OutputElevationList& points, const OutputReadi
 std::string res2d_data_line(const OutputElevationList& points, const OutputReadingRecord& record,
                             const Res2dPair& pair, int32_t electrodes_per_datum,
                             const OutputOptions& o, NumberTexts& stations, NumberTexts& heights);
+// The same line appended to `line`, without its line end.
+void append_res2d_data_line(std::string& line, const OutputElevationList& points,
+                            const OutputReadingRecord& record, const Res2dPair& pair,
+                            int32_t electrodes_per_datum, const OutputOptions& o,
+                            NumberTexts& stations, NumberTexts& heights);
 
 // The depth list of the crosshole form: the hole number and, for each depth found in
 // the holes, the hole's separation from the first hole beside the depth below the
