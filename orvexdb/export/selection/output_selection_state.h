@@ -6,6 +6,8 @@
 #include "export/selection/output_reading_record.h"
 #include "geometry/pseudosection/sorted_electrodes.h"
 
+#include "base/prefaulted_memory.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -37,8 +39,10 @@ struct DrillholeLineCache {
 
 struct OutputSelectionState {
   // Record k (1 to output_reading_count) is output_readings[k - 1]; the vector's size is
-  // the array's dimension.
-  std::vector<OutputReadingRecord> output_readings;
+  // the array's dimension. A line of 100,000 readings holds 60 MB of records, whose pages
+  // are faulted in beside the walk that fills them.
+  std::vector<OutputReadingRecord, kestrine::base::PrefaultedAllocator<OutputReadingRecord>>
+      output_readings;
   int32_t output_reading_count = 0;
   // Per row of the main query (row r at [r - 1]): its ReadingID, and the record it went
   // into (-1 when left out).

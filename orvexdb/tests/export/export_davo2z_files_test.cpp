@@ -216,7 +216,7 @@ class Davo2zObsTest : public Davo2zExportTest {
  protected:
   void records(std::vector<OutputReadingRecord> rs) {
     OutputSelectionState& s = records_;
-    s.output_readings = std::move(rs);
+    s.output_readings.assign(rs.begin(), rs.end());
     s.output_reading_count = static_cast<int32_t>(s.output_readings.size());
   }
   void write(Davo2zVersion version, bool resistivity_only = false) {

@@ -84,7 +84,7 @@ class Res3dDataTest : public db::testing::SurveyDbTest {
   }
   void select(const std::vector<OutputReadingRecord>& records) {
     auto& s = run_.selection;
-    s.output_readings = records;
+    s.output_readings.assign(records.begin(), records.end());
     s.output_reading_count = static_cast<int32_t>(records.size());
   }
   std::vector<std::string> data(int32_t& status) {

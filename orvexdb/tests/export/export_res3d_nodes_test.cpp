@@ -43,7 +43,7 @@ class Res3dNodesTest : public util::testing::UtilTest {
   }
   void select(const std::vector<OutputReadingRecord>& records) {
     auto& s = run_.selection;
-    s.output_readings = records;
+    s.output_readings.assign(records.begin(), records.end());
     s.output_reading_count = static_cast<int32_t>(records.size());
   }
   int32_t build() {

@@ -67,7 +67,7 @@ class Dcip3dObsTest : public db::testing::SurveyDbTest {
   }
 
   void set_records(const std::vector<OutputReadingRecord>& records) {
-    selection.output_readings = records;
+    selection.output_readings.assign(records.begin(), records.end());
     selection.output_reading_count = static_cast<int32_t>(records.size());
   }
 
