@@ -94,7 +94,11 @@ void free_prefaulted(void* p, std::size_t bytes) noexcept {
   }
   stop_faulting(p);
   // Giving back 100 MB costs the caller as much as its pages' faults would have: it is done on
-  // a thread of its own where one is to be had.
+  // a thread of its own where the program may run on two processors, as the faulting is.
+  if (usable_threads() < 2) {
+    munmap(p, bytes);
+    return;
+  }
   try {
     std::thread([p, bytes] { munmap(p, bytes); }).detach();
   } catch (const std::system_error&) {

@@ -950,8 +950,8 @@ std::vector<std::unique_ptr<RowPrefetch>>& DbCore::prefetches() {
     // batch after the walk's is fetched only once the walk has taken its own, so the walk
     // waits for every stretch the fetch is the slower of the two. (A machine of one thread
     // fetches one at a time.)
-    const std::size_t at_once =
-        base::usable_threads() < 2 ? 1 : std::max<std::size_t>(2, base::parallel_parts(4) - 1);
+    const std::size_t threads = base::usable_threads();
+    const std::size_t at_once = threads < 2 ? 1 : std::clamp<std::size_t>(threads - 1, 2, 3);
     if (file && *file)
       for (std::size_t i = 0; i < at_once; ++i)
         prefetches_.push_back(std::make_unique<RowPrefetch>(file, file_identity_));
