@@ -47,14 +47,15 @@ std::vector<std::string> compared_columns(kestrine::dao::Recordset& copy) {
 }
 
 // The reading ID and the compared columns of the rows of `from`, read in one pass: the
-// engine's values as a dynaset gives them, without a fetch of every column per row.
+// engine's values as a dynaset gives them, a row at a time (a snapshot would hold every
+// row at once, beside the stored rows' values kept for the comparison).
 kestrine::dao::Recordset compared_rows(kestrine::dao::Database& db, const std::string& from,
                                        const std::vector<std::string>& columns) {
   std::string sql = "SELECT ReadingID";
   for (const std::string& column : columns) sql += ", " + bracketed_name(column);
   sql += " FROM " + from;
   kestrine::dao::layer_state().current_sql = sql;
-  return db.OpenRecordset(sql, kestrine::dao::RecordsetType::Snapshot);
+  return db.OpenRecordset(sql, kestrine::dao::RecordsetType::ForwardOnly);
 }
 
 bool copy_differs(kestrine::dao::Database& db, kestrine::dao::Recordset& copy, int32_t node) {
