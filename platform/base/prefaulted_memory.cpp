@@ -77,12 +77,10 @@ void* allocate_prefaulted(std::size_t bytes) {
     std::lock_guard<std::mutex> hold(faulting_lock());
     faulting().push_back(std::move(f));
   }
-  try {
-    raw->done = std::async(std::launch::async,
-                           [p, bytes, raw] { fault_in(static_cast<char*>(p), bytes, raw->stop); });
-  } catch (const std::system_error&) {
-    // No thread to be had: the pages are faulted in as they are used.
-  }
+  // Without a thread to be had the task is left until the array is freed, which stops it
+  // first: the pages are then faulted in as they are used.
+  raw->done =
+      start_in_background([p, bytes, raw] { fault_in(static_cast<char*>(p), bytes, raw->stop); });
   return p;
 }
 

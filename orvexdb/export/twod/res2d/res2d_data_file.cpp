@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 namespace orvex::output {
@@ -133,15 +134,10 @@ class Res2dFile {
       const OutputReadingRecord& held = record(i);
       if (!written(held)) continue;
       // Between drillholes the record is placed in the section, which changes a copy.
-      if (pair_.crosshole) {
-        OutputReadingRecord placed = held;
-        place_between_holes(placed);
-        append_res2d_data_line(lines, records_.output_elevations, placed, pair_, epd_, o_, stations,
-                               heights);
-      } else {
-        append_res2d_data_line(lines, records_.output_elevations, held, pair_, epd_, o_, stations,
-                               heights);
-      }
+      std::optional<OutputReadingRecord> placed;
+      if (pair_.crosshole) place_between_holes(placed.emplace(held));
+      append_res2d_data_line(lines, records_.output_elevations, placed ? *placed : held, pair_,
+                             epd_, o_, stations, heights);
       lines += "\r\n";
       if (lines.size() >= kDataLinesWritten) {
         file.write_text(lines);
