@@ -18,6 +18,7 @@
 #include "debuglog/ignore_failure.h"
 #include "errors/error_report.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -232,6 +233,82 @@ void prepare_elevation_sources(db::SurveyDatabase& survey) {
                                            geometry.survey_transform);
 }
 
+// The lines and stations of every electrode of every reading, each pair once, in the
+// order the work table's query gives them: by line as its text columns compare (ASCII
+// letters in either case alike, Null first), then by station (Null first). One pass over
+// the readings instead of the query's four. Nothing where only the engine can tell which
+// of two equal pairs a union keeps, or what order it gives: two spellings of one line
+// (in letters of either case), a line holding a Null character, a station of -0 (equal
+// to 0), or a value stored as another kind than its column's.
+struct ElectrodePair {
+  std::optional<std::string> line;
+  std::optional<double> station;
+};
+std::optional<std::vector<ElectrodePair>> distinct_electrode_pairs(kestrine::dao::Database& db) {
+  using kestrine::dao::ValueKind;
+  struct LineStations {
+    std::optional<std::string> line;  // as spelled
+    bool null_station = false;
+    std::vector<double> stations;
+  };
+  std::string columns;
+  for (const ElectrodeColumns& e : kElectrodes)
+    columns += std::string(columns.empty() ? "" : ",") + e.line + "," + e.station;
+  kestrine::dao::Recordset rs =
+      db.OpenRecordset("SELECT " + columns + " FROM [Readings Data Table]",
+                       kestrine::dao::RecordsetType::ForwardOnly);
+  LineStations null_line;
+  bool any_null_line = false;
+  std::map<std::string, LineStations> by_line;  // by the line in lower case: the text order
+  std::string spelling;
+  LineStations* last = nullptr;  // the line of the last pair, most often the next one's
+  for (; !rs.IsEOF(); rs.MoveNext()) {
+    for (int k = 0; k < 2 * static_cast<int>(std::size(kElectrodes)); k += 2) {
+      const kestrine::dao::Field line_field = rs.Fields(k);
+      LineStations* group = nullptr;
+      const ValueKind line_kind = line_field.stored_kind();
+      if (line_kind == ValueKind::Null) {
+        group = &null_line;
+        any_null_line = true;
+      } else {
+        if (line_kind != ValueKind::Text || !line_field.read_text(spelling)) return std::nullopt;
+        if (last && *last->line == spelling) {
+          group = last;
+        } else {
+          if (spelling.find('\0') != std::string::npos) return std::nullopt;
+          auto [at, added] = by_line.try_emplace(kestrine::base::ascii_lower(spelling));
+          if (added)
+            at->second.line = spelling;
+          else if (*at->second.line != spelling)
+            return std::nullopt;
+          group = last = &at->second;
+        }
+      }
+      double station = 0;
+      const ValueKind station_kind = rs.Fields(k + 1).read_stored_double(station);
+      if (station_kind == ValueKind::Null) {
+        group->null_station = true;
+      } else {
+        if (station_kind != ValueKind::Double && station_kind != ValueKind::Long)
+          return std::nullopt;
+        if (station == 0 && std::signbit(station)) return std::nullopt;
+        group->stations.push_back(station);
+      }
+    }
+  }
+  rs.Close();
+  std::vector<ElectrodePair> pairs;
+  const auto add_line = [&pairs](LineStations& l) {
+    if (l.null_station) pairs.push_back({l.line, std::nullopt});
+    std::sort(l.stations.begin(), l.stations.end());
+    l.stations.erase(std::unique(l.stations.begin(), l.stations.end()), l.stations.end());
+    for (const double station : l.stations) pairs.push_back({l.line, station});
+  };
+  if (any_null_line) add_line(null_line);
+  for (auto& [lower, l] : by_line) add_line(l);
+  return pairs;
+}
+
 void make_work_table(kestrine::dao::Database& db) {
   if (db::has_table(db, "LocationsWorkTable")) {
     db::execute_kept(db, "DROP TABLE [LocationsWorkTable]");
@@ -243,16 +320,26 @@ void make_work_table(kestrine::dao::Database& db) {
   db::execute_kept(db,
                    "CREATE UNIQUE INDEX [LocationsWorkTable Index] ON [LocationsWorkTable](ID, "
                    "Line, Station) WITH PRIMARY");
-  db::execute_kept(db,
-                   "INSERT INTO LocationsWorkTable SELECT * FROM ("
-                   "SELECT TxLine as Line,C1 as Station FROM [Readings Data Table]"
-                   "   Union"
-                   "   SELECT Tx2Line as Line,C2 as Station FROM [Readings Data Table]"
-                   "   Union"
-                   "   SELECT RxLine as Line,P1 as Station FROM [Readings Data Table]"
-                   "   Union"
-                   "   SELECT Rx2Line as Line,P2 as Station FROM [Readings Data Table]"
-                   "   ORDER BY Line,Station)");
+  if (std::optional<std::vector<ElectrodePair>> pairs = distinct_electrode_pairs(db)) {
+    kestrine::dao::RowInsert rows(db, "LocationsWorkTable", {"Line", "Station"}, 50);
+    for (const ElectrodePair& p : *pairs) {
+      if (p.line) rows.set(0, std::string_view(*p.line));
+      if (p.station) rows.set(1, *p.station);
+      rows.add();
+    }
+    rows.flush();
+  } else {
+    db::execute_kept(db,
+                     "INSERT INTO LocationsWorkTable SELECT * FROM ("
+                     "SELECT TxLine as Line,C1 as Station FROM [Readings Data Table]"
+                     "   Union"
+                     "   SELECT Tx2Line as Line,C2 as Station FROM [Readings Data Table]"
+                     "   Union"
+                     "   SELECT RxLine as Line,P1 as Station FROM [Readings Data Table]"
+                     "   Union"
+                     "   SELECT Rx2Line as Line,P2 as Station FROM [Readings Data Table]"
+                     "   ORDER BY Line,Station)");
+  }
   db::execute_kept(db,
                    "UPDATE LocationsWorkTable SET LocalX = -1e32, LocalY = -1e32, MapX = -1e32, "
                    "MapY = -1e32, Elev = -1e32");

@@ -6,6 +6,7 @@
 #include "dbmaint/locations/location_lookup.h"
 #include "util/util_state.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -179,6 +180,83 @@ TEST_F(LocationLookupTest, AFailedBuildChangesNothingAndSaysSo) {
                 0u);
     }
   }
+}
+
+// The work table holds each line and station of the electrodes once, numbered in the
+// order the union of the four electrodes' pairs, sorted by line and station, gives them:
+// Null lines and stations first, lines compared with their letters in either case alike.
+// Where two spellings of one line meet, the union decides which one the table keeps.
+TEST_F(LocationLookupTest, TheWorkTableHoldsEachElectrodePairOnceInTheOrderOfTheirUnion) {
+  using Pair = std::pair<Value, Value>;  // line, station
+  struct Case {
+    const char* what;
+    std::vector<std::array<Pair, 4>> readings;  // C1, C2, P1, P2
+    std::string stored_as_text;                 // a column given a text where it holds numbers
+  };
+  const Value null;
+  const auto p = [](Value line, Value station) {
+    return Pair{std::move(line), std::move(station)};
+  };
+  const std::vector<Case> cases = {
+      {"pairs repeated across electrodes and readings",
+       {{p("5N", 100.0), p("5N", 150.0), p("5N", 200.0), p("5N", 250.0)},
+        {p("5N", 150.0), p("5N", 200.0), p("7N", 100.0), p("5N", 100.0)}},
+       ""},
+      {"Null and empty lines and stations",
+       {{p(null, 10.0), p("", null), p("A", null), p(null, null)},
+        {p("", 3.0), p(null, 10.0), p("A", 2.0), p("A", null)}},
+       ""},
+      {"letters of either case, the signs between them, longer lines after their start",
+       {{p("A_", 1.0), p("AB", 1.0), p("ab2", 1.0), p("a", 1.0)},
+        {p("Z", 1.0), p("_", 1.0), p("b", 1.0), p("L10", 5.0)},
+        {p("L1", 5.0), p("L1", -2.5), p("L10", 0.0), p("l1x", 1.0)}},
+       ""},
+      {"two spellings of one line",
+       {{p("l1", 1.0), p("L1", 1.0), p("L1", 2.0), p("l1", 2.0)},
+        {p("L1", 1.0), p("a", 3.0), p("l1", 2.0), p("A", 3.0)}},
+       ""},
+      {"a station stored as a text",
+       {{p("5N", 100.0), p("5N", 150.0), p("5N", 200.0), p("5N", 250.0)}},
+       "C2"},
+  };
+  // Each row's line and station, as a failure shows them.
+  const auto pairs_of = [](kestrine::dao::Recordset rs) {
+    const auto shown = [](const Value& v) {
+      return v.is_null() ? "Null" : "'" + v.as_text() + "'";
+    };
+    std::vector<std::string> out;
+    for (; !rs.IsEOF(); rs.MoveNext())
+      out.push_back(shown(rs.Fields(0).value()) + " " + shown(rs.Fields(1).value()));
+    return out;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    db().Execute("DELETE * FROM [Readings Data Table]");
+    for (const auto& r : c.readings)
+      reading({{"TxLine", r[0].first},
+               {"C1", r[0].second},
+               {"Tx2Line", r[1].first},
+               {"C2", r[1].second},
+               {"RxLine", r[2].first},
+               {"P1", r[2].second},
+               {"Rx2Line", r[3].first},
+               {"P2", r[3].second}});
+    if (!c.stored_as_text.empty())
+      db().Execute("UPDATE [Readings Data Table] SET " + c.stored_as_text + " = 'x'");
+    ASSERT_EQ(build_location_lookup_table(), 0);
+    const std::vector<std::string> union_order = pairs_of(db().OpenRecordset(
+        "SELECT * FROM (SELECT TxLine as Line,C1 as Station FROM [Readings Data Table] Union "
+        "SELECT Tx2Line as Line,C2 as Station FROM [Readings Data Table] Union "
+        "SELECT RxLine as Line,P1 as Station FROM [Readings Data Table] Union "
+        "SELECT Rx2Line as Line,P2 as Station FROM [Readings Data Table] ORDER BY Line,Station)"));
+    const std::vector<std::string> stored = pairs_of(
+        db().OpenRecordset("SELECT Line, Station, ID FROM LocationsWorkTable ORDER BY ID"));
+    EXPECT_EQ(stored, union_order);
+    auto ids = db().OpenRecordset("SELECT MIN(ID) AS F, MAX(ID) AS L FROM LocationsWorkTable");
+    EXPECT_EQ(ids.Fields("F").value().as_long(), 1);
+    EXPECT_EQ(ids.Fields("L").value().as_long(), static_cast<int32_t>(union_order.size()));
+  }
+  EXPECT_TRUE(prompt_->texts().empty());
 }
 
 TEST_F(LocationLookupTest, AStartUpCommandLineRunBuildsWithoutMessages) {
