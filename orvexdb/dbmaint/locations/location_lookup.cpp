@@ -254,11 +254,11 @@ std::optional<std::vector<ElectrodePair>> distinct_electrode_pairs(kestrine::dao
   std::string columns;
   for (const ElectrodeColumns& e : kElectrodes)
     columns += std::string(columns.empty() ? "" : ",") + e.line + "," + e.station;
-  kestrine::dao::Recordset rs =
-      db.OpenRecordset("SELECT " + columns + " FROM [Readings Data Table]",
-                       kestrine::dao::RecordsetType::ForwardOnly);
+  const std::string read = "SELECT " + columns + " FROM [Readings Data Table]";
+  // An error report shows the statement that failed, as for the statements kept.
+  kestrine::dao::layer_state().current_sql = read;
+  kestrine::dao::Recordset rs = db.OpenRecordset(read, kestrine::dao::RecordsetType::ForwardOnly);
   LineStations null_line;
-  bool any_null_line = false;
   std::map<std::string, LineStations> by_line;  // by the line in lower case: the text order
   std::string spelling;
   LineStations* last = nullptr;  // the line of the last pair, most often the next one's
@@ -269,7 +269,6 @@ std::optional<std::vector<ElectrodePair>> distinct_electrode_pairs(kestrine::dao
       const ValueKind line_kind = line_field.stored_kind();
       if (line_kind == ValueKind::Null) {
         group = &null_line;
-        any_null_line = true;
       } else {
         if (line_kind != ValueKind::Text || !line_field.read_text(spelling)) return std::nullopt;
         if (last && *last->line == spelling) {
@@ -304,7 +303,7 @@ std::optional<std::vector<ElectrodePair>> distinct_electrode_pairs(kestrine::dao
     l.stations.erase(std::unique(l.stations.begin(), l.stations.end()), l.stations.end());
     for (const double station : l.stations) pairs.push_back({l.line, station});
   };
-  if (any_null_line) add_line(null_line);
+  add_line(null_line);  // nothing where no line is Null
   for (auto& [lower, l] : by_line) add_line(l);
   return pairs;
 }
