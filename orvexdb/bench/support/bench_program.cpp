@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <clocale>
 #include <cstdlib>
+#include <ctime>
 #include <iostream>
 #include <locale>
 #include <map>
@@ -133,6 +134,18 @@ int32_t add_survey_node(kestrine::dao::Database& db) {
 }
 
 }  // namespace
+
+namespace {
+double clock_seconds(clockid_t clock) {
+  timespec t{};
+  clock_gettime(clock, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+}  // namespace
+
+double cpu_seconds() { return clock_seconds(CLOCK_PROCESS_CPUTIME_ID); }
+
+double thread_cpu_seconds() { return clock_seconds(CLOCK_THREAD_CPUTIME_ID); }
 
 void reset_bench_program() {
   reset_program_state();

@@ -18,6 +18,14 @@ namespace orvex::bench {
 // open before is closed).
 void reset_bench_program();
 
+// The processor time of the program, all its threads, which on a shared machine varies
+// less than the time that passes: where the two differ, the difference is waiting (for
+// the disk, for a core).
+double cpu_seconds();
+// The same of the calling thread alone: the time a walk on the main thread took, without
+// the work it left to others.
+double thread_cpu_seconds();
+
 // The texts the prompt showed since the last reset, in order.
 std::vector<std::string> prompt_texts();
 

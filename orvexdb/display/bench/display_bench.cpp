@@ -59,13 +59,13 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
 namespace {
 
+using orvex::bench::cpu_seconds;
 using orvex::bench::Positions;
 using Clock = std::chrono::steady_clock;
 
@@ -137,14 +137,6 @@ void stamp_recording_day(const std::filesystem::path& survey) {
 
 double since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// The processor time of the program, which on a shared machine varies less than the time
-// that passes: where the two differ, the difference is waiting (for the disk, for a core).
-double cpu_seconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
 // The main window offscreen, shown as the start-up leaves it without stored settings: two

@@ -7,18 +7,19 @@
 // lets window messages run through the Qt event processing, both installed as the
 // program installs them (drawn offscreen), so that it pays for the window as a crew's does.
 //
-// Counters: floor_s (the floor's seconds), ratio (press time / floor), us_per_reading and
-// MB (what the press wrote). A writer that stores rows as it writes (default errors,
-// inversion locations) reports the floors of its database work as well, each with the
-// engine alone and one prepared statement (stored_rows.h): read_floor_s (its readings
-// read and sorted in its order), write_floor_s (what the press stored, written into the
-// survey as it was) and ratio_db (press time / the three floors); its "_again" cases
-// export the survey that its first export left. A writer whose reading is the line
-// walk of every 2-D writer (UBC IP 2-D, storing its locations) reports write_floor_s
-// alone, and ratio_db against the fprintf floor and that one. The label holds the
-// digests of the written files (the times of the press masked) and of the survey's
-// stored rows after the press (an export may store default errors and locations); a
-// case whose digests differ from those recorded for it fails.
+// Counters: floor_s (the floor's seconds), ratio (press time / floor), us_per_reading, MB
+// (what the press wrote), cpu_s and thread_cpu_s (the press's processor time, of all
+// threads and of its own: on a shared machine they tell its cost from its waits). A writer
+// that stores rows as it writes (default errors, inversion locations) reports the floors
+// of its database work as well, each with the engine alone and one prepared statement
+// (stored_rows.h): read_floor_s (its readings read and sorted in its order), write_floor_s
+// (what the press stored, written into the survey as it was) and ratio_db (press time /
+// the three floors); its "_again" cases export the survey that its first export left. A
+// writer whose reading is the line walk of every 2-D writer (UBC IP 2-D, storing its
+// locations) reports write_floor_s alone, and ratio_db against the fprintf floor and that
+// one. The label holds the digests of the written files (the times of the press masked)
+// and of the survey's stored rows after the press (an export may store default errors and
+// locations); a case whose digests differ from those recorded for it fails.
 //
 // The surveys are made by the program's import once per run, the largest taking minutes;
 // 300,000 readings (and CSEM readings above 10,000) run only with KESTRINE_BENCH_LARGE=1.
@@ -237,8 +238,8 @@ void BM_Export(benchmark::State& state, WriterCase writer, Positions positions, 
   const auto readings = static_cast<int32_t>(state.range(0));
   const fs::path out = orvex::bench::run_folder() / "export_case";
   const fs::path floor = orvex::bench::run_folder() / "export_floor";
-  double press_seconds = 0, floor_seconds = 0, read_floor_seconds = 0, write_floor_seconds = 0,
-         megabytes = 0;
+  double press_seconds = 0, press_cpu_seconds = 0, press_thread_cpu_seconds = 0, floor_seconds = 0,
+         read_floor_seconds = 0, write_floor_seconds = 0, megabytes = 0;
   std::string digest;
   try {
     const orvex::bench::OutputPress press{.format = writer.code,
@@ -253,6 +254,8 @@ void BM_Export(benchmark::State& state, WriterCase writer, Positions positions, 
           orvex::bench::press_output_data(press, survey, out);
       state.SetIterationTime(pressed.seconds);
       press_seconds += pressed.seconds;
+      press_cpu_seconds += pressed.cpu_seconds;
+      press_thread_cpu_seconds += pressed.thread_cpu_seconds;
       if (const std::string why = unfinished(pressed); !why.empty()) {
         state.SkipWithError(why.c_str());
         return;
@@ -289,6 +292,8 @@ void BM_Export(benchmark::State& state, WriterCase writer, Positions positions, 
     state.counters["ratio_db"] =
         press_seconds / (floor_seconds + read_floor_seconds + write_floor_seconds);
   }
+  state.counters["cpu_s"] = press_cpu_seconds / n;
+  state.counters["thread_cpu_s"] = press_thread_cpu_seconds / n;
   state.counters["us_per_reading"] = 1e6 * press_seconds / n / readings;
   state.counters["MB"] = megabytes;
   const std::string recorded = recorded_digest(writer, readings, positions, average, again);

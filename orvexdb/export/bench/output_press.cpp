@@ -181,9 +181,12 @@ PressedOutput press_output_data(const OutputPress& press, const fs::path& survey
   const std::size_t said_before = prompt_texts().size();
   PressedOutput out;
   out.time.first = util::now_date();
+  const double cpu_start = cpu_seconds(), thread_cpu_start = thread_cpu_seconds();
   const auto start = std::chrono::steady_clock::now();
   output::output_data_command(window);
   out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  out.cpu_seconds = cpu_seconds() - cpu_start;
+  out.thread_cpu_seconds = thread_cpu_seconds() - thread_cpu_start;
   out.time.last = util::now_date();
   const std::vector<std::string> said = prompt_texts();
   out.said.assign(said.begin() + static_cast<std::ptrdiff_t>(said_before), said.end());

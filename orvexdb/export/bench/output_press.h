@@ -45,6 +45,8 @@ struct OutputPress {
 
 struct PressedOutput {
   double seconds = 0;                        // the press alone
+  double cpu_seconds = 0;                    // the processor time it took, all threads
+  double thread_cpu_seconds = 0;             // and on the press's own thread
   PressTime time;                            // when it ran, as the program tells the time
   std::vector<std::filesystem::path> files;  // what it wrote, in name order
   std::vector<std::string> said;             // the prompt's texts during the press

@@ -11,12 +11,12 @@
 // then on.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <map>
 #include <memory_resource>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -42,6 +42,35 @@ class StationOrder {
     std::vector<int32_t> earlier;
   };
 
+  // Distinct values in ascending order, in blocks of at most twice `most_per_block`: a
+  // search is one over the blocks' largest values and one within a block, and an insert
+  // moves no more than one block's values. A line's stations come in thousands of
+  // values per electrode, which a tree of nodes searches through as many cache misses.
+  class HeldValues {
+   public:
+    // Where a value goes: its block, and its index within it.
+    struct Place {
+      std::size_t block = 0, at = 0;
+    };
+    explicit HeldValues(std::size_t most_per_block = 128)
+        : most_(std::max<std::size_t>(1, most_per_block)) {}
+    // The place of the first value above `v` (of none, after the last). `v` is a number.
+    Place upper_bound(double v) const;
+    // The value at a place that upper_bound() gave, and the one before it: null where
+    // there is none.
+    const double* at(Place p) const;
+    const double* before(Place p) const;
+    // `v` held at the place upper_bound(v) gave, with nothing inserted since.
+    void insert(Place p, double v);
+    std::size_t size() const { return size_; }
+
+   private:
+    std::size_t most_;
+    std::vector<std::vector<double>> blocks_;
+    std::vector<double> largest_;  // each block's last value
+    std::size_t size_ = 0;
+  };
+
   // What the walk back finds for the key, and where the trees hold its place.
   struct Place {
     // The last record of the key's stations (the one the walk meets first), 0 without
@@ -54,7 +83,7 @@ class StationOrder {
     // For insert(): the key's run or the one after its place, and each station's place
     // among the held values and whether it is held already.
     std::pmr::map<Stations, Run>::iterator run;
-    std::array<std::pmr::set<double>::const_iterator, 4> held_at{};
+    std::array<HeldValues::Place, 4> held_at{};
     std::array<bool, 4> held{};
   };
 
@@ -73,17 +102,14 @@ class StationOrder {
   int32_t size() const { return size_; }
 
  private:
-  // The trees' nodes, given out one after another and freed together with the order: a
-  // line of distinct readings adds up to five nodes a reading, and none goes before the
-  // end.
+  // The tree's nodes, given out one after another and freed together with the order: a
+  // line of distinct readings adds a node a reading, and none goes before the end.
   std::pmr::monotonic_buffer_resource nodes_;
   // Each key's records, found by one search a reading.
   std::pmr::map<Stations, Run> runs_{&nodes_};
   // Every station value held, by electrode: a key's station just below one of them is
   // compared with a tolerance the tree does not know.
-  std::array<std::pmr::set<double>, 4> held_{
-      std::pmr::set<double>(&nodes_), std::pmr::set<double>(&nodes_),
-      std::pmr::set<double>(&nodes_), std::pmr::set<double>(&nodes_)};
+  std::array<HeldValues, 4> held_;
   int32_t size_ = 0;
 };
 

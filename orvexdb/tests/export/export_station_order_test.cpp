@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <random>
+#include <set>
 #include <vector>
 
 namespace orvex::output {
@@ -69,6 +70,56 @@ TEST(StationOrder, EachPlaceAndTheOrderAreThoseOfTheWalkBack) {
     for (const Walked& w : walked) expected.push_back(w.record);
     EXPECT_EQ(order.order(), expected);
     EXPECT_EQ(order.size(), static_cast<int32_t>(expected.size()));
+  }
+}
+
+// The held values answer as an ordered set does, with blocks small enough to split
+// often, and whether values come rising, falling, at random, or repeat.
+TEST(StationOrder, HeldValuesAnswerAsAnOrderedSet) {
+  struct Case {
+    const char* name;
+    std::size_t most_per_block;
+    double (*next)(int32_t i, std::mt19937& random);
+  };
+  const Case cases[] = {
+      {"rising", 2, [](int32_t i, std::mt19937&) { return i * 0.5; }},
+      {"falling", 3, [](int32_t i, std::mt19937&) { return -i * 0.25; }},
+      {"random", 2, [](int32_t, std::mt19937& r) { return static_cast<double>(r() % 300) - 150; }},
+      {"random, large blocks", 128,
+       [](int32_t, std::mt19937& r) { return static_cast<double>(r() % 3000) / 8; }},
+      {"runs that repeat", 4,
+       [](int32_t i, std::mt19937&) { return static_cast<double>(i % 37 + (i / 37) % 5); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::mt19937 random(230);
+    StationOrder::HeldValues held(c.most_per_block);
+    std::set<double> expected;
+    for (int32_t i = 0; i < 2000; ++i) {
+      const double v = c.next(i, random);
+      const StationOrder::HeldValues::Place p = held.upper_bound(v);
+      const auto above = expected.upper_bound(v);
+      const double* at = held.at(p);
+      ASSERT_EQ(at != nullptr, above != expected.end()) << v;
+      if (at) {
+        ASSERT_EQ(*at, *above) << v;
+      }
+      const double* before = held.before(p);
+      ASSERT_EQ(before != nullptr, above != expected.begin()) << v;
+      if (before) {
+        ASSERT_EQ(*before, *std::prev(above)) << v;
+      }
+      if (before && *before == v) continue;  // held already
+      held.insert(p, v);
+      expected.insert(v);
+      ASSERT_EQ(held.size(), expected.size());
+    }
+    // Every value is found where the set has it, including beyond both ends.
+    for (const double v : {-1e9, 1e9, *expected.begin(), *expected.rbegin()}) {
+      const auto above = expected.upper_bound(v);
+      const double* at = held.at(held.upper_bound(v));
+      EXPECT_EQ(at ? *at : 1e300, above != expected.end() ? *above : 1e300) << v;
+    }
   }
 }
 
