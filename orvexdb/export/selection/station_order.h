@@ -5,19 +5,17 @@
 // are not merged, takes its place, the record moving up.
 //
 // That walk costs a pass over a run of records with one C1 for every reading; this keeps
-// the order in a search tree instead, with the same result wherever no station of a
-// reading lies within the tolerance below a different station of another record. Where
-// one does, the order is handed back as it stands (order()) and the caller walks from
-// then on.
+// the order in sorted blocks instead (sorted_blocks.h), with the same result wherever no station of
+// a reading lies within the tolerance below a different station of another record. Where one does,
+// the order is handed back as it stands (order()) and the caller walks from then on.
 #pragma once
 
-#include <algorithm>
+#include "export/selection/sorted_blocks.h"
+
 #include <array>
 #include <cstdint>
-#include <map>
-#include <memory_resource>
 #include <optional>
-#include <string>
+#include <utility>
 #include <vector>
 
 namespace orvex::output {
@@ -42,36 +40,19 @@ class StationOrder {
     std::vector<int32_t> earlier;
   };
 
-  // Distinct values in ascending order, in blocks of at most twice `most_per_block`: a
-  // search is one over the blocks' largest values and one within a block, and an insert
-  // moves no more than one block's values. A line's stations come in thousands of
-  // values per electrode, which a tree of nodes searches through as many cache misses.
-  class HeldValues {
-   public:
-    // Where a value goes: its block, and its index within it.
-    struct Place {
-      std::size_t block = 0, at = 0;
-    };
-    explicit HeldValues(std::size_t most_per_block = 128)
-        : most_(std::max<std::size_t>(1, most_per_block)) {}
-    // The place of the first value above `v` (of none, after the last). `v` is a number.
-    Place upper_bound(double v) const;
-    // The value at a place that upper_bound() gave, and the one before it: null where
-    // there is none.
-    const double* at(Place p) const;
-    const double* before(Place p) const;
-    // `v` held at the place upper_bound(v) gave, with nothing inserted since.
-    void insert(Place p, double v);
-    std::size_t size() const { return size_; }
-
-   private:
-    std::size_t most_;
-    std::vector<std::vector<double>> blocks_;
-    std::vector<double> largest_;  // each block's last value
-    std::size_t size_ = 0;
+  // Every station value held by an electrode, each once, in ascending order.
+  struct Itself {
+    double operator()(double v) const { return v; }
   };
+  using HeldValues = SortedBlocks<double, double, Itself>;
+  // Each key's records, by the key's stations.
+  using Record = std::pair<Stations, Run>;
+  struct StationsOf {
+    const Stations& operator()(const Record& r) const { return r.first; }
+  };
+  using Runs = SortedBlocks<Record, Stations, StationsOf>;
 
-  // What the walk back finds for the key, and where the trees hold its place.
+  // What the walk back finds for the key, and where the blocks hold its place.
   struct Place {
     // The last record of the key's stations (the one the walk meets first), 0 without
     // one.
@@ -82,12 +63,12 @@ class StationOrder {
 
     // For insert(): the key's run or the one after its place, and each station's place
     // among the held values and whether it is held already.
-    std::pmr::map<Stations, Run>::iterator run;
+    Runs::Place run;
     std::array<HeldValues::Place, 4> held_at{};
     std::array<bool, 4> held{};
   };
 
-  // The walk's result for the key where the tree gives it; none when one of the key's
+  // The walk's result for the key where the blocks give it; none when one of the key's
   // stations lies within the tolerance below another record's, or is no number. Once
   // none for a key the caller walks, for that key and every later one.
   std::optional<Place> find(const Key& key);
@@ -102,13 +83,13 @@ class StationOrder {
   int32_t size() const { return size_; }
 
  private:
-  // The tree's nodes, given out one after another and freed together with the order: a
-  // line of distinct readings adds a node a reading, and none goes before the end.
-  std::pmr::monotonic_buffer_resource nodes_;
-  // Each key's records, found by one search a reading.
-  std::pmr::map<Stations, Run> runs_{&nodes_};
+  // Each key's records, found by one search a reading. A record moves with the 40 bytes of
+  // its key: its blocks are kept short.
+  Runs runs_{32};
+  // Where the next key's search starts.
+  Runs::Place next_run_;
   // Every station value held, by electrode: a key's station just below one of them is
-  // compared with a tolerance the tree does not know.
+  // compared with a tolerance the order of the keys does not know.
   std::array<HeldValues, 4> held_;
   int32_t size_ = 0;
 };

@@ -73,9 +73,10 @@ TEST(StationOrder, EachPlaceAndTheOrderAreThoseOfTheWalkBack) {
   }
 }
 
-// The held values answer as an ordered set does, with blocks small enough to split
-// often, and whether values come rising, falling, at random, or repeat.
-TEST(StationOrder, HeldValuesAnswerAsAnOrderedSet) {
+// The sorted blocks (as the held values use them) answer as an ordered set does, with
+// blocks small enough to split often, and whether values come rising, falling, at random,
+// or repeat.
+TEST(StationOrder, SortedBlocksAnswerAsAnOrderedSet) {
   struct Case {
     const char* name;
     std::size_t most_per_block;
@@ -108,6 +109,21 @@ TEST(StationOrder, HeldValuesAnswerAsAnOrderedSet) {
       ASSERT_EQ(before != nullptr, above != expected.begin()) << v;
       if (before) {
         ASSERT_EQ(*before, *std::prev(above)) << v;
+      }
+      // The first not below: the value itself where it is held. A search from a hint
+      // finds the same, whether the hint is right, the place after it or anywhere.
+      const StationOrder::HeldValues::Place lower = held.lower_bound(v);
+      const double* first = held.at(lower);
+      const auto not_below = expected.lower_bound(v);
+      ASSERT_EQ(first != nullptr, not_below != expected.end()) << v;
+      if (first) {
+        ASSERT_EQ(*first, *not_below) << v;
+        const StationOrder::HeldValues::Place hints[] = {
+            lower, held.next(lower), held.upper_bound(v * 0.5 + 10), {0, 0}, {99, 0}};
+        for (const StationOrder::HeldValues::Place& hint : hints) {
+          const StationOrder::HeldValues::Place from = held.lower_bound(v, hint);
+          ASSERT_EQ(held.at(from), first) << v;
+        }
       }
       if (before && *before == v) continue;  // held already
       held.insert(p, v);
