@@ -18,8 +18,8 @@ std::optional<StationOrder::Place> StationOrder::find(const Key& key) {
     const double s = key.stations[i];
     if (std::isnan(s)) return std::nullopt;
     // The walk takes a record's station v as the key's when s > v - 0.01; the order of
-    // the keys only when s == v. The smallest held value above s decides: every larger one lies as
-    // far below it (v - 0.01 grows with v).
+    // the keys only when s == v. The smallest held value above s decides: every larger
+    // one lies as far below it (v - 0.01 grows with v).
     const HeldValues& held = held_[i];
     const HeldValues::Place above = held.upper_bound(s);
     if (const double* v = held.at(above); v && !(*v - kStationKeyTolerance >= s))

@@ -5,9 +5,10 @@
 // are not merged, takes its place, the record moving up.
 //
 // That walk costs a pass over a run of records with one C1 for every reading; this keeps
-// the order in sorted blocks instead (sorted_blocks.h), with the same result wherever no station of
-// a reading lies within the tolerance below a different station of another record. Where one does,
-// the order is handed back as it stands (order()) and the caller walks from then on.
+// the order in sorted blocks instead (sorted_blocks.h), with the same result wherever no
+// station of a reading lies within the tolerance below a different station of another
+// record. Where one does, the order is handed back as it stands (order()) and the caller
+// walks from then on.
 #pragma once
 
 #include "export/selection/sorted_blocks.h"
