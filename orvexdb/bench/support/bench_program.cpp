@@ -133,14 +133,12 @@ int32_t add_survey_node(kestrine::dao::Database& db) {
   return rs.Fields(0).value().as_long();
 }
 
-}  // namespace
-
-namespace {
 double clock_seconds(clockid_t clock) {
   timespec t{};
   clock_gettime(clock, &t);
   return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
+
 }  // namespace
 
 double cpu_seconds() { return clock_seconds(CLOCK_PROCESS_CPUTIME_ID); }

@@ -81,7 +81,6 @@ class SortedBlocks {
 
   // `value` at a place that a search for its key gave, with nothing inserted since.
   T& insert(Place p, T value) {
-    ++size_;
     if (blocks_.empty()) {
       blocks_.emplace_back().push_back(std::move(value));
       largest_.push_back(KeyOf{}(blocks_.back().back()));
@@ -109,7 +108,12 @@ class SortedBlocks {
     for (const std::vector<T>& block : blocks_)
       for (const T& e : block) visit(e);
   }
-  std::size_t size() const { return size_; }
+  // Counted, not kept: only a check asks it.
+  std::size_t size() const {
+    std::size_t n = 0;
+    for (const std::vector<T>& block : blocks_) n += block.size();
+    return n;
+  }
 
  private:
   bool holds(Place p) const { return p.block < blocks_.size() && p.at < blocks_[p.block].size(); }
@@ -118,7 +122,6 @@ class SortedBlocks {
   std::size_t most_;
   std::vector<std::vector<T>> blocks_;
   std::vector<Key> largest_;  // each block's last key
-  std::size_t size_ = 0;
 };
 
 }  // namespace orvex::output

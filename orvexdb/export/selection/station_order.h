@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -42,10 +43,7 @@ class StationOrder {
   };
 
   // Every station value held by an electrode, each once, in ascending order.
-  struct Itself {
-    double operator()(double v) const { return v; }
-  };
-  using HeldValues = SortedBlocks<double, double, Itself>;
+  using HeldValues = SortedBlocks<double, double, std::identity>;
   // Each key's records, by the key's stations.
   using Record = std::pair<Stations, Run>;
   struct StationsOf {
