@@ -130,6 +130,8 @@ void show_node(int32_t node_index, bool caller_refreshes, int32_t& status,
   } else {
     Recordset& row = db::survey_database().structure.rs;
     fill_node_frame(row);
+    const Value readings = row.Fields("NumData").value();
+    prepare_display_records(readings.is_null() ? 0 : readings.as_long());
     processing::create_current_reading_table(node_id);
     load_form_arrays_from_currently_selected_node(caller_refreshes, status, redraw);
     const Value num_data = db::survey_database().structure.rs.Fields("NumData").value();
@@ -201,7 +203,9 @@ void display_data_for_node_on_form(int32_t node_index, bool caller_refreshes, in
     QuietTrace trace("display_data_for_node_on_form");
     try {
       show_node(node_index, caller_refreshes, status, redraw);
+      drop_prepared_display_records();
     } catch (const std::exception& error) {
+      drop_prepared_display_records();
       kestrine::errors::show_error(
           "An error occurred while displaying the database information for the current node: ",
           error);

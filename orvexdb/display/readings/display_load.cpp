@@ -33,7 +33,9 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <future>
 #include <map>
+#include <new>
 #include <optional>
 #include <span>
 #include <string>
@@ -178,6 +180,16 @@ size_t size_tables(int32_t n) {
   view::ViewState& s = view::view_state();
   const int32_t levels = s.level_count, points = s.plot_point_count;
   const size_t held = s.display_readings.size();
+  std::future<std::vector<db::ReadingValues>> prepared =
+      std::move(node_display_state().prepared_records);
+  if (held <= 1 && prepared.valid()) {
+    try {
+      std::vector<db::ReadingValues> records = prepared.get();
+      if (records.size() == static_cast<size_t>(n) + 1) s.display_readings.swap(records);
+    } catch (const std::bad_alloc&) {
+      // Made for more readings than the machine could hold: the load sizes its own.
+    }
+  }
   s.display_readings.resize(static_cast<size_t>(n) + 1);
   s.display_readings[0] = blank_reading();
   s.reading_cell.assign(static_cast<size_t>(n) + 1, {0, 0, 0});
@@ -310,22 +322,27 @@ void read_pass_part(kestrine::dao::Recordset& stored,
       ++part.read;
       if (yields) yield();
     }
-    part.absent = columns.absent();
+    for (const char* column : columns.absent())
+      if (std::find(part.absent.begin(), part.absent.end(), column) == part.absent.end())
+        part.absent.push_back(column);
   } catch (...) {
     part.failure = std::current_exception();
     stop = true;
   }
 }
 
-// The stored-order pass in parts of the keys (each reading one range of them, with its
-// share of the conversion), each part on a read-only connection of its own, one part on
-// this thread and the others each on a thread of its own: the connections are opened and
-// closed here. The parts' bounds are taken on ReadingID, the key the copy stores its rows
-// by (the dynaset's keys). Empty where the pass runs as one: a load too small to pay for
-// the connections, an engine without the locks for threads, a copy stored by another key
-// (where each part would read the whole table), a connection that holds rows the others
-// would not see (a read-only survey's copy is its connection's alone), or a connection
-// that cannot be opened.
+// The stored-order pass in parts (each reading with its share of the conversion), each part
+// on a read-only connection of its own, one part on this thread and the others each on a
+// thread of its own: the connections are opened and closed here. The keys are cut into a
+// few stretches a part, and each part reads the next stretch left when done with one: a
+// thread held up (its processor shared with another program) then holds the load up for a
+// stretch, not for its share of the rows. Every connection holds a recordset of every
+// stretch, opened here, since the layer opens them on this thread only. The stretches'
+// bounds are taken on ReadingID, the key the copy stores its rows by (the dynaset's keys).
+// Empty where the pass runs as one: a load too small to pay for the connections, an engine
+// without the locks for threads, a copy stored by another key (where each part would read
+// the whole table), a connection that holds rows the others would not see (a read-only
+// survey's copy is its connection's alone), or a connection that cannot be opened.
 std::vector<PassPart> read_in_parts(std::span<const std::int64_t> keys, const std::string& select,
                                     const std::unordered_map<std::int64_t, int32_t>& place,
                                     std::vector<char>& placed, size_t made,
@@ -339,24 +356,29 @@ std::vector<PassPart> read_in_parts(std::span<const std::int64_t> keys, const st
       database.HoldsUncommittedWrites() || database.HoldsOwnTable("CurReading") ||
       !database.IsRowKey("CurReading", "ReadingID"))
     return {};
+  constexpr size_t kStretchesPerPart = 4;
+  const auto stretches = std::max<size_t>(
+      parts, std::min<size_t>(parts * kStretchesPerPart, static_cast<size_t>(rows / least)));
   std::vector<std::int64_t> sorted(keys.begin(), keys.end());
   std::sort(sorted.begin(), sorted.end());
+  const auto bound = [&](size_t n) {
+    return Value(sorted[static_cast<size_t>(static_cast<int64_t>(n) * rows /
+                                            static_cast<int64_t>(stretches)) -
+                        1]);
+  };
   std::vector<kestrine::dao::Database> connections;
-  std::vector<kestrine::dao::Recordset> stretches;
+  std::vector<std::vector<kestrine::dao::Recordset>> of_part(parts);
   try {
     for (size_t k = 0; k < parts; ++k) {
-      std::string sql = select;
-      std::vector<Value> bounds;
-      const auto bound = [&](size_t n) {
-        return Value(sorted[static_cast<size_t>(static_cast<int64_t>(n) * rows /
-                                                static_cast<int64_t>(parts)) -
-                            1]);
-      };
-      if (k > 0) sql += " AND [ReadingID] > ?", bounds.push_back(bound(k));
-      if (k + 1 < parts) sql += " AND [ReadingID] <= ?", bounds.push_back(bound(k + 1));
       connections.push_back(kestrine::dao::Database::Open(database.Name(), true));
-      stretches.push_back(
-          connections.back().OpenRecordset(sql, RecordsetType::ForwardOnly, bounds));
+      for (size_t n = 0; n < stretches; ++n) {
+        std::string sql = select;
+        std::vector<Value> bounds;
+        if (n > 0) sql += " AND [ReadingID] > ?", bounds.push_back(bound(n));
+        if (n + 1 < stretches) sql += " AND [ReadingID] <= ?", bounds.push_back(bound(n + 1));
+        of_part[k].push_back(
+            connections.back().OpenRecordset(sql, RecordsetType::ForwardOnly, bounds));
+      }
     }
   } catch (const std::exception& error) {
     kestrine::debuglog::write_debug_log(
@@ -365,8 +387,11 @@ std::vector<PassPart> read_in_parts(std::span<const std::int64_t> keys, const st
   }
   std::vector<PassPart> read(parts);
   std::atomic<bool> stop = false;
+  std::atomic<size_t> next_stretch = 0;
   kestrine::base::run_in_parallel(parts, [&](size_t k) {
-    read_pass_part(stretches[k], place, placed, made, mx_fallback, false, stop, read[k]);
+    for (size_t n; !stop.load(std::memory_order_relaxed) &&
+                   (n = next_stretch.fetch_add(1, std::memory_order_relaxed)) < stretches;)
+      read_pass_part(of_part[k][n], place, placed, made, mx_fallback, false, stop, read[k]);
   });
   return read;
 }
@@ -448,6 +473,18 @@ void clear_graphics_display() {
   v.decay_graph_valid = false;
   v.decay_graph_skip_details = false;
 }
+
+void prepare_display_records(int32_t readings) {
+  NodeDisplayState& n = node_display_state();
+  n.prepared_records = {};
+  if (readings < 1 || view::view_state().display_readings.size() > 1 ||
+      kestrine::base::usable_threads() < 2)
+    return;
+  n.prepared_records = kestrine::base::start_in_background(
+      [readings] { return std::vector<db::ReadingValues>(static_cast<size_t>(readings) + 1); });
+}
+
+void drop_prepared_display_records() { node_display_state().prepared_records = {}; }
 
 void read_cell_decays(int32_t first, int32_t last) {
   view::ViewState& v = view::view_state();

@@ -12,6 +12,14 @@ namespace orvex::display {
 // failures itself.
 void load_display_data(const DisplayRedraw& redraw = program_display_redraw());
 
+// Starts making the blank records of a display of `readings` readings on a thread of
+// their own, where the display holds none yet, while the node's working copy is made: a
+// fresh display of 100,000 readings makes 100 MB of records, whose first touch of new
+// memory costs the window's thread a tenth of a second. The next load takes them where
+// it shows that many readings; drop_prepared_display_records lets them go.
+void prepare_display_records(int32_t readings);
+void drop_prepared_display_records();
+
 // Reads the decays of display readings first to last (a cell's repeats) that the load left
 // in the working copy, before they are drawn or edited. A decay that cannot be read stays
 // empty (noted in the debug log).

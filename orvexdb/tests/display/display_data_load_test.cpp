@@ -325,6 +325,38 @@ TEST_F(DataLoadTest, EachReadingIsReadIntoABlankRecordWhateverTheTableHeld) {
   }
 }
 
+// Blank records made beside the working copy serve a load of as many readings into a
+// display that holds none yet; made for another count they are let go. Either way the load
+// shows what it shows without them.
+TEST_F(DataLoadTest, RecordsMadeBeforeTheLoadServeOnlyALoadOfAsManyReadings) {
+  for (int32_t i = 0; i < 3; ++i)
+    display_reading(lines_[0], {{"PlotPoint", Value(100.0 + 10 * i)}, {"Mx", Value(1.5 * i)}});
+  show(3);
+  ASSERT_EQ(v().display_reading_count, 3);
+  const auto shown = [&] {
+    std::vector<std::tuple<int32_t, double, double>> rows;
+    for (int32_t i = 1; i <= v().display_reading_count; ++i)
+      rows.emplace_back(reading_of(i).ReadingID, reading_of(i).PlotPoint, reading_of(i).Mx);
+    return rows;
+  };
+  const auto one_load = shown();
+  NodeDisplayState& n = node_display_state();
+  const bool threads = kestrine::base::usable_threads() > 1;
+  for (const int32_t made : {3, 5, 2, 0}) {
+    SCOPED_TRACE(made);
+    v().display_readings.assign(1, db::ReadingValues{});
+    prepare_display_records(made);
+    EXPECT_EQ(n.prepared_records.valid(), threads && made > 0);
+    load_display_data(redraw_);
+    EXPECT_FALSE(n.prepared_records.valid()) << "the load takes them or lets them go";
+    EXPECT_EQ(v().display_readings.size(), 4u);
+    EXPECT_EQ(shown(), one_load);
+  }
+  // A display that holds its records keeps them: nothing is made.
+  prepare_display_records(3);
+  EXPECT_FALSE(n.prepared_records.valid());
+}
+
 TEST(DisplayMisfit, NoMisfitWithoutObservedModelAndError) {
   struct Case {
     double observed, model, error, difference, misfit;
