@@ -152,6 +152,7 @@ class Database {
   std::string Version() const;
 
  private:
+  friend class AsideReads;
   friend class BulkWrite;
   friend class CheckpointHold;
   friend class PreparedWrite;

@@ -936,6 +936,12 @@ std::int64_t DbCore::count_commits() {
   return commit_watch_->count();
 }
 
+// Rule 1 of dao/aside_reads.h.
+std::int64_t DbCore::aside_read_mark() {
+  if (!db_ || sqlite3_txn_state(db_, "main") != SQLITE_TXN_NONE || in_bulk()) return -1;
+  return count_commits();
+}
+
 std::vector<std::unique_ptr<RowPrefetch>>& DbCore::prefetches() {
   // Asked each time: the hold on the file may have changed since.
   if (!may_prefetch()) {

@@ -230,6 +230,14 @@ class DbCore : public jet::SchemaLookup {
   // they wrote is there to read here.
   void sync_peers();
 
+  // Where statements of this connection may be read on a side connection now (see
+  // dao/aside_reads.h, rule 1): the count of the file's commits by every connection but
+  // the count's own, -1 where they may not.
+  std::int64_t aside_read_mark();
+  // The same count, asked again whatever the connection's state; -1 where it cannot be.
+  std::int64_t count_commits_now() { return count_commits(); }
+  const FileIdentity& file_identity() const { return file_identity_; }
+
   // The side connections of this one that prefetch the next rows of a walk, a batch each at
   // once (see RowPrefetch), made when first asked for. None where no rows are prefetched
   // this connection's: an engine built without its locks for threads, a connection without

@@ -18,6 +18,8 @@ struct LayerState {
   } walk_prefetch;
   // The rows walks took from prefetched batches (tests read it).
   long long rows_taken_prefetched = 0;
+  // The reads taken from side connections (AsideReads; tests read it).
+  long long aside_reads_taken = 0;
 };
 
 LayerState& layer_state();

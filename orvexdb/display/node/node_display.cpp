@@ -19,6 +19,7 @@
 #include "processing/nodes/working_copy.h"
 #include "view/view_state.h"
 
+#include "dao/aside_reads.h"
 #include "dao/dao.h"
 #include "dao/layer_state.h"
 #include "errors/error_report.h"
@@ -87,28 +88,58 @@ void set_panels_and_view(int32_t num_data) {
   v.display_view = std::max(0, c.Combo_view.index());
 }
 
-void fill_counts_and_files(int32_t node_index, bool has_row) {
-  DisplayControls& c = display_controls();
+NodeQueries queries_of_node(int32_t node_index) {
   const processing::NodeTree* tree = node_display_state().tree;
   std::string ids;
   int32_t subtree = 1;
   if (node_index > 1 && tree) ids = collect_child_node_ids(*tree, node_index, subtree);
-  const NodeQueries queries = node_queries(node_index, ids, subtree);
+  return node_queries(node_index, ids, subtree);
+}
+
+// The frame's counts and file list read on a side connection while the node's readings
+// load, where their rows may stand for the survey connection's (dao/aside_reads.h): three
+// passes over a working copy of 100,000 readings take the window's thread a tenth of a
+// second.
+kestrine::dao::AsideReads counts_read_aside(int32_t node_index) {
+  const NodeQueries q = queries_of_node(node_index);
+  return kestrine::dao::AsideReads(db::survey_database().database, {q.count, q.skipped, q.files});
+}
+
+std::string count_of(const kestrine::dao::AsideReads::Rows& rows) {
+  if (rows.empty() || rows.front().empty()) return "0";
+  const Value& v = rows.front().front();
+  return std::to_string(v.is_null() ? 0 : v.as_long());
+}
+
+void add_file_entry(DisplayControls& c, const Value& name) {
+  const size_t i = c.TreeView_filelist.size();
+  c.TreeView_filelist.push_back({"ID_" + std::to_string(i), name.is_null() ? "" : name.as_text()});
+  node_display_state().last_added_node = static_cast<int32_t>(c.TreeView_filelist.size());
+}
+
+void fill_counts_and_files(int32_t node_index, bool has_row,
+                           kestrine::dao::AsideReads* aside = nullptr) {
+  DisplayControls& c = display_controls();
+  const NodeQueries queries = queries_of_node(node_index);
   c.Text_num_data = "0";
   c.Text_NumSkipped = "0";
   c.TreeView_filelist.clear();
   // Without its row the node has no working copy; [CurReading] would be another node's.
   if (queries.one_node && !has_row) return;
+  if (aside != nullptr) {
+    if (const auto read = aside->take(); read && read->size() == 3) {
+      c.Text_num_data = count_of((*read)[0]);
+      c.Text_NumSkipped = count_of((*read)[1]);
+      for (const std::vector<Value>& row : (*read)[2]) add_file_entry(c, row.at(0));
+      kestrine::dao::layer_state().current_sql = queries.files;
+      return;
+    }
+  }
   c.Text_num_data = count_text(queries.count);
   c.Text_NumSkipped = count_text(queries.skipped);
   kestrine::dao::layer_state().current_sql = queries.files;
   auto rs = db::survey_database().database.OpenRecordset(queries.files, RecordsetType::Dynaset);
-  for (int32_t i = 0; !rs.IsEOF(); rs.MoveNext(), ++i) {
-    const Value name = rs.Fields("SurveyFile").value();
-    c.TreeView_filelist.push_back(
-        {"ID_" + std::to_string(i), name.is_null() ? "" : name.as_text()});
-    node_display_state().last_added_node = static_cast<int32_t>(c.TreeView_filelist.size());
-  }
+  for (; !rs.IsEOF(); rs.MoveNext()) add_file_entry(c, rs.Fields("SurveyFile").value());
 }
 
 void show_node(int32_t node_index, bool caller_refreshes, int32_t& status,
@@ -133,10 +164,11 @@ void show_node(int32_t node_index, bool caller_refreshes, int32_t& status,
     const Value readings = row.Fields("NumData").value();
     prepare_display_records(readings.is_null() ? 0 : readings.as_long());
     processing::create_current_reading_table(node_id);
+    kestrine::dao::AsideReads counts = counts_read_aside(node_index);
     load_form_arrays_from_currently_selected_node(caller_refreshes, status, redraw);
     const Value num_data = db::survey_database().structure.rs.Fields("NumData").value();
     set_panels_and_view(num_data.is_null() ? 0 : num_data.as_long());
-    fill_counts_and_files(node_index, true);
+    fill_counts_and_files(node_index, true, &counts);
   }
   if (c.Combo_coordinates.index() < 0 && c.Combo_coordinates.count() > 0) {
     UpdatingScope updating;

@@ -1,6 +1,9 @@
 // Showing a node: the node frame, its counts and files, the panels, and the guards.
 #include "../support/node_display_test_support.h"
 
+#include "base/background_work.h"
+#include "dao/database_lock.h"
+#include "dao/layer_state.h"
 #include "db/readings/current_reading_dataset.h"
 #include "dbmaint/upgrade/structure_upgrade.h"
 #include "display/node/node_subtree.h"
@@ -63,18 +66,27 @@ TEST_F(NodeFrameTest, CountsAndFilesOfALineASurveyTypeNodeAndTheRoot) {
        {"ID_0=a.dat", "ID_1=b.dat", "ID_2=unused.dat"},
        "SELECT DISTINCT SurveyFile FROM [Survey Data Files]"},
   };
-  for (const Case& k : cases) {
-    SCOPED_TRACE(k.what);
-    show(k.index);
-    EXPECT_EQ(c().Text_num_data, k.num);
-    EXPECT_EQ(c().Text_NumSkipped, k.skipped);
-    EXPECT_EQ(files(), k.files);
-    int32_t count = 0;
-    const std::string subtree = collect_child_node_ids(*tree_, k.index, count);
-    EXPECT_EQ(node_queries(k.index, subtree, count).files, k.files_sql);
-    EXPECT_EQ(v().current_node, k.index);
-    EXPECT_FALSE(s().node_display_busy);
-    EXPECT_FALSE(s().display_updating);
+  // Then with the survey held for writing, as the program holds it: the counts and files
+  // are read on a side connection while the readings load, and show the same.
+  for (const bool held : {false, true}) {
+    SCOPED_TRACE(held ? "read aside" : "read by the survey's connection");
+    if (held) db().Hold(kestrine::dao::DatabaseLock::for_writing(db().Name()));
+    for (const Case& k : cases) {
+      SCOPED_TRACE(k.what);
+      const long long aside = kestrine::dao::layer_state().aside_reads_taken;
+      show(k.index);
+      EXPECT_EQ(kestrine::dao::layer_state().aside_reads_taken - aside,
+                held && kestrine::base::usable_threads() > 1 ? 1 : 0);
+      EXPECT_EQ(c().Text_num_data, k.num);
+      EXPECT_EQ(c().Text_NumSkipped, k.skipped);
+      EXPECT_EQ(files(), k.files);
+      int32_t count = 0;
+      const std::string subtree = collect_child_node_ids(*tree_, k.index, count);
+      EXPECT_EQ(node_queries(k.index, subtree, count).files, k.files_sql);
+      EXPECT_EQ(v().current_node, k.index);
+      EXPECT_FALSE(s().node_display_busy);
+      EXPECT_FALSE(s().display_updating);
+    }
   }
 }
 

@@ -1,0 +1,127 @@
+// Statements read on a side connection while the connection goes on are taken only where
+// they read what the connection itself reads when they are taken: the file held for
+// writing, no transaction reading when they start, and no commit to the file by any
+// connection, and nothing uncommitted on the connection, before they are taken.
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/background_work.h"
+#include "dao/aside_reads.h"
+#include "dao_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using kestrine::dao::AsideReads;
+using kestrine::dao::Database;
+using kestrine::dao::DatabaseLock;
+using kestrine::dao::Value;
+
+const std::vector<std::string> kStatements = {
+    "SELECT Count(ID) AS Num FROM [Files] WHERE Used = No",
+    "SELECT DISTINCT Name FROM [Files] ORDER BY Name",
+};
+
+// What the connection reads of kStatements itself, as the aside reads give it.
+std::vector<AsideReads::Rows> read_here(Database& db) {
+  std::vector<AsideReads::Rows> read;
+  for (const std::string& sql : kStatements) {
+    AsideReads::Rows rows;
+    for (auto rs = db.OpenRecordset(sql); !rs.IsEOF(); rs.MoveNext())
+      rows.push_back({rs.Fields(0).value()});
+    read.push_back(rows);
+  }
+  return read;
+}
+
+std::vector<std::vector<std::vector<std::string>>> texts(const std::vector<AsideReads::Rows>& r) {
+  std::vector<std::vector<std::vector<std::string>>> t;
+  for (const AsideReads::Rows& rows : r) {
+    t.emplace_back();
+    for (const std::vector<Value>& row : rows) {
+      t.back().emplace_back();
+      for (const Value& v : row) t.back().back().push_back(v.is_null() ? "<null>" : v.as_text());
+    }
+  }
+  return t;
+}
+
+TEST(DaoAsideReads, RowsReadAsideAreTakenOnlyWhereTheConnectionWouldReadTheSame) {
+  if (kestrine::base::usable_threads() < 2) GTEST_SKIP() << "one processor reads nothing aside";
+  kestrine::testing::ScratchFolder scratch{false, "dao-aside-"};
+  struct Case {
+    const char* name;
+    bool held_for_writing;
+    std::function<void(Database& db, const fs::path& path)> before_start;
+    std::function<void(Database& db, const fs::path& path)> before_take;
+    bool started, taken;
+    bool leaves_transaction = false;  // rolled back at the end
+  };
+  const auto nothing = [](Database&, const fs::path&) {};
+  const Case cases[] = {
+      {"nothing between", true, nothing, nothing, true, true},
+      {"a read transaction between", true, nothing,
+       [](Database& db, const fs::path&) {
+         db.BeginTrans();
+         db.OpenRecordset("SELECT * FROM [Files]");
+         db.CommitTrans();
+       },
+       true, true},
+      {"the connection commits a row", true, nothing,
+       [](Database& db, const fs::path&) {
+         db.Execute("INSERT INTO [Files] (Name, Used) VALUES ('z', No)");
+       },
+       true, false},
+      {"another connection commits a row", true, nothing,
+       [](Database&, const fs::path& path) {
+         Database other = Database::Open(path);
+         other.Execute("UPDATE [Files] SET Used = Yes WHERE Name = 'b'");
+         other.Close();
+       },
+       true, false},
+      {"the connection holds a row uncommitted", true, nothing,
+       [](Database& db, const fs::path&) {
+         db.BeginTrans();
+         db.Execute("DELETE FROM [Files] WHERE Name = 'a'");
+       },
+       true, false, true},
+      {"a transaction reading when they would start", true,
+       [](Database& db, const fs::path&) {
+         db.BeginTrans();
+         db.OpenRecordset("SELECT * FROM [Files]");
+       },
+       nothing, false, false, true},
+      {"the file not held for writing", false, nothing, nothing, false, false},
+  };
+  int files = 0;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    const fs::path path = scratch.path() / ("aside" + std::to_string(++files) + ".mdb");
+    {
+      Database made = Database::Create(path);
+      made.Execute("CREATE TABLE [Files] (ID COUNTER, Name TEXT(20), Used YESNO)");
+      for (const char* name : {"b", "a", "c", "a"})
+        made.Execute("INSERT INTO [Files] (Name, Used) VALUES (?, ?)",
+                     {Value(std::string(name)), Value(std::string(name) == "c")});
+      made.Close();
+    }
+    Database db = Database::Open(path);
+    if (k.held_for_writing) db.Hold(DatabaseLock::for_writing(path));
+    k.before_start(db, path);
+    AsideReads aside(db, kStatements);
+    EXPECT_EQ(aside.started(), k.started);
+    k.before_take(db, path);
+    const auto taken = aside.take();
+    ASSERT_EQ(taken.has_value(), k.taken);
+    if (taken) {
+      EXPECT_EQ(texts(*taken), texts(read_here(db)));
+    }
+    if (k.leaves_transaction) db.Rollback();
+    EXPECT_FALSE(aside.take()) << "once only";
+    db.Close();
+  }
+}
+
+}  // namespace
