@@ -85,7 +85,7 @@ std::optional<std::vector<AsideReads::Rows>> AsideReads::take() {
   if (!read || !core || !core->open()) return std::nullopt;
   core->sync_peers();
   if (sqlite3_txn_state(core->db(), "main") == SQLITE_TXN_WRITE) return std::nullopt;
-  if (core->count_commits_now() != commits_) return std::nullopt;
+  if (core->count_commits() != commits_) return std::nullopt;
   ++layer_state().aside_reads_taken;
   return read;
 }

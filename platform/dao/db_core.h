@@ -234,8 +234,8 @@ class DbCore : public jet::SchemaLookup {
   // dao/aside_reads.h, rule 1): the count of the file's commits by every connection but
   // the count's own, -1 where they may not.
   std::int64_t aside_read_mark();
-  // The same count, asked again whatever the connection's state; -1 where it cannot be.
-  std::int64_t count_commits_now() { return count_commits(); }
+  // The count now, where rows may be prefetched for this connection; -1 otherwise.
+  std::int64_t count_commits();
   const FileIdentity& file_identity() const { return file_identity_; }
 
   // The side connections of this one that prefetch the next rows of a walk, a batch each at
@@ -346,8 +346,6 @@ class DbCore : public jet::SchemaLookup {
     std::uint64_t serial = 0;
     std::int64_t count = -1;
   } commit_mark_;
-  // The count now, where rows may be prefetched for this connection; -1 otherwise.
-  std::int64_t count_commits();
   FileIdentity file_identity_;  // of the file as the connection was opened
   // The program's commits to the file, and their count when txn_serial_ last changed.
   std::shared_ptr<std::atomic<std::uint64_t>> commits_;

@@ -34,13 +34,14 @@ using kestrine::dao::Value;
 
 bool flag_of(const Value& v) { return !v.is_null() && v.as_bool(); }
 
+// A count as the frame shows it: "0" for none.
+std::string count_text_of(const Value& v) { return std::to_string(v.is_null() ? 0 : v.as_long()); }
+
 // The count of the first row's Num, formatted "0"; "0" when there is no row.
 std::string count_text(const std::string& sql) {
   kestrine::dao::layer_state().current_sql = sql;
   auto rs = db::survey_database().database.OpenRecordset(sql, RecordsetType::Dynaset);
-  if (rs.IsEOF()) return "0";
-  const Value v = rs.Fields("Num").value();
-  return std::to_string(v.is_null() ? 0 : v.as_long());
+  return rs.IsEOF() ? "0" : count_text_of(rs.Fields("Num").value());
 }
 
 // The node's row in the structure recordset, which stays on it for the frame's handlers.
@@ -100,15 +101,12 @@ NodeQueries queries_of_node(int32_t node_index) {
 // load, where their rows may stand for the survey connection's (dao/aside_reads.h): three
 // passes over a working copy of 100,000 readings take the window's thread a tenth of a
 // second.
-kestrine::dao::AsideReads counts_read_aside(int32_t node_index) {
-  const NodeQueries q = queries_of_node(node_index);
+kestrine::dao::AsideReads counts_read_aside(const NodeQueries& q) {
   return kestrine::dao::AsideReads(db::survey_database().database, {q.count, q.skipped, q.files});
 }
 
 std::string count_of(const kestrine::dao::AsideReads::Rows& rows) {
-  if (rows.empty() || rows.front().empty()) return "0";
-  const Value& v = rows.front().front();
-  return std::to_string(v.is_null() ? 0 : v.as_long());
+  return rows.empty() || rows.front().empty() ? "0" : count_text_of(rows.front().front());
 }
 
 void add_file_entry(DisplayControls& c, const Value& name) {
@@ -117,10 +115,9 @@ void add_file_entry(DisplayControls& c, const Value& name) {
   node_display_state().last_added_node = static_cast<int32_t>(c.TreeView_filelist.size());
 }
 
-void fill_counts_and_files(int32_t node_index, bool has_row,
+void fill_counts_and_files(const NodeQueries& queries, bool has_row,
                            kestrine::dao::AsideReads* aside = nullptr) {
   DisplayControls& c = display_controls();
-  const NodeQueries queries = queries_of_node(node_index);
   c.Text_num_data = "0";
   c.Text_NumSkipped = "0";
   c.TreeView_filelist.clear();
@@ -157,18 +154,19 @@ void show_node(int32_t node_index, bool caller_refreshes, int32_t& status,
     // No row: nothing of another node may show as this one's.
     c.Text_description.clear();
     c.Check_use_data.fill(true);
-    fill_counts_and_files(node_index, false);
+    fill_counts_and_files(queries_of_node(node_index), false);
   } else {
     Recordset& row = db::survey_database().structure.rs;
     fill_node_frame(row);
     const Value readings = row.Fields("NumData").value();
     prepare_display_records(readings.is_null() ? 0 : readings.as_long());
     processing::create_current_reading_table(node_id);
-    kestrine::dao::AsideReads counts = counts_read_aside(node_index);
+    const NodeQueries queries = queries_of_node(node_index);
+    kestrine::dao::AsideReads counts = counts_read_aside(queries);
     load_form_arrays_from_currently_selected_node(caller_refreshes, status, redraw);
     const Value num_data = db::survey_database().structure.rs.Fields("NumData").value();
     set_panels_and_view(num_data.is_null() ? 0 : num_data.as_long());
-    fill_counts_and_files(node_index, true, &counts);
+    fill_counts_and_files(queries, true, &counts);
   }
   if (c.Combo_coordinates.index() < 0 && c.Combo_coordinates.count() > 0) {
     UpdatingScope updating;
