@@ -93,6 +93,23 @@ class Value {
   // The stored number of a Boolean or Long, and of a Single, Double or Date, unchecked.
   std::int64_t integer_unchecked() const noexcept { return i_; }
   double real_unchecked() const noexcept { return d_; }
+  // This value becomes the text, or the bytes, as Value(text) or Value(Bytes) would be,
+  // keeping its storage for reuse: a walk reading a text or a blob a row into the same
+  // values allocates nothing once they have grown.
+  void assign_text(std::string_view text) {
+    kind_ = ValueKind::Text;
+    i_ = 0;
+    d_ = 0.0;
+    text_.assign(text);
+    bytes_.clear();
+  }
+  void assign_bytes(const std::uint8_t* bytes, std::size_t count) {
+    kind_ = ValueKind::Binary;
+    i_ = 0;
+    d_ = 0.0;
+    text_.clear();
+    bytes_.assign(bytes, bytes + count);
+  }
   // Copies `v` into this value keeping this value's text and byte storage for reuse.
   void assign_keeping_storage(const Value& v) {
     if (v.kind_ < ValueKind::Text && text_.empty() && bytes_.empty()) {

@@ -106,12 +106,21 @@ inline Number read_number(sqlite3_stmt* s, int column, JetType type) {
   }
 }
 // read_value of a typed column into `out`, keeping out's storage: a number, the most of
-// a reading row, is stored without a value built, moved and destroyed on the way.
+// a reading row, is stored without a value built, moved and destroyed on the way; a text
+// or a blob is copied into the storage `out` holds already.
 inline void read_value_into(Value& out, sqlite3_stmt* s, int column, JetType type) {
-  if (is_number_column(type))
+  if (is_number_column(type)) {
     out.assign_keeping_storage(Value(read_number(s, column, type)));
-  else
-    out = read_value(s, column, type, true);
+  } else if (sqlite3_column_type(s, column) == SQLITE_NULL) {
+    out.assign_keeping_storage(Value());
+  } else if (type == JetType::Text || type == JetType::Memo) {
+    const unsigned char* p = sqlite3_column_text(s, column);
+    out.assign_text({reinterpret_cast<const char*>(p),
+                     static_cast<std::size_t>(sqlite3_column_bytes(s, column))});
+  } else {
+    const auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(s, column));
+    out.assign_bytes(p, static_cast<std::size_t>(sqlite3_column_bytes(s, column)));
+  }
 }
 const char* column_decl(const ColumnInfo& c);
 

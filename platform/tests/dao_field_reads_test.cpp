@@ -133,4 +133,54 @@ TEST_F(DaoFieldReads, AReadOnlyRowFetchedWholeInATransactionReadsAsStoredAfterWr
   db_.Rollback();
 }
 
+// A walk forward reads its rows ahead into values it keeps from row to row: a text or a
+// blob read into a value that held a longer one, another kind or a Null reads as the
+// engine stores it, as a snapshot (each value made anew) reads it.
+TEST_F(DaoFieldReads, TextsAndBlobsReadIntoKeptValuesReadAsStored) {
+  db_.Execute("DELETE FROM [Readings Data Table]");
+  using kestrine::dao::Bytes;
+  const std::vector<std::pair<Value, Value>> cells = {
+      {Value("a line name of 30 characters."), Value(Bytes(300, 7))},
+      {Value(), Value()},
+      {Value("1N"), Value(Bytes{1, 2, 3})},
+      {Value(""), Value(Bytes{})},
+      {Value("Line 200N"), Value(Bytes(40, 9))},
+      {Value(), Value(Bytes(2, 0))},
+  };
+  Recordset add = db_.OpenRecordset("SELECT * FROM [Readings Data Table]");
+  // Rows enough for the walk to read them ahead, in batches, into the same values.
+  for (int round = 0; round < 60; ++round)
+    for (const auto& [text, blob] : cells) {
+      add.AddNew();
+      add.Fields("Owner") = Value(round);
+      add.Fields("TxLine") = text;
+      add.Fields("ReadingData") = blob;
+      add.Update();
+    }
+  add.Close();
+  const char* const source = "SELECT ReadingID, TxLine, ReadingData FROM [Readings Data Table]";
+  auto read = [&](RecordsetType type) {
+    std::vector<std::vector<Value>> got;
+    Recordset rs = db_.OpenRecordset(source, type);
+    for (; !rs.IsEOF(); rs.MoveNext()) got.push_back({rs.Fields(1).value(), rs.Fields(2).value()});
+    return got;
+  };
+  const std::vector<std::vector<Value>> snapshot = read(RecordsetType::Snapshot);
+  ASSERT_EQ(snapshot.size(), 60 * cells.size());
+  for (size_t r = 0; r < cells.size(); ++r) {
+    EXPECT_EQ(snapshot[r][0].kind(), cells[r].first.kind()) << r;
+    EXPECT_EQ(snapshot[r][1].kind(), cells[r].second.kind()) << r;
+  }
+  for (RecordsetType type : {RecordsetType::Dynaset, RecordsetType::ReadOnlyDynaset}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    const std::vector<std::vector<Value>> walked = read(type);
+    ASSERT_EQ(walked.size(), snapshot.size());
+    for (size_t r = 0; r < walked.size(); ++r)
+      for (size_t f = 0; f < 2; ++f) {
+        EXPECT_EQ(walked[r][f].kind(), snapshot[r][f].kind()) << r << " " << f;
+        EXPECT_TRUE(walked[r][f] == snapshot[r][f]) << r << " " << f;
+      }
+  }
+}
+
 }  // namespace
