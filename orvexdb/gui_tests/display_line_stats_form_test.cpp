@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
-#include <string>
 
+#include "../tests/support/config_folder_override.h"
 #include "display/statistics/crossplot_state.h"
 #include "display/display_state.h"
 #include "display/node/node_display_state.h"
@@ -31,8 +31,7 @@ class LineStatsForms : public ::testing::Test {
  protected:
   void SetUp() override {
     kestrine::prompt::install_prompt(prompt_);
-    if (const char* old = std::getenv("XDG_CONFIG_HOME")) old_config_ = old;
-    ::setenv("XDG_CONFIG_HOME", config_.path().toStdString().c_str(), 1);
+    config_folder_.emplace(config_.path().toStdString());
     view::ViewState& d = view::view_state();
     d.display_plot_points = {0, 25, 50};
     d.plot_point_count = 2;
@@ -55,15 +54,12 @@ class LineStatsForms : public ::testing::Test {
   }
   void TearDown() override {
     for (const auto& q : prompt_->unscripted()) ADD_FAILURE() << "unscripted: " << q.text;
-    if (old_config_)
-      ::setenv("XDG_CONFIG_HOME", old_config_->c_str(), 1);
-    else
-      ::unsetenv("XDG_CONFIG_HOME");
+    config_folder_.reset();
   }
-  std::optional<std::string> old_config_;
   std::shared_ptr<ScriptedPrompt> prompt_ =
       std::make_shared<ScriptedPrompt>(ScriptedPrompt::Mode::Strict);
   QTemporaryDir config_;
+  std::optional<orvex::testing::ConfigFolderOverride> config_folder_;
 };
 
 TEST_F(LineStatsForms, TheCrossplotFollowsTheListsAndTheMaskBoxes) {

@@ -82,26 +82,23 @@ void bind_value(sqlite3_stmt* s, int index, const Value& v) {
 }
 
 Value read_value(sqlite3_stmt* s, int c, JetType type, bool typed) {
-  if (typed && is_number_column(type)) return Value(read_number(s, c, type));
-  if (sqlite3_column_type(s, c) == SQLITE_NULL) return Value();
-  const auto text = [&] {
-    const unsigned char* p = sqlite3_column_text(s, c);
-    return Value(std::string(reinterpret_cast<const char*>(p), sqlite3_column_bytes(s, c)));
-  };
-  const auto bytes = [&] {
-    const auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(s, c));
-    return Value(Bytes(p, p + sqlite3_column_bytes(s, c)));
-  };
-  if (typed) return type == JetType::Text || type == JetType::Memo ? text() : bytes();
+  Value v;
+  if (typed) {
+    read_value_into(v, s, c, type);
+    return v;
+  }
+  // As stored: a text or a blob reads as a column of that kind would.
   switch (sqlite3_column_type(s, c)) {
     case SQLITE_INTEGER:
       return Value(static_cast<std::int64_t>(sqlite3_column_int64(s, c)));
     case SQLITE_FLOAT:
       return Value(sqlite3_column_double(s, c));
     case SQLITE_TEXT:
-      return text();
-    default:
-      return bytes();
+      read_value_into(v, s, c, JetType::Memo);
+      return v;
+    default:  // a Null or a blob
+      read_value_into(v, s, c, JetType::LongBinary);
+      return v;
   }
 }
 
