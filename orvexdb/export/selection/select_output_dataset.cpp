@@ -83,6 +83,13 @@ bool same_geometry(const OutputReadingRecord& r, const WorkingElectrodes& e) {
 
 double stored_z(double z) { return z <= unset_value_limit ? 0 : z; }
 
+// Whether any reading meets the condition and the nodes, the clip aside.
+bool any_reading(kestrine::dao::Database& db, const SelectionQueries& q) {
+  Recordset rs = db::open_kept(
+      db, "SELECT ReadingID FROM [Readings Data Table] " + q.condition + q.size_nodes, q.values);
+  return !rs.IsEOF();
+}
+
 class Selection {
  public:
   Selection(OutputSelectionState& selection, const SelectionChoices& choices,
@@ -99,22 +106,21 @@ class Selection {
   // False when nothing matched (the message was shown).
   bool prepare(const SelectionQueries& q) {
     kestrine::dao::Database& db = db::survey_database().database;
-    // The count alone: the engine counts the distinct geometries without handing them over.
-    Recordset sizes = db::open_kept(
-        db,
-        "SELECT COUNT(*) FROM (SELECT DISTINCT C1X,C1Y,C2X,C2Y,P1X,P1Y,P2X,P2Y FROM [Readings "
-        "Data Table] " +
-            q.condition + q.size_nodes + ")",
-        q.values);
-    const long geometries = sizes.IsEOF() ? 0 : sizes.Fields(0).value().as_long();
-    if (geometries == 0) {
+    state_.output_elevations.clear();
+    state_.output_readings.clear();
+    state_.selected_row_ids.clear();
+    state_.selected_row_records.clear();
+    // The selection only reads, a few dozen of the row's fields.
+    main_ = db.OpenRecordset("SELECT * FROM [Readings Data Table] " + q.condition + q.main_clip +
+                                 q.main_nodes + selection_order(swap_),
+                             kestrine::dao::RecordsetType::ReadOnlyDynaset, q.values);
+    // Nothing to write is said before the drillholes are asked for. A clip that leaves
+    // nothing of readings the selection holds goes on to them, and to the count of what
+    // is written, which says the same.
+    if (main_.RecordCount() == 0 && (q.main_clip.empty() || !any_reading(db, q))) {
       kestrine::prompt::message_box("There is no data satisfying your selection criteria");
       return false;
     }
-    state_.output_elevations.clear();
-    state_.output_readings.assign(static_cast<std::size_t>(geometries), OutputReadingRecord{});
-    state_.selected_row_ids.clear();
-    state_.selected_row_records.clear();
     if (o_.clip_to_limits) {
       clip_centre_x_ = (c_.clip_max_x + c_.clip_min_x) / 2;
       clip_half_width_ = (c_.clip_max_x - c_.clip_min_x) / 2;
@@ -129,14 +135,10 @@ class Selection {
     out_.zmax = drillholes_ ? 0.0f : -1.0e30f;
     out_.depthMin = 1.0e30f;
     out_.depthMax = -1.0e32f;
-    // The selection only reads, a few dozen of the row's fields.
-    main_ = db.OpenRecordset("SELECT * FROM [Readings Data Table] " + q.condition + q.main_clip +
-                                 q.main_nodes + selection_order(swap_),
-                             kestrine::dao::RecordsetType::ReadOnlyDynaset, q.values);
-    // Without averaging each row may take a record of its own: room for every row the
-    // query holds spares a move of every record so far at each growth.
+    // Room for every row the query holds, each of which may take a record of its own
+    // without averaging: no move of the records so far as they grow.
     const auto rows = static_cast<std::size_t>(main_.RecordCount());
-    state_.output_readings.reserve(std::max(state_.output_readings.size(), rows + kRecordGrowth));
+    state_.output_readings.reserve(rows + kRecordGrowth);
     state_.selected_row_ids.reserve(rows);
     state_.selected_row_records.reserve(rows);
     map_ = o_.coordinate_mode == 1;

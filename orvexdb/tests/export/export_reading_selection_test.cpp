@@ -356,7 +356,8 @@ TEST_F(ReadingSelectionTest, WithoutAveragingRepeatsGrowTheArrayByBlocks) {
     util::install_event_pump(previous);
     ASSERT_EQ(r.numOutputData, 2);
     EXPECT_EQ(yields, 2);  // the window answers after each row
-    EXPECT_EQ(records_.output_readings.size(), 1u + 1024u);
+    // From empty, the records grow a block of 1024 at a time.
+    EXPECT_EQ(records_.output_readings.size(), 1024u);
     EXPECT_EQ(records_.selected_row_records, (std::vector<int32_t>{1, 2}));
   }
 }
