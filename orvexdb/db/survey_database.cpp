@@ -36,7 +36,9 @@ void reset_survey_database() {
 
 void checkpoint_survey_when_idle() {
   kestrine::dao::Database& db = survey_database().database;
-  if (!db.CheckpointDue()) return;
+  // Asked also when nothing is due: a write-back under way beside the window is collected
+  // here, and made again where another checkpoint held the journal.
+  if (!db.IsOpen()) return;
   kestrine::debuglog::ignore_failure("the next commit or the close checkpoints the journal",
                                      [&] { db.CheckpointWhenIdle(); });
 }

@@ -375,6 +375,10 @@ void Database::CheckpointWhenIdle() {
   if (core_ && core_->open()) core_->checkpoint_if_due();
 }
 
+void Database::AwaitCheckpoint() {
+  if (core_ && core_->open()) core_->side_checkpoint_done(true);
+}
+
 bool Database::CheckpointDue() const { return core_ && core_->open() && core_->checkpoint_due(); }
 
 CheckpointHold::CheckpointHold(Database& db) : core_(db.core_handle()) { core_->hold_checkpoint(); }

@@ -133,8 +133,13 @@ class Database {
   void Checkpoint();
   // Writes back, passively, what commits under a CheckpointHold left in the write-ahead
   // journal, when that is due and no transaction is open; otherwise it does nothing.
-  // For the program's idle moments: it costs nothing when nothing is due.
+  // For the program's idle moments: it costs nothing when nothing is due. Where the
+  // engine allows, the pages are written on a connection and a thread of their own while
+  // the caller goes on (AwaitCheckpoint waits for them); a failure of that one is raised
+  // by the next call, or by AwaitCheckpoint.
   void CheckpointWhenIdle();
+  // Waits for the write-back CheckpointWhenIdle started, if one is under way.
+  void AwaitCheckpoint();
   // A CheckpointHold's commits wait for CheckpointWhenIdle (or the close).
   bool CheckpointDue() const;
   // The file could not be opened for writing (every write fails with err::ReadOnly).

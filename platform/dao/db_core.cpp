@@ -305,6 +305,7 @@ void DbCore::close() {
   if (!unsaved) unsaved = lost_batch_;
   lost_batch_ = nullptr;
   // The side connections go first: this one's close is then the file's last.
+  let_side_checkpoint_end();
   prefetches_.clear();
   commit_watch_.reset();
   forget_counters();

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <exception>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -227,10 +228,16 @@ class DbCore : public jet::SchemaLookup {
   // a checkpoint of what the held commits wrote is due.
   void hold_checkpoint();
   void release_checkpoint_hold();
-  // The due checkpoint, passive, when no hold and no transaction is open; true when it
-  // ran. A transaction open now leaves it due for the next call.
+  // The due checkpoint, passive, when no hold and no transaction is open and none is
+  // under way; true when it ran or started. A transaction open now leaves it due for the
+  // next call. Where the engine has its locks for threads it runs on a connection of its
+  // own on a thread of its own, so that the window goes on while the pages are written
+  // back; commits meanwhile stay in the journal for a later checkpoint.
   bool checkpoint_if_due();
   bool checkpoint_due() const { return checkpoint_due_; }
+  // Collects the checkpoint checkpoint_if_due started, waiting for it when `wait`, and
+  // raises its failure; false while it is still under way.
+  bool side_checkpoint_done(bool wait);
   bool read_only() const { return read_only_; }
   // Journal the connection runs with ("wal", or "delete" where the write-ahead
   // journal cannot work).
@@ -343,6 +350,10 @@ class DbCore : public jet::SchemaLookup {
   int checkpoint_holds_ = 0;
   int held_autocheckpoint_ = 0;  // the engine's setting the first hold found
   bool checkpoint_due_ = false;
+  // The checkpoint under way on its own connection: the engine's result.
+  std::future<int> side_checkpoint_;
+  // Waits for it where what follows writes the journal back itself, its failure left to that.
+  void let_side_checkpoint_end() noexcept;
   int savepoint_seq_ = 0;
   DatabaseLock lock_;
   bool may_prefetch() const;

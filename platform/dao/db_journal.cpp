@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <chrono>
 #include <string>
 
+#include "base/background_work.h"
 #include "dao/dao_error.h"
 #include "dao/db_core.h"
 
@@ -48,6 +50,17 @@ std::string pragma_text(sqlite3* db, const char* sql) {
   return out;
 }
 
+// A passive checkpoint of the file on a connection of its own. It waits for nobody: what a
+// reader still reads, or what another checkpoint is copying, is left for the next one.
+int checkpoint_on_side(const std::filesystem::path& path, const FileIdentity& identity) {
+  Connection side = open_connection(path, SQLITE_OPEN_READWRITE);
+  sqlite3_busy_timeout(side.get(), 0);
+  // A file put at the name since is not the one whose journal is due.
+  if (!(identity_of(path) == identity)) return SQLITE_OK;
+  return sqlite3_wal_checkpoint_v2(side.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
+                                   nullptr);
+}
+
 }  // namespace
 
 void DbCore::choose_journal() {
@@ -65,6 +78,7 @@ void DbCore::choose_journal() {
 }
 
 void DbCore::checkpoint() {
+  let_side_checkpoint_end();
   sync_peers();
   flush();
   if (journal_mode_ != "wal") return;
@@ -92,8 +106,15 @@ void DbCore::release_checkpoint_hold() {
 }
 
 bool DbCore::checkpoint_if_due() {
+  if (!side_checkpoint_done(false)) return false;
   if (!checkpoint_due_ || !db_ || checkpoint_holds_ > 0) return false;
   if (!sqlite3_get_autocommit(db_)) return false;  // a transaction or a batch is open
+  if (sqlite3_threadsafe() != 0 && file_identity_.known()) {
+    checkpoint_due_ = false;
+    side_checkpoint_ = base::start_in_background(
+        [path = path_, identity = file_identity_] { return checkpoint_on_side(path, identity); });
+    return true;
+  }
   // Passive: it waits for no reader or writer, and what it cannot copy now the next
   // commit's own checkpoint or the close copies.
   const int rc =
@@ -102,6 +123,29 @@ bool DbCore::checkpoint_if_due() {
   checkpoint_due_ = false;
   if (rc != SQLITE_OK) fail(rc);
   return true;
+}
+
+bool DbCore::side_checkpoint_done(bool wait) {
+  if (!side_checkpoint_.valid()) return true;
+  if (!wait && side_checkpoint_.wait_for(std::chrono::seconds(0)) == std::future_status::timeout)
+    return false;
+  std::future<int> done = std::move(side_checkpoint_);
+  const int rc = done.get();
+  // Another checkpoint held the journal: this one is still to be made.
+  if (rc == SQLITE_BUSY)
+    checkpoint_due_ = true;
+  else if (rc != SQLITE_OK)
+    raise_engine_error(nullptr, rc, path_);
+  return true;
+}
+
+void DbCore::let_side_checkpoint_end() noexcept {
+  if (!side_checkpoint_.valid()) return;
+  try {
+    side_checkpoint_done(true);
+  } catch (const std::exception&) {
+    // What follows writes the journal back itself.
+  }
 }
 
 void DbCore::leave_journal() {

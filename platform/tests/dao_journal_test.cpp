@@ -5,6 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <thread>
+
 #include "base/temp_names.h"
 #include "dao_test_support.h"
 #include "support/small_disk.h"
@@ -134,6 +137,7 @@ TEST_F(DaoJournal, AHeldCommitLeavesItsCheckpointToTheIdleStepAndLaterCommitsChe
   db_.Rollback();
   db_.CheckpointWhenIdle();
   EXPECT_FALSE(db_.CheckpointDue());
+  db_.AwaitCheckpoint();
   EXPECT_EQ(rows_in_file_alone(path_, alone, "Held"), kRows);
 
   {
@@ -143,6 +147,65 @@ TEST_F(DaoJournal, AHeldCommitLeavesItsCheckpointToTheIdleStepAndLaterCommitsChe
   EXPECT_EQ(rows_in_file_alone(path_, alone, "Held Again"), -1);
   db_.Execute("INSERT INTO [Survey Structure] (Name, Owner) VALUES ('Line 400N', 1)");
   EXPECT_EQ(rows_in_file_alone(path_, alone, "Held Again"), kRows);
+}
+
+// The idle write-back runs on a connection of its own while this one goes on: rows
+// written and read meanwhile are as written, and are in the file once a later write-back
+// or the close has run. A close while it runs waits for it and leaves the file whole and
+// alone.
+TEST_F(DaoJournal, TheIdleWriteBackLetsTheConnectionGoOnAndTheCloseWaitsForIt) {
+  constexpr int kRows = 1'100;
+  db_.Execute("CREATE TABLE Big (Label TEXT(64), Padding MEMO)");
+  db_.BeginTrans();
+  for (int i = 0; i < kRows; ++i)
+    db_.Execute("INSERT INTO Big (Label, Padding) VALUES (?, ?)",
+                {Value("row " + std::to_string(i)), Value(std::string(15'000, 'p'))});
+  db_.CommitTrans();
+  const std::filesystem::path alone = dir_ / "alone.mdb";
+  for (const bool closed : {false, true}) {
+    SCOPED_TRACE(closed ? "closed while it runs" : "awaited");
+    const std::string held = closed ? "Held2" : "Held1";
+    {
+      kestrine::dao::CheckpointHold hold(db_);
+      db_.Execute("SELECT * INTO " + held + " FROM Big");
+    }
+    ASSERT_TRUE(db_.CheckpointDue());
+    db_.CheckpointWhenIdle();
+    EXPECT_FALSE(db_.CheckpointDue());
+    if (closed) {
+      // Soon after it started, while it writes (it waits for nothing the test does).
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      db_.Close();
+      EXPECT_FALSE(side_files(path_));
+      EXPECT_EQ(raw_journal_mode(path_), "delete");
+    } else {
+      // Writes and reads meanwhile.
+      for (int i = 0; i < 20; ++i) add_reading(db_, ("meanwhile " + std::to_string(i)).c_str());
+      db_.Execute("UPDATE " + held + " SET Label = 'changed' WHERE Label = 'row 7'");
+      EXPECT_EQ(flat(db_, "SELECT Count(*) FROM " + held + " WHERE Label = 'changed'"), "1");
+      db_.AwaitCheckpoint();
+      // A commit meanwhile checkpoints as the engine does after a hold: where it held the
+      // journal first, the write-back is due again and the next idle step makes it.
+      if (db_.CheckpointDue()) {
+        db_.CheckpointWhenIdle();
+        db_.AwaitCheckpoint();
+      }
+      EXPECT_FALSE(db_.CheckpointDue());
+      EXPECT_EQ(rows_in_file_alone(path_, alone, held.c_str()), kRows);
+      db_.Checkpoint();
+    }
+    kestrine::dao::Database::DeleteDatabaseFile(alone);
+    std::filesystem::copy_file(path_, alone);
+    kestrine::dao::Database file = kestrine::dao::Database::Open(alone);
+    EXPECT_EQ(flat(file, "SELECT Count(*) FROM " + held), std::to_string(kRows));
+    EXPECT_EQ(flat(file, "SELECT Count(*) FROM " + held + " WHERE Label = 'changed'"),
+              closed ? "0" : "1");
+    EXPECT_EQ(flat(file,
+                   "SELECT Count(*) FROM [Readings Data Table] WHERE TxLine LIKE "
+                   "'meanwhile *'"),
+              "20");
+    file.Close();
+  }
 }
 
 TEST_F(DaoJournal, ReadOnlyOpenReadsAndRefusesEveryWrite) {

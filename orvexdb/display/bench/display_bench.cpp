@@ -19,9 +19,9 @@
 // Counters: floor_s, ratio (time / floor), us_per_reading, readings (shown or kept), cpu_s
 // (the processor time of the timed part, all threads), idle_s (the window's idle step
 // after the timed part, untimed: the event loop waits, and the checkpoint the working
-// copy's commit left for it runs), peak_KB_per_reading (the most memory the timed part
-// held at once beyond what was held before it, the program's allocations and the
-// database engine's, per reading of the survey).
+// copy's commit left for it runs on a thread of its own, waited for), peak_KB_per_reading
+// (the most memory the timed part held at once beyond what was held before it, the
+// program's allocations and the database engine's, per reading of the survey).
 // Between the cases' steps the window goes idle outside the timing, as it does between a
 // user's actions.
 // The label holds a digest of what the display shows (or, for the upkeep, of the stored
@@ -183,6 +183,8 @@ class Window {
       loop.exec();
       if (!orvex::db::survey_database().database.CheckpointDue()) break;
     }
+    // The write-back it starts runs beside the window; a user's next action comes after it.
+    orvex::db::survey_database().database.AwaitCheckpoint();
     return since(start);
   }
 

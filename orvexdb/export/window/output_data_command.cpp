@@ -3,8 +3,10 @@
 #include "export/window/output_tree_ticks.h"
 
 #include "base/text.h"
+#include "dao/database.h"
 #include "db/db_helpers.h"
 #include "db/readings/survey_types.h"
+#include "db/survey_database.h"
 #include "errors/error_report.h"
 #include "export/output_dispatch.h"
 #include "export/output_file_names.h"
@@ -307,6 +309,11 @@ void output_data_command(OutputWindow& window) {
   // shared records and options.
   if (util::util_state().program_busy) return;
   try {
+    // A press may store an error or a location in every reading of the line, rewriting
+    // most of the table: its commits leave the write-back of the journal to the idle
+    // step after it, which makes it on a connection of its own while the window goes on.
+    std::optional<kestrine::dao::CheckpointHold> hold;
+    if (kestrine::dao::Database& db = db::survey_database().database; db.IsOpen()) hold.emplace(db);
     run_output_data(window);
   } catch (const std::exception& e) {
     kestrine::errors::show_error("An error occurred while outputting the data: ", e);

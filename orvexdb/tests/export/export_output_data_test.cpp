@@ -6,6 +6,7 @@
 #include "output_data_test_support.h"
 
 #include "export/output_writer_table.h"
+#include "db/survey_database.h"
 #include "processing/processing_state.h"
 #include "view/view_state.h"
 
@@ -22,6 +23,7 @@
 namespace orvex::output {
 namespace {
 
+using kestrine::dao::Value;
 using kestrine::prompt::Answer;
 using press_testing::OutputDataTest;
 using Code = OutputFormatCode;
@@ -416,6 +418,43 @@ TEST_F(OutputDataTest, AFailureOfTheWriterIsReportedOnce) {
   writer_failure = "the disk is full";
   EXPECT_EQ(press(), std::vector<std::string>{
                          "An error occurred while outputting the data: the disk is full"});
+}
+
+// A press that rewrites much of the survey leaves the write-back of the journal to the
+// window's idle step, which runs beside the window, whether its writer ends or fails.
+TEST_F(OutputDataTest, APressLeavesItsWriteBackToTheIdleStep) {
+  // More pages than the engine's checkpoint at commit waits for (1,000).
+  db().Execute("CREATE TABLE Big (Label TEXT(64), Padding MEMO)");
+  db().Checkpoint();
+  const auto in_file_alone = [&](const char* label) {
+    const fs::path alone = path("alone.mdb");
+    kestrine::dao::Database::DeleteDatabaseFile(alone);
+    fs::copy_file(file_, alone);  // without its journal
+    kestrine::dao::Database copy = kestrine::dao::Database::Open(alone, true);
+    auto rs = copy.OpenRecordset("SELECT COUNT(*) FROM Big WHERE Label = ?", {Value(label)});
+    return rs.Fields(0).value().as_long();
+  };
+  for (const char* label : {"written", "failed"}) {
+    SCOPED_TRACE(label);
+    ready(Code::GeosoftAmira);
+    writer_failure.reset();
+    if (std::string(label) == "failed") writer_failure = "the disk is full";
+    writer_work = [&] {
+      db().BeginTrans();
+      for (int i = 0; i < 1'100; ++i)
+        db().Execute("INSERT INTO Big (Label, Padding) VALUES (?, ?)",
+                     {Value(label), Value(std::string(15'000, 'p'))});
+      db().CommitTrans();
+    };
+    press();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_TRUE(db().CheckpointDue());
+    EXPECT_EQ(in_file_alone(label), 0);
+    db::checkpoint_survey_when_idle();
+    db().AwaitCheckpoint();
+    EXPECT_FALSE(db().CheckpointDue());
+    EXPECT_EQ(in_file_alone(label), 1'100);
+  }
 }
 
 // The UBC records read the window's UBC controls into their definitions before their

@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -175,6 +176,8 @@ class OutputDataTest : public db::testing::SurveyDbTest {
   OutputWindow window;
   std::vector<std::string> calls, saved_definitions, paddings;
   std::optional<std::string> writer_failure, padding_report;
+  // What the writer does to the survey before it ends (or fails).
+  std::function<void()> writer_work;
   std::string out_;
   std::string written_folder;  // the output folder the last writer was handed
   std::optional<orvex::testing::ConfigFolderOverride> config_;
@@ -189,6 +192,7 @@ inline OutputStatus RecordingWriters::record(const OutputWriter& writer,
   test.calls.push_back(std::string(writer.name) + (old ? " (old routines)" : "") + ":" +
                        request.line_entry);
   test.written_folder = request.output_folder.string();
+  if (test.writer_work) test.writer_work();
   if (test.writer_failure) throw std::runtime_error(*test.writer_failure);
   return OutputStatus::Written;
 }

@@ -263,6 +263,7 @@ TEST_F(WorkingCopyTest, TheCopysCheckpointIsLeftToTheIdleStep) {
   EXPECT_TRUE(db().CheckpointDue());
   checkpoint_survey_when_idle();
   EXPECT_FALSE(db().CheckpointDue());
+  db().AwaitCheckpoint();
   const std::filesystem::path alone = path("alone.mdb");
   std::filesystem::copy_file(file_, alone);  // the file without its journal
   kestrine::dao::Database file = kestrine::dao::Database::Open(alone);
