@@ -97,18 +97,23 @@ long rows_in_file_alone(const std::filesystem::path& path, const std::filesystem
   return rows;
 }
 
+// Rows of table Big, "row 0" to "row <kRows - 1>": more pages than the engine's checkpoint
+// at commit waits for (1,000).
+constexpr int kRows = 1'100;
+void make_big_table(kestrine::dao::Database& db) {
+  db.Execute("CREATE TABLE Big (Label TEXT(64), Padding MEMO)");
+  db.BeginTrans();
+  for (int i = 0; i < kRows; ++i)
+    db.Execute("INSERT INTO Big (Label, Padding) VALUES (?, ?)",
+               {Value("row " + std::to_string(i)), Value(std::string(15'000, 'p'))});
+  db.CommitTrans();
+}
+
 // A copy made under a CheckpointHold is written once: its commit leaves the journal, the
 // idle step writes it into the file (not inside a transaction), a crash before then
 // loses nothing, and once the hold has ended any commit checkpoints as before.
 TEST_F(DaoJournal, AHeldCommitLeavesItsCheckpointToTheIdleStepAndLaterCommitsCheckpoint) {
-  // More pages than the engine's checkpoint at commit waits for (1,000).
-  constexpr int kRows = 1'100;
-  db_.Execute("CREATE TABLE Big (Label TEXT(64), Padding MEMO)");
-  db_.BeginTrans();
-  for (int i = 0; i < kRows; ++i)
-    db_.Execute("INSERT INTO Big (Label, Padding) VALUES (?, ?)",
-                {Value("row " + std::to_string(i)), Value(std::string(15'000, 'p'))});
-  db_.CommitTrans();
+  make_big_table(db_);
   const std::filesystem::path alone = dir_ / "alone.mdb";
   ASSERT_EQ(rows_in_file_alone(path_, alone, "Big"), kRows);  // an ordinary commit
   EXPECT_FALSE(db_.CheckpointDue());
@@ -154,13 +159,7 @@ TEST_F(DaoJournal, AHeldCommitLeavesItsCheckpointToTheIdleStepAndLaterCommitsChe
 // or the close has run. A close while it runs waits for it and leaves the file whole and
 // alone.
 TEST_F(DaoJournal, TheIdleWriteBackLetsTheConnectionGoOnAndTheCloseWaitsForIt) {
-  constexpr int kRows = 1'100;
-  db_.Execute("CREATE TABLE Big (Label TEXT(64), Padding MEMO)");
-  db_.BeginTrans();
-  for (int i = 0; i < kRows; ++i)
-    db_.Execute("INSERT INTO Big (Label, Padding) VALUES (?, ?)",
-                {Value("row " + std::to_string(i)), Value(std::string(15'000, 'p'))});
-  db_.CommitTrans();
+  make_big_table(db_);
   const std::filesystem::path alone = dir_ / "alone.mdb";
   for (const bool closed : {false, true}) {
     SCOPED_TRACE(closed ? "closed while it runs" : "awaited");
