@@ -58,9 +58,10 @@ std::vector<TableRecordset*> table_recordsets(SurveyDatabase& survey);
 // Tests start from a closed, empty record.
 void reset_survey_database();
 // The program's idle step for the open survey: writes back into the file what a commit
-// left in the write-ahead journal for an idle moment (the working copy's), and nothing
-// else. Cheap when nothing is due; a failure is passed over, as the next commit's own
-// checkpoint or the close writes the journal back.
+// left in the write-ahead journal for an idle moment (the working copy's, an export
+// press's), on a thread of its own while the window goes on, and nothing else. Cheap
+// when nothing is due; a failure is passed over, as the next commit's own checkpoint or
+// the close writes the journal back.
 void checkpoint_survey_when_idle();
 
 // The audit table's part of creating the tables: creates [Audit Table] when it is not
