@@ -10,6 +10,7 @@
 #include "base/background_work.h"
 #include "dao/dao_error.h"
 #include "dao/db_core.h"
+#include "dao/row_prefetch.h"
 
 namespace kestrine::dao::detail {
 
@@ -53,10 +54,9 @@ std::string pragma_text(sqlite3* db, const char* sql) {
 // A passive checkpoint of the file on a connection of its own. It waits for nobody: what a
 // reader still reads, or what another checkpoint is copying, is left for the next one.
 int checkpoint_on_side(const std::filesystem::path& path, const FileIdentity& identity) {
-  Connection side = open_connection(path, SQLITE_OPEN_READWRITE);
-  sqlite3_busy_timeout(side.get(), 0);
   // A file put at the name since is not the one whose journal is due.
-  if (!(identity_of(path) == identity)) return SQLITE_OK;
+  const Connection side = open_prefetch_connection(path, identity, SQLITE_OPEN_READWRITE);
+  if (!side) return SQLITE_OK;
   return sqlite3_wal_checkpoint_v2(side.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
                                    nullptr);
 }

@@ -118,9 +118,9 @@ int read_by_keys(sqlite3_stmt* keyed, const std::int64_t* keys, long n, const Fe
 }
 
 // Check 2 of the prefetch rule (top of row_prefetch.h).
-Connection open_prefetch_connection(const std::filesystem::path& file,
-                                    const FileIdentity& identity) {
-  Connection db = open_side_connection(file, SQLITE_OPEN_READONLY);
+Connection open_prefetch_connection(const std::filesystem::path& file, const FileIdentity& identity,
+                                    int flags) {
+  Connection db = open_side_connection(file, flags);
   // A file held a moment by another is read on the walk's own connection at once.
   sqlite3_busy_timeout(db.get(), 0);
   // A file put in the other's place since it was opened is not the one it reads.

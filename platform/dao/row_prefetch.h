@@ -96,11 +96,11 @@ int read_key_ranges(sqlite3_stmt* range, const FetchedFields& fields, RowBatch& 
 int read_by_keys(sqlite3_stmt* keyed, const std::int64_t* keys, long n, const FetchedFields& fields,
                  RowBatch& batch, const std::atomic<bool>* stop = nullptr);
 
-// A read-only connection of its own to `file` while the name still stands for the file of
-// `identity`, waiting for no other; none where it stands for another. Raises where the
-// file cannot be opened.
-Connection open_prefetch_connection(const std::filesystem::path& file,
-                                    const FileIdentity& identity);
+// A connection of its own to `file` (read-only unless `flags` say otherwise) while the name
+// still stands for the file of `identity`, waiting for no other; none where it stands for
+// another. Raises where the file cannot be opened.
+Connection open_prefetch_connection(const std::filesystem::path& file, const FileIdentity& identity,
+                                    int flags = SQLITE_OPEN_READONLY);
 
 // Counts the commits to a file by every connection but the counter's own, whatever program
 // they belong to, each count read in a transaction of its own: two counts differ where a

@@ -86,7 +86,8 @@ double stored_z(double z) { return z <= unset_value_limit ? 0 : z; }
 // Whether any reading meets the condition and the nodes, the clip aside.
 bool any_reading(kestrine::dao::Database& db, const SelectionQueries& q) {
   Recordset rs = db::open_kept(
-      db, "SELECT ReadingID FROM [Readings Data Table] " + q.condition + q.size_nodes, q.values);
+      db, "SELECT TOP 1 ReadingID FROM [Readings Data Table] " + q.condition + q.size_nodes,
+      q.values);
   return !rs.IsEOF();
 }
 
