@@ -655,6 +655,7 @@ SelectShape select_shape(const Tokens& t) {
   const size_t where = std::min(find_top(t, from, t.size(), "WHERE"), order);
   if (where != from + 2 || !is_name_token(t[from + 1])) return s;
   s.table = t[from + 1].text;
+  if (where < order) s.condition = emit(t, where + 1, order);
   s.order = plain_order(t, order, s.table);
   // Select list: *, T.*, or plain column names with optional aliases.
   auto items = split_top(t, 1, from);

@@ -44,6 +44,8 @@ struct SelectShape {
   // The engine text from FROM to the ORDER BY (to the end when there is none), and the
   // ORDER BY's terms where each is a plain column of the table (empty otherwise).
   std::string filter_clause;
+  // For one table read plainly: the engine text of its WHERE condition (empty without one).
+  std::string condition;
   struct OrderTerm {
     std::string column;
     bool descending = false;

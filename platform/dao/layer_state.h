@@ -1,5 +1,6 @@
 #pragma once
 // Program-wide state of the database layer, kept in one object.
+#include <functional>
 #include <string>
 
 namespace kestrine::dao {
@@ -20,6 +21,18 @@ struct LayerState {
   long long rows_taken_prefetched = 0;
   // The reads taken from side connections (AsideReads; tests read it).
   long long aside_reads_taken = 0;
+  // A dynaset's scan of its keys (dao/key_scan.h) is cut into this many stretches of
+  // rowids, and lets a side connection read its last ones once it has read this many rows.
+  // (Tests have the scan wait until the side connection has claimed a stretch, and run
+  // what they give once the scan has read its first stretch.)
+  struct KeyScanShare {
+    long after = 4096;
+    int stretches = 32;
+    bool wait_for_side = false;
+    std::function<void()> after_first_stretch;
+  } key_scan_share;
+  // The stretches of key scans taken from side connections (tests read it).
+  long long key_stretches_taken_aside = 0;
 };
 
 LayerState& layer_state();

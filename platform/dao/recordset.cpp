@@ -410,10 +410,10 @@ void RecordsetImpl::load_keys() {
   keys.clear();
   keys_ascending = true;
   key_pos_valid = false;
-  if (!scan_sql.empty()) {
+  if (!scan.sql.empty()) {
     if (load_keys_in_order()) return;
     // A value it cannot order is the engine's to order from now on, at each requery too.
-    scan_sql.clear();
+    scan = KeyScan{};
     scan_descending.clear();
   }
   StmtUse s(core->statement(key_sql));
@@ -461,42 +461,11 @@ bool RecordsetImpl::add_keys_in_word_order(const std::vector<std::int64_t>& rowi
 }
 
 bool RecordsetImpl::load_keys_in_order() {
-  // Numbers compare exactly as doubles up to 2^53; an integer beyond, a text (ordered by
-  // its collation) or a blob leaves the order to the engine. A Null is a NaN here: the
-  // engine stores none, and orders a Null before every number.
-  constexpr double kExact = 9007199254740992.0;
   const size_t nk = scan_descending.size();
-  std::vector<std::int64_t> rowids;
-  std::vector<double> values;
-  {
-    StmtUse s(core->statement(scan_sql));
-    for (size_t i = 0; i < params.size(); ++i)
-      bind_value(s.get(), static_cast<int>(i + 1), params[i]);
-    int rc;
-    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
-      rowids.push_back(sqlite3_column_int64(s.get(), 0));
-      for (size_t k = 0; k < nk; ++k) {
-        const int c = static_cast<int>(k + 1);
-        switch (sqlite3_column_type(s.get(), c)) {
-          case SQLITE_NULL:
-            values.push_back(std::numeric_limits<double>::quiet_NaN());
-            break;
-          case SQLITE_INTEGER: {
-            const std::int64_t v = sqlite3_column_int64(s.get(), c);
-            if (static_cast<double>(v) >= kExact || static_cast<double>(v) <= -kExact) return false;
-            values.push_back(static_cast<double>(v));
-            break;
-          }
-          case SQLITE_FLOAT:
-            values.push_back(sqlite3_column_double(s.get(), c));
-            break;
-          default:
-            return false;
-        }
-      }
-    }
-    if (rc != SQLITE_DONE) core->fail(rc);
-  }
+  KeyScanRows read;
+  if (!scan_keys(*core, scan, params, read)) return false;
+  const std::vector<std::int64_t>& rowids = read.rowids;
+  const std::vector<double>& values = read.values;
   keys.reserve(rowids.size());
   switch (nk) {
     case 1:
@@ -511,7 +480,7 @@ bool RecordsetImpl::load_keys_in_order() {
   std::vector<std::uint32_t> order(rowids.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
   // Ties go by key, as the key query's last term orders them.
-  std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+  const auto before = [&](std::uint32_t a, std::uint32_t b) {
     const double* va = values.data() + a * nk;
     const double* vb = values.data() + b * nk;
     for (size_t k = 0; k < nk; ++k) {
@@ -524,7 +493,10 @@ bool RecordsetImpl::load_keys_in_order() {
       if (c != 0) return scan_descending[k] ? c > 0 : c < 0;
     }
     return rowids[a] < rowids[b];
-  });
+  };
+  // Rows mostly come in order already, as they were stored.
+  if (!std::is_sorted(order.begin(), order.end(), before))
+    std::sort(order.begin(), order.end(), before);
   for (const std::uint32_t i : order) add_key(rowids[i]);
   return true;
 }
@@ -598,7 +570,14 @@ void plan_key_scan(RecordsetImpl& rs, const TableInfo& t, const jet::SelectShape
     rs.scan_descending.push_back(term.descending ? 1 : 0);
   }
   if (!order_columns.empty()) {
-    rs.scan_sql = "SELECT " + qt + ".rowid" + order_columns + " " + shape.filter_clause;
+    const std::string select = "SELECT " + qt + ".rowid" + order_columns;
+    rs.scan.table = qt;
+    rs.scan.sql = select + " " + shape.filter_clause;
+    // Read in stretches of rowids (dao/key_scan.h), the condition kept whole.
+    rs.scan.stretch_sql = select + " FROM " + qt + " WHERE " +
+                          (shape.condition.empty() ? "" : "(" + shape.condition + ") AND ") + qt +
+                          ".rowid BETWEEN :scan_low AND :scan_high";
+    rs.scan.order_values = rs.scan_descending.size();
   } else {
     rs.scan_descending.clear();
   }

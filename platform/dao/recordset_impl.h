@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dao/db_core.h"
+#include "dao/key_scan.h"
 #include "dao/recordset.h"
 #include "dao/row_prefetch.h"
 
@@ -127,10 +128,10 @@ class RecordsetImpl {
   bool keys_ascending = true;
   std::unordered_map<std::int64_t, long> key_pos;
   bool key_pos_valid = false;
-  // A dynaset ordered by plain columns: its rows' keys and order values read in
-  // one statement without the order (`scan_sql`), put in order here, as the engine would
-  // order them, where every order value is Null or a number; else the key query's own.
-  std::string scan_sql;
+  // A dynaset ordered by plain columns: its rows' keys and order values read without the
+  // order (`scan`, dao/key_scan.h), put in order here, as the engine would order them,
+  // where every order value is Null or a number; else the key query's own.
+  KeyScan scan;
   std::vector<char> scan_descending;
   bool load_keys_in_order();
   // load_keys_in_order's sort for W - 1 order values a row.

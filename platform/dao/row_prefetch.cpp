@@ -5,6 +5,7 @@
 
 #include "base/background_work.h"
 #include "dao/dao_error.h"
+#include "dao/jet_functions.h"
 
 namespace kestrine::dao::detail {
 
@@ -147,24 +148,45 @@ std::int64_t CommitWatch::count() {
 void RowPrefetch::start(Ask ask) {
   wait();
   ask_ = std::move(ask);
+  work_ = nullptr;
   stop_ = false;
   pending_ = base::start_in_background([this] { return fetch(); });
+}
+
+void RowPrefetch::start_work(Work work) {
+  wait();
+  ask_ = Ask{};
+  work_ = std::move(work);
+  stop_ = false;
+  pending_ = base::start_in_background([this] { return fetch(); });
+}
+
+void RowPrefetch::let_connection_go() {
+  // Whatever failed (the file could not be opened, a read failed), what comes next starts
+  // from a connection of its own again.
+  range_.reset();
+  keyed_.reset();
+  db_.reset();
+  prepared_for_.clear();
 }
 
 bool RowPrefetch::finish(RowBatch& into) {
   if (!pending_.valid()) return false;
   const int rc = pending_.get();
   if (rc != SQLITE_DONE) {
-    // Whatever failed (the file could not be opened, a read failed), the next batch
-    // starts from a connection of its own again.
-    range_.reset();
-    keyed_.reset();
-    db_.reset();
-    prepared_for_.clear();
+    let_connection_go();
     return false;
   }
   std::swap(into, batch_);
   return true;
+}
+
+int RowPrefetch::finish_work() {
+  if (!pending_.valid()) return SQLITE_MISUSE;
+  const int rc = pending_.get();
+  work_ = nullptr;
+  if (rc != SQLITE_DONE) let_connection_go();
+  return rc;
 }
 
 void RowPrefetch::wait() {
@@ -195,9 +217,18 @@ int RowPrefetch::fetch() {
     if (!db_) {
       db_ = open_prefetch_connection(file_, identity_);
       if (!db_) return SQLITE_CANTOPEN;
+      // A work's statements may call the expression functions of the system's SQL.
+      jet::register_functions(db_.get());
+    }
+    sqlite3* db = db_.get();
+    if (work_) {
+      int rc = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+      if (rc != SQLITE_OK) return rc;
+      rc = work_(db, stop_);
+      const int end = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+      return rc == SQLITE_DONE && end != SQLITE_OK ? end : rc;
     }
     prepare();
-    sqlite3* db = db_.get();
     // The batch is read in one state of the file.
     int rc = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return rc;

@@ -28,6 +28,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <string>
 #include <utility>
@@ -160,6 +161,15 @@ class RowPrefetch {
   // false when the batch failed or was let go (the connection is closed then, and opened
   // again for the next batch).
   bool finish(RowBatch& into);
+  // Runs `work` on this one's connection (which knows the expression functions of the
+  // system's SQL) instead of a batch, on its thread, in one read transaction (check 5),
+  // its `stop` set once the work is let go; asked() then names no walk. The work touches nothing
+  // but the connection it is given and what its caller leaves it until finish_work.
+  using Work = std::function<int(sqlite3*, const std::atomic<bool>& stop)>;
+  void start_work(Work work);
+  // Waits for the work: its code (SQLITE_DONE where it ended as it should). The connection
+  // is closed where it did not, and opened again for what comes next.
+  int finish_work();
   // Lets the batch under way go, waiting for its thread.
   void discard() {
     stop_ = true;
@@ -169,6 +179,7 @@ class RowPrefetch {
  private:
   int fetch();
   void wait();
+  void let_connection_go();
   void prepare();
 
   std::filesystem::path file_;
@@ -178,6 +189,7 @@ class RowPrefetch {
   Statement keyed_{nullptr, sqlite3_finalize};
   std::string prepared_for_;  // the table and columns the statements read
   Ask ask_;
+  Work work_;
   RowBatch batch_;
   std::atomic<bool> stop_{false};
   std::future<int> pending_;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -217,6 +218,120 @@ TEST_F(DaoRowPrefetch, AWalkReturnsTheRowsOfItsTransactionWhateverOthersCommit) 
       EXPECT_EQ(rows(db, kRead, RecordsetType::Snapshot) != own, c.at.front() > 0);
       db.Close();
     });
+}
+
+// A dynaset's keys in the order of plain columns are read in stretches of rowids, the
+// last ones on a side connection where the prefetch rule allows, in the order the engine
+// itself gives: whatever the condition (an OR, a parameter, a function of the system's SQL),
+// the directions, Nulls and values that only the engine can order, inside a transaction
+// or not, and whoever commits before or while the keys are read.
+TEST_F(DaoRowPrefetch, AKeyScanSharedWithASideConnectionKeepsTheEnginesOrder) {
+  // Another program's commit: K of every row changed (reversing the order), rows gone.
+  const auto another_program = [](const fs::path& path, const char* sql) {
+    sqlite3* c = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &c, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    sqlite3_busy_timeout(c, 5000);
+    EXPECT_EQ(sqlite3_exec(c, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close_v2(c);
+  };
+  const char* const kChange =
+      "UPDATE [Walk] SET K = -K; DELETE FROM [Walk] WHERE ID % 5 = 0; "
+      "INSERT INTO [Walk] (K, V, T) VALUES (-1, -1, 'new')";
+  enum class Commit { None, BeforeOpen, AfterFirstStretch };
+  struct Case {
+    const char* name;
+    std::string sql;
+    std::vector<Value> params = {};
+    bool held = true;  // for writing: a side connection may read
+    Commit commit = Commit::None;
+    bool texts_at_the_end = false;  // texts in K among the last rows, a side connection's
+    bool taken_aside = true;
+  };
+  const char* const kByK = "SELECT * FROM [Walk] ORDER BY K";
+  const Case cases[] = {
+      {"one column", kByK},
+      {"two columns, one descending, with Nulls",
+       "SELECT * FROM [Walk] WHERE ID > 3 ORDER BY N DESC, V"},
+      // The OR binds looser than the stretch's own condition.
+      {"a condition with OR and a parameter",
+       "SELECT * FROM [Walk] WHERE K < 300 OR T = ? ORDER BY V DESC",
+       {Value("f1r1999")}},
+      {"a function of the system's SQL", "SELECT * FROM [Walk] WHERE Int(V / 100) <> 7 ORDER BY K"},
+      {"four columns", "SELECT * FROM [Walk] ORDER BY N, K DESC, V, ID DESC"},
+      {"not held: read on the connection alone", kByK, {}, false, Commit::None, false, false},
+      // Inside the transaction, the side connection would read the other's commit, which
+      // the transaction does not see; outside one, it is read by every stretch.
+      {"another program commits before the dynaset is opened",
+       kByK,
+       {},
+       true,
+       Commit::BeforeOpen,
+       false,
+       false},
+      // One stretch read before the commit, the rest after.
+      {"another program commits while the keys are read",
+       kByK,
+       {},
+       true,
+       Commit::AfterFirstStretch,
+       false,
+       false},
+      {"texts in the last rows", kByK, {}, true, Commit::None, true, false},
+      // Read in a few statements on the connection.
+      {"a few rows of many",
+       "SELECT * FROM [Walk] WHERE ID Mod 50 = 0 ORDER BY K DESC",
+       {},
+       true,
+       Commit::None,
+       false,
+       false},
+  };
+  for (const bool in_transaction : {true, false})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (in_transaction ? ", in a transaction" : ""));
+      const fs::path path = scratch_.path() / ("scan" + std::to_string(++files_) + ".mdb");
+      make_file(path, 1);
+      {
+        Database db = Database::Open(path);
+        // Repeats and Nulls in N.
+        db.Execute("ALTER TABLE [Walk] ADD COLUMN N LONG");
+        db.Execute("UPDATE [Walk] SET N = ID Mod 7 WHERE ID Mod 11 <> 0");
+        db.Close();
+      }
+      if (c.texts_at_the_end)
+        another_program(path, "UPDATE [Walk] SET K = 'k' || ID WHERE ID > 1990");
+      Database db = Database::Open(path);
+      if (c.held) db.Hold(DatabaseLock::for_writing(path));
+      kestrine::dao::reset_layer_state();
+      kestrine::dao::layer_state().key_scan_share = {
+          .after = 64, .stretches = 8, .wait_for_side = true, .after_first_stretch = nullptr};
+      if (c.commit == Commit::AfterFirstStretch)
+        kestrine::dao::layer_state().key_scan_share.after_first_stretch = [&] {
+          another_program(path, kChange);
+        };
+      std::vector<std::string> got, engine;
+      {
+        std::optional<kestrine::dao::Transaction> reading;
+        if (in_transaction) reading.emplace(db);
+        // The transaction reads the file as it stands now.
+        rows(db, "SELECT COUNT(*) FROM [Walk]");
+        if (c.commit == Commit::BeforeOpen) another_program(path, kChange);
+        Recordset rs = db.OpenRecordset(c.sql, RecordsetType::ReadOnlyDynaset, c.params);
+        for (; !rs.IsEOF(); rs.MoveNext()) got.push_back(rs.Fields("ID").value().as_text());
+        rs.Close();
+        kestrine::dao::layer_state().key_scan_share.after_first_stretch = nullptr;
+        // The engine's order of the rows the walk's state of the file holds.
+        Recordset own = db.OpenRecordset(c.sql, RecordsetType::Snapshot, c.params);
+        for (; !own.IsEOF(); own.MoveNext()) engine.push_back(own.Fields("ID").value().as_text());
+        if (reading) reading->commit();
+      }
+      EXPECT_GE(engine.size(), 40u);
+      EXPECT_EQ(got, engine);
+      // Outside a transaction, every stretch reads the commit made before the open.
+      const bool taken = c.taken_aside || (c.commit == Commit::BeforeOpen && !in_transaction);
+      EXPECT_EQ(kestrine::dao::layer_state().key_stretches_taken_aside > 0, taken);
+      db.Close();
+    }
 }
 
 }  // namespace
