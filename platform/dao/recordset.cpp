@@ -477,22 +477,21 @@ bool RecordsetImpl::load_keys_in_order() {
     default:
       break;
   }
+  // A longer order: the same words, each row's one after another, its rows sorted by
+  // their words (ties by key, the last word).
+  const size_t w = nk + 1;
+  std::vector<std::uint64_t> words(rowids.size() * w);
+  for (size_t r = 0; r < rowids.size(); ++r) {
+    for (size_t k = 0; k < nk; ++k)
+      words[r * w + k] = order_word(values[r * nk + k], scan_descending[k] != 0);
+    words[r * w + nk] = static_cast<std::uint64_t>(rowids[r]) ^ (std::uint64_t{1} << 63);
+  }
   std::vector<std::uint32_t> order(rowids.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
-  // Ties go by key, as the key query's last term orders them.
   const auto before = [&](std::uint32_t a, std::uint32_t b) {
-    const double* va = values.data() + a * nk;
-    const double* vb = values.data() + b * nk;
-    for (size_t k = 0; k < nk; ++k) {
-      const bool na = std::isnan(va[k]), nb = std::isnan(vb[k]);
-      int c = 0;
-      if (na || nb)
-        c = na == nb ? 0 : (na ? -1 : 1);
-      else if (va[k] != vb[k])
-        c = va[k] < vb[k] ? -1 : 1;
-      if (c != 0) return scan_descending[k] ? c > 0 : c < 0;
-    }
-    return rowids[a] < rowids[b];
+    const std::uint64_t* wa = words.data() + a * w;
+    const std::uint64_t* wb = words.data() + b * w;
+    return std::lexicographical_compare(wa, wa + w, wb, wb + w);
   };
   // Rows mostly come in order already, as they were stored.
   if (!std::is_sorted(order.begin(), order.end(), before))
