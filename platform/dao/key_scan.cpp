@@ -68,11 +68,10 @@ int read_scan_rows(sqlite3_stmt* s, std::size_t order_values, KeyScanRows& out, 
 struct Stretches {
   std::vector<std::pair<std::int64_t, std::int64_t>> bounds;
   std::vector<KeyScanRows> parts;
-  // 1 where the side connection read the stretch whole.
-  std::vector<char> read_aside;
   std::mutex claims;
-  int low = 0, high = 0;  // the next the connection claims; one past the next the side does
-  std::atomic<bool> unorderable{false};
+  // The next the connection claims; one past the next the side connection does (the
+  // stretches from `high` on are the side connection's once the two have met).
+  int low = 0, high = 0;
   std::atomic<bool> claimed_aside{false};
 
   int claim_low() {
@@ -87,36 +86,36 @@ struct Stretches {
   }
 };
 
+// Binds the scan's own parameters, from ?1.
+void bind_params(sqlite3_stmt* s, const std::vector<Value>& params) {
+  for (std::size_t i = 0; i < params.size(); ++i) bind_value(s, static_cast<int>(i + 1), params[i]);
+}
+
 // Binds the scan's own parameters, then the stretch's bounds.
 void bind_stretch(sqlite3_stmt* s, const std::vector<Value>& params,
                   const std::pair<std::int64_t, std::int64_t>& bounds) {
-  for (std::size_t i = 0; i < params.size(); ++i) bind_value(s, static_cast<int>(i + 1), params[i]);
+  bind_params(s, params);
   sqlite3_bind_int64(s, sqlite3_bind_parameter_index(s, ":scan_low"), bounds.first);
   sqlite3_bind_int64(s, sqlite3_bind_parameter_index(s, ":scan_high"), bounds.second);
 }
 
-// On the side connection's thread: reads stretches from the last back. Touches only its
-// connection, the stretches it claims and what scan_keys keeps for it until it ends.
+// On the side connection's thread: reads stretches from the last back, SQLITE_DONE once
+// every one it claimed is read whole. A value it cannot order ends it: the connection then
+// reads its stretches, and meets the value itself. Touches only its connection, the
+// stretches it claims and what scan_keys keeps for it until it ends.
 int read_stretches_aside(sqlite3* db, const std::atomic<bool>& stop, const std::string& sql,
                          const std::vector<Value>& params, std::size_t order_values,
                          Stretches& st) {
-  sqlite3_stmt* raw = nullptr;
-  int rc = sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &raw, nullptr);
-  const Statement s(raw, sqlite3_finalize);
-  if (rc != SQLITE_OK) return rc;
+  const Statement s = prepare_side_statement(db, sql.c_str(), sqlite3_db_filename(db, "main"));
   for (int i; (i = st.claim_high()) >= 0;) {
-    if (stop.load() || st.unorderable.load()) return SQLITE_INTERRUPT;
+    if (stop.load()) return SQLITE_INTERRUPT;
     const auto at = static_cast<std::size_t>(i);
     StmtUse use(s.get());
     bind_stretch(s.get(), params, st.bounds[at]);
     bool orderable = true;
-    rc = read_scan_rows(s.get(), order_values, st.parts[at], orderable, &stop);
+    const int rc = read_scan_rows(s.get(), order_values, st.parts[at], orderable, &stop);
     if (rc != SQLITE_DONE) return rc;
-    if (!orderable) {
-      st.unorderable = true;
-      return SQLITE_INTERRUPT;
-    }
-    st.read_aside[at] = 1;
+    if (!orderable) return SQLITE_INTERRUPT;
   }
   return SQLITE_DONE;
 }
@@ -132,10 +131,9 @@ struct SideWork {
 bool read_whole(DbCore& core, const KeyScan& scan, const std::vector<Value>& params,
                 KeyScanRows& rows) {
   StmtUse s(core.statement(scan.sql));
-  for (std::size_t i = 0; i < params.size(); ++i)
-    bind_value(s.get(), static_cast<int>(i + 1), params[i]);
+  bind_params(s.get(), params);
   bool orderable = true;
-  const int rc = read_scan_rows(s.get(), scan.order_values, rows, orderable);
+  const int rc = read_scan_rows(s.get(), scan.order_values(), rows, orderable);
   if (rc != SQLITE_DONE) core.fail(rc);
   return orderable;
 }
@@ -162,7 +160,7 @@ bool read_stretches_here(DbCore& core, const KeyScan& scan, const std::vector<Va
     st.parts[at] = KeyScanRows{};
     bind_stretch(s.get(), params, st.bounds[at]);
     bool orderable = true;
-    const int rc = read_scan_rows(s.get(), scan.order_values, st.parts[at], orderable);
+    const int rc = read_scan_rows(s.get(), scan.order_values(), st.parts[at], orderable);
     sqlite3_reset(s.get());
     if (rc != SQLITE_DONE) core.fail(rc);
     if (!orderable) return false;
@@ -199,7 +197,6 @@ bool scan_keys(DbCore& core, const KeyScan& scan, const std::vector<Value>& para
   }
   int count = static_cast<int>(st.bounds.size());
   st.parts.resize(st.bounds.size());
-  st.read_aside.assign(st.bounds.size(), 0);
   st.high = count;
 
   SideWork side;
@@ -216,7 +213,6 @@ bool scan_keys(DbCore& core, const KeyScan& scan, const std::vector<Value>& para
       count = st.high = i + 2;
       st.bounds.resize(static_cast<std::size_t>(count));
       st.parts.resize(static_cast<std::size_t>(count));
-      st.read_aside.resize(static_cast<std::size_t>(count));
       continue;
     }
     // A scan of many rows (as many as `after` or, by the stretches read, likely to be twice
@@ -229,7 +225,7 @@ bool scan_keys(DbCore& core, const KeyScan& scan, const std::vector<Value>& para
       if (p->busy()) continue;
       side.prefetch = p.get();
       p->start_work([&scan, &params, &st](sqlite3* db, const std::atomic<bool>& stop) {
-        return read_stretches_aside(db, stop, scan.stretch_sql, params, scan.order_values, st);
+        return read_stretches_aside(db, stop, scan.stretch_sql, params, scan.order_values(), st);
       });
       if (share.wait_for_side)
         while (!st.claimed_aside && !p->done()) std::this_thread::yield();
@@ -250,12 +246,11 @@ bool scan_keys(DbCore& core, const KeyScan& scan, const std::vector<Value>& para
     // A commit came between two stretches: one statement reads one state.
     return read_whole(core, scan, params, rows);
   }
-  if (aside_stands)
-    for (const char taken : st.read_aside) layer_state().key_stretches_taken_aside += taken;
+  if (aside_stands) layer_state().key_stretches_taken_aside += count - st.high;
   std::size_t n = 0;
   for (const KeyScanRows& p : st.parts) n += p.rowids.size();
   rows.rowids.reserve(n);
-  rows.values.reserve(n * scan.order_values);
+  rows.values.reserve(n * scan.order_values());
   for (const KeyScanRows& p : st.parts) {
     rows.rowids.insert(rows.rowids.end(), p.rowids.begin(), p.rowids.end());
     rows.values.insert(rows.values.end(), p.values.begin(), p.values.end());

@@ -24,7 +24,9 @@ struct KeyScan {
   // the scan cannot be read in stretches).
   std::string sql;
   std::string stretch_sql;
-  std::size_t order_values = 0;
+  // Each order value's direction: 1 where it is descending.
+  std::vector<char> descending;
+  std::size_t order_values() const { return descending.size(); }
 };
 
 // Each row's rowid, and its order values one after the other (a Null as a NaN), in the

@@ -414,7 +414,6 @@ void RecordsetImpl::load_keys() {
     if (load_keys_in_order()) return;
     // A value it cannot order is the engine's to order from now on, at each requery too.
     scan = KeyScan{};
-    scan_descending.clear();
   }
   StmtUse s(core->statement(key_sql));
   for (size_t i = 0; i < params.size(); ++i)
@@ -439,6 +438,15 @@ std::uint64_t order_word(double v, bool descending) {
   }
   return descending ? ~w : w;
 }
+
+// Row r's order values, then its key, as words whose unsigned order is the engine's order
+// of the rows (ties by key), into `out`.
+void put_order_words(const std::vector<std::int64_t>& rowids, const std::vector<double>& values,
+                     const std::vector<char>& descending, size_t r, std::uint64_t* out) {
+  const size_t nk = descending.size();
+  for (size_t k = 0; k < nk; ++k) out[k] = order_word(values[r * nk + k], descending[k] != 0);
+  out[nk] = static_cast<std::uint64_t>(rowids[r]) ^ (std::uint64_t{1} << 63);
+}
 }  // namespace
 
 template <size_t W>
@@ -449,11 +457,8 @@ bool RecordsetImpl::add_keys_in_word_order(const std::vector<std::int64_t>& rowi
   // already, or in a few runs.
   constexpr size_t nk = W - 1;
   std::vector<std::array<std::uint64_t, W>> ordered(rowids.size());
-  for (size_t r = 0; r < ordered.size(); ++r) {
-    for (size_t k = 0; k < nk; ++k)
-      ordered[r][k] = order_word(values[r * nk + k], scan_descending[k] != 0);
-    ordered[r][nk] = static_cast<std::uint64_t>(rowids[r]) ^ (std::uint64_t{1} << 63);
-  }
+  for (size_t r = 0; r < ordered.size(); ++r)
+    put_order_words(rowids, values, scan.descending, r, ordered[r].data());
   if (!std::is_sorted(ordered.begin(), ordered.end())) std::sort(ordered.begin(), ordered.end());
   for (const auto& row : ordered)
     add_key(static_cast<std::int64_t>(row[nk] ^ (std::uint64_t{1} << 63)));
@@ -461,7 +466,7 @@ bool RecordsetImpl::add_keys_in_word_order(const std::vector<std::int64_t>& rowi
 }
 
 bool RecordsetImpl::load_keys_in_order() {
-  const size_t nk = scan_descending.size();
+  const size_t nk = scan.descending.size();
   KeyScanRows read;
   if (!scan_keys(*core, scan, params, read)) return false;
   const std::vector<std::int64_t>& rowids = read.rowids;
@@ -481,11 +486,8 @@ bool RecordsetImpl::load_keys_in_order() {
   // their words (ties by key, the last word).
   const size_t w = nk + 1;
   std::vector<std::uint64_t> words(rowids.size() * w);
-  for (size_t r = 0; r < rowids.size(); ++r) {
-    for (size_t k = 0; k < nk; ++k)
-      words[r * w + k] = order_word(values[r * nk + k], scan_descending[k] != 0);
-    words[r * w + nk] = static_cast<std::uint64_t>(rowids[r]) ^ (std::uint64_t{1} << 63);
-  }
+  for (size_t r = 0; r < rowids.size(); ++r)
+    put_order_words(rowids, values, scan.descending, r, words.data() + r * w);
   std::vector<std::uint32_t> order(rowids.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
   const auto before = [&](std::uint32_t a, std::uint32_t b) {
@@ -566,7 +568,7 @@ void plan_key_scan(RecordsetImpl& rs, const TableInfo& t, const jet::SelectShape
       break;
     }
     order_columns += ", " + qt + "." + quote_identifier(t.columns[static_cast<size_t>(k)].name);
-    rs.scan_descending.push_back(term.descending ? 1 : 0);
+    rs.scan.descending.push_back(term.descending ? 1 : 0);
   }
   if (!order_columns.empty()) {
     const std::string select = "SELECT " + qt + ".rowid" + order_columns;
@@ -576,9 +578,8 @@ void plan_key_scan(RecordsetImpl& rs, const TableInfo& t, const jet::SelectShape
     rs.scan.stretch_sql = select + " FROM " + qt + " WHERE " +
                           (shape.condition.empty() ? "" : "(" + shape.condition + ") AND ") + qt +
                           ".rowid BETWEEN :scan_low AND :scan_high";
-    rs.scan.order_values = rs.scan_descending.size();
   } else {
-    rs.scan_descending.clear();
+    rs.scan.descending.clear();
   }
 }
 

@@ -132,7 +132,6 @@ class RecordsetImpl {
   // order (`scan`, dao/key_scan.h), put in order here, as the engine would order them,
   // where every order value is Null or a number; else the key query's own.
   KeyScan scan;
-  std::vector<char> scan_descending;
   bool load_keys_in_order();
   // load_keys_in_order's sort for W - 1 order values a row.
   template <size_t W>

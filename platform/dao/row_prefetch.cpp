@@ -145,17 +145,13 @@ std::int64_t CommitWatch::count() {
   return sqlite3_step(s.get()) == SQLITE_ROW ? sqlite3_column_int64(s.get(), 0) : -1;
 }
 
-void RowPrefetch::start(Ask ask) {
+void RowPrefetch::start(Ask ask) { launch(std::move(ask), nullptr); }
+
+void RowPrefetch::start_work(Work work) { launch(Ask{}, std::move(work)); }
+
+void RowPrefetch::launch(Ask ask, Work work) {
   wait();
   ask_ = std::move(ask);
-  work_ = nullptr;
-  stop_ = false;
-  pending_ = base::start_in_background([this] { return fetch(); });
-}
-
-void RowPrefetch::start_work(Work work) {
-  wait();
-  ask_ = Ask{};
   work_ = std::move(work);
   stop_ = false;
   pending_ = base::start_in_background([this] { return fetch(); });

@@ -180,6 +180,8 @@ class RowPrefetch {
   int fetch();
   void wait();
   void let_connection_go();
+  // Starts fetching the batch asked for, or running the work.
+  void launch(Ask ask, Work work);
   void prepare();
 
   std::filesystem::path file_;
