@@ -4,11 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <future>
 #include <memory>
 #include <mutex>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #if defined(__linux__)
@@ -27,7 +24,7 @@ constexpr std::size_t kStep = std::size_t{2} << 20;  // faulted in a step at a t
 struct Faulting {
   void* at = nullptr;
   std::atomic<bool> stop{false};
-  std::future<void> done;
+  Background<void> done;
 };
 
 std::mutex& faulting_lock() {
@@ -97,11 +94,7 @@ void free_prefaulted(void* p, std::size_t bytes) noexcept {
     munmap(p, bytes);
     return;
   }
-  try {
-    std::thread([p, bytes] { munmap(p, bytes); }).detach();
-  } catch (const std::system_error&) {
-    munmap(p, bytes);
-  }
+  run_detached([p, bytes] { munmap(p, bytes); });
 }
 
 #else

@@ -19,12 +19,12 @@
 #pragma once
 
 #include <cstdint>
-#include <future>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "base/background_work.h"
 #include "dao/dao_value.h"
 
 namespace kestrine::dao {
@@ -55,7 +55,7 @@ class AsideReads {
  private:
   std::shared_ptr<detail::DbCore> core_;
   std::int64_t commits_ = -1;
-  std::future<std::optional<std::vector<Rows>>> pending_;
+  base::Background<std::optional<std::vector<Rows>>> pending_;
 };
 
 }  // namespace kestrine::dao

@@ -8,7 +8,6 @@
 #include <array>
 #include <chrono>
 #include <condition_variable>
-#include <future>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -150,13 +149,13 @@ std::vector<std::string> Database::CheckFile(const std::filesystem::path& path) 
 
 bool Database::ConnectionsRunOnThreads() { return sqlite3_threadsafe() != 0; }
 
-std::future<std::vector<std::string>> Database::CheckFileInBackground(
+base::Background<std::vector<std::string>> Database::CheckFileInBackground(
     const std::filesystem::path& path) {
   set_up_engine();
   // An engine built without its locks has one thread: the check then runs when asked.
   if (ConnectionsRunOnThreads())
     return base::start_in_background([path] { return quick_check(path); });
-  return std::async(std::launch::deferred, quick_check, path);
+  return base::run_when_asked([path] { return quick_check(path); });
 }
 
 Database Database::Open(const std::filesystem::path& path, bool read_only) {

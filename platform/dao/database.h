@@ -15,12 +15,12 @@
 // first and then works as everywhere else. Do not keep a scope open while waiting for
 // the user: until it commits, other programs cannot write the file.
 #include <filesystem>
-#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/background_work.h"
 #include "dao/dao_value.h"
 #include "dao/database_lock.h"
 #include "dao/querydefs.h"
@@ -57,10 +57,10 @@ class Database {
   // else what is damaged (at most twenty lines).
   static std::vector<std::string> CheckFile(const std::filesystem::path& path);
   // CheckFile on a thread and a read-only connection of its own, for a caller with other
-  // work meanwhile: the thread touches nothing else of the layer. The future gives what
+  // work meanwhile: the thread touches nothing else of the layer. The result gives what
   // CheckFile gives, or throws what it throws; it waits for the check when dropped.
   // Without a thread to be had the check runs when its result is asked for.
-  static std::future<std::vector<std::string>> CheckFileInBackground(
+  static base::Background<std::vector<std::string>> CheckFileInBackground(
       const std::filesystem::path& path);
   // Whether connections may be used on threads of their own, one thread each (the engine
   // was built with its locks).

@@ -5,7 +5,6 @@
 #include <atomic>
 #include <exception>
 #include <filesystem>
-#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/background_work.h"
 #include "dao/dao_value.h"
 #include "dao/database_lock.h"
 #include "dao/engine_connection.h"
@@ -351,7 +351,7 @@ class DbCore : public jet::SchemaLookup {
   int held_autocheckpoint_ = 0;  // the engine's setting the first hold found
   bool checkpoint_due_ = false;
   // The checkpoint under way on its own connection: the engine's result.
-  std::future<int> side_checkpoint_;
+  base::Background<int> side_checkpoint_;
   // Waits for it where what follows writes the journal back itself, its failure left to that.
   void let_side_checkpoint_end() noexcept;
   int savepoint_seq_ = 0;

@@ -129,7 +129,7 @@ bool DbCore::side_checkpoint_done(bool wait) {
   if (!side_checkpoint_.valid()) return true;
   if (!wait && side_checkpoint_.wait_for(std::chrono::seconds(0)) == std::future_status::timeout)
     return false;
-  std::future<int> done = std::move(side_checkpoint_);
+  base::Background<int> done = std::move(side_checkpoint_);
   const int rc = done.get();
   // Another checkpoint held the journal: this one is still to be made.
   if (rc == SQLITE_BUSY)

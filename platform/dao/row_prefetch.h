@@ -34,6 +34,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/background_work.h"
 #include "dao/dao_value.h"
 #include "dao/db_core.h"
 #include "dao/engine_connection.h"
@@ -194,7 +195,7 @@ class RowPrefetch {
   Work work_;
   RowBatch batch_;
   std::atomic<bool> stop_{false};
-  std::future<int> pending_;
+  base::Background<int> pending_;
 };
 
 }  // namespace kestrine::dao::detail

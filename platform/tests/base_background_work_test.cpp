@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -85,6 +86,97 @@ TEST(BackgroundWork, TheProcessorsTheProgramMayUseBoundTheParts) {
   const size_t pinned = kestrine::base::parallel_parts(8);
   ASSERT_EQ(sched_setaffinity(0, sizeof allowed, &allowed), 0);
   EXPECT_EQ(pinned, 1u);
+}
+
+}  // namespace
+
+namespace {
+
+using kestrine::base::Background;
+using kestrine::base::start_in_background;
+
+// Waits up to a second for `done`.
+template <typename Done>
+bool within_a_second(Done done) {
+  for (int i = 0; i < 1000 && !done(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return done();
+}
+
+TEST(BackgroundWork, AResultWaitsForItsTaskWhenDroppedOrGivenAnother) {
+  const struct {
+    const char* name;
+    bool replaced;  // else dropped
+  } cases[] = {{"dropped", false}, {"given another", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::atomic<bool> ended = false;
+    {
+      Background<void> result = start_in_background([&ended] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        ended = true;
+      });
+      if (c.replaced) {
+        result = start_in_background([] {});
+        EXPECT_TRUE(ended);
+      }
+    }
+    EXPECT_TRUE(ended);
+  }
+
+  // What a task holds is let go by the time its result is ready, whatever it gives.
+  for (const bool fails : {false, true}) {
+    SCOPED_TRACE(fails);
+    auto held = std::make_shared<int>(7);
+    auto result = start_in_background([held, fails] {
+      if (fails) throw std::runtime_error("no");
+      return *held;
+    });
+    if (fails)
+      EXPECT_THROW(result.get(), std::runtime_error);
+    else
+      EXPECT_EQ(result.get(), 7);
+    EXPECT_EQ(held.use_count(), 1);
+  }
+}
+
+TEST(BackgroundWork, TasksStartedTogetherRunTogetherOnThreadsKeptForTheNext) {
+  // More tasks than threads are kept, each waiting for all the others to have started: one
+  // left waiting for another's thread would never see them all.
+  constexpr int kTasks = 24;
+  std::atomic<int> started = 0;
+  std::vector<Background<bool>> tasks;
+  for (int k = 0; k < kTasks; ++k)
+    tasks.push_back(start_in_background([&started] {
+      ++started;
+      return within_a_second([&started] { return started == kTasks; });
+    }));
+  for (auto& t : tasks) EXPECT_TRUE(t.get());
+
+  // A thread that ended its task waits for the next (16 are kept): tasks started one after
+  // another, with more threads waiting than tasks, make none.
+  ASSERT_TRUE(within_a_second([] { return kestrine::base::detail::idle_workers() >= 12; }));
+  const std::size_t made = kestrine::base::detail::workers_made();
+  for (int k = 0; k < 10; ++k) {
+    const std::thread::id on = start_in_background([] { return std::this_thread::get_id(); }).get();
+    EXPECT_NE(on, std::this_thread::get_id());
+  }
+  EXPECT_EQ(kestrine::base::detail::workers_made(), made);
+}
+
+TEST(BackgroundWork, ATaskLeftUntilAskedRunsOnlyWhenAsked) {
+  std::atomic<int> runs = 0;
+  {
+    auto dropped = kestrine::base::run_when_asked([&runs] { return ++runs; });
+    EXPECT_EQ(dropped.wait_for(std::chrono::seconds(0)), std::future_status::deferred);
+  }
+  EXPECT_EQ(runs, 0);
+  auto asked = kestrine::base::run_when_asked([&runs] { return ++runs; });
+  EXPECT_EQ(asked.get(), 1);
+
+  std::atomic<bool> detached = false;
+  kestrine::base::run_detached([&detached] { detached = true; });
+  EXPECT_TRUE(within_a_second([&detached] { return detached.load(); }));
 }
 
 }  // namespace

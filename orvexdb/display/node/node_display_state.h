@@ -4,6 +4,7 @@
 // through node_display_state(); reset_node_display_state() starts afresh.
 #pragma once
 
+#include "base/background_work.h"
 #include "db/readings/reading_record.h"
 #include "display/display_controls.h"
 #include "processing/nodes/node_tree.h"
@@ -11,7 +12,6 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,7 +87,7 @@ struct NodeDisplayState {
   int32_t load_parts = 0;
   // Blank display records made beside the node's working copy for the load that follows
   // it (prepare_display_records); the load takes them where it shows as many readings.
-  std::future<std::vector<db::ReadingValues>> prepared_records;
+  kestrine::base::Background<std::vector<db::ReadingValues>> prepared_records;
   // By display reading: 1 where the load left its decay in the working copy, to be read
   // when its cell is shown (read_cell_decays).
   std::vector<char> unread_decays;

@@ -180,7 +180,7 @@ size_t size_tables(int32_t n) {
   view::ViewState& s = view::view_state();
   const int32_t levels = s.level_count, points = s.plot_point_count;
   const size_t held = s.display_readings.size();
-  std::future<std::vector<db::ReadingValues>> prepared =
+  kestrine::base::Background<std::vector<db::ReadingValues>> prepared =
       std::move(node_display_state().prepared_records);
   if (held <= 1 && prepared.valid()) {
     try {

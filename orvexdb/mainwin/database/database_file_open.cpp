@@ -5,6 +5,7 @@
 #include "util/runtime/event_pump.h"
 #include "util/runtime/file_dialogs.h"
 
+#include "base/background_work.h"
 #include "base/file_access.h"
 #include "base/text.h"
 #include "dao/layer_state.h"
@@ -14,7 +15,6 @@
 #include "prompt/prompt.h"
 
 #include <cerrno>
-#include <future>
 #include <optional>
 #include <stdexcept>
 #include <system_error>
@@ -316,7 +316,7 @@ void back_up_and_compact(const fs::path& name, const FileCopy& copy_file) {
   // reads it on a thread of its own (only once the plain copy is made: a file closed
   // outside the engine drops the engine's locks on it). The copies take their places
   // only once the check has found the file sound.
-  std::future<std::vector<std::string>> check;
+  kestrine::base::Background<std::vector<std::string>> check;
   if (!journal_beside && alone) check = Database::CheckFileInBackground(database);
   try {
     if (alone) {

@@ -1,0 +1,87 @@
+#include "base/background_work.h"
+
+#include <condition_variable>
+#include <mutex>
+
+namespace kestrine::base::detail {
+
+namespace {
+
+// Threads kept waiting beyond this many end with their job instead.
+constexpr std::size_t kKeptThreads = 16;
+
+// A kept thread waiting for its next job, handed to it under the pool's lock.
+struct Worker {
+  std::condition_variable wake;
+  std::function<void()> job;
+};
+
+struct Pool {
+  std::mutex lock;
+  std::vector<Worker*> idle;
+  std::size_t made = 0;
+};
+
+// Never destroyed: a kept thread may still wait on it while the program ends.
+Pool& pool() {
+  static Pool* const kept = new Pool;
+  return *kept;
+}
+
+void serve(std::function<void()> job) {
+  Worker self;
+  Pool& p = pool();
+  for (;;) {
+    job();
+    // What the job holds goes before the thread waits for the next.
+    job = nullptr;
+    std::unique_lock<std::mutex> hold(p.lock);
+    if (p.idle.size() >= kKeptThreads) return;
+    p.idle.push_back(&self);
+    self.wake.wait(hold, [&self] { return static_cast<bool>(self.job); });
+    job = std::move(self.job);
+    self.job = nullptr;
+  }
+}
+
+}  // namespace
+
+bool run_on_worker(std::function<void()>& job) {
+  Pool& p = pool();
+  {
+    std::lock_guard<std::mutex> hold(p.lock);
+    if (!p.idle.empty()) {
+      Worker* w = p.idle.back();
+      p.idle.pop_back();
+      w->job = std::move(job);
+      w->wake.notify_one();
+      return true;
+    }
+  }
+  try {
+    // The thread gets a copy: where it cannot be made, the caller keeps the job.
+    std::thread(serve, job).detach();
+  } catch (const std::system_error&) {
+    return false;
+  }
+  {
+    std::lock_guard<std::mutex> hold(p.lock);
+    ++p.made;
+  }
+  job = nullptr;
+  return true;
+}
+
+std::size_t idle_workers() {
+  Pool& p = pool();
+  std::lock_guard<std::mutex> hold(p.lock);
+  return p.idle.size();
+}
+
+std::size_t workers_made() {
+  Pool& p = pool();
+  std::lock_guard<std::mutex> hold(p.lock);
+  return p.made;
+}
+
+}  // namespace kestrine::base::detail
