@@ -1,5 +1,7 @@
 #include "base/background_work.h"
 
+#include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 
@@ -7,8 +9,10 @@ namespace kestrine::base::detail {
 
 namespace {
 
-// Threads kept waiting beyond this many end with their job instead.
+// Threads kept waiting beyond this many end with their job instead, and a thread kept
+// ends when no job comes for this long: the program has no threads of its own while idle.
 constexpr std::size_t kKeptThreads = 16;
+constexpr std::chrono::seconds kKeptFor{10};
 
 // A kept thread waiting for its next job, handed to it under the pool's lock.
 struct Worker {
@@ -38,7 +42,11 @@ void serve(std::function<void()> job) {
     std::unique_lock<std::mutex> hold(p.lock);
     if (p.idle.size() >= kKeptThreads) return;
     p.idle.push_back(&self);
-    self.wake.wait(hold, [&self] { return static_cast<bool>(self.job); });
+    if (!self.wake.wait_for(hold, kKeptFor, [&self] { return static_cast<bool>(self.job); })) {
+      // No job was handed over, so the thread is still among those waiting.
+      p.idle.erase(std::find(p.idle.begin(), p.idle.end(), &self));
+      return;
+    }
     job = std::move(self.job);
     self.job = nullptr;
   }

@@ -1,6 +1,6 @@
 // Work run off the calling thread: a task in the background on a thread of its own, or a
 // few parts of one job in parallel. Without a thread to be had the work still runs, on the calling
-// thread. The threads are kept once made, each waiting for the next task.
+// thread. The threads are kept once made, each waiting a while for the next task.
 #pragma once
 
 #include <sched.h>
