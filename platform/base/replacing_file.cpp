@@ -77,6 +77,8 @@ ReplacingFile::ReplacingFile(fs::path target) : target_(std::move(target)), set_
   temporary_ = *temporary;
   // Bytes only: no locale may turn into the text what the caller wrote.
   out_.imbue(std::locale::classic());
+  buffer_ = std::make_unique_for_overwrite<char[]>(kBufferBytes);
+  out_.rdbuf()->pubsetbuf(buffer_.get(), static_cast<std::streamsize>(kBufferBytes));
   errno = 0;
   // Opened as it was made, empty: a truncating open would mark it on this system's
   // usual file system as a file rewritten in place, whose every close then writes its

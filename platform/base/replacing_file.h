@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -57,8 +58,13 @@ class ReplacingFile {
  private:
   void fail(std::error_code error);
 
+  // The stream's buffer: the system takes a large file in writes of a megabyte for a
+  // third of what it spends on the stream's usual 8 KB ones.
+  static constexpr std::size_t kBufferBytes = std::size_t{1} << 20;
+
   std::filesystem::path target_;
   std::filesystem::path temporary_;
+  std::unique_ptr<char[]> buffer_;  // out_'s, set before it opens; outlives it
   std::ofstream out_;
   std::error_code error_;
   uint64_t size_ = 0;
