@@ -1,5 +1,7 @@
 #include "base/background_work.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -27,13 +29,21 @@ struct Pool {
 };
 
 // Never destroyed: a kept thread may still wait on it while the program ends.
-Pool& pool() {
-  static Pool* const kept = new Pool;
-  return *kept;
+Pool*& pool_in_use() {
+  static Pool* kept = [] {
+    // A forked child has none of its parent's threads, and its copy of the lock may be
+    // held by one of them: it starts on a pool of its own, the copy left as it is.
+    pthread_atfork(nullptr, nullptr, [] { pool_in_use() = new Pool; });
+    return new Pool;
+  }();
+  return kept;
 }
+
+Pool& pool() { return *pool_in_use(); }
 
 void serve(std::function<void()> job) {
   Worker self;
+  // The pool the thread was made for, a child's new one notwithstanding.
   Pool& p = pool();
   for (;;) {
     job();

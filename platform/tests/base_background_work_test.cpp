@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 #include <sched.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -162,6 +165,30 @@ TEST(BackgroundWork, TasksStartedTogetherRunTogetherOnThreadsKeptForTheNext) {
     EXPECT_NE(on, std::this_thread::get_id());
   }
   EXPECT_EQ(kestrine::base::detail::workers_made(), made);
+}
+
+TEST(BackgroundWork, AForkedChildRunsItsTasksOnThreadsOfItsOwn) {
+  // Threads waiting in the parent: the child has none of them.
+  std::vector<Background<void>> tasks;
+  for (int k = 0; k < 4; ++k) tasks.push_back(start_in_background([] {}));
+  for (auto& t : tasks) t.get();
+  ASSERT_TRUE(within_a_second([] { return kestrine::base::detail::idle_workers() > 0; }));
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const bool ran = start_in_background([] { return 42; }).get() == 42;
+    _exit(ran ? 0 : 1);
+  }
+  int status = 0;
+  bool ended = false;
+  const auto reaped = [&] { return ended = ended || waitpid(child, &status, WNOHANG) == child; };
+  if (!within_a_second(reaped)) within_a_second(reaped);
+  if (!ended) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+  }
+  EXPECT_TRUE(ended) << "the child's task never ran";
+  EXPECT_TRUE(ended && WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 TEST(BackgroundWork, ATaskLeftUntilAskedRunsOnlyWhenAsked) {
