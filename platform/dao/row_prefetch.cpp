@@ -217,22 +217,19 @@ int RowPrefetch::fetch() {
       jet::register_functions(db_.get());
     }
     sqlite3* db = db_.get();
-    if (work_) {
-      int rc = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-      if (rc != SQLITE_OK) return rc;
-      rc = work_(db, stop_);
-      const int end = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-      return rc == SQLITE_DONE && end != SQLITE_OK ? end : rc;
-    }
-    prepare();
-    // The batch is read in one state of the file.
+    if (!work_) prepare();
+    // The batch, or the work, is read in one state of the file.
     int rc = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return rc;
-    const auto n = static_cast<long>(ask_.keys.size());
-    batch_.make_room(n, ask_.fields);
-    rc = plan_key_ranges(ask_.keys.data(), n, batch_)
-             ? read_key_ranges(range_.get(), ask_.fields, batch_, &stop_)
-             : read_by_keys(keyed_.get(), ask_.keys.data(), n, ask_.fields, batch_, &stop_);
+    if (work_) {
+      rc = work_(db, stop_);
+    } else {
+      const auto n = static_cast<long>(ask_.keys.size());
+      batch_.make_room(n, ask_.fields);
+      rc = plan_key_ranges(ask_.keys.data(), n, batch_)
+               ? read_key_ranges(range_.get(), ask_.fields, batch_, &stop_)
+               : read_by_keys(keyed_.get(), ask_.keys.data(), n, ask_.fields, batch_, &stop_);
+    }
     const int end = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     return rc == SQLITE_DONE && end != SQLITE_OK ? end : rc;
   } catch (const std::exception&) {
