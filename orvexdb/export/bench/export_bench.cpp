@@ -17,9 +17,13 @@
 // the three floors); its "_again" cases export the survey that its first export left. A
 // writer whose reading is the line walk of every 2-D writer (UBC IP 2-D, storing its
 // locations) reports write_floor_s alone, and ratio_db against the fprintf floor and that
-// one. The label holds the digests of the written files (the times of the press masked)
-// and of the survey's stored rows after the press (an export may store default errors and
-// locations); a case whose digests differ from those recorded for it fails.
+// one. The ELREC binary writer, which stores nothing, reports read_floor_s alone (the
+// columns its line walk reads, in the walk's order), and ratio_db against the fprintf
+// floor and that one: a press near 1 there costs what the engine's read and the file's
+// writing cost, one after the other. The label holds the digests of the written files
+// (the times of the press masked) and of the survey's stored rows after the press (an
+// export may store default errors and locations); a case whose digests differ from those
+// recorded for it fails.
 //
 // The surveys are made by the program's import once per run, the largest taking minutes;
 // 300,000 readings (and CSEM readings above 10,000) run only with KESTRINE_BENCH_LARGE=1.
@@ -67,6 +71,8 @@ struct WriterCase {
   int read_order_columns = 0;
   // A writer that stores rows without a read floor of its own: write_floor_s only.
   bool stores_rows = false;
+  // A writer that only reads: read_floor_s only, and no second export.
+  bool reads_only = false;
 };
 
 // The digests of the written files and the stored rows recorded for each case, on the
@@ -264,7 +270,7 @@ void BM_Export(benchmark::State& state, WriterCase writer, Positions positions, 
       if (writer.read_query)
         read_floor_seconds += orvex::bench::select_floor_seconds(survey, writer.read_query,
                                                                  writer.read_order_columns);
-      if (writer.read_query || writer.stores_rows)
+      if ((writer.read_query && !writer.reads_only) || writer.stores_rows)
         write_floor_seconds += orvex::bench::stored_changes_floor_seconds(
             survey, pressed.survey, orvex::bench::run_folder() / "changes_floor.mdb");
       megabytes = 0;
@@ -288,7 +294,7 @@ void BM_Export(benchmark::State& state, WriterCase writer, Positions positions, 
   state.counters["ratio"] = press_seconds / floor_seconds;
   if (writer.read_query) state.counters["read_floor_s"] = read_floor_seconds / n;
   if (writer.read_query || writer.stores_rows) {
-    state.counters["write_floor_s"] = write_floor_seconds / n;
+    if (!writer.reads_only) state.counters["write_floor_s"] = write_floor_seconds / n;
     state.counters["ratio_db"] =
         press_seconds / (floor_seconds + read_floor_seconds + write_floor_seconds);
   }
@@ -343,6 +349,17 @@ const char* const kRes3dinvOldRead =
     "MapPlotPointY,C2Depth,P2Depth,ApparentResistivityError,MxStart,MxEnd,SamplesPerSecond,"
     "NumSamples,ReadingData,Mx,MxError,ReadingID,TotalChargeability FROM [Readings Data Table]";
 
+// The read of the ELREC binary writer's floor: the columns its line walk reads of the
+// survey's one line, led by C1, the walk's order (one dipole length).
+const char* const kElrecRead =
+    "SELECT C1,P2,P1,NumSamples,SamplesPerSecond,MxEnd,MxStart,TimeWindows,UseReading,UseRes,"
+    "UseIP,Owner,TransmitterCurrent,PrimaryVoltage,ApparentResistivity,C1X,C1Y,C1Depth,"
+    "C1electrodeID,C1Z,C2,C2X,C2Y,C2Depth,C2electrodeID,C2Z,P1X,P1Y,P1Depth,P1electrodeID,P1Z,"
+    "P2X,P2Y,P2Depth,P2electrodeID,P2Z,TxLine,TxLineNumber,RxLine,RxLineNumber,Tx2Line,"
+    "Tx2LineNumber,Rx2Line,Rx2LineNumber,PlotPointX,PlotPointY,MapPlotPointX,MapPlotPointY,"
+    "DataType,SurveyType,SD,SelfPotential,ReadingData,Mx,TotalChargeability "
+    "FROM [Readings Data Table]";
+
 // Every format of the output window that takes a surface line of IP readings, then the
 // writers of the other readings a line can hold: E3D CSEM of CSEM readings, and the TEM
 // text files that take the place of any format's lines for TEM readings (here the
@@ -361,7 +378,11 @@ const WriterCase kWriters[] = {
      kRes3dinvOldRead, 6},
     {"Zonge", Code::Zonge},
     {"Gpx", Code::Gpx},
-    {"ElrecBinary", Code::ElrecBinary},
+    {.name = "ElrecBinary",
+     .code = Code::ElrecBinary,
+     .read_query = kElrecRead,
+     .read_order_columns = 1,
+     .reads_only = true},
     {"AsegGdf", Code::AsegGdf},
     {"AsegEsf", Code::AsegEsf},
     {"E3dCsem", Code::E3dCsem, false, "", SurveyKind::Csem},
@@ -381,7 +402,7 @@ const int registered = [] {
             ->Apply(w.kind == SurveyKind::Csem ? csem_sizes : export_sizes);
         // A writer that stores rows, again on the survey its first export left: what it
         // stores then is there already.
-        if (w.read_query && !average)
+        if (w.read_query && !w.reads_only && !average)
           benchmark::RegisterBenchmark((name + "_again").c_str(), BM_Export, w, p, average, true)
               ->Apply(export_sizes);
       }
