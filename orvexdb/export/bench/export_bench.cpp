@@ -73,6 +73,12 @@ struct WriterCase {
   bool stores_rows = false;
   // A writer that only reads: read_floor_s only, and no second export.
   bool reads_only = false;
+
+  // A writer with a read floor that stores rows as well (default errors): its second
+  // export finds them stored (its "_again" cases).
+  bool stores_read_rows() const { return read_query != nullptr && !reads_only; }
+  // Whether the press stores rows, timed in write_floor_s.
+  bool write_floor() const { return stores_read_rows() || stores_rows; }
 };
 
 // The digests of the written files and the stored rows recorded for each case, on the
@@ -270,7 +276,7 @@ void BM_Export(benchmark::State& state, WriterCase writer, Positions positions, 
       if (writer.read_query)
         read_floor_seconds += orvex::bench::select_floor_seconds(survey, writer.read_query,
                                                                  writer.read_order_columns);
-      if ((writer.read_query && !writer.reads_only) || writer.stores_rows)
+      if (writer.write_floor())
         write_floor_seconds += orvex::bench::stored_changes_floor_seconds(
             survey, pressed.survey, orvex::bench::run_folder() / "changes_floor.mdb");
       megabytes = 0;
@@ -293,8 +299,8 @@ void BM_Export(benchmark::State& state, WriterCase writer, Positions positions, 
   state.counters["floor_s"] = floor_seconds / n;
   state.counters["ratio"] = press_seconds / floor_seconds;
   if (writer.read_query) state.counters["read_floor_s"] = read_floor_seconds / n;
-  if (writer.read_query || writer.stores_rows) {
-    if (!writer.reads_only) state.counters["write_floor_s"] = write_floor_seconds / n;
+  if (writer.write_floor()) state.counters["write_floor_s"] = write_floor_seconds / n;
+  if (writer.read_query || writer.write_floor()) {
     state.counters["ratio_db"] =
         press_seconds / (floor_seconds + read_floor_seconds + write_floor_seconds);
   }
@@ -402,7 +408,7 @@ const int registered = [] {
             ->Apply(w.kind == SurveyKind::Csem ? csem_sizes : export_sizes);
         // A writer that stores rows, again on the survey its first export left: what it
         // stores then is there already.
-        if (w.read_query && !w.reads_only && !average)
+        if (w.stores_read_rows() && !average)
           benchmark::RegisterBenchmark((name + "_again").c_str(), BM_Export, w, p, average, true)
               ->Apply(export_sizes);
       }
