@@ -21,7 +21,7 @@ namespace orvex::output {
 namespace {
 
 // The factor F of a geometric term, by the reading's data type.
-double factor(double g, const db::ReadingRecord& r) {
+double factor(double g, const OldRes3dReading& r) {
   return db::stored_geometric_factor(g, r.DataType == db::code(db::DataType::FrequencyDomain));
 }
 
@@ -51,7 +51,7 @@ class OldDataLines {
   bool resistance() const { return o_.output_secondary != 0; }
   bool y_first() const { return o_.res3d_swap_xy != 0; }
 
-  double chargeability(const db::ReadingRecord& r, int32_t count) const {
+  double chargeability(const OldRes3dReading& r, int32_t count) const {
     const bool usable = (r.Mx > 0 || o_.positive_mx_only == 0) && r.UseIP != 0 && count > 0;
     return usable ? r.Mx : res3d_null_ip;
   }
@@ -67,7 +67,7 @@ class OldDataLines {
   }
 
   Res3dDataLine reading_line(OldRes3dSlot& slot) const {
-    db::ReadingRecord& r = slot.reading;
+    OldRes3dReading& r = slot.reading;
     ElectrodePoints e = old_res3d_positions(r, o_);
     double g = db::calculate_geometric_factor(at(e[2], holes_), at(e[3], holes_), at(e[0], holes_),
                                               at(e[1], holes_));
@@ -144,7 +144,7 @@ class OldDataLines {
   }
 
   // A vector value; a factor or a current of 0 gives the missing vector value.
-  double vector_value(const db::ReadingRecord& r, double f) const {
+  double vector_value(const OldRes3dReading& r, double f) const {
     const double current = r.TransmitterCurrent;
     if (resistance()) {
       if (current == 0) return res3d_null_vector_value;
@@ -157,7 +157,7 @@ class OldDataLines {
 
   Res3dDataLine vector_line(const VectorPair& p, const OldRes3dSlot& s1,
                             const OldRes3dSlot& s2) const {
-    const db::ReadingRecord &r1 = s1.reading, &r2 = s2.reading;
+    const OldRes3dReading &r1 = s1.reading, &r2 = s2.reading;
     const ElectrodePoints e1 = old_res3d_positions(r1, o_), e2 = old_res3d_positions(r2, o_);
     const int32_t c = p.common;
     // A: r1's receiver at the shared point, B its other; S and D the same of r2.

@@ -18,7 +18,7 @@ constexpr double kNoChargeability = 999;
 
 void finish_resistivity(OldRes3dSlot& slot, bool ignore_stored) {
   const util::ProgramPreferences& p = util::program_preferences();
-  db::ReadingRecord& r = slot.reading;
+  OldRes3dReading& r = slot.reading;
   r.UseReading = r.UseRes = -1;
   r.ApparentResistivity /= slot.resistivity_count;
   if (slot.resistivity_error_count > 0 && r.ApparentResistivityError > 0 && !ignore_stored) {
@@ -39,7 +39,7 @@ void finish_resistivity(OldRes3dSlot& slot, bool ignore_stored) {
 
 void finish_chargeability(OldRes3dSlot& slot, bool ignore_stored) {
   const util::ProgramPreferences& p = util::program_preferences();
-  db::ReadingRecord& r = slot.reading;
+  OldRes3dReading& r = slot.reading;
   r.UseIP = -1;
   r.Mx /= slot.chargeability_count;
   if (slot.chargeability_error_count > 0 && !ignore_stored)
@@ -57,7 +57,7 @@ void finish_old_res3d_slots(OldRes3dReadingTable& table, bool resistivity_only,
   table.resistivity_count = 0;
   for (int32_t p = 1; p <= table.slot_count(); ++p) {
     OldRes3dSlot& slot = table.slot_at_position(p);
-    db::ReadingRecord& r = slot.reading;
+    OldRes3dReading& r = slot.reading;
     r.UseReading = r.UseRes = r.UseIP = 0;
     slot.res_write_back = slot.mx_write_back = false;
     if (slot.voltage_count > 0) {

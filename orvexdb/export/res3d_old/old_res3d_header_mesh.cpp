@@ -40,7 +40,7 @@ std::vector<const OldRes3dSlot*> used_slots(const OldRes3dReadingTable& table) {
   return used;
 }
 
-ElectrodePoints loaded_positions(const db::ReadingRecord& r) {
+ElectrodePoints loaded_positions(const OldRes3dReading& r) {
   return {
       {{r.C1X, r.C1Y, r.C1Z}, {r.C2X, r.C2Y, r.C2Z}, {r.P1X, r.P1Y, r.P1Z}, {r.P2X, r.P2Y, r.P2Z}}};
 }
@@ -85,7 +85,7 @@ std::vector<OutputReadingRecord> point_records(const std::vector<const OldRes3dS
   std::vector<OutputReadingRecord> records;
   records.reserve(used.size());
   for (const OldRes3dSlot* slot : used) {
-    const db::ReadingRecord& r = slot->reading;
+    const OldRes3dReading& r = slot->reading;
     const ElectrodePoints e = old_res3d_positions(r, options);
     OutputReadingRecord o;
     o.C1 = r.C1, o.C2 = r.C2, o.P1 = r.P1, o.P2 = r.P2;
@@ -128,7 +128,7 @@ bool old_res3d_uses_map_columns(const OutputOptions& o) {
   return o.coordinate_mode == 1 && (o.res3d_trapezoidal_mesh != 0 || o.res3d_point_electrodes != 0);
 }
 
-ElectrodePoints old_res3d_positions(const db::ReadingRecord& r, const OutputOptions& o) {
+ElectrodePoints old_res3d_positions(const OldRes3dReading& r, const OutputOptions& o) {
   if (!old_res3d_uses_map_columns(o)) return loaded_positions(r);
   return {{{r.MapC1X, r.MapC1Y, r.C1Z},
            {r.MapC2X, r.MapC2Y, r.C2Z},

@@ -3,8 +3,8 @@
 // what the later stages of that writer read from it.
 #pragma once
 
-#include "db/readings/reading_record.h"
 #include "export/res3d/res3d_export_state.h"
+#include "export/selection/output_reading_record.h"
 
 #include "dao/dao.h"
 
@@ -14,10 +14,36 @@
 
 namespace orvex::output {
 
-// One slot: the reading's values in the reading layout (sums while loading, means after
-// the finishing pass) and the counts of the values summed.
+// The fields of a reading record (db/readings/reading_record.h) that the writer's stages
+// fill and read, under the record's names: a survey's slots run to a hundred thousand, and
+// the whole record, three times the size, cost the load more to make and free than the
+// rest of its work on a reading.
+struct OldRes3dReading : ReadingGeometry {
+  int32_t DataType = 0;    // a DataType code (survey_types.h) as the row holds it
+  int32_t SurveyType = 0;  // a SurveyType code as the row holds it
+  int32_t DownholeDataType = 0;
+  int32_t ReadingSense = 0;
+  int16_t UseRes = 0;
+  int16_t UseIP = 0;
+  int16_t UseReading = 0;
+  double PlotPoint = 0;
+  double NLevel = 0;
+  double PlotPointX = 0, PlotPointY = 0;
+  double MapPlotPointX = 0, MapPlotPointY = 0;
+  float TxDipole = 0;
+  float RxDipole = 0;
+  float TransmitterCurrent = 0;
+  double PrimaryVoltage = 0;
+  double ApparentResistivity = 0;
+  double ApparentResistivityError = 0;
+  double Mx = 0;
+  double MxError = 0;
+};
+
+// One slot: the reading's values (sums while loading, means after the finishing pass)
+// and the counts of the values summed.
 struct OldRes3dSlot {
-  db::ReadingRecord reading;
+  OldRes3dReading reading;
   int32_t voltage_count = 0;
   int32_t resistivity_count = 0;
   // After the finishing pass also the kind of ApparentResistivityError: 0 a voltage error

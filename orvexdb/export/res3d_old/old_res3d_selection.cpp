@@ -287,7 +287,7 @@ class OldRes3dLoader {
   }
 
   void fill_slot(Recordset& rs, OldRes3dSlot& slot, int32_t type, bool use_res, bool use_ip) {
-    db::ReadingRecord& r = slot.reading;
+    OldRes3dReading& r = slot.reading;
     const bool ignore_fixed = c_.ignore_fixed_electrodes != 0;
     const bool copy_tx = ignore_fixed && pole_transmitter(type);
     const bool copy_rx = ignore_fixed && pole_receiver(type);
@@ -323,7 +323,7 @@ class OldRes3dLoader {
     add_values(rs, slot, use_res, use_ip);
   }
 
-  void fill_positions(db::ReadingRecord& r, bool copy_tx, bool copy_rx) {
+  void fill_positions(OldRes3dReading& r, bool copy_tx, bool copy_rx) {
     const auto z = [](double v) { return v <= kUnsetElevation ? 0.0 : v; };
     r.C1 = e_[kC1].station, r.C2 = e_[kC2].station, r.P1 = e_[kP1].station, r.P2 = e_[kP2].station;
     r.C1X = e_[kC1].x, r.C2X = e_[kC2].x, r.P1X = e_[kP1].x, r.P2X = e_[kP2].x;
@@ -349,7 +349,7 @@ class OldRes3dLoader {
   }
 
   void add_values(Recordset& rs, OldRes3dSlot& slot, bool use_res, bool use_ip) {
-    db::ReadingRecord& r = slot.reading;
+    OldRes3dReading& r = slot.reading;
     const Value vp = f_.value(C::PrimaryVoltage);
     if (!vp.is_null()) {
       ++slot.voltage_count;

@@ -44,7 +44,7 @@ Outcome compare(const OldRes3dPlacementKeys& s, const OldRes3dPlacementKeys& n) 
 }  // namespace
 
 OldRes3dPlacementKeys old_res3d_slot_keys(const OldRes3dSlot& slot) {
-  const db::ReadingRecord& r = slot.reading;
+  const OldRes3dReading& r = slot.reading;
   OldRes3dPlacementKeys k;
   k.survey_type = r.SurveyType;
   k.line_numbers = {r.TxLineNumber, r.Tx2LineNumber, r.RxLineNumber, r.Rx2LineNumber};

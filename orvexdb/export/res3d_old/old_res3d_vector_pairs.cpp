@@ -14,8 +14,8 @@ namespace {
 
 char last_letter(const std::string& label) { return label.empty() ? '\0' : label.back(); }
 
-std::optional<VectorPair> old_pair(const db::ReadingRecord& m, int32_t slot_m,
-                                   const db::ReadingRecord& n, int32_t slot_n) {
+std::optional<VectorPair> old_pair(const OldRes3dReading& m, int32_t slot_m,
+                                   const OldRes3dReading& n, int32_t slot_n) {
   // Lines of one direction end in the same letter; a point is its label and station.
   // On crossing lines a point is its line number and station, exchanged on the other.
   const bool same_direction = last_letter(m.TxLine) == last_letter(n.RxLine);

@@ -4,7 +4,6 @@
 // report ("An error occurred while exporting the data: ").
 #pragma once
 
-#include "db/readings/reading_record.h"
 #include "export/output_file.h"
 #include "export/res3d/res3d_electrode_nodes.h"
 #include "export/res3d_old/old_res3d_reading_table.h"
@@ -27,7 +26,7 @@ void build_old_res3d_mesh_nodes(OldRes3dRun& run);
 // else the loaded positions. carry_output_transform takes map-column positions through
 // the output transform when it is active; loaded positions carry it already.
 bool old_res3d_uses_map_columns(const OutputOptions& o);
-ElectrodePoints old_res3d_positions(const db::ReadingRecord& r, const OutputOptions& o);
+ElectrodePoints old_res3d_positions(const OldRes3dReading& r, const OutputOptions& o);
 void carry_output_transform(const Res3dRun& run, ElectrodePoint& p);
 
 // After the title: the grid sizes and mesh (with "Local Grid" the triangulation rebuilt

@@ -262,7 +262,7 @@ TEST_F(OldRes3dSelectionTest, RemoteTransmitterTakesTheFirstElectrode) {
 
   choices.ignore_fixed_electrodes = -1;
   ASSERT_EQ(run(), OldRes3dSelection::Loaded);
-  const db::ReadingRecord& r = at(1).reading;
+  const OldRes3dReading& r = at(1).reading;
   EXPECT_EQ(r.C2, 0);
   EXPECT_EQ(r.Tx2Line, "100N");
   EXPECT_EQ(r.Tx2LineNumber, 100);
@@ -590,7 +590,7 @@ TEST_F(OldRes3dSelectionTest, DownholeElectrodesTakeTheirHoleAndRoundedDepth) {
   reading(hole);
   ASSERT_EQ(run(), OldRes3dSelection::Loaded) << ::testing::PrintToString(shown());
   EXPECT_TRUE(run_.drillholes_loaded);
-  const db::ReadingRecord& r = at(1).reading;
+  const OldRes3dReading& r = at(1).reading;
   EXPECT_EQ(r.C1X, 500);
   EXPECT_EQ(r.C1Y, 600);
   EXPECT_EQ(r.C1Z, 12) << "12.5 rounds to even";

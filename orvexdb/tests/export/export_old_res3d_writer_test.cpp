@@ -56,7 +56,7 @@ constexpr OldLayout kOldDd{{{0, 0, 0}, {10, 0, 0}, {20, 0, 0}, {30, 0, 0}}};
 // A used slot with one voltage, resistivity, error and chargeability.
 OldRes3dSlot old_slot(const OldLayout& e = kOldDd, const std::string& line = "100N") {
   OldRes3dSlot s;
-  db::ReadingRecord& r = s.reading;
+  OldRes3dReading& r = s.reading;
   r.DataType = 1;
   r.SurveyType = 1;
   r.UseReading = r.UseRes = r.UseIP = -1;
@@ -157,7 +157,7 @@ TEST_F(OldRes3dWriterTest, VectorPairsByLabelsNumbersAndStations) {
   const auto labelled = [](const std::string& tx, const std::string& rx,
                            std::array<double, 4> numbers, std::array<double, 4> stations) {
     OldRes3dSlot s = old_slot();
-    db::ReadingRecord& r = s.reading;
+    OldRes3dReading& r = s.reading;
     r.TxLine = r.Tx2Line = tx;
     r.RxLine = r.Rx2Line = rx;
     r.TxLineNumber = numbers[0], r.Tx2LineNumber = numbers[1];
