@@ -13,6 +13,7 @@
 #include "dao/jet_tokens.h"
 #include "dao/jet_translate.h"
 #include "dao/layer_state.h"
+#include "dao/packed_numbers.h"
 #include "dao/recordset_impl.h"
 
 namespace kestrine::dao {
@@ -298,22 +299,25 @@ bool RecordsetImpl::fetch_row(long p) {
 
 void RecordsetImpl::build_fetch_sql() {
   std::string cols;
+  std::vector<std::string> quoted;
   for (int f : fetch_fields) {
     const auto& c =
         table->columns[static_cast<size_t>(fields[static_cast<size_t>(f)].table_column)];
-    cols += (cols.empty() ? "" : ", ") + quote_identifier(c.name);
+    quoted.push_back(quote_identifier(c.name));
+    cols += (cols.empty() ? "" : ", ") + quoted.back();
   }
   fetch_sql = "SELECT " + (cols.empty() ? std::string("1") : cols) + " FROM " +
               quote_identifier(table->name) + " WHERE rowid = ?1";
   fetch_sql_stale = false;
   fetch_stmt = nullptr;
   ahead.drop();
-  ahead.columns = std::move(cols);
   ahead.sql.clear();
   ahead_fields.clear();
   for (int f : fetch_fields)
     ahead_fields.add(fields[static_cast<size_t>(f)].type,
                      number_field[static_cast<size_t>(f)] != 0);
+  // The rows fetched ahead are many: their numbers are read packed.
+  ahead.columns = packed_select_list(quoted, ahead_fields);
   ++walk_serial;
 }
 

@@ -6,6 +6,7 @@
 #include "base/background_work.h"
 #include "dao/dao_error.h"
 #include "dao/jet_functions.h"
+#include "dao/packed_numbers.h"
 
 namespace kestrine::dao::detail {
 
@@ -19,18 +20,27 @@ bool stopped(const std::atomic<bool>* stop) {
   return stop != nullptr && stop->load(std::memory_order_relaxed);
 }
 
-// The fields of the row `s` stands on (from its column 1) into the batch's row `slot`.
-void read_fields(sqlite3_stmt* s, const FetchedFields& fields, RowBatch& batch, size_t slot) {
+// The fields of the row `s` stands on (from its column 1) into the batch's row `slot`;
+// false where the packed numbers are not what the statement should give.
+bool read_fields(sqlite3_stmt* s, const FetchedFields& fields, RowBatch& batch, size_t slot) {
   const size_t nf = fields.size();
-  batch.found[slot] = 1;
   Number* row_numbers = batch.numbers.data() + slot * fields.number_count;
   Value* row_values = batch.values.data() + slot * fields.value_count;
-  for (size_t j = 0; j < nf; ++j) {
-    if (fields.is_number[j])
-      *row_numbers++ = read_number(s, static_cast<int>(j + 1), fields.types[j]);
-    else
-      read_value_into(*row_values++, s, static_cast<int>(j + 1), fields.types[j]);
+  if (fields.packed) {
+    if (!unpack_numbers(s, 1, fields.number_count, row_numbers)) return false;
+    int column = 1 + static_cast<int>(packed_columns(fields.number_count));
+    for (size_t j = 0; j < nf; ++j)
+      if (!fields.is_number[j]) read_value_into(*row_values++, s, column++, fields.types[j]);
+  } else {
+    for (size_t j = 0; j < nf; ++j) {
+      if (fields.is_number[j])
+        *row_numbers++ = read_number(s, static_cast<int>(j + 1), fields.types[j]);
+      else
+        read_value_into(*row_values++, s, static_cast<int>(j + 1), fields.types[j]);
+    }
   }
+  batch.found[slot] = 1;
+  return true;
 }
 }  // namespace
 
@@ -96,7 +106,8 @@ int read_key_ranges(sqlite3_stmt* range, const FetchedFields& fields, RowBatch& 
       const std::int64_t k = sqlite3_column_int64(s.get(), 0);
       while (i < last && order[i].first < k) ++i;      // gone
       if (i == last || order[i].first != k) continue;  // a row outside the batch
-      read_fields(s.get(), fields, batch, static_cast<size_t>(order[i++].second));
+      if (!read_fields(s.get(), fields, batch, static_cast<size_t>(order[i++].second)))
+        return SQLITE_MISMATCH;
     }
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) return rc;
   }
@@ -110,10 +121,11 @@ int read_by_keys(sqlite3_stmt* keyed, const std::int64_t* keys, long n, const Fe
     StmtUse s(keyed, true);  // its one parameter is bound each time
     sqlite3_bind_int64(s.get(), 1, keys[i]);
     const int rc = sqlite3_step(s.get());
-    if (rc == SQLITE_ROW)
-      read_fields(s.get(), fields, batch, static_cast<size_t>(i));
-    else if (rc != SQLITE_DONE)  // done at once: the row is gone
+    if (rc == SQLITE_ROW) {
+      if (!read_fields(s.get(), fields, batch, static_cast<size_t>(i))) return SQLITE_MISMATCH;
+    } else if (rc != SQLITE_DONE) {  // done at once: the row is gone
       return rc;
+    }
   }
   return SQLITE_DONE;
 }

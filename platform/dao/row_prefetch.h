@@ -48,6 +48,8 @@ struct FetchedFields {
   std::vector<char> is_number;  // 1 where the field is read as a number
   // How many are read as numbers, and how many not.
   size_t number_count = 0, value_count = 0;
+  // The statements select the numbers packed (packed_select_list), not a column each.
+  bool packed = false;
   size_t size() const { return types.size(); }
   void add(JetType type, bool number) {
     types.push_back(type);

@@ -5,8 +5,11 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -332,6 +335,87 @@ TEST_F(DaoRowPrefetch, AKeyScanSharedWithASideConnectionKeepsTheEnginesOrder) {
       EXPECT_EQ(kestrine::dao::layer_state().key_stretches_taken_aside > 0, taken);
       db.Close();
     }
+}
+
+// Rows fetched ahead of a walk, on its own connection or on a side one, hold each number
+// as a row read by itself does, whatever the engine keeps in the column: Null, an integer
+// in a column of reals, a real or a text in one of integers, the extremes.
+TEST_F(DaoRowPrefetch, RowsFetchedAheadHoldTheNumbersOfTheRowsReadAlone) {
+  const fs::path path = scratch_.path() / "kinds.mdb";
+  const char* const kColumns[] = {"B", "Y", "I", "L", "C", "S", "D", "W"};
+  {
+    Database db = Database::Create(path);
+    db.Execute(
+        "CREATE TABLE [Kinds] (ID COUNTER, B YESNO, Y BYTE, I SHORT, L LONG, C CURRENCY, "
+        "S SINGLE, D DOUBLE, W DATETIME, T TEXT(20))");
+    db.Close();
+  }
+  // Stored past the layer, which would make each value its column's type.
+  const char* const kStored[] = {"NULL",
+                                 "0",
+                                 "1",
+                                 "-1",
+                                 "2.5",
+                                 "'12abc'",
+                                 "'3.5'",
+                                 "-0.0",
+                                 "1e300",
+                                 "3",
+                                 "X'0102'",
+                                 "9007199254740993",
+                                 "-9223372036854775808",
+                                 "1.5e-310"};
+  constexpr int kKinds = static_cast<int>(std::size(kStored));
+  {
+    sqlite3* c = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &c, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    std::string sql = "BEGIN;";
+    for (int r = 0; r < 600; ++r) {
+      sql += "INSERT INTO [Kinds] (B, Y, I, L, C, S, D, W, T) VALUES (";
+      for (int k = 0; k < 8; ++k) sql += std::string(kStored[(r + 3 * k) % kKinds]) + ", ";
+      sql += "'row " + std::to_string(r) + "');";
+    }
+    sql += "COMMIT;";
+    EXPECT_EQ(sqlite3_exec(c, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close_v2(c);
+  }
+  // Each field as read: its kind, its integer and the bits of its real.
+  const auto row_of = [&](Recordset& rs) {
+    std::vector<std::string> r;
+    for (const char* f : kColumns) {
+      const Value v = rs.Fields(f).value();
+      r.push_back(std::to_string(static_cast<int>(v.kind())) + ":" +
+                  std::to_string(v.integer_unchecked()) + ":" +
+                  std::to_string(std::bit_cast<std::uint64_t>(v.real_unchecked())));
+    }
+    r.push_back(rs.Fields("T").value().as_text());
+    return r;
+  };
+  const char* const kSql = "SELECT * FROM [Kinds] ORDER BY ID DESC";
+  kestrine::dao::layer_state().walk_prefetch = {.after = 4, .least = 8, .batch = 64};
+  for (const bool side : {true, false}) {
+    SCOPED_TRACE(side ? "on side connections" : "on the walk's connection");
+    DatabaseLock lock = DatabaseLock::for_writing(path);
+    Database db = Database::Open(path);
+    db.Hold(std::move(lock));
+    std::vector<std::vector<std::string>> alone, ahead;
+    {
+      Recordset rs = db.OpenRecordset(kSql, RecordsetType::Snapshot);
+      for (; !rs.IsEOF(); rs.MoveNext()) alone.push_back(row_of(rs));
+    }
+    const long long taken = kestrine::dao::layer_state().rows_taken_prefetched;
+    {
+      Recordset rs = db.OpenRecordset(kSql, RecordsetType::ReadOnlyDynaset);
+      std::optional<kestrine::dao::Transaction> reading;
+      if (side) reading.emplace(db);
+      for (; !rs.IsEOF(); rs.MoveNext()) ahead.push_back(row_of(rs));
+      if (reading) reading->commit();
+    }
+    EXPECT_EQ(kestrine::dao::layer_state().rows_taken_prefetched > taken, side);
+    ASSERT_EQ(ahead.size(), 600u);
+    EXPECT_EQ(ahead, alone);
+    db.Close();
+  }
 }
 
 }  // namespace
