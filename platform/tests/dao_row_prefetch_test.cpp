@@ -339,15 +339,21 @@ TEST_F(DaoRowPrefetch, AKeyScanSharedWithASideConnectionKeepsTheEnginesOrder) {
 
 // Rows fetched ahead of a walk, on its own connection or on a side one, hold each number
 // as a row read by itself does, whatever the engine keeps in the column: Null, an integer
-// in a column of reals, a real or a text in one of integers, the extremes.
+// in a column of reals, a real or a text in one of integers, the extremes; and more
+// numbers than the engine passes to one function call.
 TEST_F(DaoRowPrefetch, RowsFetchedAheadHoldTheNumbersOfTheRowsReadAlone) {
   const fs::path path = scratch_.path() / "kinds.mdb";
-  const char* const kColumns[] = {"B", "Y", "I", "L", "C", "S", "D", "W"};
+  std::vector<std::string> columns = {"B", "Y", "I", "L", "C", "S", "D", "W"};
   {
-    Database db = Database::Create(path);
-    db.Execute(
+    std::string create =
         "CREATE TABLE [Kinds] (ID COUNTER, B YESNO, Y BYTE, I SHORT, L LONG, C CURRENCY, "
-        "S SINGLE, D DOUBLE, W DATETIME, T TEXT(20))");
+        "S SINGLE, D DOUBLE, W DATETIME, T TEXT(20)";
+    for (int k = 0; k < 110; ++k) {
+      columns.push_back("X" + std::to_string(k));
+      create += ", " + columns.back() + (k % 2 == 0 ? " DOUBLE" : " LONG");
+    }
+    Database db = Database::Create(path);
+    db.Execute(create + ")");
     db.Close();
   }
   // Stored past the layer, which would make each value its column's type.
@@ -371,9 +377,12 @@ TEST_F(DaoRowPrefetch, RowsFetchedAheadHoldTheNumbersOfTheRowsReadAlone) {
     ASSERT_EQ(sqlite3_open_v2(path.c_str(), &c, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
     std::string sql = "BEGIN;";
     for (int r = 0; r < 600; ++r) {
-      sql += "INSERT INTO [Kinds] (B, Y, I, L, C, S, D, W, T) VALUES (";
-      for (int k = 0; k < 8; ++k) sql += std::string(kStored[(r + 3 * k) % kKinds]) + ", ";
-      sql += "'row " + std::to_string(r) + "');";
+      std::string names = "T", values = "'row " + std::to_string(r) + "'";
+      for (std::size_t k = 0; k < columns.size(); ++k) {
+        names += ", " + columns[k];
+        values += ", " + std::string(kStored[(static_cast<std::size_t>(r) + 3 * k) % kKinds]);
+      }
+      sql += "INSERT INTO [Kinds] (" + names + ") VALUES (" + values + ");";
     }
     sql += "COMMIT;";
     EXPECT_EQ(sqlite3_exec(c, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
@@ -382,7 +391,7 @@ TEST_F(DaoRowPrefetch, RowsFetchedAheadHoldTheNumbersOfTheRowsReadAlone) {
   // Each field as read: its kind, its integer and the bits of its real.
   const auto row_of = [&](Recordset& rs) {
     std::vector<std::string> r;
-    for (const char* f : kColumns) {
+    for (const std::string& f : columns) {
       const Value v = rs.Fields(f).value();
       r.push_back(std::to_string(static_cast<int>(v.kind())) + ":" +
                   std::to_string(v.integer_unchecked()) + ":" +
