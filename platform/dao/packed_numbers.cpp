@@ -55,6 +55,10 @@ void register_packed_numbers(sqlite3* db) {
                           dao_numbers, nullptr, nullptr);
 }
 
+bool packs_numbers(sqlite3* db) {
+  return sqlite3_limit(db, SQLITE_LIMIT_FUNCTION_ARG, -1) > static_cast<int>(kPackedNumbersAtOnce);
+}
+
 std::string packed_select_list(const std::vector<std::string>& columns, FetchedFields& fields) {
   std::string list, values;
   const auto add = [](std::string& to, const std::string& item) {

@@ -23,6 +23,9 @@ inline constexpr std::size_t kPackedNumbersAtOnce = 100;
 
 // Makes dao_numbers known to the connection.
 void register_packed_numbers(sqlite3* db);
+// The connection takes calls of kPackedNumbersAtOnce fields (an engine built with a lower
+// limit of arguments reads a column a field).
+bool packs_numbers(sqlite3* db);
 
 // The columns a walk selects for `fields` (`columns` quoted, in the order `fields` lists
 // them): its number fields packed, kPackedNumbersAtOnce to a column, then its other
