@@ -84,11 +84,8 @@ constexpr bool is_number_column(JetType type) noexcept {
   return type != JetType::Text && type != JetType::Memo && type != JetType::Binary &&
          type != JetType::LongBinary;
 }
-// The value of a typed number column as read_value reads it (a Yes/No field is never Null:
-// a row written without it, or by an older file, reads No), without a Value: of the engine's
-// value `v`, or of a statement's column (one look-up of the column for its type and its
-// number: the connection is used by one thread at a time, so its unprotected value may be
-// read).
+// The engine's value `v` of a typed number column as read_value reads it (a Yes/No field is
+// never Null: a row written without it, or by an older file, reads No), without a Value.
 inline Number number_of(sqlite3_value* v, JetType type) {
   if (sqlite3_value_type(v) == SQLITE_NULL)
     return type == JetType::Boolean ? Number{ValueKind::Boolean, 0, 0.0} : Number{};
@@ -106,6 +103,8 @@ inline Number number_of(sqlite3_value* v, JetType type) {
       return {ValueKind::Long, static_cast<std::int64_t>(sqlite3_value_int64(v)), 0.0};
   }
 }
+// number_of a statement's column: one look-up of the column for its type and its number
+// (the connection is used by one thread at a time, so its unprotected value may be read).
 inline Number read_number(sqlite3_stmt* s, int column, JetType type) {
   return number_of(sqlite3_column_value(s, column), type);
 }

@@ -55,15 +55,18 @@ void register_packed_numbers(sqlite3* db) {
                           dao_numbers, nullptr, nullptr);
 }
 
-bool packs_numbers(sqlite3* db) {
-  return sqlite3_limit(db, SQLITE_LIMIT_FUNCTION_ARG, -1) > static_cast<int>(kPackedNumbersAtOnce);
-}
-
-std::string packed_select_list(const std::vector<std::string>& columns, FetchedFields& fields) {
+std::string packed_select_list(sqlite3* db, const std::vector<std::string>& columns,
+                               FetchedFields& fields) {
   std::string list, values;
   const auto add = [](std::string& to, const std::string& item) {
     to += (to.empty() ? "" : ", ") + item;
   };
+  fields.packed =
+      sqlite3_limit(db, SQLITE_LIMIT_FUNCTION_ARG, -1) > static_cast<int>(kPackedNumbersAtOnce);
+  if (!fields.packed) {
+    for (const std::string& c : columns) add(list, c);
+    return list;
+  }
   std::string types, args;
   std::size_t in_call = 0;
   const auto close_call = [&] {
@@ -72,7 +75,7 @@ std::string packed_select_list(const std::vector<std::string>& columns, FetchedF
     args.clear();
     in_call = 0;
   };
-  for (std::size_t j = 0; j < fields.size() && j < columns.size(); ++j) {
+  for (std::size_t j = 0; j < fields.size(); ++j) {
     if (!fields.is_number[j]) {
       add(values, columns[j]);
       continue;
@@ -83,7 +86,6 @@ std::string packed_select_list(const std::vector<std::string>& columns, FetchedF
   }
   if (in_call > 0) close_call();
   if (!values.empty()) add(list, values);
-  fields.packed = true;
   return list;
 }
 

@@ -23,14 +23,13 @@ inline constexpr std::size_t kPackedNumbersAtOnce = 100;
 
 // Makes dao_numbers known to the connection.
 void register_packed_numbers(sqlite3* db);
-// The connection takes calls of kPackedNumbersAtOnce fields (an engine built with a lower
-// limit of arguments reads a column a field).
-bool packs_numbers(sqlite3* db);
 
-// The columns a walk selects for `fields` (`columns` quoted, in the order `fields` lists
-// them): its number fields packed, kPackedNumbersAtOnce to a column, then its other
-// fields in their order. Marks `fields` as read so (FetchedFields::packed).
-std::string packed_select_list(const std::vector<std::string>& columns, FetchedFields& fields);
+// The columns a walk on `db` selects for `fields` (`columns` quoted, in the order `fields`
+// lists them): its number fields packed, kPackedNumbersAtOnce to a column, then its other
+// fields in their order, with `fields` marked as read so (FetchedFields::packed). An engine
+// built to take fewer arguments a call is given a column a field.
+std::string packed_select_list(sqlite3* db, const std::vector<std::string>& columns,
+                               FetchedFields& fields);
 
 // The columns the number fields take in that list.
 constexpr std::size_t packed_columns(std::size_t numbers) {

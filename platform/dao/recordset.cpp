@@ -316,9 +316,8 @@ void RecordsetImpl::build_fetch_sql() {
   for (int f : fetch_fields)
     ahead_fields.add(fields[static_cast<size_t>(f)].type,
                      number_field[static_cast<size_t>(f)] != 0);
-  // The rows fetched ahead are many: their numbers are read packed, where the engine takes
-  // calls of that many arguments.
-  ahead.columns = packs_numbers(core->db()) ? packed_select_list(quoted, ahead_fields) : cols;
+  // The rows fetched ahead are many: their numbers are read packed.
+  ahead.columns = packed_select_list(core->db(), quoted, ahead_fields);
   ++walk_serial;
 }
 
