@@ -42,15 +42,6 @@ bool folder_writable(const std::filesystem::path& file) {
   return access(dir.c_str(), W_OK) == 0;
 }
 
-std::string pragma_text(sqlite3* db, const char* sql) {
-  sqlite3_stmt* s = nullptr;
-  std::string out;
-  if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
-    if (const unsigned char* t = sqlite3_column_text(s, 0)) out = reinterpret_cast<const char*>(t);
-  sqlite3_finalize(s);
-  return out;
-}
-
 // A passive checkpoint of the file on a connection of its own. It waits for nobody: what a
 // reader still reads, or what another checkpoint is copying, is left for the next one.
 int checkpoint_on_side(const std::filesystem::path& path, const FileIdentity& identity) {

@@ -148,6 +148,15 @@ Connection open_side_connection(const std::filesystem::path& path, int flags) {
   return db;
 }
 
+std::string pragma_text(sqlite3* db, const char* sql) {
+  sqlite3_stmt* s = nullptr;
+  std::string out;
+  if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+    if (const unsigned char* t = sqlite3_column_text(s, 0)) out = reinterpret_cast<const char*>(t);
+  sqlite3_finalize(s);
+  return out;
+}
+
 Statement prepare_side_statement(sqlite3* db, const char* sql, const std::filesystem::path& path) {
   sqlite3_stmt* prepared = nullptr;
   const int rc = sqlite3_prepare_v2(db, sql, -1, &prepared, nullptr);

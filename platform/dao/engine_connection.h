@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 namespace kestrine::dao::detail {
 
@@ -40,6 +41,10 @@ bool journal_holds_nothing(const std::filesystem::path& path);
 // open_connection, with its temporary storage in memory as on every connection of the
 // layer.
 Connection open_side_connection(const std::filesystem::path& path, int flags);
+
+// The first column of the first row a statement gives (a pragma's value), as text; empty
+// where it gives none.
+std::string pragma_text(sqlite3* db, const char* sql);
 
 // The statement prepared on `db`; raises the engine's error for `path` where it cannot be.
 Statement prepare_side_statement(sqlite3* db, const char* sql, const std::filesystem::path& path);

@@ -1,7 +1,10 @@
 #include "dao/row_prefetch.h"
 
 #include <algorithm>
+#include <charconv>
 #include <exception>
+#include <string>
+#include <system_error>
 
 #include "base/background_work.h"
 #include "dao/dao_error.h"
@@ -15,6 +18,35 @@ namespace {
 // least this many rows on average.
 constexpr std::int64_t kAheadGap = 8;
 constexpr long kAheadRowsPerRange = 8;
+
+// A side connection keeps this share of the file in its page cache, at most kSideCacheMostKiB
+// and never less than the engine's own: a walk in another order than the file's comes back
+// to the pages of its last batches (the repeats of a line's positions lie a stretch of the
+// file apart, and the stretch grows with the survey), and each page let go would be read
+// again. The bound keeps a large survey's side connections a few megabytes each.
+constexpr std::uintmax_t kSideCacheShare = 32;
+constexpr std::uintmax_t kSideCacheMostKiB = 8192;
+
+std::int64_t pragma_number(sqlite3* db, const char* sql) {
+  const std::string text = pragma_text(db, sql);
+  std::int64_t n = 0;
+  std::from_chars(text.data(), text.data() + text.size(), n);
+  return n;
+}
+
+void size_side_cache(sqlite3* db, const std::filesystem::path& file) {
+  std::error_code ec;
+  const std::uintmax_t bytes = std::filesystem::file_size(file, ec);
+  if (ec) return;
+  const std::uintmax_t kib = std::min(bytes / kSideCacheShare / 1024, kSideCacheMostKiB);
+  // The engine's own size: kibibytes where negative, pages where positive.
+  const std::int64_t own = pragma_number(db, "PRAGMA cache_size");
+  const std::int64_t own_kib = own < 0 ? -own : own * pragma_number(db, "PRAGMA page_size") / 1024;
+  if (static_cast<std::int64_t>(kib) <= own_kib) return;
+  // A cache left as it was only reads pages again: the outcome is not checked.
+  sqlite3_exec(db, ("PRAGMA cache_size = -" + std::to_string(kib)).c_str(), nullptr, nullptr,
+               nullptr);
+}
 
 bool stopped(const std::atomic<bool>* stop) {
   return stop != nullptr && stop->load(std::memory_order_relaxed);
@@ -227,6 +259,7 @@ int RowPrefetch::fetch() {
       if (!db_) return SQLITE_CANTOPEN;
       // A work's statements may call the expression functions of the system's SQL.
       jet::register_functions(db_.get());
+      size_side_cache(db_.get(), file_);
     }
     sqlite3* db = db_.get();
     if (!work_) prepare();
