@@ -42,6 +42,12 @@ std::span<const float> DecayMatrix::column(int value) const {
   return const_cast<DecayMatrix&>(*this).column(value);
 }
 
+std::span<float> DecayMatrix::stored_values_to_fill(int32_t windows) {
+  windows_ = std::max(windows, 0);
+  values_.resize(static_cast<std::size_t>(windows_) * kValues);
+  return values_;
+}
+
 bool DecayMatrix::assign_stored(int32_t windows, std::vector<float> values) {
   if (windows < 0 || values.size() != static_cast<std::size_t>(windows) * kValues) return false;
   windows_ = windows;

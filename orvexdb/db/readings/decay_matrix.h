@@ -29,6 +29,10 @@ class DecayMatrix {
   // Takes values in stored order; false (matrix untouched) unless there are exactly six
   // a window.
   bool assign_stored(int32_t windows, std::vector<float> values);
+  // Takes `windows` windows, all values to be written through the span it gives (stored
+  // order), in the storage it holds where that is large enough: a walk that reads each
+  // reading's decay into one matrix allocates only for its longest. Negative counts as 0.
+  std::span<float> stored_values_to_fill(int32_t windows);
 
  private:
   int32_t windows_ = 0;

@@ -49,9 +49,9 @@ bool decode_decay(const kestrine::dao::Bytes& blob, int32_t n, DecayMatrix& deca
   if (n < 0 || n > INT32_MAX / DecayMatrix::kValues) return false;
   const size_t count = static_cast<size_t>(n) * DecayMatrix::kValues;
   if (blob.size() != count * sizeof(float)) return false;
-  std::vector<float> values(count);
+  const std::span<float> values = decay.stored_values_to_fill(n);
   if (count > 0) std::memcpy(values.data(), blob.data(), blob.size());
-  return decay.assign_stored(n, std::move(values));
+  return true;
 }
 
 kestrine::dao::Bytes encode_samples(const std::vector<float>& samples) {

@@ -20,8 +20,8 @@ void encode_reading_data(const DecayMatrix& decay, int32_t n, bool time_series,
                          kestrine::dao::Bytes& out);
 // The blob of a whole window or frequency decay.
 kestrine::dao::Bytes encode_decay(const DecayMatrix& decay);
-// Exactly 24 x n bytes into an n-window matrix; false (matrix untouched) for a blob of any
-// other length.
+// Exactly 24 x n bytes into an n-window matrix, in the storage it holds where that is large
+// enough; false (matrix untouched) for a blob of any other length.
 bool decode_decay(const kestrine::dao::Bytes& blob, int32_t n, DecayMatrix& decay);
 
 // A time series: exactly 4 x n bytes of samples.

@@ -81,16 +81,25 @@ void short_decay(int16_t action, kestrine::dao::Recordset& row, RowFields& field
   mx = stored_mx;
 }
 
+// A blob of any other length than the count implies is damaged: nothing is read beyond it
+// and nothing is stored over it.
+[[noreturn]] void damaged_decay() {
+  throw std::length_error("the stored decay does not hold NumSamples rows");
+}
+
+void load_windows(RowFields& field, int32_t n, db::DecayMatrix& into) {
+  if (!decode_decay(field("ReadingData").value_ref().as_bytes(), n, into)) damaged_decay();
+}
+
 EditedDecay load_decay(RowFields& field, float rate, int32_t n) {
   EditedDecay d;
   d.time_series = rate > 0;
   d.rate = rate;
-  const Value& blob = field("ReadingData").value_ref();
-  // A blob of any other length than the count implies is damaged: nothing is read
-  // beyond it and nothing is stored over it.
-  const bool whole = d.time_series ? decode_samples(blob.as_bytes(), n, d.samples)
-                                   : decode_decay(blob.as_bytes(), n, d.windows);
-  if (!whole) throw std::length_error("the stored decay does not hold NumSamples rows");
+  if (!d.time_series) {
+    load_windows(field, n, d.windows);
+    return d;
+  }
+  if (!decode_samples(field("ReadingData").value_ref().as_bytes(), n, d.samples)) damaged_decay();
   return d;
 }
 
@@ -112,20 +121,24 @@ void process_decay(int16_t action, kestrine::dao::Recordset& readings, db::Field
     }
     if (rate > 0 && clears_edits(action)) return;
 
-    EditedDecay decay = load_decay(field, rate, n);
     const bool edited = action_edits_decay(action);
-    if (edited && !apply_decay_action(action, decay, output_values)) return;
-
     ProcessingState& s = processing_state();
-    if (decay.time_series) {
-      const bool em = load_em_model(readings, em_mode);
-      if (em) calc_em_coupling_curve(n);
-      s.decay_matrix =
-          time_series_result_matrix(decay.samples, rate, em ? &s.em_curve_means : nullptr);
-    } else if (edited) {
-      s.decay_matrix = decay.windows;  // the edited windows are stored below
+    EditedDecay decay;
+    if (!edited && !(rate > 0)) {
+      // The stored windows go straight into the matrix the results read, into the
+      // storage it kept from the reading before.
+      load_windows(field, n, s.decay_matrix);
     } else {
-      s.decay_matrix = std::move(decay.windows);
+      decay = load_decay(field, rate, n);
+      if (edited && !apply_decay_action(action, decay, output_values)) return;
+      if (decay.time_series) {
+        const bool em = load_em_model(readings, em_mode);
+        if (em) calc_em_coupling_curve(n);
+        s.decay_matrix =
+            time_series_result_matrix(decay.samples, rate, em ? &s.em_curve_means : nullptr);
+      } else {
+        s.decay_matrix = decay.windows;  // the edited windows are stored below
+      }
     }
 
     ResultRequest request;

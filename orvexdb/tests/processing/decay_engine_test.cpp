@@ -67,6 +67,35 @@ TEST_F(DecayEngineTest, StoredLayoutIsColumnAfterColumn) {
   EXPECT_TRUE(std::ranges::equal(back.stored_values(), m.stored_values()));
 }
 
+// One matrix takes decay after decay, as a walk's readings pass through it: each holds
+// the blob it was given and nothing of the one before; a damaged blob leaves it as it was.
+TEST_F(DecayEngineTest, OneMatrixTakesEachDecayWhole) {
+  const DecayMatrix three = window_decay({15, 25, 35}, {10, 10, 10}, {7, 8, 9});
+  const DecayMatrix two = window_decay({1, 2}, {3, 4}, {5, 6});
+  const DecayMatrix four = window_decay({1, 2, 3, 4}, {1, 1, 1, 1}, {9, 8, 7, 6});
+  DecayMatrix held;
+  for (const DecayMatrix* m : {&three, &two, &four, &two}) {
+    ASSERT_TRUE(decode_decay(encode_decay(*m), m->windows(), held));
+    EXPECT_EQ(held.windows(), m->windows());
+    EXPECT_TRUE(std::ranges::equal(held.stored_values(), m->stored_values()));
+  }
+  EXPECT_FALSE(decode_decay(encode_decay(three), 2, held));
+  EXPECT_TRUE(std::ranges::equal(held.stored_values(), two.stored_values()));
+}
+
+// Readings processed one after another give each its own chargeability, whatever the
+// longer decay before it held.
+TEST_F(DecayEngineTest, EachReadingOfAWalkGivesItsOwnResults) {
+  auto longer = windows_reading({40, 30, 20, 10});
+  auto shorter = windows_reading({20, 10});
+  const Results alone = run(1, shorter, -1, 0, 15, 25);
+  (void)run(1, longer, -1, 0, 15, 45);
+  const Results after = run(1, shorter, -1, 0, 15, 25);
+  EXPECT_FLOAT_EQ(after.mx, alone.mx);
+  EXPECT_FLOAT_EQ(after.total, alone.total);
+  EXPECT_FLOAT_EQ(after.total, 15);
+}
+
 TEST_F(DecayEngineTest, ChargeabilityOverTheInterval) {
   auto row = windows_reading({20, 10, 5});
   Results r = run(1, row, -1, 0, 15, 25);
