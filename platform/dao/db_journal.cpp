@@ -3,7 +3,6 @@
 #include <sys/statfs.h>
 #include <unistd.h>
 
-#include <charconv>
 #include <chrono>
 #include <string>
 
@@ -80,9 +79,8 @@ void DbCore::checkpoint() {
 
 void DbCore::hold_checkpoint() {
   if (checkpoint_holds_++ > 0 || journal_mode_ != "wal" || read_only_) return;
-  const std::string setting = pragma_text(db(), "PRAGMA wal_autocheckpoint");
-  held_autocheckpoint_ = 1000;  // the engine's default
-  std::from_chars(setting.data(), setting.data() + setting.size(), held_autocheckpoint_);
+  // Where the engine does not say, its default.
+  held_autocheckpoint_ = static_cast<int>(pragma_number(db(), "PRAGMA wal_autocheckpoint", 1000));
   sqlite3_wal_autocheckpoint(db_, 0);
 }
 

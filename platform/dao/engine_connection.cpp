@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cctype>
+#include <charconv>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -155,6 +156,13 @@ std::string pragma_text(sqlite3* db, const char* sql) {
     if (const unsigned char* t = sqlite3_column_text(s, 0)) out = reinterpret_cast<const char*>(t);
   sqlite3_finalize(s);
   return out;
+}
+
+std::int64_t pragma_number(sqlite3* db, const char* sql, std::int64_t otherwise) {
+  const std::string text = pragma_text(db, sql);
+  std::int64_t n = otherwise;
+  std::from_chars(text.data(), text.data() + text.size(), n);
+  return n;
 }
 
 Statement prepare_side_statement(sqlite3* db, const char* sql, const std::filesystem::path& path) {

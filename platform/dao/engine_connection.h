@@ -45,6 +45,8 @@ Connection open_side_connection(const std::filesystem::path& path, int flags);
 // The first column of the first row a statement gives (a pragma's value), as text; empty
 // where it gives none.
 std::string pragma_text(sqlite3* db, const char* sql);
+// That value read as a whole number; `otherwise` where it is none.
+std::int64_t pragma_number(sqlite3* db, const char* sql, std::int64_t otherwise = 0);
 
 // The statement prepared on `db`; raises the engine's error for `path` where it cannot be.
 Statement prepare_side_statement(sqlite3* db, const char* sql, const std::filesystem::path& path);

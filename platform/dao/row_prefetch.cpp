@@ -1,7 +1,6 @@
 #include "dao/row_prefetch.h"
 
 #include <algorithm>
-#include <charconv>
 #include <exception>
 #include <string>
 #include <system_error>
@@ -26,13 +25,6 @@ constexpr long kAheadRowsPerRange = 8;
 // again. The bound keeps a large survey's side connections a few megabytes each.
 constexpr std::uintmax_t kSideCacheShare = 32;
 constexpr std::uintmax_t kSideCacheMostKiB = 8192;
-
-std::int64_t pragma_number(sqlite3* db, const char* sql) {
-  const std::string text = pragma_text(db, sql);
-  std::int64_t n = 0;
-  std::from_chars(text.data(), text.data() + text.size(), n);
-  return n;
-}
 
 void size_side_cache(sqlite3* db, const std::filesystem::path& file) {
   std::error_code ec;
