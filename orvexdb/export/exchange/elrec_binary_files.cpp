@@ -8,8 +8,10 @@
 #include "processing/processing_state.h"
 #include "util/dates/date_text.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -27,13 +29,23 @@ void write_value(const ElrecChannels& channels, const kestrine::base::LittleEndi
 }
 
 // A record's bytes: its fixed layout filled in order, each value least significant byte
-// first, the host's order (base/byte_order.h).
+// first, the host's order (base/byte_order.h). Its room is checked once for each group
+// of values, not for each value: a record is written for every reading.
 class RecordBytes {
  public:
   static constexpr std::size_t kSize = 120 + 8 * static_cast<std::size_t>(kElrecWindowSlots);
 
-  void i16(int16_t v) { put(v); }
-  void single(double v) { put(static_cast<float>(v)); }
+  void i16s(std::initializer_list<int16_t> vs) { put(vs.begin(), vs.size()); }
+  void singles(std::initializer_list<double> vs) {
+    char* at = room(vs.size() * sizeof(float));
+    for (const double v : vs) at = put_single(at, static_cast<float>(v));
+  }
+  // `slots` singles: value(i) for i from 1 to `given` (at most `slots`), zeros after.
+  template <class Value>
+  void singles(int32_t slots, int32_t given, Value value) {
+    char* at = room(static_cast<std::size_t>(slots) * sizeof(float));
+    for (int32_t i = 1; i <= std::min(given, slots); ++i) at = put_single(at, value(i));
+  }
   // The record as filled; a layout that does not fill it exactly is a fault here.
   std::string_view view() const {
     if (at_ != kSize) throw std::logic_error("an Elrec record of the wrong length");
@@ -41,11 +53,20 @@ class RecordBytes {
   }
 
  private:
+  // The next `bytes` of the record, its bytes zero until filled.
+  char* room(std::size_t bytes) {
+    if (bytes > kSize - at_) throw std::logic_error("an Elrec record of the wrong length");
+    char* at = bytes_.data() + at_;
+    at_ += bytes;
+    return at;
+  }
+  static char* put_single(char* at, float v) {
+    std::memcpy(at, &v, sizeof v);
+    return at + sizeof v;
+  }
   template <typename T>
-  void put(T value) {
-    if (at_ + sizeof(T) > kSize) throw std::logic_error("an Elrec record of the wrong length");
-    std::memcpy(bytes_.data() + at_, &value, sizeof(T));
-    at_ += sizeof(T);
+  void put(const T* values, std::size_t count) {
+    std::memcpy(room(count * sizeof(T)), values, count * sizeof(T));
   }
   std::array<char, kSize> bytes_{};
   std::size_t at_ = 0;
@@ -132,27 +153,20 @@ void write_elrec_record(const ElrecChannels& c, const LineEntry& r, const ElrecR
   // The record is built whole, in place, and written once to each file: a write a value
   // cost more than the rest of the export, and so did a text grown a value at a time.
   RecordBytes record;
-  auto i16 = [&record](int16_t v) { record.i16(v); };
-  auto single = [&record](double v) { record.single(v); };
-  i16(elrec_array_code(values.survey_type));
-  i16(1);
-  single(2000.0);
-  single(windows.FirstDelay);
-  i16(0);
-  i16(0);
-  for (const double p : electrode_positions(r, values.map)) single(p);
-  for (const double z : {r.C1Z, r.C2Z, r.P1Z, r.P2Z}) single(z);
-  for (const double v : {r.SelfPotential, r.PrimaryVoltage, double{r.TransmitterCurrent},
-                         r.FormedResistivity, r.Mx, r.SD})
-    single(v);
-  for (int32_t i = 1; i <= kElrecWindowSlots; ++i) {
-    const bool in_set = i <= n && i <= static_cast<int32_t>(windows.Widths.size());
-    single(in_set ? windows.Widths[static_cast<std::size_t>(i - 1)] : 0.0f);
-  }
-  for (int32_t i = 1; i <= kElrecWindowSlots; ++i)
-    single(i <= n && i <= r.window_table.rows() ? r.window_table(i, 1) : 0.0f);
-  for (const int16_t v : {1, 1, 0, 0, 0, 0, 0, 0}) i16(v);
-  for (int k = 0; k < 4; ++k) single(0.0);
+  record.i16s({elrec_array_code(values.survey_type), 1});
+  record.singles({2000.0, double{windows.FirstDelay}});
+  record.i16s({0, 0});
+  const std::array<double, 8> positions = electrode_positions(r, values.map);
+  record.singles({positions[0], positions[1], positions[2], positions[3], positions[4],
+                  positions[5], positions[6], positions[7], r.C1Z, r.C2Z, r.P1Z, r.P2Z,
+                  r.SelfPotential, r.PrimaryVoltage, double{r.TransmitterCurrent},
+                  r.FormedResistivity, r.Mx, r.SD});
+  record.singles(kElrecWindowSlots, std::min(n, static_cast<int32_t>(windows.Widths.size())),
+                 [&](int32_t i) { return windows.Widths[static_cast<std::size_t>(i - 1)]; });
+  record.singles(kElrecWindowSlots, std::min(n, r.window_table.rows()),
+                 [&](int32_t i) { return r.window_table(i, 1); });
+  record.i16s({1, 1, 0, 0, 0, 0, 0, 0});
+  record.singles({0.0, 0.0, 0.0, 0.0});
   write_bytes_to({c.luf, c.lufall}, record.view());
 }
 

@@ -190,6 +190,25 @@ TEST_F(ExchangeElrecRecordTest, ValuesAndWindowSlots) {
   EXPECT_EQ(r.spare, (std::array<float, 4>{0, 0, 0, 0}));
 }
 
+// A reading's table of fewer windows than the set, or a set whose widths fall short of its
+// count, fills only the slots it has; the rest stay zero, and so does what follows them.
+TEST_F(ExchangeElrecRecordTest, ShortTablesAndWidthsLeaveTheirSlotsZero) {
+  LineEntry e = laid_entry("100N", "100N");
+  e.window_table = WindowTable(4);
+  for (int32_t i = 1; i <= 4; ++i) e.window_table(i, 1) = static_cast<float>(i) / 4;
+  processing::TimeWindowSet windows = laid_windows(6);
+  const ElrecLaidRecord r = record_of(e, {1, false}, windows);
+  windows.Widths.resize(3);
+  const ElrecLaidRecord short_widths = record_of(e, {1, false}, windows);
+  for (std::size_t k = 0; k < 20; ++k) {
+    EXPECT_EQ(r.widths[k], k < 6 ? static_cast<float>(10 * (k + 1)) : 0.0f) << k;
+    EXPECT_EQ(short_widths.widths[k], k < 3 ? static_cast<float>(10 * (k + 1)) : 0.0f) << k;
+    EXPECT_EQ(r.values[k], k < 4 ? static_cast<float>(k + 1) / 4 : 0.0f) << k;
+  }
+  EXPECT_EQ(r.flags, (std::array<int16_t, 8>{1, 1, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(short_widths.spare, (std::array<float, 4>{0, 0, 0, 0}));
+}
+
 TEST_F(ExchangeElrecRecordTest, ElectrodePositionsFollowTheLines) {
   using P = std::array<float, 8>;
   const P x_first{11, 12, 13, 14, 21, 22, 23, 24};
