@@ -119,19 +119,20 @@ void process_decay(int16_t action, kestrine::dao::Recordset& readings, db::Field
       short_decay(action, readings, field, mx, total_chargeability, write_back);
       return;
     }
-    if (rate > 0 && clears_edits(action)) return;
+    const bool time_series = rate > 0;
+    if (time_series && clears_edits(action)) return;
 
     const bool edited = action_edits_decay(action);
     ProcessingState& s = processing_state();
     EditedDecay decay;
-    if (!edited && !(rate > 0)) {
+    if (!edited && !time_series) {
       // The stored windows go straight into the matrix the results read, into the
       // storage it kept from the reading before.
       load_windows(field, n, s.decay_matrix);
     } else {
       decay = load_decay(field, rate, n);
       if (edited && !apply_decay_action(action, decay, output_values)) return;
-      if (decay.time_series) {
+      if (time_series) {
         const bool em = load_em_model(readings, em_mode);
         if (em) calc_em_coupling_curve(n);
         s.decay_matrix =
@@ -143,7 +144,7 @@ void process_decay(int16_t action, kestrine::dao::Recordset& readings, db::Field
 
     ResultRequest request;
     request.frequency_domain = field.whole("DataType") == db::DataType::FrequencyDomain;
-    request.time_series = decay.time_series;
+    request.time_series = time_series;
     request.rate = rate;
     request.primary_voltage = [&] { return field.single("PrimaryVoltage"); };
     request.time_windows = [&] { return field.whole("TimeWindows"); };
@@ -159,7 +160,7 @@ void process_decay(int16_t action, kestrine::dao::Recordset& readings, db::Field
       kestrine::dao::RowEdit edit(readings, kestrine::dao::EditMode::Edit);
       if (edited) {
         field("ReadingData") =
-            Value(decay.time_series ? encode_samples(decay.samples) : encode_decay(decay.windows));
+            Value(time_series ? encode_samples(decay.samples) : encode_decay(decay.windows));
         if (clears_edits(action)) field("DecayEdited") = Value(false);
       }
       if (write_back) {
