@@ -176,24 +176,19 @@ bool RecordsetImpl::take_ahead(long p) {
   const auto r = static_cast<size_t>(p - ahead.first);
   ahead.next = p + 1;
   if (!ahead.rows.found[r]) return false;  // deleted underneath us
-  const size_t nf = fetch_fields.size();
   start_current();
   const Number* row_numbers = ahead.rows.numbers.data() + r * ahead_fields.number_count;
+  for (const size_t i : ahead_number_fields) numbers[i] = *row_numbers++;
   // Each row held is taken once (`next` moves past it, and a move elsewhere lets the rows
   // go): its blobs are handed over, not copied, the row keeping the current row's old
   // storage until the batch is read again. A text, mostly a few letters, costs less to copy.
   Value* row_values = ahead.rows.values.data() + r * ahead_fields.value_count;
-  for (size_t j = 0; j < nf; ++j) {
-    const auto i = static_cast<size_t>(fetch_fields[j]);
-    if (number_field[i]) {
-      numbers[i] = *row_numbers++;
-    } else {
-      Value& held = *row_values++;
-      if (held.kind() == ValueKind::Binary)
-        std::swap(current[i], held);
-      else
-        current[i].assign_keeping_storage(held);
-    }
+  for (const size_t i : ahead_value_fields) {
+    Value& held = *row_values++;
+    if (held.kind() == ValueKind::Binary)
+      std::swap(current[i], held);
+    else
+      current[i].assign_keeping_storage(held);
   }
   full_row = false;
   stamp = ahead.stamp;
@@ -313,9 +308,14 @@ void RecordsetImpl::build_fetch_sql() {
   ahead.drop();
   ahead.sql.clear();
   ahead_fields.clear();
-  for (int f : fetch_fields)
-    ahead_fields.add(fields[static_cast<size_t>(f)].type,
-                     number_field[static_cast<size_t>(f)] != 0);
+  ahead_number_fields.clear();
+  ahead_value_fields.clear();
+  for (int f : fetch_fields) {
+    const auto i = static_cast<size_t>(f);
+    const bool number = number_field[i] != 0;
+    ahead_fields.add(fields[i].type, number);
+    (number ? ahead_number_fields : ahead_value_fields).push_back(i);
+  }
   // The rows fetched ahead are many: their numbers are read packed.
   ahead.columns = packed_select_list(core->db(), quoted, ahead_fields);
   ++walk_serial;
@@ -612,6 +612,7 @@ void open_dynaset(RecordsetImpl& rs, const std::shared_ptr<const TableInfo>& t,
   // A read-only dynaset fetches no field before one is read, not even on its first row.
   rs.first_load = !rs.read_only;
   rs.wanted.assign(rs.fields.size(), 0);
+  rs.wanted_number.assign(rs.fields.size(), 0);
   rs.build_fetch_sql();
   rs.index_table_names();
   rs.load_keys();
@@ -1279,14 +1280,15 @@ namespace {
 // typed reads' short path. Else nullptr.
 inline const Number* held_number(const detail::RecordsetImpl& r, size_t i) {
   if (r.dynaset && r.mode == EditMode::None && r.have_current && !r.deleted_here && !r.refetch &&
-      r.number_field[i] && r.wanted[i] && r.open && r.core->open())
+      r.wanted_number[i] && r.open && r.core->open())
     return &r.numbers[i];
   return nullptr;
 }
 
-// held_number() for a field index from outside the layer, out of range too.
+// held_number() for a field index from outside the layer, out of range too (a dynaset
+// has a wanted_number for each of its fields, any other recordset none).
 inline const Number* held_number_at(const detail::RecordsetImpl* r, int index) {
-  if (!r || index < 0 || static_cast<size_t>(index) >= r->fields.size()) return nullptr;
+  if (!r || index < 0 || static_cast<size_t>(index) >= r->wanted_number.size()) return nullptr;
   return held_number(*r, static_cast<size_t>(index));
 }
 
@@ -1301,24 +1303,36 @@ std::optional<bool> read_held(const detail::RecordsetImpl* r, int index, Out& ou
   out = convert(*n);
   return true;
 }
+
+// The typed reads through the field, apart: the held numbers' short path, taken for
+// nearly every read of a walk, then needs no frame of its own.
+[[gnu::noinline]] bool field_read_double(Recordset& rs, int index, double& out) {
+  return rs.Fields(index).read_double(out);
+}
+[[gnu::noinline]] bool field_read_long(Recordset& rs, int index, std::int32_t& out) {
+  return rs.Fields(index).read_long(out);
+}
+[[gnu::noinline]] bool field_read_bool(Recordset& rs, int index, bool& out) {
+  return rs.Fields(index).read_bool(out);
+}
 }  // namespace
 
 bool Recordset::ReadDouble(int index, double& out) {
   if (auto held = read_held(impl_.get(), index, out, [](const Number& n) { return n.as_double(); }))
     return *held;
-  return Fields(index).read_double(out);
+  return field_read_double(*this, index, out);
 }
 
 bool Recordset::ReadLong(int index, std::int32_t& out) {
   if (auto held = read_held(impl_.get(), index, out, [](const Number& n) { return n.as_long(); }))
     return *held;
-  return Fields(index).read_long(out);
+  return field_read_long(*this, index, out);
 }
 
 bool Recordset::ReadBool(int index, bool& out) {
   if (auto held = read_held(impl_.get(), index, out, [](const Number& n) { return n.as_bool(); }))
     return *held;
-  return Fields(index).read_bool(out);
+  return field_read_bool(*this, index, out);
 }
 
 bool Field::on_typed_row() const {

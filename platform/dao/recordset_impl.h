@@ -88,8 +88,11 @@ class RecordsetImpl {
     std::uint64_t generation = 0;
     void drop() { next = end = 0; }
   } ahead;
-  // The types of fetch_fields, as the statements of rows ahead read them.
+  // The types of fetch_fields, as the statements of rows ahead read them, and the fields
+  // that a row ahead's numbers and other values go to, in that order: a row taken is
+  // copied field by field into place, with no test of each field's kind.
   FetchedFields ahead_fields;
+  std::vector<size_t> ahead_number_fields, ahead_value_fields;
   // Counts the changes to the keys and to the fields fetched: a batch asked for on a side
   // connection the walk is for the keys and fields of its count.
   std::uint64_t walk_serial = 0;
@@ -110,6 +113,7 @@ class RecordsetImpl {
   void want(size_t i) {
     if (wanted[i]) return;
     wanted[i] = 1;
+    if (number_field[i]) wanted_number[i] = 1;
     fetch_fields.push_back(static_cast<int>(i));
     fetch_sql_stale = true;
   }
@@ -154,6 +158,8 @@ class RecordsetImpl {
   std::vector<std::uint64_t> made_for;
   std::uint64_t row_serial = 0;
   std::vector<char> number_field;  // is_number_column of each field's type
+  // A dynaset's number fields that are wanted: the typed reads' one test of a field.
+  std::vector<char> wanted_number;
   // Field i of the fetched row from column `column` of `s`, or from a row held ahead.
   void read_current(size_t i, sqlite3_stmt* s, int column) {
     if (number_field[i])

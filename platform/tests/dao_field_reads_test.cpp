@@ -158,25 +158,35 @@ TEST_F(DaoFieldReads, TextsAndBlobsReadIntoKeptValuesReadAsStored) {
       add.Update();
     }
   add.Close();
-  const char* const source = "SELECT ReadingID, TxLine, ReadingData FROM [Readings Data Table]";
+  // The numbers and the other values alternate in the fields read: each goes to its own.
+  const char* const source =
+      "SELECT ReadingID, TxLine, Owner, ReadingData FROM [Readings Data Table]";
+  // Inside a transaction, where the walk reads its rows ahead.
   auto read = [&](RecordsetType type) {
     std::vector<std::vector<Value>> got;
-    Recordset rs = db_.OpenRecordset(source, type);
-    for (; !rs.IsEOF(); rs.MoveNext()) got.push_back({rs.Fields(1).value(), rs.Fields(2).value()});
+    db_.BeginTrans();
+    {
+      Recordset rs = db_.OpenRecordset(source, type);
+      for (; !rs.IsEOF(); rs.MoveNext())
+        got.push_back({rs.Fields(1).value(), rs.Fields(3).value(), rs.Fields(2).value(),
+                       rs.Fields(0).value()});
+    }
+    db_.Rollback();
     return got;
   };
   const std::vector<std::vector<Value>> snapshot = read(RecordsetType::Snapshot);
   ASSERT_EQ(snapshot.size(), 60 * cells.size());
-  for (size_t r = 0; r < cells.size(); ++r) {
-    EXPECT_EQ(snapshot[r][0].kind(), cells[r].first.kind()) << r;
-    EXPECT_EQ(snapshot[r][1].kind(), cells[r].second.kind()) << r;
+  for (size_t r = 0; r < snapshot.size(); ++r) {
+    EXPECT_EQ(snapshot[r][0].kind(), cells[r % cells.size()].first.kind()) << r;
+    EXPECT_EQ(snapshot[r][1].kind(), cells[r % cells.size()].second.kind()) << r;
+    EXPECT_EQ(snapshot[r][2].as_long(), static_cast<int32_t>(r / cells.size())) << r;
   }
   for (RecordsetType type : {RecordsetType::Dynaset, RecordsetType::ReadOnlyDynaset}) {
     SCOPED_TRACE(static_cast<int>(type));
     const std::vector<std::vector<Value>> walked = read(type);
     ASSERT_EQ(walked.size(), snapshot.size());
     for (size_t r = 0; r < walked.size(); ++r)
-      for (size_t f = 0; f < 2; ++f) {
+      for (size_t f = 0; f < snapshot[r].size(); ++f) {
         EXPECT_EQ(walked[r][f].kind(), snapshot[r][f].kind()) << r << " " << f;
         EXPECT_TRUE(walked[r][f] == snapshot[r][f]) << r << " " << f;
       }
