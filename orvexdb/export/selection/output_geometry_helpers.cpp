@@ -35,8 +35,20 @@ void add_output_elevation(int32_t iAct, double x, double y, double z, OutputElev
   if (z < unset_value_limit && iAct == 0) return;
   auto& rows = list.rows;
   const auto count = static_cast<std::size_t>(list.count);
-  const auto close = [&](const std::array<double, 3>& row) {
-    return std::abs(row[0] - x) + std::abs(row[1] - y) < kElevationRepeatDistance;
+  const auto near_xy = [&](double row_x, double row_y) {
+    return std::abs(row_x - x) + std::abs(row_y - y) < kElevationRepeatDistance;
+  };
+  const auto close = [&](const std::array<double, 3>& row) { return near_xy(row[0], row[1]); };
+  // A row near the point is all the search looks for: one of the rows found last serves.
+  for (int32_t k = 0; k < list.recent_count; ++k)
+    if (near_xy(list.recent[static_cast<std::size_t>(k)][0],
+                list.recent[static_cast<std::size_t>(k)][1]))
+      return;
+  const auto remember = [&list](const std::array<double, 3>& row) {
+    constexpr auto kept = static_cast<int32_t>(std::tuple_size_v<decltype(list.recent)>);
+    list.recent[static_cast<std::size_t>(list.recent_next)] = {row[0], row[1]};
+    list.recent_next = (list.recent_next + 1) % kept;
+    list.recent_count = std::min(list.recent_count + 1, kept);
   };
   // The rows are in order of x: only those within the distance in x can lie within it,
   // and they stand together. A point off the number line leaves the order to the walk
@@ -48,14 +60,14 @@ void add_output_elevation(int32_t iAct, double x, double y, double z, OutputElev
         rows.begin(), rows.begin() + count,
         [&](const auto& row) { return row[0] - x <= -kElevationRepeatDistance; });
     for (auto it = first; it != rows.begin() + count && row_x_near(*it, x); ++it)
-      if (close(*it)) return;
+      if (close(*it)) return remember(*it);
     p = static_cast<std::size_t>(
         std::upper_bound(first, rows.begin() + count, x,
                          [](double value, const auto& row) { return value < row[0]; }) -
         rows.begin());
   } else {
     for (std::size_t i = 0; i < count; ++i)
-      if (close(rows[i])) return;
+      if (close(rows[i])) return remember(rows[i]);
     while (p > 0 && rows[p - 1][0] > x) --p;
   }
   if (list.count == list.capacity()) rows.resize(rows.size() + kElevationGrowth);
@@ -63,6 +75,7 @@ void add_output_elevation(int32_t iAct, double x, double y, double z, OutputElev
                      rows.begin() + static_cast<std::ptrdiff_t>(count),
                      rows.begin() + static_cast<std::ptrdiff_t>(count) + 1);
   rows[p] = {x, y, z};
+  remember(rows[p]);
   ++list.count;
   if (!std::isfinite(x)) list.unordered = true;
 }

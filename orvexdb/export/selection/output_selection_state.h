@@ -22,11 +22,16 @@ struct OutputElevationList {
   int32_t count = 0;
   // A point without a finite x was added: the rows are no longer in order of x.
   bool unordered = false;
+  // The x and y of the rows the last points offered were found at or added as, the
+  // oldest replaced: a walk's electrodes come back to them reading after reading.
+  std::array<std::array<double, 2>, 4> recent{};
+  int32_t recent_count = 0, recent_next = 0;
   int32_t capacity() const { return static_cast<int32_t>(rows.size()); }
   void clear() {
     rows.clear();
     count = 0;
     unordered = false;
+    recent_count = recent_next = 0;
   }
 };
 

@@ -49,6 +49,10 @@ TEST(OutputElevationListHelpers, RepeatsUnsetElevationsOrderAndGrowth) {
   EXPECT_EQ(list.count, 129);
   EXPECT_EQ(list.capacity(), 256);
   for (int i = 0; i < 129; ++i) EXPECT_EQ(list.rows[static_cast<std::size_t>(i)][0], 2.0 * i);
+  // A list cleared keeps nothing of its rows: a point near the last one is listed anew.
+  list.clear();
+  add_output_elevation(0, 0.5, 0, 3, list);
+  EXPECT_EQ(elevation_points(list), (std::vector<ElevationPoint>{{0.5, 0, 3}}));
 }
 
 // A point is compared with every listed point within 1 of it in x, whatever points lie
@@ -74,6 +78,16 @@ TEST(OutputElevationListHelpers, RepeatsAreFoundAmongNeighboursInXAndNonNumbersS
       {"between equal x",
        {{0, 0, 1}, {5, 0, 2}, {5, 3, 3}, {5, 6, 4}, {2, 0, 5}},
        {{0, 0, 1}, {2, 0, 5}, {5, 0, 2}, {5, 3, 3}, {5, 6, 4}}},
+      {"repeats of points offered long before and just before",
+       {{0, 0, 1},
+        {10, 0, 2},
+        {20, 0, 3},
+        {30, 0, 4},
+        {40, 0, 5},
+        {0.5, 0, 6},
+        {40.5, 0, 7},
+        {19.5, 0.2, 8}},
+       {{0, 0, 1}, {10, 0, 2}, {20, 0, 3}, {30, 0, 4}, {40, 0, 5}}},
       {"no number",
        {{0, 0, 1}, {nan, 0, 2}, {-5, 0, 3}, {0.5, 0, 4}},
        {{0, 0, 1}, {nan, 0, 2}, {-5, 0, 3}}},
