@@ -1304,35 +1304,30 @@ std::optional<bool> read_held(const detail::RecordsetImpl* r, int index, Out& ou
   return true;
 }
 
-// The typed reads through the field, apart: the held numbers' short path, taken for
-// nearly every read of a walk, then needs no frame of its own.
-[[gnu::noinline]] bool field_read_double(Recordset& rs, int index, double& out) {
-  return rs.Fields(index).read_double(out);
-}
-[[gnu::noinline]] bool field_read_long(Recordset& rs, int index, std::int32_t& out) {
-  return rs.Fields(index).read_long(out);
-}
-[[gnu::noinline]] bool field_read_bool(Recordset& rs, int index, bool& out) {
-  return rs.Fields(index).read_bool(out);
+// A typed read through the field, apart: the held numbers' short path, taken for nearly
+// every read of a walk, then needs no frame of its own.
+template <auto FieldRead, class Out>
+[[gnu::noinline]] bool read_through_field(Recordset& rs, int index, Out& out) {
+  return (rs.Fields(index).*FieldRead)(out);
 }
 }  // namespace
 
 bool Recordset::ReadDouble(int index, double& out) {
   if (auto held = read_held(impl_.get(), index, out, [](const Number& n) { return n.as_double(); }))
     return *held;
-  return field_read_double(*this, index, out);
+  return read_through_field<&Field::read_double>(*this, index, out);
 }
 
 bool Recordset::ReadLong(int index, std::int32_t& out) {
   if (auto held = read_held(impl_.get(), index, out, [](const Number& n) { return n.as_long(); }))
     return *held;
-  return field_read_long(*this, index, out);
+  return read_through_field<&Field::read_long>(*this, index, out);
 }
 
 bool Recordset::ReadBool(int index, bool& out) {
   if (auto held = read_held(impl_.get(), index, out, [](const Number& n) { return n.as_bool(); }))
     return *held;
-  return field_read_bool(*this, index, out);
+  return read_through_field<&Field::read_bool>(*this, index, out);
 }
 
 bool Field::on_typed_row() const {
