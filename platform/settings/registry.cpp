@@ -309,6 +309,10 @@ std::int32_t reg_set_value(HKey key, std::string_view name, std::uint32_t type,
   if (const auto rc = node_of(key, at, open); rc != ERROR_SUCCESS) return rc;
   if (!writable(*at.mount)) return ERROR_ACCESS_DENIED;
   if (StoredValue* v = at.node->value(name)) {
+    // The tree mirrors the file (it is read again whenever the file changed), so a value
+    // set to what it holds changes nothing on disk: a press that saves its window's
+    // choices does not rewrite the whole file for each of them.
+    if (v->type == type && v->data == data) return ERROR_SUCCESS;
     v->type = type;
     v->data = std::string(data);
   } else {

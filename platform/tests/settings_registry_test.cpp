@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include <cstdlib>
+#include <sys/stat.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -158,6 +159,48 @@ TEST_F(SettingsRegistryTest, ChangesOnDiskAreSeenAndWritesAreWhole) {
   int files = 0;
   for (const auto& e : fs::directory_iterator(dir_ / "kestrine")) files += e.is_regular_file();
   EXPECT_EQ(files, 1);
+}
+
+TEST_F(SettingsRegistryTest, OnlyAChangedValueRewritesTheFile) {
+  const HKey key = create(HKEY_CURRENT_USER, "Software\\App");
+  const fs::path path = dir_ / "kestrine" / "software.ini";
+  // Every write puts a new file in place, so the file's identity tells a write.
+  const auto identity = [&] {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0);
+    return st.st_ino;
+  };
+  ASSERT_EQ(reg_set_value(key, "A", REG_SZ, "1"), ERROR_SUCCESS);
+  const auto first = identity();
+  struct Case {
+    const char* what;
+    const char* name;
+    std::uint32_t type;
+    const char* data;
+    bool rewrites;
+  };
+  const Case cases[] = {
+      {"same value", "A", REG_SZ, "1", false},
+      {"same value, name in another case", "a", REG_SZ, "1", false},
+      {"new data", "A", REG_SZ, "2", true},
+      {"same data, new type", "A", REG_EXPAND_SZ, "2", true},
+      {"new value", "B", REG_SZ, "2", true},
+  };
+  auto before = first;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(reg_set_value(key, c.name, c.type, c.data), ERROR_SUCCESS);
+    const auto now = identity();
+    EXPECT_EQ(now != before, c.rewrites);
+    before = now;
+  }
+  // A value changed on disk by another program is not taken for the one set before.
+  std::ofstream(path, std::ios::binary) << "[App]\n\"A\"=sz:\"9\"\n";
+  ASSERT_EQ(reg_set_value(key, "A", REG_EXPAND_SZ, "2"), ERROR_SUCCESS);
+  reg_close_key(key);
+  reset_registry();
+  EXPECT_NE(file("software.ini").find("\"A\"="), std::string::npos);
+  EXPECT_EQ(file("software.ini").find("\"9\""), std::string::npos);
 }
 
 TEST_F(SettingsRegistryTest, DeletingAValueRemovesItFromTheFile) {
