@@ -171,7 +171,6 @@ TEST_F(SettingsRegistryTest, OnlyAChangedValueRewritesTheFile) {
     return st.st_ino;
   };
   ASSERT_EQ(reg_set_value(key, "A", REG_SZ, "1"), ERROR_SUCCESS);
-  const auto first = identity();
   struct Case {
     const char* what;
     const char* name;
@@ -186,7 +185,7 @@ TEST_F(SettingsRegistryTest, OnlyAChangedValueRewritesTheFile) {
       {"same data, new type", "A", REG_EXPAND_SZ, "2", true},
       {"new value", "B", REG_SZ, "2", true},
   };
-  auto before = first;
+  auto before = identity();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_EQ(reg_set_value(key, c.name, c.type, c.data), ERROR_SUCCESS);

@@ -35,15 +35,12 @@ void add_output_elevation(int32_t iAct, double x, double y, double z, OutputElev
   if (z < unset_value_limit && iAct == 0) return;
   auto& rows = list.rows;
   const auto count = static_cast<std::size_t>(list.count);
-  const auto near_xy = [&](double row_x, double row_y) {
-    return std::abs(row_x - x) + std::abs(row_y - y) < kElevationRepeatDistance;
+  // A listed row or a remembered one's x and y.
+  const auto close = [&](const auto& row) {
+    return std::abs(row[0] - x) + std::abs(row[1] - y) < kElevationRepeatDistance;
   };
-  const auto close = [&](const std::array<double, 3>& row) { return near_xy(row[0], row[1]); };
   // A row near the point is all the search looks for: one of the rows found last serves.
-  for (int32_t k = 0; k < list.recent_count; ++k)
-    if (near_xy(list.recent[static_cast<std::size_t>(k)][0],
-                list.recent[static_cast<std::size_t>(k)][1]))
-      return;
+  if (std::any_of(list.recent.begin(), list.recent.begin() + list.recent_count, close)) return;
   const auto remember = [&list](const std::array<double, 3>& row) {
     constexpr auto kept = static_cast<int32_t>(std::tuple_size_v<decltype(list.recent)>);
     list.recent[static_cast<std::size_t>(list.recent_next)] = {row[0], row[1]};
