@@ -32,8 +32,9 @@ class SettingsRegistryTest : public ::testing::Test {
     else
       ::unsetenv("XDG_CONFIG_HOME");
   }
+  fs::path settings_path(const std::string& name) const { return dir_ / "kestrine" / name; }
   std::string file(const std::string& name) {
-    std::ifstream in(dir_ / "kestrine" / name, std::ios::binary);
+    std::ifstream in(settings_path(name), std::ios::binary);
     std::ostringstream whole;
     whole << in.rdbuf();
     return whole.str();
@@ -148,7 +149,7 @@ TEST_F(SettingsRegistryTest, ChangesOnDiskAreSeenAndWritesAreWhole) {
   const HKey key = create(HKEY_CURRENT_USER, "Software\\App");
   ASSERT_EQ(reg_set_value(key, "A", REG_SZ, "1"), ERROR_SUCCESS);
   // Another program (or instance) rewrites the file.
-  std::ofstream(dir_ / "kestrine" / "software.ini", std::ios::binary)
+  std::ofstream(settings_path("software.ini"), std::ios::binary)
       << "[App]\n\"A\"=sz:\"22\"\n\"B\"=sz:\"x\"\n";
   std::string buffer(16, '\0');
   uint32_t size = 16;
@@ -163,7 +164,7 @@ TEST_F(SettingsRegistryTest, ChangesOnDiskAreSeenAndWritesAreWhole) {
 
 TEST_F(SettingsRegistryTest, OnlyAChangedValueRewritesTheFile) {
   const HKey key = create(HKEY_CURRENT_USER, "Software\\App");
-  const fs::path path = dir_ / "kestrine" / "software.ini";
+  const fs::path path = settings_path("software.ini");
   // Every write puts a new file in place, so the file's identity tells a write.
   const auto identity = [&] {
     struct stat st {};
@@ -198,8 +199,9 @@ TEST_F(SettingsRegistryTest, OnlyAChangedValueRewritesTheFile) {
   ASSERT_EQ(reg_set_value(key, "A", REG_EXPAND_SZ, "2"), ERROR_SUCCESS);
   reg_close_key(key);
   reset_registry();
-  EXPECT_NE(file("software.ini").find("\"A\"="), std::string::npos);
-  EXPECT_EQ(file("software.ini").find("\"9\""), std::string::npos);
+  const std::string written = file("software.ini");
+  EXPECT_NE(written.find("\"A\"="), std::string::npos);
+  EXPECT_EQ(written.find("\"9\""), std::string::npos);
 }
 
 TEST_F(SettingsRegistryTest, DeletingAValueRemovesItFromTheFile) {
