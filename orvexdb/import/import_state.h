@@ -110,6 +110,13 @@ struct SuspectReading {
   bool shared_electrode = false;
   // Neither a Vp nor a resistivity above 0 (a resistivity of 0 with no Vp).
   bool no_resistivity = false;
+  // Neither a measured current nor a Vp: the whole reading was turned off.
+  bool nothing_measured = false;
+  // Beside the reasons above, what the import stored otherwise than the file gives it:
+  // the file's resistivity where it differs from the one formed (relative, 0 when it does
+  // not), and a negative current of the file stored as its magnitude.
+  double resistivity_difference = 0;
+  bool current_sign_changed = false;
 };
 
 // The TEM high/low-gain merge window that the decay graph of TEM data marks: a line at

@@ -35,8 +35,9 @@ enum class FileKind { Prosys, Column };
 
 // The digests of the rows each case stored before the imports were made fast for
 // survey-sized files (the import of the same files, same program otherwise), taken again
-// for the Prosys files once each reading kept the total chargeability its file gives; a
-// case without one reports its digest only.
+// for the Prosys files once each reading kept the total chargeability its file gives, and
+// for the column files once a file without window columns got no window set made of the
+// import's Mx window; a case without one reports its digest only.
 struct RecordedDigest {
   FileKind kind;
   int32_t readings;
@@ -46,16 +47,16 @@ struct RecordedDigest {
 constexpr RecordedDigest kRecordedDigests[] = {
     {FileKind::Prosys, 10'000, Positions::Distinct, "081687441b2ed488"},
     {FileKind::Prosys, 10'000, Positions::Repeated, "98e515a8df73815b"},
-    {FileKind::Column, 10'000, Positions::Distinct, "f135bacc6d1fbe60"},
-    {FileKind::Column, 10'000, Positions::Repeated, "e36da249bbd24682"},
+    {FileKind::Column, 10'000, Positions::Distinct, "f41ae70df9b73ac2"},
+    {FileKind::Column, 10'000, Positions::Repeated, "cb585edf28a2e7fc"},
     {FileKind::Prosys, 100'000, Positions::Distinct, "a406075276241a08"},
     {FileKind::Prosys, 100'000, Positions::Repeated, "1e491812914ed3ef"},
-    {FileKind::Column, 100'000, Positions::Distinct, "f9e50a5a86dfd6af"},
-    {FileKind::Column, 100'000, Positions::Repeated, "28fdc874141cb88c"},
+    {FileKind::Column, 100'000, Positions::Distinct, "c426e9021cd6e211"},
+    {FileKind::Column, 100'000, Positions::Repeated, "2c60f0185a42555e"},
     {FileKind::Prosys, 300'000, Positions::Distinct, "ae331bbf87649ebf"},
     {FileKind::Prosys, 300'000, Positions::Repeated, "8228518d3feedb15"},
-    {FileKind::Column, 300'000, Positions::Distinct, "9f901eda9b883b9a"},
-    {FileKind::Column, 300'000, Positions::Repeated, "0b6373ba6954d51b"},
+    {FileKind::Column, 300'000, Positions::Distinct, "acd2440483b369ee"},
+    {FileKind::Column, 300'000, Positions::Repeated, "4c28bb374805e32f"},
 };
 
 const char* recorded_digest(FileKind kind, int32_t readings, Positions positions) {

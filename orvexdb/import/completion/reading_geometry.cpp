@@ -21,6 +21,8 @@ void complete_values(db::ReadingRecord& r, const ReadingPlaces& p) {
   s.suspect.no_current = done.unmeasured_current;
   s.suspect.shared_electrode = done.shared_electrode;
   s.suspect.no_resistivity = done.no_resistivity;
+  s.suspect.nothing_measured = done.nothing_measured;
+  s.suspect.resistivity_difference = done.resistivity_difference;
   if (s.suspect.unmeasured_current) r.UseRes = 0;
 }
 

@@ -6,6 +6,7 @@
 #include "processing/processing_state.h"
 #include "processing/decay/reading_chargeability.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <stdexcept>
@@ -17,8 +18,34 @@ namespace {
 constexpr double kMissing = -9999;
 constexpr int kWorkingRow = 4;
 
-// A value the file did not give (-9999), and anything below it.
-bool missing(double value) { return value <= -9990; }
+// A value the file did not give: the reset's -9999, a file null (within 0.999 of -99999) or
+// an unset one. Any other value, however far below 0, is the file's own.
+bool missing(double value) {
+  return value == kMissing || std::fabs(value + 99999) <= 0.999 || value <= -1e30;
+}
+
+// Half a unit of the last decimal a value read from text holds (0.005 for 0.56), found
+// from the value itself so that every reader's values are judged alike; a value of more
+// decimals than a single holds is taken at single precision.
+double half_last_place(double value) {
+  const double size = std::fabs(value);
+  double unit = 1;
+  for (int decimals = 0; decimals <= 9; ++decimals, unit /= 10)
+    if (std::fabs(std::round(value / unit) * unit - value) <= size * 1e-6) return unit / 2;
+  return size * 1e-7;
+}
+
+// The resistivity formed from Vp, the current and K beside the one the file gives: their
+// relative difference when it is beyond what the rounding of the three printed values
+// (and of the positions behind K) explains, else 0.
+double formed_resistivity_difference(double file_rho, double vp, double current, double formed) {
+  if (missing(file_rho) || file_rho == 0 || !(formed > 0)) return 0;
+  const double given = std::fabs(file_rho);
+  const double rounding = half_last_place(file_rho) / given + half_last_place(vp) / std::fabs(vp) +
+                          half_last_place(current) / std::fabs(current) + 1e-4;
+  const double difference = std::fabs(given - formed) / formed;
+  return difference > rounding * std::max(1.0, given / formed) ? difference : 0;
+}
 
 double electrode_term(const db::ReadingRecord& r, const ReadingElectrodes& e) {
   if (r.SurveyType != db::SurveyType::Mmr)
@@ -50,7 +77,10 @@ void settle_resistivity(db::ReadingRecord& r, const ReadingElectrodes& e, ValueC
     // Nothing can be formed from a current never measured, and none is put in its place:
     // the file's resistivity and Vp stay as read, with the resistivity off.
     r.UseRes = 0;
-    if (!vp_given && !(r.ApparentResistivity > 0)) r.UseReading = 0;
+    if (!vp_given && !(r.ApparentResistivity > 0)) {
+      r.UseReading = 0;
+      done.nothing_measured = true;
+    }
     done.unmeasured_current = true;
     return;
   }
@@ -58,7 +88,10 @@ void settle_resistivity(db::ReadingRecord& r, const ReadingElectrodes& e, ValueC
   // file's own value tells a negative resistivity; a missing value is no sign.
   const bool negative = r.ApparentResistivity < 0 && !missing(r.ApparentResistivity);
   if (r.TransmitterCurrent > 0 && vp_given) {
-    r.ApparentResistivity = std::fabs(vp / r.TransmitterCurrent / k);
+    const double formed = std::fabs(vp / r.TransmitterCurrent / k);
+    done.resistivity_difference =
+        formed_resistivity_difference(r.ApparentResistivity, vp, r.TransmitterCurrent, formed);
+    r.ApparentResistivity = formed;
     done.negative_resistivity = negative;
     r.UseRes = negative ? 0 : -1;
   } else if (r.ApparentResistivity > 0) {

@@ -28,6 +28,13 @@ struct ValueCompletion {
   bool unmeasured_current = false;
   // Neither a Vp nor a resistivity above 0: the reading is turned off as well.
   bool no_resistivity = false;
+  // The current was not measured and neither a Vp nor a resistivity above 0 was given:
+  // the reading is turned off as well.
+  bool nothing_measured = false;
+  // The resistivity was formed from Vp, the current and K, as the import does whenever it
+  // has them, and the file's differs from it beyond the rounding of the printed values:
+  // their difference relative to the one formed; 0 when they agree or the file gave none.
+  double resistivity_difference = 0;
 };
 
 // Completes `reading` with the import options and the current window set; the current

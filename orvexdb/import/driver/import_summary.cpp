@@ -1,11 +1,14 @@
 #include "import/driver/import_summary.h"
 
+#include "base/pattern_format.h"
+
 namespace orvex::import {
 
 namespace {
 
 // The lines that name what the stored readings hold: the lines they share with other
-// files, then the readings stored with their resistivity off, one line per reason.
+// files, the readings stored with their resistivity or the whole reading off, one line per
+// reason, then those stored with a value other than the file's.
 std::string notes_text(const StoredFileNotes& notes) {
   std::string text;
   for (const MergedLine& line : notes.merged_lines) {
@@ -33,6 +36,17 @@ std::string notes_text(const StoredFileNotes& notes) {
       "with neither a Vp nor a resistivity above 0: stored without a resistivity, with the "
       "reading off");
   add(notes.off_as_read, "with the resistivity off as the file gives it");
+  add(notes.nothing_measured,
+      "with neither a measured current nor a Vp (a current of 0 or none, and a Vp of 0 or "
+      "none): stored with the reading off");
+  if (notes.resistivity_differs > 0)
+    add(notes.resistivity_differs,
+        "whose resistivity in the file is not the one their Vp, current and electrode positions "
+        "give (by up to " +
+            kestrine::base::format_pattern(notes.largest_resistivity_difference * 100, "0.0") +
+            " %): stored with the resistivity these give");
+  add(notes.current_sign_changed,
+      "with a negative current in the file: stored as its magnitude, as every current is");
   return text;
 }
 

@@ -14,8 +14,10 @@ namespace orvex::import {
 // were read adds ", 3 of 68 records lost", and one that held more than its header
 // announced ", the file header gives 1". Rows of a column file the reader refused add
 // ", 9 rows refused: see the list" (the text pane names each). The lines the file's readings share
-// with other files, and the readings stored with their resistivity off by the import, are named on
-// lines of their own.
+// with other files, the readings stored with their resistivity or the whole reading off by the
+// import, and those stored with a value other than the file's (a resistivity formed from Vp and
+// the current that the file gives otherwise, a negative current stored as its magnitude) are
+// named on lines of their own.
 std::string import_summary(const ReaderCall& call, const StoredFileNotes& notes = {});
 
 }  // namespace orvex::import

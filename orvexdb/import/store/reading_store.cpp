@@ -23,6 +23,7 @@
 #include "debuglog/profiling_timers.h"
 #include "errors/error_report.h"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -119,14 +120,17 @@ void finish_row(kestrine::dao::RowEdit& row, const db::ReadingRecord& r, bool is
   status = 0;
 }
 
-// A reading stored with its resistivity off is counted for the summary under each reason
-// the import had, or as read when it had none; the marks go with it, so that no later
-// reading is counted by them. A mark whose resistivity a later rule turned back on (a
-// use-resistivity column) counts for nothing.
+// A reading stored with the whole reading off by the import is counted under that reason
+// alone; one stored with its resistivity off under each reason the import had, or as read
+// when it had none. The marks go with the reading, so that no later reading is counted by
+// them. A mark whose resistivity a later rule turned back on (a use-resistivity column)
+// counts for nothing. Values stored otherwise than the file gives them are counted apart.
 void count_suspect_reading(const db::ReadingRecord& r) {
   SuspectReading& suspect = import_state().suspect;
   StoredFileNotes& notes = reading_store_state().file_notes;
-  if (r.UseRes == 0) {
+  if (r.UseReading == 0 && suspect.nothing_measured) {
+    ++notes.nothing_measured;
+  } else if (r.UseRes == 0) {
     const std::pair<bool, int32_t*> reasons[] = {
         {suspect.negative_resistivity, &notes.negative_resistivity},
         {suspect.unmeasured_current, &notes.unmeasured_current},
@@ -141,6 +145,12 @@ void count_suspect_reading(const db::ReadingRecord& r) {
     }
     if (!counted) ++notes.off_as_read;
   }
+  if (suspect.resistivity_difference > 0) {
+    ++notes.resistivity_differs;
+    notes.largest_resistivity_difference =
+        std::max(notes.largest_resistivity_difference, suspect.resistivity_difference);
+  }
+  if (suspect.current_sign_changed) ++notes.current_sign_changed;
   suspect = SuspectReading{};
 }
 

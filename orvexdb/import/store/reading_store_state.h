@@ -35,6 +35,14 @@ struct StoredFileNotes {
   int32_t shared_electrode = 0;
   int32_t no_resistivity = 0;
   int32_t off_as_read = 0;
+  // Readings stored with the whole reading off, by the import's reason.
+  int32_t nothing_measured = 0;
+  // Readings whose stored resistivity, formed from Vp and the current, differs from the
+  // file's beyond its rounding, with the largest relative difference.
+  int32_t resistivity_differs = 0;
+  double largest_resistivity_difference = 0;
+  // Readings whose negative current of the file was stored as its magnitude.
+  int32_t current_sign_changed = 0;
   // The receiver line labels of the file's readings settled so far, with the label
   // each is stored under: the same, or the one the user gave it.
   std::map<std::string, std::string> line_labels;

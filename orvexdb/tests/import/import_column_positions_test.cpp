@@ -188,7 +188,9 @@ TEST_F(ColumnPositionsTest, ValuesThatAreNotFiniteRefuseTheirRow) {
        "Line 4 refused: column 7 (I) holds 1e308, which is not a finite number once scaled"},
       {"a voltage beyond a single", lines, line_row, "100 0 50 100 150 1e39 1.2 5",
        "Line 4 refused: column 6 (VP) holds 1e39, which is not a finite number once scaled"},
-      {"a chargeability filling the one window", lines, line_row, "100 0 50 100 150 12.5 1.2 1e300",
+      // The one window column gives the file one window, which the chargeability fills.
+      {"a chargeability filling the one window", lines + " IP1", line_row + " 4",
+       "100 0 50 100 150 12.5 1.2 1e300 *",
        "Line 4 refused: column 8 (MX) holds 1e300, which is not a finite number once scaled"},
       {"a line beyond a single", lines, line_row, "1e300 0 50 100 150 12.5 1.2 5",
        "Line 4 refused: column 1 (C1_LINE) holds 1e300, which gives no line number"},

@@ -75,6 +75,11 @@ TEST_F(ValueCompletionTest, MissingValueIsDerivedFromTheOtherTwo) {
        [](double k) { return std::fabs(30 / 1000.0 / k); }, 0, -1, true},
       {"missing_rho_is_no_sign", 100, 1000, -99999, [](double) { return 100.0; }, 1000,
        [](double k) { return std::fabs(100 / 1000.0 / k); }, -1, -1},
+      // However far below 0: a file's value, not the mark of a missing one.
+      {"negative_file_rho_beyond_9999", 100, 1000, -11435.34, [](double) { return 100.0; }, 1000,
+       [](double k) { return std::fabs(100 / 1000.0 / k); }, 0, -1, true},
+      {"file_null_rho_is_no_sign", 100, 1000, -99998.5, [](double) { return 100.0; }, 1000,
+       [](double k) { return std::fabs(100 / 1000.0 / k); }, -1, -1},
   };
   const double k = time_domain_k();
   ASSERT_NE(k, 0);

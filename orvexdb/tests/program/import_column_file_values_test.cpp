@@ -170,7 +170,11 @@ TEST_F(ColumnFileValuesTest, SyscalRowsGiveTheirOwnWindows) {
   import_own_file("syscal.csv", text);
   for (const std::string& shown : prompt_->texts())
     EXPECT_EQ(shown.find("The time windows have not been read"), std::string::npos);
-  EXPECT_EQ(summary(), "Number of records imported: 3");
+  // The rows' resistivities are not the ones their Vp and current give: the summary says so.
+  EXPECT_EQ(summary(),
+            "Number of records imported: 3\r\n3 readings whose resistivity in the file is not the "
+            "one their Vp, current and electrode positions give (by up to 719.6 %): stored with "
+            "the resistivity these give");
   EXPECT_EQ(prompt_->unused_answers(), 0u) << "the file's windows are named as a new set";
 
   std::vector<float> centres;

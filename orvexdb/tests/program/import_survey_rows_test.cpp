@@ -39,8 +39,10 @@ TEST(ImportedSurveyRows, EachFileStoresTheRowsTheEarlierImportStored) {
       // the decay gave.
       {"Prosys, roll-along", false, Positions::Distinct, "75b92b35acd70292"},
       {"Prosys, repeat readings", false, Positions::Repeated, "6d7df1525553c298"},
-      {"column file, roll-along", true, Positions::Distinct, "32a5f8a1d1f5a11b"},
-      {"column file, repeat readings", true, Positions::Repeated, "f0520aebc007ad43"},
+      // The column file gives no windows: its rows hold no window set made of the
+      // import's Mx window.
+      {"column file, roll-along", true, Positions::Distinct, "ea2bcf1dab595899"},
+      {"column file, repeat readings", true, Positions::Repeated, "ab907158195cd435"},
   };
   const testing::ConfigFolderOverride settings((run_folder() / "config").string());
   const std::filesystem::path survey = run_folder() / "rows.mdb";

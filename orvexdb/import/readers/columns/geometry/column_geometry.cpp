@@ -324,7 +324,10 @@ void final_use_flags(const ColumnRowState& row) {
   // The use-resistivity column has the last word over the geometry set-up.
   if (row.use_res_from_column) r.UseRes = *row.use_res_from_column ? -1 : 0;
   if (r.ApparentResistivity <= db::kNullData) r.UseRes = 0;
-  if (r.TransmitterCurrent == 0 && r.PrimaryVoltage == 0) r.UseReading = 0;
+  if (r.TransmitterCurrent == 0 && r.PrimaryVoltage == 0 && r.UseReading != 0) {
+    r.UseReading = 0;
+    import_state().suspect.nothing_measured = true;
+  }
   if (r.Mx <= db::kNullData && r.SurveyType != db::SurveyType::Csem) r.UseIP = 0;
 }
 

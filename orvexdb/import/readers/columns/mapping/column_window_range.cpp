@@ -48,7 +48,14 @@ void settle_window_range(const WindowTracking& windows, bool range_from_columns)
       keep_lists_for_count(set);
       return;
     }
-    // No window column, or all of one number: the import's Mx window is the one window.
+    // No window column: the file gives no windows, and none is made for it (a set of the
+    // import's Mx window would be stored as the instrument's).
+    if (windows.lowest == WindowTracking::kNoWindow) {
+      m.first_window_number = m.last_window_number = 1;
+      set.NumWindows = 0;
+      return;
+    }
+    // All window columns of one number: the import's Mx window is the one window.
     const ImportOptions& o = import_options();
     m.first_window_number = m.last_window_number = set.NumWindows = 1;
     set.FirstDelay = o.import_mx_start;
