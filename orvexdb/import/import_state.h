@@ -13,7 +13,9 @@
 #include <array>
 #include <cstdint>
 #include <ostream>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orvex::import {
@@ -135,6 +137,10 @@ struct ImportState {
   // The window range the format fixes (the detection, the ELREC test).
   int32_t window_range_first = 0;
   int32_t window_range_last = 0;
+  // The one window of a column file that gives it no times of its own, placed at the
+  // import's Mx window (start and end, ms), for the file's summary; the driver clears it
+  // with each file.
+  std::optional<std::pair<float, float>> window_from_import_mx;
   // The dipole spacing of the survey in m, as the readers set it.
   float survey_a_spacing = 0;
   ObliqueLineScan oblique_scan;

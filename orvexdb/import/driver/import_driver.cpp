@@ -146,7 +146,9 @@ void judge_result(ReaderCall& call, int32_t file_type) {
   if (call.action == kImport) {
     int32_t stored = call.reading_counter;
     if (!is_inversion_result_type(file_type)) {
-      show(import_summary(call, reading_store_state().file_notes));
+      StoredFileNotes& notes = reading_store_state().file_notes;
+      notes.window_from_import_mx = import_state().window_from_import_mx;
+      show(import_summary(call, notes));
     } else if (call.stored_counter >= 0) {
       // A merge tells how many data found their reading, so that unmatched data are
       // not reported as imported.
@@ -225,6 +227,7 @@ void import_ip_file(int32_t& first_index, int32_t& file_index, std::string& path
     clear_unfixed_lines(s.import_rx_dipole);
 
     reading_store_state().file_notes = StoredFileNotes{};
+    s.window_from_import_mx.reset();
     reading_store_state().file_notes.file_name =
         kestrine::paths::file_name_of_path(kestrine::text::trim(path));
     const FileTypeRoute route = file_type_route(file_type);

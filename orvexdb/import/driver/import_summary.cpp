@@ -1,6 +1,7 @@
 #include "import/driver/import_summary.h"
 
 #include "base/pattern_format.h"
+#include "base/plain_numbers.h"
 
 namespace orvex::import {
 
@@ -47,6 +48,12 @@ std::string notes_text(const StoredFileNotes& notes) {
             " %): stored with the resistivity these give");
   add(notes.current_sign_changed,
       "with a negative current in the file: stored as its magnitude, as every current is");
+  if (const auto& mx = notes.window_from_import_mx)
+    text +=
+        "\r\nThe file gives no times for its one window: it is stored as the import's Mx "
+        "window, " +
+        kestrine::base::general_number_text(mx->first) + " to " +
+        kestrine::base::general_number_text(mx->second) + " ms";
   return text;
 }
 

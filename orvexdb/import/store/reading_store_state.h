@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,6 +44,9 @@ struct StoredFileNotes {
   double largest_resistivity_difference = 0;
   // Readings whose negative current of the file was stored as its magnitude.
   int32_t current_sign_changed = 0;
+  // The Mx window of the import (start and end, ms) that the file's one window, given no
+  // times of its own, was stored over.
+  std::optional<std::pair<float, float>> window_from_import_mx;
   // The receiver line labels of the file's readings settled so far, with the label
   // each is stored under: the same, or the one the user gave it.
   std::map<std::string, std::string> line_labels;

@@ -120,7 +120,8 @@ TEST_F(ColumnValueNotesTest, ReadingTurnedOffWholeIsCountedSo) {
 
 // A file without window columns (resistivity only, or a total chargeability M alone) gets
 // no window set: its readings are stored without windows and with the file's M. A file
-// that gives one window with its delay and width gets that window.
+// that gives one window with its delay and width gets that window; one that gives it
+// without times gets the import's Mx window, said in the summary.
 TEST_F(ColumnValueNotesTest, WindowSetOnlyFromWindowsTheFileGives) {
   const long sets_before = row_count("Output Time Windows");
   import_own_file("dc.csv",
@@ -152,6 +153,18 @@ TEST_F(ColumnValueNotesTest, WindowSetOnlyFromWindowsTheFileGives) {
   ASSERT_FALSE(sets.IsEOF());
   EXPECT_FLOAT_EQ(sets.Fields(0).value().as_single(), 40);
   EXPECT_EQ(sets.Fields(1).value().as_long(), 1);
+  EXPECT_EQ(summary(), "Number of records imported: 1");
+
+  // One window column and no widths: the window is the import's Mx window, and the
+  // summary says so.
+  prompt_->queue_input("Mx window");
+  import_own_file("lone.csv",
+                  "Syscal Pro export\nLINE 3N\n"
+                  "El-array,Spa.1,Spa.2,Spa.3,Spa.4,Rho,Dev.,Sp,Vp,In,M5\n"
+                  "DD,0,1,4,5,113.10,0.1,0.2,-30.000,50.000,7.25\n");
+  EXPECT_EQ(summary(),
+            "Number of records imported: 1\r\nThe file gives no times for its one window: it is "
+            "stored as the import's Mx window, 590 to 1540 ms");
 }
 
 }  // namespace

@@ -35,6 +35,15 @@ void keep_lists_for_count(processing::TimeWindowSet& set) {
   if (set.Widths.size() < n) set.Widths.resize(n, 0.0f);
 }
 
+// A column gives the windows' widths, or the Mx window's width beside its start.
+bool window_times_mapped(const ColumnMapping& m) {
+  constexpr int32_t kMxWidth = 53, kFirstWidth = 64, kLastWidth = 127;
+  if (m.field_code_column[kMxWidth] > 0) return true;
+  for (int32_t code = kFirstWidth; code <= kLastWidth; ++code)
+    if (m.field_code_column[std::size_t(code)] > 0) return true;
+  return false;
+}
+
 }  // namespace
 
 void settle_window_range(const WindowTracking& windows, bool range_from_columns) {
@@ -55,13 +64,16 @@ void settle_window_range(const WindowTracking& windows, bool range_from_columns)
       set.NumWindows = 0;
       return;
     }
-    // All window columns of one number: the import's Mx window is the one window.
+    // All window columns of one number: the import's Mx window is the one window, which
+    // the summary names unless the rows give its delay and width.
     const ImportOptions& o = import_options();
     m.first_window_number = m.last_window_number = set.NumWindows = 1;
     set.FirstDelay = o.import_mx_start;
     keep_lists_for_count(set);
     set.Widths[0] = o.import_mx_end - o.import_mx_start;
     set.Windows[0] = (o.import_mx_end + o.import_mx_start) / 2;
+    if (!window_times_mapped(m))
+      import_state().window_from_import_mx = std::pair{o.import_mx_start, o.import_mx_end};
     return;
   }
   if (windows.lowest == m.first_window_number) return;
