@@ -153,6 +153,7 @@ void set_measured_values(const Elrec220Record& head) {
   r.PrimaryVoltage = static_cast<double>(head.primary_voltage()) * o.import_vp_scale;
   r.TransmitterCurrent = std::fabs(head.current()) * o.import_current_scale;
   mark_unmeasured_current(head.current());
+  mark_current_magnitude(head.current());
   unnormalise_primary_voltage(db::current_reading());
   r.ApparentResistivity = head.resistivity();
   r.TotalChargeability = head.chargeability();

@@ -109,6 +109,10 @@ void mark_unmeasured_current(double file_milliamps) {
   if (std::fabs(file_milliamps) == kUnmeasured) import_state().suspect.unmeasured_current = true;
 }
 
+void mark_current_magnitude(double file_milliamps) {
+  import_state().suspect.current_sign_changed = file_milliamps < 0;
+}
+
 bool rejected_by_on_time(float on_time) {
   const ImportOptions& o = import_options();
   if (o.import_on_time_given == 0 || util::round_half_even(o.import_on_time) == 0) return false;

@@ -50,6 +50,9 @@ bool line_label_is_numeric(const std::string& label);
 // instrument's 9999, which it writes for a current it did not measure: such a reading is
 // stored with its resistivity off.
 void mark_unmeasured_current(double file_milliamps);
+// The reader stores the current's magnitude: a negative one of the file is counted for the
+// summary.
+void mark_current_magnitude(double file_milliamps);
 
 // The reading is rejected when the import asks for one on-time and this one differs
 // from it by more than 0.1.
