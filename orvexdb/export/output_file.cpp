@@ -1,5 +1,7 @@
 #include "export/output_file.h"
 
+#include "export/output_file_names.h"
+
 #include "base/code_page.h"
 
 #include <cstdint>
@@ -22,11 +24,14 @@ void put_output_files_in_place(kestrine::base::ReplacingFileSet& files) {
                       files.error().message());
 }
 
-OutputFile::OutputFile(std::filesystem::path path) : file_(std::move(path)) {
-  if (!file_.is_open()) fail("create");
-}
-
 namespace {
+
+// The path, refused before anything is made beside it when it is the open survey or
+// one of its files.
+std::filesystem::path writable_path(std::filesystem::path path) {
+  refuse_survey_database_path(path);
+  return path;
+}
 
 // ASCII is the same in the code page, and most lines are numbers only: read eight bytes
 // at a time.
@@ -43,6 +48,10 @@ bool ascii(std::string_view text) {
 }
 
 }  // namespace
+
+OutputFile::OutputFile(std::filesystem::path path) : file_(writable_path(std::move(path))) {
+  if (!file_.is_open()) fail("create");
+}
 
 void OutputFile::write_line(std::string_view text) {
   if (!ascii(text)) {

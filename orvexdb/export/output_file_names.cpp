@@ -3,7 +3,7 @@
 #include "export/output_file.h"
 
 #include "base/paths.h"
-#include "db/survey_database.h"
+#include "dao/open_database_files.h"
 #include "paths/path_names.h"
 
 #include <algorithm>
@@ -62,9 +62,8 @@ bool path_inside_folder(const std::filesystem::path& folder, const std::filesyst
 }
 
 void refuse_survey_database_path(const std::filesystem::path& path) {
-  const std::string& database = db::survey_database().path;
-  if (!database.empty() && kestrine::paths::same_file_path(path, database))
-    throw OutputError("The output file " + path.string() + " is the open survey database");
+  const std::string role = kestrine::dao::open_database_file_role(path);
+  if (!role.empty()) throw OutputError("The output file " + path.string() + " is " + role);
 }
 
 std::filesystem::path checked_label_path(const std::filesystem::path& output_folder,

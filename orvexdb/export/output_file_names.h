@@ -42,8 +42,9 @@ std::string completion_message(std::string_view done, const std::filesystem::pat
 // Whether the path lies inside the folder (after "." and ".." and links are resolved).
 bool path_inside_folder(const std::filesystem::path& folder, const std::filesystem::path& path);
 
-// Refuses, with OutputError, a path that names the open survey database file: an
-// export must never write over it or delete it.
+// Refuses, with OutputError, a path that names the open survey database file or one of
+// its own files (its backup, journals, lock file; dao/open_database_files.h): an export
+// must never write over them or delete them. Every OutputFile asks it of its path.
 void refuse_survey_database_path(const std::filesystem::path& path);
 
 // The path of a file named from line labels, checked: refused with OutputError when it

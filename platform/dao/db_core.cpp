@@ -11,6 +11,7 @@
 #include "dao/dao_error.h"
 #include "dao/jet_functions.h"
 #include "dao/jet_tokens.h"
+#include "dao/open_database_files.h"
 #include "dao/row_prefetch.h"
 
 namespace kestrine::dao::detail {
@@ -1066,3 +1067,15 @@ void DbCore::forget_counters() {
 }
 
 }  // namespace kestrine::dao::detail
+
+namespace kestrine::dao {
+
+std::vector<std::filesystem::path> open_database_files() {
+  std::vector<std::filesystem::path> files;
+  std::lock_guard lock(detail::registry_mutex);
+  for (const detail::DbCore* core : detail::registry())
+    if (!core->path().empty()) files.push_back(core->path());
+  return files;
+}
+
+}  // namespace kestrine::dao

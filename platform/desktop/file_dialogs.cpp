@@ -1,6 +1,8 @@
 #include "desktop/file_dialogs.h"
 
+#include "dao/open_database_files.h"
 #include "paths/path_names.h"
+#include "prompt/prompt.h"
 #include "text/text_basics.h"
 
 namespace kestrine::desktop {
@@ -40,8 +42,22 @@ void show_save_file_dialog(std::string& path, std::string_view default_extension
   }
   // The windowed dialog has added it already (and asked about that name); a dialog
   // that did not gets it here.
-  path = kestrine::paths::with_default_extension(trim((*chosen)[0]), request.default_suffix);
+  const std::string named =
+      kestrine::paths::with_default_extension(trim((*chosen)[0]), request.default_suffix);
+  if (refused_open_database_file(named)) {
+    filter_index_status = -1;
+    return;
+  }
+  path = named;
   filter_index_status = 0;
+}
+
+bool refused_open_database_file(const std::string& path) {
+  const std::string role = dao::open_database_file_role(path);
+  if (role.empty()) return false;
+  prompt::message_box("The file " + path + " is " + role + ": choose another name", {},
+                      prompt::Buttons::Ok, prompt::Icon::Exclamation);
+  return true;
 }
 
 }  // namespace kestrine::desktop

@@ -1,6 +1,7 @@
 #include "desktop/save_text_file.h"
 
 #include "base/replace_file.h"
+#include "desktop/file_dialogs.h"
 #include "paths/path_names.h"
 #include "prompt/prompt.h"
 
@@ -15,6 +16,7 @@ std::string save_text_file(FileDialogRequest request, std::string_view bytes) {
   const auto chosen = current_file_dialogs().run(request);
   if (!chosen || chosen->empty() || chosen->front().empty()) return {};
   const std::string path = paths::with_default_extension(chosen->front(), request.default_suffix);
+  if (refused_open_database_file(path)) return {};
 
   std::error_code ec;
   if (std::filesystem::exists(path, ec) &&

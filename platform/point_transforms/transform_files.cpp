@@ -3,6 +3,7 @@
 #include "base/number_format.h"
 #include "base/numbers.h"
 #include "base/replace_file.h"
+#include "base/replacing_file.h"
 #include "desktop/file_dialogs.h"
 #include "paths/kept_folder.h"
 #include "point_transforms/transform_parameters.h"
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <optional>
+#include <sstream>
 #include <vector>
 
 namespace kestrine::transforms {
@@ -99,13 +101,17 @@ void read_two_point_form(std::istream& in, PointTransform& t, int32_t& status) {
 
 }  // namespace
 
-void write_transform_file(const std::string& path, const PointTransform& t, int32_t& status) {
+void write_transform_file(const std::string& path, const PointTransform& t, int32_t& status,
+                          std::string* why) {
   status = -1;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return;
-  write_transform_parameters(out, t);
-  out.close();
-  if (out) status = 0;
+  std::ostringstream text;
+  write_transform_parameters(text, t);
+  kestrine::base::ReplacingFile file(path);
+  if (file.is_open() && file.write(text.view()) && file.commit()) {
+    status = 0;
+    return;
+  }
+  if (why) *why = file.error().message();
 }
 
 void write_two_point_transform_file(const std::string& path, const PointTransform& t,
@@ -160,7 +166,8 @@ void load_transform_file(PointTransform& t, std::string& path, int32_t& status) 
   read_transform_file(path, t, status);
 }
 
-void save_transform_file(const PointTransform& t, std::string& path, int32_t& status) {
+void save_transform_file(const PointTransform& t, std::string& path, int32_t& status,
+                         std::string* why) {
   kestrine::paths::KeptFolder keep_folder;
   path = "*.crd";
   int32_t chosen = 1;
@@ -169,7 +176,7 @@ void save_transform_file(const PointTransform& t, std::string& path, int32_t& st
     status = -1;
     return;
   }
-  write_transform_file(path, t, status);
+  write_transform_file(path, t, status, why);
 }
 
 }  // namespace kestrine::transforms

@@ -13,9 +13,11 @@
 
 namespace kestrine::transforms {
 
-// Creates or replaces the file with the record's parameter block. A file that cannot
-// be written gives -1, without a message.
-void write_transform_file(const std::string& path, const PointTransform& t, int32_t& status);
+// Creates or replaces the file with the record's parameter block, whole or not at all. A
+// file that cannot be written gives -1, without a message; `why` (when given) then
+// receives the system's reason ("No such file or directory").
+void write_transform_file(const std::string& path, const PointTransform& t, int32_t& status,
+                          std::string* why = nullptr);
 
 // Creates or replaces the file with the two-point form of the record: the header
 // "     Station        Depth      East       North", the grid origin and map origin, the
@@ -33,7 +35,9 @@ void read_transform_file(const std::string& path, PointTransform& t, int32_t& st
 
 // Ask the user for a file (the path is "*.crd" until one is chosen), then read or write
 // it. A cancelled dialog gives -1. The current folder is the same afterwards.
+// A write that failed gives its reason in `why`, as write_transform_file does.
 void load_transform_file(PointTransform& t, std::string& path, int32_t& status);
-void save_transform_file(const PointTransform& t, std::string& path, int32_t& status);
+void save_transform_file(const PointTransform& t, std::string& path, int32_t& status,
+                         std::string* why = nullptr);
 
 }  // namespace kestrine::transforms

@@ -115,10 +115,12 @@ bool take_mapinfo_coordsys(const SaveGridServices& services) {
 
 // Step 10: nothing named like a file the export writes may be a folder, and replacing
 // any of them is asked once. Nothing is deleted: the writers replace each file only when
-// its new contents are complete.
+// its new contents are complete. None of them (the histogram and world files beside the
+// chosen one too) may be an open survey or one of its files.
 bool may_write(const std::vector<fs::path>& targets) {
   bool any_exists = false;
   for (const fs::path& t : targets) {
+    if (kestrine::desktop::refused_open_database_file(t.string())) return false;
     std::error_code ec;
     const fs::file_status s = fs::status(t, ec);
     if (fs::is_directory(s)) {

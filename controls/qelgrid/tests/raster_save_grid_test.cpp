@@ -17,6 +17,7 @@
 #include "save_grid_fixture.h"
 #include "save_grid_gdal_support.h"
 
+#include "dao/database.h"
 #include "paths/system_folders.h"
 #include "support/file_bytes.h"
 
@@ -251,6 +252,21 @@ TEST_F(RasterSaveGridTest, EveryFileWrittenIsAskedAboutAndATiffNameIsRefused) {
                                   "The BMP/JPG format writes BMP, JPEG and JPEG 2000 images: use "
                                   "GeoTIFF Raster to write a TIFF file"});
   EXPECT_EQ(out_files(), std::vector<std::string>{});
+}
+
+// A file written beside the chosen one never lands on an open survey of that name.
+TEST_F(RasterSaveGridTest, NoFileOfTheSaveIsAnOpenSurvey) {
+  auto v = surfer6_grid();
+  kestrine::dao::Database survey = kestrine::dao::Database::Create(out("b.tab"));
+  survey.Execute("CREATE TABLE [Readings Data Table] (ID LONG)");
+  const std::string before = file_bytes(out("b.tab"));
+  save_raster(*v, kBilRasterFormat, "b.bil");
+  EXPECT_EQ(prompt_->texts(), std::vector<std::string>{"The file " + out("b.tab") +
+                                                       " is the open survey database: choose "
+                                                       "another name"});
+  EXPECT_EQ(file_bytes(out("b.tab")), before);
+  survey.Close();
+  for (const std::string& name : out_files()) EXPECT_TRUE(name.starts_with("b.tab")) << name;
 }
 
 // The format table: every format has one writer, one code and at most one item, and

@@ -8,21 +8,23 @@ template <class T>
 struct RecordField {
   std::string_view name;
   T ReadingRecord::*member;
+  // A station or horizontal coordinate (elevations and depths keep their own marks).
+  bool position = false;
 };
 
 constexpr RecordField<double> kDoubleFields[] = {
-    {"C1", &ReadingRecord::C1},
-    {"C2", &ReadingRecord::C2},
-    {"P1", &ReadingRecord::P1},
-    {"P2", &ReadingRecord::P2},
-    {"C1X", &ReadingRecord::C1X},
-    {"C2X", &ReadingRecord::C2X},
-    {"P1X", &ReadingRecord::P1X},
-    {"P2X", &ReadingRecord::P2X},
-    {"C1Y", &ReadingRecord::C1Y},
-    {"C2Y", &ReadingRecord::C2Y},
-    {"P1Y", &ReadingRecord::P1Y},
-    {"P2Y", &ReadingRecord::P2Y},
+    {"C1", &ReadingRecord::C1, true},
+    {"C2", &ReadingRecord::C2, true},
+    {"P1", &ReadingRecord::P1, true},
+    {"P2", &ReadingRecord::P2, true},
+    {"C1X", &ReadingRecord::C1X, true},
+    {"C2X", &ReadingRecord::C2X, true},
+    {"P1X", &ReadingRecord::P1X, true},
+    {"P2X", &ReadingRecord::P2X, true},
+    {"C1Y", &ReadingRecord::C1Y, true},
+    {"C2Y", &ReadingRecord::C2Y, true},
+    {"P1Y", &ReadingRecord::P1Y, true},
+    {"P2Y", &ReadingRecord::P2Y, true},
     {"C1Z", &ReadingRecord::C1Z},
     {"C2Z", &ReadingRecord::C2Z},
     {"P1Z", &ReadingRecord::P1Z},
@@ -31,21 +33,21 @@ constexpr RecordField<double> kDoubleFields[] = {
     {"C2Depth", &ReadingRecord::C2Depth},
     {"P1Depth", &ReadingRecord::P1Depth},
     {"P2Depth", &ReadingRecord::P2Depth},
-    {"MapC1X", &ReadingRecord::MapC1X},
-    {"MapC2X", &ReadingRecord::MapC2X},
-    {"MapP1X", &ReadingRecord::MapP1X},
-    {"MapP2X", &ReadingRecord::MapP2X},
-    {"MapC1Y", &ReadingRecord::MapC1Y},
-    {"MapC2Y", &ReadingRecord::MapC2Y},
-    {"MapP1Y", &ReadingRecord::MapP1Y},
-    {"MapP2Y", &ReadingRecord::MapP2Y},
-    {"PlotPoint", &ReadingRecord::PlotPoint},
+    {"MapC1X", &ReadingRecord::MapC1X, true},
+    {"MapC2X", &ReadingRecord::MapC2X, true},
+    {"MapP1X", &ReadingRecord::MapP1X, true},
+    {"MapP2X", &ReadingRecord::MapP2X, true},
+    {"MapC1Y", &ReadingRecord::MapC1Y, true},
+    {"MapC2Y", &ReadingRecord::MapC2Y, true},
+    {"MapP1Y", &ReadingRecord::MapP1Y, true},
+    {"MapP2Y", &ReadingRecord::MapP2Y, true},
+    {"PlotPoint", &ReadingRecord::PlotPoint, true},
     {"NLevel", &ReadingRecord::NLevel},
     {"PseudoDepth", &ReadingRecord::PseudoDepth},
-    {"PlotPointX", &ReadingRecord::PlotPointX},
-    {"PlotPointY", &ReadingRecord::PlotPointY},
-    {"MapPlotPointX", &ReadingRecord::MapPlotPointX},
-    {"MapPlotPointY", &ReadingRecord::MapPlotPointY},
+    {"PlotPointX", &ReadingRecord::PlotPointX, true},
+    {"PlotPointY", &ReadingRecord::PlotPointY, true},
+    {"MapPlotPointX", &ReadingRecord::MapPlotPointX, true},
+    {"MapPlotPointY", &ReadingRecord::MapPlotPointY, true},
     {"MapPlotPointZ", &ReadingRecord::MapPlotPointZ},
     {"TxLineNumber", &ReadingRecord::TxLineNumber},
     {"Tx2LineNumber", &ReadingRecord::Tx2LineNumber},
@@ -117,7 +119,8 @@ constexpr RecordField<float> kSingleFields[] = {
 
 std::optional<std::string_view> unstorable_field(const ReadingRecord& record) {
   for (const auto& f : kDoubleFields)
-    if (!storable_double(record.*f.member)) return f.name;
+    if (!storable_double(record.*f.member) || (f.position && !storable_position(record.*f.member)))
+      return f.name;
   for (const auto& component : record.CSEMComponentValues)
     for (const double part : component)
       if (!storable_double(part)) return "CSEMComponentValues";

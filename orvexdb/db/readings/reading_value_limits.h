@@ -23,6 +23,18 @@ inline bool storable_single(double value) {
 // A date or time: a day number whose milliseconds a 64-bit number still holds.
 inline bool storable_date(double value) { return std::fabs(value) < 9e18; }
 
+// The largest station or coordinate (local, map, plot point) a reading keeps: the largest
+// whose whole value a line label can still be written from, which the readers refuse
+// beyond when they make a label from it.
+inline constexpr double kLargestPosition = 1e18;
+// A position at or below this is one the program takes as not set (the readers' -1e32).
+inline constexpr double kUnsetPosition = -1e30;
+
+// A station or coordinate: within the largest position, or a value marking it unset.
+inline bool storable_position(double value) {
+  return std::fabs(value) <= kLargestPosition || value <= kUnsetPosition;
+}
+
 // The name of the first field of the record whose value no stored reading can hold;
 // none when every value can be stored.
 std::optional<std::string_view> unstorable_field(const ReadingRecord& record);

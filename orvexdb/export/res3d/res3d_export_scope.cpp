@@ -4,6 +4,7 @@
 #include "geometry/geometry_state.h"
 
 #include "debuglog/ignore_failure.h"
+#include "dao/open_database_files.h"
 #include "paths/path_names.h"
 
 #include <exception>
@@ -34,9 +35,11 @@ void Res3dExportScope::finish() {
 }
 
 std::string open_database_refusal(std::string_view path) {
-  const db::SurveyDatabase& survey = db::survey_database();
-  if (survey.path.empty() || !kestrine::paths::same_file_path(path, survey.path)) return {};
-  return "The output file cannot be the open survey database: choose another name";
+  const std::string role = kestrine::dao::open_database_file_role(std::filesystem::path(path));
+  if (role.empty()) return {};
+  if (role == "the open survey database")
+    return "The output file cannot be the open survey database: choose another name";
+  return "The output file " + std::string(path) + " is " + role + ": choose another name";
 }
 
 }  // namespace orvex::output

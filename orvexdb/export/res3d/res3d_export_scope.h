@@ -26,8 +26,8 @@ class Res3dExportScope {
   bool done_ = false;
 };
 
-// The refusal for an output file that would replace the open survey database; empty
-// when the path names another file.
+// The refusal for an output file that would replace the open survey database or one of
+// its own files (its backup, journals, lock file); empty when the path names another file.
 std::string open_database_refusal(std::string_view path);
 
 }  // namespace orvex::output

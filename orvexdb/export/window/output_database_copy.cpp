@@ -1,6 +1,7 @@
 #include "export/window/output_database_copy.h"
 
 #include "dao/dao.h"
+#include "dao/open_database_files.h"
 #include "db/survey_database.h"
 #include "paths/path_names.h"
 #include "prompt/prompt.h"
@@ -15,7 +16,7 @@ bool copy_survey_database(const std::string& output_folder) {
   const std::filesystem::path target =
       std::filesystem::path(output_folder) / kestrine::paths::file_name_of_path(survey.path);
   // Replacing the target would delete the database the export is about to read.
-  if (kestrine::paths::same_file_path(source, target)) {
+  if (kestrine::dao::names_one_file(source, target)) {
     kestrine::prompt::message_box(
         "The output folder holds the open survey database itself: choose another folder for "
         "its copy");

@@ -71,6 +71,7 @@ void GeosoftDefinitionsDialog::save_name_list() {
   if (!chosen || chosen->empty() || chosen->front().empty()) return;
   std::string path = chosen->front();
   if (kestrine::paths::file_extension(path).empty()) path += ".nam";
+  if (kestrine::desktop::refused_open_database_file(path)) return;
   if (!kestrine::paths::file_exists(path).empty() &&
       !kestrine::prompt::ask_yes_no("That file already, exists, overwrite?"))
     return;

@@ -25,6 +25,8 @@
 #include "util/numbers/number_format.h"
 #include "util/util_state.h"
 
+#include "base/replacing_file.h"
+#include "desktop/file_dialogs.h"
 #include "paths/path_names.h"
 #include "prompt/prompt.h"
 #include "text/text_basics.h"
@@ -32,7 +34,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 
 namespace orvex::import {
 
@@ -223,23 +225,33 @@ std::string take_file_format(const std::string& path) {
   return {};
 }
 
-// The listing of one file into a dump file the user names; false ends the run.
-bool write_dump_listing(int32_t first, int32_t index, const std::string& path) {
+// The name of the dump file, asked until it is one the listing may be written at: never
+// the open survey or one of its own files. Empty when the user cancelled or declined.
+std::string ask_dump_file_path(const std::string& path) {
   const std::string proposal =
       kestrine::paths::file_base_name(kestrine::paths::file_name_of_path(path)) + "_dump.dat";
-  const std::optional<std::string> answer =
-      kestrine::prompt::input_box("Enter the output file name", "Output File Name", proposal);
-  if (!answer || kestrine::text::trim_blanks(*answer).empty()) return false;
-  const std::string dump_path = dump_file_path(db::survey_database().path, *answer);
-  if (kestrine::paths::file_name_of_path(dump_path).empty()) return false;
-  std::error_code error;
-  if (std::filesystem::exists(dump_path, error)) {
-    if (kestrine::prompt::message_box("That file already exists, overwrite it?", {},
-                                      Buttons::YesNo) != Answer::Yes)
-      return false;
-    std::filesystem::remove(dump_path, error);
+  for (;;) {
+    const std::optional<std::string> answer =
+        kestrine::prompt::input_box("Enter the output file name", "Output File Name", proposal);
+    if (!answer || kestrine::text::trim_blanks(*answer).empty()) return {};
+    const std::string dump_path = dump_file_path(db::survey_database().path, *answer);
+    if (kestrine::paths::file_name_of_path(dump_path).empty()) return {};
+    if (kestrine::desktop::refused_open_database_file(dump_path)) continue;
+    std::error_code error;
+    if (std::filesystem::exists(dump_path, error) &&
+        kestrine::prompt::message_box("The file " + dump_path + " already exists, overwrite it?",
+                                      {}, Buttons::YesNo) != Answer::Yes)
+      return {};
+    return dump_path;
   }
-  std::ofstream dump(dump_path, std::ios::binary | std::ios::trunc);
+}
+
+// The listing of one file into a dump file the user names; false ends the run. The file
+// is replaced only once the whole listing is written.
+bool write_dump_listing(int32_t first, int32_t index, const std::string& path) {
+  const std::string dump_path = ask_dump_file_path(path);
+  if (dump_path.empty()) return false;
+  std::ostringstream dump;
   dump << dump_header_line(kestrine::text::trim(path), util::program_version, util::now_date())
        << "\r\n";
   ImportState& s = import_state();
@@ -253,9 +265,10 @@ bool write_dump_listing(int32_t first, int32_t index, const std::string& path) {
     throw;
   }
   s.export_listing = nullptr;
-  dump.close();
-  if (!dump) {
-    kestrine::prompt::message_box("The listing could not be written to " + dump_path);
+  kestrine::base::ReplacingFile file(dump_path);
+  if (!file.is_open() || !file.write(dump.view()) || !file.commit()) {
+    kestrine::prompt::message_box("The listing could not be written to " + dump_path + ": " +
+                                  file.error().message());
     return false;
   }
   return true;

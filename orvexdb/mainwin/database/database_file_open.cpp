@@ -9,6 +9,7 @@
 #include "base/file_access.h"
 #include "base/text.h"
 #include "dao/layer_state.h"
+#include "dao/open_database_files.h"
 #include "debuglog/debug_log.h"
 #include "debuglog/ignore_failure.h"
 #include "errors/error_report.h"
@@ -173,14 +174,7 @@ bool agree_to_overwrite(const fs::path& file) {
   return true;
 }
 
-fs::path backup_path(const fs::path& database) {
-  fs::path backup = database;
-  if (kestrine::base::ascii_upper(database.extension().string()) == ".BAK")
-    backup += ".bak";
-  else
-    backup.replace_extension(".bak");
-  return backup;
-}
+fs::path backup_path(const fs::path& database) { return kestrine::dao::backup_file_of(database); }
 
 DamagedSurveyFile::DamagedSurveyFile(const fs::path& file, std::vector<std::string> problems)
     : std::runtime_error("The survey file " + file.string() + " is damaged: " +

@@ -294,9 +294,15 @@ void PointTransformDialog::save_file() {
   unload_transform_parameters(status);
   if (status < 0) return;
   std::string path;
-  save_transform_file(working_, path, status);
+  std::string why;
+  save_transform_file(working_, path, status, &why);
   // A cancelled choice leaves the path as the pattern; a written or failed file was chosen.
-  if (path != "*.crd") remembered_folder_ = kestrine::paths::folder_of_path(path);
+  if (path == "*.crd") return;
+  remembered_folder_ = kestrine::paths::folder_of_path(path);
+  if (status != 0)
+    kestrine::prompt::message_box("The transformation could not be saved to " + path + ": " + why,
+                                  {}, kestrine::prompt::Buttons::Ok,
+                                  kestrine::prompt::Icon::Exclamation);
 }
 
 void PointTransformDialog::close(TwipsSize size) {

@@ -18,6 +18,7 @@
 #include "processing/stage_timing.h"
 #include "util/runtime/file_dialogs.h"
 
+#include "dao/open_database_files.h"
 #include "debuglog/ignore_failure.h"
 #include "errors/error_report.h"
 #include "paths/path_names.h"
@@ -111,6 +112,14 @@ void import_database(const std::string& path) {
     return;
   }
   db::SurveyDatabase& survey = db::survey_database();
+  // The open survey by any name would store every one of its readings a second time.
+  if (!survey.path.empty() && kestrine::dao::names_one_file(path, survey.path)) {
+    message_box("The database " + path +
+                    " is the open survey database: it cannot be imported into itself. Choose "
+                    "another file.",
+                {}, kestrine::prompt::Buttons::Ok, kestrine::prompt::Icon::Exclamation);
+    return;
+  }
   const int32_t current_node = db::current_reading_dataset().node_id;
   if (!commands::end_working_copy()) return;
   kestrine::progress::BusyScope busy;

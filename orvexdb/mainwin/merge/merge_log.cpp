@@ -2,11 +2,16 @@
 
 #include "processing/stage_timing.h"
 
+#include "dao/open_database_files.h"
+
 #include <stdexcept>
 
 namespace orvex::mainwin {
 
 void MergeLog::create(const std::string& path) {
+  // Named from the incoming file: a survey named like it stays as it is.
+  if (const std::string role = kestrine::dao::open_database_file_role(path); !role.empty())
+    throw std::runtime_error("The merge log " + path + " is " + role + ": it cannot be created.");
   path_ = path;
   file_.open(path, std::ios::binary | std::ios::trunc);
   if (!file_) throw std::runtime_error("The merge log " + path + " could not be created.");

@@ -7,6 +7,7 @@
 #include "mainwin/merge/node_rows_copy.h"
 #include "util/runtime/file_dialogs.h"
 
+#include "dao/open_database_files.h"
 #include "errors/error_report.h"
 #include "progress/progress.h"
 #include "prompt/prompt.h"
@@ -51,10 +52,14 @@ void export_node_to_database(int32_t node_id) {
                               "Specify the Orvexdb Database file to open", 0, status);
   path = kestrine::text::trim(path);
   if (status != 0 || path.empty()) return;
-  if (!survey.path.empty() && same_file_path(path, survey.path)) {
-    kestrine::prompt::message_box("The database " + path +
-                                      " is the open survey database: the node cannot be "
-                                      "exported into it. Choose another file.",
+  // The open survey by any name, or one of its own files (its backup above all).
+  std::string role = kestrine::dao::open_database_file_role(path);
+  if (role.empty() && !survey.path.empty() && kestrine::dao::names_one_file(path, survey.path))
+    role = "the open survey database";
+  if (!role.empty()) {
+    kestrine::prompt::message_box("The database " + path + " is " + role +
+                                      ": the node cannot be exported into it. Choose another "
+                                      "file.",
                                   {}, kestrine::prompt::Buttons::Ok,
                                   kestrine::prompt::Icon::Exclamation);
     return;

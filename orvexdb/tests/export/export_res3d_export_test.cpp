@@ -224,7 +224,15 @@ TEST_F(Res3dExportTest, TheOpenSurveyDatabaseIsNeverTheOutputFile) {
   res3d_reading(0);
   out_folder = kestrine::paths::folder_of_path(survey().path);
   const auto size = fs::file_size(survey().path);
+  // Chosen in the dialog, the dialog refuses it.
   ASSERT_EQ(run(survey().path), OutputStatus::Stopped);
+  EXPECT_EQ(prompt_->texts(),
+            std::vector<std::string>{"The file " + survey().path +
+                                     " is the open survey database: choose another name"});
+  // Its name chosen in another folder, the data file would still land on it.
+  prompt_->clear();
+  const std::string name = fs::path(survey().path).filename().string();
+  ASSERT_EQ(run(path("elsewhere/" + name)), OutputStatus::Stopped);
   EXPECT_EQ(prompt_->texts(),
             std::vector<std::string>{
                 "The output file cannot be the open survey database: choose another name"});

@@ -238,5 +238,21 @@ TEST_F(PointTransformDialogTest, LoadAndSaveThroughTheFileDialogs) {
   kestrine::desktop::install_file_dialogs(previous);
 }
 
+// A save that cannot be written says so and why; the chosen folder is still remembered.
+TEST_F(PointTransformDialogTest, ASaveThatCannotBeWrittenSaysWhy) {
+  auto dialogs = std::make_shared<util::testing::ScriptedDialogs>();
+  auto previous = kestrine::desktop::install_file_dialogs(dialogs);
+  mainwin::PointTransformDialog dialog;
+  const std::string target = path("missing/copy.crd");
+  dialogs->answer(target);
+  dialog.save_file();
+  kestrine::desktop::install_file_dialogs(previous);
+  ASSERT_FALSE(prompt_->shown().empty());
+  EXPECT_EQ(prompt_->shown().back().text,
+            "The transformation could not be saved to " + target + ": No such file or directory");
+  EXPECT_FALSE(std::filesystem::exists(path("missing")));
+  EXPECT_EQ(dialog.remembered_folder(), path("missing") + "/");
+}
+
 }  // namespace
 }  // namespace orvex::geometry

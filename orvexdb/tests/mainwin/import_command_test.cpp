@@ -617,8 +617,51 @@ TEST_F(ImportCommandTest, ExistingListingIsKeptWhenTheUserSaysNo) {
   prompt_->queue_answer(Answer::No);
   run_import_command(kCommandExportListing);
   EXPECT_EQ(read_file("a_dump.dat"), "old");
-  EXPECT_EQ(texts().back(), "That file already exists, overwrite it?");
+  EXPECT_EQ(texts().back(), "The file " + path("a_dump.dat") + " already exists, overwrite it?");
   EXPECT_EQ(actions(), std::vector<int32_t>{0});
+}
+
+// The survey, its backup, its journal and its lock file, by their names or another one
+// (a hard link), are never written over: the name is refused, saying which file it is,
+// and asked again.
+TEST_F(ImportCommandTest, ListingNeverReplacesTheSurveyOrItsOwnFiles) {
+  const std::string survey_name = std::filesystem::path(file_).filename().string();
+  const std::string base = std::filesystem::path(file_).stem().string();
+  write_file(base + ".bak", "backup");
+  write_file(survey_name + ".lock", "lock");
+  write_file(survey_name + "-journal", "journal");
+  std::filesystem::create_hard_link(file_, path("second_name.mdb"));
+  const std::string of = " of the open survey database " + file_;
+  const std::pair<std::string, std::string> cases[] = {
+      {survey_name, "the open survey database"},
+      {"second_name.mdb", "the open survey database"},
+      {base + ".bak", "the backup" + of},
+      {survey_name + ".lock", "the lock file" + of},
+      {survey_name + "-journal", "the rollback journal" + of},
+      {survey_name + "-wal", "the write-ahead journal" + of},
+  };
+  const auto survey_bytes = std::filesystem::file_size(file_);
+  for (const auto& [name, what] : cases) {
+    prompt_->clear();
+    const std::string before = std::filesystem::exists(path(name)) ? read_file(name) : "";
+    prompt_->queue_input(name);
+    prompt_->queue_input(std::nullopt);
+    run_import_command(kCommandExportListing);
+    ASSERT_GE(texts().size(), 3u) << name;
+    EXPECT_EQ(texts()[1], "The file " + path(name) + " is " + what + ": choose another name")
+        << name;
+    EXPECT_EQ(texts()[2], "Enter the output file name") << name;
+    if (!before.empty() && name.find(".mdb") == std::string::npos) {
+      EXPECT_EQ(read_file(name), before) << name;
+    }
+  }
+  EXPECT_EQ(std::filesystem::file_size(file_), survey_bytes);
+  // The survey is still a survey database with its tables.
+  EXPECT_EQ(db().OpenRecordset("SELECT COUNT(*) AS N FROM [Readings Data Table]")
+                .Fields("N")
+                .value()
+                .as_long(),
+            0);
 }
 
 }  // namespace

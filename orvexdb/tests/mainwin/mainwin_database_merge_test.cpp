@@ -201,6 +201,29 @@ TEST_F(DatabaseMergeTest, EntryChecksEndTheCommandWithoutChangingAnything) {
   EXPECT_EQ(row_count("Readings Data Table"), 0);
 }
 
+// The open survey by any of its names is refused: a merge of it into itself would store
+// every reading a second time.
+TEST_F(DatabaseMergeTest, TheOpenSurveyByAnyNameIsNotImportedIntoItself) {
+  const int32_t line = add_node("Line 100");
+  add_reading(line, 11);
+  add_reading(line, 12);
+  const std::filesystem::path survey_file = file_;
+  std::filesystem::create_directories(path("sub"));
+  std::filesystem::create_symlink(survey_file, path("link.mdb"));
+  std::filesystem::create_hard_link(survey_file, path("second.mdb"));
+  for (const std::string& name : {file_, path("link.mdb"), path("second.mdb"),
+                                  path("sub/../") + survey_file.filename().string()}) {
+    SCOPED_TRACE(name);
+    prompt_->clear();
+    import_database(name);
+    EXPECT_EQ(last_message(), "The database " + name +
+                                  " is the open survey database: it cannot be imported into "
+                                  "itself. Choose another file.");
+    EXPECT_EQ(row_count("Readings Data Table"), 2);
+  }
+  EXPECT_FALSE(std::filesystem::exists(path(survey_file.stem().string() + "_import.log")));
+}
+
 TEST_F(DatabaseMergeTest, ACoherentMergeLogsEveryStageAuditsAndLeavesTheIncomingFileAlone) {
   line_100_with_readings();
   incoming_lookup(1, 0, "0N", 100);
@@ -530,8 +553,13 @@ TEST_F(DatabaseMergeTest, ReadingsWithValuesNoReadingCanHoldAreLeftOutAndNamed) 
       {"Mx", "-9e999", "its Mx is out of range"},
       {"ReadingDateTime", "1e19", "its ReadingDateTime is out of range"},
       {"Gain", "1e300", "its Gain is out of range"},
-      // A far position is a position: stored, and the display still opens.
-      {"C1", "9.2e18", ""},
+      // Positions beyond any a reader keeps, and one just within.
+      {"C1", "9.2e18", "its C1 is out of range"},
+      {"MapP2Y", "-9.2e18", "its MapP2Y is out of range"},
+      {"PlotPoint", "1.5e18", "its PlotPoint is out of range"},
+      {"C1X", "1e18", ""},
+      // The unset mark stays a position not set.
+      {"P1X", "-1e32", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.column);

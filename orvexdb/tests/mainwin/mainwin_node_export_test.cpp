@@ -160,6 +160,8 @@ TEST_F(NodeExportTest, TheOpenDatabaseAndAnExistingFileAreKeptUnlessTheUserAgree
     std::string message;
   };
   write_file("kept.mdb", "a file of the user");
+  const std::string backup = path(std::filesystem::path(file_).stem().string() + ".bak");
+  write_file(std::filesystem::path(backup).filename().string(), "the survey's backup");
   const std::vector<Case> cases{
       {"the open database", file_, Answer::Ok,
        "The database " + file_ +
@@ -168,6 +170,9 @@ TEST_F(NodeExportTest, TheOpenDatabaseAndAnExistingFileAreKeptUnlessTheUserAgree
       {"the open database by another name",
        dir_.string() + "/./" + std::filesystem::path(file_).filename().string(), Answer::Ok, ""},
       {"an existing file, No", path("kept.mdb"), Answer::No, "Database creation cancelled"},
+      {"the open database's backup", backup, Answer::Ok,
+       "The database " + backup + " is the backup of the open survey database " + file_ +
+           ": the node cannot be exported into it. Choose another file."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -188,6 +193,7 @@ TEST_F(NodeExportTest, TheOpenDatabaseAndAnExistingFileAreKeptUnlessTheUserAgree
     EXPECT_EQ(row_count("Readings Data Table"), readings);
   }
   EXPECT_EQ(read_file("kept.mdb"), "a file of the user");
+  EXPECT_EQ(read_file(std::filesystem::path(backup).filename().string()), "the survey's backup");
 
   // Yes replaces the file with the export.
   prompt_->clear();

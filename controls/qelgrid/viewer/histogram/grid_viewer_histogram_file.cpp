@@ -3,6 +3,7 @@
 #include "qelgrid/viewer/grid_viewer.h"
 
 #include "desktop/desktop.h"
+#include "desktop/file_dialogs.h"
 #include "desktop/file_requests.h"
 #include "paths/kept_folder.h"
 #include "paths/path_names.h"
@@ -56,6 +57,7 @@ void GridViewer::SaveHistogram() {
     if (!chosen || chosen->empty() || kestrine::text::trim(chosen->front()).empty()) return;
     const std::string path =
         kestrine::paths::with_default_extension(kestrine::text::trim(chosen->front()), "hst");
+    if (kestrine::desktop::refused_open_database_file(path)) return;
     // The file is replaced whole, so an old one stays until the new one is complete.
     if (is_file(path) && !kestrine::prompt::ask_yes_no("That file already, exists, overwrite?"))
       return;

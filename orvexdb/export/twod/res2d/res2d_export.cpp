@@ -13,6 +13,7 @@
 
 #include "base/paths.h"
 #include "base/text.h"
+#include "dao/open_database_files.h"
 #include "db/readings/survey_types.h"
 #include "db/survey_database.h"
 #include "dbmaint/locations/location_state.h"
@@ -57,10 +58,9 @@ std::optional<std::filesystem::path> ask_res2d_data_file(const std::filesystem::
       continue;
     }
     const std::filesystem::path path = folder / *name;
-    const std::string& database = db::survey_database().path;
-    if (!database.empty() && kestrine::paths::same_file_path(path, database)) {
-      kestrine::prompt::message_box("The file " + path.string() +
-                                    " is the open survey database: choose another name");
+    if (const std::string role = kestrine::dao::open_database_file_role(path); !role.empty()) {
+      kestrine::prompt::message_box("The file " + path.string() + " is " + role +
+                                    ": choose another name");
       continue;
     }
     return path;

@@ -1,6 +1,7 @@
 // The line labels of a column reading: from line columns (with orientation columns), from
 // the direction the coordinates run in, or from the chosen line direction.
 #include "db/readings/reading_records_state.h"
+#include "db/readings/reading_value_limits.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "import/import_values.h"
@@ -20,9 +21,6 @@ namespace orvex::import {
 namespace {
 
 enum Role { kC1 = 0, kC2 = 1, kP1 = 2, kP2 = 3 };
-
-// The largest coordinate whose whole value a line label can be written from.
-constexpr double kLargestLabelCoordinate = 1e18;
 
 // Refuses the row with the column of the code (the value's own text when no column gives it).
 [[noreturn]] void refuse_line(int32_t code, std::string_view why, double value = 0) {
@@ -285,8 +283,7 @@ void label_from_coordinate(bool y_axis, double& coordinate, int32_t code, std::s
   number = coordinate;
   const double whole = kestrine::base::round_half_even(std::fabs(coordinate));
   // Checked before the whole number is written: 1e308 holds no 64-bit whole number.
-  if (!(whole <= kLargestLabelCoordinate))
-    refuse_line(code, "which gives no line label", coordinate);
+  if (!(whole <= db::kLargestPosition)) refuse_line(code, "which gives no line label", coordinate);
   const char letter = y_axis ? (coordinate >= 0 ? 'N' : 'S') : (coordinate >= 0 ? 'E' : 'W');
   line = std::to_string(static_cast<long long>(whole)) + letter;
   format_line_label(line, number);

@@ -1,0 +1,113 @@
+#include "dao/open_database_files.h"
+
+#include "base/file_access.h"
+#include "base/text.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <system_error>
+#include <utility>
+
+namespace kestrine::dao {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct SideFile {
+  const char* suffix;
+  const char* what;
+};
+
+// The engine's files beside a database and the lock file beside the file its name
+// resolves to.
+constexpr SideFile kSideFiles[] = {
+    {"-wal", "the write-ahead journal"},
+    {"-shm", "the shared-memory index"},
+    {"-journal", "the rollback journal"},
+    {".lock", "the lock file"},
+};
+
+// A name as the system finds it: the file where it exists, else the folder it would be
+// made in and the name there, which is how two names of one file yet to be made agree.
+struct Found {
+  explicit Found(fs::path given) : name(std::move(given)) {
+    exists = ::stat(name.c_str(), &file) == 0;
+    if (exists) return;
+    const fs::path leaf = name.filename();
+    // "." or ".." ends a name of a folder, never of a file to be made.
+    if (leaf.empty() || leaf == "." || leaf == "..") return;
+    const fs::path parent = name.has_parent_path() ? name.parent_path() : fs::path(".");
+    in_folder = ::stat(parent.c_str(), &folder) == 0;
+  }
+  fs::path name;
+  struct stat file {};
+  struct stat folder {};
+  bool exists = false;
+  bool in_folder = false;
+};
+
+bool same_node(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+bool same(const Found& a, const Found& b) {
+  if (a.exists || b.exists) return a.exists && b.exists && same_node(a.file, b.file);
+  if (a.in_folder && b.in_folder)
+    return same_node(a.folder, b.folder) && a.name.filename() == b.name.filename();
+  std::error_code ec;
+  const fs::path ca = fs::weakly_canonical(fs::absolute(a.name, ec), ec);
+  if (ec) return false;
+  const fs::path cb = fs::weakly_canonical(fs::absolute(b.name, ec), ec);
+  return !ec && ca == cb;
+}
+
+// What the name found is of the open database `database`, or empty.
+std::string role_of(const Found& path, const fs::path& database) {
+  const std::string of = " of the open survey database " + database.string();
+  // The engine names its files beside the name it was given, the lock beside the file
+  // that name resolves to.
+  std::vector<fs::path> names{database};
+  if (fs::path resolved = base::resolved_path(database); resolved != database)
+    names.push_back(std::move(resolved));
+  for (const fs::path& name : names) {
+    if (same(path, Found(name))) return "the open survey database";
+    if (same(path, Found(backup_file_of(name)))) return "the backup" + of;
+    for (const SideFile& side : kSideFiles) {
+      fs::path beside = name;
+      beside += side.suffix;
+      if (same(path, Found(beside))) return side.what + of;
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+bool names_one_file(const fs::path& a, const fs::path& b) { return same(Found(a), Found(b)); }
+
+fs::path backup_file_of(const fs::path& database) {
+  fs::path backup = database;
+  if (base::ascii_upper(database.extension().string()) == ".BAK")
+    backup += ".bak";
+  else
+    backup.replace_extension(".bak");
+  return backup;
+}
+
+std::string open_database_file_role(const fs::path& path) {
+  if (path.empty()) return {};
+  std::vector<fs::path> open = open_database_files();
+  // A database open on several connections is looked at once.
+  std::sort(open.begin(), open.end());
+  open.erase(std::unique(open.begin(), open.end()), open.end());
+  const Found found(path);
+  for (const fs::path& database : open) {
+    std::string role = role_of(found, database);
+    if (!role.empty()) return role;
+  }
+  return {};
+}
+
+}  // namespace kestrine::dao
