@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orvex::import::testing {
@@ -96,27 +97,47 @@ TEST_F(Res2dinvLayoutsTest, GeneralArrayHeadersImportEveryDatum) {
   }
 }
 
-// The published multi-gradient file: all 742 data, each at the electrodes its line gives.
-TEST_F(Res2dinvLayoutsTest, PublishedMultiGradientFileImportsWhole) {
-  const std::string file =
-      kestrine::testing::testdata("resipy-examples/res2dinv-multigradient.dat").string();
-  import_inversion_path(kFileTypeRes2dinv, file, "0N");
-  ASSERT_FALSE(texts().empty());
-  EXPECT_EQ(texts().back(), "Inversion import complete: 742 readings stored");
-  std::ifstream in(file);
-  std::vector<std::vector<double>> expected;
-  int line_number = 0;
-  for (std::string line; std::getline(in, line);) {
-    if (++line_number < 10 || expected.size() == 742) continue;
-    std::istringstream fields(line);
-    double count = 0, x[4], z[4], rho = 0;
-    fields >> count;
-    for (int k = 0; k < 4; ++k) fields >> x[k] >> z[k];
-    fields >> rho;
-    expected.push_back({x[0], x[1], x[2], x[3], z[0], z[1], z[2], z[3], rho});
+// The published general-array files (multi-gradient with its "Type of data" line, and
+// one with IP): every datum, each at the electrodes its line gives.
+TEST_F(Res2dinvLayoutsTest, PublishedGeneralArrayFilesImportWhole) {
+  const struct {
+    const char* name;
+    int first_data_line;
+    size_t data;
+  } cases[] = {
+      {"resipy-examples/res2dinv-multigradient.dat", 10, 742},
+      {"resipy-examples/res2dinv-ipgeneral.dat", 13, 228},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    db().Execute("DELETE FROM [Readings Data Table]");
+    prompt_->clear();
+    const std::string file = kestrine::testing::testdata(c.name).string();
+    import_inversion_path(kFileTypeRes2dinv, file, "0N");
+    ASSERT_FALSE(texts().empty());
+    EXPECT_EQ(texts().back(),
+              "Inversion import complete: " + std::to_string(c.data) + " readings stored");
+    std::ifstream in(file);
+    std::vector<std::vector<double>> expected;
+    int line_number = 0;
+    for (std::string line; std::getline(in, line);) {
+      if (++line_number < c.first_data_line || expected.size() == c.data) continue;
+      std::istringstream fields(line);
+      double count = 0, x[4], z[4], rho = 0;
+      fields >> count;
+      for (int k = 0; k < 4; ++k) fields >> x[k] >> z[k];
+      fields >> rho;
+      // The store puts each dipole's lower station first, with its elevation.
+      for (const int a : {0, 2})
+        if (x[a] > x[a + 1]) {
+          std::swap(x[a], x[a + 1]);
+          std::swap(z[a], z[a + 1]);
+        }
+      expected.push_back({x[0], x[1], x[2], x[3], z[0], z[1], z[2], z[3], rho});
+    }
+    ASSERT_EQ(expected.size(), c.data);
+    expect_stored(expected);
   }
-  ASSERT_EQ(expected.size(), 742u);
-  expect_stored(expected);
 }
 
 // A standard-array file is refused by the name of its layout, with what the user can do,
