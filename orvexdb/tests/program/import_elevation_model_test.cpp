@@ -195,6 +195,19 @@ TEST_F(ImportElevationModelTest, StationsOfASurfaceGiveElevationsOnlyWhereTheyCo
   EXPECT_EQ(texts().back(),
             "The stored electrode elevations of 4 readings of line 50N, imported before, were "
             "changed: interpolated between the stations of the survey's other lines");
+
+  // A line imported inside that ground takes its elevations there, and the import says so.
+  import_res3dinv("more.inv", res3dinv_lines({60}));
+  const std::map<long, std::vector<double>> more = elevations("60N");
+  ASSERT_EQ(more.size(), 4u);
+  for (const auto& [id, z] : more) {
+    const int i = static_cast<int>(id - more.begin()->first);
+    for (int k = 0; k < 4; ++k)
+      EXPECT_NEAR(z[k], 5 + (10 + 5 * (i + k)) / 10.0 + 0.073 * 60, 1e-3) << id << " " << k;
+  }
+  EXPECT_EQ(texts().back(),
+            "4 readings of line 60N took electrode elevations the file does not give, "
+            "interpolated between the stations of the survey's other lines");
 }
 
 }  // namespace
