@@ -8,6 +8,7 @@
 #include "prompt/prompt.h"
 #include "qelmath_calls/qelmath_calls.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -80,6 +81,60 @@ std::vector<Node> merge_coincident(const std::vector<Node>& stations) {
   return merged;
 }
 
+// Twice the signed area of the triangle o, a, b: above 0 when b lies left of o -> a.
+double cross(double ox, double oy, double ax, double ay, double bx, double by) {
+  return (ax - ox) * (by - oy) - (ay - oy) * (bx - ox);
+}
+
+// The convex hull of the nodes, counter-clockwise (monotone chain); empty when they lie
+// on one line.
+void station_hull(const std::vector<Node>& nodes, std::vector<double>& hx,
+                  std::vector<double>& hy) {
+  hx.clear();
+  hy.clear();
+  std::vector<std::pair<double, double>> p;
+  p.reserve(nodes.size());
+  for (const Node& n : nodes) p.emplace_back(n.x, n.y);
+  std::sort(p.begin(), p.end());
+  p.erase(std::unique(p.begin(), p.end()), p.end());
+  if (p.size() < 3) return;
+  std::vector<std::pair<double, double>> h(2 * p.size());
+  size_t k = 0;
+  const auto turn = [&](size_t from, const std::pair<double, double>& q) {
+    while (k >= from && cross(h[k - 2].first, h[k - 2].second, h[k - 1].first, h[k - 1].second,
+                              q.first, q.second) <= 0)
+      --k;
+  };
+  for (const auto& q : p) {
+    turn(2, q);
+    h[k++] = q;
+  }
+  for (size_t i = p.size() - 1, lower = k + 1; i-- > 0;) {
+    turn(lower, p[i]);
+    h[k++] = p[i];
+  }
+  h.resize(k - 1);
+  if (h.size() < 3) return;
+  for (const auto& q : h) {
+    hx.push_back(q.first);
+    hy.push_back(q.second);
+  }
+}
+
+bool inside_hull(const ElevationTriangulation& t, double x, double y) {
+  const size_t n = t.hull_x.size();
+  if (n < 3) return false;
+  for (size_t i = 0; i < n; ++i) {
+    const size_t j = (i + 1) % n;
+    const double dx = t.hull_x[j] - t.hull_x[i], dy = t.hull_y[j] - t.hull_y[i];
+    const double length = std::hypot(dx, dy);
+    // A point on an edge, within a micrometre, is inside.
+    if (cross(t.hull_x[i], t.hull_y[i], t.hull_x[j], t.hull_y[j], x, y) < -1e-6 * length)
+      return false;
+  }
+  return true;
+}
+
 void build(int32_t frame, ElevationTriangulation& t, const PointTransform& transform) {
   const std::string sql =
       "SELECT * FROM [Stations Table] WHERE ((LocalX > -1e30 AND LocalY > -1e30) OR (MapX > "
@@ -94,6 +149,8 @@ void build(int32_t frame, ElevationTriangulation& t, const PointTransform& trans
   for (; !rs.IsEOF(); rs.MoveNext())
     stations.push_back(station_node(rs, frame == frame_map, cosine, sine, transform));
   rs.Close();
+  t.hull_x.clear();
+  t.hull_y.clear();
   if (stations.size() < 4) return;
 
   double x_min = 1e32, y_min = 1e32, z_min = 1e32, x_max = -1e32, y_max = -1e32, z_max = -1e32;
@@ -162,6 +219,7 @@ void build(int32_t frame, ElevationTriangulation& t, const PointTransform& trans
          t.pointer_list.data() + 1, t.end_pointers.data() + 1, &t.next_free, &status);
   if (status == 0) {
     t.point_count = n;
+    station_hull(nodes, t.hull_x, t.hull_y);
     return;
   }
   if (status == kCollinear)
@@ -221,6 +279,11 @@ bool triangulated_elevation(const ElevationTriangulation& t, double x, double y,
   if (status < 0) return false;
   z = value;
   return true;
+}
+
+bool elevation_within_stations(const ElevationTriangulation& t, double x, double y, double& z) {
+  if (t.point_count <= 0 || !inside_hull(t, x, y)) return false;
+  return triangulated_elevation(t, x, y, z);
 }
 
 void clear_elevation_triangulation(ElevationTriangulation& t) { t = ElevationTriangulation{}; }

@@ -22,6 +22,9 @@ struct ElevationTriangulation {
   // The adjacency lists of the triangulation library (from index 1).
   std::vector<int32_t> end_pointers, node_list, pointer_list;
   int32_t next_free = 0;
+  // The convex hull of the stations (corners excluded), counter-clockwise: the area
+  // their elevations describe. Empty when they cover no area (all on one line).
+  std::vector<double> hull_x, hull_y;
 };
 
 inline constexpr int32_t frame_map = 1;
@@ -43,6 +46,12 @@ void determine_elevation_range(double& z_min, double& z_max);
 // value along the nearest boundary. False, z untouched, when it cannot answer (fewer
 // than 3 nodes, collinear nodes). Raises when the numerical library is not loaded.
 bool triangulated_elevation(const ElevationTriangulation& t, double x, double y, double& z);
+
+// The elevation the stations give at (x, y) where they describe the ground there: inside
+// their convex hull (its edges included), from the triangulation. False, z untouched,
+// outside it, where the stations cover no area, or where the triangulation cannot
+// answer; the corner nodes only pad the mesh and give no ground of their own.
+bool elevation_within_stations(const ElevationTriangulation& t, double x, double y, double& z);
 
 // Forgets the triangulation and the range (a closed database has neither).
 void clear_elevation_triangulation(ElevationTriangulation& t);

@@ -75,6 +75,7 @@ void take_station(const LineStation& s, StationMatch& m) {
   m.MapX = s.MapX;
   m.MapY = s.MapY;
   m.Elevation = static_cast<float>(s.Elevation);
+  if (is_set(m.Elevation)) m.ElevationFrom = kElevationStation;
 }
 
 // The station stage: the list index (1-based, 0 below the first station, count above
@@ -192,14 +193,17 @@ void load_line_stations(std::string_view line) {
 void match_line_station(std::string_view line, StationMatch& m) {
   m.LocalX = m.LocalY = m.MapX = m.MapY = kUnset;
   m.Elevation = static_cast<float>(kUnset);
+  m.ElevationFrom = kElevationNone;
   const LineStationList& list = location_state().line_stations;
   const int32_t count = static_cast<int32_t>(list.stations.size());
   const int32_t k = match_stations(list, m);
   if (!is_set(m.LocalX) || !is_set(m.LocalY)) label_stage(line, m);
   const geometry::PointTransform& t = geometry::geometry_state().survey_transform;
   if (!is_set(m.MapX) || (!is_set(m.MapY) && t.active != 0)) transform_stage(m);
-  if (!is_set(m.Elevation) && topo_grid_list().stored_count > 0)
+  if (!is_set(m.Elevation) && topo_grid_list().stored_count > 0) {
     get_topo_elevation(m.LocalX, m.LocalY, m.MapX, m.MapY, m.Elevation);
+    if (is_set(m.Elevation)) m.ElevationFrom = kElevationGrid;
+  }
   const util::ProgramPreferences& prefs = util::program_preferences();
   if (!is_set(m.Elevation) && count >= 2 && prefs.ElevationInterpolation < 2 && k > 0 &&
       k < count) {
@@ -209,17 +213,23 @@ void match_line_station(std::string_view line, StationMatch& m) {
       m.Elevation =
           static_cast<float>(ref.Elevation + (m.station - ref.Station) * seg.slopes[kElevation]);
       m.MatchType = kMatchAlongLine;
+      m.ElevationFrom = kElevationAlongLine;
     }
   }
-  // An unplaced point has no nearest triangle; the boundary value would be a guess.
+  // An unplaced point has no nearest triangle. Beyond the area the stations cover, or
+  // where they lie on one line, the triangulation would extrapolate: no elevation.
   const geometry::ElevationTriangulation& triangulation = geometry::geometry_state().elevation;
   double z = 0;
   if (!is_set(m.Elevation) && triangulation.point_count > 0 && prefs.ElevationInterpolation == 0 &&
-      is_set(m.MapX) && is_set(m.MapY))
-    m.Elevation = geometry::triangulated_elevation(triangulation, m.MapX, m.MapY, z)
-                      ? static_cast<float>(z)
-                      : static_cast<float>(kUnset);
-  if (!is_set(m.Elevation) && prefs.UseDefaultElevation == 1) m.Elevation = prefs.DefaultElevation;
+      is_set(m.MapX) && is_set(m.MapY) &&
+      geometry::elevation_within_stations(triangulation, m.MapX, m.MapY, z)) {
+    m.Elevation = static_cast<float>(z);
+    m.ElevationFrom = kElevationSurface;
+  }
+  if (!is_set(m.Elevation) && prefs.UseDefaultElevation == 1) {
+    m.Elevation = prefs.DefaultElevation;
+    m.ElevationFrom = kElevationDefault;
+  }
 }
 
 }  // namespace orvex::dbmaint

@@ -1,6 +1,7 @@
 // Turning a (line label, station) pair into a position: the line's stations in
 // [Stations Table], then the line label, the survey transform, the topography grids, the
-// triangulated station elevations and the default elevation, in that order.
+// triangulated station elevations (only inside the area the stations cover) and the
+// default elevation, in that order.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,30 @@ inline constexpr int32_t kMatchStation = 0;    // a station of the line was foun
 inline constexpr int32_t kMatchAlongLine = 2;  // inter- or extrapolated along the line
 inline constexpr int32_t kMatchTransform = 3;  // map position through the survey transform
 
+// Where a match's elevation came from.
+inline constexpr int32_t kElevationNone = 0;       // no source gave one
+inline constexpr int32_t kElevationStation = 1;    // the found station of the line
+inline constexpr int32_t kElevationGrid = 2;       // a topography grid
+inline constexpr int32_t kElevationAlongLine = 3;  // between two stations of the line
+inline constexpr int32_t kElevationSurface = 4;    // the triangulated stations of the survey
+inline constexpr int32_t kElevationDefault = 5;    // the default elevation
+
+// Whether an elevation of that source only stands in for one the reading lacks: the
+// survey's surface and the default describe no electrode of their own, and no source
+// gives nothing. An elevation a file or the user gave stays.
+inline bool elevation_only_fills(int32_t from) {
+  return from == kElevationNone || from == kElevationSurface || from == kElevationDefault;
+}
+
+// Whether an electrode keeps the elevation `held` (-1e32 or below: none) where a match
+// of that source gives `found`: one it holds stays unless its line's own stations or a
+// grid give another (the match keeps elevations in single precision: the same value so
+// read is the one held).
+inline bool keeps_held_elevation(double held, int32_t from, double found) {
+  return held > -1e30 &&
+         (elevation_only_fills(from) || static_cast<float>(held) == static_cast<float>(found));
+}
+
 // One match: `station` goes in and comes back as the found station's own value; the
 // caller sets match_type to kMatchStation first. Unset values are -1e32.
 struct StationMatch {
@@ -23,6 +48,7 @@ struct StationMatch {
   double MapY = -1e32;
   float Elevation = -1e32f;
   int32_t MatchType = kMatchStation;
+  int32_t ElevationFrom = kElevationNone;
 };
 
 // Reads the stations of the line (label compared as the database compares text) into

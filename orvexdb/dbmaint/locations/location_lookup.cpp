@@ -53,6 +53,8 @@ constexpr ElectrodeColumns kElectrodes[] = {{"TxLine", "C1", "C1"},
 // The location of each line and station of the work table, by line (ASCII letters in
 // either case, as the table's text columns compare) and station.
 using FoundLocations = std::map<std::pair<std::string, double>, std::array<Value, 5>>;
+// Where the elevation of each of those came from (kElevation...), by the same key.
+using ElevationSources = std::map<std::pair<std::string, double>, int32_t>;
 
 FoundLocations found_locations(kestrine::dao::Database& db) {
   FoundLocations found;
@@ -103,7 +105,8 @@ bool found_as_known(const FoundLocations& found, const KnownPositions& known) {
 }
 
 void write_back_locations(kestrine::dao::Database& db, const FoundLocations& found,
-                          bool unset_first, AlsoChecked* also, KnownLocations* known) {
+                          const ElevationSources& sources, bool unset_first, AlsoChecked* also,
+                          KnownLocations* known) {
   static constexpr const char* kTargets[] = {"X", "Y", "Z", "MapX", "MapY"};
   const auto target = [](const ElectrodeColumns& e, int k) {
     const std::string t = kTargets[k];
@@ -158,9 +161,11 @@ void write_back_locations(kestrine::dao::Database& db, const FoundLocations& fou
   // (bits 4-7).
   std::unordered_map<unsigned, std::string> statements;
   std::vector<Value> values, params;
+  constexpr int kZ = 2;  // the elevation among the five written
   for (; !rs.IsEOF(); rs.MoveNext()) {
     unsigned shape = 0;
     bool changes = !exact;
+    int32_t elevation_changed_from = -1;
     values.clear();
     for (int i = 0; i < 4; ++i) {
       const int first = 1 + 8 * i;  // line, station, electrode ID, then the five written
@@ -168,21 +173,38 @@ void write_back_locations(kestrine::dao::Database& db, const FoundLocations& fou
       if (electrode.is_null() || electrode.as_double() > 0) continue;
       const Value line = rs.Fields(first).value();
       const Value station = rs.Fields(first + 1).value();
-      const auto at = line.is_null() || station.is_null()
-                          ? found.end()
-                          : found.find(std::pair{kestrine::base::ascii_lower(line.as_text()),
-                                                 station.as_double()});
+      const std::pair<std::string, double> key =
+          line.is_null() || station.is_null()
+              ? std::pair<std::string, double>{}
+              : std::pair{kestrine::base::ascii_lower(line.as_text()), station.as_double()};
+      const auto at = line.is_null() || station.is_null() ? found.end() : found.find(key);
       if (at != found.end()) {
         shape |= 1u << i;
-        values.insert(values.end(), at->second.begin(), at->second.end());
+        std::array<Value, 5> written = at->second;
+        const auto source = sources.find(key);
+        const int32_t from = source == sources.end() ? kElevationNone : source->second;
+        const Value stored_z = rs.Fields(first + 3 + kZ).value();
+        if (!stored_z.is_null() && !written[kZ].is_null() &&
+            keeps_held_elevation(stored_z.as_double(), from, written[kZ].as_double()))
+          written[kZ] = stored_z;
+        values.insert(values.end(), written.begin(), written.end());
         for (int k = 0; k < 5 && !changes; ++k)
-          changes = !db::same_as_stored(rs.Fields(first + 3 + k).value(), at->second[k]);
+          changes = !db::same_as_stored(rs.Fields(first + 3 + k).value(), written[k]);
+        if (elevation_changed_from < 0 && !written[kZ].is_null() &&
+            written[kZ].as_double() > -1e30 && !db::same_as_stored(stored_z, written[kZ]))
+          elevation_changed_from = from;
       } else if (unset_first) {
         shape |= 1u << (4 + i);
         changes = changes || !db::same_as_stored(rs.Fields(first + 6).value(), unset);
       }
     }
     if (shape == 0 || !changes) continue;
+    if (elevation_changed_from >= 0 && known && known->elevation_changes) {
+      const Value rx_line = rs.Fields(1 + 8 * 2).value();
+      known->elevation_changes->push_back({rs.Fields(0).value().as_long(),
+                                           rx_line.is_null() ? std::string() : rx_line.as_text(),
+                                           elevation_changed_from});
+    }
     std::string& sql = statements[shape];
     if (sql.empty()) {
       std::string set, same;
@@ -359,9 +381,9 @@ void add_lookup_row(kestrine::dao::Recordset& lookup, int32_t id, const std::str
   lookup.Update();
 }
 
-// Resolves the work table's rows in ID order (by line, then station). False when it has
-// none.
-bool resolve_work_rows(db::SurveyDatabase& survey) {
+// Resolves the work table's rows in ID order (by line, then station), noting where each
+// row's elevation came from. False when it has none.
+bool resolve_work_rows(db::SurveyDatabase& survey, ElevationSources& sources) {
   kestrine::dao::Recordset rs =
       db::open_kept(survey.database, "SELECT * FROM LocationsWorkTable ORDER BY ID");
   int32_t next_id = db::get_next_id(survey.database, "[Location Lookup Table]", "ID");
@@ -392,6 +414,7 @@ bool resolve_work_rows(db::SurveyDatabase& survey) {
       match_line_station(line, result);
       add_lookup_row(survey.locations.rs, next_id++, line, result);
     }
+    sources[{kestrine::base::ascii_lower(line), station}] = result.ElevationFrom;
     rs.Edit();
     rs.Fields("LocalX") = Value(result.LocalX);
     rs.Fields("LocalY") = Value(result.LocalY);
@@ -414,13 +437,14 @@ void build(db::SurveyDatabase& survey, bool unset_surface, AlsoChecked* also,
   prepare_elevation_sources(survey);
   make_work_table(db);
   kestrine::dao::BulkWrite scope(db);
-  const bool resolved = resolve_work_rows(survey);
+  ElevationSources sources;
+  const bool resolved = resolve_work_rows(survey, sources);
   const FoundLocations found = resolved ? found_locations(db) : FoundLocations{};
   if (found.empty()) {
     if (unset_surface) unset_surface_map_x(db);
     if (!resolved) return;
   } else {
-    write_back_locations(db, found, unset_surface, also, known);
+    write_back_locations(db, found, sources, unset_surface, also, known);
   }
   scope.Commit();
 }
@@ -465,7 +489,7 @@ int32_t build_location_lookup_table(bool unset_surface_map_x,
 }
 
 std::array<double, 5> NewReadingLocations::position(std::string_view line, double station,
-                                                    bool* matched_now) {
+                                                    bool* matched_now, int32_t* elevation_from) {
   // The matcher reads the program-wide list: the line's kept list stands in for it
   // during the match, and what it held is put back after.
   struct Swapped {
@@ -476,7 +500,10 @@ std::array<double, 5> NewReadingLocations::position(std::string_view line, doubl
   };
   std::pair<std::string, double> key{std::string(line), station};
   if (matched_now) *matched_now = false;
-  if (const auto known = found_.find(key); known != found_.end()) return known->second;
+  if (const auto known = found_.find(key); known != found_.end()) {
+    if (elevation_from) *elevation_from = elevation_from_[key];
+    return known->second;
+  }
   LineStationList& loaded = location_state().line_stations;
   auto at = lines_.find(line);
   if (at == lines_.end()) {
@@ -492,6 +519,8 @@ std::array<double, 5> NewReadingLocations::position(std::string_view line, doubl
   const std::array<double, 5> position{result.LocalX, result.LocalY,
                                        static_cast<double>(result.Elevation), result.MapX,
                                        result.MapY};
+  elevation_from_[key] = result.ElevationFrom;
+  if (elevation_from) *elevation_from = result.ElevationFrom;
   found_.emplace(std::move(key), position);
   if (matched_now) *matched_now = true;
   return position;

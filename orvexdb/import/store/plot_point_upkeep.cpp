@@ -103,10 +103,10 @@ void update_plot_point_elevations(kestrine::dao::Database& db, const bool* read_
     const double map_y = coordinate(rs, "MapPlotPointY");
     const Value stored = rs.Fields("MapPlotPointZ").value();
     double z = stored.is_null() ? kUnset : stored.as_double();
-    // An unplaced plot point has no elevation to interpolate, and a triangulation that
-    // cannot answer keeps the stored one.
+    // An unplaced plot point has no elevation to interpolate, and one beyond the area
+    // the stations cover (or a triangulation that cannot answer) keeps the stored one.
     if (triangulate && map_x > kUnsetLimit && map_y > kUnsetLimit)
-      geometry::triangulated_elevation(geometry::geometry_state().elevation, map_x, map_y, z);
+      geometry::elevation_within_stations(geometry::geometry_state().elevation, map_x, map_y, z);
     float grid = 0;
     dbmaint::get_topo_elevation(x, y, map_x, map_y, grid);
     if (grid > kUnsetLimit) z = grid;
@@ -170,7 +170,8 @@ std::string placed_readings_left_out(const PlacedReadings* placed, const std::st
 }
 
 // False when a reading could not be placed (it was reported and kept as stored).
-bool recompute(kestrine::dao::Database& db, const PlacedReadings* placed) {
+bool recompute(kestrine::dao::Database& db, const PlacedReadings* placed,
+               std::vector<dbmaint::ElevationChange>* elevation_changes) {
   // The placed readings as their insert wrote them were placed with their second
   // electrodes and electrode IDs: the fills of those ask only of the other readings.
   const std::string as_inserted = placed_readings_as_inserted(db, placed);
@@ -190,6 +191,7 @@ bool recompute(kestrine::dao::Database& db, const PlacedReadings* placed) {
   // table (nothing before those passes writes them): each pass compares what it writes
   // with what the readings hold.
   dbmaint::KnownLocations known;
+  known.elevation_changes = elevation_changes;
   known.walked = placed_readings_left_out(placed, as_inserted);
   if (placed) known.positions = &placed->positions;
   std::vector<bool> read_as_stored;
@@ -237,7 +239,8 @@ void finish_timers() {
 
 namespace {
 
-int32_t update_plot_points_of(const PlacedReadings* placed_readings) {
+int32_t update_plot_points_of(const PlacedReadings* placed_readings,
+                              std::vector<dbmaint::ElevationChange>* elevation_changes) {
   kestrine::debuglog::TraceScope trace("Update_plot_points");
   timers::start_timer(kRunTimer);
   db::SurveyDatabase& survey = db::survey_database();
@@ -253,8 +256,11 @@ int32_t update_plot_points_of(const PlacedReadings* placed_readings) {
     {
       kestrine::dao::Transaction transaction(db);
       rolled_back = true;  // unless the commit below is reached
-      placed = recompute(db, placed_readings);
+      std::vector<dbmaint::ElevationChange> changes;
+      placed = recompute(db, placed_readings, elevation_changes ? &changes : nullptr);
       transaction.commit();
+      if (elevation_changes)
+        elevation_changes->insert(elevation_changes->end(), changes.begin(), changes.end());
       rolled_back = false;
     }
     geometry::ElevationTriangulation& elevation = geometry::geometry_state().elevation;
@@ -274,10 +280,11 @@ int32_t update_plot_points_of(const PlacedReadings* placed_readings) {
 
 }  // namespace
 
-int32_t update_plot_points() { return update_plot_points_of(nullptr); }
+int32_t update_plot_points() { return update_plot_points_of(nullptr, nullptr); }
 
-int32_t update_plot_points_after_import(const PlacedReadings& placed) {
-  return update_plot_points_of(&placed);
+int32_t update_plot_points_after_import(const PlacedReadings& placed,
+                                        std::vector<dbmaint::ElevationChange>* elevation_changes) {
+  return update_plot_points_of(&placed, elevation_changes);
 }
 
 }  // namespace orvex::import

@@ -5,7 +5,10 @@
 // pass, so a reading is placed the same way whichever of them wrote it last.
 #pragma once
 
+#include "dbmaint/locations/location_lookup.h"
+
 #include <cstdint>
+#include <vector>
 
 namespace orvex::import {
 
@@ -21,6 +24,10 @@ int32_t update_plot_points();
 struct PlacedReadings;
 // The same run ending an import: the readings `placed` names are passed over where the
 // run proves they hold what it would write (nothing they were placed from has changed).
-int32_t update_plot_points_after_import(const PlacedReadings& placed);
+// With `elevation_changes`, the readings whose stored electrode elevations the run
+// changed are added to it (kept only where the run's changes stand).
+int32_t update_plot_points_after_import(
+    const PlacedReadings& placed,
+    std::vector<dbmaint::ElevationChange>* elevation_changes = nullptr);
 
 }  // namespace orvex::import

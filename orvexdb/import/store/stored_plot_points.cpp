@@ -5,6 +5,7 @@
 #include "db/readings/survey_types.h"
 #include "db/survey_database.h"
 #include "db/survey_recordsets.h"
+#include "dbmaint/locations/line_station_match.h"
 #include "dbmaint/topography/topo_grid_list.h"
 #include "geometry/pseudosection/pseudodepth.h"
 #include "import/import_state.h"
@@ -737,8 +738,9 @@ void place_new_reading(kestrine::dao::Database& db, kestrine::dao::Recordset& rs
         continue;
       }
       bool matched_now = false;
-      const std::array<double, 5> p =
-          placement.locations.position(line.as_text(), station.as_double(), &matched_now);
+      int32_t elevation_from = dbmaint::kElevationNone;
+      const std::array<double, 5> p = placement.locations.position(
+          line.as_text(), station.as_double(), &matched_now, &elevation_from);
       if (matched_now && placed.collecting) {
         // Every position the run's readings took is checked, whichever reading asked
         // first; one line and station matched two ways (by two files' stations) is not
@@ -747,9 +749,19 @@ void place_new_reading(kestrine::dao::Database& db, kestrine::dao::Recordset& rs
             placed.positions.try_emplace(std::pair{line.as_text(), station.as_double()}, p);
         if (!added && at->second != p) placed.broken = true;
       }
-      // In the order the position gives them: X, Y, Z, map X, map Y.
+      // In the order the position gives them: X, Y, Z, map X, map Y. The elevation the
+      // file gave stays unless the line's own stations or a grid give one, as in the
+      // lookup's own write.
+      const Value given_z = value(electrode_column(e, eZ));
+      const bool keeps_z = !given_z.is_null() &&
+                           dbmaint::keeps_held_elevation(given_z.as_double(), elevation_from, p[2]);
       const ElectrodeRead targets[] = {eX, eY, eZ, eMapX, eMapY};
-      for (size_t k = 0; k < 5; ++k) columns(rs, electrode_column(e, targets[k])) = Value(p[k]);
+      for (size_t k = 0; k < 5; ++k)
+        if (!(keeps_z && targets[k] == eZ))
+          columns(rs, electrode_column(e, targets[k])) = Value(p[k]);
+      if (!keeps_z && elevation_from == dbmaint::kElevationSurface && p[2] > -1e30 &&
+          placed.collecting)
+        placed.surface_elevations.emplace(reading_id, line.as_text());
     }
     // The survey's smallest positive dipole as the upkeep will find it, so far.
     if (!placement.dipole_read) {

@@ -9,6 +9,7 @@
 #include "dao/dao.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,6 +58,8 @@ struct PlacedReadings {
   std::optional<float> spacing;
   std::optional<int32_t> convention;
   bool mixed = false;  // placed with different spacings or conventions
+  // New readings given an elevation from the stations of other lines, with their line.
+  std::map<int32_t, std::string> surface_elevations;
 
   // An SQL condition on ReadingID that names every reading but the placed ones, and
   // always `first` and `last` (the first and last reading of the table, which the

@@ -21,17 +21,22 @@
 #include "import/store/reading_store.h"
 #include "import/store/reading_store_state.h"
 #include "import/store/stored_plot_points.h"
+#include "dbmaint/locations/line_station_match.h"
 #include "util/dates/day_count.h"
 #include "util/numbers/number_format.h"
 #include "util/util_state.h"
 
 #include "base/replacing_file.h"
+#include "debuglog/ignore_failure.h"
 #include "desktop/file_dialogs.h"
 #include "paths/path_names.h"
 #include "prompt/prompt.h"
 #include "text/text_basics.h"
 
 #include <cstdio>
+#include <map>
+#include <set>
+#include <tuple>
 #include <exception>
 #include <filesystem>
 #include <sstream>
@@ -440,10 +445,70 @@ void run(int32_t index) {
   }
 }
 
+// The highest ReadingID stored, 0 when there is none: the counter gives a run's new
+// readings higher ones.
+int32_t last_reading_id() {
+  db::SurveyDatabase& survey = db::survey_database();
+  if (!survey.open) return 0;
+  int32_t last = 0;
+  kestrine::debuglog::ignore_failure("without it every changed reading counts as the run's", [&] {
+    kestrine::dao::Recordset rs =
+        db::open_kept(survey.database, "SELECT MAX(ReadingID) AS Last FROM [Readings Data Table]");
+    const kestrine::dao::Value v = rs.IsEOF() ? kestrine::dao::Value() : rs.Fields("Last").value();
+    rs.Close();
+    if (!v.is_null()) last = v.as_long();
+  });
+  return last;
+}
+
+const char* elevation_source_text(int32_t from) {
+  switch (from) {
+    case dbmaint::kElevationStation:
+      return "from the stations of their line";
+    case dbmaint::kElevationGrid:
+      return "from the topography grids";
+    case dbmaint::kElevationAlongLine:
+      return "interpolated between the stations of their line";
+    case dbmaint::kElevationSurface:
+      return "interpolated between the stations of the survey's other lines";
+    default:
+      return "set to the default elevation";
+  }
+}
+
+// What the survey's elevation model did to electrode elevations the run's files did not
+// give: readings stored before the run whose elevations changed, and the run's own
+// readings that took theirs from other lines' stations. Empty when there is neither.
+std::string elevation_note(const std::vector<dbmaint::ElevationChange>& changes,
+                           const std::map<int32_t, std::string>& surface_fills,
+                           int32_t last_before) {
+  // By the kind (stored before, new), source and line: the readings, each once.
+  std::map<std::tuple<bool, int32_t, std::string>, std::set<int32_t>> groups;
+  for (const dbmaint::ElevationChange& c : changes)
+    if (c.reading_id <= last_before || c.from == dbmaint::kElevationSurface)
+      groups[{c.reading_id > last_before, c.from, c.line}].insert(c.reading_id);
+  for (const auto& [id, line] : surface_fills)
+    if (id > last_before) groups[{true, dbmaint::kElevationSurface, line}].insert(id);
+  std::string note;
+  for (const auto& [key, ids] : groups) {
+    const auto& [fresh, from, line] = key;
+    const std::string count =
+        std::to_string(ids.size()) + (ids.size() == 1 ? " reading" : " readings");
+    note +=
+        (note.empty() ? "" : "\r\n") +
+        (fresh ? count + " of line " + line + " took electrode elevations the file does not give, "
+               : "The stored electrode elevations of " + count + " of line " + line +
+                     ", imported before, were changed: ") +
+        elevation_source_text(from);
+  }
+  return note;
+}
+
 }  // namespace
 
 void run_import_command(int32_t index) {
   const int32_t stored_before = import_window_state().import_reading_total;
+  const int32_t last_before = last_reading_id();
   // The run's new readings placed as the upkeep ending it would place them.
   PlacedReadings& placing = reading_store_state().placed;
   placing = PlacedReadings{};
@@ -461,8 +526,14 @@ void run_import_command(int32_t index) {
   placed.broken = placed.broken || !finished;
   // Whatever ended the run, the readings it stored are placed as an open would place
   // them, so an export or a display right after the import finds every position.
-  if (import_window_state().import_reading_total > stored_before)
-    update_plot_points_after_import(placed);
+  if (import_window_state().import_reading_total > stored_before) {
+    std::vector<dbmaint::ElevationChange> changes;
+    if (update_plot_points_after_import(placed, &changes) >= 0) {
+      // Said after the run's own summary: the upkeep that gives them runs after it.
+      const std::string note = elevation_note(changes, placed.surface_elevations, last_before);
+      if (!note.empty()) kestrine::prompt::message_box(note);
+    }
+  }
   import_state().export_listing = nullptr;
   import_window_state().controls.hourglass = false;
 }

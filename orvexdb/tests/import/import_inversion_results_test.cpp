@@ -346,16 +346,63 @@ TEST_F(InversionResultReaderTest, CodesBeyondAWholeNumberAreRefused) {
 }
 
 TEST_F(InversionResultReaderTest, StandardArrayRes2dinvIsRefusedAtOnce) {
-  // The layout of a standard dipole-dipole result: x, a, n and the value per line, no
-  // "Type of measurement" line.
-  std::string text = lines({"anomalies", "1.0", "3", "40", "1", "0"});
-  for (int i = 0; i < 40; ++i) text += std::to_string(i) + ".0 1.0 1 100.5\r\n";
-  const ReaderCall call = read(106, text);
-  EXPECT_EQ(call.status, -1);
-  ASSERT_EQ(prompt_->shown().size(), 1u);
-  EXPECT_THAT(prompt_->shown()[0].text, HasSubstr("standard-array layout (array code 3)"));
-  EXPECT_THAT(prompt_->shown()[0].text, ::testing::Not(HasSubstr("resinv3d")));
-  EXPECT_EQ(pane(), "");
+  // Standard layouts: x, a, n and the value per line, no "Type of measurement" line; a
+  // general-array file without one cannot say what its values are.
+  std::string data;
+  for (int i = 0; i < 40; ++i) data += std::to_string(i) + ".0 1.0 1 100.5\r\n";
+  const struct {
+    std::string header;
+    std::string says;
+  } cases[] = {
+      {lines({"anomalies", "1.0", "3", "40", "1", "0"}),
+       "dipole-dipole data in the standard-array layout (array code 3)"},
+      {lines({"pp", "1.0", "2", "Remote electrodes included", "C2 remote electrode X, Y and Z",
+              "-25.000,10.000,0.0", "40", "1", "0"}),
+       "pole-pole data with remote electrodes in the standard-array layout (array code 2)"},
+      {lines({"odd", "1.0", "9", "40", "1", "0"}),
+       "its data in the standard-array layout (array "
+       "code 9)"},
+      {lines({"general", "1.0", "11", "0", "40", "1", "0"}),
+       "general-array file reaches its data without a \"Type of measurement\""},
+  };
+  for (const auto& c : cases) {
+    prompt_->clear();
+    const ReaderCall call = read(106, c.header + data);
+    EXPECT_EQ(call.status, -1) << c.says;
+    ASSERT_EQ(prompt_->shown().size(), 1u) << c.says;
+    EXPECT_THAT(prompt_->shown()[0].text, HasSubstr(c.says));
+    EXPECT_THAT(prompt_->shown()[0].text, ::testing::Not(HasSubstr("resinv3d")));
+    EXPECT_EQ(pane(), "");
+  }
+}
+
+// The general-array header as multi-gradient files write it ("Type of data", sub-array
+// 15), and without its sub-array line.
+TEST(InversionResultFile, GeneralArrayHeaderForms) {
+  const std::string data = lines({"4 -80 0 64 0 -64 0 -48 0 107.25", "0", "0"});
+  const struct {
+    std::string header;
+    int32_t sub_array;
+    bool resistance;
+  } cases[] = {
+      {lines({"MG", "2.0", "11", "15", "Type of data(0=apparent resistivity,1=resistance)", "0",
+              "1", "2", "0"}),
+       15, false},
+      {lines({"MG", "2.0", "11", "Type of measurement (0=app. resistivity,1=resistance)", "1", "1",
+              "2", "0"}),
+       0, true},
+  };
+  for (const auto& c : cases) {
+    const InversionResult r = decode2(c.header + data);
+    EXPECT_EQ(r.header.ArrayCode, 11);
+    EXPECT_EQ(r.header.SubArrayType, c.sub_array);
+    EXPECT_EQ(r.header.MeasuresResistance, c.resistance);
+    ASSERT_EQ(r.data.size(), 1u);
+    EXPECT_EQ(r.data[0].NumElectrodes, 4);
+    EXPECT_EQ(r.data[0].X[0], -80);
+    EXPECT_EQ(r.data[0].X[3], -48);
+    EXPECT_EQ(r.data[0].Value, 107.25);
+  }
 }
 
 TEST_F(InversionResultReaderTest, ScanListsEveryDatumAndCountsThem) {

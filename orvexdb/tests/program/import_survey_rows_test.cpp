@@ -117,7 +117,7 @@ TEST(ImportedSurveyRows, TheUpkeepEndingAnImportRewritesOnlyItsFirstReadingAndGi
         survey.string(),
         "UPDATE [Readings Data Table] SET PlotPoint = -5, PlotPointX = NULL, PlotPointY = 7, "
         "MapPlotPointX = 1e6, MapPlotPointY = NULL, PseudoDepth = 99, ReadingSense = 3, "
-        "MapPlotPointZ = NULL, C1X = 123, MapC2Y = NULL, P1Z = 4, MapP2X = -1e32");
+        "MapPlotPointZ = NULL, C1X = 123, MapC2Y = NULL, P1Z = NULL, MapP2X = -1e32");
     ASSERT_NE(stored_rows_digest(survey), imported) << c.what;
     open_survey(survey);
     EXPECT_EQ(import::update_plot_points(), 0) << c.what;
@@ -277,7 +277,8 @@ TEST(ImportedSurveyRows, TheUpkeepWalksThePlacedReadingsWhereWhatTheyWerePlacedF
         std::string(
             "UPDATE [Readings Data Table] SET PlotPoint = -5, PlotPointX = NULL, "
             "MapPlotPointX = 1e6, PseudoDepth = 99, ReadingSense = 3") +
-        (c.positions_moved ? ", C1X = 123, MapC2Y = NULL, P1Z = 4" : "") + " WHERE ReadingID > 1";
+        (c.positions_moved ? ", C1X = 123, MapC2Y = NULL, P1Z = NULL" : "") +
+        " WHERE ReadingID > 1";
     db::testing::run_on_file(survey.string(), scramble);
     ASSERT_NE(stored_rows_digest(survey), imported) << c.what;
     open_survey(survey);

@@ -114,6 +114,26 @@ class RealImportTest : public db::testing::SurveyDbTest {
     write_file(name, text);
     import_own_files({name});
   }
+  // An inversion file of that import file type (106 Res2dinv, 107 Res3dinv) at `at`,
+  // imported as the inversion-result import does, on the line given (none: the lines
+  // its positions give).
+  void import_inversion_path(int32_t file_type, const std::string& at,
+                             const std::string& line = {}) {
+    ImportOptions& o = import_options();
+    o.import_file_names = {at};
+    o.import_file_count = 1;
+    import_state().import_file_type = file_type;
+    ImportWindowControls& c = import_window_state().controls;
+    c.tx_line_number[0] = c.rx_line_number[0] = line;
+    run_import_command(kCommandImport);
+    c.tx_line_number[0].clear();
+    c.rx_line_number[0].clear();
+  }
+  void import_inversion_file(int32_t file_type, const std::string& name, const std::string& text,
+                             const std::string& line = {}) {
+    write_file(name, text);
+    import_inversion_path(file_type, path(name), line);
+  }
   // A copy of a test-data file in the test's own folder, under another name.
   void write_copy(const std::string& name, const std::string& testdata) {
     std::ofstream(path(name), std::ios::binary)

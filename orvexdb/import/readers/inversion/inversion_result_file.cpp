@@ -192,6 +192,54 @@ bool looks_like_data(const std::string& line) {
   return numbers >= 3;
 }
 
+// The caption of the measurement type of a general-array header, in the forms the
+// programs write: "Type of measurement (0=app. resistivity,1=resistance)", "Type of
+// measurements ..." or, in multi-gradient files, "Type of data(0=apparent resistivity,
+// 1=resistance)".
+bool measurement_caption(const std::string& line) {
+  const std::string u = upper(line);
+  return starts_with(u, "TYPE OF MEASUREMENT") || starts_with(u, "TYPE OF DATA") ||
+         contains(line, "Type of measurement ");
+}
+
+// What the standard array codes hold, for the message that refuses them.
+std::string standard_array_name(int32_t code) {
+  switch (code) {
+    case 1:
+      return "Wenner";
+    case 2:
+      return "pole-pole";
+    case 3:
+      return "dipole-dipole";
+    case 4:
+      return "Wenner beta";
+    case 5:
+      return "Wenner gamma";
+    case 6:
+      return "pole-dipole";
+    case 7:
+      return "Wenner-Schlumberger";
+    case 8:
+      return "equatorial dipole-dipole";
+    default:
+      return {};
+  }
+}
+
+// A standard-array file gives a position, a spacing (and a factor) and the value per
+// datum, not the electrodes, which this reader needs: it is refused by its name.
+InversionFileRefused standard_layout_refused(int32_t code, bool remote_electrodes) {
+  const std::string name = standard_array_name(code);
+  return InversionFileRefused(
+      "This Res2dinv file holds " + (name.empty() ? std::string("its data") : name + " data") +
+      (remote_electrodes ? " with remote electrodes" : "") +
+      " in the standard-array layout (array code " + std::to_string(code) +
+      "), which gives a position and spacings per datum instead of its electrodes, and cannot "
+      "be imported. Only the general-array layout (array code 11), which gives every "
+      "electrode's position, can be read: convert the file to the general-array layout (the "
+      "inversion program and most field programs can write it) and import that file.");
+}
+
 std::string read_res2dinv_array(ResultFile& f, InversionResultHeader& h) {
   f.line();
   f.line();
@@ -199,23 +247,35 @@ std::string read_res2dinv_array(ResultFile& f, InversionResultHeader& h) {
   const std::optional<double> array = number_of(util::next_token(line3));
   if (!array || !(*array > 0)) throw InversionFileRefused(kRefused2d);
   h.ArrayCode = code_or_refused(*array, kRefused2d);
-  h.SubArrayType = h.ArrayCode == kGeneralArray
-                       ? code_or_refused(token_value(first_token(f.line())), kRefused2d)
-                       : h.ArrayCode;
-  if (trim(line3).empty()) {
-    // Only the general-array layout names its measurement type. A standard-array
-    // result (x, a, n and value per line) reaches its data without one and is refused
-    // there, instead of being read to the end of the file.
-    bool held = false;
+  const bool general = h.ArrayCode == kGeneralArray;
+  bool held = false;
+  h.SubArrayType = h.ArrayCode;
+  if (general) {
+    // The sub-array line may be left out: the caption of the measurement type follows
+    // the array code directly then, and the array is the plain general one.
+    const std::string sub_array = f.trimmed_line();
+    held = measurement_caption(sub_array);
+    h.SubArrayType = held ? 0 : code_or_refused(token_value(first_token(sub_array)), kRefused2d);
+  }
+  if (trim(line3).empty() && !held) {
+    // Only the general-array layout names its measurement type. A standard-array file
+    // (x, a, n and value per line) reaches its data without one and is refused there,
+    // instead of being read to the end of the file.
+    bool remote = false;
     while (!held && !f.at_end()) {
       const std::string line = f.trimmed_line();
-      held = contains(line, "Type of measurement ");
-      if (!held && looks_like_data(line))
-        throw InversionFileRefused(
-            "This Res2dinv file holds its data in the standard-array layout (array code " +
-            std::to_string(h.ArrayCode) +
-            "), which cannot be imported: only the general-array layout, with its \"Type of "
-            "measurement\" line and the electrode positions of every datum, can be read");
+      held = measurement_caption(line);
+      remote = remote || contains(upper(line), "REMOTE ELECTRODE");
+      if (!held && looks_like_data(line)) {
+        if (general)
+          throw InversionFileRefused(
+              "This Res2dinv general-array file reaches its data without a \"Type of "
+              "measurement\" (or \"Type of data\") line, so whether its values are apparent "
+              "resistivities or resistances is not known and it cannot be imported. Add the "
+              "line and its value (0 for apparent resistivities, 1 for resistances) after the "
+              "sub-array type.");
+        throw standard_layout_refused(h.ArrayCode, remote);
+      }
     }
     if (!held)
       throw InversionFileRefused(

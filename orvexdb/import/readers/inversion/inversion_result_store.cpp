@@ -30,18 +30,23 @@ using kestrine::dao::Value;
 constexpr int32_t kRes3dinv = 107;
 
 // Step 2: the datum's positions into the four electrodes, in file order. A Res2dinv
-// line gives each electrode's elevation beside its position: it is kept.
+// line gives each electrode's elevation beside its position: it is kept. The file gives
+// no map position: one left by the file imported before would be taken as this one's
+// and recorded as the line's stations there.
 void place_electrodes(const InversionResultDatum& d, bool swap_xy, bool file_elevations,
                       const ImportElectrodes& e) {
   auto put = [&](ImportElectrode& to, int32_t k) {
     to.X = swap_xy ? d.Y[k] : d.X[k];
     to.Y = swap_xy ? d.X[k] : d.Y[k];
     to.Z = file_elevations ? d.Z[k] : db::kNullCoord;
+    to.MapX = to.MapY = db::kNullValue;
   };
   auto copy = [](ImportElectrode& to, const ImportElectrode& from) {
     to.X = from.X;
     to.Y = from.Y;
     to.Z = from.Z;
+    to.MapX = from.MapX;
+    to.MapY = from.MapY;
   };
   put(e.c1, 0);
   int32_t k = 1;
