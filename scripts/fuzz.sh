@@ -12,7 +12,7 @@
 # and the program's readers (orvexdb/fuzz: instrument, column, Geosoft database, TEM,
 # inversion result, station-location, layer and inversion definition files, the Res2dinv
 # parameter file's name, name definition, MPT tomography, time-window, 3-D lookup, EM
-# output definition and EMLayer control files) are built in
+# output definition, EMLayer control and UBC 3-D mesh files) are built in
 # a folder of their own with every library instrumented (clang's -fsanitize=undefined
 # holds float-cast-overflow). Seeds come from the real files in ../shared/testdata, the
 # grid formats GDAL writes (gdal-bin), the tests' own data and the small seeds beside
@@ -35,7 +35,8 @@ all_targets=(fuzz_header_convert fuzz_text_grids fuzz_lzrw1 fuzz_compressed_grid
              fuzz_epsg_definitions fuzz_epsg_dataset fuzz_mapinfo_projections
              fuzz_datum_transforms fuzz_transform_files fuzz_colour_tables
              fuzz_res2d_parameter_files fuzz_name_lists fuzz_tomography_files fuzz_window_files
-             fuzz_lookup_tables fuzz_em_output_definitions fuzz_emlayer_control_files)
+             fuzz_lookup_tables fuzz_em_output_definitions fuzz_emlayer_control_files
+             fuzz_mesh_files)
 
 configure_and_build() {
   CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DKESTRINE_FUZZ=ON \
@@ -308,6 +309,9 @@ seed() {
         picked 0 "$f" "$dir/$(basename "$f")"
         picked 1 "$f" "$dir/other-$(basename "$f")"
       done
+      ;;
+    fuzz_mesh_files)
+      cp "$os"/mesh/* "$dir/"
       ;;
     fuzz_em_output_definitions | fuzz_emlayer_control_files)
       local f ext=elo

@@ -6,8 +6,14 @@
 # the program it came from (an error stops the program; leaks found at its exit give a
 # non-zero exit after its tests passed). Leaks inside third-party libraries that are no
 # fault of ours are suppressed by name in scripts/lsan-suppressions.txt.
+# First the fuzz targets of the file readers are built with clang (scripts/fuzz.sh
+# --build-only, its own folder build-fuzz) and each runs a few seconds over its seeds,
+# so that a reader change clang refuses, or one a seed now crashes, is found here and
+# not at the next long fuzzing run.
 #   scripts/sanitize.sh            (KESTRINE_SANITIZE_BUILD sets the folder, default
-#                                   build-asan; KESTRINE_SANITIZE_JOBS the build jobs)
+#                                   build-asan; KESTRINE_SANITIZE_JOBS the build jobs;
+#                                   KESTRINE_SANITIZE_FUZZ_SECONDS each target's run, 5)
+#   scripts/sanitize.sh --fuzz-only  (the fuzz step alone)
 # The last line reads "<n> passed, <m> failed". It takes long: it stays out of CI.
 set -euo pipefail
 
@@ -15,6 +21,14 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${KESTRINE_SANITIZE_BUILD:-build-asan}"
 jobs="${KESTRINE_SANITIZE_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 cd "$here"
+
+export KESTRINE_FUZZ_JOBS="${KESTRINE_FUZZ_JOBS:-$jobs}"
+scripts/fuzz.sh --build-only
+scripts/fuzz.sh "${KESTRINE_SANITIZE_FUZZ_SECONDS:-5}" || {
+  echo "sanitize.sh: a fuzz target failed (its input is in build-fuzz/findings)" >&2
+  exit 1
+}
+[ "${1:-}" != "--fuzz-only" ] || exit 0
 
 cmake -S . -B "$build" -G Ninja -DKESTRINE_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" -j "$jobs"

@@ -231,6 +231,22 @@ TEST_F(DatumTransformsTest, NothingToWriteOrAFailedWriteKeepsTheOldFile) {
       0u);
 }
 
+TEST_F(DatumTransformsTest, TransformWithALineBreakIsLeftOutOfTheFileAndNamed) {
+  // The reader ends a line at a lone CR: written, "Two\rlines" would read back as a
+  // transform of another name, and a description's line break would part its line.
+  add_all({datum_record("Kept", 1), datum_record("Two\rlines", 2),
+           datum_record("Described", 3, "first\nsecond")});
+  const auto path = folder_ / "datum.csv";
+  write_datum_transform_file(path.string());
+  EXPECT_EQ(kestrine::testing::file_bytes(path),
+            "Name,Dx,Dy,Dz,Rx,Ry,Rz,Sc,Description\r\n"
+            "Kept,1.0000,-51.5100,139.0610,-2.9200e-01,-4.4300e-01,-2.7700e-01,-0.1910,Kept\r\n");
+  EXPECT_EQ(prompt_->texts(),
+            std::vector<std::string>{"These datum transforms were not written to " + path.string() +
+                                     ", as a line break in their name or description would part "
+                                     "their line: Described, Two lines"});
+}
+
 TEST_F(DatumTransformsTest, InversionUndoesTheTransform) {
   DatumTransformRecord r = agd84_record();
   invert_datum_transform(r);

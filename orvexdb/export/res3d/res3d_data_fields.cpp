@@ -10,6 +10,7 @@ namespace orvex::output {
 
 namespace {
 constexpr int32_t kDataField = 12;
+constexpr std::string_view kCoordinatePattern = "0.00";
 }  // namespace
 
 void Res3dDataLine::field(double value, std::string_view pattern) {
@@ -18,12 +19,12 @@ void Res3dDataLine::field(double value, std::string_view pattern) {
 }
 
 void Res3dDataLine::coordinate(double value) {
-  constexpr std::string_view kPattern = "0.00";
-  if (coordinates_ == nullptr) return field(value, kPattern);
+  if (coordinates_ == nullptr) return field(value, kCoordinatePattern);
   const bool follows = after_field();
   NumberTexts& fields = follows ? coordinates_->after_field : coordinates_->after_blank;
-  text_ += fields.text(
-      value, [follows](double v) { return fitted_number_cell(v, kPattern, kDataField, follows); });
+  text_ += fields.text(value, [follows](double v) {
+    return fitted_number_cell(v, kCoordinatePattern, kDataField, follows);
+  });
 }
 
 void Res3dDataLine::point(const ElectrodePoint& p, bool y_first) {

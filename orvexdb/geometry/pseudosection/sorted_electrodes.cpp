@@ -12,11 +12,11 @@ namespace orvex::geometry {
 
 namespace {
 
-constexpr double e = sorted_electrode_tolerance;
+constexpr double kTolerance = sorted_electrode_tolerance;
 
-bool same(double a, double b) { return std::abs(a - b) < e; }
-bool above(double row, double v) { return row - e > v; }
-bool not_beyond(double row, double v) { return row + e >= v; }
+bool same(double a, double b) { return std::abs(a - b) < kTolerance; }
+bool above(double row, double v) { return row - kTolerance > v; }
+bool not_beyond(double row, double v) { return row + kTolerance >= v; }
 
 double x_of(const SortedElectrodeList& l, int32_t p) { return l.rows[static_cast<size_t>(p)][0]; }
 double y_of(const SortedElectrodeList& l, int32_t p) { return l.rows[static_cast<size_t>(p)][1]; }
@@ -119,7 +119,7 @@ int32_t insert_sorted_electrode(int32_t id, double x, double y, double z, double
     if (goes_first(x, y, list)) {
       p = 0;
     } else if (not_beyond(x_of(list, list.count), x)) {
-      if (same(x_of(list, list.count), x) && y_of(list, list.count) + e < y) {
+      if (same(x_of(list, list.count), x) && y_of(list, list.count) + kTolerance < y) {
         p = list.count;
       } else {
         p = step_back(x, y, list);
@@ -183,8 +183,8 @@ SortedElectrodeList sorted_electrode_list(std::span<const SortedElectrodeEntry> 
 int32_t find_sorted_electrode(double x, double y, const SortedElectrodeList& list) {
   const int32_t n = list.count;
   if (n == 0 || goes_first(x, y, list)) return -1;
-  if (x - x_of(list, n) > e) return -1;
-  if (same(x_of(list, n), x) && y - y_of(list, n) > e) return -1;
+  if (x - x_of(list, n) > kTolerance) return -1;
+  if (same(x_of(list, n), x) && y - y_of(list, n) > kTolerance) return -1;
   const int32_t p = step_back(x, y, list);
   return same(x_of(list, p), x) && same(y_of(list, p), y) ? p : -1;
 }

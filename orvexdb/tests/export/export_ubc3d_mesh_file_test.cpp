@@ -127,6 +127,18 @@ TEST_F(MeshFileTest, ReaderTakesFreeLayoutsAndRefusesBadFiles) {
        {},
        {},
        "The y mesh cell count is invalid : 100000"},
+      // Refused before the count becomes an integer or joins the product: neither fits
+      // in 64 bits.
+      {"count beyond every integer",
+       "1 1 8.9e41\n0 0 0\n1\n1\n1\n",
+       {},
+       {},
+       "The z mesh cell count is invalid : 8.9e41"},
+      {"product beyond every integer",
+       "100000 2000 1e15\n0 0 0\n1\n1\n1\n",
+       {},
+       {},
+       "The z mesh cell count is invalid : 1e15"},
   };
   for (const MeshReadCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -4,12 +4,15 @@
 #include "../support/elrec_binary_test_support.h"
 
 #include "import/import_options.h"
+#include "import/readers/elrec/elrec_coordinate_choices.h"
 #include "import/readers/elrec/elrec_format_detection.h"
+#include "import/readers/elrec/elrec_record_common.h"
 #include "processing/processing_state.h"
 #include "support/test_data.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -320,6 +323,46 @@ TEST_F(Elrec215Test, NullPositionsTakeTheirPartners) {
   EXPECT_EQ(h.y[1], 7);
   EXPECT_EQ(h.x[2], -99999);
   EXPECT_EQ(h.x[3], -99999);
+}
+
+// The three record kinds that carry positions agree on the instrument's nulls: a
+// signature record's and a Prosys record's C1 station, a type-215 record's C1 position
+// (its partner null too, so that it is not filled in).
+TEST_F(Elrec215Test, EveryRecordKindTakesTheSameNulls) {
+  const struct {
+    float value;
+    bool null;
+  } cases[] = {{99999.99f, true}, {99999.984375f, true}, {100000.05f, false}, {100099.05f, true},
+               {99999.05f, true}, {99998.5f, false},     {9999999, true},     {9999998, false},
+               {NAN, true},       {250, false}};
+  reset_elrec_coordinate_choices();
+  dump_reader_state().elrec.elrec_file_version = 1;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    const double expected = c.null ? -99999 : c.value;
+    EXPECT_EQ(without_instrument_null(c.value), expected);
+    ProsysRecord prosys;
+    prosys.coordinates = {c.value, 10, 20, 30};
+    Record215 r215;
+    r215.electrodes = {{{c.value, 0, 0}, {c.value, 0, 0}, {1, 0, 0}, {2, 0, 0}}};
+    const struct {
+      int32_t code;
+      std::string bytes;
+      bool station;  // else the X position
+    } kinds[] = {{208, signature_file(208, {prosys}), true},
+                 {220, prosys_file({prosys}), true},
+                 {215, file_215({r215}), false}};
+    for (const auto& k : kinds) {
+      SCOPED_TRACE(k.code);
+      handed().clear();
+      dump_reader_state().elrec.elrec_record_size = 0;
+      dump_reader_state().elrec.elrec_first_record_bytes = 0;
+      std::istringstream file(k.bytes);
+      read_stream(k.code, file);
+      ASSERT_EQ(handed().size(), 1u) << pane();
+      EXPECT_EQ(k.station ? handed()[0].stations[0] : handed()[0].x[0], expected);
+    }
+  }
 }
 
 TEST_F(Elrec215Test, DasDecodingRejectsReadingsWithoutPositions) {

@@ -8,6 +8,7 @@
 #include "import/readers/elrec/elrec_binary_header.h"
 #include "import/readers/elrec/elrec_binary_records.h"
 #include "import/readers/elrec/elrec_coordinate_choices.h"
+#include "import/readers/elrec/elrec_record_common.h"
 #include "processing/processing_state.h"
 #include "util/dates/day_count.h"
 

@@ -359,6 +359,18 @@ TEST_F(ScintrexIpr12, OnTimes) {
   EXPECT_EQ(call.status, -1);
   EXPECT_THAT(pane(), HasSubstr("No time ordinates are available for this time setting\r\n"));
   EXPECT_THAT(prompt_->texts().back(), "An error occured while storing block  1");
+
+  // On-times whose milliseconds leave 32 bits are long time bases, decoded with the set
+  // the file chose: neither set aside as negative nor taken as a short base.
+  prompt_->clear();
+  call = read_dump(header() + ipr12_group({}, {{}}) + ipr12_group({.on_time = "3333333"}, {{}}) +
+                   ipr12_group({.on_time = "4294968"}, {{}}));
+  EXPECT_EQ(call.status, 0) << pane();
+  EXPECT_TRUE(prompt_->texts().empty());
+  ASSERT_EQ(readings.size(), 3u);
+  EXPECT_FLOAT_EQ(readings[1].TxFreq, 1000 / 3333333000.0f / 4);
+  EXPECT_FLOAT_EQ(readings[2].TxFreq, 1000 / 4294968000.0f / 4);
+  EXPECT_EQ(processing::current_window_set().Name, "Scintrex 2 second windows");
 }
 
 TEST_F(ScintrexIpr12, StoreThatFailsEndsTheFile) {

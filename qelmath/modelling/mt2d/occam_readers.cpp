@@ -15,7 +15,6 @@ namespace qel::mt2d {
 
 namespace {
 
-constexpr size_t kTextWidth = 80;
 constexpr size_t kSiteNameWidth = 30;
 constexpr size_t kCodeLineWidth = 170;
 

@@ -10,7 +10,6 @@
 namespace qel::transforms {
 
 namespace {
-constexpr float kValidAbove = -1.0E30f;
 constexpr size_t kFlushBytes = 1 << 16;
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "base/text.h"
 #include "prompt/prompt.h"
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 
@@ -28,6 +29,12 @@ std::string quoted_field(std::string_view text) {
     if (c == '"') quoted += '"';
   }
   return quoted + '"';
+}
+
+// The file's reader ends a line at a CR or an LF wherever it stands, quoted or not.
+bool line_break_char(char c) { return c == '\r' || c == '\n'; }
+bool holds_line_break(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), line_break_char);
 }
 
 }  // namespace
@@ -66,12 +73,24 @@ void write_datum_transform_file(std::string_view path) {
   try {
     std::string text = "Name,Dx,Dy,Dz,Rx,Ry,Rz,Sc,Description";
     text += kLineEnd;
+    std::string left_out;
     for (int32_t i = 1; i <= list.count; ++i) {
-      text += datum_transform_line(list.entries.at(static_cast<std::size_t>(i)));
+      const DatumTransformRecord& record = list.entries.at(static_cast<std::size_t>(i));
+      if (holds_line_break(record.name) || holds_line_break(record.description)) {
+        std::string name = record.name;
+        std::replace_if(name.begin(), name.end(), line_break_char, ' ');
+        left_out += (left_out.empty() ? "" : ", ") + datum_file_text(name);
+        continue;
+      }
+      text += datum_transform_line(record);
       text += kLineEnd;
     }
     if (!kestrine::base::replace_file_contents(std::string(path), text))
       throw std::runtime_error(std::string(path) + " could not be written");
+    if (!left_out.empty())
+      kestrine::prompt::message_box(
+          "These datum transforms were not written to " + std::string(path) +
+          ", as a line break in their name or description would part their line: " + left_out);
   } catch (const std::exception& e) {
     kestrine::prompt::message_box(
         std::string("An error occurred while writing the datum transform file: ") + e.what());

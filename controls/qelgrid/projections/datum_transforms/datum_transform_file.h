@@ -29,7 +29,9 @@ std::string datum_transform_line(const DatumTransformRecord& record);
 
 // Rewrites the file from the transforms at positions 1..count. A blank path or an empty
 // list leaves any file alone; the new text replaces the old one whole or not at all (a
-// failure shows its message and keeps the old file).
+// failure shows its message and keeps the old file). A transform whose name or
+// description holds a CR or an LF, which the reader takes for a line end, is left out
+// and named in a message: written, it would read back as other transforms.
 void write_datum_transform_file(std::string_view path);
 
 // Adds the transforms of a datum transform file to the list. The file is `path` when it

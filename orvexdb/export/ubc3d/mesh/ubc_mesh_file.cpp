@@ -10,6 +10,7 @@
 #include "util/parsing/text_lines.h"
 #include "util/parsing/text_tokens.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <optional>
@@ -68,9 +69,12 @@ class MeshFileReader {
       const std::string token = next_item(line);
       const std::optional<double> value = number_of(token);
       const double count = value ? util::round_half_even(*value) : -1;
-      product *= count > 0 ? static_cast<int64_t>(count) : 1;
-      // A count decides the size of the arrays: never trust it beyond the limits.
-      if (!value || count < 0 || count > max_mesh_axis_cells || product > max_mesh_cells) {
+      // A count decides the size of the arrays: never trust it beyond the limits. The
+      // axis limit is checked before the count becomes an integer and joins the product,
+      // which it then keeps far inside 64 bits.
+      const bool axis_fits = value && count >= 0 && count <= max_mesh_axis_cells;
+      if (axis_fits) product *= std::max<int64_t>(static_cast<int64_t>(count), 1);
+      if (!axis_fits || product > max_mesh_cells) {
         result.message =
             std::string("The ") + kAxisLetters[a] + " mesh cell count is invalid : " + token;
         return false;

@@ -167,13 +167,6 @@ void set_transmitter_lines(const Elrec220Geometry& g) {
 
 }  // namespace
 
-double without_instrument_null(double v) {
-  const bool instrument_null = !std::isfinite(v) || std::fabs(v - 99999.99) <= 0.01 ||
-                               std::fabs(v - 100099) <= 0.1 || std::fabs(v - 99999) <= 0.1 ||
-                               v == 9999999;
-  return instrument_null ? kMissing : v;
-}
-
 std::string line_number_text(double value) {
   char buffer[32];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(value));

@@ -16,10 +16,6 @@ struct Elrec220Geometry {
   int32_t action = 0;     // ImportAction: only a scan asks about a distant station
 };
 
-// The instrument writes 99999.99, values near 100099 or 99999, or 9999999 for a position
-// it does not have; those, and values that are not numbers, become -99999.
-double without_instrument_null(double value);
-
 // Swap, stations, array type, elevations and gradient transmitter. False ends the
 // reader with `message`.
 bool place_elrec_220_electrodes(Elrec220Geometry& g, std::string& message);

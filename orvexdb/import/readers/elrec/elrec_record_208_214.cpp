@@ -65,13 +65,6 @@ Tail read_tail(ElrecBinaryStream& in, int32_t code, int32_t layout) {
 
 bool is_missing(double station) { return std::fabs(station - kMissing) <= 0.01; }
 
-// Positions the instrument writes for an electrode it does not have.
-double without_null(double v) {
-  const bool null = !std::isfinite(v) || std::fabs(v - 99999.99) <= 0.1 ||
-                    std::fabs(v - 100099) <= 0.1 || std::fabs(v - 99999) <= 0.1 || v == 9999999;
-  return null ? kMissing : v;
-}
-
 struct Record {
   std::array<float, 12> coordinates{};
   int32_t array_code = 0;
@@ -127,10 +120,10 @@ bool place_electrodes(Record& rec, int32_t action, std::string& message) {
     if (found == StationLookup::kFailed) return false;
     if (found == StationLookup::kSkipped) reject();
   } else {
-    c1.Station = without_null(rec.pair(kC1));
-    c2.Station = without_null(rec.pair(kC2));
-    p1.Station = without_null(rec.pair(kP1));
-    p2.Station = without_null(rec.pair(kP2));
+    c1.Station = without_instrument_null(rec.pair(kC1));
+    c2.Station = without_instrument_null(rec.pair(kC2));
+    p1.Station = without_instrument_null(rec.pair(kP1));
+    p2.Station = without_instrument_null(rec.pair(kP2));
     resolve_poles(c1.Station, c2.Station, p1.Station, p2.Station, rec.array_code);
   }
   if (set_elrec_array_type(rec.array_code, false)) reject();

@@ -126,15 +126,10 @@ Record215 read_fields(ElrecBinaryStream& in, int32_t version) {
   return r;
 }
 
-bool is_null(double v) {
-  return !std::isfinite(v) || std::fabs(v - 99999.99) <= 0.01 || std::fabs(v - 100099) <= 0.1 ||
-         std::fabs(v - 99999) <= 0.1 || v == 9999999;
-}
-
 // A null of the pair takes the other's value; when both are null both stay so.
 void fill_pair(double& a, double& b) {
-  if (is_null(a)) a = is_null(b) ? kMissing : b;
-  if (is_null(b)) b = a;
+  if (is_instrument_null(a)) a = is_instrument_null(b) ? kMissing : b;
+  if (is_instrument_null(b)) b = a;
 }
 
 // A reading without IP (its chargeability and every window value zero: resistivity

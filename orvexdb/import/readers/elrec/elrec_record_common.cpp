@@ -96,6 +96,13 @@ void set_dipole_stations(double t, double r, double a, bool dd) {
   s.import_rx_dipole.ElectrodeB.Station = r + a;
 }
 
+bool is_instrument_null(double v) {
+  return !std::isfinite(v) || std::fabs(v - 99999.99) <= 0.01 || std::fabs(v - 100099) <= 0.1 ||
+         std::fabs(v - 99999) <= 0.1 || v == 9999999;
+}
+
+double without_instrument_null(double v) { return is_instrument_null(v) ? db::kNullValue : v; }
+
 bool line_label_is_numeric(const std::string& label) {
   if (label.empty()) return false;
   // Only a direction letter is dropped: "100" is line 100, not line 10.

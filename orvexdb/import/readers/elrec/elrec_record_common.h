@@ -43,6 +43,13 @@ void set_dipole_stations(double t, double r, double a, bool dipole_dipole);
 // record's code names another array.
 bool set_elrec_array_type(int32_t code, bool names_dipole_pole);
 
+// The positions an instrument writes for an electrode it does not have: within 0.01 of
+// 99999.99, within 0.1 of 100099 or of 99999, exactly 9999999, or not a number. Every
+// ELREC record kind takes its stations and coordinates through this one test.
+bool is_instrument_null(double value);
+// The value, or -99999 when it is an instrument's null.
+double without_instrument_null(double value);
+
 // A line label is a number, followed by a direction letter or not.
 bool line_label_is_numeric(const std::string& label);
 

@@ -28,9 +28,6 @@ namespace {
 
 using kestrine::dao::Value;
 
-// Stations stored with two decimals are the same station within this.
-constexpr double kStationTolerance = 0.005;
-
 bool pole_transmitter() {
   const std::string& name = db::current_reading().ArrayTypeName;
   return name == "Pole-Dipole" || name == "Pole-Pole";

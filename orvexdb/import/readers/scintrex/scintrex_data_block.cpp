@@ -95,7 +95,8 @@ bool take_on_time(const std::string& text, bool three_lines) {
   DumpReaderState& s = dump_reader_state();
   db::ReadingRecord& r = db::current_reading();
   const double seconds = required_number(text, "Transmitter On-time is invalid ");
-  s.import_time_base = static_cast<float>(whole_number(seconds) * 1000);
+  // Seconds to ms in double: the whole seconds of a long on-time times 1000 leave 32 bits.
+  s.import_time_base = static_cast<float>(whole_number(seconds) * 1000.0);
   if (s.import_time_base <= 0) {
     kestrine::prompt::message_box(
         "Data block " + message_number(s.import_block_count) +
