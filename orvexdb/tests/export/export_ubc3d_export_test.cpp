@@ -50,7 +50,9 @@ TEST_F(Dcip3dExportTest, OutputDataWritesTheWholeFileSet) {
   survey_lines();
   const kestrine::testing::CommaLocale comma;
   ASSERT_EQ(run(), OutputStatus::Written);
-  EXPECT_EQ(prompt_->texts(), std::vector<std::string>{processing_done_in(path("out"))});
+  // The press says that it stored the default errors of the readings that had none.
+  EXPECT_EQ(prompt_->texts(), std::vector<std::string>{processing_done_in(path("out")) +
+                                                       stored_default_errors_text(12)});
   EXPECT_EQ(written(),
             (std::set<std::string>{
                 "3dip.mesh", "dcinv3d.inp", "ipsen3d.inp", "ipinv3d.inp", "dcinv3d_run.bat",
@@ -127,7 +129,10 @@ TEST_F(Dcip3dExportTest, OutputDataWithTheWindowsDefaultRoundingsWritesTheFileSe
     c.command.use_elevations = 1;
     prompt_->clear();
     output_data_command(window);
-    EXPECT_EQ(prompt_->texts(), std::vector<std::string>{processing_done_in(path("out"))});
+    // The first press stores the readings' default errors; the second finds them stored.
+    EXPECT_EQ(prompt_->texts(),
+              std::vector<std::string>{processing_done_in(path("out")) +
+                                       stored_default_errors_text(old_routines ? 0 : 12)});
     EXPECT_EQ(window.edited_options().x_rounding, 1);
     EXPECT_EQ(written().count("vp3d.obs"), 1u);
     EXPECT_EQ(saved, std::vector<std::string>{path("out") + "/Orvexdb_output.inp"});
