@@ -3,8 +3,10 @@
 #include "export/output_file.h"
 
 #include "base/paths.h"
+#include "base/text.h"
 #include "db/survey_database.h"
 #include "paths/path_names.h"
+#include "prompt/prompt.h"
 
 #include <algorithm>
 #include <cctype>
@@ -59,6 +61,52 @@ bool path_inside_folder(const std::filesystem::path& folder, const std::filesyst
   if (relative.empty() || relative == ".") return false;
   const std::string first = relative.begin()->string();
   return first != ".." && relative.is_relative();
+}
+
+namespace {
+
+// The file of the folder that the answer names, if it names one.
+std::optional<std::filesystem::path> folder_file_of_answer(const std::filesystem::path& folder,
+                                                           const std::string& answer) {
+  if (const std::optional<std::string> name = kestrine::base::file_name_component(answer))
+    return folder / *name;
+  // A path: its folder must be the output folder itself, by whatever name.
+  const std::filesystem::path typed(answer);
+  const std::optional<std::string> name =
+      kestrine::base::file_name_component(typed.filename().string());
+  if (!name || !typed.is_absolute()) return std::nullopt;
+  std::error_code ec;
+  const std::filesystem::path parent = typed.parent_path();
+  if (!std::filesystem::is_directory(parent, ec) ||
+      !std::filesystem::equivalent(parent, folder, ec) || ec)
+    return std::nullopt;
+  return folder / *name;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> ask_output_folder_file(const std::filesystem::path& folder,
+                                                            const std::string& offered) {
+  for (;;) {
+    const std::optional<std::string> typed =
+        kestrine::prompt::input_box("Enter the output file name", "Output File Name", offered);
+    if (!typed) return std::nullopt;
+    const std::string answer(kestrine::base::trim_blanks(*typed));
+    if (answer.empty()) return std::nullopt;
+    // A folder or ".." in the answer would write elsewhere than the end message says.
+    const std::optional<std::filesystem::path> path = folder_file_of_answer(folder, answer);
+    if (!path) {
+      kestrine::prompt::message_box("\"" + answer + "\" is not a file name in the output folder");
+      continue;
+    }
+    const std::string& database = db::survey_database().path;
+    if (!database.empty() && kestrine::paths::same_file_path(*path, database)) {
+      kestrine::prompt::message_box("The file " + path->string() +
+                                    " is the open survey database: choose another name");
+      continue;
+    }
+    return path;
+  }
 }
 
 void refuse_survey_database_path(const std::filesystem::path& path) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -41,6 +42,15 @@ std::string completion_message(std::string_view done, const std::filesystem::pat
 
 // Whether the path lies inside the folder (after "." and ".." and links are resolved).
 bool path_inside_folder(const std::filesystem::path& folder, const std::filesystem::path& path);
+
+// Asks "Enter the output file name" for a file of the output folder, offering `offered`
+// (a file name, or a path in the folder); none when the user cancels or answers nothing.
+// The answer names a file of the output folder: a plain file name, or a path whose
+// folder is the output folder itself (as an offered path is). Anything else (another
+// folder, "..", a subfolder) or the open survey database is refused with a message, and
+// the question asked again.
+std::optional<std::filesystem::path> ask_output_folder_file(const std::filesystem::path& folder,
+                                                            const std::string& offered);
 
 // Refuses, with OutputError, a path that names the open survey database file: an
 // export must never write over it or delete it.

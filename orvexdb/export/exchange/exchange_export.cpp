@@ -52,8 +52,6 @@ using kestrine::dao::Recordset;
 constexpr const char* kAllLines = "All Lines";
 constexpr const char* kNoData = "There is no data to output";
 constexpr const char* kComplete = "Data output complete";
-constexpr const char* kFileNamePrompt = "Enter the output file name";
-constexpr const char* kFileNameTitle = "Output File Name";
 constexpr std::size_t kMaxCsemComponents = 16;
 
 // The press's choices the run reads, and the window's list texts where there is one.
@@ -178,10 +176,22 @@ class ExchangeRun {
     drop_channels();
     remove_stale_files();
     if (left_out > 0) kestrine::prompt::message_box(tem_readings_left_out_message(left_out));
-    kestrine::prompt::message_box(names_.closing_message(kComplete, request_.output_folder));
+    kestrine::prompt::message_box(
+        completion_message(kComplete, request_.output_folder, end_note()));
     if (!names_.renamed_note().empty()) log(names_.renamed_note());
     log(kComplete);
     return OutputStatus::Written;
+  }
+
+  // What the end message says beside the folder: the file that holds all lines, by its
+  // name, and the lines written under names of their own.
+  std::string end_note() const {
+    std::string note;
+    if (!run_.all_lines_path.empty())
+      note = "All lines are in the file " + run_.all_lines_path.filename().string();
+    const std::string renamed = names_.renamed_note();
+    if (!renamed.empty()) note += (note.empty() ? "" : "\n\n") + renamed;
+    return note;
   }
 
   // The older files of this run's names that the run did not write again go once it has
@@ -345,11 +355,12 @@ class ExchangeRun {
     if (format_.all_lines_ending == "_all.dat") log("output data file: " + all.string());
     stage_ = 2;
     if (format_.asks_all_lines_name) {
-      const std::optional<std::string> answer =
-          kestrine::prompt::input_box(kFileNamePrompt, kFileNameTitle, all.string());
-      if (!answer || answer->empty()) return OutputStatus::Stopped;
+      // The typed name is a file of the output folder, where the end message says the
+      // files are.
+      const std::optional<fs::path> answer = ask_output_folder_file(folder, all.string());
+      if (!answer) return OutputStatus::Stopped;
       all = *answer;
-      log("user speciified output data file: " + *answer);
+      log("user speciified output data file: " + answer->string());
     }
     refuse_survey_database_path(all);
     run_.all_lines_path = all;
@@ -592,15 +603,13 @@ class ExchangeRun {
     const std::string station_name = line.line_name + ".stn";
     line.own_files = !run_.all_lines || o_.separate_lines == 1;
     if (!run_.all_lines) {
-      const std::optional<std::string> answer =
-          kestrine::prompt::input_box(kFileNamePrompt, kFileNameTitle, data_name);
-      if (!answer || answer->empty()) {
+      const std::optional<fs::path> answer = ask_output_folder_file(folder, data_name);
+      if (!answer) {
         drop_channels();
         return OutputStatus::Stopped;
       }
-      line.data_file = folder / *answer;
-      refuse_survey_database_path(line.data_file);
-      line.fbasename = kestrine::paths::file_base_name(*answer);
+      line.data_file = *answer;
+      line.fbasename = kestrine::paths::file_base_name(answer->filename().string());
       line.fpath = folder;
     } else {
       line.fpath = line_folder(line);

@@ -11,6 +11,12 @@ inline std::string data_output_done_in(const std::filesystem::path& folder) {
   return "Data output complete\n\nThe files are in " + folder.string();
 }
 
+// The end message of a run that wrote one file of all lines: it names that file.
+inline std::string data_output_done_in(const std::filesystem::path& folder,
+                                       const std::string& all_lines_file) {
+  return data_output_done_in(folder) + "\n\nAll lines are in the file " + all_lines_file;
+}
+
 inline std::string processing_done_in(const std::filesystem::path& folder) {
   return "Processing complete\n\nThe files are in " + folder.string();
 }

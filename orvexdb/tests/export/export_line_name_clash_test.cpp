@@ -67,7 +67,8 @@ TEST_F(ClashExchangeTest, GeosoftLinesOfOneFileNameKeepTheirOwnFiles) {
     std::string log;
     ASSERT_EQ(run_exchange_export(request_for(std::nullopt), exchange_writer_table(), &log),
               OutputStatus::Written);
-    EXPECT_EQ(prompt_->texts().back(), clash_done("Line_a_b", out));
+    EXPECT_EQ(prompt_->texts().back(), data_output_done_in(out, database_base() + "_all.dat") +
+                                           "\n\n" + clash_note("Line_a_b"));
     EXPECT_NE(log.find("\r" + clash_note("Line_a_b") + "\rData output complete"),
               std::string::npos);
     std::set<std::string> headers;

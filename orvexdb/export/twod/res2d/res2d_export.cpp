@@ -11,13 +11,9 @@
 #include "export/twod/res2d/res2d_batch_files.h"
 #include "export/twod/res2d/res2d_data_file.h"
 
-#include "base/paths.h"
-#include "base/text.h"
 #include "db/readings/survey_types.h"
-#include "db/survey_database.h"
 #include "dbmaint/locations/location_state.h"
 #include "paths/path_names.h"
-#include "prompt/prompt.h"
 
 #include <optional>
 #include <vector>
@@ -41,32 +37,6 @@ void end_res2d_run(TwoDRunContext& run) {
 
 }  // namespace
 
-std::optional<std::filesystem::path> ask_res2d_data_file(const std::filesystem::path& folder,
-                                                         const std::string& default_name) {
-  for (;;) {
-    const std::optional<std::string> typed =
-        kestrine::prompt::input_box("Enter the output file name", "Output File Name", default_name);
-    if (!typed) return std::nullopt;
-    const std::string answer(kestrine::base::trim_blanks(*typed));
-    if (answer.empty()) return std::nullopt;
-    // The answer names a file of the output folder: a folder or ".." in it would write
-    // elsewhere, and the file there is deleted first.
-    const std::optional<std::string> name = kestrine::base::file_name_component(answer);
-    if (!name) {
-      kestrine::prompt::message_box("\"" + answer + "\" is not a file name in the output folder");
-      continue;
-    }
-    const std::filesystem::path path = folder / *name;
-    const std::string& database = db::survey_database().path;
-    if (!database.empty() && kestrine::paths::same_file_path(path, database)) {
-      kestrine::prompt::message_box("The file " + path.string() +
-                                    " is the open survey database: choose another name");
-      continue;
-    }
-    return path;
-  }
-}
-
 void write_res2d_pair(TwoDPairContext& p) {
   const SelectionChoices& window = p.run->choices;
   const OutputOptions& o = p.run->options;
@@ -83,7 +53,7 @@ void write_res2d_pair(TwoDPairContext& p) {
   std::optional<std::filesystem::path> definitions;
   if (!p.all_lines) {
     // One line: its folder is the output folder.
-    const std::optional<std::filesystem::path> chosen = ask_res2d_data_file(p.folder, name);
+    const std::optional<std::filesystem::path> chosen = ask_output_folder_file(p.folder, name);
     if (!chosen) {
       p.stop_run = true;
       return;
