@@ -250,6 +250,23 @@ std::string LineFileNames::closing_message(std::string_view done,
   return completion_message(done, folder, renamed_note());
 }
 
+std::string unlabelled_line_refusal(kestrine::dao::Recordset& pairs) {
+  std::string refusal;
+  for (; refusal.empty() && !pairs.IsEOF(); pairs.MoveNext()) {
+    const bool rx_null = pairs.Fields("RxLine").value().is_null();
+    if (!rx_null && !pairs.Fields("TxLine").value().is_null()) continue;
+    const char* side = rx_null ? "RxLineNumber" : "TxLineNumber";
+    const kestrine::dao::Value number = pairs.Fields(side).value();
+    refusal = std::string("Readings of ") + (rx_null ? "Rx" : "Tx") + " line number " +
+              (number.is_null() ? std::string("(none)") : number.as_text()) + " have no " +
+              (rx_null ? "Rx" : "Tx") +
+              " line label, and no file can be named for them: give them a line label, or "
+              "untick them, and output again";
+  }
+  pairs.MoveFirst();
+  return refusal;
+}
+
 void expect_line_pairs(
     LineFileNames& names, kestrine::dao::Recordset& pairs,
     const std::function<std::string(const std::string& rx, const std::string& tx)>& name_of) {

@@ -140,6 +140,12 @@ class LineFileNames {
   std::vector<std::pair<Labels, std::string>> noted_;
 };
 
+// The refusal of a run of all lines whose line-pair query (RxLine, RxLineNumber, TxLine,
+// TxLineNumber) holds a pair with a Null label: such a line names no file or folder and
+// selects no reading, and would end the run part-way. It names the line by its numbers;
+// empty when every pair has its labels. The query is back on its first row.
+std::string unlabelled_line_refusal(kestrine::dao::Recordset& pairs);
+
 // LineFileNames::expect for every row of a line-pair query (its RxLine and TxLine), each
 // named by `name_of(rx, tx)`; the query is back on its first row. A row with a Null
 // label is left for the run to report.

@@ -347,6 +347,10 @@ class ExchangeRun {
     lines_ = db::open_kept(db_, query);
     log("data selection: " + query);
     if (lines_.IsEOF()) return no_data();
+    if (const std::string refusal = unlabelled_line_refusal(lines_); !refusal.empty()) {
+      kestrine::prompt::message_box(refusal);
+      return OutputStatus::Stopped;
+    }
     const int32_t type = survey_type();
     expect_line_pairs(names_, lines_, [type](const std::string& rx, const std::string& tx) {
       return exchange_line_name(rx, tx, type);

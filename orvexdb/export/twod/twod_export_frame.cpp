@@ -76,6 +76,11 @@ class TwoDRun {
     if (all_lines_) {
       lines = db::open_kept(db, twod_line_pair_query(writer_, clause_.node_list));
       if (lines.IsEOF()) throw std::runtime_error("There are no line pairs to output");
+      // Refused before any file is written, not part-way through the lines.
+      if (const std::string refusal = unlabelled_line_refusal(lines); !refusal.empty()) {
+        kestrine::prompt::message_box(refusal);
+        return OutputStatus::Stopped;
+      }
       if (writer_ != TwoDWriterKind::Ondrel)
         expect_line_pairs(names_, lines, [](const std::string& rx, const std::string& tx) {
           return setup_line_file_name(tx, rx, line_name_file_form(tx), line_name_file_form(rx));
