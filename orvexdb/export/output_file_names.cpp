@@ -109,6 +109,28 @@ std::optional<std::filesystem::path> ask_output_folder_file(const std::filesyste
   }
 }
 
+bool confirm_replacing_files(const std::filesystem::path& folder,
+                             const std::vector<std::filesystem::path>& files) {
+  std::vector<std::filesystem::path> there;
+  for (const std::filesystem::path& f : files) {
+    std::error_code ec;
+    if (std::filesystem::exists(f, ec) && std::find(there.begin(), there.end(), f) == there.end())
+      there.push_back(f);
+  }
+  if (there.empty()) return true;
+  std::filesystem::path shown = there.front().lexically_relative(folder);
+  if (shown.empty() || *shown.begin() == "..") shown = there.front();
+  const std::size_t more = there.size() - 1;
+  std::string text = "The output folder already holds the file " + shown.generic_string();
+  if (more == 0) {
+    text += ", which this export would replace. Replace it?";
+  } else {
+    text += " and " + std::to_string(more) + (more == 1 ? " more file" : " more files") +
+            " this export would replace. Replace them?";
+  }
+  return kestrine::prompt::ask_yes_no(text);
+}
+
 void refuse_survey_database_path(const std::filesystem::path& path) {
   const std::string& database = db::survey_database().path;
   if (!database.empty() && kestrine::paths::same_file_path(path, database))

@@ -52,6 +52,13 @@ bool path_inside_folder(const std::filesystem::path& folder, const std::filesyst
 std::optional<std::filesystem::path> ask_output_folder_file(const std::filesystem::path& folder,
                                                             const std::string& offered);
 
+// Asks before a run replaces files that were in the output folder before its press (an
+// export of another format that gives the same names, or the user's own): the first that
+// is there is named, and how many more. True when none is there or the user answers Yes;
+// No keeps them all, and the run writes nothing.
+bool confirm_replacing_files(const std::filesystem::path& folder,
+                             const std::vector<std::filesystem::path>& files);
+
 // Refuses, with OutputError, a path that names the open survey database file: an
 // export must never write over it or delete it.
 void refuse_survey_database_path(const std::filesystem::path& path);

@@ -367,6 +367,7 @@ class ExchangeRun {
       log("user speciified output data file: " + answer->string());
     }
     refuse_survey_database_path(all);
+    if (!confirm_replacing_files(folder, planned_files(all))) return OutputStatus::Stopped;
     run_.all_lines_path = all;
     all_lines_.emplace(all);
     if (format_.binary) format_.write_file_header(*all_lines_, run_);
@@ -376,14 +377,52 @@ class ExchangeRun {
     log("output data file opened");
 
     if (o_.line_folders == 1 && o_.separate_lines == 1) {
-      const std::string all_text = all.string();
-      batch_path_ = kestrine::paths::folder_of_path(all_text) +
-                    kestrine::paths::file_base_name(all_text) + ".ipb";
+      batch_path_ = batch_path_of(all);
       refuse_survey_database_path(batch_path_);
       batch_ = IPBatchList{};
       log("output batch file " + batch_path_.string());
     }
     return std::nullopt;
+  }
+
+  static fs::path batch_path_of(const fs::path& all) {
+    const std::string all_text = all.string();
+    return kestrine::paths::folder_of_path(all_text) + kestrine::paths::file_base_name(all_text) +
+           ".ipb";
+  }
+
+  // The data file name of a line of the name; `tem` for TEM lines.
+  std::string line_data_name(const std::string& line_name) const {
+    return output_file_name(line_name, tem() ? std::string_view("tem") : format_.extension,
+                            o_.output_emc == 1 && !tem());
+  }
+
+  // The files a run of all lines writes under names another export may have given its
+  // own, for the question before any is replaced: the file of all lines with its
+  // definition and batch files, and the line data files of the formats whose lines take
+  // the 2-D writers' ".dat" (and their definitions). The lines' topography and station
+  // files are the same in every format and are not asked about.
+  std::vector<fs::path> planned_files(const fs::path& all) {
+    std::vector<fs::path> files{all};
+    const bool definitions = format_.definition_file && !tem();
+    if (definitions) files.push_back(definition_path(all));
+    const bool folders = o_.line_folders == 1 && o_.separate_lines == 1;
+    if (folders) files.push_back(batch_path_of(all));
+    if (tem() || format_.extension != "dat") return files;
+    if (o_.separate_lines != 1 && !format_.own_file_set) return files;
+    // Named as the run will name them, on a copy: the run gives the names itself.
+    LineFileNames names = names_;
+    const fs::path& out = request_.output_folder;
+    for (; !lines_.IsEOF(); lines_.MoveNext()) {
+      const std::string rx = lines_.Fields("RxLine").value().as_text();
+      const std::string tx = lines_.Fields("TxLine").value().as_text();
+      const std::string name = names.name(rx, tx, exchange_line_name(rx, tx, survey_type()));
+      const fs::path data = (folders ? out / name : out) / line_data_name(name);
+      files.push_back(data);
+      if (definitions && o_.separate_lines == 1) files.push_back(definition_path(data));
+    }
+    lines_.MoveFirst();
+    return files;
   }
 
   // Characters of the widest line label of the readings the run draws on: every record
@@ -600,9 +639,7 @@ class ExchangeRun {
     const fs::path folder = request_.output_folder;
     line.line_name = names_.name(line.RxLine, line.TxLine,
                                  exchange_line_name(line.RxLine, line.TxLine, survey_type()));
-    const std::string data_name =
-        output_file_name(line.line_name, tem() ? std::string_view("tem") : format_.extension,
-                         o_.output_emc == 1 && !tem());
+    const std::string data_name = line_data_name(line.line_name);
     const std::string topo_name = line.line_name + "_topo.xyz";
     const std::string station_name = line.line_name + ".stn";
     line.own_files = !run_.all_lines || o_.separate_lines == 1;
@@ -613,6 +650,13 @@ class ExchangeRun {
         return OutputStatus::Stopped;
       }
       line.data_file = *answer;
+      std::vector<fs::path> replaced{line.data_file};
+      if (format_.definition_file && !tem()) replaced.push_back(definition_path(line.data_file));
+      if ((tem() || format_.extension != "dat") && !format_.definition_file) replaced.clear();
+      if (!confirm_replacing_files(folder, replaced)) {
+        drop_channels();
+        return OutputStatus::Stopped;
+      }
       line.fbasename = kestrine::paths::file_base_name(answer->filename().string());
       line.fpath = folder;
     } else {

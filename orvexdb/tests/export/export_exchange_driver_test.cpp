@@ -445,9 +445,13 @@ TEST_F(ExchangeDriverTest, TheAllLinesBoxIsAskedForEveryCodeButGdfAndEsf) {
   for (const auto& [code, ending] :
        {std::pair{Code::AsegEsf, "_all.esf"}, std::pair{Code::AsegGdf, "_all.dat"}}) {
     prompt_->clear();
+    // The Geosoft/AMIRA file of all lines has the name the ASEG GDF one takes: asked first.
+    const bool asked = code == Code::AsegGdf;
+    if (asked) prompt_->queue_answer(kestrine::prompt::Answer::Yes);
     EXPECT_EQ(run(code, std::nullopt), OutputStatus::Written);
-    EXPECT_EQ(shown(),
-              std::vector<std::string>{data_output_done_in(out, database_base() + ending)});
+    std::vector<std::string> expected{data_output_done_in(out, database_base() + ending)};
+    if (asked) expected.insert(expected.begin(), replace_question(database_base() + ending));
+    EXPECT_EQ(shown(), expected);
   }
   EXPECT_EQ(file_lines(out / (database_base() + "_all.esf")),
             (std::vector<std::string>{"lines 100N", "lines 200N"}));
@@ -527,6 +531,8 @@ TEST_F(ExchangeDriverTest, ALineOfTwoLabelsAndAGradientLine) {
   EXPECT_TRUE(fs::exists(out / "Rx100N_Tx200N_emc.dat"));
   test_choices().condition.current_survey_type = 3;
   answer(all_lines_default());
+  prompt_->queue_answer(kestrine::prompt::Answer::Yes);  // the older files go
+
   EXPECT_EQ(run(Code::GeosoftAmira, std::nullopt), OutputStatus::Written);
   EXPECT_TRUE(fs::exists(out / "Rx300N_Tx300N_emc.dat"));
 }
@@ -539,7 +545,9 @@ TEST_F(ExchangeDriverTest, AnOldDataFileIsDeletedOnlyWhenItsLineHasData) {
   write_file("out/Line_100N.dat", "old\r\n");
   write_file("out/Line_200N.dat", "old\r\n");
   answer(all_lines_default());
+  prompt_->queue_answer(kestrine::prompt::Answer::Yes);  // the older files go
   EXPECT_EQ(run(Code::GeosoftAmira, std::nullopt), OutputStatus::Written);
+  EXPECT_EQ(shown().at(1), replace_question("Line_100N.dat", 1));
   EXPECT_EQ(read_file("out/Line_100N.dat"), "lines 100N\r\n");
   EXPECT_EQ(read_file("out/Line_200N.dat"), "old\r\n");
   ASSERT_EQ(seen.size(), 1u);
@@ -547,6 +555,7 @@ TEST_F(ExchangeDriverTest, AnOldDataFileIsDeletedOnlyWhenItsLineHasData) {
   test_options().separate_lines = 0;
   write_file("out/Line_100N.dat", "old\r\n");
   answer(all_lines_default());
+  prompt_->queue_answer(kestrine::prompt::Answer::Yes);  // the older files go
   EXPECT_EQ(run(Code::GeosoftAmira, std::nullopt), OutputStatus::Written);
   EXPECT_EQ(read_file("out/Line_100N.dat"), "old\r\n");
 }
@@ -860,6 +869,8 @@ TEST_F(ExchangeDriverTest, CheckedNodesNarrowTheLinesAndContactResistancesCountO
   EXPECT_EQ(seen[1].hasCRx, -1);
   db().Execute("UPDATE [Readings Data Table] SET Owner = 99 WHERE RxLine = '100N'");
   answer(all_lines_default());
+  prompt_->queue_answer(kestrine::prompt::Answer::Yes);  // the older files go
+
   run(Code::GeosoftAmira, std::nullopt);
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0].Rxch, "200N");
@@ -879,6 +890,7 @@ TEST_F(ExchangeDriverTest, CsemComponentsOfTheRun) {
   EXPECT_EQ(seen[0].components, (std::vector<std::string>{"Ex", "Hz"}));
   window.controls.data_sense.index = 1;
   answer("a.dat");
+  prompt_->queue_answer(kestrine::prompt::Answer::Yes);  // the first run's file goes
   run(Code::GeosoftAmira);
   EXPECT_EQ(seen[0].components, std::vector<std::string>{"Ex"});
   window.controls.data_sense.index = 0;
@@ -1060,6 +1072,8 @@ TEST_F(ExchangeDriverTest, OlderLineFilesGoOnlyWhenTheFinishedRunWroteNothingFor
   write_file("out/Line_200N.dat", "old\r\n");
   fail_writer = true;
   answer(all_lines_default());
+  prompt_->queue_answer(kestrine::prompt::Answer::Yes);  // the older files go
+
   EXPECT_EQ(run(Code::GeosoftAmira, std::nullopt), OutputStatus::Failed);
   EXPECT_EQ(read_file("out/Line_100N.dat"), "old\r\n");
   EXPECT_EQ(read_file("out/Line_200N.dat"), "old\r\n");
@@ -1067,6 +1081,8 @@ TEST_F(ExchangeDriverTest, OlderLineFilesGoOnlyWhenTheFinishedRunWroteNothingFor
 
   fail_writer = false;
   answer(all_lines_default());
+  prompt_->queue_answer(kestrine::prompt::Answer::Yes);  // the older files go
+
   EXPECT_EQ(run(Code::GeosoftAmira, std::nullopt), OutputStatus::Written);
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(read_file("out/Line_100N.dat"), "lines 100N\r\n");

@@ -37,6 +37,10 @@ void end_res2d_run(TwoDRunContext& run) {
 
 }  // namespace
 
+std::string res2d_data_file_name(const std::string& base_file_name, const OutputOptions& o) {
+  return output_file_name(base_file_name, "dat", o.output_emc == 1);
+}
+
 void write_res2d_pair(TwoDPairContext& p) {
   const SelectionChoices& window = p.run->choices;
   const OutputOptions& o = p.run->options;
@@ -49,12 +53,12 @@ void write_res2d_pair(TwoDPairContext& p) {
   pair.resistivity_only = window.resistivity_only;
   pair.rx_line_number = p.pair.rx_line_number;
 
-  const std::string name = output_file_name(p.base_file_name, "dat", o.output_emc == 1);
+  const std::string name = res2d_data_file_name(p.base_file_name, o);
   std::optional<std::filesystem::path> definitions;
   if (!p.all_lines) {
     // One line: its folder is the output folder.
     const std::optional<std::filesystem::path> chosen = ask_output_folder_file(p.folder, name);
-    if (!chosen) {
+    if (!chosen || !confirm_replacing_files(p.folder, {*chosen})) {
       p.stop_run = true;
       return;
     }
@@ -103,6 +107,8 @@ TwoDWriterBody res2d_writer_body() {
   TwoDWriterBody body;
   body.write_pair = write_res2d_pair;
   body.end_run = end_res2d_run;
+  // The exchange formats' line files take the same names.
+  body.shared_data_file_name = res2d_data_file_name;
   return body;
 }
 

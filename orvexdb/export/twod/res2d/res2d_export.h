@@ -29,6 +29,9 @@ inline constexpr LineCollectionVariant res2d_collection{
     .voltage_error = LineCollectionVariant::VoltageError::OverGeometricTerm,
     .values_from_geometric_term = true};
 
+// A pair's data file name: its base file name, "_emc" for EM-corrected data, ".dat".
+std::string res2d_data_file_name(const std::string& base_file_name, const OutputOptions& o);
+
 void write_res2d_pair(TwoDPairContext& pair);
 
 // The body the line loop runs for the Res2dinv writer.
