@@ -6,6 +6,7 @@
 #include "support/file_bytes.h"
 
 #include "commands/plot_point_upkeep.h"
+#include "db/survey_database.h"
 #include "export/output_format_code.h"
 #include "export/output_window_state.h"
 #include "export/window/output_data_command.h"
@@ -198,23 +199,26 @@ TEST_F(ImportThenExportTest, EveryFormatRunsWithoutOpeningTheSurveyAgain) {
   struct Case {
     Code code;
     const char* last_text;  // nullptr: only that no reading is refused for a Null
+    // The ending of the file of all lines the end message names; none for the formats
+    // that write none.
+    const char* all_lines_file = nullptr;
   };
   const Case cases[] = {
-      {Code::GeosoftAmira, "Data output complete"},
+      {Code::GeosoftAmira, "Data output complete", "_all.dat"},
       {Code::UbcIp2d, "Data output complete"},
       // The 3-D mesh set-up decides on its own options, whatever the readings hold.
       {Code::UbcIp3d, nullptr},
       {Code::Res2dinv, "Data output complete"},
       {Code::Res3dinv, "Processing complete"},
-      {Code::Zonge, "Data output complete"},
-      {Code::Gpx, "Data output complete"},
+      {Code::Zonge, "Data output complete", "_all.avg"},
+      {Code::Gpx, "Data output complete", "_all.dat"},
       // A crosshole section needs two drillholes, a CSEM file CSEM readings.
       {Code::OndrelR2, nullptr},
       {Code::ResistivityImager2d, nullptr},
-      {Code::ElrecBinary, "Data output complete"},
-      {Code::AsegGdf, "Data output complete"},
+      {Code::ElrecBinary, "Data output complete", "_all.bin"},
+      {Code::AsegGdf, "Data output complete", "_all.dat"},
       {Code::E3dCsem, nullptr},
-      {Code::AsegEsf, "Data output complete"},
+      {Code::AsegEsf, "Data output complete", "_all.esf"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(output::code_number(c.code));
@@ -222,7 +226,11 @@ TEST_F(ImportThenExportTest, EveryFormatRunsWithoutOpeningTheSurveyAgain) {
     for (const std::string& t : texts) EXPECT_EQ(t.find("Null"), std::string::npos) << t;
     if (c.last_text) {
       ASSERT_FALSE(texts.empty());
-      EXPECT_EQ(texts.back(), done_in(c.last_text, export_folder(c.code)));
+      std::string done = done_in(c.last_text, export_folder(c.code));
+      if (c.all_lines_file)
+        done += "\n\nAll lines are in the file " +
+                fs::path(db::survey_database().path).stem().string() + c.all_lines_file;
+      EXPECT_EQ(texts.back(), done);
     }
   }
   // Each file is a line of its own: Res2dinv writes one data file for each, not the five
@@ -258,11 +266,13 @@ TEST_F(ImportThenExportTest, TheEndMessageNamesTheFolderTheFilesWentTo) {
     const fs::path folder = root / c.folder;
     const std::vector<std::string> texts = export_texts(c.code, folder);
     ASSERT_FALSE(texts.empty());
-    EXPECT_EQ(texts.back(), done_in(c.done, folder));
+    // The folder, and for the exchange writer the file of all lines after it.
+    EXPECT_EQ(texts.back().rfind(done_in(c.done, folder), 0), 0u) << texts.back();
     const std::string lead = "\n\nThe files are in ";
     const std::size_t at = texts.back().find(lead);
     ASSERT_NE(at, std::string::npos);
-    const std::string named = texts.back().substr(at + lead.size());
+    const std::size_t from = at + lead.size();
+    const std::string named = texts.back().substr(from, texts.back().find("\n\n", from) - from);
     std::size_t data_files = 0;
     for (const auto& e : fs::recursive_directory_iterator(named))
       data_files += e.path().extension() == ".dat" ? 1 : 0;
@@ -334,8 +344,9 @@ TEST_F(ImportThenExportTest, ALineIsWrittenWithTheWindowsAndMxOfItsOwnReadings) 
     kestrine::prompt::install_prompt(quiet);
     output::output_data_command(window);
     kestrine::prompt::install_prompt(prompt_);
-    EXPECT_EQ(quiet->texts().empty() ? std::string() : quiet->texts().back(),
-              done_in("Data output complete", path(folder)));
+    // The folder, and after it the file of all lines of a run that writes one.
+    const std::string done = quiet->texts().empty() ? std::string() : quiet->texts().back();
+    EXPECT_EQ(done.rfind(done_in("Data output complete", path(folder)), 0), 0u) << done;
     return fs::path(path(folder)) /
            (code == output::OutputFormatCode::Zonge ? "Line_0N.avg" : "Line_0N.dat");
   };
