@@ -3,8 +3,10 @@
 #include "export/output_file.h"
 
 #include "base/paths.h"
+#include "base/text.h"
 #include "dao/open_database_files.h"
 #include "paths/path_names.h"
+#include "prompt/prompt.h"
 
 #include <algorithm>
 #include <cctype>
@@ -59,6 +61,74 @@ bool path_inside_folder(const std::filesystem::path& folder, const std::filesyst
   if (relative.empty() || relative == ".") return false;
   const std::string first = relative.begin()->string();
   return first != ".." && relative.is_relative();
+}
+
+namespace {
+
+// The file of the folder that the answer names, if it names one.
+std::optional<std::filesystem::path> folder_file_of_answer(const std::filesystem::path& folder,
+                                                           const std::string& answer) {
+  if (const std::optional<std::string> name = kestrine::base::file_name_component(answer))
+    return folder / *name;
+  // A path: its folder must be the output folder itself, by whatever name.
+  const std::filesystem::path typed(answer);
+  const std::optional<std::string> name =
+      kestrine::base::file_name_component(typed.filename().string());
+  if (!name || !typed.is_absolute()) return std::nullopt;
+  std::error_code ec;
+  const std::filesystem::path parent = typed.parent_path();
+  if (!std::filesystem::is_directory(parent, ec) ||
+      !std::filesystem::equivalent(parent, folder, ec) || ec)
+    return std::nullopt;
+  return folder / *name;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> ask_output_folder_file(const std::filesystem::path& folder,
+                                                            const std::string& offered) {
+  for (;;) {
+    const std::optional<std::string> typed =
+        kestrine::prompt::input_box("Enter the output file name", "Output File Name", offered);
+    if (!typed) return std::nullopt;
+    const std::string answer(kestrine::base::trim_blanks(*typed));
+    if (answer.empty()) return std::nullopt;
+    // A folder or ".." in the answer would write elsewhere than the end message says.
+    const std::optional<std::filesystem::path> path = folder_file_of_answer(folder, answer);
+    if (!path) {
+      kestrine::prompt::message_box("\"" + answer + "\" is not a file name in the output folder");
+      continue;
+    }
+    const std::string role = kestrine::dao::open_database_file_role(*path);
+    if (!role.empty()) {
+      kestrine::prompt::message_box("The file " + path->string() + " is " + role +
+                                    ": choose another name");
+      continue;
+    }
+    return path;
+  }
+}
+
+bool confirm_replacing_files(const std::filesystem::path& folder,
+                             const std::vector<std::filesystem::path>& files) {
+  std::vector<std::filesystem::path> there;
+  for (const std::filesystem::path& f : files) {
+    std::error_code ec;
+    if (std::filesystem::exists(f, ec) && std::find(there.begin(), there.end(), f) == there.end())
+      there.push_back(f);
+  }
+  if (there.empty()) return true;
+  std::filesystem::path shown = there.front().lexically_relative(folder);
+  if (shown.empty() || *shown.begin() == "..") shown = there.front();
+  const std::size_t more = there.size() - 1;
+  std::string text = "The output folder already holds the file " + shown.generic_string();
+  if (more == 0) {
+    text += ", which this export would replace. Replace it?";
+  } else {
+    text += " and " + std::to_string(more) + (more == 1 ? " more file" : " more files") +
+            " this export would replace. Replace them?";
+  }
+  return kestrine::prompt::ask_yes_no(text);
 }
 
 void refuse_survey_database_path(const std::filesystem::path& path) {
@@ -199,6 +269,23 @@ std::string LineFileNames::renamed_note() const {
 std::string LineFileNames::closing_message(std::string_view done,
                                            const std::filesystem::path& folder) const {
   return completion_message(done, folder, renamed_note());
+}
+
+std::string unlabelled_line_refusal(kestrine::dao::Recordset& pairs) {
+  std::string refusal;
+  for (; refusal.empty() && !pairs.IsEOF(); pairs.MoveNext()) {
+    const bool rx_null = pairs.Fields("RxLine").value().is_null();
+    if (!rx_null && !pairs.Fields("TxLine").value().is_null()) continue;
+    const char* side = rx_null ? "RxLineNumber" : "TxLineNumber";
+    const kestrine::dao::Value number = pairs.Fields(side).value();
+    refusal = std::string("Readings of ") + (rx_null ? "Rx" : "Tx") + " line number " +
+              (number.is_null() ? std::string("(none)") : number.as_text()) + " have no " +
+              (rx_null ? "Rx" : "Tx") +
+              " line label, and no file can be named for them: give them a line label, or "
+              "untick them, and output again";
+  }
+  pairs.MoveFirst();
+  return refusal;
 }
 
 void expect_line_pairs(

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -41,6 +42,23 @@ std::string completion_message(std::string_view done, const std::filesystem::pat
 
 // Whether the path lies inside the folder (after "." and ".." and links are resolved).
 bool path_inside_folder(const std::filesystem::path& folder, const std::filesystem::path& path);
+
+// Asks "Enter the output file name" for a file of the output folder, offering `offered`
+// (a file name, or a path in the folder); none when the user cancels or answers nothing.
+// The answer names a file of the output folder: a plain file name, or a path whose
+// folder is the output folder itself (as an offered path is). Anything else (another
+// folder, "..", a subfolder), the open survey database or one of its own files is refused
+// with a message, and
+// the question asked again.
+std::optional<std::filesystem::path> ask_output_folder_file(const std::filesystem::path& folder,
+                                                            const std::string& offered);
+
+// Asks before a run replaces files that were in the output folder before its press (an
+// export of another format that gives the same names, or the user's own): the first that
+// is there is named, and how many more. True when none is there or the user answers Yes;
+// No keeps them all, and the run writes nothing.
+bool confirm_replacing_files(const std::filesystem::path& folder,
+                             const std::vector<std::filesystem::path>& files);
 
 // Refuses, with OutputError, a path that names the open survey database file or one of
 // its own files (its backup, journals, lock file; dao/open_database_files.h): an export
@@ -130,6 +148,12 @@ class LineFileNames {
   std::map<std::string, Labels> renamed_;
   std::vector<std::pair<Labels, std::string>> noted_;
 };
+
+// The refusal of a run of all lines whose line-pair query (RxLine, RxLineNumber, TxLine,
+// TxLineNumber) holds a pair with a Null label: such a line names no file or folder and
+// selects no reading, and would end the run part-way. It names the line by its numbers;
+// empty when every pair has its labels. The query is back on its first row.
+std::string unlabelled_line_refusal(kestrine::dao::Recordset& pairs);
 
 // LineFileNames::expect for every row of a line-pair query (its RxLine and TxLine), each
 // named by `name_of(rx, tx)`; the query is back on its first row. A row with a Null

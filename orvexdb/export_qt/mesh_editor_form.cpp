@@ -77,7 +77,7 @@ void set_cell(QTableWidget* grid, int row, int column, const std::string& text) 
 
 MeshEditorForm::MeshEditorForm(QWidget* parent) : QDialog(parent) {
   setObjectName("Form_mesh_defintions");
-  setWindowTitle("Mesh Defintions");
+  setWindowTitle("Mesh Definitions");
   auto* layout = new QVBoxLayout(this);
 
   tabs_ = new QTabBar(this);

@@ -1,4 +1,4 @@
-// Form_mesh_defintions ("Mesh Defintions") as widgets: the axis tabs, the node grid, the
+// Form_mesh_defintions ("Mesh Definitions") as widgets: the axis tabs, the node grid, the
 // core frame and padding grids of the definitions page, the plan and section with their
 // bars, and the dialog's buttons. What they hold and what a click does is MeshEditor's;
 // the form shows it and hands the user's actions back.

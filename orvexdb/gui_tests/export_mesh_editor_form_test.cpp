@@ -36,11 +36,11 @@ class MeshEditorFormTest : public util::testing::SettingsTest {
 
 TEST_F(MeshEditorFormTest, OpeningShowsAxisXAndDrawsEveryNodeLine) {
   MeshEditorForm form;
-  EXPECT_EQ(form.windowTitle(), "Mesh Defintions");
+  EXPECT_EQ(form.windowTitle(), "Mesh Definitions");
   EXPECT_EQ(form.node_grid()->rowCount(), 3);
   EXPECT_EQ(form.count_box(0)->text(), "9");
   EXPECT_EQ(form.count_box(3)->text(), "2376");
-  EXPECT_EQ(form.button("Command_padding")->text(), "Padding Defintions");
+  EXPECT_EQ(form.button("Command_padding")->text(), "Padding Definitions");
   EXPECT_FALSE(form.button("Command_apply_core_mesh_changes")->isEnabled());
 
   const auto& view = form.editor().view;
@@ -67,7 +67,7 @@ TEST_F(MeshEditorFormTest, OpeningShowsAxisXAndDrawsEveryNodeLine) {
 TEST_F(MeshEditorFormTest, TabsShowAndHideTheirFrames) {
   MeshEditorForm form;
   form.show();
-  // The padding frames' own flag: the plan frame covers them until "Padding Defintions".
+  // The padding frames' own flag: the plan frame covers them until "Padding Definitions".
   auto* start = form.findChild<QGroupBox*>("Frame_start_padding");
   form.tabs()->setCurrentIndex(2);
   EXPECT_TRUE(start->isHidden());

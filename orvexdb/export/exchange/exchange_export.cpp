@@ -52,8 +52,6 @@ using kestrine::dao::Recordset;
 constexpr const char* kAllLines = "All Lines";
 constexpr const char* kNoData = "There is no data to output";
 constexpr const char* kComplete = "Data output complete";
-constexpr const char* kFileNamePrompt = "Enter the output file name";
-constexpr const char* kFileNameTitle = "Output File Name";
 constexpr std::size_t kMaxCsemComponents = 16;
 
 // The press's choices the run reads, and the window's list texts where there is one.
@@ -178,10 +176,22 @@ class ExchangeRun {
     drop_channels();
     remove_stale_files();
     if (left_out > 0) kestrine::prompt::message_box(tem_readings_left_out_message(left_out));
-    kestrine::prompt::message_box(names_.closing_message(kComplete, request_.output_folder));
+    kestrine::prompt::message_box(
+        completion_message(kComplete, request_.output_folder, end_note()));
     if (!names_.renamed_note().empty()) log(names_.renamed_note());
     log(kComplete);
     return OutputStatus::Written;
+  }
+
+  // What the end message says beside the folder: the file that holds all lines, by its
+  // name, and the lines written under names of their own.
+  std::string end_note() const {
+    std::string note;
+    if (!run_.all_lines_path.empty())
+      note = "All lines are in the file " + run_.all_lines_path.filename().string();
+    const std::string renamed = names_.renamed_note();
+    if (!renamed.empty()) note += (note.empty() ? "" : "\n\n") + renamed;
+    return note;
   }
 
   // The older files of this run's names that the run did not write again go once it has
@@ -337,6 +347,10 @@ class ExchangeRun {
     lines_ = db::open_kept(db_, query);
     log("data selection: " + query);
     if (lines_.IsEOF()) return no_data();
+    if (const std::string refusal = unlabelled_line_refusal(lines_); !refusal.empty()) {
+      kestrine::prompt::message_box(refusal);
+      return OutputStatus::Stopped;
+    }
     const int32_t type = survey_type();
     expect_line_pairs(names_, lines_, [type](const std::string& rx, const std::string& tx) {
       return exchange_line_name(rx, tx, type);
@@ -345,13 +359,15 @@ class ExchangeRun {
     if (format_.all_lines_ending == "_all.dat") log("output data file: " + all.string());
     stage_ = 2;
     if (format_.asks_all_lines_name) {
-      const std::optional<std::string> answer =
-          kestrine::prompt::input_box(kFileNamePrompt, kFileNameTitle, all.string());
-      if (!answer || answer->empty()) return OutputStatus::Stopped;
+      // The typed name is a file of the output folder, where the end message says the
+      // files are.
+      const std::optional<fs::path> answer = ask_output_folder_file(folder, all.string());
+      if (!answer) return OutputStatus::Stopped;
       all = *answer;
-      log("user speciified output data file: " + *answer);
+      log("user speciified output data file: " + answer->string());
     }
     refuse_survey_database_path(all);
+    if (!confirm_replacing_files(folder, planned_files(all))) return OutputStatus::Stopped;
     run_.all_lines_path = all;
     all_lines_.emplace(all);
     if (format_.binary) format_.write_file_header(*all_lines_, run_);
@@ -361,14 +377,52 @@ class ExchangeRun {
     log("output data file opened");
 
     if (o_.line_folders == 1 && o_.separate_lines == 1) {
-      const std::string all_text = all.string();
-      batch_path_ = kestrine::paths::folder_of_path(all_text) +
-                    kestrine::paths::file_base_name(all_text) + ".ipb";
+      batch_path_ = batch_path_of(all);
       refuse_survey_database_path(batch_path_);
       batch_ = IPBatchList{};
       log("output batch file " + batch_path_.string());
     }
     return std::nullopt;
+  }
+
+  static fs::path batch_path_of(const fs::path& all) {
+    const std::string all_text = all.string();
+    return kestrine::paths::folder_of_path(all_text) + kestrine::paths::file_base_name(all_text) +
+           ".ipb";
+  }
+
+  // The data file name of a line of the name; `tem` for TEM lines.
+  std::string line_data_name(const std::string& line_name) const {
+    return output_file_name(line_name, tem() ? std::string_view("tem") : format_.extension,
+                            o_.output_emc == 1 && !tem());
+  }
+
+  // The files a run of all lines writes under names another export may have given its
+  // own, for the question before any is replaced: the file of all lines with its
+  // definition and batch files, and the line data files of the formats whose lines take
+  // the 2-D writers' ".dat" (and their definitions). The lines' topography and station
+  // files are the same in every format and are not asked about.
+  std::vector<fs::path> planned_files(const fs::path& all) {
+    std::vector<fs::path> files{all};
+    const bool definitions = format_.definition_file && !tem();
+    if (definitions) files.push_back(definition_path(all));
+    const bool folders = o_.line_folders == 1 && o_.separate_lines == 1;
+    if (folders) files.push_back(batch_path_of(all));
+    if (tem() || format_.extension != "dat") return files;
+    if (o_.separate_lines != 1 && !format_.own_file_set) return files;
+    // Named as the run will name them, on a copy: the run gives the names itself.
+    LineFileNames names = names_;
+    const fs::path& out = request_.output_folder;
+    for (; !lines_.IsEOF(); lines_.MoveNext()) {
+      const std::string rx = lines_.Fields("RxLine").value().as_text();
+      const std::string tx = lines_.Fields("TxLine").value().as_text();
+      const std::string name = names.name(rx, tx, exchange_line_name(rx, tx, survey_type()));
+      const fs::path data = (folders ? out / name : out) / line_data_name(name);
+      files.push_back(data);
+      if (definitions && o_.separate_lines == 1) files.push_back(definition_path(data));
+    }
+    lines_.MoveFirst();
+    return files;
   }
 
   // Characters of the widest line label of the readings the run draws on: every record
@@ -585,22 +639,25 @@ class ExchangeRun {
     const fs::path folder = request_.output_folder;
     line.line_name = names_.name(line.RxLine, line.TxLine,
                                  exchange_line_name(line.RxLine, line.TxLine, survey_type()));
-    const std::string data_name =
-        output_file_name(line.line_name, tem() ? std::string_view("tem") : format_.extension,
-                         o_.output_emc == 1 && !tem());
+    const std::string data_name = line_data_name(line.line_name);
     const std::string topo_name = line.line_name + "_topo.xyz";
     const std::string station_name = line.line_name + ".stn";
     line.own_files = !run_.all_lines || o_.separate_lines == 1;
     if (!run_.all_lines) {
-      const std::optional<std::string> answer =
-          kestrine::prompt::input_box(kFileNamePrompt, kFileNameTitle, data_name);
-      if (!answer || answer->empty()) {
+      const std::optional<fs::path> answer = ask_output_folder_file(folder, data_name);
+      if (!answer) {
         drop_channels();
         return OutputStatus::Stopped;
       }
-      line.data_file = folder / *answer;
-      refuse_survey_database_path(line.data_file);
-      line.fbasename = kestrine::paths::file_base_name(*answer);
+      line.data_file = *answer;
+      std::vector<fs::path> replaced{line.data_file};
+      if (format_.definition_file && !tem()) replaced.push_back(definition_path(line.data_file));
+      if ((tem() || format_.extension != "dat") && !format_.definition_file) replaced.clear();
+      if (!confirm_replacing_files(folder, replaced)) {
+        drop_channels();
+        return OutputStatus::Stopped;
+      }
+      line.fbasename = kestrine::paths::file_base_name(answer->filename().string());
       line.fpath = folder;
     } else {
       line.fpath = line_folder(line);

@@ -1,5 +1,7 @@
 #include "export/res3d/res3d_electrode_nodes.h"
 
+#include "export/mesh_size_limit.h"
+#include "export/output_file.h"
 #include "export/output_numbers.h"
 #include "export/output_options.h"
 #include "export/res3d/res3d_export_state.h"
@@ -8,8 +10,10 @@
 #include "geometry/transforms/point_transform.h"
 
 #include "base/numbers.h"
+#include "db/readings/survey_types.h"
 #include "errors/error_report.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -66,6 +70,30 @@ void refine_node_list(SortedValueList& list, float max_cell, bool uniform) {
 
 namespace {
 
+// Whether the electrode (at x, y) is the remote one of its reading's pole array
+// (`transmitter`: C2 of a pole transmitter, else P2 of a pole receiver), standing
+// elsewhere than its partner (at px, py): no part of the ground the mesh covers.
+bool remote_electrode(int32_t survey_type, double x, double y, double px, double py,
+                      bool transmitter) {
+  using db::SurveyType;
+  const bool pole =
+      survey_type == db::code(SurveyType::PolePole) ||
+      survey_type == db::code(transmitter ? SurveyType::PoleDipole : SurveyType::DipolePole);
+  return pole && (x != px || y != py);
+}
+
+// The nodes refine_node_list leaves in the list, counted before it makes them.
+double refined_node_count(const SortedValueList& list, float max_cell, bool uniform) {
+  if (list.count < 1) return 0;
+  const auto last = static_cast<std::size_t>(list.count - 1);
+  if (uniform) return std::floor((list.values[last] - list.values.front()) / max_cell + 1.5);
+  if (!(max_cell > 0)) return list.count;
+  double n = list.count;
+  for (std::size_t a = 1; a <= last; ++a)
+    n += std::max(0.0, std::ceil((list.values[a] - list.values[a - 1]) / max_cell) - 1);
+  return n;
+}
+
 void add_electrode(const ElectrodePoint& p, bool use_elevations, ElectrodeNodeLists& nodes,
                    OutputElevationList& points) {
   nodes.x_nodes.add(p.x);
@@ -85,13 +113,16 @@ void build_nodes(OutputSelectionState& selection, const OutputOptions& o,
   const int32_t n = selection.output_reading_count;
   const bool use_elevations = o.use_elevations != 0;
   for (int32_t k = 1; k <= n; ++k) {
-    ElectrodePoints points = electrode_points(output_record(selection, k));
+    const OutputReadingRecord& r = output_record(selection, k);
+    ElectrodePoints points = electrode_points(r);
     if (!holes) apply_rounding_to_electrodes(move_to_xyz_node, o, points);
     add_electrode(points[0], use_elevations, nodes, selection.output_elevations);
-    if (o.res3d_exclude_c2 == 0)
+    if (o.res3d_exclude_c2 == 0 &&
+        !remote_electrode(r.SurveyType, r.C2X, r.C2Y, r.C1X, r.C1Y, true))
       add_electrode(points[1], use_elevations, nodes, selection.output_elevations);
     add_electrode(points[2], use_elevations, nodes, selection.output_elevations);
-    add_electrode(points[3], use_elevations, nodes, selection.output_elevations);
+    if (!remote_electrode(r.SurveyType, r.P2X, r.P2Y, r.P1X, r.P1Y, false))
+      add_electrode(points[3], use_elevations, nodes, selection.output_elevations);
   }
   if (nodes.elevations.count == 0) {
     nodes.elevations.add(0);
@@ -100,6 +131,11 @@ void build_nodes(OutputSelectionState& selection, const OutputOptions& o,
   if (o.res3d_trapezoidal_mesh != 0) return;
   const bool uniform =
       o.res3d_uniform_mesh != 0 && o.res3d_max_x_cell != 0 && o.res3d_max_y_cell != 0;
+  // Refused before the lists are refined into it.
+  const std::string too_large =
+      mesh_size_refusal(refined_node_count(nodes.x_nodes, o.res3d_max_x_cell, uniform),
+                        refined_node_count(nodes.y_nodes, o.res3d_max_y_cell, uniform), 1);
+  if (!too_large.empty()) throw OutputError(too_large);
   refine_node_list(nodes.x_nodes, o.res3d_max_x_cell, uniform);
   refine_node_list(nodes.y_nodes, o.res3d_max_y_cell, uniform);
 }

@@ -25,6 +25,7 @@
 #include <array>
 #include <cmath>
 #include <exception>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -42,6 +43,15 @@ constexpr double kSmallestFactor = 1.0e-12;
 constexpr int32_t kRecordGrowth = 1024;
 
 bool is_type(int32_t stored, db::SurveyType type) { return stored == db::code(type); }
+
+bool is_pole_transmitter(int32_t survey_type) {
+  return is_type(survey_type, db::SurveyType::PolePole) ||
+         is_type(survey_type, db::SurveyType::PoleDipole);
+}
+bool is_pole_receiver(int32_t survey_type) {
+  return is_type(survey_type, db::SurveyType::PolePole) ||
+         is_type(survey_type, db::SurveyType::DipolePole);
+}
 
 std::array<OutputElectrode*, 4> electrodes_of(WorkingElectrodes& e) {
   return {&e.C1, &e.C2, &e.P1, &e.P2};
@@ -119,7 +129,8 @@ class Selection {
     // nothing of readings the selection holds goes on to them, and to the count of what
     // is written, which says the same.
     if (main_.RecordCount() == 0 && (q.main_clip.empty() || !any_reading(db, q))) {
-      kestrine::prompt::message_box("There is no data satisfying your selection criteria");
+      kestrine::prompt::message_box("There is no data satisfying your selection criteria" +
+                                    other_array_type_text(out_));
       return false;
     }
     if (o_.clip_to_limits) {
@@ -200,9 +211,9 @@ class Selection {
         second_ = transmitter_labels(f_);
       }
     }
-    const int32_t k = record_for_row();
+    const int32_t k = record_for_row(survey_type);
     OutputReadingRecord& r = output_record(state_, k);
-    fill_record(r);
+    fill_record(r, survey_type);
     const bool reciprocal = is_type(survey_type, db::SurveyType::DownholePolePole) &&
                             o_.output_average == 1 && o_.combine_reciprocals == 1;
     add_voltage(r, reciprocal, current, vp);
@@ -230,10 +241,8 @@ class Selection {
       // A hole electrode without a stored position would take another reading's place.
       if (do_point == 0) return false;
     }
-    const bool pole_tx = is_type(survey_type, db::SurveyType::PolePole) ||
-                         is_type(survey_type, db::SurveyType::PoleDipole);
-    const bool pole_rx = is_type(survey_type, db::SurveyType::PolePole) ||
-                         is_type(survey_type, db::SurveyType::DipolePole);
+    const bool pole_tx = is_pole_transmitter(survey_type);
+    const bool pole_rx = is_pole_receiver(survey_type);
     const bool ignore_fixed = c_.ignore_fixed_electrodes != 0;
     if (pole_tx &&
         ((near(e_.C2.station, kRemoteStation) && e_.C1.station != e_.C2.station) || ignore_fixed))
@@ -263,6 +272,13 @@ class Selection {
     return true;
   }
 
+  // Whether the reading's C2 (`transmitter`) or P2 is the remote electrode of its pole
+  // array, standing elsewhere than its partner.
+  bool remote_second_electrode(int32_t survey_type, bool transmitter) const {
+    return transmitter ? is_pole_transmitter(survey_type) && !(e_.C2 == e_.C1)
+                       : is_pole_receiver(survey_type) && !(e_.P2 == e_.P1);
+  }
+
   static void copy_first_line(LineLabelSet& s) {
     s.Line2 = s.Line;
     s.Line2Number = s.LineNumber;
@@ -290,12 +306,17 @@ class Selection {
     return std::abs(g) >= kSmallestFactor;
   }
 
-  int32_t record_for_row() {
+  int32_t record_for_row(int32_t survey_type) {
     int32_t& n = out_.numOutputData;
     if (n > 0 && o_.output_average != 0 && same_geometry(output_record(state_, n), e_)) return n;
     if (static_cast<std::size_t>(n) + 1 > state_.output_readings.size())
       state_.output_readings.resize(state_.output_readings.size() + kRecordGrowth);
+    // The remote electrode of a pole array, far off or not, is no part of the surveyed
+    // ground the mesh covers.
+    const bool c2_remote = remote_second_electrode(survey_type, true);
+    const bool p2_remote = remote_second_electrode(survey_type, false);
     for (const OutputElectrode* e : {&e_.C1, &e_.C2, &e_.P1, &e_.P2}) {
+      if ((e == &e_.C2 && c2_remote) || (e == &e_.P2 && p2_remote)) continue;
       calc_minmax(e->x, out_.xmin, out_.xmax);
       calc_minmax(e->y, out_.ymin, out_.ymax);
       calc_minmax(e->z, out_.zmin, out_.zmax);
@@ -305,8 +326,9 @@ class Selection {
     return n;
   }
 
-  void fill_record(OutputReadingRecord& r) {
+  void fill_record(OutputReadingRecord& r, int32_t survey_type) {
     r.DataType = static_cast<int32_t>(f_.number_or(C::DataType, 0));
+    r.SurveyType = survey_type;
     r.DownholeDataType = kestrine::base::round_half_even_to_int32(
         db::field_value_or_null(f_.value(C::DownholeDataType)));
     r.UseRes = r.UseIP = r.UseReading = -1;
@@ -434,7 +456,8 @@ class Selection {
 bool count_valid_records(const OutputSelectionState& selection, const SelectionChoices& choices,
                          SelectionResult& out) {
   if (out.numOutputData == 0) {
-    kestrine::prompt::message_box("There is no data satisfying your selection criteria");
+    kestrine::prompt::message_box("There is no data satisfying your selection criteria" +
+                                  other_array_type_text(out));
     return false;
   }
   out.numres = out.numip = 0;
@@ -469,6 +492,21 @@ void sign_secondary_voltages(OutputSelectionState& selection, int32_t count) {
   }
 }
 
+// The readings of the chosen nodes, line and conditions that the array-type choice
+// leaves out; 0 when the choice takes every type.
+int32_t other_array_type_count(const SelectionChoices& choices, const OutputOptions& options,
+                               const std::string& line_part, const std::vector<Value>& line_values,
+                               const std::string& nodes) {
+  std::optional<BoundCondition> other = other_array_type_condition(choices.condition, options);
+  if (!other) return 0;
+  other->values.insert(other->values.end(), line_values.begin(), line_values.end());
+  Recordset rs = db::open_kept(
+      db::survey_database().database,
+      "SELECT COUNT(*) AS N FROM [Readings Data Table] " + other->text + line_part + nodes,
+      other->values);
+  return rs.IsEOF() ? 0 : static_cast<int32_t>(rs.Fields("N").value().as_long());
+}
+
 }  // namespace
 
 SelectionQueries output_selection_queries(const SelectionChoices& choices,
@@ -477,11 +515,30 @@ SelectionQueries output_selection_queries(const SelectionChoices& choices,
   return {selection_condition(choices.condition, options), {}, nodes, {}, nodes};
 }
 
+std::string other_array_type_text(const SelectionResult& result) {
+  const int32_t n = result.other_array_type;
+  if (n == 0) return {};
+  return "\n\nLeft out of the selection:\n" + std::to_string(n) +
+         (n == 1 ? " reading" : " readings") + " of another array type";
+}
+
 bool run_output_selection(OutputSelectionState& state, const SelectionChoices& choices,
-                          const OutputOptions& options, const SelectionQueries& queries,
+                          const OutputOptions& options, const SelectionQueries& chosen,
                           const SelectionRules& rules, SelectionResult& result) {
   result = SelectionResult{};
   state.output_reading_count = 0;
+  // The line the window's Line Number list chose, as the 2-D writers take it.
+  SelectionQueries queries = chosen;
+  std::string line_part;
+  std::vector<Value> line_values;
+  if (choices.chosen_line) {
+    line_part = " AND TxLine = ? AND RxLine = ?";
+    line_values = {Value(choices.chosen_line->tx_line), Value(choices.chosen_line->rx_line)};
+    queries.condition += line_part;
+    queries.values.insert(queries.values.end(), line_values.begin(), line_values.end());
+  }
+  result.other_array_type =
+      other_array_type_count(choices, options, line_part, line_values, queries.size_nodes);
   Selection selection(state, choices, options, rules, result);
   if (!selection.prepare(queries)) return false;
   selection.read_rows();

@@ -15,6 +15,7 @@
 #include "dao/dao.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,12 +39,20 @@ struct SelectionChoices {
   // interval.
   bool readings_own_windows = false;
   std::string chosen_windows;
+  // The line pair of the window's Line Number list; none for "All Lines".
+  struct ChosenLine {
+    std::string tx_line, rx_line;
+  };
+  std::optional<ChosenLine> chosen_line;
 
   ExportMxInterval mx_interval() const { return {mx_start, mx_end, readings_own_windows}; }
 };
 
 struct SelectionResult {
   int32_t numOutputData = 0;
+  // Readings of the nodes and conditions left out for another array type than the one
+  // chosen (the end messages count them).
+  int32_t other_array_type = 0;
   int32_t numres = 0, numip = 0, numResTot = 0, numIPTot = 0;
   double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
   float zmin = 0, zmax = 0, depthMin = 0, depthMax = 0;
@@ -91,6 +100,10 @@ SelectionQueries output_selection_queries(const SelectionChoices& choices,
 bool run_output_selection(OutputSelectionState& selection, const SelectionChoices& choices,
                           const OutputOptions& options, const SelectionQueries& queries,
                           const SelectionRules& rules, SelectionResult& result);
+
+// The end message's count of the readings the selection left out for their array type
+// ("\n\nLeft out of the selection:\n540 readings of another array type"); empty when none.
+std::string other_array_type_text(const SelectionResult& result);
 
 // Means, use flags and errors of records 1 to count (after the rows were read).
 void finalise_output_records(OutputSelectionState& selection, int32_t count, bool resistivity_only,

@@ -1,7 +1,10 @@
 #include "export/selection/selection_choices.h"
 
 #include "export/output_window_state.h"
+#include "export/twod/line_pair_names.h"
 #include "processing/processing_state.h"
+
+#include <utility>
 
 namespace orvex::output {
 
@@ -42,6 +45,13 @@ SelectionChoices choices_with_clip_limits(const OutputRequest& request) {
   choices.clip_max_x = s.clip_max_x;
   choices.clip_min_y = s.clip_min_y;
   choices.clip_max_y = s.clip_max_y;
+  if (request.line_pair) {
+    choices.chosen_line = {request.line_pair->TxLine, request.line_pair->RxLine};
+  } else if (!request.line_entry.empty() && request.line_entry != "All Lines") {
+    SelectionChoices::ChosenLine line;
+    parse_line_entry(request.line_entry, line.rx_line, line.tx_line);
+    choices.chosen_line = std::move(line);
+  }
   return choices;
 }
 

@@ -28,12 +28,19 @@ bool sense_applies(int32_t survey_type) {
          t == SurveyType::PolePole || t == SurveyType::DipolePole;
 }
 
-// The conditions before the component's.
-std::string condition_head(const SelectionConditionInputs& in, const OutputOptions& o) {
+// Whether the condition takes one array type of several.
+bool tests_array_type(const SelectionConditionInputs& in) {
+  return in.survey_type_count > 1 && in.current_survey_type > 0;
+}
+
+// The conditions before the component's; `other_type` turns the array-type test round.
+std::string condition_head(const SelectionConditionInputs& in, const OutputOptions& o,
+                           bool other_type = false) {
   std::string c = " WHERE DataType = " + std::to_string(in.current_data_type);
   if (in.survey_type_count > 1) {
     if (in.current_survey_type > 0)
-      c += " AND SurveyType = " + std::to_string(in.current_survey_type);
+      c += (other_type ? " AND SurveyType <> " : " AND SurveyType = ") +
+           std::to_string(in.current_survey_type);
     else if (in.has_tem_data)
       c += " AND SurveyType <> " + std::to_string(db::code(db::SurveyType::Tem));
   }
@@ -62,16 +69,31 @@ std::string selection_condition(const SelectionConditionInputs& in, const Output
   return c + condition_tail(in, o);
 }
 
-BoundCondition bound_selection_condition(const SelectionConditionInputs& in,
-                                         const OutputOptions& o) {
+namespace {
+
+BoundCondition bound_condition(const SelectionConditionInputs& in, const OutputOptions& o,
+                               bool other_type) {
   const std::string& component = o.component;
-  BoundCondition c{condition_head(in, o), {}};
+  BoundCondition c{condition_head(in, o, other_type), {}};
   if (!component.empty()) {
     c.text += " AND Component = ?";
     c.values.emplace_back(component);
   }
   c.text += condition_tail(in, o);
   return c;
+}
+
+}  // namespace
+
+BoundCondition bound_selection_condition(const SelectionConditionInputs& in,
+                                         const OutputOptions& o) {
+  return bound_condition(in, o, false);
+}
+
+std::optional<BoundCondition> other_array_type_condition(const SelectionConditionInputs& in,
+                                                         const OutputOptions& o) {
+  if (!tests_array_type(in)) return std::nullopt;
+  return bound_condition(in, o, true);
 }
 
 std::string level_and_dipole_conditions(const SelectionConditionInputs& in, const OutputOptions& o,

@@ -8,6 +8,7 @@
 #include "dao/dao.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,11 @@ struct BoundCondition {
 };
 BoundCondition bound_selection_condition(const SelectionConditionInputs& in,
                                          const OutputOptions& o);
+
+// The bound condition with its array-type test turned round (" AND SurveyType <> 1"):
+// the readings it leaves out for their array type alone. None when it takes every type.
+std::optional<BoundCondition> other_array_type_condition(const SelectionConditionInputs& in,
+                                                         const OutputOptions& o);
 
 // The n-level, pseudodepth and receiver-dipole conditions of the options and the dipole
 // list, each number written by `number`.

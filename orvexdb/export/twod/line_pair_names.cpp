@@ -51,7 +51,8 @@ std::string setup_line_file_name(std::string_view tx_line, std::string_view rx_l
                                  std::string_view tx_file_form, std::string_view rx_file_form) {
   if (tx_line != rx_line)
     return "Rx" + std::string(rx_file_form) + "_Tx" + std::string(tx_file_form);
-  if (rx_file_form.empty()) return std::string();
+  // An empty label names its line as the exchange writers do.
+  if (rx_file_form.empty()) return "Line_";
   if (rx_file_form.front() == '-') {
     const char last =
         static_cast<char>(std::toupper(static_cast<unsigned char>(rx_file_form.back())));

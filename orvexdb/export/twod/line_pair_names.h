@@ -35,7 +35,8 @@ double leading_line_number(std::string_view name);
 
 // The pair's base file name from the file forms: "Rx<rx>_Tx<tx>" for two lines; for one
 // line "Line_" and the line ("Line_100N"), a leading "-" turning the direction round
-// ("-200E" gives "Line_200W"), and a line not beginning with a digit as it stands.
+// ("-200E" gives "Line_200W"), a line not beginning with a digit as it stands, and an
+// empty line "Line_".
 std::string setup_line_file_name(std::string_view tx_line, std::string_view rx_line,
                                  std::string_view tx_file_form, std::string_view rx_file_form);
 

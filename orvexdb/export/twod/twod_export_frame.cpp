@@ -76,10 +76,18 @@ class TwoDRun {
     if (all_lines_) {
       lines = db::open_kept(db, twod_line_pair_query(writer_, clause_.node_list));
       if (lines.IsEOF()) throw std::runtime_error("There are no line pairs to output");
+      // Refused before any file is written, not part-way through the lines.
+      if (const std::string refusal = unlabelled_line_refusal(lines); !refusal.empty()) {
+        kestrine::prompt::message_box(refusal);
+        return OutputStatus::Stopped;
+      }
       if (writer_ != TwoDWriterKind::Ondrel)
         expect_line_pairs(names_, lines, [](const std::string& rx, const std::string& tx) {
           return setup_line_file_name(tx, rx, line_name_file_form(tx), line_name_file_form(rx));
         });
+      if (body_.shared_data_file_name &&
+          !confirm_replacing_files(request_.output_folder, planned_data_files(lines)))
+        return OutputStatus::Stopped;
     }
     std::optional<OutputFile> run_all;
     if (writer_ == TwoDWriterKind::Davo2z && all_lines_)
@@ -159,6 +167,24 @@ class TwoDRun {
     kestrine::prompt::message_box(names_.closing_message(kComplete, request_.output_folder) +
                                   run.left_out.text(true));
     return OutputStatus::Written;
+  }
+
+  // The pairs' data files as the run will name them (on a copy of its names), before the
+  // question that asks about those already there.
+  std::vector<std::filesystem::path> planned_data_files(Recordset& lines) const {
+    std::vector<std::filesystem::path> files;
+    LineFileNames names = names_;
+    for (; !lines.IsEOF(); lines.MoveNext()) {
+      const std::string rx = lines.Fields("RxLine").value().as_text();
+      const std::string tx = lines.Fields("TxLine").value().as_text();
+      const std::string name = names.name(
+          rx, tx, setup_line_file_name(tx, rx, line_name_file_form(tx), line_name_file_form(rx)));
+      const std::filesystem::path folder =
+          o_.line_folders == 1 ? request_.output_folder / name : request_.output_folder;
+      files.push_back(folder / body_.shared_data_file_name(name, o_));
+    }
+    lines.MoveFirst();
+    return files;
   }
 
   void put_files_in_place() {

@@ -87,6 +87,11 @@ struct TwoDWriterBody {
   // The end-of-run work before "Data output complete", after a run that wrote a pair;
   // may be empty.
   std::function<void(TwoDRunContext& run)> end_run;
+  // The name of a pair's data file from its base file name, where another format's
+  // export gives its files the same names: a run of all lines then asks before it
+  // replaces any that is there. May be empty.
+  std::function<std::string(const std::string& base_file_name, const OutputOptions& o)>
+      shared_data_file_name;
 };
 
 // The run of one 2-D writer, with its body, for the request's line entry ("All Lines"

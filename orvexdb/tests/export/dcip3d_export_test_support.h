@@ -28,6 +28,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -146,6 +147,10 @@ class Dcip3dExportFixture : public db::testing::SurveyDbTest {
     request.window = &window;
     request.selection = press_choices(window);
     request.helpers = helpers;
+    if (chosen_line) {
+      request.line_entry = " Rx: " + chosen_line->RxLine + " Tx: " + chosen_line->TxLine;
+      request.line_pair = chosen_line;
+    }
     return dispatch_output(OutputFormatCode::UbcIp3d, request);
   }
   std::set<std::string> written() const {
@@ -172,6 +177,8 @@ class Dcip3dExportFixture : public db::testing::SurveyDbTest {
   OutputHelpers helpers;
   int editor_shown = 0;
   bool cancel_editor = false;
+  // The line the Line Number list chose; none: "All Lines".
+  std::optional<OutputLinePair> chosen_line;
 };
 
 }  // namespace orvex::output::testing

@@ -13,6 +13,21 @@ inline std::string data_output_done_in(const std::filesystem::path& folder) {
   return "Data output complete\n\nThe files are in " + folder.string();
 }
 
+// The end message of a run that wrote one file of all lines: it names that file.
+inline std::string data_output_done_in(const std::filesystem::path& folder,
+                                       const std::string& all_lines_file) {
+  return data_output_done_in(folder) + "\n\nAll lines are in the file " + all_lines_file;
+}
+
+// The question before a run replaces files already in the output folder, naming the
+// first (relative to the folder) and counting the others.
+inline std::string replace_question(const std::string& first, int more = 0) {
+  const std::string lead = "The output folder already holds the file " + first;
+  if (more == 0) return lead + ", which this export would replace. Replace it?";
+  return lead + " and " + std::to_string(more) + (more == 1 ? " more file" : " more files") +
+         " this export would replace. Replace them?";
+}
+
 inline std::string processing_done_in(const std::filesystem::path& folder) {
   return "Processing complete\n\nThe files are in " + folder.string();
 }

@@ -750,6 +750,8 @@ TEST_F(ExchangeFilesTest, AReadingWhoseIpAloneIsRejectedKeepsItsResistivity) {
     test_options().output_average = average;
     // Geosoft/AMIRA, read by its name line.
     prompt_->queue_input("a.dat");
+    if (average == 1)
+      prompt_->queue_answer(kestrine::prompt::Answer::Yes);  // the first pass's file goes
     ASSERT_EQ(export_lines(Code::GeosoftAmira, std::make_pair("100N", "100N")),
               OutputStatus::Written);
     const auto geosoft = read_geosoft_rows(file_lines(out / "a.dat"));

@@ -442,10 +442,16 @@ TEST_F(ExchangeDriverTest, TheAllLinesBoxIsAskedForEveryCodeButGdfAndEsf) {
   // Every line into the all-lines file: no file of its own.
   EXPECT_EQ(written(),
             sorted({database_base() + "_all.dat", "Line_100N_topo.xyz", "Line_200N_topo.xyz"}));
-  for (Code code : {Code::AsegEsf, Code::AsegGdf}) {
+  for (const auto& [code, ending] :
+       {std::pair{Code::AsegEsf, "_all.esf"}, std::pair{Code::AsegGdf, "_all.dat"}}) {
     prompt_->clear();
+    // The Geosoft/AMIRA file of all lines has the name the ASEG GDF one takes: asked first.
+    const bool asked = code == Code::AsegGdf;
+    if (asked) prompt_->queue_answer(kestrine::prompt::Answer::Yes);
     EXPECT_EQ(run(code, std::nullopt), OutputStatus::Written);
-    EXPECT_EQ(shown(), std::vector<std::string>{data_output_done_in(out)});
+    std::vector<std::string> expected{data_output_done_in(out, database_base() + ending)};
+    if (asked) expected.insert(expected.begin(), replace_question(database_base() + ending));
+    EXPECT_EQ(shown(), expected);
   }
   EXPECT_EQ(file_lines(out / (database_base() + "_all.esf")),
             (std::vector<std::string>{"lines 100N", "lines 200N"}));
@@ -525,6 +531,8 @@ TEST_F(ExchangeDriverTest, ALineOfTwoLabelsAndAGradientLine) {
   EXPECT_TRUE(fs::exists(out / "Rx100N_Tx200N_emc.dat"));
   test_choices().condition.current_survey_type = 3;
   answer(all_lines_default());
+  prompt_->queue_answer(kestrine::prompt::Answer::Yes);  // the older files go
+
   EXPECT_EQ(run(Code::GeosoftAmira, std::nullopt), OutputStatus::Written);
   EXPECT_TRUE(fs::exists(out / "Rx300N_Tx300N_emc.dat"));
 }
@@ -537,7 +545,9 @@ TEST_F(ExchangeDriverTest, AnOldDataFileIsDeletedOnlyWhenItsLineHasData) {
   write_file("out/Line_100N.dat", "old\r\n");
   write_file("out/Line_200N.dat", "old\r\n");
   answer(all_lines_default());
+  prompt_->queue_answer(kestrine::prompt::Answer::Yes);  // the older files go
   EXPECT_EQ(run(Code::GeosoftAmira, std::nullopt), OutputStatus::Written);
+  EXPECT_EQ(shown().at(1), replace_question("Line_100N.dat", 1));
   EXPECT_EQ(read_file("out/Line_100N.dat"), "lines 100N\r\n");
   EXPECT_EQ(read_file("out/Line_200N.dat"), "old\r\n");
   ASSERT_EQ(seen.size(), 1u);
@@ -545,6 +555,7 @@ TEST_F(ExchangeDriverTest, AnOldDataFileIsDeletedOnlyWhenItsLineHasData) {
   test_options().separate_lines = 0;
   write_file("out/Line_100N.dat", "old\r\n");
   answer(all_lines_default());
+  prompt_->queue_answer(kestrine::prompt::Answer::Yes);  // the older files go
   EXPECT_EQ(run(Code::GeosoftAmira, std::nullopt), OutputStatus::Written);
   EXPECT_EQ(read_file("out/Line_100N.dat"), "old\r\n");
 }
@@ -858,6 +869,8 @@ TEST_F(ExchangeDriverTest, CheckedNodesNarrowTheLinesAndContactResistancesCountO
   EXPECT_EQ(seen[1].hasCRx, -1);
   db().Execute("UPDATE [Readings Data Table] SET Owner = 99 WHERE RxLine = '100N'");
   answer(all_lines_default());
+  prompt_->queue_answer(kestrine::prompt::Answer::Yes);  // the older files go
+
   run(Code::GeosoftAmira, std::nullopt);
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0].Rxch, "200N");
@@ -877,6 +890,7 @@ TEST_F(ExchangeDriverTest, CsemComponentsOfTheRun) {
   EXPECT_EQ(seen[0].components, (std::vector<std::string>{"Ex", "Hz"}));
   window.controls.data_sense.index = 1;
   answer("a.dat");
+  prompt_->queue_answer(kestrine::prompt::Answer::Yes);  // the first run's file goes
   run(Code::GeosoftAmira);
   EXPECT_EQ(seen[0].components, std::vector<std::string>{"Ex"});
   window.controls.data_sense.index = 0;
@@ -913,20 +927,91 @@ TEST_F(ExchangeDriverTest, LabelsNeverLeadOutOfTheOutputFolder) {
 
 TEST_F(ExchangeDriverTest, AnAnswerNamingTheOpenDatabaseIsRefused) {
   reading("100N", "100N", 0);
-  answer("../" + fs::path(file_).filename().string());
-  EXPECT_EQ(run(Code::GeosoftAmira), OutputStatus::Failed);
-  EXPECT_EQ(shown().back(),
-            "An error occurred while exporting the data at stage 7: The output file " +
-                (out / ("../" + fs::path(file_).filename().string())).string() +
-                " is the open survey database");
-  EXPECT_TRUE(fs::exists(file_));
+  // Through ".." or by its own path the survey is not a file of the output folder; in
+  // the output folder it is the open survey. Each is refused and the question asked again.
+  const fs::path home = fs::path(file_).parent_path();
+  for (const std::string& typed :
+       {"../" + fs::path(file_).filename().string(), file_, fs::path(file_).filename().string()}) {
+    SCOPED_TRACE(typed);
+    for (const bool all : {false, true}) {
+      prompt_->clear();
+      answer(typed);
+      answer(std::nullopt);
+      OutputRequest request = request_for(all ? std::nullopt : std::optional(Pair{"100N", "100N"}));
+      if (typed == fs::path(file_).filename().string()) request.output_folder = home;
+      test_options().format_code = code_number(Code::GeosoftAmira);
+      request.options.format_code = code_number(Code::GeosoftAmira);
+      EXPECT_EQ(run_exchange_export(request, table), OutputStatus::Stopped);
+      ASSERT_EQ(shown().size(), 3u);
+      EXPECT_EQ(shown()[1], typed == fs::path(file_).filename().string()
+                                ? "The file " + (home / typed).string() +
+                                      " is the open survey database: choose another name"
+                                : "\"" + typed + "\" is not a file name in the output folder");
+      EXPECT_TRUE(fs::exists(file_));
+      EXPECT_GT(fs::file_size(file_), 0u);
+    }
+  }
+}
+
+// The name typed for one line or for the file of all lines is a file of the output
+// folder, which the end message names: never a file of the working folder, of the
+// folder above, or of any other.
+TEST_F(ExchangeDriverTest, ATypedNameIsAFileOfTheOutputFolder) {
+  reading("100N", "100N", 0);
+  reading("200N", "200N", 0);
+  test_options().separate_lines = 0;
+  const fs::path elsewhere = path("elsewhere");
+  fs::create_directories(elsewhere);
+  struct Case {
+    std::string typed;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"combined.dat", true},
+      {(out / "combined.dat").string(), true},
+      // The output folder by another name of it.
+      {(out / ".." / "out" / "combined.dat").string(), true},
+      {"../combined.dat", false},
+      {(elsewhere / "combined.dat").string(), false},
+      {"sub/combined.dat", false},
+      {"combined.dat/", false},
+  };
+  for (const Code code : {Code::GeosoftAmira, Code::Zonge, Code::ElrecBinary}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(code_number(code)) + " " + c.typed);
+      fs::remove_all(out);
+      fs::create_directories(out);
+      fs::remove(fs::current_path() / "combined.dat");
+      prompt_->clear();
+      answer(c.typed);
+      // A refused name is asked again: this time cancelled.
+      if (!c.taken) answer(std::nullopt);
+      const OutputStatus status = run(code, std::nullopt);
+      EXPECT_FALSE(fs::exists(fs::current_path() / "combined.dat"));
+      EXPECT_FALSE(fs::exists(elsewhere / "combined.dat"));
+      EXPECT_FALSE(fs::exists(out.parent_path() / "combined.dat"));
+      if (c.taken) {
+        EXPECT_EQ(status, OutputStatus::Written);
+        EXPECT_TRUE(fs::exists(out / "combined.dat"));
+        EXPECT_EQ(shown().back(), data_output_done_in(out, "combined.dat"));
+      } else {
+        EXPECT_EQ(status, OutputStatus::Stopped);
+        EXPECT_EQ(shown(), (std::vector<std::string>{
+                               "Enter the output file name",
+                               "\"" + c.typed + "\" is not a file name in the output folder",
+                               "Enter the output file name"}));
+        EXPECT_TRUE(written().empty());
+      }
+    }
+  }
+  // One line: the same rule for its own file.
   prompt_->clear();
-  answer(file_);
-  EXPECT_EQ(run(Code::GeosoftAmira, std::nullopt), OutputStatus::Failed);
-  EXPECT_EQ(shown().back(),
-            "An error occurred while exporting the data at stage 2: The output file " + file_ +
-                " is the open survey database");
-  EXPECT_TRUE(fs::exists(file_));
+  answer("../one.dat");
+  answer("one.dat");
+  EXPECT_EQ(run(Code::GeosoftAmira), OutputStatus::Written);
+  EXPECT_FALSE(fs::exists(out.parent_path() / "one.dat"));
+  EXPECT_TRUE(fs::exists(out / "one.dat"));
+  EXPECT_EQ(shown().back(), data_output_done_in(out));
 }
 
 // Labels come from imported files: a NUL, a quote or a semicolon in one is a value of
@@ -942,7 +1027,7 @@ TEST_F(ExchangeDriverTest, LabelsWithANulAndQuotesSelectTheirLines) {
   test_options().separate_lines = 1;
   answer(all_lines_default());
   EXPECT_EQ(run(Code::GeosoftAmira, std::nullopt), OutputStatus::Written);
-  EXPECT_EQ(shown().back(), data_output_done_in(out));
+  EXPECT_EQ(shown().back(), data_output_done_in(out, database_base() + "_all.dat"));
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0].entries, 1);
   EXPECT_EQ(seen[1].entries, 1);
@@ -987,6 +1072,8 @@ TEST_F(ExchangeDriverTest, OlderLineFilesGoOnlyWhenTheFinishedRunWroteNothingFor
   write_file("out/Line_200N.dat", "old\r\n");
   fail_writer = true;
   answer(all_lines_default());
+  prompt_->queue_answer(kestrine::prompt::Answer::Yes);  // the older files go
+
   EXPECT_EQ(run(Code::GeosoftAmira, std::nullopt), OutputStatus::Failed);
   EXPECT_EQ(read_file("out/Line_100N.dat"), "old\r\n");
   EXPECT_EQ(read_file("out/Line_200N.dat"), "old\r\n");
@@ -994,6 +1081,8 @@ TEST_F(ExchangeDriverTest, OlderLineFilesGoOnlyWhenTheFinishedRunWroteNothingFor
 
   fail_writer = false;
   answer(all_lines_default());
+  prompt_->queue_answer(kestrine::prompt::Answer::Yes);  // the older files go
+
   EXPECT_EQ(run(Code::GeosoftAmira, std::nullopt), OutputStatus::Written);
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(read_file("out/Line_100N.dat"), "lines 100N\r\n");

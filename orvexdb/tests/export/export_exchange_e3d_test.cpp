@@ -263,7 +263,7 @@ TEST_F(ExchangeE3dRunTest, EveryLineOfAnAllLinesRunHasItsOwnDataFile) {
   prompt_->queue_input((out / (database_base() + "_all.dat")).string());
   ASSERT_EQ(run_exchange_export(request_for(std::nullopt), exchange_writer_table()),
             OutputStatus::Written);
-  EXPECT_EQ(prompt_->texts().back(), data_output_done_in(out));
+  EXPECT_EQ(prompt_->texts().back(), data_output_done_in(out, database_base() + "_all.dat"));
   for (const char* name : {"Line_100N.dat", "Line_200N.dat"}) {
     const std::vector<std::string> d = file_lines(out / name);
     ASSERT_GE(d.size(), 3u) << name;

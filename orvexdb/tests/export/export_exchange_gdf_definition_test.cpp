@@ -501,6 +501,8 @@ TEST_F(ExchangeGdfFilesTest, LineNamesAlikeInTheirFirstCharactersStayApart) {
   for (const int32_t separate : {0, 1}) {
     SCOPED_TRACE(separate);
     test_options().separate_lines = separate;
+    if (separate == 1)
+      prompt_->queue_answer(kestrine::prompt::Answer::Yes);  // the first pass's files go
     ASSERT_EQ(export_gdf(std::nullopt), OutputStatus::Written);
     const std::string base = database_base() + "_all";
     const std::vector<GdfReadField> fields =
@@ -525,6 +527,8 @@ TEST_F(ExchangeGdfFilesTest, EveryLineOfTheAllLinesFileFollowsItsOneDefinition) 
   for (const int32_t separate : {0, 1}) {
     SCOPED_TRACE(separate);
     test_options().separate_lines = separate;
+    if (separate == 1)
+      prompt_->queue_answer(kestrine::prompt::Answer::Yes);  // the first pass's files go
     ASSERT_EQ(export_gdf(std::nullopt), OutputStatus::Written);
     const std::string base = database_base() + "_all";
     const std::vector<GdfReadField> fields =
@@ -552,6 +556,8 @@ TEST_F(ExchangeGdfFilesTest, AReadingWhoseIpAloneIsRejectedKeepsItsResistivity) 
     SCOPED_TRACE(average);
     test_options().output_average = average;
     prompt_->queue_input("gdf.dat");
+    if (average == 1)
+      prompt_->queue_answer(kestrine::prompt::Answer::Yes);  // the first pass's files go
     ASSERT_EQ(export_gdf(std::make_pair("100N", "100N")), OutputStatus::Written);
     const std::vector<GdfReadField> fields = parse_gdf_definition(file_lines(out / "gdf.dfn"));
     const auto records = parse_gdf_records(fields, file_lines(out / "gdf.dat"));

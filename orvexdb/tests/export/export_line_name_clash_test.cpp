@@ -67,7 +67,8 @@ TEST_F(ClashExchangeTest, GeosoftLinesOfOneFileNameKeepTheirOwnFiles) {
     std::string log;
     ASSERT_EQ(run_exchange_export(request_for(std::nullopt), exchange_writer_table(), &log),
               OutputStatus::Written);
-    EXPECT_EQ(prompt_->texts().back(), clash_done("Line_a_b", out));
+    EXPECT_EQ(prompt_->texts().back(), data_output_done_in(out, database_base() + "_all.dat") +
+                                           "\n\n" + clash_note("Line_a_b"));
     EXPECT_NE(log.find("\r" + clash_note("Line_a_b") + "\rData output complete"),
               std::string::npos);
     std::set<std::string> headers;
@@ -142,6 +143,64 @@ TEST_F(ClashTwoDTest, Res2dLinesOfOneFileNameKeepTheirOwnFolders) {
     const std::string data = out_.string() + "/" + name + "/" + name + ".dat";
     EXPECT_NE(std::find(batch.begin(), batch.end(), data), batch.end()) << data;
   }
+}
+
+// A line with an empty label is written under a name of its own, as the exchange
+// writers name it, by both 2-D writers; a line whose label is Null is refused before
+// any file is written, naming the line by its number.
+TEST_F(ClashTwoDTest, AnEmptyLabelHasANameOfItsOwnAndANullLabelIsRefusedUpFront) {
+  helpers.save_inversion_parameters = [](const std::string&) {};
+  test_options().line_folders = 1;
+  for (const TwoDWriterKind kind : {TwoDWriterKind::Res2d, TwoDWriterKind::Davo2z}) {
+    writer = kind;
+    SCOPED_TRACE(kind == TwoDWriterKind::Res2d ? "Res2dinv" : "UBC 2-D");
+    db().Execute("DELETE FROM [Readings Data Table]");
+    fs::remove_all(out_);
+    fs::create_directories(out_);
+    for (const double c1 : {0.0, 25.0, 50.0}) {
+      line_reading(c1, "100N", 100);
+      line_reading(c1, "", 200);
+      line_reading(c1, "300N", 300);
+    }
+    EXPECT_EQ(run("All Lines"), std::vector<std::string>{data_output_done_in(out_)});
+    const std::set<std::string> files = written();
+    for (const char* folder : {"Line_100N/", "Line_/", "Line_300N/"}) {
+      bool any = false;
+      for (const std::string& f : files) any = any || f.rfind(folder, 0) == 0;
+      EXPECT_TRUE(any) << folder;
+    }
+
+    fs::remove_all(out_);
+    fs::create_directories(out_);
+    db().Execute(
+        "UPDATE [Readings Data Table] SET RxLine = Null, TxLine = Null WHERE RxLineNumber = 200");
+    EXPECT_EQ(run("All Lines"),
+              std::vector<std::string>{
+                  "Readings of Rx line number 200 have no Rx line label, and no file can be named "
+                  "for them: give them a line label, or untick them, and output again"});
+    EXPECT_EQ(status, OutputStatus::Stopped);
+    EXPECT_TRUE(written().empty());
+  }
+}
+
+using UnlabelledExchangeTest = exchange_testing::ExchangeTest;
+
+TEST_F(UnlabelledExchangeTest, ANullLabelIsRefusedBeforeAnyLineIsWritten) {
+  for (const double c1 : {0.0, 25.0}) {
+    reading("100N", "100N", c1);
+    reading("300N", "300N", c1);
+  }
+  reading("200N", "200N", 0, {{"TxLine", Value()}});
+  test_options().format_code = code_number(OutputFormatCode::GeosoftAmira);
+  test_options().separate_lines = test_options().line_folders = 1;
+  prompt_->clear();
+  EXPECT_EQ(run_exchange_export(request_for(std::nullopt), exchange_writer_table()),
+            OutputStatus::Stopped);
+  EXPECT_EQ(prompt_->texts(),
+            std::vector<std::string>{
+                "Readings of Tx line number 200 have no Tx line label, and no file can be named "
+                "for them: give them a line label, or untick them, and output again"});
+  EXPECT_TRUE(fs::is_empty(out));
 }
 
 }  // namespace

@@ -199,6 +199,7 @@ TEST_F(Res2dExportTest, ACellSplitOfNoNumberEndsTheRun) {
 // says so and takes it away, so it cannot pass for this run's output.
 TEST_F(Res2dExportTest, AnOlderFileGoesOnlyWhenTheRunHasFinished) {
   const std::string no_data = "There is no data to output\n\nLeft out of the files:\n1 ";
+  const std::string replace = replace_question("Line_100N.dat");
   struct Case {
     const char* name;
     std::function<void()> set;
@@ -212,10 +213,10 @@ TEST_F(Res2dExportTest, AnOlderFileGoesOnlyWhenTheRunHasFinished) {
          db().Execute("UPDATE [Readings Data Table] SET UseRes = 0");
          test_choices().resistivity_only = true;
        },
-       false, Res2dLines{kRes2dAsk, no_data + "datum without a usable resistivity"}},
+       false, Res2dLines{kRes2dAsk, replace, no_data + "datum without a usable resistivity"}},
       {"no reading taken",
        [this] { db().Execute("UPDATE [Readings Data Table] SET TransmitterCurrent = 0"); }, false,
-       Res2dLines{kRes2dAsk, no_data + "reading with a current of 0 or less"}},
+       Res2dLines{kRes2dAsk, replace, no_data + "reading with a current of 0 or less"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -227,13 +228,14 @@ TEST_F(Res2dExportTest, AnOlderFileGoesOnlyWhenTheRunHasFinished) {
     for (const char* name : {"Line_100N.dat", "Line_100N_topo.dat", "Line_100N.stn"})
       std::ofstream(out_ / name) << "old";
     c.set();
+    answers = {kestrine::prompt::Answer::Yes};  // the older file may go
     const Res2dLines shown = run_one();
     if (c.shown) {
       EXPECT_EQ(shown, *c.shown);
       EXPECT_EQ(status, OutputStatus::Stopped);
     } else {
-      ASSERT_EQ(shown.size(), 2u);
-      EXPECT_EQ(shown[1].rfind("An error occurred while exporting the data: ", 0), 0u);
+      ASSERT_EQ(shown.size(), 3u);
+      EXPECT_EQ(shown[2].rfind("An error occurred while exporting the data: ", 0), 0u);
     }
     for (const char* name : {"Line_100N.dat", "Line_100N_topo.dat", "Line_100N.stn"})
       EXPECT_EQ(fs::exists(out_ / name), c.older_stays) << name;
@@ -254,9 +256,11 @@ TEST_F(Res2dExportTest, LinesWithoutDataLeaveNoFolderAndNoOlderFile) {
   fs::create_directories(out_ / "Line_300N");
   std::ofstream(out_ / "Line_300N" / "Line_300N.dat") << "old";
   std::ofstream(out_ / "Line_300N" / "Line_300N_output.inp") << "old";
+  answers = {kestrine::prompt::Answer::Yes};
   EXPECT_EQ(run("All Lines"),
-            Res2dLines{data_output_done_in(out_) +
-                       "\n\nLeft out of the files:\n2 readings with a current of 0 or less"});
+            (Res2dLines{replace_question("Line_300N/Line_300N.dat"),
+                        data_output_done_in(out_) +
+                            "\n\nLeft out of the files:\n2 readings with a current of 0 or less"}));
   EXPECT_FALSE(fs::exists(out_ / "Line_200N"));
   EXPECT_TRUE(fs::is_directory(out_ / "Line_300N"));  // there before the run
   EXPECT_EQ(written(),
@@ -429,6 +433,7 @@ TEST_F(Res2dExportTest, PoleElectrodesAreLeftOutOfTheGeneralArray) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     db().Execute("DELETE FROM [Readings Data Table]");
+    fs::remove(out_ / "Line_100N.dat");
     test_choices().condition.current_survey_type = c.export_type;
     std::size_t readings = 0;
     for (const Array& a : arrays) {
@@ -495,7 +500,10 @@ TEST_F(Res2dExportTest, AllLinesWriteEachPairInItsFolderAndTheBatch) {
   EXPECT_EQ(run("All Lines"), Res2dLines{data_output_done_in(out_)});
   EXPECT_FALSE(fs::exists(out_ / "res2d.bth"));
   test_options().res2d_batch = -1;
-  EXPECT_EQ(run("All Lines"), Res2dLines{data_output_done_in(out_)});
+  // The run before wrote the pairs' files there: asked about, and replaced.
+  answers = {kestrine::prompt::Answer::Yes};
+  EXPECT_EQ(run("All Lines"), (Res2dLines{replace_question("Line_100N/Line_100N.dat", 1),
+                                          data_output_done_in(out_)}));
   EXPECT_EQ(lines_of("res2d.bth")[0], "2");
 }
 
@@ -555,6 +563,7 @@ TEST_F(Res2dExportTest, AllLinesWriteEveryFileOrNone) {
       ASSERT_TRUE(disk.fill(8 << 10));
     }
     fail_at = c.fail_at;
+    answers = {kestrine::prompt::Answer::Yes};  // the first run's files
     const Res2dLines shown = run("All Lines");
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.back().rfind(c.message_start, 0), 0u) << shown.back();

@@ -314,5 +314,81 @@ TEST_F(Dcip3dExportTest, ASecondRunOfEitherWriterWritesTheSameFiles) {
   }
 }
 
+// The Line Number list's line alone makes the files and the mesh, with either writer.
+TEST_F(Dcip3dExportTest, TheChosenLineAloneMakesTheFilesAndTheMesh) {
+  survey_lines();
+  chosen_line = OutputLinePair{"100N", 100, "100N", 100};
+  for (const bool old_routines : {false, true}) {
+    SCOPED_TRACE(old_routines ? "older writer" : "current writer");
+    for (const auto& e : fs::directory_iterator(path("out"))) fs::remove(e.path());
+    ASSERT_EQ(run(old_routines), OutputStatus::Written);
+    EXPECT_EQ(prompt_->texts(), std::vector<std::string>{processing_done_in(path("out"))});
+    const std::vector<std::string> lookup = lines("electrodes_lookup.dat");
+    ASSERT_EQ(lookup.size(), 1u + 6);
+    for (std::size_t i = 1; i < lookup.size(); ++i)
+      EXPECT_EQ(lookup[i].substr(0, 24), "        100N        100N");
+    // The line's y (100 to 100.9) rounded out to 10 m: no node reaches the other line.
+    EXPECT_EQ(output_window_state().mesh_node_lists[kMeshAxisY], (std::vector<double>{100, 110}));
+  }
+}
+
+// The remote electrode of a pole-dipole line, far off, is written but stays out of the
+// mesh; a mesh of more cells than memory holds is refused before the editor opens.
+TEST_F(Dcip3dExportTest, ARemoteElectrodeStaysOutOfTheMeshAndAMeshTooLargeIsRefused) {
+  for (int k = 0; k < 3; ++k) reading("100N", 100, 10.0 * k);
+  db().Execute("UPDATE [Readings Data Table] SET SurveyType = 2, C2 = 9999999, C2X = 9999999");
+  test_choices().condition.current_survey_type = 2;
+  window.controls.array_type = {{{"Pole-Dipole", 2}}, 0};
+  ASSERT_EQ(run(), OutputStatus::Written);
+  EXPECT_EQ(editor_shown, 1);
+  const std::vector<double>& x = output_window_state().mesh_node_lists[kMeshAxisX];
+  ASSERT_FALSE(x.empty());
+  EXPECT_EQ(x.front(), 0);
+  EXPECT_LE(x.back(), 100);
+  EXPECT_NE(read_file("out/vp3d.obs").find("9999999"), std::string::npos);
+
+  // Ground 1,000,000 km across each way in 10 m cells.
+  db().Execute("DELETE FROM [Readings Data Table]");
+  for (const auto& e : fs::directory_iterator(path("out"))) fs::remove(e.path());
+  test_choices().condition.current_survey_type = 1;
+  window.controls.array_type = {{{"Dipole-Dipole", 1}}, 0};
+  reading("100N", 0, 0);
+  reading("100N", 1e9, 1e9);
+  editor_shown = 0;
+  EXPECT_EQ(run(), OutputStatus::Stopped);
+  ASSERT_EQ(prompt_->texts().size(), 1u);
+  EXPECT_EQ(prompt_->texts()[0].rfind("The mesh would have ", 0), 0u) << prompt_->texts()[0];
+  EXPECT_NE(prompt_->texts()[0].find("more than this computer's memory can hold"),
+            std::string::npos);
+  EXPECT_EQ(editor_shown, 0);
+  EXPECT_TRUE(written().empty());
+}
+
+// Readings the Array Type choice leaves out are counted in the end message, with either
+// writer, and in the message of a run they leave without data.
+TEST_F(Dcip3dExportTest, ReadingsOfAnotherArrayTypeAreCountedInTheEndMessage) {
+  survey_lines();
+  for (int k = 0; k < 5; ++k) reading("300N", 300, 10.0 * k);
+  db().Execute("UPDATE [Readings Data Table] SET SurveyType = 11 WHERE RxLine = '300N'");
+  output_window_state().survey_type_count = 2;
+  const std::string left_out = "\n\nLeft out of the selection:\n5 readings of another array type";
+  for (const bool old_routines : {false, true}) {
+    SCOPED_TRACE(old_routines ? "older writer" : "current writer");
+    ASSERT_EQ(run(old_routines), OutputStatus::Written);
+    EXPECT_EQ(prompt_->texts(),
+              std::vector<std::string>{processing_done_in(path("out")) + left_out});
+    EXPECT_EQ(lines("electrodes_lookup.dat").size(), 1u + 12);
+  }
+  // The chosen line narrows the count as it narrows the selection.
+  chosen_line = OutputLinePair{"300N", 300, "300N", 300};
+  EXPECT_EQ(run(), OutputStatus::Stopped);
+  EXPECT_EQ(
+      prompt_->texts(),
+      std::vector<std::string>{"There is no data satisfying your selection criteria" + left_out});
+  chosen_line = OutputLinePair{"100N", 100, "100N", 100};
+  ASSERT_EQ(run(), OutputStatus::Written);
+  EXPECT_EQ(prompt_->texts(), std::vector<std::string>{processing_done_in(path("out"))});
+}
+
 }  // namespace
 }  // namespace orvex::output

@@ -121,7 +121,7 @@ TEST_F(MeshEditorTest, OpeningSetsUpTheAxesAndShowsX) {
   EXPECT_EQ(editor.product_text, "2376");
   EXPECT_EQ(editor.edit_axis, axis(kMeshAxisX));
   EXPECT_FALSE(any_button(editor));
-  EXPECT_EQ(editor.padding_caption, "Padding Defintions");
+  EXPECT_EQ(editor.padding_caption, "Padding Definitions");
 }
 
 TEST_F(MeshEditorTest, CellSizeCarriesOverBetweenOpeningsExceptDepthWithNodes) {

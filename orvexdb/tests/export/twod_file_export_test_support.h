@@ -78,6 +78,8 @@ class TwoDFileExportTest : public TwoDExportTest {
     prompt_->clear();
     for (const std::optional<std::string>& input : inputs) prompt_->queue_input(input);
     inputs.clear();
+    for (const kestrine::prompt::Answer answer : answers) prompt_->queue_answer(answer);
+    answers.clear();
     OutputRequest request;
     request.options = test_options();
     request.selection = test_choices();
@@ -123,6 +125,8 @@ class TwoDFileExportTest : public TwoDExportTest {
 
   TwoDWriterKind writer = TwoDWriterKind::Davo2z;
   std::vector<std::optional<std::string>> inputs;
+  // The answers to the run's questions (Yes to replace the files already there).
+  std::vector<kestrine::prompt::Answer> answers;
   std::filesystem::path out_;
   OutputStatus status = OutputStatus::Stopped;
   LineSectionGeometry section;

@@ -12,14 +12,9 @@
 #include "export/twod/res2d/res2d_batch_files.h"
 #include "export/twod/res2d/res2d_data_file.h"
 
-#include "base/paths.h"
-#include "base/text.h"
-#include "dao/open_database_files.h"
 #include "db/readings/survey_types.h"
-#include "db/survey_database.h"
 #include "dbmaint/locations/location_state.h"
 #include "paths/path_names.h"
-#include "prompt/prompt.h"
 
 #include <optional>
 #include <vector>
@@ -43,29 +38,8 @@ void end_res2d_run(TwoDRunContext& run) {
 
 }  // namespace
 
-std::optional<std::filesystem::path> ask_res2d_data_file(const std::filesystem::path& folder,
-                                                         const std::string& default_name) {
-  for (;;) {
-    const std::optional<std::string> typed =
-        kestrine::prompt::input_box("Enter the output file name", "Output File Name", default_name);
-    if (!typed) return std::nullopt;
-    const std::string answer(kestrine::base::trim_blanks(*typed));
-    if (answer.empty()) return std::nullopt;
-    // The answer names a file of the output folder: a folder or ".." in it would write
-    // elsewhere, and the file there is deleted first.
-    const std::optional<std::string> name = kestrine::base::file_name_component(answer);
-    if (!name) {
-      kestrine::prompt::message_box("\"" + answer + "\" is not a file name in the output folder");
-      continue;
-    }
-    const std::filesystem::path path = folder / *name;
-    if (const std::string role = kestrine::dao::open_database_file_role(path); !role.empty()) {
-      kestrine::prompt::message_box("The file " + path.string() + " is " + role +
-                                    ": choose another name");
-      continue;
-    }
-    return path;
-  }
+std::string res2d_data_file_name(const std::string& base_file_name, const OutputOptions& o) {
+  return output_file_name(base_file_name, "dat", o.output_emc == 1);
 }
 
 void write_res2d_pair(TwoDPairContext& p) {
@@ -80,12 +54,12 @@ void write_res2d_pair(TwoDPairContext& p) {
   pair.resistivity_only = window.resistivity_only;
   pair.rx_line_number = p.pair.rx_line_number;
 
-  const std::string name = output_file_name(p.base_file_name, "dat", o.output_emc == 1);
+  const std::string name = res2d_data_file_name(p.base_file_name, o);
   std::optional<std::filesystem::path> definitions;
   if (!p.all_lines) {
     // One line: its folder is the output folder.
-    const std::optional<std::filesystem::path> chosen = ask_res2d_data_file(p.folder, name);
-    if (!chosen) {
+    const std::optional<std::filesystem::path> chosen = ask_output_folder_file(p.folder, name);
+    if (!chosen || !confirm_replacing_files(p.folder, {*chosen})) {
       p.stop_run = true;
       return;
     }
@@ -142,6 +116,8 @@ TwoDWriterBody res2d_writer_body() {
   TwoDWriterBody body;
   body.write_pair = write_res2d_pair;
   body.end_run = end_res2d_run;
+  // The exchange formats' line files take the same names.
+  body.shared_data_file_name = res2d_data_file_name;
   return body;
 }
 

@@ -29,11 +29,8 @@ inline constexpr LineCollectionVariant res2d_collection{
     .voltage_error = LineCollectionVariant::VoltageError::OverGeometricTerm,
     .values_from_geometric_term = true};
 
-// Asks for the data file's name in the folder, offering the default; none when the
-// user cancels or answers nothing. An answer that is not a plain file name, or that
-// names the open survey database, is refused and asked again.
-std::optional<std::filesystem::path> ask_res2d_data_file(const std::filesystem::path& folder,
-                                                         const std::string& default_name);
+// A pair's data file name: its base file name, "_emc" for EM-corrected data, ".dat".
+std::string res2d_data_file_name(const std::string& base_file_name, const OutputOptions& o);
 
 void write_res2d_pair(TwoDPairContext& pair);
 

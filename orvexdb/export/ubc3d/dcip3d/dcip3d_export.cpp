@@ -28,7 +28,7 @@ OutputStatus write_dcip3d_file_set(const OutputRequest& request, Dcip3dRun& run,
                                    const SelectionChoices& choices, SelectionResult& r) {
   // Records the files would leave out may leave them without a datum: no file set then.
   if (dcip3d_data_count(run.selection, choices.resistivity_only) == 0) {
-    kestrine::prompt::message_box("There is no data to output");
+    kestrine::prompt::message_box("There is no data to output" + other_array_type_text(r));
     return OutputStatus::Stopped;
   }
   const bool use_existing_mesh =
@@ -66,6 +66,7 @@ OutputStatus write_dcip3d_file_set(const OutputRequest& request, Dcip3dRun& run,
   write_dcip3d_topography_files(folder, run.selection, choices.use_output_transform,
                                 choices.output_transform, run.options);
   kestrine::prompt::message_box(completion_message("Processing complete", folder) +
+                                other_array_type_text(r) +
                                 stored_default_errors_text(r.stored_default_errors));
   return OutputStatus::Written;
 }

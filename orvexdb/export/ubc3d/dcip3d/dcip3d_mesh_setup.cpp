@@ -4,6 +4,7 @@
 #include "base/replace_file.h"
 #include "base/text.h"
 #include "errors/error_report.h"
+#include "export/mesh_size_limit.h"
 #include "export/output_file.h"
 #include "export/output_window_state.h"
 #include "export/output_writer_hooks.h"
@@ -15,6 +16,7 @@
 #include "util/math/sorted_search.h"
 #include "util/util_state.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -119,6 +121,15 @@ MeshSetupStatus setup_dcip3d_mesh(const fs::path& folder, OutputSelectionState& 
   if (elevations && zmin > -1e30f && zmin < 1e30f) {
     require_positive(rz, "elevation");
     round_out(zmin, zmax, rz);
+  }
+  // Refused before a node list is made for it.
+  const bool z_axis = elevations && zmin > -1e30f && zmin < 1e30f;
+  const std::string too_large =
+      mesh_size_refusal(std::floor((xmax - xmin) / rx) + 1, std::floor((ymax - ymin) / ry) + 1,
+                        z_axis ? std::floor((static_cast<double>(zmax) - zmin) / rz) + 1 : 1);
+  if (!too_large.empty()) {
+    kestrine::prompt::message_box(too_large);
+    return MeshSetupStatus::Stopped;
   }
   for (double v = xmin; v <= xmax; v += rx) add_node(kMeshAxisX, v);
   for (double v = ymin; v <= ymax; v += ry) add_node(kMeshAxisY, v);

@@ -1,4 +1,4 @@
-// "Mesh Defintions": the modal editor in which the user shapes the three axes of the
+// "Mesh Definitions": the modal editor in which the user shapes the three axes of the
 // UBC 3-D mesh before the mesh file is written. It sets up each axis from the candidate
 // node lists and the stored padding, edits the core and its keep flags on the node grid,
 // the padding on the definitions page, draws the mesh in plan and section, and hands the
@@ -47,7 +47,7 @@ enum class PaddingSide { Start, End };
 
 class MeshEditor {
  public:
-  static constexpr const char* kPaddingCaption = "Padding Defintions";
+  static constexpr const char* kPaddingCaption = "Padding Definitions";
   static constexpr const char* kDisplayCaption = "Mesh Display";
   // Tab_mesh: 0 to 2 the axis tabs, 3 "Options".
   static constexpr int32_t kOptionsTab = 3;
