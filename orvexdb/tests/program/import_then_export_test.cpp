@@ -235,14 +235,13 @@ TEST_F(ImportThenExportTest, EveryFormatRunsWithoutOpeningTheSurveyAgain) {
     if (c.last_text) {
       ASSERT_FALSE(texts.empty());
       EXPECT_EQ(without_counts(texts.back()), done_in(c.last_text, export_folder(c.code)));
-      if (c.all_lines_file)
-        EXPECT_NE(texts.back().find("
-
-All lines are in the file " +
+      if (c.all_lines_file) {
+        EXPECT_NE(texts.back().find("\n\nAll lines are in the file " +
                                     fs::path(db::survey_database().path).stem().string() +
                                     c.all_lines_file),
                   std::string::npos)
             << texts.back();
+      }
     }
   }
   // Each file is a line of its own: Res2dinv writes one data file for each, not the five
