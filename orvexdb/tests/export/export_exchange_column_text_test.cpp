@@ -825,10 +825,12 @@ TEST_F(ExchangeFilesTest, PositionsAndCurrentsReadBackAsStored) {
   for (const auto& r : stored) spaced_reading("100N", r.c1, 0.25, r.milliamperes);
   for (const bool map : {false, true}) {
     SCOPED_TRACE(map ? "map coordinates" : "local grid");
-    const std::vector<std::string> shown = press_line("Geosoft/AMIRA", 0, "100N", map, "a.dat");
+    // A file of each pass's own, so that the second asks nothing about the first's.
+    const std::string name = map ? "map.dat" : "a.dat";
+    const std::vector<std::string> shown = press_line("Geosoft/AMIRA", 0, "100N", map, name);
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.back().rfind("Data output complete", 0), 0u) << shown.back();
-    const std::vector<std::string> lines = file_lines(out / "a.dat");
+    const std::vector<std::string> lines = file_lines(out / name);
     const auto rows = read_geosoft_rows(lines);
     ASSERT_EQ(rows.size(), 2u);
     for (const auto& row : rows) {

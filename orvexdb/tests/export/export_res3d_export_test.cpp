@@ -9,6 +9,7 @@
 #include "export_test_clock.h"
 
 #include "dbmaint/locations/location_state.h"
+#include "export/output_left_out.h"
 #include "export/error_definitions.h"
 #include "export/output_dispatch.h"
 #include "export/output_window_state.h"
@@ -528,12 +529,14 @@ TEST_F(Res3dExportTest, TheChosenLineAndArrayTypeAndNoRemoteInTheGrid) {
   EXPECT_EQ(prompt_->texts(),
             std::vector<std::string>{processing_done_in(path("out")) +
                                      "\n\nLeft out of the selection:\n3 readings of another "
-                                     "array type"});
+                                     "array type" +
+                                     stored_default_errors_text(3)});
   EXPECT_EQ(data_lines().size(), 3u);
 
   chosen_line = OutputLinePair{"100N", 100, "100N", 100};
   ASSERT_EQ(run(path("field.dat"), Answer::Yes), OutputStatus::Written);
-  EXPECT_EQ(prompt_->texts().back(), processing_done_in(path("out")));
+  EXPECT_EQ(prompt_->texts().back(),
+            processing_done_in(path("out")) + stored_default_errors_text(2));
   EXPECT_EQ(data_lines().size(), 2u);
   EXPECT_EQ(y_grid(), "         0.0");
 

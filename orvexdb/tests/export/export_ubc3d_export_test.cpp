@@ -6,6 +6,7 @@
 #include "press_options_test_support.h"
 
 #include "dbmaint/locations/location_state.h"
+#include "export/output_left_out.h"
 #include "export/error_definitions.h"
 #include "export/output_dispatch.h"
 #include "export/output_window_state.h"
@@ -322,7 +323,8 @@ TEST_F(Dcip3dExportTest, TheChosenLineAloneMakesTheFilesAndTheMesh) {
     SCOPED_TRACE(old_routines ? "older writer" : "current writer");
     for (const auto& e : fs::directory_iterator(path("out"))) fs::remove(e.path());
     ASSERT_EQ(run(old_routines), OutputStatus::Written);
-    EXPECT_EQ(prompt_->texts(), std::vector<std::string>{processing_done_in(path("out"))});
+    EXPECT_EQ(prompt_->texts(), std::vector<std::string>{processing_done_in(path("out")) +
+                                                         stored_default_errors_text(6)});
     const std::vector<std::string> lookup = lines("electrodes_lookup.dat");
     ASSERT_EQ(lookup.size(), 1u + 6);
     for (std::size_t i = 1; i < lookup.size(); ++i)
@@ -376,7 +378,8 @@ TEST_F(Dcip3dExportTest, ReadingsOfAnotherArrayTypeAreCountedInTheEndMessage) {
     SCOPED_TRACE(old_routines ? "older writer" : "current writer");
     ASSERT_EQ(run(old_routines), OutputStatus::Written);
     EXPECT_EQ(prompt_->texts(),
-              std::vector<std::string>{processing_done_in(path("out")) + left_out});
+              std::vector<std::string>{processing_done_in(path("out")) + left_out +
+                                       stored_default_errors_text(12)});
     EXPECT_EQ(lines("electrodes_lookup.dat").size(), 1u + 12);
   }
   // The chosen line narrows the count as it narrows the selection.
@@ -387,7 +390,8 @@ TEST_F(Dcip3dExportTest, ReadingsOfAnotherArrayTypeAreCountedInTheEndMessage) {
       std::vector<std::string>{"There is no data satisfying your selection criteria" + left_out});
   chosen_line = OutputLinePair{"100N", 100, "100N", 100};
   ASSERT_EQ(run(), OutputStatus::Written);
-  EXPECT_EQ(prompt_->texts(), std::vector<std::string>{processing_done_in(path("out"))});
+  EXPECT_EQ(prompt_->texts(), std::vector<std::string>{processing_done_in(path("out")) +
+                                                       stored_default_errors_text(6)});
 }
 
 }  // namespace
