@@ -21,6 +21,7 @@
 #include "debuglog/profiling_timers.h"
 #include "prompt/prompt.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -370,6 +371,7 @@ void set_column_reading_defaults() {
   r.UseReading = r.UseRes = r.UseIP = -1;
   r.RepeatCount = 1;
   r.NumSamples = set.NumWindows;
+  import_state().column_header_values.row_window_slots = std::max(set.NumWindows, 0);
   r.MxStart = o.import_mx_start;
   r.MxEnd = o.import_mx_end;
   if (set.NumWindows <= 0) return;
