@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -41,6 +42,44 @@ std::vector<double> numbers_of(const std::string& line, char delimiter, std::siz
 // A date value of the calendar date and time of day.
 double date_at(int y, int m, int d, int hh, int mm, int ss) {
   return double(util::day_number(y, m, d)) + (hh * 3600 + mm * 60 + ss) / 86400.0;
+}
+
+// A real CSV export with a LINE header line put before it, as the import needs: its text,
+// its column names and its rows, each split at its commas.
+struct CsvExport {
+  std::string text;
+  std::vector<std::string> names;
+  std::vector<std::vector<std::string>> rows;
+  std::size_t field(const std::string& name) const {
+    for (std::size_t i = 0; i < names.size(); ++i)
+      if (names[i] == name) return i;
+    ADD_FAILURE() << "no column " << name;
+    return 0;
+  }
+};
+
+CsvExport csv_export(const std::string& testdata, const std::string& line_header) {
+  const auto fields = [](const std::string& line) {
+    std::vector<std::string> out;
+    std::stringstream in(line);
+    for (std::string f; std::getline(in, f, ',');) out.push_back(f);
+    return out;
+  };
+  CsvExport csv;
+  std::ifstream in(kestrine::testing::testdata(testdata), std::ios::binary);
+  csv.text = line_header + "\n";
+  bool first = true;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) continue;
+    csv.text += line + "\n";
+    if (first)
+      csv.names = fields(line);
+    else
+      csv.rows.push_back(fields(line));
+    first = false;
+  }
+  return csv;
 }
 
 class ColumnFileValuesTest : public RealImportTest {
@@ -421,36 +460,18 @@ TEST_F(ColumnFileValuesTest, EachReadingKeepsTheDateAndTimeOfItsRow) {
 // The Prosys III IP export, mapped by data definitions: every reading keeps its row's date
 // (9/10/16 12:18, read month first as no date of the file shows its order).
 TEST_F(ColumnFileValuesTest, ProsysIpExportKeepsEachRowsDate) {
-  std::ifstream in(kestrine::testing::testdata("resipy-examples/syscal_ProsysIII_IP.csv"),
-                   std::ios::binary);
-  std::string header, line, text = "LINE 0N\n";
-  std::getline(in, header);
-  if (!header.empty() && header.back() == '\r') header.pop_back();
-  text += header + "\n";
-  const std::size_t date_field = [&] {
-    std::stringstream names(header);
-    std::string name;
-    for (std::size_t i = 0; std::getline(names, name, ','); ++i)
-      if (name == "Date") return i;
-    return std::size_t(0);
-  }();
-  ASSERT_GT(date_field, 0u);
+  const CsvExport csv = csv_export("resipy-examples/syscal_ProsysIII_IP.csv", "LINE 0N");
   std::vector<double> file_dates;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty()) continue;
-    text += line + "\n";
-    std::stringstream fields(line);
-    std::string field;
-    for (std::size_t i = 0; i <= date_field; ++i) std::getline(fields, field, ',');
+  for (const std::vector<std::string>& row : csv.rows) {
     // "9/10/16 12:18": month, day, two-digit year, hour and minute.
     int month = 0, day = 0, year = 0, hour = 0, minute = 0;
-    ASSERT_EQ(std::sscanf(field.c_str(), "%d/%d/%d %d:%d", &month, &day, &year, &hour, &minute), 5)
-        << field;
+    const std::string& date = row[csv.field("Date")];
+    ASSERT_EQ(std::sscanf(date.c_str(), "%d/%d/%d %d:%d", &month, &day, &year, &hour, &minute), 5)
+        << date;
     file_dates.push_back(date_at(2000 + year, month, day, hour, minute, 0));
   }
   ASSERT_EQ(file_dates.size(), 926u);
-  write_file("prosys-ip.csv", text);
+  write_file("prosys-ip.csv", csv.text);
   prompt_->queue_input("Prosys one window");
   import_with_definitions(path("prosys-ip.csv"), {{"xA (m)", 11},
                                                   {"xB (m)", 21},
@@ -468,6 +489,66 @@ TEST_F(ColumnFileValuesTest, ProsysIpExportKeepsEachRowsDate) {
     if (std::fabs(stored[i] - file_dates[i]) > 0.5 / 86400) ++differ;
   EXPECT_EQ(differ, 0u);
   EXPECT_NE(import_window_state().text_pane.find("Dates read month first"), std::string::npos);
+}
+
+// A Prosys III cross-borehole export mapped by the definitions the import window offers
+// (each electrode's global x, y and z): every stored electrode stands where the file puts
+// it, also after the survey's positions are brought up to date, with the file's
+// resistivity and date. The electrodes of each hole share their line and station.
+TEST_F(ColumnFileValuesTest, BoreholeExportStoresEveryElectrodeWhereTheFilePutsIt) {
+  const CsvExport csv = csv_export("resipy-examples/xbh_prosys3.csv", "LINE 1");
+  const std::vector<std::vector<std::string>>& rows = csv.rows;
+  const auto field = [&](const std::string& name) { return csv.field(name); };
+  ASSERT_EQ(rows.size(), 206u);
+  write_file("xbh.csv", csv.text);
+  std::vector<std::pair<std::string, int32_t>> definitions = {
+      {"Rho (Ohm.m)", 3}, {"VMN (mV)", 7}, {"IAB (mA)", 5}, {"Date", 55}};
+  for (int e = 0; e < 4; ++e)
+    for (int c = 0; c < 3; ++c)
+      definitions.push_back(
+          {std::string("Global ") + "xyz"[c] + "ABMN"[e] + " (m)", 10 * (e + 1) + 2 + c});
+  prompt_->queue_input("Hole windows");
+  import_with_definitions(path("xbh.csv"), definitions);
+  EXPECT_EQ(summary().substr(0, 32), "Number of records imported: 206") << summary();
+
+  auto rs = db().OpenRecordset(
+      "SELECT C1X, C1Y, C1Z, C2X, C2Y, C2Z, P1X, P1Y, P1Z, P2X, P2Y, P2Z, ApparentResistivity, "
+      "ReadingDateTime FROM [Readings Data Table] ORDER BY ReadingID");
+  std::size_t k = 0, misplaced = 0, other_rho = 0;
+  for (; !rs.IsEOF(); rs.MoveNext(), ++k) {
+    ASSERT_LT(k, rows.size());
+    const std::vector<std::string>& row = rows[k];
+    const auto file_at = [&](char electrode) {
+      std::array<double, 3> p;
+      for (std::size_t c = 0; c < 3; ++c)
+        p[c] = std::stod(row[field(std::string("Global ") + "xyz"[c] + electrode + " (m)")]);
+      return p;
+    };
+    const auto stored_at = [&](std::size_t e) {
+      std::array<double, 3> p;
+      for (std::size_t c = 0; c < 3; ++c) p[c] = rs.Fields(int(3 * e + c)).value().as_double();
+      return p;
+    };
+    // Each dipole is stored with its electrodes in station order.
+    const auto same = [](const std::array<double, 3>& a, const std::array<double, 3>& b) {
+      for (std::size_t c = 0; c < 3; ++c)
+        if (std::fabs(a[c] - b[c]) > 1e-6) return false;
+      return true;
+    };
+    const bool tx = (same(stored_at(0), file_at('A')) && same(stored_at(1), file_at('B'))) ||
+                    (same(stored_at(0), file_at('B')) && same(stored_at(1), file_at('A')));
+    const bool rx = (same(stored_at(2), file_at('M')) && same(stored_at(3), file_at('N'))) ||
+                    (same(stored_at(2), file_at('N')) && same(stored_at(3), file_at('M')));
+    if (!tx || !rx) ++misplaced;
+    const double rho = std::stod(row[field("Rho (Ohm.m)")]);
+    if (!(std::fabs(rs.Fields(12).value().as_double() - rho) <= 0.005 + 0.002 * rho)) ++other_rho;
+  }
+  EXPECT_EQ(k, rows.size());
+  EXPECT_EQ(misplaced, 0u);
+  EXPECT_EQ(other_rho, 0u);
+  const std::vector<double> dates = stored_dates();
+  ASSERT_FALSE(dates.empty());
+  EXPECT_NEAR(dates.front(), date_at(2021, 11, 19, 15, 34, 59), 0.5 / 86400);
 }
 
 }  // namespace

@@ -265,7 +265,12 @@ std::string settle_date_order(std::istream& in) {
       continue;  // the row's own decode says what is wrong with it
     }
     if (count < column) continue;
-    const std::string& text = values[std::size_t(column)];
+    const std::string text(kestrine::base::trim_white(values[std::size_t(column)]));
+    // A file that writes its years first has no order of day and month to find.
+    const bool year_first =
+        text.size() > 4 && std::string_view("/-.").find(text[4]) != std::string_view::npos &&
+        std::all_of(text.begin(), text.begin() + 4, [](char c) { return c >= '0' && c <= '9'; });
+    if (year_first) break;
     order = numeric_date_order(text);
     if (!numeric_seen) {
       const auto month_first = numeric_date_time(text, DayMonthOrder::month_first);
@@ -296,7 +301,7 @@ void read_file(ReaderCall& call, const ColumnReadingSinks& sinks) {
   reader.pass_column_names();
   const std::string date_note = settle_date_order(in);
   FileProgress progress(length);
-  ColumnFileRun run{call, sinks};
+  ColumnFileRun run{.call = call, .sinks = sinks};
   // The window's messages run on a clock, not after every line.
   util::PacedYield yield;
   try {
@@ -309,14 +314,23 @@ void read_file(ReaderCall& call, const ColumnReadingSinks& sinks) {
   } catch (...) {
     run.listing.sync();
     import_state().column_header_values.row_window_slots = 0;
+    // The stations of the readings stored before the failure are written all the same.
+    run.stations.write(sinks);
     throw;
   }
   // Rows of another reader (a Geosoft database) keep the windows they are given.
   import_state().column_header_values.row_window_slots = 0;
+  const int32_t several_places = run.stations.write(sinks);
   run.listing.sync();
   if (call.action != kImport && !dump_reader_state().import_listing_text.empty())
     flush_listing(PaneFlush::Append);
   if (!date_note.empty()) import_window_state().text_pane += "\r\n" + date_note;
+  if (several_places > 0)
+    import_window_state().text_pane +=
+        "\r\n" + std::to_string(several_places) +
+        (several_places == 1 ? " station of the file holds" : " stations of the file hold") +
+        " electrodes at more than one position (as down a hole): each reading keeps the "
+        "positions the file gives it, and no station position was stored for them";
   write_timing_report(call.action, run.refused_readings);
   call.refused_rows = run.refused_rows + run.refused_readings;
 }

@@ -6,6 +6,8 @@
 #include "import/readers/columns/data/column_row_state.h"
 #include "processing/processing_state.h"
 
+#include "base/scoped_flag.h"
+
 #include <exception>
 #include <string>
 
@@ -26,6 +28,7 @@ void start_reading() {
 // Window numbers as the codes hold them: a width column of window n carries 64 + n, a
 // value column 128 + n, both counted from the mapping's first window number.
 constexpr int32_t kWidthCodeBefore = 63, kValueCodeBefore = 127;
+constexpr int32_t kC1Elevation = 14, kC2Elevation = 24, kP1Elevation = 34, kP2Elevation = 44;
 
 // A row whose widths come from its own columns starts from every window the file's
 // columns give, with no width of an earlier row left in a window its columns name: a
@@ -116,6 +119,11 @@ void build_reading_from_columns(const ReaderCall& call, int32_t line_number, std
   // written stays.
   try {
     start_reading();
+    // The file's elevations place the electrodes for the geometric factor.
+    const kestrine::base::ScopedFlag in_3d(import_state().elevations_from_columns,
+                                           code_mapped(kC1Elevation) || code_mapped(kC2Elevation) ||
+                                               code_mapped(kP1Elevation) ||
+                                               code_mapped(kP2Elevation));
     const bool widths_in_row = window_widths_mapped();
     start_row_windows(widths_in_row);
     decode_column_row(row, status, now);
