@@ -342,6 +342,41 @@ TEST_F(ColumnFileValuesTest, SyscalUnusedWindowsOfWidthZeroEndTheRowsWindows) {
   EXPECT_NE(sets[0], sets[2]);
 }
 
+// A window set chosen in the import window does not stand in for the windows the rows
+// give: each row still has its own three.
+TEST_F(ColumnFileValuesTest, SyscalRowsKeepTheirWindowsWhenASetIsChosen) {
+  std::vector<float> centres, widths;
+  for (int i = 0; i < 20; ++i) {
+    widths.push_back(40.0f);
+    centres.push_back(80.0f + 40.0f * static_cast<float>(i));
+  }
+  db().Execute(
+      "INSERT INTO [Output Time Windows] (Name, MxStart, MxEnd, FirstDelay, NumWindows, "
+      "Windows, Widths) VALUES ('Twenty windows', 60, 860, 60, 20, ?, ?)",
+      {Value(processing::encode_window_values(centres)),
+       Value(processing::encode_window_values(widths))});
+  survey().time_windows.rs = db().OpenRecordset("SELECT * FROM [Output Time Windows]",
+                                                kestrine::dao::RecordsetType::Dynaset);
+  survey().time_windows.open = true;
+  controls().import_time_windows.items = {"NA", "Twenty windows (20)"};
+  controls().import_time_windows.select(1);
+  prompt_->queue_input("Three windows");
+  import_own_file("three.csv", syscal_heading(20) + syscal_row(10, 3, 40) + syscal_row(20, 3, 40));
+  for (const std::string& shown : prompt_->texts())
+    EXPECT_EQ(shown.find("The time windows have not been read"), std::string::npos) << shown;
+  EXPECT_EQ(summary(), "Number of records imported: 2");
+  auto rs = db().OpenRecordset(
+      "SELECT r.NumSamples, w.NumWindows, w.FirstDelay FROM [Readings Data Table] AS r INNER "
+      "JOIN [Output Time Windows] AS w ON r.TimeWindows = w.ID");
+  int32_t readings = 0;
+  for (; !rs.IsEOF(); rs.MoveNext(), ++readings) {
+    EXPECT_EQ(rs.Fields("NumSamples").value().as_long(), 3);
+    EXPECT_EQ(rs.Fields("NumWindows").value().as_long(), 3);
+    EXPECT_FLOAT_EQ(rs.Fields("FirstDelay").value().as_single(), 60.0f);
+  }
+  EXPECT_EQ(readings, 2);
+}
+
 // Widths for only some of the windows the file gives values of: the windows cannot be
 // told, and the file is refused saying which windows lack a width and what to do.
 TEST_F(ColumnFileValuesTest, SyscalWindowsWithoutWidthsAreRefusedNamingThem) {

@@ -314,12 +314,15 @@ void read_file(ReaderCall& call, const ColumnReadingSinks& sinks) {
   } catch (...) {
     run.listing.sync();
     import_state().column_header_values.row_window_slots = 0;
+    import_state().column_header_values.date_order = DayMonthOrder::unknown;
     // The stations of the readings stored before the failure are written all the same.
     run.stations.write(sinks);
     throw;
   }
-  // Rows of another reader (a Geosoft database) keep the windows they are given.
+  // Rows of another reader (a Geosoft database) keep the windows they are given, and
+  // read their dates by themselves.
   import_state().column_header_values.row_window_slots = 0;
+  import_state().column_header_values.date_order = DayMonthOrder::unknown;
   const int32_t several_places = run.stations.write(sinks);
   run.listing.sync();
   if (call.action != kImport && !dump_reader_state().import_listing_text.empty())
