@@ -178,6 +178,9 @@ struct ImportState {
   ColumnHeaderValues column_header_values;
   // The reading being imported; reset with its measured values.
   SuspectReading suspect;
+  // While a column file's row is built: the file gives the electrodes' elevations, so
+  // the geometric factor is formed from their positions in three dimensions.
+  bool elevations_from_columns = false;
 };
 
 ImportState& import_state();

@@ -18,28 +18,37 @@ double horizontal(const ElectrodePosition& a, const ElectrodePosition& b) {
 
 bool near_marker(double x) { return std::fabs(x - kNullMarker) < 1.0; }
 
-double surface_term(const ElectrodePosition& p1, const ElectrodePosition& p2,
-                    const ElectrodePosition& c1, const ElectrodePosition& c2) {
-  const bool c2_present =
-      std::fabs(c1.x - c2.x) + std::fabs(c1.y - c2.y) >= 0.01 && !near_marker(c2.x);
-  const bool p1_present =
-      std::fabs(p1.x - p2.x) + std::fabs(p1.y - p2.y) >= 0.01 && !near_marker(p1.x);
-  const double r21 = horizontal(p2, c1);
+// The four-electrode term over the distances `distance` gives; `apart` says how far two
+// electrodes lie apart for the test of a second electrode on its partner.
+template <typename Position, typename Distance, typename Apart>
+double four_electrode_term(const Position& p1, const Position& p2, const Position& c1,
+                           const Position& c2, Distance distance, Apart apart) {
+  const bool c2_present = apart(c1, c2) >= 0.01 && !near_marker(c2.x);
+  const bool p1_present = apart(p1, p2) >= 0.01 && !near_marker(p1.x);
+  const double r21 = distance(p2, c1);
   if (!c2_present && !p1_present) return r21 > 0 ? 1.0 / r21 : 0.0;
   if (!c2_present) {
-    const double r11 = horizontal(p1, c1);
+    const double r11 = distance(p1, c1);
     if (r21 <= 0 || r11 <= 0) return 0.0;
     return 1.0 / r21 - 1.0 / r11;
   }
-  const double r22 = horizontal(p2, c2);
+  const double r22 = distance(p2, c2);
   if (!p1_present) {
     if (r21 <= 0 || r22 <= 0) return 0.0;
     return 1.0 / r21 - 1.0 / r22;
   }
-  const double r11 = horizontal(p1, c1);
-  const double r12 = horizontal(p1, c2);
+  const double r11 = distance(p1, c1);
+  const double r12 = distance(p1, c2);
   if (r21 <= 0 || r11 <= 0 || r22 <= 0 || r12 <= 0) return 0.0;
   return 1.0 / r21 - 1.0 / r11 - 1.0 / r22 + 1.0 / r12;
+}
+
+double surface_term(const ElectrodePosition& p1, const ElectrodePosition& p2,
+                    const ElectrodePosition& c1, const ElectrodePosition& c2) {
+  return four_electrode_term(p1, p2, c1, c2, horizontal,
+                             [](const ElectrodePosition& a, const ElectrodePosition& b) {
+                               return std::fabs(a.x - b.x) + std::fabs(a.y - b.y);
+                             });
 }
 
 double buried_term(const ElectrodePosition& p1, const ElectrodePosition& p2,
@@ -79,6 +88,18 @@ double calculate_geometric_factor(const ElectrodePosition& p1_in, const Electrod
   for (ElectrodePosition* e : {&p1, &p2, &c1, &c2}) e->depth = clamped_depth(e->depth);
   const bool surface = p1.depth == 0 && p2.depth == 0 && c1.depth == 0 && c2.depth == 0;
   return surface ? surface_term(p1, p2, c1, c2) : buried_term(p1, p2, c1, c2);
+}
+
+double geometric_factor_in_3d(const ElectrodePoint& p1, const ElectrodePoint& p2,
+                              const ElectrodePoint& c1, const ElectrodePoint& c2) {
+  const auto straight = [](const ElectrodePoint& a, const ElectrodePoint& b) {
+    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) +
+                     (a.z - b.z) * (a.z - b.z));
+  };
+  const auto apart = [](const ElectrodePoint& a, const ElectrodePoint& b) {
+    return std::fabs(a.x - b.x) + std::fabs(a.y - b.y) + std::fabs(a.z - b.z);
+  };
+  return four_electrode_term(p1, p2, c1, c2, straight, apart);
 }
 
 double calculate_geometric_factor(double p1x, double p1y, double p1d, double p2x, double p2y,

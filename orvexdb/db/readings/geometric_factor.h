@@ -20,6 +20,20 @@ double calculate_geometric_factor(double p1x, double p1y, double p1d, double p2x
 double calculate_geometric_factor(const ElectrodePosition& p1, const ElectrodePosition& p2,
                                   const ElectrodePosition& c1, const ElectrodePosition& c2);
 
+// A position in three dimensions: x, y and the elevation z, in metres.
+struct ElectrodePoint {
+  double x = 0;
+  double y = 0;
+  double z = 0;
+};
+
+// G over the straight distances between electrodes placed in three dimensions, as an
+// instrument forms it from the coordinates of its electrodes (in holes or on slopes):
+// the surface term with every distance taken in three dimensions and no image terms.
+// Absent electrodes as above, with an electrode on its partner in all three.
+double geometric_factor_in_3d(const ElectrodePoint& p1, const ElectrodePoint& p2,
+                              const ElectrodePoint& c1, const ElectrodePoint& c2);
+
 // The factor as a reading stores it: G / 2π for time-domain data, 2G / π² for
 // frequency-domain data, with the stored value of π.
 double stored_geometric_factor(double g, bool frequency_domain);

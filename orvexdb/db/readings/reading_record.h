@@ -11,6 +11,11 @@
 
 namespace orvex::db {
 
+// The electrode ID of an electrode that stands where its file placed it (its own x, y
+// and z, as down a hole) rather than at a station of its line: the location upkeep keeps
+// its position.
+inline constexpr double kElectrodePlacedByFile = -1;
+
 struct ReadingValues {
   int32_t DataType = 0;    // a DataType code (survey_types.h) as the row holds it
   int32_t SurveyType = 0;  // a SurveyType code as the row holds it; 0 until a reader sets it
@@ -26,7 +31,8 @@ struct ReadingValues {
   double C1X = 0, C2X = 0, P1X = 0, P2X = 0;
   double C1Y = 0, C2Y = 0, P1Y = 0, P2Y = 0;
   double C1Z = 0, C2Z = 0, P1Z = 0, P2Z = 0;
-  // Held as floats, stored in integer columns (see electrode_id_column_value).
+  // Held as floats, stored in integer columns (see electrode_id_column_value): above 0 a
+  // drillhole electrode, kElectrodePlacedByFile one its file placed.
   double C1electrodeID = 0, C2electrodeID = 0, P1electrodeID = 0, P2electrodeID = 0;
   double C1Depth = 0, C2Depth = 0, P1Depth = 0, P2Depth = 0;
   double MapC1X = 0, MapC2X = 0, MapP1X = 0, MapP2X = 0;

@@ -73,11 +73,11 @@ FoundLocations found_locations(kestrine::dao::Database& db) {
   return found;
 }
 
-// A surface electrode's map X (electrode ID 0 or below) unset, as a lookup that finds no
-// position for it leaves it.
+// A surface electrode's map X (electrode ID 0; one its file placed keeps its own) unset,
+// as a lookup that finds no position for it leaves it.
 std::string unset_map_x(const ElectrodeColumns& e) {
   const std::string map_x = std::string("Map") + e.name + "X";
-  return "IIf(" + std::string(e.name) + "ElectrodeID<=0, -1e32, " + map_x + ")";
+  return "IIf(" + std::string(e.name) + "ElectrodeID=0, -1e32, " + map_x + ")";
 }
 
 // Groups of further columns checked alongside, and the verdicts of
@@ -170,7 +170,8 @@ void write_back_locations(kestrine::dao::Database& db, const FoundLocations& fou
     for (int i = 0; i < 4; ++i) {
       const int first = 1 + 8 * i;  // line, station, electrode ID, then the five written
       const Value electrode = rs.Fields(first + 2).value();
-      if (electrode.is_null() || electrode.as_double() > 0) continue;
+      // A drillhole electrode, and one its file placed (an ID below 0), keep their places.
+      if (electrode.is_null() || electrode.as_double() != 0) continue;
       const Value line = rs.Fields(first).value();
       const Value station = rs.Fields(first + 1).value();
       const std::pair<std::string, double> key =
@@ -237,7 +238,7 @@ void unset_surface_map_x(kestrine::dao::Database& db) {
   std::string set, where;
   for (const ElectrodeColumns& e : kElectrodes) {
     set += (set.empty() ? "" : ", ") + std::string("Map") + e.name + "X = " + unset_map_x(e);
-    where += (where.empty() ? "" : " OR ") + std::string(e.name) + "ElectrodeID<=0";
+    where += (where.empty() ? "" : " OR ") + std::string(e.name) + "ElectrodeID=0";
   }
   db::execute_kept(db, "UPDATE [Readings Data Table] SET " + set + " WHERE " + where);
 }

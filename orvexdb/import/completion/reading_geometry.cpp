@@ -8,13 +8,38 @@
 #include "import/completion/reading_line_labels.h"
 #include "import/completion/reading_value_completion.h"
 
+#include "db/null_values.h"
+#include "geometry/transforms/point_transform.h"
+
+#include <array>
+#include <cmath>
+#include <optional>
+
 namespace orvex::import {
 
 namespace {
 
+// The electrodes in three dimensions, where the file gives every one its elevation.
+std::optional<std::array<db::ElectrodePoint, 4>> positions_in_3d(const ReadingPlaces& p) {
+  if (!import_state().elevations_from_columns) return std::nullopt;
+  std::array<db::ElectrodePoint, 4> points;
+  const ElectrodePlace* places[] = {&p.c1, &p.c2, &p.p1, &p.p2};
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const ElectrodePlace& e = *places[i];
+    // A missing elevation reads as -99999 (times the column's scale).
+    if (!(e.z > geometry::null_coord_limit) || std::abs(e.z - db::kNullValue) < 1 ||
+        e.x == db::kNullValue || e.y == db::kNullValue)
+      return std::nullopt;
+    points[i] = {e.x, e.y, e.z};
+  }
+  return points;
+}
+
 void complete_values(db::ReadingRecord& r, const ReadingPlaces& p) {
   const auto at = [](const ElectrodePlace& e) { return db::ElectrodePosition{e.x, e.y, e.depth}; };
-  const ValueCompletion done = complete_reading_values(r, {at(p.c1), at(p.c2), at(p.p1), at(p.p2)});
+  ReadingElectrodes electrodes{at(p.c1), at(p.c2), at(p.p1), at(p.p2)};
+  electrodes.in_3d = positions_in_3d(p);
+  const ValueCompletion done = complete_reading_values(r, electrodes);
   ImportState& s = import_state();
   if (done.unit_conversion_skipped) ++s.unconverted_chargeability_readings;
   s.suspect.negative_resistivity = done.negative_resistivity;

@@ -7,11 +7,17 @@
 #include "db/readings/geometric_factor.h"
 #include "db/readings/reading_record.h"
 
+#include <array>
+#include <optional>
+
 namespace orvex::import {
 
 // The electrodes as the geometry set-up hands them on (X, Y, depth below the surface).
 struct ReadingElectrodes {
   db::ElectrodePosition c1, c2, p1, p2;
+  // Where the file gives every electrode its elevation: C1, C2, P1 and P2 in three
+  // dimensions, from which the geometric factor is formed.
+  std::optional<std::array<db::ElectrodePoint, 4>> in_3d{};
 };
 
 struct ValueCompletion {

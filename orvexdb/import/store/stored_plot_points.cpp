@@ -733,7 +733,9 @@ void place_new_reading(kestrine::dao::Database& db, kestrine::dao::Recordset& rs
     for (size_t e = 0; e < 4; ++e) {
       const Value line = value(kLines[e]);
       const Value station = value(electrode_column(e, eStation));
-      if (value(electrode_column(e, eID)).is_null() || line.is_null() || station.is_null()) {
+      // An electrode its file placed (an ID below 0) keeps the position it was given.
+      const Value id = value(electrode_column(e, eID));
+      if (id.is_null() || id.as_double() < 0 || line.is_null() || station.is_null()) {
         whole = false;
         continue;
       }

@@ -112,6 +112,42 @@ TEST(GeometricFactor, BuriedArraysTendToTheSurfaceTermAndKeepDistantMarkers) {
   EXPECT_NEAR(buried, expected, 1e-15);
 }
 
+// Over straight distances in three dimensions: flat electrodes give the surface term,
+// electrodes down two holes the term of their straight distances (no image), and a second
+// electrode on its partner, or below it in the same hole, is told apart by its elevation.
+TEST(GeometricFactor, InThreeDimensionsOverStraightDistances) {
+  const struct {
+    const char* what;
+    ElectrodePoint p1, p2, c1, c2;
+    double g;
+  } cases[] = {
+      {"flat", {20, 0, 0}, {30, 0, 0}, {10, 0, 0}, {0, 0, 0}, 1.0 / 20 - 0.1 - 1.0 / 30 + 0.05},
+      {"two holes",
+       {0.07, 0, -0.04},
+       {0.15, 0, -0.04},
+       {0.07, 0, -0.02},
+       {0.15, 0, -0.02},
+       -2 * (1 / 0.02 - 1 / std::hypot(0.08, 0.02))},
+      {"second current electrode on the first",
+       {20, 0, 0},
+       {30, 0, 0},
+       {10, 0, 5},
+       {10, 0, 5},
+       1 / std::hypot(20.0, 5.0) - 1 / std::hypot(10.0, 5.0)},
+      {"second current electrode below the first",
+       {20, 0, 0},
+       {30, 0, 0},
+       {10, 0, -5},
+       {10, 0, -10},
+       1 / std::hypot(20.0, 5.0) - 1 / std::hypot(10.0, 5.0) - 1 / std::hypot(20.0, 10.0) +
+           1 / std::hypot(10.0, 10.0)},
+  };
+  for (const auto& c : cases)
+    EXPECT_NEAR(geometric_factor_in_3d(c.p1, c.p2, c.c1, c.c2), c.g, 1e-9) << c.what;
+  // The instrument's factor of the two holes: K = 2 pi / |G|, 0.083 m.
+  EXPECT_NEAR(2 * std::numbers::pi / std::fabs(cases[1].g), 0.08295, 1e-5);
+}
+
 TEST(GeometricFactor, PairTermOnTheSurfaceAndBuried) {
   EXPECT_DOUBLE_EQ(calc_electrode_pair_term(0, 0, 0, -4, 3, 0), 0.2);
   const double r = std::sqrt(25.0 + 4.0), r_image = std::sqrt(25.0 + 64.0);

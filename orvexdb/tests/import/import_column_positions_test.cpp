@@ -6,10 +6,12 @@
 
 #include "support/test_data.h"
 
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <numbers>
 #include <sstream>
+#include <tuple>
 
 namespace orvex::import::testing {
 namespace {
@@ -263,6 +265,127 @@ TEST_F(ColumnPositionsTest, ValuesThatAreNoNumberRefuseTheirRowNamingTheirColumn
     }
     for (const StoredColumnReading& s : stored_) EXPECT_FLOAT_EQ(s.reading.P1, 100) << c.what;
   }
+}
+
+// The electrodes of a row as the reader hands them to the store: X, Y and Z of C1, C2,
+// P1 and P2.
+using HandedPositions = std::array<std::array<double, 3>, 4>;
+
+// The definitions the import window offers for a Prosys III export with global
+// coordinates: each electrode's global x, y and z, the resistivity, Vp, current and date.
+void define_prosys_global_positions(const std::vector<std::string>& header) {
+  const struct {
+    const char* name;
+    ColumnFieldCode code;
+  } definitions[] = {
+      {"Global xA (m)", 12}, {"Global xB (m)", 22}, {"Global xM (m)", 32}, {"Global xN (m)", 42},
+      {"Global yA (m)", 13}, {"Global yB (m)", 23}, {"Global yM (m)", 33}, {"Global yN (m)", 43},
+      {"Global zA (m)", 14}, {"Global zB (m)", 24}, {"Global zM (m)", 34}, {"Global zN (m)", 44},
+      {"Rho (Ohm.m)", 3},    {"VMN (mV)", 7},       {"IAB (mA)", 5},       {"Date", 55}};
+  UserColumnDefinitions& user = import_state().user_columns;
+  user.user_name_count = static_cast<int32_t>(header.size());
+  for (const auto& d : definitions) user.user_field_code[column_named(header, d.name) + 1] = d.code;
+  import_options().import_use_name_lookup = -1;
+}
+
+class ColumnPositions3dTest : public ColumnPositionsTest {
+ protected:
+  void SetUp() override {
+    ColumnPositionsTest::SetUp();
+    // The positions in the import dipoles when each reading is handed on.
+    sinks_.store_reading = [this](int32_t&, int16_t add_new, int16_t window_messages,
+                                  db::ReadingRecord& r, int32_t& status) {
+      stored_.push_back({r, add_new, window_messages});
+      const ImportElectrodes e = import_electrodes();
+      HandedPositions p;
+      const ImportElectrode* electrodes[] = {&e.c1, &e.c2, &e.p1, &e.p2};
+      for (std::size_t i = 0; i < 4; ++i)
+        p[i] = {electrodes[i]->X, electrodes[i]->Y, electrodes[i]->Z};
+      handed_.push_back(p);
+      status = 0;
+    };
+  }
+  // Reads the file with the definitions and checks every reading against its row: each
+  // electrode where the file puts it, and the file's resistivity (to the rounding of the
+  // Vp and current it gives).
+  void expect_file_positions_and_resistivity(const std::string& csv, std::size_t rows) {
+    const std::vector<std::vector<std::string>> file = csv_rows(csv);
+    ASSERT_EQ(file.size(), rows + 1);
+    const std::vector<std::string>& header = file[0];
+    define_prosys_global_positions(header);
+    const ReaderCall call = read("LINE 1\n" + csv, kImport);
+    ASSERT_EQ(scan_message_, "");
+    EXPECT_EQ(call.status, 0) << pane();
+    ASSERT_EQ(stored_.size(), rows) << pane();
+    const auto value = [&](std::size_t row, const std::string& name) {
+      return std::stod(file[row][column_named(header, name)]);
+    };
+    for (std::size_t k = 0; k < rows; ++k) {
+      SCOPED_TRACE("row " + std::to_string(k + 1));
+      const db::ReadingRecord& r = stored_[k].reading;
+      const auto file_position = [&](char electrode) {
+        std::array<double, 3> p;
+        for (std::size_t c = 0; c < 3; ++c)
+          p[c] = value(k + 1, std::string("Global ") + "xyz"[c] + electrode + " (m)");
+        return p;
+      };
+      // Each dipole is stored with its first electrode at the lower station, its Vp
+      // reversed where that turns it round.
+      int32_t turned = 0;
+      for (const auto& [first, second, stored_first] :
+           {std::tuple{'A', 'B', std::size_t(0)}, std::tuple{'M', 'N', std::size_t(2)}}) {
+        const bool as_given = handed_[k][stored_first] == file_position(first);
+        turned += as_given ? 0 : 1;
+        EXPECT_EQ(handed_[k][stored_first], file_position(as_given ? first : second)) << first;
+        EXPECT_EQ(handed_[k][stored_first + 1], file_position(as_given ? second : first)) << second;
+      }
+      EXPECT_NEAR(r.PrimaryVoltage, (turned % 2 ? -1 : 1) * value(k + 1, "VMN (mV)"), 1e-3);
+      const double rho = value(k + 1, "Rho (Ohm.m)");
+      EXPECT_NEAR(r.ApparentResistivity, rho, 0.005 + 0.002 * rho);
+      EXPECT_EQ(r.UseRes, -1);
+    }
+    // Stations 0.07 and 0.15 of the line hold electrodes at many depths: none is a station
+    // position, and the pane says so.
+    EXPECT_TRUE(stations_.empty()) << stations_.size();
+    EXPECT_NE(pane().find("2 stations of the file hold electrodes at more than one position"),
+              std::string::npos)
+        << pane();
+  }
+  std::vector<HandedPositions> handed_;
+};
+
+// A Prosys III cross-borehole export whose definitions name the global x, y and z of each
+// electrode: every electrode reaches the store where the file puts it, and the geometric
+// factor formed from those positions in three dimensions gives the file's resistivity.
+TEST_F(ColumnPositions3dTest, BoreholeExportKeepsEveryPositionAndTheFilesResistivity) {
+  std::string csv =
+      ",El-array,xA (m),xB (m),xM (m),xN (m),Global xA (m),Global xB (m),Global xM (m),"
+      "Global xN (m),Rho (Ohm.m),Dev. Rho (%),VMN (mV),IAB (mA),Coef. k (m),Global yA (m),"
+      "Global yB (m),Global yM (m),Global yN (m),zA (m),zB (m),zM (m),zN (m),Global zA (m),"
+      "Global zB (m),Global zM (m),Global zN (m),Date\n";
+  const char* const rows[] = {
+      "0.07,0.15,0.07,0.15,50.81,0.99,336.935,0.550,0.08,0,0,0,0,-0.02,-0.02,-0.04,-0.04",
+      "0.07,0.15,0.15,0.07,51.46,1.02,-232.872,0.550,-0.12,0,0,0,0,-0.02,-0.02,-0.04,-0.06",
+      "0.07,0.15,0.07,0.15,58.37,0.36,145.607,0.567,0.23,0,0,0,0,-0.02,-0.02,-0.06,-0.06",
+      "0.15,0.07,0.07,0.15,58.33,0.55,-264.634,0.551,-0.12,0,0,0,0,-0.22,-0.24,-0.20,-0.20"};
+  for (const char* row : rows) {
+    // The local and global x and z are the same in a hole survey.
+    const std::vector<std::vector<std::string>> v = csv_rows(std::string(row) + "\n");
+    const std::vector<std::string>& f = v[0];
+    std::string line = ",Hole surf.";
+    for (std::size_t i = 0; i < 4; ++i) line += "," + f[i];
+    for (std::size_t i = 0; i < 4; ++i) line += "," + f[i];
+    for (std::size_t i = 4; i < 13; ++i) line += "," + f[i];
+    for (std::size_t i = 13; i < 17; ++i) line += "," + f[i];
+    for (std::size_t i = 13; i < 17; ++i) line += "," + f[i];
+    csv += line + ",11/19/2021 3:34:59 PM\n";
+  }
+  expect_file_positions_and_resistivity(csv, 4);
+}
+
+// The real export: all 206 readings.
+TEST_F(ColumnPositions3dTest, RealBoreholeExportKeepsEveryPositionAndTheFilesResistivity) {
+  expect_file_positions_and_resistivity(file_text("resipy-examples/xbh_prosys3.csv"), 206);
 }
 
 }  // namespace

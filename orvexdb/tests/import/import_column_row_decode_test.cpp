@@ -379,6 +379,46 @@ TEST_F(ColumnRowDecodeTest, DateAndTimeColumns) {
   }
 }
 
+// An instrument's numeric date is read in the order it shows, else in the order the
+// file's other dates showed, else month first, whatever the machine's locale; a text of
+// no calendar date leaves the import's time.
+TEST_F(ColumnRowDecodeTest, InstrumentDatesReadInTheOrderTheyShow) {
+  const auto at = [](int y, int m, int d, int hh, int mm, int ss) {
+    return double(util::day_number(y, m, d)) + (hh * 3600 + mm * 60 + ss) / 86400.0;
+  };
+  using O = DayMonthOrder;
+  const struct {
+    const char* text;
+    O file_order;
+    double date;
+  } cases[] = {
+      {"11/19/2021 3:34:59 PM", O::unknown, at(2021, 11, 19, 15, 34, 59)},
+      {"11/19/2021 3:34:59 PM", O::day_first, at(2021, 11, 19, 15, 34, 59)},
+      {"28/09/2017 11:53:41", O::unknown, at(2017, 9, 28, 11, 53, 41)},
+      {"8/2/2022 10:19:18 AM", O::unknown, at(2022, 8, 2, 10, 19, 18)},
+      {"8/2/2022 10:19:18 AM", O::day_first, at(2022, 2, 8, 10, 19, 18)},
+      {"9/10/16 12:18", O::unknown, at(2016, 9, 10, 12, 18, 0)},
+      {"12/31/2021 12:05:07 AM", O::unknown, at(2021, 12, 31, 0, 5, 7)},
+      {"12/31/2021 12:05:07 PM", O::unknown, at(2021, 12, 31, 12, 5, 7)},
+      {"2021/03/14 23:59:59", O::day_first, at(2021, 3, 14, 23, 59, 59)},
+      {"2/30/2021 10:00", O::unknown, kNow},
+      {"11/19/2021 13:00 PM", O::unknown, kNow},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    fresh_import();
+    import_state().column_header_values.date_order = c.file_order;
+    const RowResult out = build_row(placed({{55, c.text}}));
+    EXPECT_EQ(out.status, 0);
+    EXPECT_NEAR(db::current_reading().ReadingDateTime, c.date, 1e-9);
+  }
+  // The comma-decimal locale reads the same dates.
+  kestrine::testing::CommaLocale comma;
+  fresh_import();
+  EXPECT_EQ(build_row(placed({{55, "11/19/2021 3:34:59 PM"}})).status, 0);
+  EXPECT_NEAR(db::current_reading().ReadingDateTime, at(2021, 11, 19, 15, 34, 59), 1e-9);
+}
+
 TEST_F(ColumnRowDecodeTest, ARowThatCannotBeDecodedNamesItsFieldOrStage) {
   struct Case {
     const char* name;

@@ -21,6 +21,7 @@
 #include "debuglog/profiling_timers.h"
 #include "prompt/prompt.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -315,7 +316,7 @@ class LineDecoder {
     }
     stage_ = kStageStore;
     if (call_.action == kImport) {
-      store_column_reading(call_.owner, run_.sinks, call_.status);
+      store_column_reading(call_.owner, run_.sinks, run_.stations, call_.status);
       if (call_.status < 0) return;
     }
     call_.status = 0;
@@ -370,6 +371,7 @@ void set_column_reading_defaults() {
   r.UseReading = r.UseRes = r.UseIP = -1;
   r.RepeatCount = 1;
   r.NumSamples = set.NumWindows;
+  import_state().column_header_values.row_window_slots = std::max(set.NumWindows, 0);
   r.MxStart = o.import_mx_start;
   r.MxEnd = o.import_mx_end;
   if (set.NumWindows <= 0) return;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "import/readers/columns/data/column_data_reader.h"
+#include "import/readers/columns/data/column_reading_store.h"
 #include "import/readers/dump/reading_listing.h"
 
 #include <cstdint>
@@ -25,6 +26,8 @@ struct ColumnFileRun {
   // The listing of a scan or an export, Mx 10 wide: a reading's line is written only once
   // it is known to stay in the pane. Synced before anything else writes the pane.
   HeldListing listing{10};
+  // The station positions the file's electrodes give, written once its rows are read.
+  FileStations stations{};
 };
 
 // Reads on to the next data line and handles it; call.status 0 to go on, negative to

@@ -5,7 +5,9 @@
 #include "dbmaint/locations/station_table.h"
 #include "import/driver/import_file_types.h"
 #include "import/import_state.h"
+#include "import/readers/columns/column_row_split.h"
 #include "import/readers/columns/data/column_data_line.h"
+#include "import/readers/columns/data/column_dates.h"
 #include "import/readers/columns/header/column_header_scan.h"
 #include "import/readers/columns/header/header_scan.h"
 #include "import/readers/dump/dump_reader_state.h"
@@ -232,6 +234,57 @@ class FileInMemory {
   std::streamoff length_ = 0;
 };
 
+constexpr int32_t kDateCode = 55;
+
+// The order of day and month that the file's numeric dates show, settled before its first
+// row so that every row reads its date alike: the first date that shows it decides. A
+// VULCAN line's date is rewritten day first. Where no date shows it, month first is
+// taken, as the instruments' software writes it; the returned note says so.
+std::string settle_date_order(std::istream& in) {
+  ImportState& s = import_state();
+  DayMonthOrder& order = s.column_header_values.date_order;
+  order = DayMonthOrder::unknown;
+  const ColumnHeaderFlags& f = s.column_header_flags;
+  const int32_t column = s.column_mapping.field_code_column[kDateCode];
+  if (column < 1 || f.smartem24_file) return {};
+  if (f.vulcan_file) {
+    order = DayMonthOrder::day_first;
+    return {};
+  }
+  const std::streampos start = in.tellg();
+  std::vector<std::string> values(std::size_t(kColumnSlots) + 1);
+  bool numeric_seen = false;  // a date that reads two ways
+  while (order == DayMonthOrder::unknown && !column_file_at_end(in)) {
+    const std::string line = trimmed(util::read_text_line(in));
+    if (line.empty() || line.starts_with('\\') || line.starts_with('/') || line.starts_with('#'))
+      continue;
+    int32_t count = 0;
+    try {
+      count = split_column_row_into(line, values, kColumnSlots);
+    } catch (const std::exception&) {
+      continue;  // the row's own decode says what is wrong with it
+    }
+    if (count < column) continue;
+    const std::string text(kestrine::base::trim_white(values[std::size_t(column)]));
+    // A file that writes its years first has no order of day and month to find.
+    const bool year_first =
+        text.size() > 4 && std::string_view("/-.").find(text[4]) != std::string_view::npos &&
+        std::all_of(text.begin(), text.begin() + 4, [](char c) { return c >= '0' && c <= '9'; });
+    if (year_first) break;
+    order = numeric_date_order(text);
+    if (!numeric_seen) {
+      const auto month_first = numeric_date_time(text, DayMonthOrder::month_first);
+      const auto day_first = numeric_date_time(text, DayMonthOrder::day_first);
+      numeric_seen = month_first && day_first && *month_first != *day_first;
+    }
+  }
+  in.clear();
+  in.seekg(start);
+  if (order != DayMonthOrder::unknown || !numeric_seen) return {};
+  return "Dates read month first (month/day/year, as in 11/19/2021): no date of the file shows "
+         "whether its day or its month comes first";
+}
+
 void read_file(ReaderCall& call, const ColumnReadingSinks& sinks) {
   if (call.file == nullptr) throw std::runtime_error("The column file is not open");
   const FileInMemory file(call);
@@ -246,8 +299,9 @@ void read_file(ReaderCall& call, const ColumnReadingSinks& sinks) {
   set_column_reading_defaults();
   if (call.action != kImport) add_to_listing(kListingHeading);
   reader.pass_column_names();
+  const std::string date_note = settle_date_order(in);
   FileProgress progress(length);
-  ColumnFileRun run{call, sinks};
+  ColumnFileRun run{.call = call, .sinks = sinks};
   // The window's messages run on a clock, not after every line.
   util::PacedYield yield;
   try {
@@ -259,11 +313,27 @@ void read_file(ReaderCall& call, const ColumnReadingSinks& sinks) {
     }
   } catch (...) {
     run.listing.sync();
+    import_state().column_header_values.row_window_slots = 0;
+    import_state().column_header_values.date_order = DayMonthOrder::unknown;
+    // The stations of the readings stored before the failure are written all the same.
+    run.stations.write(sinks);
     throw;
   }
+  // Rows of another reader (a Geosoft database) keep the windows they are given, and
+  // read their dates by themselves.
+  import_state().column_header_values.row_window_slots = 0;
+  import_state().column_header_values.date_order = DayMonthOrder::unknown;
+  const int32_t several_places = run.stations.write(sinks);
   run.listing.sync();
   if (call.action != kImport && !dump_reader_state().import_listing_text.empty())
     flush_listing(PaneFlush::Append);
+  if (!date_note.empty()) import_window_state().text_pane += "\r\n" + date_note;
+  if (several_places > 0)
+    import_window_state().text_pane +=
+        "\r\n" + std::to_string(several_places) +
+        (several_places == 1 ? " station of the file holds" : " stations of the file hold") +
+        " electrodes at more than one position (as down a hole): each reading keeps the "
+        "positions the file gives it, and no station position was stored for them";
   write_timing_report(call.action, run.refused_readings);
   call.refused_rows = run.refused_rows + run.refused_readings;
 }

@@ -6,6 +6,8 @@
 #include "import/readers/columns/data/column_row_state.h"
 #include "processing/processing_state.h"
 
+#include "base/scoped_flag.h"
+
 #include <exception>
 #include <string>
 
@@ -21,6 +23,60 @@ void start_reading() {
   r.UseReading = -1;
   r.UseRes = -1;
   r.UseIP = -1;
+}
+
+// Window numbers as the codes hold them: a width column of window n carries 64 + n, a
+// value column 128 + n, both counted from the mapping's first window number.
+constexpr int32_t kWidthCodeBefore = 63, kValueCodeBefore = 127;
+constexpr int32_t kC1Elevation = 14, kC2Elevation = 24, kP1Elevation = 34, kP2Elevation = 44;
+
+// A row whose widths come from its own columns starts from every window the file's
+// columns give, with no width of an earlier row left in a window its columns name: a
+// program of fewer windows writes a width of 0 for each one it does not use.
+void start_row_windows(bool widths_in_row) {
+  const int32_t n = import_state().column_header_values.row_window_slots;
+  if (!widths_in_row || n < 1) return;
+  processing::TimeWindowSet& set = processing::current_window_set();
+  const ColumnMapping& m = import_state().column_mapping;
+  set.NumWindows = n;
+  set.Windows.resize(std::size_t(n), 0.0f);
+  set.Widths.resize(std::size_t(n), 0.0f);
+  for (int32_t w = 1; w <= n; ++w)
+    if (code_mapped(kWidthCodeBefore + m.first_window_number + w))
+      set.Widths[std::size_t(w - 1)] = 0.0f;
+  db::current_reading().NumSamples = n;
+}
+
+// A width of 0 (or none) ends the row's windows: its set is the windows before it. A
+// window after that end holding a value other than 0 is a value of no window the row
+// gives; the row is refused naming it rather than stored without it.
+void end_windows_at_first_zero_width(bool widths_in_row, const ColumnRowState& row) {
+  if (!widths_in_row || !row.windows_given ||
+      import_state().column_header_values.row_window_slots < 1)
+    return;
+  processing::TimeWindowSet& set = processing::current_window_set();
+  int32_t count = 0;
+  while (count < set.NumWindows && count < static_cast<int32_t>(set.Widths.size()) &&
+         set.Widths[std::size_t(count)] > 0)
+    ++count;
+  if (count >= set.NumWindows) return;
+  db::ReadingRecord& r = db::current_reading();
+  const ColumnMapping& m = import_state().column_mapping;
+  for (int32_t w = count + 1; w <= set.NumWindows && w <= r.ReadingData.windows(); ++w) {
+    const float value = r.ReadingData.at(4, w);
+    if (!(value > -9990.0f) || value == 0.0f) continue;
+    const int32_t code = kValueCodeBefore + m.first_window_number + w;
+    const int32_t column = code_mapped(code) ? m.field_code_column[std::size_t(code)] : 0;
+    refuse_row_value(column, column > 0 ? column_text(column) : std::string_view(),
+                     "a value of window " + std::to_string(w) +
+                         ", which the row gives no width (the row's windows end at window " +
+                         std::to_string(count) + ")");
+  }
+  set.NumWindows = count;
+  set.Windows.resize(std::size_t(count));
+  set.Widths.resize(std::size_t(count));
+  r.NumSamples = count;
+  r.ReadingData.resize(count);
 }
 
 // Stage 1: widths or the Mx window from the row move the window centres, and every
@@ -63,8 +119,16 @@ void build_reading_from_columns(const ReaderCall& call, int32_t line_number, std
   // written stays.
   try {
     start_reading();
+    // The file's elevations place the electrodes for the geometric factor.
+    const kestrine::base::ScopedFlag in_3d(import_state().elevations_from_columns,
+                                           code_mapped(kC1Elevation) || code_mapped(kC2Elevation) ||
+                                               code_mapped(kP1Elevation) ||
+                                               code_mapped(kP2Elevation));
+    const bool widths_in_row = window_widths_mapped();
+    start_row_windows(widths_in_row);
     decode_column_row(row, status, now);
     row.stage = 1;
+    end_windows_at_first_zero_width(widths_in_row, row);
     if (row.windows_given) recompute_window_centres();
     complete_column_geometry(call, line_number, message, geometry_status, status, row);
   } catch (const RowRefused& refused) {

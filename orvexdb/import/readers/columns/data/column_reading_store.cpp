@@ -1,5 +1,6 @@
 #include "import/readers/columns/data/column_reading_store.h"
 
+#include "db/null_values.h"
 #include "db/readings/reading_records_state.h"
 #include "db/readings/survey_types.h"
 #include "dbmaint/locations/location_state.h"
@@ -86,7 +87,7 @@ void store_csem_components(int32_t& owner, const ColumnReadingSinks& sinks, int3
   }
 }
 
-void store_station_locations(const ColumnReadingSinks& sinks) {
+void store_station_locations(FileStations& stations) {
   const db::ReadingRecord& r = db::current_reading();
   const ImportElectrodes e = import_electrodes();
   struct Electrode {
@@ -98,16 +99,43 @@ void store_station_locations(const ColumnReadingSinks& sinks) {
       Electrode{r.TxLine, r.C1, e.c1}, Electrode{r.Tx2Line, r.C2, e.c2},
       Electrode{r.RxLine, r.P1, e.p1}, Electrode{r.Rx2Line, r.P2, e.p2}};
   const bool all = import_state().column_header_flags.dip3d_file;
-  int32_t& count = dbmaint::location_state().stored_location_count;
   for (size_t i = 0; i < electrodes.size(); ++i) {
     if (!all && !code_mapped(kElevationCodes[i])) continue;
     const Electrode& el = electrodes[i];
-    sinks.store_location(el.line, el.station, el.place.MapX, el.place.MapY, el.place.X, el.place.Y,
-                         el.place.Z, count);
+    stations.add(el.line, el.station, el.place.MapX, el.place.MapY, el.place.X, el.place.Y,
+                 el.place.Z);
   }
 }
 
 }  // namespace
+
+void FileStations::add(const std::string& line, double station, double map_x, double map_y,
+                       double x, double y, double z) {
+  const std::array<double, 5> position = {map_x, map_y, x, y, z};
+  const auto [at, added] = index_.try_emplace({line, station}, stations_.size());
+  if (added) {
+    stations_.push_back({line, station, position, false});
+    return;
+  }
+  Station& known = stations_[at->second];
+  if (known.position != position) known.several = true;
+}
+
+int32_t FileStations::write(const ColumnReadingSinks& sinks) {
+  int32_t& count = dbmaint::location_state().stored_location_count;
+  int32_t left_out = 0;
+  for (const Station& s : stations_) {
+    if (s.several) {
+      ++left_out;
+      continue;
+    }
+    const auto& [map_x, map_y, x, y, z] = s.position;
+    sinks.store_location(s.line, s.station, map_x, map_y, x, y, z, count);
+  }
+  stations_.clear();
+  index_.clear();
+  return left_out;
+}
 
 bool adjust_column_reading() {
   db::ReadingRecord& r = db::current_reading();
@@ -117,11 +145,46 @@ bool adjust_column_reading() {
   return true;
 }
 
-void store_column_reading(int32_t& owner, const ColumnReadingSinks& sinks, int32_t& status) {
+// The electrodes whose x, y and elevation the row gives from their own columns stand where
+// the file puts them: marked so, for the stored reading only, the location upkeep keeps
+// those positions instead of taking them from a station of the line (the electrodes down
+// a hole share their line and station). The marks are taken off again after the store.
+class FilePlacedElectrodes {
+ public:
+  FilePlacedElectrodes() {
+    db::ReadingRecord& r = db::current_reading();
+    const ImportElectrodes e = import_electrodes();
+    double* ids[] = {&r.C1electrodeID, &r.C2electrodeID, &r.P1electrodeID, &r.P2electrodeID};
+    const ImportElectrode* places[] = {&e.c1, &e.c2, &e.p1, &e.p2};
+    for (std::size_t i = 0; i < 4; ++i) {
+      const int32_t base = 10 * static_cast<int32_t>(i + 1);
+      const ImportElectrode& p = *places[i];
+      const bool placed = code_mapped(base + 2) && code_mapped(base + 3) && code_mapped(base + 4) &&
+                          p.X != db::kNullValue && p.Y != db::kNullValue && p.Z > -1e30 &&
+                          std::fabs(p.Z - db::kNullValue) >= 1;
+      if (!placed || *ids[i] != 0) continue;
+      *ids[i] = db::kElectrodePlacedByFile;
+      marked_[i] = ids[i];
+    }
+  }
+  ~FilePlacedElectrodes() {
+    for (double* id : marked_)
+      if (id) *id = 0;
+  }
+  FilePlacedElectrodes(const FilePlacedElectrodes&) = delete;
+  FilePlacedElectrodes& operator=(const FilePlacedElectrodes&) = delete;
+
+ private:
+  std::array<double*, 4> marked_{};
+};
+
+void store_column_reading(int32_t& owner, const ColumnReadingSinks& sinks, FileStations& stations,
+                          int32_t& status) {
   db::ReadingRecord& r = db::current_reading();
   const bool kept_back = import_options().import_skip_bad_data != 0 && r.UseReading == 0;
   if (!kept_back) {
     kestrine::debuglog::start_timer(3);
+    const FilePlacedElectrodes placed_by_file;
     if (r.SurveyType == SurveyType::Csem)
       store_csem_components(owner, sinks, status);
     else
@@ -129,7 +192,7 @@ void store_column_reading(int32_t& owner, const ColumnReadingSinks& sinks, int32
     kestrine::debuglog::stop_timer(3);
     if (status < 0) return;
   }
-  store_station_locations(sinks);
+  store_station_locations(stations);
 }
 
 }  // namespace orvex::import

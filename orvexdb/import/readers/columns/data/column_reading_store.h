@@ -5,9 +5,37 @@
 
 #include "import/readers/columns/data/column_data_reader.h"
 
+#include <array>
 #include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace orvex::import {
+
+// The station positions a file gives, written once its rows are read: a line and station
+// the file places at one position becomes that station; one it places at several (the
+// electrodes down a hole share their line and station) is no station's position and is
+// not written, so that it cannot move the electrodes of the readings that hold it.
+class FileStations {
+ public:
+  void add(const std::string& line, double station, double map_x, double map_y, double x, double y,
+           double z);
+  // Writes the stations through the sink in the order first given; returns how many were
+  // left out for being placed at several positions. Empties the list.
+  int32_t write(const ColumnReadingSinks& sinks);
+
+ private:
+  struct Station {
+    std::string line;
+    double station = 0;
+    std::array<double, 5> position{};  // map X, map Y, X, Y, Z
+    bool several = false;
+  };
+  std::vector<Station> stations_;
+  std::map<std::pair<std::string, double>, std::size_t> index_;
+};
 
 // False when the import passes the reading over for its array (a dipole missing from a
 // dipole-dipole or pole-dipole reading); otherwise the RIP component and Tx line and the
@@ -16,8 +44,9 @@ namespace orvex::import {
 bool adjust_column_reading();
 
 // The reading to the store (four times for CSEM), unless the import keeps back readings
-// the operator skipped, then its station positions. status negative when a store
+// the operator skipped, then its station positions into `stations`. status negative when a store
 // failed. A CSEM frequency without a window throws std::out_of_range.
-void store_column_reading(int32_t& owner, const ColumnReadingSinks& sinks, int32_t& status);
+void store_column_reading(int32_t& owner, const ColumnReadingSinks& sinks, FileStations& stations,
+                          int32_t& status);
 
 }  // namespace orvex::import

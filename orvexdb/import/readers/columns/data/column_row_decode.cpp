@@ -267,12 +267,6 @@ void apply_window_value(int32_t code, const Cell& c) {
   set_window_values(window, c.missing ? float(db::kNullCoord) : c.single(c.vs()));
 }
 
-bool window_widths_mapped() {
-  for (int32_t code = kFirstWidth; code <= kLastWidth; ++code)
-    if (code_mapped(code)) return true;
-  return false;
-}
-
 void apply_code(int32_t code, const Cell& c, ColumnRowState& row, int32_t& status,
                 const ReadingClock& now) {
   db::ReadingRecord& r = db::current_reading();
@@ -428,6 +422,12 @@ void refuse_row_value(int32_t column, std::string_view text, std::string_view wh
              ") holds ";
   reason += std::string(kestrine::base::trim_white(text)) + ", " + std::string(why);
   throw RowRefused{std::move(reason)};
+}
+
+bool window_widths_mapped() {
+  for (int32_t code = kFirstWidth; code <= kLastWidth; ++code)
+    if (code_mapped(code)) return true;
+  return false;
 }
 
 bool code_mapped(int32_t code) {

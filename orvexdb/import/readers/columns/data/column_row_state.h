@@ -39,6 +39,9 @@ std::string_view column_text(int32_t column);
 // A code is mapped when some input column carries it.
 bool code_mapped(int32_t code);
 
+// Some column gives the width of a window.
+bool window_widths_mapped();
+
 // Stage 0: every mapped column into current_reading and the import dipoles.
 void decode_column_row(ColumnRowState& row, int32_t& status, const ReadingClock& now);
 

@@ -9,6 +9,7 @@
 #include "import/import_values.h"
 #include "import/readers/columns/column_row_split.h"
 #include "import/readers/columns/header/header_decoders.h"
+#include "import/readers/columns/mapping/column_window_range.h"
 #include "import/readers/dump/reading_listing.h"
 #include "processing/processing_state.h"
 #include "util/numbers/locale_numbers.h"
@@ -197,6 +198,12 @@ void map_and_check(HeaderScan& scan, const ColumnMappingCalls& readers, ReaderCa
   }
   message = readers.check_required_columns(call.status);
   if (!message.empty()) stop_scan(std::move(message));
+  if (call.status < 0) return;
+  message = windows_without_width_message();
+  if (!message.empty()) {
+    call.status = -1;
+    stop_scan(std::move(message));
+  }
 }
 
 void run_scan(HeaderScan& scan, const ColumnMappingCalls& mapping, ReaderCall& call, bool& mapped) {

@@ -5,6 +5,8 @@
 #include "processing/processing_state.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace orvex::import {
 
@@ -84,6 +86,52 @@ void settle_window_range(const WindowTracking& windows, bool range_from_columns)
   }
   m.first_window_number = windows.lowest;
   m.last_window_number = set.NumWindows + windows.lowest - 1;
+}
+
+std::string windows_without_width_message() {
+  constexpr int32_t kWidthCodeBefore = 63, kValueCodeBefore = 127;
+  const ColumnMapping& m = import_state().column_mapping;
+  const processing::TimeWindowSet& set = processing::current_window_set();
+  const auto mapped = [&m](int32_t code) {
+    return code > 0 && code <= kColumnSlots && m.field_code_column[std::size_t(code)] > 0;
+  };
+  const int32_t count = m.last_window_number - m.first_window_number + 1;
+  bool any_width = false;
+  std::vector<int32_t> lacking;
+  for (int32_t w = 1; w <= count; ++w) {
+    const int32_t width_code = kWidthCodeBefore + m.first_window_number + w;
+    if (mapped(width_code)) {
+      any_width = true;
+      continue;
+    }
+    const bool set_width = w <= set.NumWindows && std::size_t(w) <= set.Widths.size() &&
+                           set.Widths[std::size_t(w - 1)] > 0;
+    if (mapped(kValueCodeBefore + m.first_window_number + w) && !set_width) lacking.push_back(w);
+  }
+  if (!any_width || lacking.empty()) return {};
+  const auto value_name = [&](int32_t w) {
+    return m.column_names[std::size_t(
+        m.field_code_column[std::size_t(kValueCodeBefore + m.first_window_number + w)])];
+  };
+  // The windows in runs: "3 to 20 (M3 to M20)", "5 (M5)".
+  std::string runs;
+  for (std::size_t i = 0; i < lacking.size();) {
+    std::size_t j = i;
+    while (j + 1 < lacking.size() && lacking[j + 1] == lacking[j] + 1) ++j;
+    if (!runs.empty()) runs += ", ";
+    runs += lacking[i] == lacking[j]
+                ? std::to_string(lacking[i]) + " (" + value_name(lacking[i]) + ")"
+                : std::to_string(lacking[i]) + " to " + std::to_string(lacking[j]) + " (" +
+                      value_name(lacking[i]) + " to " + value_name(lacking[j]) + ")";
+    i = j + 1;
+  }
+  return "The time windows have not been read from the file. You need to select the windows to "
+         "use before importing the data.\r\n" +
+         std::string(lacking.size() == 1 ? "Window " : "Windows ") + runs +
+         (lacking.size() == 1 ? " has" : " have") +
+         " no width column, while the file gives the widths of its other windows. Give every "
+         "window its width column, or set the width columns to Ignore in the data definitions "
+         "and choose the file's windows in Time Windows.";
 }
 
 }  // namespace orvex::import

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace orvex::import {
 
@@ -25,5 +26,10 @@ struct WindowTracking {
 // `range_from_columns` clear and a window set given by the header, only the window
 // numbers move.
 void settle_window_range(const WindowTracking& windows, bool range_from_columns);
+
+// Where columns give the widths of some windows, the windows whose values a column gives
+// with neither a width column nor a width in the current window set: the refusal that
+// names them and says what the user can do; empty when every such window has a width.
+std::string windows_without_width_message();
 
 }  // namespace orvex::import
