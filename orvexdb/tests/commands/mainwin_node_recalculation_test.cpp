@@ -336,6 +336,42 @@ TEST_F(NodeRecalculationTest, MxFlipsAndDecayActions) {
   }
 }
 
+// The instrument's total chargeability describes the whole decay: recomputing Mx over
+// another window leaves it as the file gave it; an action that changes the decay forms
+// it again from the changed decay.
+TEST_F(NodeRecalculationTest, MxBatchKeepsTheInstrumentsTotalChargeability) {
+  const int32_t line = node(root, "Line 1");
+  util::program_preferences().mx_start_time = 100;
+  util::program_preferences().mx_end_time = 200;
+  processing::DecayMatrix decay;
+  decay.resize(2);
+  for (int w = 1; w <= 2; ++w) {
+    decay.at(1, w) = 50.0f + 100.0f * static_cast<float>(w);
+    decay.at(2, w) = 100.0f;
+    for (int c : {4, 5, 6}) decay.at(c, w) = 4.0f * static_cast<float>(w);
+  }
+  const int32_t id = reading(line, {{"DataType", Value(1)},
+                                    {"NumSamples", Value(2)},
+                                    {"SamplesPerSecond", Value(0.0f)},
+                                    {"ReadingData", Value(processing::encode_decay(decay))},
+                                    {"Mx", Value(4.1)},
+                                    {"TotalChargeability", Value(6.004)},
+                                    {"MxStart", Value(100.0f)},
+                                    {"MxEnd", Value(200.0f)},
+                                    {"TimeWindows", Value(0)},
+                                    {"PrimaryVoltage", Value(100.0f)},
+                                    {"EMC_apply", Value(0)},
+                                    {"EMC_nwind", Value(0)}});
+  run(line, action::Mx);
+  EXPECT_FLOAT_EQ(static_cast<float>(number(id, "Mx")), 4.0f);
+  EXPECT_FLOAT_EQ(static_cast<float>(number(id, "TotalChargeability")), 6.004f);
+  processing::processing_state().decay_scale = 2.0f;
+  processing::processing_state().decay_offset = 0.0f;
+  run(line, action::ScaleDecays);
+  EXPECT_FLOAT_EQ(static_cast<float>(number(id, "Mx")), 8.0f);
+  EXPECT_FLOAT_EQ(static_cast<float>(number(id, "TotalChargeability")), 12.0f);
+}
+
 TEST_F(NodeRecalculationTest, DecayActionCodes) {
   const std::vector<std::pair<int16_t, int16_t>> codes = {{2, 1},   {4, 5}, {5, 6},  {20, 20},
                                                           {22, 22}, {3, 1}, {17, 1}, {-7, -7}};
