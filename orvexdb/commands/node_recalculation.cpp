@@ -106,11 +106,15 @@ void resistivity_row(Recordset& rs, int16_t action) {
   rs.Update();
 }
 
-void run_decay_action(Recordset& rs, int16_t decay_action, float start, float end) {
+// The "Mx" batch asks for Mx over the default window: a decay it leaves as stored keeps
+// the total chargeability the file gave.
+void run_decay_action(Recordset& rs, int16_t decay_action, float start, float end,
+                      bool keep_total = false) {
   float mx = 0, total = 0, first_secondary = 0;
   processing::DecayOutputs outputs;
-  processing::process_reading_decay(decay_action, rs, 1, start, end, mx, total, first_secondary, -1,
-                                    0, outputs);
+  processing::process_reading_decay(decay_action, rs, 1, start, end, mx, total, first_secondary,
+                                    keep_total ? processing::kStoreMxKeepTotal : int16_t{-1}, 0,
+                                    outputs);
 }
 
 // `fallback` is the window of a reading whose own is not valid.
@@ -173,7 +177,8 @@ void handle_row(Recordset& rs, int16_t action, const util::MxWindow& mx_window) 
       error_scale_row(rs, "MxError");
       return;
     default:
-      run_decay_action(rs, decay_action_for(action), mx_window.start, mx_window.end);
+      run_decay_action(rs, decay_action_for(action), mx_window.start, mx_window.end,
+                       action == recalc_action::Mx);
   }
 }
 

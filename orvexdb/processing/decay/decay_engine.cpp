@@ -166,9 +166,11 @@ void process_decay(int16_t action, kestrine::dao::Recordset& readings, db::Field
         if (clears_edits(action)) field("DecayEdited") = Value(false);
       }
       if (write_back) {
-        // The total chargeability covers the whole decay, whatever the Mx window: the
-        // instrument's value stands until the decay itself changes (or the row has none).
-        if (edited || !present(field("TotalChargeability").value()))
+        // The total chargeability covers the whole decay, whatever the Mx window: asked
+        // to keep it, the instrument's value stands unless the decay itself changed (or
+        // the row has none).
+        if (write_back != kStoreMxKeepTotal || edited ||
+            !present(field("TotalChargeability").value()))
           field("TotalChargeability") = Value(result_total);
         field("Mx") = Value(result_mx);
         field("MxStart") = Value(mx_start);
