@@ -149,7 +149,7 @@ void error_scale_row(Recordset& rs, const char* column) {
   rs.Update();
 }
 
-// `mx_window` is the Program Defaults' Mx window, read once by the caller.
+// `mx_window` is the Program Defaults' Mx window, taken once where the command started.
 void handle_row(Recordset& rs, int16_t action, const util::MxWindow& mx_window) {
   switch (action) {
     case recalc_action::ResistivityLocal:
@@ -197,7 +197,7 @@ bool only_tem_after_averaging(kestrine::dao::Database& db, int32_t node_id) {
 }
 
 void handle_leaf(const SurveyTreeView& tree, int32_t leaf, int16_t action,
-                 std::string_view condition) {
+                 std::string_view condition, const util::MxWindow& mx_window) {
   const int32_t node_id = tree_node_id(tree, leaf);
   kestrine::progress::current_progress().set_text("Processing: " + tree.NodeText(leaf));
   kestrine::dao::Database& db = db::survey_database().database;
@@ -218,7 +218,6 @@ void handle_leaf(const SurveyTreeView& tree, int32_t leaf, int16_t action,
       if (!condition.empty()) sql += " AND " + std::string(condition);
       keep_sql(sql);
       Recordset rs = db.OpenRecordset(sql);
-      const util::MxWindow mx_window = util::program_preferences().mx_window();
       for (; !rs.IsEOF(); rs.MoveNext()) handle_row(rs, action, mx_window);
       rs.Close();
     }
@@ -254,12 +253,20 @@ bool stamp_node_revised(int32_t node_id) {
 
 void recalculate_node_readings(const SurveyTreeView& tree, int32_t inode, int16_t action,
                                std::string_view reading_condition, NodeWalk walk) {
+  recalculate_node_readings(tree, inode, action, reading_condition,
+                            util::program_preferences().mx_window(), walk);
+}
+
+void recalculate_node_readings(const SurveyTreeView& tree, int32_t inode, int16_t action,
+                               std::string_view reading_condition, const util::MxWindow& mx_window,
+                               NodeWalk walk) {
   db::SurveyDatabase& survey = db::survey_database();
   kestrine::dao::Database& db = survey.database;
   std::optional<kestrine::dao::Transaction> transaction(std::in_place, db);
   try {
-    walk_tree_leaves(tree, inode, walk,
-                     [&](int32_t leaf) { handle_leaf(tree, leaf, action, reading_condition); });
+    walk_tree_leaves(tree, inode, walk, [&](int32_t leaf) {
+      handle_leaf(tree, leaf, action, reading_condition, mx_window);
+    });
     transaction->commit();
   } catch (...) {
     transaction.reset();

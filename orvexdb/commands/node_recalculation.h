@@ -8,6 +8,7 @@
 #include "commands/node_tree_walk.h"
 
 #include "processing/readings/dipole_summing.h"
+#include "util/runtime/mx_window.h"
 
 #include "dao/dao.h"
 
@@ -42,8 +43,13 @@ inline constexpr int16_t FitBaseLevel = 22;
 // not empty, narrows the readings of each leaf. Every leaf handled gets a new Revised time. The
 // whole call is one transaction: a database error rolls every change of the call back and passes to
 // the caller.
+// The decay actions work over the Program Defaults' Mx window as it stands when the call
+// starts; a command that checked or names the window hands it in.
 void recalculate_node_readings(const SurveyTreeView& tree, int32_t inode, int16_t action,
                                std::string_view reading_condition,
+                               NodeWalk walk = NodeWalk::CheckedChildren);
+void recalculate_node_readings(const SurveyTreeView& tree, int32_t inode, int16_t action,
+                               std::string_view reading_condition, const util::MxWindow& mx_window,
                                NodeWalk walk = NodeWalk::CheckedChildren);
 
 // The decay-engine action that a recomputation code runs on each reading.

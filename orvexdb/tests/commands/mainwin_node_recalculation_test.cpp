@@ -372,6 +372,45 @@ TEST_F(NodeRecalculationTest, MxBatchKeepsTheInstrumentsTotalChargeability) {
   EXPECT_FLOAT_EQ(static_cast<float>(number(id, "TotalChargeability")), 12.0f);
 }
 
+// One command, one Mx window: defaults changed while the walk is on its way take no part.
+TEST_F(NodeRecalculationTest, EveryLineOfOneCallTakesTheWindowOfItsStart) {
+  util::program_preferences().mx_start_time = 100;
+  util::program_preferences().mx_end_time = 200;
+  processing::DecayMatrix decay;
+  decay.resize(2);
+  for (int w = 1; w <= 2; ++w) {
+    decay.at(1, w) = 50.0f + 100.0f * static_cast<float>(w);
+    decay.at(2, w) = 100.0f;
+    for (int c : {4, 5, 6}) decay.at(c, w) = 4.0f * static_cast<float>(w);
+  }
+  std::vector<int32_t> stored_ids;
+  std::vector<int32_t> lines;
+  for (const char* name : {"Line 1", "Line 2"}) {
+    lines.push_back(node(root, name));
+    stored_ids.push_back(
+        reading(lines.back(), {{"DataType", Value(1)},
+                               {"NumSamples", Value(2)},
+                               {"SamplesPerSecond", Value(0.0f)},
+                               {"ReadingData", Value(processing::encode_decay(decay))},
+                               {"TimeWindows", Value(0)},
+                               {"PrimaryVoltage", Value(100.0f)},
+                               {"EMC_apply", Value(0)},
+                               {"EMC_nwind", Value(0)}}));
+  }
+  tree.on_text = [&](int32_t n) {
+    if (n != lines[1]) return;
+    util::program_preferences().mx_start_time = 200;
+    util::program_preferences().mx_end_time = 300;
+  };
+  run(root, action::Mx);
+  tree.on_text = nullptr;
+  for (const int32_t id : stored_ids) {
+    EXPECT_EQ(number(id, "MxStart"), 100.0) << id;
+    EXPECT_EQ(number(id, "MxEnd"), 200.0) << id;
+    EXPECT_FLOAT_EQ(static_cast<float>(number(id, "Mx")), 4.0f) << id;
+  }
+}
+
 TEST_F(NodeRecalculationTest, DecayActionCodes) {
   const std::vector<std::pair<int16_t, int16_t>> codes = {{2, 1},   {4, 5}, {5, 6},  {20, 20},
                                                           {22, 22}, {3, 1}, {17, 1}, {-7, -7}};

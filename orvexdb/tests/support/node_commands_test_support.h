@@ -17,6 +17,7 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <functional>
 #include <vector>
 
 namespace orvex::mainwin::testing {
@@ -55,9 +56,12 @@ class FakeTree : public commands::SurveyTreeView {
   // A failing node stands for an error in the middle of a walk.
   std::string NodeText(int32_t node) const override {
     if (node == failing_node) throw std::runtime_error("the tree failed");
+    if (on_text) on_text(node);
     return at(node).text;
   }
   int32_t failing_node = 0;
+  // Runs as a walk names a node: a change in the middle of a walk.
+  std::function<void(int32_t node)> on_text;
 
   // The rest of the tree view the walk does not use.
   int32_t NodeCount() const override { return static_cast<int32_t>(nodes_.size()); }
