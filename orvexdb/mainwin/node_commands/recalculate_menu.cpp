@@ -43,14 +43,28 @@ constexpr int32_t kGeneralOptionsPage = 3;
 
 // The chargeabilities are recomputed over the Program Defaults' Mx window, whatever
 // window the readings had: the message names the window used.
-std::string closing_message(int32_t item, const util::MxWindow& mx_window) {
+// A line whose windows end inside (or before) the window has Mx over what it covers only.
+std::string short_line_note(const commands::LineDecayEnd& line, const util::MxWindow& mx_window) {
+  auto ms = [](float v) { return kestrine::base::general_text(v, 7); };
+  const std::string ends = "The windows of " + line.line + " end at " + ms(line.last_window_end);
+  if (!(line.last_window_end > mx_window.start))
+    return ends + " ms, before the Mx window: its readings have no Mx";
+  return ends + " ms: its Mx covers " + ms(mx_window.start) + " to " + ms(line.last_window_end) +
+         " ms";
+}
+
+std::string closing_message(int32_t item, const util::MxWindow& mx_window,
+                            const commands::RecalculationReport& report) {
   if (const char* m = kRecalcMenuItems[static_cast<size_t>(item)].message) return m;
   if (view::view_state().display_data_type == db::DataType::FrequencyDomain)
     return "The DC phase values have been recalculated";
-  return "The Mx values have been recalculated over " +
-         kestrine::base::general_text(mx_window.start, 7) + " to " +
-         kestrine::base::general_text(mx_window.end, 7) +
-         " ms, the Mx window of the Program Defaults";
+  std::string message = "The Mx values have been recalculated over " +
+                        kestrine::base::general_text(mx_window.start, 7) + " to " +
+                        kestrine::base::general_text(mx_window.end, 7) +
+                        " ms, the Mx window of the Program Defaults";
+  for (const commands::LineDecayEnd& line : report.lines_ending_early)
+    message += "\n" + short_line_note(line, mx_window);
+  return message;
 }
 
 // False when the command must end; `mx_window` takes the window the user set in the
@@ -174,9 +188,11 @@ void menu_recalc_data(int32_t item, const commands::NodeCommandServices& service
   std::string condition;
   display::build_display_data_query(condition);
   const int32_t node = display.current_node;
+  commands::RecalculationReport report;
   try {
     kestrine::progress::BusyScope busy;
-    commands::recalculate_node_readings(survey_tree(), node, entry.action, condition, mx_window);
+    report = commands::recalculate_node_readings(survey_tree(), node, entry.action, condition,
+                                                 mx_window);
   } catch (const std::exception& e) {
     // The engine has rolled its changes back: the readings are as they were.
     kestrine::errors::show_error("An error occurred while recalculating the data: ", e);
@@ -185,7 +201,7 @@ void menu_recalc_data(int32_t item, const commands::NodeCommandServices& service
   }
   db::append_audit_record("Readings Data Table", util::util_state().user_name, entry.caption);
   services.redisplay_node(node);
-  message_box(closing_message(item, mx_window));
+  message_box(closing_message(item, mx_window, report));
   if (item == 5) hide_decay_edit_buttons();
 }
 
