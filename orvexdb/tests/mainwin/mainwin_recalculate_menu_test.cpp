@@ -9,7 +9,6 @@
 #include "display/node/node_display_state.h"
 #include "import/em_averaging/em_average_state.h"
 #include "mainwin/node_commands/recalculate_menu.h"
-#include "processing/decay/decay_matrix.h"
 #include "processing/processing_state.h"
 #include "util/runtime/program_preferences.h"
 #include "util/util_state.h"
@@ -154,24 +153,7 @@ TEST_F(RecalculateMenuTest, TheMxMessageNamesLinesWhoseWindowsEndEarly) {
     const char* name;
     float first_centre;  // three windows 100 ms wide
   } lines[] = {{"Syscal 100N", 650}, {"Long 200N", 1350}, {"Early 300N", 250}};
-  for (const Line& l : lines) {
-    processing::DecayMatrix decay;
-    decay.resize(3);
-    for (int w = 1; w <= 3; ++w) {
-      decay.at(1, w) = l.first_centre + 100.0f * static_cast<float>(w - 1);
-      decay.at(2, w) = 100.0f;
-      for (int c : {4, 5, 6}) decay.at(c, w) = 5.0f;
-    }
-    reading(node(survey_node, l.name), {{"DataType", Value(1)},
-                                        {"SurveyType", Value(1)},
-                                        {"NumSamples", Value(3)},
-                                        {"SamplesPerSecond", Value(0.0f)},
-                                        {"ReadingData", Value(processing::encode_decay(decay))},
-                                        {"TimeWindows", Value(0)},
-                                        {"PrimaryVoltage", Value(100.0f)},
-                                        {"EMC_apply", Value(0)},
-                                        {"EMC_nwind", Value(0)}});
-  }
+  for (const Line& l : lines) decay_reading(node(survey_node, l.name), {5, 5, 5}, l.first_centre);
   menu_recalc_data(2, services);
   EXPECT_EQ(prompt_->texts().back(),
             "The Mx values have been recalculated over 590 to 1540 ms, the Mx window of the "
