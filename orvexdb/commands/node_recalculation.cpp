@@ -20,6 +20,7 @@
 #include "debuglog/ignore_failure.h"
 #include "progress/progress.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <optional>
@@ -106,11 +107,32 @@ void resistivity_row(Recordset& rs, int16_t action) {
   rs.Update();
 }
 
-void run_decay_action(Recordset& rs, int16_t decay_action, float start, float end) {
+// The "Mx" batch asks for Mx over the default window: a decay it leaves as stored keeps
+// the total chargeability the file gave.
+// Returns false when the engine could not process the reading.
+bool run_decay_action(Recordset& rs, int16_t decay_action, float start, float end,
+                      bool keep_total = false) {
   float mx = 0, total = 0, first_secondary = 0;
   processing::DecayOutputs outputs;
-  processing::process_reading_decay(decay_action, rs, 1, start, end, mx, total, first_secondary, -1,
-                                    0, outputs);
+  processing::process_reading_decay(decay_action, rs, 1, start, end, mx, total, first_secondary,
+                                    keep_total ? processing::kStoreMxKeepTotal : int16_t{-1}, 0,
+                                    outputs);
+  return !(mx == -9999.0f && total == -9999.0f);
+}
+
+// The end (ms) of the last window of the decay the engine has just processed on the row;
+// nothing for a short decay (the engine loads none) or a frequency-domain one (its windows
+// are frequencies).
+std::optional<float> processed_decay_end(Recordset& rs) {
+  const Value n = rs.Fields("NumSamples").value();
+  const Value type = rs.Fields("DataType").value();
+  if (n.is_null() || n.as_long() < 2 ||
+      (!type.is_null() && type.as_long() == db::DataType::FrequencyDomain))
+    return std::nullopt;
+  const db::DecayMatrix& m = processing::processing_state().decay_matrix;
+  const int32_t last = std::min(m.windows(), n.as_long());
+  if (last < 1) return std::nullopt;
+  return m.at(1, last) + m.at(2, last) / 2;
 }
 
 // `fallback` is the window of a reading whose own is not valid.
@@ -145,8 +167,10 @@ void error_scale_row(Recordset& rs, const char* column) {
   rs.Update();
 }
 
-// `mx_window` is the Program Defaults' Mx window, read once by the caller.
-void handle_row(Recordset& rs, int16_t action, const util::MxWindow& mx_window) {
+// `mx_window` is the Program Defaults' Mx window, taken once where the command started;
+// `decay_end` follows the latest window end of the decays handled.
+void handle_row(Recordset& rs, int16_t action, const util::MxWindow& mx_window,
+                std::optional<float>& decay_end) {
   switch (action) {
     case recalc_action::ResistivityLocal:
     case recalc_action::ResistivityMap:
@@ -173,7 +197,11 @@ void handle_row(Recordset& rs, int16_t action, const util::MxWindow& mx_window) 
       error_scale_row(rs, "MxError");
       return;
     default:
-      run_decay_action(rs, decay_action_for(action), mx_window.start, mx_window.end);
+      if (!run_decay_action(rs, decay_action_for(action), mx_window.start, mx_window.end,
+                            action == recalc_action::Mx))
+        return;
+      if (const std::optional<float> end = processed_decay_end(rs))
+        decay_end = decay_end ? std::max(*decay_end, *end) : *end;
   }
 }
 
@@ -192,7 +220,8 @@ bool only_tem_after_averaging(kestrine::dao::Database& db, int32_t node_id) {
 }
 
 void handle_leaf(const SurveyTreeView& tree, int32_t leaf, int16_t action,
-                 std::string_view condition) {
+                 std::string_view condition, const util::MxWindow& mx_window,
+                 RecalculationReport& report) {
   const int32_t node_id = tree_node_id(tree, leaf);
   kestrine::progress::current_progress().set_text("Processing: " + tree.NodeText(leaf));
   kestrine::dao::Database& db = db::survey_database().database;
@@ -213,9 +242,11 @@ void handle_leaf(const SurveyTreeView& tree, int32_t leaf, int16_t action,
       if (!condition.empty()) sql += " AND " + std::string(condition);
       keep_sql(sql);
       Recordset rs = db.OpenRecordset(sql);
-      const util::MxWindow mx_window = util::program_preferences().mx_window();
-      for (; !rs.IsEOF(); rs.MoveNext()) handle_row(rs, action, mx_window);
+      std::optional<float> decay_end;
+      for (; !rs.IsEOF(); rs.MoveNext()) handle_row(rs, action, mx_window, decay_end);
       rs.Close();
+      if (decay_end && *decay_end < mx_window.end)
+        report.lines_ending_early.push_back({tree.NodeText(leaf), *decay_end});
     }
   }
   stamp_node_revised(node_id);
@@ -247,15 +278,26 @@ bool stamp_node_revised(int32_t node_id) {
   return db.RecordsAffected() > 0;
 }
 
-void recalculate_node_readings(const SurveyTreeView& tree, int32_t inode, int16_t action,
-                               std::string_view reading_condition, NodeWalk walk) {
+RecalculationReport recalculate_node_readings(const SurveyTreeView& tree, int32_t inode,
+                                              int16_t action, std::string_view reading_condition,
+                                              NodeWalk walk) {
+  return recalculate_node_readings(tree, inode, action, reading_condition,
+                                   util::program_preferences().mx_window(), walk);
+}
+
+RecalculationReport recalculate_node_readings(const SurveyTreeView& tree, int32_t inode,
+                                              int16_t action, std::string_view reading_condition,
+                                              const util::MxWindow& mx_window, NodeWalk walk) {
+  RecalculationReport report;
   db::SurveyDatabase& survey = db::survey_database();
   kestrine::dao::Database& db = survey.database;
   std::optional<kestrine::dao::Transaction> transaction(std::in_place, db);
   try {
-    walk_tree_leaves(tree, inode, walk,
-                     [&](int32_t leaf) { handle_leaf(tree, leaf, action, reading_condition); });
+    walk_tree_leaves(tree, inode, walk, [&](int32_t leaf) {
+      handle_leaf(tree, leaf, action, reading_condition, mx_window, report);
+    });
     transaction->commit();
+    return report;
   } catch (...) {
     transaction.reset();
     kestrine::debuglog::ignore_failure("the first error is the one the caller reports",

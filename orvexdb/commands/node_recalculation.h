@@ -8,11 +8,14 @@
 #include "commands/node_tree_walk.h"
 
 #include "processing/readings/dipole_summing.h"
+#include "util/runtime/mx_window.h"
 
 #include "dao/dao.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace orvex::commands {
 
@@ -37,14 +40,30 @@ inline constexpr int16_t OverlapCorrection = 20;
 inline constexpr int16_t FitBaseLevel = 22;
 }  // namespace recalc_action
 
+// A line whose decays end before the end of the Mx window the decay actions used, and
+// where its last window ends (ms): its Mx covers only the part of the window it has.
+struct LineDecayEnd {
+  std::string line;  // the node's tree text
+  float last_window_end = 0;
+};
+struct RecalculationReport {
+  std::vector<LineDecayEnd> lines_ending_early;  // in the order walked
+};
+
 // Handles every leaf at or under tree node `inode` (checked children only, unless
 // `walk` says all) with `action` (a recalc_action code); reading_condition, an SQL condition, when
 // not empty, narrows the readings of each leaf. Every leaf handled gets a new Revised time. The
 // whole call is one transaction: a database error rolls every change of the call back and passes to
 // the caller.
-void recalculate_node_readings(const SurveyTreeView& tree, int32_t inode, int16_t action,
-                               std::string_view reading_condition,
-                               NodeWalk walk = NodeWalk::CheckedChildren);
+// The decay actions work over the Program Defaults' Mx window as it stands when the call
+// starts; a command that checked or names the window hands it in.
+RecalculationReport recalculate_node_readings(const SurveyTreeView& tree, int32_t inode,
+                                              int16_t action, std::string_view reading_condition,
+                                              NodeWalk walk = NodeWalk::CheckedChildren);
+RecalculationReport recalculate_node_readings(const SurveyTreeView& tree, int32_t inode,
+                                              int16_t action, std::string_view reading_condition,
+                                              const util::MxWindow& mx_window,
+                                              NodeWalk walk = NodeWalk::CheckedChildren);
 
 // The decay-engine action that a recomputation code runs on each reading.
 int16_t decay_action_for(int16_t action);

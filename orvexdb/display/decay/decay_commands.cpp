@@ -5,6 +5,7 @@
 #include "db/readings/survey_types.h"
 #include "display/decay/decay_edit_state.h"
 #include "display/readings/display_load.h"
+#include "display/repeats/repeat_series.h"
 #include "display/display_refresh.h"
 #include "display/node/node_display_state.h"
 #include "display/editor/reading_edit_rows.h"
@@ -401,11 +402,17 @@ void Command_null_decay_data_Click(int16_t k, const DecayEditSave& save) {
   if (k != 0 && k != 1) return;
   view::ViewState& s = view::view_state();
   const DecayPick& pick = decay_edit_state().decay_pick;
-  const int32_t window = pick.data_point;
   const bool picked = pick.display_index >= 1 && pick.display_index <= s.display_reading_count &&
                       pick.repeat_row >= 1 && pick.repeat_row <= s.repeat_count;
-  const int32_t picked_windows =
-      picked ? s.display_readings[static_cast<size_t>(pick.display_index)].NumSamples : 0;
+  const db::ReadingValues* picked_reading =
+      picked ? &s.display_readings[static_cast<size_t>(pick.display_index)] : nullptr;
+  const int32_t picked_windows = picked_reading ? picked_reading->NumSamples : 0;
+  // The window the graph showed at the picked point (not the point's place in the curve,
+  // which differs when the graph starts at a later channel).
+  const int32_t window =
+      picked_reading && pick.data_point >= 1
+          ? shown_decay_window(*picked_reading, series_context(), pick.data_point)
+          : pick.data_point;
   if (!picked || (k == 0 && window < 1) || (k == 1 && (window < 1 || window > picked_windows))) {
     prompt::message_box("There are no windows to null");
     return;

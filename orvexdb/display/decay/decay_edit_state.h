@@ -95,6 +95,9 @@ struct DecayEditState {
   DecayPick decay_pick;
   bool decay_drag_active = false;
   double decay_shift_base = 0;
+  // Where the button went down on the picked point (twips), when the graph said so.
+  bool decay_press_known = false;
+  float decay_press_x = 0, decay_press_y = 0;
   DecayDragLine decay_drag_line;
   DecayUndoStore decay_undo_store;
 

@@ -18,6 +18,7 @@
 #include "view/view_state.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <string>
 #include <vector>
@@ -32,9 +33,17 @@ constexpr int32_t kRed = 255;
 
 // The decay window shown at data point k of a repeat's curve.
 int32_t shown_window(const db::ReadingValues& r, int32_t k) {
-  if (r.NumSamples == 1) return 1;
-  const SeriesContext ctx = series_context();
-  return ctx.has_channel_range() ? ctx.first_window() + k - 1 : k;
+  return shown_decay_window(r, series_context(), k);
+}
+
+// How far (twips, 4 pixels at 96 dpi) the pointer must leave the point where the button
+// went down before a held button drags: a click held past the timer, with the hand's
+// jitter, edits nothing.
+constexpr double kDragStartDistance = 60;
+
+bool left_the_press(const DecayEditState& d, float x, float y) {
+  if (!d.decay_press_known) return true;
+  return std::hypot(x - d.decay_press_x, y - d.decay_press_y) > kDragStartDistance;
 }
 
 db::ReadingValues& record(int32_t index) {
@@ -224,6 +233,7 @@ void Grapher32_data_PointSelected(int32_t /*button*/, int32_t group, int32_t ser
     if (rec.SamplesPerSecond == 0 && s.display_survey_type != db::SurveyType::Csem && !ctx.raw &&
         repeat_graph_plots_working_values() && !decoupled_point) {
       d.decay_pick = {group, series, data_point, r, index};
+      d.decay_press_known = false;
       node_display_state().decay_drag_state = -1;
       d.Timer_decay_edit->set_interval(250);
       d.Timer_decay_edit->set_enabled(true);
@@ -266,9 +276,20 @@ void Grapher32_data_MouseMove(int16_t button, int16_t shift, float x, float y, i
     Grapher32_data_MouseUp(button, shift, x, y);
     return;
   }
+  if (node_display_state().decay_drag_state == 0) {
+    if (!left_the_press(d, x, y)) return;
+    d.decay_press_known = false;  // the drag has begun: every move from now on moves
+  }
   kestrine::debuglog::ignore_failure(
       "a pick that no longer matches the display records moves nothing",
       [&] { drag(shift, x, y, yp); });
+}
+
+void Grapher32_data_MouseDown(int16_t button, int16_t /*shift*/, float x, float y) {
+  DecayEditState& d = decay_edit_state();
+  d.decay_press_known = button == 1;
+  d.decay_press_x = x;
+  d.decay_press_y = y;
 }
 
 void Grapher32_data_MouseUp(int16_t /*button*/, int16_t /*shift*/, float /*x*/, float /*y*/) {

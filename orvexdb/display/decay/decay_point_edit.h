@@ -20,6 +20,10 @@ void Timer_decay_edit_Timer();
 void Grapher32_data_MouseMove(int16_t button, int16_t shift, float x, float y, int32_t in_view,
                               double xp, double yp, double x_dist, double y_dist);
 
+// MouseDown of Grapher32_data (after its PointSelected): where the button went down; a
+// held button drags only once the pointer has left it.
+void Grapher32_data_MouseDown(int16_t button, int16_t shift, float x, float y);
+
 // MouseUp of Grapher32_data: ends a drag.
 void Grapher32_data_MouseUp(int16_t button, int16_t shift, float x, float y);
 

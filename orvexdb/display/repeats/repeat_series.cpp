@@ -131,6 +131,12 @@ int32_t repeat_point_count(const db::ReadingValues& r, const SeriesContext& ctx)
   return std::min(r.NumSamples, ctx.last_window(r.NumSamples)) - ctx.first_window() + 1;
 }
 
+int32_t shown_decay_window(const db::ReadingValues& r, const SeriesContext& ctx, int32_t k) {
+  // One window is drawn as a level of two points.
+  if (r.NumSamples == 1) return 1;
+  return ctx.has_channel_range() ? ctx.first_window() + k - 1 : k;
+}
+
 SeriesPoint windowed_point(const db::ReadingValues& r, const SeriesContext& ctx, int32_t j) {
   try {
     const db::DecayMatrix& m = r.ReadingData;

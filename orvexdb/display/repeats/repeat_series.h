@@ -59,6 +59,9 @@ std::array<double, 3> decoupling_coefficients(int32_t method);
 // The number of points the repeat needs without the single-window doubling.
 int32_t repeat_point_count(const db::ReadingValues& r, const SeriesContext& ctx);
 
+// The decay window the repeat graph shows at data point k of the repeat's curve.
+int32_t shown_decay_window(const db::ReadingValues& r, const SeriesContext& ctx, int32_t k);
+
 // Point j of a windowed reading without channel range (for frequency-domain data j = 1
 // is the decoupled value); y is -9999 where no value can be formed.
 SeriesPoint windowed_point(const db::ReadingValues& r, const SeriesContext& ctx, int32_t j);

@@ -22,6 +22,8 @@
 #include "paths/path_names.h"
 #include "prompt/prompt.h"
 
+#include <algorithm>
+
 namespace orvex::import {
 
 namespace {
@@ -49,6 +51,24 @@ void fill_window_sets(ComboValue& combo) {
     combo.items.push_back(rs.Fields("Name").value().as_text() + " (" +
                           util::format_pattern(rs.Fields("NumWindows").value().as_long(), "0") +
                           ")");
+}
+
+// The list again after a run, which may have stored a new set; the choice stays, by its
+// name where the list holds it.
+void refresh_window_sets(ComboValue& combo) {
+  const ComboValue before = combo;
+  fill_window_sets(combo);
+  if (before.position < 0) {
+    combo.text = before.text;
+    return;
+  }
+  const auto at = std::find(combo.items.begin(), combo.items.end(), before.text);
+  if (at != combo.items.end()) {
+    combo.select(static_cast<int32_t>(at - combo.items.begin()));
+  } else {
+    combo.position = before.position;
+    combo.text = before.text;
+  }
 }
 
 void edit_transform(geometry::PointTransform& transform) {
@@ -160,6 +180,8 @@ void ImportWindow::choose_files() {
   o.import_file_names = *chosen;
   o.import_file_count = static_cast<int32_t>(chosen->size());
   import_window_state().controls.file_name = kestrine::paths::file_name_of_path(chosen->front());
+  // The count was the last file's: the new one has not been read yet.
+  import_window_state().count_box.clear();
   display_ip_file(chosen->front());
 }
 
@@ -168,7 +190,10 @@ void ImportWindow::view_file() {
   if (!o.import_file_names.empty()) display_ip_file(o.import_file_names[0]);
 }
 
-void ImportWindow::import_command(int32_t index) { run_import_command(index); }
+void ImportWindow::import_command(int32_t index) {
+  run_import_command(index);
+  refresh_window_sets(import_window_state().controls.import_time_windows);
+}
 
 void ImportWindow::define_data_transform() {
   edit_transform(import_options().import_data_to_local_transform);

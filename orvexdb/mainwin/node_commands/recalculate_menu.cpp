@@ -43,25 +43,39 @@ constexpr int32_t kGeneralOptionsPage = 3;
 
 // The chargeabilities are recomputed over the Program Defaults' Mx window, whatever
 // window the readings had: the message names the window used.
-std::string closing_message(int32_t item) {
+// A line whose windows end inside (or before) the window has Mx over what it covers only.
+std::string short_line_note(const commands::LineDecayEnd& line, const util::MxWindow& mx_window) {
+  auto ms = [](float v) { return kestrine::base::general_text(v, 7); };
+  const std::string ends = "The windows of " + line.line + " end at " + ms(line.last_window_end);
+  if (!(line.last_window_end > mx_window.start))
+    return ends + " ms, before the Mx window: its readings have no Mx";
+  return ends + " ms: its Mx covers " + ms(mx_window.start) + " to " + ms(line.last_window_end) +
+         " ms";
+}
+
+std::string closing_message(int32_t item, const util::MxWindow& mx_window,
+                            const commands::RecalculationReport& report) {
   if (const char* m = kRecalcMenuItems[static_cast<size_t>(item)].message) return m;
   if (view::view_state().display_data_type == db::DataType::FrequencyDomain)
     return "The DC phase values have been recalculated";
-  const util::ProgramPreferences& p = util::program_preferences();
-  return "The Mx values have been recalculated over " +
-         kestrine::base::general_text(p.mx_start_time, 7) + " to " +
-         kestrine::base::general_text(p.mx_end_time, 7) +
-         " ms, the Mx window of the Program Defaults";
+  std::string message = "The Mx values have been recalculated over " +
+                        kestrine::base::general_text(mx_window.start, 7) + " to " +
+                        kestrine::base::general_text(mx_window.end, 7) +
+                        " ms, the Mx window of the Program Defaults";
+  for (const commands::LineDecayEnd& line : report.lines_ending_early)
+    message += "\n" + short_line_note(line, mx_window);
+  return message;
 }
 
-bool mx_times_valid() { return util::program_preferences().mx_window().valid(); }
-
-// False when the command must end.
-bool check_mx_times(const commands::NodeCommandServices& services,
-                    const PlotLimitServices& limits) {
-  if (mx_times_valid()) return true;
+// False when the command must end; `mx_window` takes the window the user set in the
+// Program Defaults it opens.
+bool check_mx_times(const commands::NodeCommandServices& services, const PlotLimitServices& limits,
+                    util::MxWindow& mx_window) {
+  if (mx_window.valid()) return true;
   message_box("The Mx start and end times have not been defined correctly");
-  if (open_program_defaults(kGeneralOptionsPage) != 0 || !mx_times_valid()) return false;
+  if (open_program_defaults(kGeneralOptionsPage) != 0) return false;
+  mx_window = util::program_preferences().mx_window();
+  if (!mx_window.valid()) return false;
   // The defaults may have changed the display ranges.
   for (int32_t panel = 0; panel < display::display_state().panel_count; ++panel) {
     services.invalidate_panel(panel);
@@ -158,8 +172,10 @@ void menu_recalc_data(int32_t item, const commands::NodeCommandServices& service
     average_em_data_command(services);
     return;
   }
+  // The one Mx window of the command: checked, used on every line and named at the end.
+  util::MxWindow mx_window = util::program_preferences().mx_window();
   if (item == 2 && display.display_data_type != db::DataType::FrequencyDomain &&
-      !check_mx_times(services, limits))
+      !check_mx_times(services, limits, mx_window))
     return;
   if ((item == 4 || item == 13 || item == 14) && !ask_scale_values(item)) return;
   if (item == 7 &&
@@ -172,9 +188,11 @@ void menu_recalc_data(int32_t item, const commands::NodeCommandServices& service
   std::string condition;
   display::build_display_data_query(condition);
   const int32_t node = display.current_node;
+  commands::RecalculationReport report;
   try {
     kestrine::progress::BusyScope busy;
-    commands::recalculate_node_readings(survey_tree(), node, entry.action, condition);
+    report = commands::recalculate_node_readings(survey_tree(), node, entry.action, condition,
+                                                 mx_window);
   } catch (const std::exception& e) {
     // The engine has rolled its changes back: the readings are as they were.
     kestrine::errors::show_error("An error occurred while recalculating the data: ", e);
@@ -183,7 +201,7 @@ void menu_recalc_data(int32_t item, const commands::NodeCommandServices& service
   }
   db::append_audit_record("Readings Data Table", util::util_state().user_name, entry.caption);
   services.redisplay_node(node);
-  message_box(closing_message(item));
+  message_box(closing_message(item, mx_window, report));
   if (item == 5) hide_decay_edit_buttons();
 }
 

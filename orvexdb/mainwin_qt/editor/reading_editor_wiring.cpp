@@ -126,6 +126,11 @@ void wire_reading_editor(DatabaseForm& form, display::ReadingEditorKeyCommands k
                                                          xp, yp, x_dist, y_dist);
                        status();
                      });
+    QObject::connect(g, &qel::Grapher::MouseDown, wiring,
+                     [](int button, int shift, float x, float y) {
+                       display::Grapher32_data_MouseDown(static_cast<int16_t>(button),
+                                                         static_cast<int16_t>(shift), x, y);
+                     });
     QObject::connect(g, &qel::Grapher::MouseUp, wiring,
                      [status](int button, int shift, float x, float y) {
                        display::Grapher32_data_MouseUp(static_cast<int16_t>(button),

@@ -56,6 +56,8 @@ class RowFields {
   db::FieldOrder* order_;
 };
 
+bool present(const Value& v) { return !v.is_null() && v.as_double() > -9990; }
+
 bool clears_edits(int16_t action) {
   return action == static_cast<int16_t>(DecayAction::ClearEdits) ||
          action == static_cast<int16_t>(DecayAction::ClearAllEdits);
@@ -164,7 +166,12 @@ void process_decay(int16_t action, kestrine::dao::Recordset& readings, db::Field
         if (clears_edits(action)) field("DecayEdited") = Value(false);
       }
       if (write_back) {
-        field("TotalChargeability") = Value(result_total);
+        // The total chargeability covers the whole decay, whatever the Mx window: asked
+        // to keep it, the instrument's value stands unless the decay itself changed (or
+        // the row has none).
+        if (write_back != kStoreMxKeepTotal || edited ||
+            !present(field("TotalChargeability").value()))
+          field("TotalChargeability") = Value(result_total);
         field("Mx") = Value(result_mx);
         field("MxStart") = Value(mx_start);
         field("MxEnd") = Value(mx_end);

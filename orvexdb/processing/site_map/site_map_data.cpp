@@ -157,6 +157,25 @@ void widen(double x, double y, int16_t apply_transform, const geometry::PointTra
   if (y > v.y_max) v.y_max = y;
 }
 
+// How far beyond the plot points' box, in box sizes, a receiver counts as remote: the
+// receivers of a line lie within a few spreads of its plot points.
+constexpr double kRemoteBoxSizes = 10;
+
+// Whether a receiver lies so far outside the box of the plot points (none: nothing is
+// remote) that it is a remote electrode rather than part of the survey.
+bool remote_from(const SiteMapView& box, double x, double y, int16_t apply_transform,
+                 const geometry::PointTransform& transform) {
+  if (box.x_min > box.x_max || box.y_min > box.y_max) return false;
+  double scratch = 0;
+  transform_position(apply_transform, transform, x, y, scratch);
+  // A single point or a straight line has no size across: the square a lone point
+  // is shown in stands for it.
+  const double size = std::max({box.x_max - box.x_min, box.y_max - box.y_min, 100.0});
+  const double reach = kRemoteBoxSizes * size;
+  return x < box.x_min - reach || x > box.x_max + reach || y < box.y_min - reach ||
+         y > box.y_max + reach;
+}
+
 void settle_axis(double& lo, double& hi) {
   if (lo > hi) {
     lo = -1, hi = 1;
@@ -265,10 +284,14 @@ void reset_sitemap_data(const NodeTree& tree, int16_t apply_transform,
       const auto& p = data.plot_points[static_cast<size_t>(i)];
       widen(p[1], p[2], apply_transform, transform, v);
     }
-    // Only the receivers: remote current electrodes would shrink the survey to a dot.
+    // Only the receivers: remote current electrodes would shrink the survey to a dot. A
+    // remote receiver (a pole array's far electrode) would too: a receiver far outside
+    // the plot points' box is left out of the extent (it is still drawn).
+    const SiteMapView plot_points_box = v;
     for (int32_t i = 1; i <= data.p_electrode_count; ++i) {
       const auto& e = data.p_electrodes[static_cast<size_t>(i)];
       if (!node_in_list(nodes, static_cast<int32_t>(e[0]))) continue;
+      if (remote_from(plot_points_box, e[1], e[2], apply_transform, transform)) continue;
       widen(e[1], e[2], apply_transform, transform, v);
     }
     settle_axis(v.x_min, v.x_max);

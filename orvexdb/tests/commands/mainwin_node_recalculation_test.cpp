@@ -291,27 +291,13 @@ TEST_F(NodeRecalculationTest, MxFlipsAndDecayActions) {
   const int32_t line = node(root, "Line 1");
   util::program_preferences().mx_start_time = 100;
   util::program_preferences().mx_end_time = 300;
-  processing::DecayMatrix decay;
-  decay.resize(3);
-  for (int w = 1; w <= 3; ++w) {
-    decay.at(1, w) = 50.0f + 100.0f * static_cast<float>(w);
-    decay.at(2, w) = 100.0f;
-    for (int c : {4, 5, 6}) decay.at(c, w) = -3.0f;
-  }
   auto decay_row = [&](bool use) {
-    return reading(line, {{"DataType", Value(1)},
-                          {"NumSamples", Value(3)},
-                          {"SamplesPerSecond", Value(0.0f)},
-                          {"ReadingData", Value(processing::encode_decay(decay))},
-                          {"Mx", Value(-3.0)},
+    return decay_reading(line, {-3, -3, -3}, 150,
+                         {{"Mx", Value(-3.0)},
                           {"MxStart", Value(0.0f)},
                           {"MxEnd", Value(0.0f)},
                           {"UseReading", Value(use)},
-                          {"UseIP", Value(true)},
-                          {"TimeWindows", Value(0)},
-                          {"PrimaryVoltage", Value(100.0f)},
-                          {"EMC_apply", Value(0)},
-                          {"EMC_nwind", Value(0)}});
+                          {"UseIP", Value(true)}});
   };
   const int32_t used = decay_row(true);
   const int32_t unused = decay_row(false);
@@ -333,6 +319,52 @@ TEST_F(NodeRecalculationTest, MxFlipsAndDecayActions) {
   for (const int32_t r : {used, unused}) {
     EXPECT_EQ(number(r, "MxStart"), 150.0);
     EXPECT_EQ(number(r, "MxEnd"), 250.0);
+  }
+}
+
+// The instrument's total chargeability describes the whole decay: recomputing Mx over
+// another window leaves it as the file gave it; an action that changes the decay forms
+// it again from the changed decay.
+TEST_F(NodeRecalculationTest, MxBatchKeepsTheInstrumentsTotalChargeability) {
+  const int32_t line = node(root, "Line 1");
+  util::program_preferences().mx_start_time = 100;
+  util::program_preferences().mx_end_time = 200;
+  const int32_t id = decay_reading(line, {4, 8}, 150,
+                                   {{"Mx", Value(4.1)},
+                                    {"TotalChargeability", Value(6.004)},
+                                    {"MxStart", Value(100.0f)},
+                                    {"MxEnd", Value(200.0f)}});
+  run(line, action::Mx);
+  EXPECT_FLOAT_EQ(static_cast<float>(number(id, "Mx")), 4.0f);
+  EXPECT_FLOAT_EQ(static_cast<float>(number(id, "TotalChargeability")), 6.004f);
+  processing::processing_state().decay_scale = 2.0f;
+  processing::processing_state().decay_offset = 0.0f;
+  run(line, action::ScaleDecays);
+  EXPECT_FLOAT_EQ(static_cast<float>(number(id, "Mx")), 8.0f);
+  EXPECT_FLOAT_EQ(static_cast<float>(number(id, "TotalChargeability")), 12.0f);
+}
+
+// One command, one Mx window: defaults changed while the walk is on its way take no part.
+TEST_F(NodeRecalculationTest, EveryLineOfOneCallTakesTheWindowOfItsStart) {
+  util::program_preferences().mx_start_time = 100;
+  util::program_preferences().mx_end_time = 200;
+  std::vector<int32_t> stored_ids;
+  std::vector<int32_t> lines;
+  for (const char* name : {"Line 1", "Line 2"}) {
+    lines.push_back(node(root, name));
+    stored_ids.push_back(decay_reading(lines.back(), {4, 8}));
+  }
+  tree.on_text = [&](int32_t n) {
+    if (n != lines[1]) return;
+    util::program_preferences().mx_start_time = 200;
+    util::program_preferences().mx_end_time = 300;
+  };
+  run(root, action::Mx);
+  tree.on_text = nullptr;
+  for (const int32_t id : stored_ids) {
+    EXPECT_EQ(number(id, "MxStart"), 100.0) << id;
+    EXPECT_EQ(number(id, "MxEnd"), 200.0) << id;
+    EXPECT_FLOAT_EQ(static_cast<float>(number(id, "Mx")), 4.0f) << id;
   }
 }
 

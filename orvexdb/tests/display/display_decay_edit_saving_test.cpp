@@ -2,6 +2,7 @@
 // values.
 #include "decay_edit_test_support.h"
 
+#include "display/decay/decay_commands.h"
 #include "display/decay/decay_edit_saving.h"
 #include "display/readings/display_load.h"
 
@@ -164,6 +165,29 @@ TEST_F(DecaySavingTest, ReloadedDisplayRecordsCarryNoPendingEdit) {
   EXPECT_EQ(n().pending_decay_edits, 0);
   EXPECT_FALSE(decay_edit_pending(2));
   for (size_t b = 0; b < 6; ++b) EXPECT_FALSE(c().decay_edit_buttons_visible[b]) << b;
+}
+
+// With the graph showing windows 3 to 5, point 2 of a curve is window 4: "Null >=" and
+// "Null <=" null from and up to the window the user picked, as the working copy keeps it.
+TEST_F(DecaySavingTest, NullingTakesTheWindowThePickedPointShows) {
+  prefs().decay_plot_first_channel = 3;
+  redraw();
+  struct Case {
+    int16_t button;
+    int32_t repeat;
+    std::vector<float> nulled;
+  } cases[] = {{1, 2, {20, 16, 12, -9999, -9999}}, {0, 1, {-9999, -9999, -9999, -9999, 2}}};
+  for (const Case& k : cases) {
+    prompt_->clear();
+    pick(k.repeat, 2);
+    release();
+    prompt_->queue_answer(kestrine::prompt::Answer::No);
+    Command_null_decay_data_Click(k.button);
+    EXPECT_EQ(workings(k.repeat), k.nulled) << k.button;
+    const auto blob = stored(ids_[static_cast<size_t>(k.repeat - 1)], "ReadingData").as_bytes();
+    for (int32_t i = 1; i <= 5; ++i)
+      EXPECT_EQ(blob_value(blob, 5, 4, i), k.nulled[static_cast<size_t>(i - 1)]) << k.button;
+  }
 }
 
 }  // namespace

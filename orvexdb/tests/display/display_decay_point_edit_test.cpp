@@ -51,6 +51,34 @@ TEST_F(DecayPointEditTest, APickShowsItselfSelectsTheRepeatAndStartsTheTimerButA
   EXPECT_FALSE(data_.called("ClearSavedGraphics"));
 }
 
+// A click held past the timer is still a click: a move of the held button that stays
+// where the button went down (a jitter of the hand) changes no value; moving off it drags.
+TEST_F(DecayPointEditTest, AClickHeldPastTheTimerEditsNothingUntilThePointerLeavesThePress) {
+  struct Move {
+    float x, y;
+    double yp;
+  };
+  // Point 3 of repeat 2 pressed at (500, 400) and held past the timer through the moves.
+  auto press_and_move = [this](const std::vector<Move>& moves) {
+    pick(2, 3);
+    Grapher32_data_MouseDown(1, 0, 500, 400);
+    fire();
+    for (const Move& m : moves) Grapher32_data_MouseMove(1, 0, m.x, m.y, 1, 300, m.yp, -1e32, 0);
+    Grapher32_data_MouseUp(1, 0, moves.back().x, moves.back().y);
+  };
+  press_and_move({{500, 400, 12.4}, {515, 390, 12.6}});
+  EXPECT_EQ(workings(2), (std::vector<float>{20, 16, 12, 8, 4}));
+  EXPECT_EQ(n().pending_decay_edits, 0);
+  EXPECT_FALSE(decay_edit_pending(2));
+  EXPECT_FALSE(c().decay_edit_buttons_visible[0]);
+  // The null buttons the pick showed stay up.
+  EXPECT_TRUE(c().decay_edit_buttons_visible[5]);
+
+  press_and_move({{500, 400, 12.4}, {500, 250, 14.0}});
+  EXPECT_EQ(workings(2), (std::vector<float>{20, 16, 14, 8, 4}));
+  EXPECT_EQ(n().pending_decay_edits, 1);
+}
+
 TEST_F(DecayPointEditTest, APickBeyondTheSixthRepeatScrollsTheStripToIt) {
   repeats(std::vector<std::vector<float>>(8, {5, 4, 3}));
   pick(8, 2);

@@ -6,6 +6,7 @@
 #include "geometry/geometry_state.h"
 #include "geometry/transforms/point_transform.h"
 #include "import/window/geosoft_table_display.h"
+#include "import/window/import_command_options.h"
 #include "import/window/import_file_display.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
@@ -440,6 +441,46 @@ TEST_F(ImportWindowTest, FileChoiceKeepsTheDialogOrderAndACancelKeepsTheList) {
   dialogs->answer.reset();
   window.choose_files();
   EXPECT_EQ(import_options().import_file_count, 3);
+}
+
+// What the window offers follows the run: a set the import made is listed at once (the
+// choice made stays), and a newly chosen file shows no count until it has been read.
+TEST_F(ImportWindowTest, ARunListsTheSetItMadeAndANewFileClearsTheCount) {
+  db().Execute("DELETE FROM [Output Time Windows]");
+  db().Execute("INSERT INTO [Output Time Windows] (Name, NumWindows) VALUES ('IP6', 6)");
+  survey().time_windows.rs = db().OpenRecordset("SELECT * FROM [Output Time Windows]",
+                                                kestrine::dao::RecordsetType::Dynaset);
+  survey().time_windows.open = true;
+  for (const char* name : {"a.txt", "b.txt"}) write_file(name, "S C I N T R E X\nx\n");
+  choose("a.txt");
+  ImportWindow window;
+  window.load();
+  controls().tx_current[0].select(0);
+  controls().tx_current[1].select(1);
+  controls().import_time_windows.select(0);
+  // The reader of the file finds windows no set holds and stores a set for them.
+  ReaderFunction recorded = find_reader("scintrex").read;
+  find_reader("scintrex").read = [this, recorded](ReaderCall& call) {
+    recorded(call);
+    kestrine::dao::Recordset& sets = survey().time_windows.rs;
+    sets.AddNew();
+    sets.Fields("Name") = kestrine::dao::Value(std::string("Scintrex 14"));
+    sets.Fields("NumWindows") = kestrine::dao::Value(14);
+    sets.Update();
+  };
+  window.import_command(kCommandScan);
+  EXPECT_EQ(controls().import_time_windows.items,
+            (std::vector<std::string>{"NA", "IP6 (6)", "Scintrex 14 (14)"}));
+  EXPECT_EQ(controls().import_time_windows.position, 0);
+  EXPECT_EQ(controls().import_time_windows.text, "NA");
+
+  import_window_state().count_box = "926";
+  auto dialogs = std::make_shared<AnswerDialogs>();
+  kestrine::desktop::install_file_dialogs(dialogs);
+  dialogs->answer = std::vector<std::string>{path("b.txt")};
+  window.choose_files();
+  EXPECT_EQ(controls().file_name, "b.txt");
+  EXPECT_EQ(import_window_state().count_box, "");
 }
 
 TEST_F(ImportWindowTest, TransformsAreTakenBackOnlyAfterDone) {

@@ -142,6 +142,27 @@ TEST_F(RecalculateMenuTest, ClosingMessages) {
   EXPECT_EQ(audit_actions().back(), "Clear Inversion Data");
 }
 
+// A line whose windows end inside the defaults' Mx window, or before it, is named with
+// the part of the window it really has; a line that covers the window is not.
+TEST_F(RecalculateMenuTest, TheMxMessageNamesLinesWhoseWindowsEndEarly) {
+  util::program_preferences().mx_start_time = 590;
+  util::program_preferences().mx_end_time = 1540;
+  const int32_t survey_node = node(0, "Survey");
+  view::view_state().current_node = survey_node;
+  struct Line {
+    const char* name;
+    float first_centre;  // three windows 100 ms wide
+  } lines[] = {{"Syscal 100N", 650}, {"Long 200N", 1350}, {"Early 300N", 250}};
+  for (const Line& l : lines) decay_reading(node(survey_node, l.name), {5, 5, 5}, l.first_centre);
+  menu_recalc_data(2, services);
+  EXPECT_EQ(prompt_->texts().back(),
+            "The Mx values have been recalculated over 590 to 1540 ms, the Mx window of the "
+            "Program Defaults\n"
+            "The windows of Syscal 100N end at 900 ms: its Mx covers 590 to 900 ms\n"
+            "The windows of Early 300N end at 500 ms, before the Mx window: its readings have "
+            "no Mx");
+}
+
 TEST_F(RecalculateMenuTest, NormaliseAskedFirst) {
   prompt_->queue_answer(Answer::No);
   menu_recalc_data(7, services);

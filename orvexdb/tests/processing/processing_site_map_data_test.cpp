@@ -230,6 +230,29 @@ TEST_F(SiteMapDataTest, ReceiversWidenTheExtentAndCurrentElectrodesDoNot) {
   EXPECT_DOUBLE_EQ(view().x_min, 100);
 }
 
+// A remote receiver (a pole array's electrode put far off, as at 9,999,999 m) would shrink
+// the survey to a dot: the view keeps to the plot points and the receivers about them.
+TEST_F(SiteMapDataTest, RemoteReceiversDoNotWidenTheExtent) {
+  for (int k = 0; k <= 10; ++k) point(line12_, 100.0 * k, 0);
+  point(line13_, 500, 100);
+  SiteMap& map = processing_state().site_map;
+  map.initialise_locations =
+      each_letter([this](int16_t, const std::string&, int32_t& count, ElectrodeTable& entries,
+                         int32_t& positions, std::vector<int32_t>& index) {
+        entries = {{0, 0, 0, 0},
+                   {double(line12_), -50, 0, 0},
+                   {double(line12_), 1250, 0, 0},
+                   {double(line13_), 9999999, 9999999, 0}};
+        count = positions = 3;
+        index = {0, 1, 2, 3};
+      });
+  build(tree());
+  EXPECT_DOUBLE_EQ(view().x_min, -50);
+  EXPECT_DOUBLE_EQ(view().x_max, 1250);
+  EXPECT_DOUBLE_EQ(view().y_min, 50 - 650);
+  EXPECT_DOUBLE_EQ(view().y_max, 50 + 650);
+}
+
 TEST_F(SiteMapDataTest, ValidListsAreReusedForTheSameMode) {
   point(line12_, 100, 100);
   int calls = 0;

@@ -9,6 +9,7 @@
 #include "commands/node_tree_walk.h"
 #include "db/survey_recordsets.h"
 #include "display/node/node_display_state.h"
+#include "processing/decay/decay_matrix.h"
 
 #include "dao/dao.h"
 
@@ -17,6 +18,7 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <functional>
 #include <vector>
 
 namespace orvex::mainwin::testing {
@@ -55,9 +57,12 @@ class FakeTree : public commands::SurveyTreeView {
   // A failing node stands for an error in the middle of a walk.
   std::string NodeText(int32_t node) const override {
     if (node == failing_node) throw std::runtime_error("the tree failed");
+    if (on_text) on_text(node);
     return at(node).text;
   }
   int32_t failing_node = 0;
+  // Runs as a walk names a node: a change in the middle of a walk.
+  std::function<void(int32_t node)> on_text;
 
   // The rest of the tree view the walk does not use.
   int32_t NodeCount() const override { return static_cast<int32_t>(nodes_.size()); }
@@ -129,6 +134,31 @@ class NodeCommandsTest : public db::testing::SurveyDbTest {
     rs.Update();
     rs.SetBookmark(rs.LastModified());
     return rs.Fields("ReadingID").value().as_long();
+  }
+  // A time-domain reading of the node holding a decay of windows 100 ms wide, the first
+  // centred at `first_centre`, with the values given (working, edited and raw alike),
+  // and the further columns; returns its ReadingID.
+  int32_t decay_reading(int32_t owner_handle, const std::vector<float>& values,
+                        float first_centre = 150, Columns more = {}) {
+    processing::DecayMatrix decay;
+    const auto n = static_cast<int32_t>(values.size());
+    decay.resize(n);
+    for (int32_t w = 1; w <= n; ++w) {
+      decay.at(1, w) = first_centre + 100.0f * static_cast<float>(w - 1);
+      decay.at(2, w) = 100.0f;
+      for (int c : {4, 5, 6}) decay.at(c, w) = values[static_cast<size_t>(w - 1)];
+    }
+    Columns columns = {{"DataType", kestrine::dao::Value(1)},
+                       {"SurveyType", kestrine::dao::Value(1)},
+                       {"NumSamples", kestrine::dao::Value(n)},
+                       {"SamplesPerSecond", kestrine::dao::Value(0.0f)},
+                       {"ReadingData", kestrine::dao::Value(processing::encode_decay(decay))},
+                       {"TimeWindows", kestrine::dao::Value(0)},
+                       {"PrimaryVoltage", kestrine::dao::Value(100.0f)},
+                       {"EMC_apply", kestrine::dao::Value(0)},
+                       {"EMC_nwind", kestrine::dao::Value(0)}};
+    columns.insert(columns.end(), more.begin(), more.end());
+    return reading(owner_handle, columns);
   }
   kestrine::dao::Value value(int32_t reading_id, const std::string& column) {
     auto rs = db().OpenRecordset("SELECT " + column +
