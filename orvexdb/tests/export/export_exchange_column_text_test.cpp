@@ -826,11 +826,11 @@ TEST_F(ExchangeFilesTest, PositionsAndCurrentsReadBackAsStored) {
   for (const bool map : {false, true}) {
     SCOPED_TRACE(map ? "map coordinates" : "local grid");
     // A file of each pass's own, so that the second asks nothing about the first's.
-    const std::string name = map ? "map.dat" : "a.dat";
-    const std::vector<std::string> shown = press_line("Geosoft/AMIRA", 0, "100N", map, name);
+    const std::string file = map ? "map.dat" : "a.dat";
+    const std::vector<std::string> shown = press_line("Geosoft/AMIRA", 0, "100N", map, file);
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.back().rfind("Data output complete", 0), 0u) << shown.back();
-    const std::vector<std::string> lines = file_lines(out / name);
+    const std::vector<std::string> lines = file_lines(out / file);
     const auto rows = read_geosoft_rows(lines);
     ASSERT_EQ(rows.size(), 2u);
     for (const auto& row : rows) {

@@ -431,13 +431,13 @@ TEST_F(ExchangeGdfFilesTest, PositionsAndCurrentsReadBackAsStored) {
   for (const bool map : {false, true}) {
     SCOPED_TRACE(map ? "map coordinates" : "local grid");
     // A file of each pass's own, so that the second asks nothing about the first's.
-    const std::string name = map ? "gdf_map" : "gdf";
-    const std::vector<std::string> shown = press_line("ASEG GDF", 10, "100N", map, name + ".dat");
+    const std::string stem = map ? "gdf_map" : "gdf";
+    const std::vector<std::string> shown = press_line("ASEG GDF", 10, "100N", map, stem + ".dat");
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.back().rfind("Data output complete", 0), 0u) << shown.back();
     const std::vector<GdfReadField> fields =
-        parse_gdf_definition(file_lines(out / (name + ".dfn")));
-    const auto records = parse_gdf_records(fields, file_lines(out / (name + ".dat")));
+        parse_gdf_definition(file_lines(out / (stem + ".dfn")));
+    const auto records = parse_gdf_records(fields, file_lines(out / (stem + ".dat")));
     ASSERT_EQ(records.size(), 2u);
     for (std::size_t k = 0; k < records.size(); ++k) {
       const auto& rec = records[k];
