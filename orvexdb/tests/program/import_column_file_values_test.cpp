@@ -309,7 +309,11 @@ TEST_F(ColumnFileValuesTest, SyscalUnusedWindowsOfWidthZeroEndTheRowsWindows) {
                                    syscal_row(30, 5, 20));
   for (const std::string& shown : prompt_->texts())
     EXPECT_EQ(shown.find("The time windows have not been read"), std::string::npos) << shown;
-  EXPECT_EQ(summary(), "Number of records imported: 3");
+  // The rows' made-up resistivities are not the ones their Vp and current give.
+  EXPECT_EQ(summary(),
+            "Number of records imported: 3\r\n3 readings whose resistivity in the file is not the "
+            "one their Vp, current and electrode positions give (by up to 719.6 %): stored with "
+            "the resistivity these give");
   const struct {
     int32_t windows;
     float width;
@@ -368,7 +372,10 @@ TEST_F(ColumnFileValuesTest, SyscalRowsKeepTheirWindowsWhenASetIsChosen) {
   import_own_file("three.csv", syscal_heading(20) + syscal_row(10, 3, 40) + syscal_row(20, 3, 40));
   for (const std::string& shown : prompt_->texts())
     EXPECT_EQ(shown.find("The time windows have not been read"), std::string::npos) << shown;
-  EXPECT_EQ(summary(), "Number of records imported: 2");
+  EXPECT_EQ(summary(),
+            "Number of records imported: 2\r\n2 readings whose resistivity in the file is not the "
+            "one their Vp, current and electrode positions give (by up to 112.5 %): stored with "
+            "the resistivity these give");
   auto rs = db().OpenRecordset(
       "SELECT r.NumSamples, w.NumWindows, w.FirstDelay FROM [Readings Data Table] AS r INNER "
       "JOIN [Output Time Windows] AS w ON r.TimeWindows = w.ID");
