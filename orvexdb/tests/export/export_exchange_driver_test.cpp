@@ -1029,7 +1029,7 @@ TEST_F(ExchangeDriverTest, LabelsWithANulAndQuotesSelectTheirLines) {
   EXPECT_EQ(file_lines(out / "Line_10_N.stn").size(), 2u);
 }
 
-// A run that finds no reading to write says so and writes nothing: no empty file, no
+// A run that finds no reading to write says so, and why, and writes nothing: no empty file, no
 // file of an ELREC preamble alone, for every format, for one line and for all lines.
 TEST_F(ExchangeDriverTest, NoUsableReadingWritesNothing) {
   reading("100N", "100N", 0, {{"TransmitterCurrent", Value(0.0)}});
@@ -1045,7 +1045,10 @@ TEST_F(ExchangeDriverTest, NoUsableReadingWritesNothing) {
       if (pair || f.asks_all_lines_name)
         answer(pair ? "a." + std::string(f.extension) : all_lines_default());
       EXPECT_EQ(run(f.code, pair), OutputStatus::Stopped);
-      EXPECT_EQ(shown().back(), "There is no data to output");
+      // The message says why: the readings it left out, by reason.
+      EXPECT_EQ(shown().back(),
+                std::string("There is no data to output\n\nLeft out of the files:\n") +
+                    (pair ? "1 reading" : "2 readings") + " with a current of 0 or less");
       EXPECT_TRUE(seen.empty());
       EXPECT_EQ(written(), std::vector<std::string>{});
     }
