@@ -70,7 +70,8 @@ OutputStatus write_old_res3dinv(const OutputRequest& request) {
   scope.finish();
   // The readings' missing errors are stored only for a file that is complete.
   write_back_old_res3d_errors(run.table);
-  kestrine::prompt::message_box(completion_message("Processing complete", folder));
+  kestrine::prompt::message_box(completion_message("Processing complete", folder) +
+                                other_array_type_text(run.other_array_type));
   return OutputStatus::Written;
 }
 
