@@ -5,6 +5,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -174,6 +175,10 @@ std::vector<int>& unclosed() {
   return *fds;
 }
 
+// Another descriptor of the process is open on the file `fd` is. Each is looked at by
+// its name in /proc, which leads to its file, and not through the descriptor: another
+// thread may open or close descriptors meanwhile, and a number that goes or comes
+// between the listing and the look is only a file that is not this one, or no file.
 bool open_elsewhere_here(int fd) {
   struct stat own {};
   if (fstat(fd, &own) != 0) return false;
@@ -185,7 +190,7 @@ bool open_elsewhere_here(int fd) {
         other == fd)
       continue;
     struct stat st {};
-    if (fstat(other, &st) == 0 && same_file(st, own)) return true;
+    if (stat(entry.path().c_str(), &st) == 0 && same_file(st, own)) return true;
   }
   return false;
 }
@@ -193,6 +198,12 @@ bool open_elsewhere_here(int fd) {
 // Under the table's mutex.
 void close_when_unused(int fd) {
   if (fd >= 0) unclosed().push_back(fd);
+  // The engine takes this lock of its file layer to record each file it opens, before
+  // taking any lock on it, and to close one: held here, a descriptor the engine opens on
+  // another thread during the sweep is either listed, or locked only after the closes
+  // below, which then cannot drop its locks.
+  sqlite3_mutex* engine_files = sqlite3_mutex_alloc(SQLITE_MUTEX_STATIC_VFS1);
+  sqlite3_mutex_enter(engine_files);
   auto& fds = unclosed();
   fds.erase(std::remove_if(fds.begin(), fds.end(),
                            [](int f) {
@@ -201,6 +212,7 @@ void close_when_unused(int fd) {
                              return true;
                            }),
             fds.end());
+  sqlite3_mutex_leave(engine_files);
 }
 
 }  // namespace
