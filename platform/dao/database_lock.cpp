@@ -195,9 +195,9 @@ bool open_elsewhere_here(int fd) {
   return false;
 }
 
-// Under the table's mutex.
-void close_when_unused(int fd) {
-  if (fd >= 0) unclosed().push_back(fd);
+// Under the table's mutex: closes each descriptor waiting to be closed whose file nothing
+// else in the process has open.
+void close_deferred_descriptors() {
   // The engine takes this lock of its file layer to record each file it opens, before
   // taking any lock on it, and to close one: held here, a descriptor the engine opens on
   // another thread during the sweep is either listed, or locked only after the closes
@@ -213,6 +213,13 @@ void close_when_unused(int fd) {
                            }),
             fds.end());
   sqlite3_mutex_leave(engine_files);
+}
+
+// Under the table's mutex: `fd` (none for -1) closed once nothing else in the process has
+// its file open, with every other descriptor waiting to be.
+void close_when_unused(int fd) {
+  if (fd >= 0) unclosed().push_back(fd);
+  close_deferred_descriptors();
 }
 
 }  // namespace
@@ -483,7 +490,7 @@ DatabaseLock DatabaseLock::for_writing(const fs::path& file) {
   const fs::path database = base::resolved_path(file);
   const std::string key = database.string();
   std::lock_guard guard(table_mutex());
-  close_when_unused(-1);
+  close_deferred_descriptors();
   DatabaseLock lock;
   if (auto state = held_state(key)) {
     if (state->writers == 0) {
@@ -525,7 +532,7 @@ DatabaseLock DatabaseLock::for_reading(const fs::path& file) {
   const fs::path database = base::resolved_path(file);
   const std::string key = database.string();
   std::lock_guard guard(table_mutex());
-  close_when_unused(-1);
+  close_deferred_descriptors();
   DatabaseLock lock;
   if (auto state = held_state(key)) {
     lock.state_ = std::move(state);

@@ -303,9 +303,9 @@ void back_up_and_compact(const fs::path& name, const FileCopy& copy_file) {
   // compaction would carry the damage into a fresh file. A file that has or will have a
   // journal beside it is checked and checkpointed first: a check on a thread of its own
   // would leave the journal the engine makes, and the file uncompacted because of it.
-  const bool journal_beside =
+  const bool journalled =
       Database::HasSideFiles(database) || Database::KeepsWriteAheadJournal(database);
-  if (journal_beside) {
+  if (journalled) {
     refuse_if_damaged(database, Database::CheckFile(database));
     // Rows committed by a program that ended without closing the file are still in its
     // write-ahead journal: they go into the file first, so that the copy holds every
@@ -327,7 +327,7 @@ void back_up_and_compact(const fs::path& name, const FileCopy& copy_file) {
     remove_copies();
     // What the check says comes first: a damaged file is reported as damaged, and a
     // check that cannot run fails the open as it would before any copy.
-    if (!journal_beside) refuse_if_damaged(database, Database::CheckFile(database));
+    if (!journalled) refuse_if_damaged(database, Database::CheckFile(database));
     pass_on_copy_failure(e, database);
   }
   // Without an engine file beside it the file is compacted as it stands while the check
@@ -335,10 +335,10 @@ void back_up_and_compact(const fs::path& name, const FileCopy& copy_file) {
   // outside the engine drops the engine's locks on it). The copies take their places
   // only once the check has found the file sound.
   kestrine::base::Background<std::vector<std::string>> check;
-  if (!journal_beside && alone) check = Database::CheckFileInBackground(database);
+  if (!journalled && alone) check = Database::CheckFileInBackground(database);
   try {
     if (alone) {
-      Database::CompactDatabase(database, compacted, !journal_beside);
+      Database::CompactDatabase(database, compacted, !journalled);
       // The compacted file takes the place of the file, with the file's permissions.
       fs::permissions(compacted, fs::status(database).permissions());
     }
@@ -347,7 +347,7 @@ void back_up_and_compact(const fs::path& name, const FileCopy& copy_file) {
     if (check.valid()) refuse_if_damaged(database, check.get());
     pass_on_copy_failure(e, database);
   }
-  if (!journal_beside) {
+  if (!journalled) {
     try {
       refuse_if_damaged(database, check.valid() ? check.get() : Database::CheckFile(database));
     } catch (...) {
