@@ -48,7 +48,12 @@ void serve(std::function<void()> job) {
   Pool& p = pool();
   for (;;) {
     job();
-    // What the job holds goes before the thread waits for the next.
+    // What the job holds goes before the thread waits for the next. Where the one who
+    // waited for its result has let go of it already, the job's last hold of the result
+    // goes here, and a failure's exception with it once its reader is done with it: the
+    // standard library counts the exception's holds in code the thread checker does not
+    // see, so it reports the free here against that reader's last read, which the count
+    // orders before it.
     job = nullptr;
     std::unique_lock<std::mutex> hold(p.lock);
     if (p.idle.size() >= kKeptThreads) return;

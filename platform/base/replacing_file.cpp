@@ -120,32 +120,32 @@ bool ReplacingFile::flush() {
   return !error_;
 }
 
-bool ReplacingFile::commit() {
+ReplacingFile::Committed ReplacingFile::commit() {
   if (done_ || error_) {
     discard();
-    return false;
+    return {};
   }
   errno = 0;
   out_.close();
   if (!out_) {
     fail(last_error());
-    return false;
+    return {};
   }
   if (set_ != nullptr) {
     // Closed whole, it waits beside its target for the set; the set removes it if the
     // set fails.
     done_ = true;
-    set_->take({temporary_, target_});
-    return true;
+    const bool in_place = set_->take({temporary_, target_});
+    return {.closed_whole = true, .in_place = in_place};
   }
   // The unique file was made private; the result gets the target's permissions, or
   // those of an ordinary new document.
   if (const std::error_code ec = put_in_place(temporary_, target_)) {
     fail(ec);
-    return false;
+    return {};
   }
   done_ = true;
-  return true;
+  return {.closed_whole = true, .in_place = true};
 }
 
 void ReplacingFile::discard() {
@@ -169,16 +169,18 @@ ReplacingFileSet::~ReplacingFileSet() {
   open_set = outer_;
 }
 
-void ReplacingFileSet::take(Pending file) {
+bool ReplacingFileSet::take(Pending file) {
   if (!committed_) {
     pending_.push_back(std::move(file));
-    return;
+    return false;
   }
   if (const std::error_code ec = put_in_place(file.temporary, file.target)) {
     fail(file.target, ec);
     std::error_code ignored;
     fs::remove(file.temporary, ignored);
+    return false;
   }
+  return true;
 }
 
 void ReplacingFileSet::fail(const fs::path& target, std::error_code error) {

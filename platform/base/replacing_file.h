@@ -44,11 +44,19 @@ class ReplacingFile {
   // when it cannot. Several files replaced together are all flushed before any commits,
   // so that a full disk leaves every target as it was.
   bool flush();
+  // What a commit did. True where the new file was closed whole; it is then in the
+  // target's place too, unless a ReplacingFileSet took it: the set's commit puts it there
+  // with the set's other files.
+  struct Committed {
+    bool closed_whole = false;
+    bool in_place = false;
+    operator bool() const { return closed_whole; }
+  };
   // The new file closed, given the target's permissions (those of an ordinary new
-  // document when there was no target) and put in the target's place. False, with
-  // the new file removed, when anything failed. A file made while a ReplacingFileSet is
-  // open is closed whole here and put in place with the set's other files.
-  bool commit();
+  // document when there was no target) and put in the target's place, or, while a
+  // ReplacingFileSet is open, closed whole and left to the set. False, with the new
+  // file removed, when anything failed.
+  Committed commit();
   // The new file removed, the target left as it was.
   void discard();
 
@@ -102,7 +110,9 @@ class ReplacingFileSet {
   struct Pending {
     std::filesystem::path temporary, target;
   };
-  void take(Pending file);
+  // Takes a file closed whole: true where it was put in place at once (the set has
+  // committed already).
+  bool take(Pending file);
   void fail(const std::filesystem::path& target, std::error_code error);
   void remove_pending() noexcept;
 

@@ -157,7 +157,7 @@ class Database {
   std::string Version() const;
 
  private:
-  friend class AsideReads;
+  friend class SideConnectionReads;
   friend class BulkWrite;
   friend class CheckpointHold;
   friend class PreparedWrite;

@@ -5,6 +5,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -111,29 +112,59 @@ LockHolder read_holder(int fd) {
   return holder;
 }
 
-// Who writes the file `fd` is open on, reached by another name than `own` (a hard
-// link): the record of the lock file beside a name of the same file whose writer byte is
-// held. Only the names in the file's own folder are looked at.
-LockHolder holder_by_other_name(int fd, const fs::path& own) {
+// The other names of the file `fd` is open on that can be found: a name in the folder
+// of `own` that has a lock file beside it (a hard link a program has opened it by), and
+// the names the mount table gives it (a bind mount). Never `own`.
+std::vector<fs::path> other_names(int fd, const fs::path& own) {
   struct stat file {};
   if (fstat(fd, &file) != 0) return {};
+  std::vector<fs::path> names;
+  const auto add = [&](const fs::path& name) {
+    struct stat named {};
+    if (name != own && stat(name.c_str(), &named) == 0 && same_file(named, file) &&
+        std::find(names.begin(), names.end(), name) == names.end())
+      names.push_back(name);
+  };
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(own.parent_path(), ec)) {
-    const fs::path lock = entry.path();
-    const std::string name = lock.filename().string();
-    if (lock == own || !name.ends_with(".lock") || name.size() == 5) continue;
-    struct stat named {};
-    fs::path database = lock;
+    const std::string name = entry.path().filename().string();
+    if (!name.ends_with(".lock") || name.size() == 5) continue;
+    fs::path database = entry.path();
     database.replace_filename(name.substr(0, name.size() - 5));
-    if (stat(database.c_str(), &named) != 0 || !same_file(named, file)) continue;
+    add(database);
+  }
+  for (const fs::path& name : base::mounted_names(own)) add(name);
+  return names;
+}
+
+struct NameHold {
+  fs::path name;
+  LockHolder holder;  // the writer's record; empty for a reader
+  bool writes = false;
+};
+
+// The first other name of the file `fd` is open on that another program holds (only as
+// the writer, if `writers`), with the writer's record: its lock file's bytes say so.
+std::optional<NameHold> hold_by_other_name(int fd, const fs::path& own, bool writers) {
+  for (const fs::path& name : other_names(fd, own)) {
+    fs::path lock = name;
+    lock += ".lock";
     const int lock_fd = open(lock.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (lock_fd < 0) continue;
-    const auto held = locked_elsewhere(lock_fd, F_WRLCK, kWriterByte, 1);
-    LockHolder holder = held ? read_holder(lock_fd) : LockHolder{};
+    NameHold hold{name, {}, locked_elsewhere(lock_fd, F_WRLCK, kWriterByte, 1).has_value()};
+    const bool held = hold.writes || (!writers && locked_elsewhere(lock_fd, F_WRLCK, kOpenByte, 1));
+    if (hold.writes) hold.holder = read_holder(lock_fd);
     close(lock_fd);
-    if (holder.pid > 0) return holder;
+    if (held) return hold;
   }
-  return {};
+  return std::nullopt;
+}
+
+// Who writes the file `fd` is open on, reached by another name than `own` (a hard link,
+// a bind mount): the record of the lock file beside that name.
+LockHolder holder_by_other_name(int fd, const fs::path& own) {
+  const auto hold = hold_by_other_name(fd, own, true);
+  return hold ? hold->holder : LockHolder{};
 }
 
 // Descriptors of database files waiting to be closed. Any close of a descriptor drops
@@ -144,6 +175,10 @@ std::vector<int>& unclosed() {
   return *fds;
 }
 
+// Another descriptor of the process is open on the file `fd` is. Each is looked at by
+// its name in /proc, which leads to its file, and not through the descriptor: another
+// thread may open or close descriptors meanwhile, and a number that goes or comes
+// between the listing and the look is only a file that is not this one, or no file.
 bool open_elsewhere_here(int fd) {
   struct stat own {};
   if (fstat(fd, &own) != 0) return false;
@@ -155,14 +190,20 @@ bool open_elsewhere_here(int fd) {
         other == fd)
       continue;
     struct stat st {};
-    if (fstat(other, &st) == 0 && same_file(st, own)) return true;
+    if (stat(entry.path().c_str(), &st) == 0 && same_file(st, own)) return true;
   }
   return false;
 }
 
-// Under the table's mutex.
-void close_when_unused(int fd) {
-  if (fd >= 0) unclosed().push_back(fd);
+// Under the table's mutex: closes each descriptor waiting to be closed whose file nothing
+// else in the process has open.
+void close_deferred_descriptors() {
+  // The engine takes this lock of its file layer to record each file it opens, before
+  // taking any lock on it, and to close one: held here, a descriptor the engine opens on
+  // another thread during the sweep is either listed, or locked only after the closes
+  // below, which then cannot drop its locks.
+  sqlite3_mutex* engine_files = sqlite3_mutex_alloc(SQLITE_MUTEX_STATIC_VFS1);
+  sqlite3_mutex_enter(engine_files);
   auto& fds = unclosed();
   fds.erase(std::remove_if(fds.begin(), fds.end(),
                            [](int f) {
@@ -171,6 +212,14 @@ void close_when_unused(int fd) {
                              return true;
                            }),
             fds.end());
+  sqlite3_mutex_leave(engine_files);
+}
+
+// Under the table's mutex: `fd` (none for -1) closed once nothing else in the process has
+// its file open, with every other descriptor waiting to be.
+void close_when_unused(int fd) {
+  if (fd >= 0) unclosed().push_back(fd);
+  close_deferred_descriptors();
 }
 
 }  // namespace
@@ -378,7 +427,7 @@ int open_file_locked(const fs::path& file, const detail::LockState& state, bool 
         continue;
       }
       // This program holds the lock file of this name: the writer came by another.
-      LockHolder holder = holder_by_other_name(fd, state.path);
+      LockHolder holder = holder_by_other_name(fd, state.file);
       close_when_unused(fd);
       throw DatabaseInUse(file, std::move(holder));
     }
@@ -406,7 +455,7 @@ void hold_file_for_writing(const fs::path& file, detail::LockState& state) {
     if (set_lock(state.file_fd, F_WRLCK, kFileWriterByte, 1) ||
         (errno != EAGAIN && errno != EACCES))
       return;
-    throw DatabaseInUse(file, holder_by_other_name(state.file_fd, state.path));
+    throw DatabaseInUse(file, holder_by_other_name(state.file_fd, state.file));
   }
   const int fd = open_file_locked(file, state, true);
   if (state.file_fd >= 0) set_lock(state.file_fd, F_UNLCK, kFileWriterByte, 2);
@@ -441,7 +490,7 @@ DatabaseLock DatabaseLock::for_writing(const fs::path& file) {
   const fs::path database = base::resolved_path(file);
   const std::string key = database.string();
   std::lock_guard guard(table_mutex());
-  close_when_unused(-1);
+  close_deferred_descriptors();
   DatabaseLock lock;
   if (auto state = held_state(key)) {
     if (state->writers == 0) {
@@ -483,7 +532,7 @@ DatabaseLock DatabaseLock::for_reading(const fs::path& file) {
   const fs::path database = base::resolved_path(file);
   const std::string key = database.string();
   std::lock_guard guard(table_mutex());
-  close_when_unused(-1);
+  close_deferred_descriptors();
   DatabaseLock lock;
   if (auto state = held_state(key)) {
     lock.state_ = std::move(state);
@@ -550,6 +599,20 @@ bool DatabaseLock::replace_alone(const fs::path& replacement,
   } moved{state, next};
   replace();
   return true;
+}
+
+std::optional<DatabaseLock::OtherNameHold> DatabaseLock::held_by_another_name() const {
+  if (!state_) return std::nullopt;
+  std::lock_guard guard(table_mutex());
+  const int fd =
+      state_->file_fd >= 0 ? state_->file_fd : open(state_->file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  auto hold = hold_by_other_name(fd, state_->file, false);
+  if (fd != state_->file_fd) close_when_unused(fd);
+  // A name this program holds is not another program's.
+  if (hold && held_state(base::resolved_path(hold->name).string())) hold.reset();
+  if (!hold) return std::nullopt;
+  return OtherNameHold{std::move(hold->name), std::move(hold->holder), hold->writes};
 }
 
 void DatabaseLock::follow_file() {

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "dao/dao_error.h"
@@ -88,6 +89,17 @@ class DatabaseLock {
   // program that comes meanwhile waits until `replace` returns.
   bool replace_alone(const std::filesystem::path& replacement,
                      const std::function<void()>& replace);
+  // Another program that has the file open by another of its names (a hard link beside
+  // it, a bind mount): the engine keeps its journal and the index it shares with other
+  // programs beside the name a program opened the file by, so what is read or written
+  // by this name would miss what that program writes. Nothing when no such program is
+  // found (a name in another folder or another program's mount table is not seen).
+  struct OtherNameHold {
+    std::filesystem::path name;
+    LockHolder holder;  // the writer's record; empty for a program that only reads it
+    bool writes = false;
+  };
+  std::optional<OtherNameHold> held_by_another_name() const;
   // Holds the file that now stands at the name, where the hold was taken before it was
   // made or before another file took its place. Throws DatabaseInUse when another program
   // came to write it meanwhile.

@@ -914,6 +914,9 @@ bool DbCore::reads_as_committed() const {
 // Check 3 of the prefetch rule (dao/row_prefetch.h).
 bool DbCore::prefetch_reads_as_own() {
   if (!reads_as_committed()) return false;
+  // The watch is there: reads_as_committed needs a counted mark of this transaction,
+  // and only count_commits counts one, making the watch first where there is none; the
+  // watch goes only with the connection, which reads_as_committed needs open.
   if (commit_watch_->count() == commit_mark_.count) return true;
   commit_mark_.count = -1;
   return false;
@@ -935,8 +938,8 @@ std::int64_t DbCore::count_commits() {
   return commit_watch_->count();
 }
 
-// Rule 1 of dao/aside_reads.h.
-std::int64_t DbCore::aside_read_mark() {
+// Rule 1 of dao/side_connection_reads.h.
+std::int64_t DbCore::commits_before_side_reads() {
   if (!db_ || sqlite3_txn_state(db_, "main") != SQLITE_TXN_NONE || in_bulk()) return -1;
   return count_commits();
 }

@@ -249,9 +249,9 @@ class DbCore : public jet::SchemaLookup {
   void sync_peers();
 
   // Where statements of this connection may be read on a side connection now (see
-  // dao/aside_reads.h, rule 1): the count of the file's commits by every connection but
+  // dao/side_connection_reads.h, rule 1): the count of the file's commits by every connection but
   // the count's own, -1 where they may not.
-  std::int64_t aside_read_mark();
+  std::int64_t commits_before_side_reads();
   // The count now, where rows may be prefetched for this connection; -1 otherwise.
   std::int64_t count_commits();
   const FileIdentity& file_identity() const { return file_identity_; }

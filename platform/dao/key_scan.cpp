@@ -72,7 +72,7 @@ struct Stretches {
   // The next the connection claims; one past the next the side connection does (the
   // stretches from `high` on are the side connection's once the two have met).
   int low = 0, high = 0;
-  std::atomic<bool> claimed_aside{false};
+  std::atomic<bool> side_claimed_a_stretch{false};
 
   int claim_low() {
     const std::lock_guard<std::mutex> hold(claims);
@@ -81,7 +81,7 @@ struct Stretches {
   int claim_high() {
     const std::lock_guard<std::mutex> hold(claims);
     if (low >= high) return -1;
-    claimed_aside = true;
+    side_claimed_a_stretch = true;
     return --high;
   }
 };
@@ -179,7 +179,7 @@ bool scan_keys(DbCore& core, const KeyScan& scan, const std::vector<Value>& para
   // counted, where they are as many once every stretch is read. A connection that cannot
   // count them reads the scan in one statement.
   const bool in_transaction = sqlite3_get_autocommit(core.db()) == 0;
-  const std::int64_t commits = in_transaction ? -1 : core.aside_read_mark();
+  const std::int64_t commits = in_transaction ? -1 : core.commits_before_side_reads();
   if (!in_transaction && commits < 0) return read_whole(core, scan, params, rows);
   std::int64_t first = 0, last = 0, span = 0;
   if (!rowid_bounds(core, scan.table, first, last)) return true;
@@ -217,7 +217,7 @@ bool scan_keys(DbCore& core, const KeyScan& scan, const std::vector<Value>& para
     }
     // A scan of many rows (as many as `after` or, by the stretches read, likely to be twice
     // as many) shares what is left of it with a side connection that may read for this one
-    // (checks 1 and 3 of the prefetch rule; rule 1 of dao/aside_reads.h).
+    // (checks 1 and 3 of the prefetch rule; rule 1 of dao/side_connection_reads.h).
     const bool many = read_here >= share.after || read_here * count >= 2 * share.after * (i + 1);
     if (side.prefetch != nullptr || !many || st.high - st.low < 2) continue;
     if (in_transaction && !core.reads_as_committed()) continue;
@@ -228,25 +228,26 @@ bool scan_keys(DbCore& core, const KeyScan& scan, const std::vector<Value>& para
         return read_stretches_aside(db, stop, scan.stretch_sql, params, scan.order_values(), st);
       });
       if (share.wait_for_side)
-        while (!st.claimed_aside && !p->done()) std::this_thread::yield();
+        while (!st.side_claimed_a_stretch && !p->no_thread_fetching()) std::this_thread::yield();
       break;
     }
   }
-  bool aside_stands = false;
+  bool side_stretches_stand = false;
   if (side.prefetch != nullptr) {
     const int rc = side.prefetch->finish_work();
     side.prefetch = nullptr;
     // Check 3 of the prefetch rule, once read; outside a transaction, the count below.
-    aside_stands = rc == SQLITE_DONE && (!in_transaction || core.prefetch_reads_as_own());
+    side_stretches_stand = rc == SQLITE_DONE && (!in_transaction || core.prefetch_reads_as_own());
   }
   // What the side connection did not read whole, or read in another state of the file,
   // this one reads.
-  if (!aside_stands && !read_stretches_here(core, scan, params, st, st.high, count)) return false;
+  if (!side_stretches_stand && !read_stretches_here(core, scan, params, st, st.high, count))
+    return false;
   if (!in_transaction && core.count_commits() != commits) {
     // A commit came between two stretches: one statement reads one state.
     return read_whole(core, scan, params, rows);
   }
-  if (aside_stands) layer_state().key_stretches_taken_aside += count - st.high;
+  if (side_stretches_stand) layer_state().key_stretches_taken_from_side += count - st.high;
   std::size_t n = 0;
   for (const KeyScanRows& p : st.parts) n += p.rowids.size();
   rows.rowids.reserve(n);

@@ -19,8 +19,8 @@ struct LayerState {
   } walk_prefetch;
   // The rows walks took from prefetched batches (tests read it).
   long long rows_taken_prefetched = 0;
-  // The reads taken from side connections (AsideReads; tests read it).
-  long long aside_reads_taken = 0;
+  // The reads taken from side connections (SideConnectionReads; tests read it).
+  long long side_connection_reads_taken = 0;
   // A dynaset's scan of its keys (dao/key_scan.h) is cut into this many stretches of
   // rowids, and lets a side connection read its last ones once it has read this many rows.
   // (Tests have the scan wait until the side connection has claimed a stretch, and run
@@ -32,7 +32,7 @@ struct LayerState {
     std::function<void()> after_first_stretch;
   } key_scan_share;
   // The stretches of key scans taken from side connections (tests read it).
-  long long key_stretches_taken_aside = 0;
+  long long key_stretches_taken_from_side = 0;
 };
 
 LayerState& layer_state();

@@ -218,7 +218,7 @@ void RecordsetImpl::ask_prefetch(long from) {
     if (b->busy()) {
       if (b->asked().walk == this) continue;
       // Another walk's batch that it has not taken: that walk went on without it.
-      if (!b->done()) continue;
+      if (!b->no_thread_fetching()) continue;
       b->discard();
     }
     RowPrefetch::Ask a;

@@ -151,8 +151,9 @@ class RowPrefetch {
 
   // A batch was asked for and not taken or let go yet.
   bool busy() const { return pending_.valid(); }
-  // Busy, and fetched by now (or fetched only when taken, without a thread to fetch it).
-  bool done() const {
+  // Busy, and no thread is fetching it: it is fetched by now, or no thread took it (it
+  // is fetched only when taken).
+  bool no_thread_fetching() const {
     return busy() && pending_.wait_for(std::chrono::seconds(0)) != std::future_status::timeout;
   }
   // The position after the batch's last row.

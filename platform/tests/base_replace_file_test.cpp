@@ -233,7 +233,10 @@ TEST(ReplaceFileSet, AnInnerSetHandsItsFilesToTheOuterOne) {
         kestrine::base::ReplacingFileSet inner;
         kestrine::base::ReplacingFile f(scratch / "inner");
         ASSERT_TRUE(f.write("x"));
-        ASSERT_TRUE(f.commit());
+        // Closed whole, and left to the set.
+        const kestrine::base::ReplacingFile::Committed committed = f.commit();
+        ASSERT_TRUE(committed.closed_whole);
+        EXPECT_FALSE(committed.in_place);
         ASSERT_TRUE(inner.commit());
       }
       EXPECT_FALSE(fs::exists(scratch / "inner"));
@@ -245,7 +248,8 @@ TEST(ReplaceFileSet, AnInnerSetHandsItsFilesToTheOuterOne) {
   }
   // No set open any more: a file takes its place on its own commit.
   kestrine::base::ReplacingFile alone(scratch / "alone");
-  ASSERT_TRUE(alone.write("y") && alone.commit());
+  ASSERT_TRUE(alone.write("y"));
+  EXPECT_TRUE(alone.commit().in_place);
   EXPECT_EQ(kestrine::testing::file_bytes(scratch / "alone"), "y");
 }
 

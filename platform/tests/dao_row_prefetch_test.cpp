@@ -332,7 +332,7 @@ TEST_F(DaoRowPrefetch, AKeyScanSharedWithASideConnectionKeepsTheEnginesOrder) {
       EXPECT_EQ(got, engine);
       // Outside a transaction, every stretch reads the commit made before the open.
       const bool taken = c.taken_aside || (c.commit == Commit::BeforeOpen && !in_transaction);
-      EXPECT_EQ(kestrine::dao::layer_state().key_stretches_taken_aside > 0, taken);
+      EXPECT_EQ(kestrine::dao::layer_state().key_stretches_taken_from_side > 0, taken);
       db.Close();
     }
 }

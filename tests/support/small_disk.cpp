@@ -55,4 +55,15 @@ std::uintmax_t SmallDisk::free_bytes() const {
   return std::filesystem::space(folder_.path(), ec).available;
 }
 
+BoundFile::BoundFile(const std::filesystem::path& file, const std::filesystem::path& name)
+    : name_(name) {
+  const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (fd >= 0) close(fd);
+  bound_ = mount(file.c_str(), name.c_str(), nullptr, MS_BIND, nullptr) == 0;
+}
+
+BoundFile::~BoundFile() {
+  if (bound_) umount2(name_.c_str(), MNT_DETACH);
+}
+
 }  // namespace kestrine::testing

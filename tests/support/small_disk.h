@@ -36,4 +36,21 @@ class SmallDisk {
   bool mounted_ = false;
 };
 
+// A file bound to another name with a bind mount (as a file is bound into a container),
+// until destroyed; the name is made as an empty file where there is none. Needs the
+// right to mount as SmallDisk does: without it bound() is false and the test skips.
+class BoundFile {
+ public:
+  BoundFile(const std::filesystem::path& file, const std::filesystem::path& name);
+  ~BoundFile();
+  BoundFile(const BoundFile&) = delete;
+  BoundFile& operator=(const BoundFile&) = delete;
+
+  bool bound() const { return bound_; }
+
+ private:
+  std::filesystem::path name_;
+  bool bound_ = false;
+};
+
 }  // namespace kestrine::testing

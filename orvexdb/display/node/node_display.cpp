@@ -19,7 +19,7 @@
 #include "processing/nodes/working_copy.h"
 #include "view/view_state.h"
 
-#include "dao/aside_reads.h"
+#include "dao/side_connection_reads.h"
 #include "dao/dao.h"
 #include "dao/layer_state.h"
 #include "errors/error_report.h"
@@ -98,14 +98,15 @@ NodeQueries queries_of_node(int32_t node_index) {
 }
 
 // The frame's counts and file list read on a side connection while the node's readings
-// load, where their rows may stand for the survey connection's (dao/aside_reads.h): three
+// load, where their rows may stand for the survey connection's (dao/side_connection_reads.h): three
 // passes over a working copy of 100,000 readings take the window's thread a tenth of a
 // second.
-kestrine::dao::AsideReads counts_read_aside(const NodeQueries& q) {
-  return kestrine::dao::AsideReads(db::survey_database().database, {q.count, q.skipped, q.files});
+kestrine::dao::SideConnectionReads counts_read_aside(const NodeQueries& q) {
+  return kestrine::dao::SideConnectionReads(db::survey_database().database,
+                                            {q.count, q.skipped, q.files});
 }
 
-std::string count_of(const kestrine::dao::AsideReads::Rows& rows) {
+std::string count_of(const kestrine::dao::SideConnectionReads::Rows& rows) {
   return rows.empty() || rows.front().empty() ? "0" : count_text_of(rows.front().front());
 }
 
@@ -116,7 +117,7 @@ void add_file_entry(DisplayControls& c, const Value& name) {
 }
 
 void fill_counts_and_files(const NodeQueries& queries, bool has_row,
-                           kestrine::dao::AsideReads* aside = nullptr) {
+                           kestrine::dao::SideConnectionReads* aside = nullptr) {
   DisplayControls& c = display_controls();
   c.Text_num_data = "0";
   c.Text_NumSkipped = "0";
@@ -162,7 +163,7 @@ void show_node(int32_t node_index, bool caller_refreshes, int32_t& status,
     prepare_display_records(readings.is_null() ? 0 : readings.as_long());
     processing::create_current_reading_table(node_id);
     const NodeQueries queries = queries_of_node(node_index);
-    kestrine::dao::AsideReads counts = counts_read_aside(queries);
+    kestrine::dao::SideConnectionReads counts = counts_read_aside(queries);
     load_form_arrays_from_currently_selected_node(caller_refreshes, status, redraw);
     const Value num_data = db::survey_database().structure.rs.Fields("NumData").value();
     set_panels_and_view(num_data.is_null() ? 0 : num_data.as_long());

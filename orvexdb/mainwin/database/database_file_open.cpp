@@ -98,10 +98,25 @@ std::string other_names_reason(const fs::path& file) {
          "is written by another";
 }
 
+// A survey another program has open by another name is not opened by this one: the
+// engine would read it here through a journal and an index of this name's own, missing
+// what that program writes, and leave them beside this name.
+void refuse_if_open_by_another_name(const std::string& path, const DatabaseLock& hold) {
+  const auto other = hold.held_by_another_name();
+  if (!other) return;
+  const std::string who = kestrine::dao::holder_text(other->holder);
+  throw std::runtime_error("The survey " + path + " is open in another program" +
+                           (who.empty() ? std::string() : " (" + who + ")") + " by the name " +
+                           other->name.string() +
+                           ", and by this name it would not show what that program writes. "
+                           "Open it by that name.");
+}
+
 // Opens the file read-only, holding it as a reader: it is never replaced while open here.
 void open_for_reading(const std::string& path, Database& database) {
   announce_stage("Open database ");
   DatabaseLock reader = DatabaseLock::for_reading(path);
+  refuse_if_open_by_another_name(path, reader);
   database = Database::Open(path, true);
   database.Hold(std::move(reader));
 }
@@ -118,6 +133,7 @@ bool open_existing(const std::string& path, Database& database) {
   if (reason.empty()) {
     try {
       writer = DatabaseLock::for_writing(path);
+      refuse_if_open_by_another_name(path, writer);
       // Only after the hold, so that a writer that came by another name is named.
       reason = other_names_reason(path);
     } catch (const kestrine::dao::DatabaseInUse& in_use) {
@@ -281,9 +297,9 @@ void back_up_and_compact(const fs::path& name, const FileCopy& copy_file) {
   // compaction would carry the damage into a fresh file. A file that has or will have a
   // journal beside it is checked and checkpointed first: a check on a thread of its own
   // would leave the journal the engine makes, and the file uncompacted because of it.
-  const bool journal_beside =
+  const bool journalled =
       Database::HasSideFiles(database) || Database::KeepsWriteAheadJournal(database);
-  if (journal_beside) {
+  if (journalled) {
     refuse_if_damaged(database, Database::CheckFile(database));
     // Rows committed by a program that ended without closing the file are still in its
     // write-ahead journal: they go into the file first, so that the copy holds every
@@ -295,15 +311,17 @@ void back_up_and_compact(const fs::path& name, const FileCopy& copy_file) {
   // A file another program has open is never replaced: it would go on writing into a
   // file that no longer has a name. The backup is made all the same.
   bool alone = false;
+  const bool bound = !kestrine::base::mounted_names(database).empty();
   try {
     copy_whole(database, copy, copy_file);
-    // Nor is a file with another name (a hard link): that name would keep the old file.
-    alone = writer.alone() && other_names_reason(database).empty();
+    // Nor is a file with another name (a hard link, a bind mount): that name would keep
+    // the old file, and a name that is a mount point cannot be renamed over at all.
+    alone = writer.alone() && other_names_reason(database).empty() && !bound;
   } catch (const std::exception& e) {
     remove_copies();
     // What the check says comes first: a damaged file is reported as damaged, and a
     // check that cannot run fails the open as it would before any copy.
-    if (!journal_beside) refuse_if_damaged(database, Database::CheckFile(database));
+    if (!journalled) refuse_if_damaged(database, Database::CheckFile(database));
     pass_on_copy_failure(e, database);
   }
   // Without an engine file beside it the file is compacted as it stands while the check
@@ -311,10 +329,10 @@ void back_up_and_compact(const fs::path& name, const FileCopy& copy_file) {
   // outside the engine drops the engine's locks on it). The copies take their places
   // only once the check has found the file sound.
   kestrine::base::Background<std::vector<std::string>> check;
-  if (!journal_beside && alone) check = Database::CheckFileInBackground(database);
+  if (!journalled && alone) check = Database::CheckFileInBackground(database);
   try {
     if (alone) {
-      Database::CompactDatabase(database, compacted, !journal_beside);
+      Database::CompactDatabase(database, compacted, !journalled);
       // The compacted file takes the place of the file, with the file's permissions.
       fs::permissions(compacted, fs::status(database).permissions());
     }
@@ -323,7 +341,7 @@ void back_up_and_compact(const fs::path& name, const FileCopy& copy_file) {
     if (check.valid()) refuse_if_damaged(database, check.get());
     pass_on_copy_failure(e, database);
   }
-  if (!journal_beside) {
+  if (!journalled) {
     try {
       refuse_if_damaged(database, check.valid() ? check.get() : Database::CheckFile(database));
     } catch (...) {
@@ -332,20 +350,29 @@ void back_up_and_compact(const fs::path& name, const FileCopy& copy_file) {
     }
   }
   try {
-    bool replaced = false;
+    bool replaced = false, backed_up = false, busy = false;
     // A program that keeps no hold (another engine client) leaves the engine's side
     // files beside a file it has open.
     if (alone && !Database::HasSideFiles(database))
       replaced = writer.replace_alone(compacted, [&] {
         put_backup_in_place(copy, backup);
-        fs::rename(compacted, database);
+        backed_up = true;
+        std::error_code ec;
+        fs::rename(compacted, database, ec);
+        // A mount point the mount table did not show: the file stays as it is.
+        busy = ec == std::errc::device_or_resource_busy;
+        if (ec && !busy) throw fs::filesystem_error("cannot rename", compacted, database, ec);
       });
-    if (!replaced) {
-      write_debug_log(
-          1, "The survey is open in another program or has another name: it was not compacted");
+    if (!replaced || busy) {
+      write_debug_log(1, bound || busy ? "The survey is bound to another name by a mount (" +
+                                             database.string() +
+                                             "): it was not compacted, since the compacted "
+                                             "file would not take the place of the file there"
+                                       : "The survey is open in another program or has "
+                                         "another name: it was not compacted");
       std::error_code ec;
       fs::remove(compacted, ec);
-      put_backup_in_place(copy, backup);
+      if (!backed_up) put_backup_in_place(copy, backup);
     }
   } catch (const std::exception& e) {
     remove_copies();

@@ -73,9 +73,9 @@ TEST_F(NodeFrameTest, CountsAndFilesOfALineASurveyTypeNodeAndTheRoot) {
     if (held) db().Hold(kestrine::dao::DatabaseLock::for_writing(db().Name()));
     for (const Case& k : cases) {
       SCOPED_TRACE(k.what);
-      const long long aside = kestrine::dao::layer_state().aside_reads_taken;
+      const long long aside = kestrine::dao::layer_state().side_connection_reads_taken;
       show(k.index);
-      EXPECT_EQ(kestrine::dao::layer_state().aside_reads_taken - aside,
+      EXPECT_EQ(kestrine::dao::layer_state().side_connection_reads_taken - aside,
                 held && kestrine::base::usable_threads() > 1 ? 1 : 0);
       EXPECT_EQ(c().Text_num_data, k.num);
       EXPECT_EQ(c().Text_NumSkipped, k.skipped);

@@ -522,6 +522,124 @@ TEST_F(DatabaseFileTest, AFileOpenElsewhereIsBackedUpButNotReplaced) {
   }
 }
 
+// A survey bound to another name by a mount (a file bound into a container) stays one
+// file whichever name opens it: a compacted file renamed over one name would leave the
+// other with the old file, and a mount point cannot be renamed over at all.
+TEST_F(DatabaseFileTest, ASurveyBoundToAnotherNameByAMountStaysOneFileAndIsNotCompacted) {
+  fs::create_directory(path("sandbox"));
+  const std::string p = path("survey.mdb");
+  // The mount point's name holds a blank, which the mount table writes escaped.
+  const std::string mount_point = path("sandbox/bound survey.mdb");
+  for (const bool by_mount_point : {true, false}) {
+    SCOPED_TRACE(by_mount_point ? "opened by the mount point" : "opened by the file bound");
+    make_database("survey.mdb");
+    kestrine::testing::BoundFile bound(p, mount_point);
+    if (!bound.bound()) GTEST_SKIP() << "no right to mount: no bind mount can be made";
+    const std::string opened = by_mount_point ? mount_point : p;
+    const std::string other = by_mount_point ? p : mount_point;
+    const std::string before = read_file("survey.mdb");
+    const ino_t id = file_id(p);
+    ASSERT_EQ(file_id(mount_point), id);
+
+    prompt_->clear();
+    Opened o = open(kOpenDatabase, opened);
+    ASSERT_TRUE(o.open) << ::testing::PrintToString(prompt_->texts());
+    EXPECT_TRUE(prompt_->texts().empty()) << ::testing::PrintToString(prompt_->texts());
+    EXPECT_FALSE(o.database.ReadOnly());
+    o.database.Execute("UPDATE [Things] SET Label = 'changed'");
+    o.database.Close();
+
+    EXPECT_EQ(file_id(p), id);
+    EXPECT_EQ(file_id(mount_point), id);
+    EXPECT_EQ(engine_answer(other, "SELECT COUNT(*) FROM [Things] WHERE Label = 'changed'"), "2");
+    // The backup is made beside the name opened, and nothing else is left.
+    const fs::path backup = backup_path(opened);
+    EXPECT_TRUE(kestrine::testing::file_bytes(backup) == before);
+    fs::remove(backup);
+    EXPECT_EQ(leftovers(), std::vector<std::string>{});
+    EXPECT_EQ(std::distance(fs::directory_iterator(path("sandbox")), fs::directory_iterator()), 1);
+    Database::DeleteDatabaseFile(p);
+  }
+}
+
+// A survey another program has open is not opened by a name made after that program's
+// open (a hard link, a bind mount): the engine would read it through a journal and an
+// index of that name's own, beside it, missing what the other program writes. The open
+// is refused, naming the program and its name; by the program's own name it opens
+// read-only as before.
+TEST_F(DatabaseFileTest, ASurveyAnotherProgramHasOpenIsNotOpenedByAnotherName) {
+  const std::string p = make_database("survey.mdb");
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> open_elsewhere;
+  };
+  std::optional<WritingElsewhere> writer;
+  std::optional<kestrine::testing::LiveChild> reader;
+  const Case cases[] = {
+      {"a writer",
+       [&](const std::string& file) {
+         writer.emplace(file);
+         ASSERT_TRUE(writer->child.worked());
+       }},
+      {"a reader",
+       [&](const std::string& file) {
+         writer.reset();
+         reader.emplace([file] {
+           static Database held;
+           held = Database::Open(file, true);
+           held.Hold(kestrine::dao::DatabaseLock::for_reading(file));
+           held.OpenRecordset("SELECT COUNT(*) FROM [Things]").Close();
+         });
+         ASSERT_TRUE(reader->worked());
+       }},
+  };
+  fs::create_directory(path("sandbox"));
+  const std::string hard = path("hard.mdb");
+  const std::string mount_point = path("sandbox/bound.mdb");
+  bool mounted = false;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.open_elsewhere(p);
+    // Both names come after that program's open.
+    fs::create_hard_link(p, hard);
+    kestrine::testing::BoundFile bound(p, mount_point);
+    std::vector<std::string> names{hard};
+    if (bound.bound()) names.push_back(mount_point);
+    mounted = bound.bound();
+    for (const std::string& name : names) {
+      SCOPED_TRACE(name);
+      prompt_->clear();
+      Opened o = open(kOpenDatabase, name);
+      EXPECT_FALSE(o.open);
+      ASSERT_EQ(prompt_->texts().size(), 1u) << ::testing::PrintToString(prompt_->texts());
+      const std::string said = prompt_->texts()[0];
+      const std::string who =
+          writer ? " (process " + std::to_string(writer->child.pid()) + " (" : " by the name";
+      EXPECT_EQ(said.rfind("Error opening database in Open_DB: The survey " + name +
+                               " is open in another program" + who,
+                           0),
+                0u)
+          << said;
+      EXPECT_NE(said.find(" by the name " + p +
+                          ", and by this name it would not show what "
+                          "that program writes. Open it by that name."),
+                std::string::npos)
+          << said;
+      for (const char* side : {"-wal", "-shm", "-journal", ".lock"})
+        EXPECT_FALSE(fs::exists(name + side)) << side;
+      EXPECT_FALSE(fs::exists(backup_path(name)));
+    }
+    // By its own name it opens read-only, as another program's survey does.
+    prompt_->clear();
+    Opened o = open(kOpenDatabase, p);
+    ASSERT_TRUE(o.open) << ::testing::PrintToString(prompt_->texts());
+    EXPECT_TRUE(o.database.ReadOnly() || !writer);
+    o.database.Close();
+    fs::remove(hard);
+  }
+  if (!mounted) GTEST_SKIP() << "no right to mount: only the hard link was tried";
+}
+
 TEST_F(DatabaseFileTest, CopiesAnOpenLeftWhenItWasKilledGoAtTheNextOpen) {
   const std::string p = make_database("survey.mdb");
   for (const char* name :
@@ -1582,9 +1700,11 @@ TEST_F(SurveySafetyTest, AnUpdateOfASurveyAnotherProgramWritesEndsWithTheHolderN
   EXPECT_EQ(file_id(file_), id);
 }
 
-// Another name of the survey reaches the same file and the same hold: the window and
-// the update open it read-only and name the program that writes it; once that one is
-// gone, a file with two names is still not written, and says why.
+// Another name of the survey reaches the same file and the same hold: by a symbolic
+// link the window and the update open it read-only and name the program that writes
+// it; by a hard link, which keeps a journal of its own, they refuse it, naming that
+// program and its name. Once that one is gone, a file with two names is still not
+// written, and says why.
 TEST_F(SurveySafetyTest, EveryNameOfASurveyAnotherProgramWritesReachesItsHold) {
   add_readings(file_, 3);
   open_once(file_);
@@ -1596,19 +1716,26 @@ TEST_F(SurveySafetyTest, EveryNameOfASurveyAnotherProgramWritesReachesItsHold) {
   {
     WritingElsewhere other(file_);
     ASSERT_TRUE(other.child.worked());
+    const auto said = [&](const std::string& name) {
+      return name == link ? "The survey " + name + " is opened read-only: it " + other.in_use_text()
+                          : "The survey " + name + " " + other.in_use_text();
+    };
     for (const std::string& name : {link, hard}) {
       SCOPED_TRACE(name);
       prompt_->clear();
       std::string p = name;
       int32_t ierr = -1;
       open_database(window_, kOpenDatabase, p, ierr, show_);
-      ASSERT_TRUE(db::survey_database().open);
-      EXPECT_TRUE(db::survey_database().database.ReadOnly());
+      ASSERT_EQ(db::survey_database().open, name == link);
+      if (name == link) {
+        EXPECT_TRUE(db::survey_database().database.ReadOnly());
+      }
       ASSERT_FALSE(prompt_->texts().empty());
-      EXPECT_EQ(prompt_->texts()[0].rfind(
-                    "The survey " + name + " is opened read-only: it " + other.in_use_text(), 0),
-                0u)
-          << prompt_->texts()[0];
+      EXPECT_NE(prompt_->texts()[0].find(said(name)), std::string::npos) << prompt_->texts()[0];
+      if (name == hard) {
+        EXPECT_NE(prompt_->texts()[0].find(" by the name " + file_ + ", "), std::string::npos)
+            << prompt_->texts()[0];
+      }
       close_database(window_);
     }
     // The update runs last: it speaks through the batch prompts from then on.
@@ -1616,10 +1743,7 @@ TEST_F(SurveySafetyTest, EveryNameOfASurveyAnotherProgramWritesReachesItsHold) {
       SCOPED_TRACE(name);
       std::string errors;
       EXPECT_EQ(run("UPDATE=" + name, errors), 1);
-      EXPECT_NE(
-          errors.find("The survey " + name + " is opened read-only: it " + other.in_use_text()),
-          std::string::npos)
-          << errors;
+      EXPECT_NE(errors.find(said(name)), std::string::npos) << errors;
       close_database(window_);
     }
   }

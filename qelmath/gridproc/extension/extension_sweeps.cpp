@@ -235,7 +235,7 @@ void Sweeper::build_candidates(int32_t p, int32_t r, std::span<const float> row)
   if (!scan_.row_run_index[static_cast<size_t>(r)].none() && !gi.none()) {
     // Current values of the rows above and below: the one processed just before in this
     // sweep has changed since the window was loaded.
-    const auto current_beside = [&](int32_t c, int32_t dy) {
+    const auto current_neighbour_value = [&](int32_t c, int32_t dy) {
       const int32_t q = p + dir_ * dy;
       return q == p - 1 ? previous_[static_cast<size_t>(c)] : window(q)[static_cast<size_t>(c)];
     };
@@ -252,8 +252,8 @@ void Sweeper::build_candidates(int32_t p, int32_t r, std::span<const float> row)
         take(gap.last, SIDE_LAST, g);
       for (int32_t c = gap.first + 1; c < gap.last; ++c) {
         if (!open(c)) continue;
-        if ((r > 0 && is_valid(current_beside(c, -1))) ||
-            (r < nvx_ - 1 && is_valid(current_beside(c, 1)))) {
+        if ((r > 0 && is_valid(current_neighbour_value(c, -1))) ||
+            (r < nvx_ - 1 && is_valid(current_neighbour_value(c, 1)))) {
           take(c, SIDE_INNER, g);
         }
       }

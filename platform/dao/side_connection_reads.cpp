@@ -1,4 +1,4 @@
-#include "dao/aside_reads.h"
+#include "dao/side_connection_reads.h"
 
 #include <exception>
 #include <filesystem>
@@ -17,20 +17,20 @@ namespace {
 
 using detail::Connection;
 
-// On the reading thread: touches only its own connection. Rule 2 (top of aside_reads.h).
-std::optional<std::vector<AsideReads::Rows>> read_aside(const std::filesystem::path& file,
-                                                        const detail::FileIdentity& identity,
-                                                        const std::vector<std::string>& sql) {
+// On the reading thread: touches only its own connection. Rule 2 (top of side_connection_reads.h).
+std::optional<std::vector<SideConnectionReads::Rows>> read_on_side_connection(
+    const std::filesystem::path& file, const detail::FileIdentity& identity,
+    const std::vector<std::string>& sql) {
   try {
     const Connection db = detail::open_prefetch_connection(file, identity);
     if (!db) return std::nullopt;
     if (sqlite3_exec(db.get(), "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
       return std::nullopt;
-    std::vector<AsideReads::Rows> read;
+    std::vector<SideConnectionReads::Rows> read;
     for (const std::string& text : sql) {
       const detail::Statement s = detail::prepare_side_statement(db.get(), text.c_str(), file);
       const int columns = sqlite3_column_count(s.get());
-      AsideReads::Rows rows;
+      SideConnectionReads::Rows rows;
       int rc = SQLITE_ROW;
       while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
         std::vector<Value> row;
@@ -52,11 +52,11 @@ std::optional<std::vector<AsideReads::Rows>> read_aside(const std::filesystem::p
 
 }  // namespace
 
-AsideReads::AsideReads(Database& db, std::vector<std::string> statements) {
+SideConnectionReads::SideConnectionReads(Database& db, std::vector<std::string> statements) {
   if (!db.IsOpen() || base::usable_threads() < 2) return;
   std::shared_ptr<detail::DbCore> core = db.core_handle();
-  // Rule 1 (top of aside_reads.h).
-  const std::int64_t commits = core->aside_read_mark();
+  // Rule 1 (top of side_connection_reads.h).
+  const std::int64_t commits = core->commits_before_side_reads();
   if (commits < 0) return;
   std::vector<std::string> sql;
   try {
@@ -74,11 +74,11 @@ AsideReads::AsideReads(Database& db, std::vector<std::string> statements) {
   commits_ = commits;
   pending_ = base::start_in_background(
       [file = std::filesystem::path(name), identity = core_->file_identity(),
-       sql = std::move(sql)] { return read_aside(file, identity, sql); });
+       sql = std::move(sql)] { return read_on_side_connection(file, identity, sql); });
 }
 
-// Rule 3 (top of aside_reads.h).
-std::optional<std::vector<AsideReads::Rows>> AsideReads::take() {
+// Rule 3 (top of side_connection_reads.h).
+std::optional<std::vector<SideConnectionReads::Rows>> SideConnectionReads::take() {
   if (!pending_.valid()) return std::nullopt;
   std::optional<std::vector<Rows>> read = pending_.get();
   const std::shared_ptr<detail::DbCore> core = std::move(core_);
@@ -86,7 +86,7 @@ std::optional<std::vector<AsideReads::Rows>> AsideReads::take() {
   core->sync_peers();
   if (sqlite3_txn_state(core->db(), "main") == SQLITE_TXN_WRITE) return std::nullopt;
   if (core->count_commits() != commits_) return std::nullopt;
-  ++layer_state().aside_reads_taken;
+  ++layer_state().side_connection_reads_taken;
   return read;
 }
 

@@ -5,7 +5,7 @@
 // 1. they start only on a connection whose rows may be prefetched (check 1 of
 //    dao/row_prefetch.h: the engine's locks for threads, the write-ahead journal, the file
 //    held for writing by this program), where it reads in no transaction of the engine's
-//    and writes in no bulk scope (DbCore::aside_read_mark), having counted the commits to
+//    and writes in no bulk scope (DbCore::commits_before_side_reads), having counted the commits to
 //    the file: a transaction the connection begins later reads the file as it stands then;
 // 2. the side connection reads the file the connection opened, not another put at its name
 //    since (check 2 of dao/row_prefetch.h), every statement in one read transaction begun
@@ -34,17 +34,17 @@ namespace detail {
 class DbCore;
 }
 
-class AsideReads {
+class SideConnectionReads {
  public:
   using Rows = std::vector<std::vector<Value>>;
-  AsideReads() = default;
+  SideConnectionReads() = default;
   // Starts reading the statements (each a SELECT in the layer's SQL, without parameters)
   // where rule 1 allows; otherwise nothing is read, and take() gives nothing.
-  AsideReads(Database& db, std::vector<std::string> statements);
-  AsideReads(AsideReads&&) noexcept = default;
-  AsideReads& operator=(AsideReads&&) noexcept = default;
+  SideConnectionReads(Database& db, std::vector<std::string> statements);
+  SideConnectionReads(SideConnectionReads&&) noexcept = default;
+  SideConnectionReads& operator=(SideConnectionReads&&) noexcept = default;
   // Waits for the reading thread.
-  ~AsideReads() = default;
+  ~SideConnectionReads() = default;
 
   bool started() const { return pending_.valid(); }
   // Each statement's rows, in the order given, where they stand for what the connection

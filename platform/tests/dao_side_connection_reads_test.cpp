@@ -8,27 +8,27 @@
 #include <vector>
 
 #include "base/background_work.h"
-#include "dao/aside_reads.h"
+#include "dao/side_connection_reads.h"
 #include "dao_test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using kestrine::dao::AsideReads;
 using kestrine::dao::Database;
 using kestrine::dao::DatabaseLock;
+using kestrine::dao::SideConnectionReads;
 using kestrine::dao::Value;
 
-const std::vector<std::string> kStatements = {
+const std::vector<std::string> kSideStatements = {
     "SELECT Count(ID) AS Num FROM [Files] WHERE Used = No",
     "SELECT DISTINCT Name FROM [Files] ORDER BY Name",
 };
 
-// What the connection reads of kStatements itself, as the aside reads give it.
-std::vector<AsideReads::Rows> read_here(Database& db) {
-  std::vector<AsideReads::Rows> read;
-  for (const std::string& sql : kStatements) {
-    AsideReads::Rows rows;
+// What the connection reads of kSideStatements itself, as the side connection reads give it.
+std::vector<SideConnectionReads::Rows> read_here(Database& db) {
+  std::vector<SideConnectionReads::Rows> read;
+  for (const std::string& sql : kSideStatements) {
+    SideConnectionReads::Rows rows;
     for (auto rs = db.OpenRecordset(sql); !rs.IsEOF(); rs.MoveNext())
       rows.push_back({rs.Fields(0).value()});
     read.push_back(rows);
@@ -36,9 +36,10 @@ std::vector<AsideReads::Rows> read_here(Database& db) {
   return read;
 }
 
-std::vector<std::vector<std::vector<std::string>>> texts(const std::vector<AsideReads::Rows>& r) {
+std::vector<std::vector<std::vector<std::string>>> texts(
+    const std::vector<SideConnectionReads::Rows>& r) {
   std::vector<std::vector<std::vector<std::string>>> t;
-  for (const AsideReads::Rows& rows : r) {
+  for (const SideConnectionReads::Rows& rows : r) {
     t.emplace_back();
     for (const std::vector<Value>& row : rows) {
       t.back().emplace_back();
@@ -48,7 +49,7 @@ std::vector<std::vector<std::vector<std::string>>> texts(const std::vector<Aside
   return t;
 }
 
-TEST(DaoAsideReads, RowsReadAsideAreTakenOnlyWhereTheConnectionWouldReadTheSame) {
+TEST(DaoSideConnectionReads, RowsReadAsideAreTakenOnlyWhereTheConnectionWouldReadTheSame) {
   if (kestrine::base::usable_threads() < 2) GTEST_SKIP() << "one processor reads nothing aside";
   kestrine::testing::ScratchFolder scratch{false, "dao-aside-"};
   struct Case {
@@ -110,7 +111,7 @@ TEST(DaoAsideReads, RowsReadAsideAreTakenOnlyWhereTheConnectionWouldReadTheSame)
     Database db = Database::Open(path);
     if (k.held_for_writing) db.Hold(DatabaseLock::for_writing(path));
     k.before_start(db, path);
-    AsideReads aside(db, kStatements);
+    SideConnectionReads aside(db, kSideStatements);
     EXPECT_EQ(aside.started(), k.started);
     k.before_take(db, path);
     const auto taken = aside.take();
