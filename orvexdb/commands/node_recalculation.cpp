@@ -309,10 +309,10 @@ RecalculationReport recalculate_node_readings(const SurveyTreeView& tree, int32_
 processing::SummingRows dipole_summing_rows() {
   processing::SummingRows rows;
   rows.read = [](kestrine::dao::Recordset& rs, int32_t& owner, int32_t& survey_file_id,
-                 db::ReadingRecord& record) {
+                 db::ReadingWithTexts& record) {
     dbmaint::read_reading_record(rs, false, owner, survey_file_id, record);
   };
-  rows.store = [](int32_t& owner, int32_t file_id, db::ReadingRecord& reading, int32_t& status) {
+  rows.store = [](int32_t& owner, int32_t file_id, db::ReadingWithTexts& reading, int32_t& status) {
     import::store_data_record(owner, file_id, 0, 1, 0, 0, 0, 0, reading, status);
   };
   return rows;

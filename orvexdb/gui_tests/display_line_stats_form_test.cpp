@@ -37,10 +37,10 @@ class LineStatsForms : public ::testing::Test {
     d.plot_point_count = 2;
     d.display_levels = {0, 12.5, 25};
     d.level_count = 2;
-    d.display_readings.assign(1, db::ReadingRecord{});
+    d.display_readings.assign(1, db::ReadingWithTexts{});
     d.reading_cell.assign(1, {0, 0, 0});
     for (int k = 1; k <= 2; ++k) {
-      db::ReadingRecord r;
+      db::ReadingWithTexts r;
       r.UseReading = r.UseRes = r.UseIP = -1;
       r.PlotPoint = 25.0 * k;
       r.ApparentResistivity = 100.0 * k;

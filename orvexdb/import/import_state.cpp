@@ -36,7 +36,7 @@ ImportElectrodes import_electrodes() {
           s.import_rx_dipole.ElectrodeA, s.import_rx_dipole.ElectrodeB};
 }
 
-void copy_dipole_lines(db::ReadingRecord& r) {
+void copy_dipole_lines(db::ReadingWithTexts& r) {
   const ImportState& s = import_state();
   const ImportDipole& tx = s.import_tx_dipole;
   const ImportDipole& rx = s.import_rx_dipole;

@@ -199,6 +199,6 @@ struct ImportElectrodes {
 ImportElectrodes import_electrodes();
 
 // The line labels and numbers of both dipoles into the reading (Tx, Tx2, Rx, Rx2).
-void copy_dipole_lines(db::ReadingRecord& r);
+void copy_dipole_lines(db::ReadingWithTexts& r);
 
 }  // namespace orvex::import

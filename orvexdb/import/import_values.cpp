@@ -253,14 +253,14 @@ void reset_reading_record(int32_t n) {
   import_state().suspect = SuspectReading{};
 }
 
-void unnormalise_primary_voltage(db::ReadingRecord& r) {
+void unnormalise_primary_voltage(db::ReadingWithTexts& r) {
   const ImportOptions& o = import_options();
   if (o.import_unnormalise_vp == 0 || r.PrimaryVoltage == db::kNullData) return;
   if (!(r.TransmitterCurrent > 0)) return;
   r.PrimaryVoltage = r.TransmitterCurrent * r.PrimaryVoltage / o.import_current_scale;
 }
 
-void start_reading_from_options(db::ReadingRecord& r) {
+void start_reading_from_options(db::ReadingWithTexts& r) {
   const ImportOptions& o = import_options();
   r.DataTypeName = o.import_data_type_name;
   r.DataType = o.import_data_type;
@@ -283,7 +283,7 @@ void import_start_hook() {
 void scan_reading_hook(int32_t owner) {
   std::ostream* listing = import_state().export_listing;
   if (owner <= 0 || listing == nullptr) return;
-  const db::ReadingRecord& r = db::current_reading();
+  const db::ReadingWithTexts& r = db::current_reading();
   auto number = [](double v) {
     std::string text = util::format_pattern(v, "0.######");
     if (text.ends_with('.')) text.pop_back();

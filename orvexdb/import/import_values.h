@@ -40,11 +40,11 @@ void reset_reading_record(int32_t n);
 
 // A Vp the file gives per unit of current (the import's "un-normalise Vp") times the
 // reading's current. A current of 0 or none was not measured: the file's Vp is kept.
-void unnormalise_primary_voltage(db::ReadingRecord& r);
+void unnormalise_primary_voltage(db::ReadingWithTexts& r);
 
 // What every reading of a file takes from the import options before its rows are read:
 // the data type and array type, all use flags on, one repeat and the Mx window.
-void start_reading_from_options(db::ReadingRecord& r);
+void start_reading_from_options(db::ReadingWithTexts& r);
 
 // Called first in every import run and before the main window's imports detect a file.
 void import_start_hook();

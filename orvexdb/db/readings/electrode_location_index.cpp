@@ -195,7 +195,7 @@ void settle_location_orders(ElectrodeLocationIndex& index, LocationSinking sinki
   index.ordered_count = to;
 }
 
-void add_location_to_index(ElectrodeLocationIndex& index, const ReadingRecord& reading,
+void add_location_to_index(ElectrodeLocationIndex& index, const ReadingWithTexts& reading,
                            int32_t reading_id, int32_t& status) {
   try {
     if (index.entry_count <= 0) {
@@ -213,7 +213,7 @@ void add_location_to_index(ElectrodeLocationIndex& index, const ReadingRecord& r
   index.coordinate_order[n] = n;
   index.line_order[n] = n;
   index.reading_ids[n] = reading_id;
-  const ReadingRecord& r = reading;
+  const ReadingWithTexts& r = reading;
   index.electrode_coordinates[n] = {r.C1X, r.C1Y, r.C2X, r.C2Y, r.P1X, r.P1Y, r.P2X, r.P2Y};
   index.line_names[n] = {r.TxLine, r.Tx2Line, r.RxLine, r.Rx2Line};
   index.electrode_positions[n] = {r.C1, r.C2, r.P1, r.P2};

@@ -74,7 +74,7 @@ void reset_location_indexes();
 // Adds the reading as a new entry at the end; the next search or settle sorts it into
 // both orders. On failure (memory) shows the error, sets status to -1 and keeps the
 // entries it had; status is otherwise left as it was.
-void add_location_to_index(ElectrodeLocationIndex& index, const ReadingRecord& reading,
+void add_location_to_index(ElectrodeLocationIndex& index, const ReadingWithTexts& reading,
                            int32_t reading_id, int32_t& status);
 
 // Sorts the entries after ordered_count into both orders, each behind the entries equal

@@ -20,7 +20,7 @@ MisfitAndResidual misfit_and_residual(double value, double model, double error) 
   return {kNullData, kNullData};
 }
 
-void derive_display_fields(ReadingRecord& record) {
+void derive_display_fields(ReadingWithTexts& record) {
   record.PseudoDepth = display_pseudo_depth(record.PseudoDepth);
   const MisfitAndResidual res = misfit_and_residual(
       record.ApparentResistivity, record.ApparentResistivityModel, record.ApparentResistivityError);

@@ -25,7 +25,7 @@ MisfitAndResidual misfit_and_residual(double value, double model, double error);
 
 // Fills PseudoDepth (rounded), the resistivity and Mx misfits and residuals, and clears
 // RecordEdited, as the display loader does after copying a row.
-void derive_display_fields(ReadingRecord& record);
+void derive_display_fields(ReadingWithTexts& record);
 
 // Column values that stand in for Null: DataMask 0, DetrendMethod and TelluricMethod
 // -1, model and error columns -9999.

@@ -45,7 +45,8 @@ double criteria_position(double value) {
   return rounded;
 }
 
-BoundCriteria matching_reading_criteria(int32_t owner, const ReadingRecord& reading, bool second) {
+BoundCriteria matching_reading_criteria(int32_t owner, const ReadingWithTexts& reading,
+                                        bool second) {
   BoundCriteria c;
   c.text = "Owner = ?";
   c.values.emplace_back(owner);
@@ -94,7 +95,7 @@ void ensure_csem_match_index(kestrine::dao::Database& db) {
 }
 
 bool find_matching_row(kestrine::dao::Recordset& readings, int32_t owner,
-                       const ReadingRecord& reading, int16_t find_next) {
+                       const ReadingWithTexts& reading, int16_t find_next) {
   auto search = [&](bool second, int32_t timer) {
     const BoundCriteria criteria = matching_reading_criteria(owner, reading, second);
     kestrine::dao::layer_state().current_sql = criteria.text;
@@ -110,7 +111,7 @@ bool find_matching_row(kestrine::dao::Recordset& readings, int32_t owner,
 }
 
 void find_matching_reading(kestrine::dao::Recordset& readings, int32_t owner,
-                           const ReadingRecord& reading, int16_t& is_new, int16_t find_next) {
+                           const ReadingWithTexts& reading, int16_t& is_new, int16_t find_next) {
   if (find_matching_row(readings, owner, reading, find_next)) {
     readings.Edit();
     is_new = 0;

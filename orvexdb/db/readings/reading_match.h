@@ -26,7 +26,8 @@ double criteria_position(double value);
 
 // The criteria of the first (second = false) or second search for the reading under the
 // node: the owner, the lines or the component, and the positions (criteria_position).
-BoundCriteria matching_reading_criteria(int32_t owner, const ReadingRecord& reading, bool second);
+BoundCriteria matching_reading_criteria(int32_t owner, const ReadingWithTexts& reading,
+                                        bool second);
 
 // Makes the index the CSEM searches seek by (the owner, the component and C1) where the
 // file has none; a file that cannot take it is searched as before.
@@ -36,12 +37,12 @@ void ensure_csem_match_index(kestrine::dao::Database& db);
 // (find_next -1) and tells whether a match became the current row; no edit is started.
 // Database errors pass to the caller.
 bool find_matching_row(kestrine::dao::Recordset& readings, int32_t owner,
-                       const ReadingRecord& reading, int16_t find_next);
+                       const ReadingWithTexts& reading, int16_t find_next);
 
 // find_matching_row, then a match is opened for editing and is_new becomes 0; no match from the
 // start begins a new row and is_new becomes -1; no match in a continued search leaves
 // the recordset in neither mode and is_new unchanged. Database errors pass to the caller.
 void find_matching_reading(kestrine::dao::Recordset& readings, int32_t owner,
-                           const ReadingRecord& reading, int16_t& is_new, int16_t find_next);
+                           const ReadingWithTexts& reading, int16_t& is_new, int16_t find_next);
 
 }  // namespace orvex::db

@@ -1,7 +1,7 @@
 // One reading as it travels through the program: the image of a [Readings Data Table]
 // row plus values without a column that readers, the display and the exports keep.
 // ReadingValues is the reading without the texts of its file's header and of its audit,
-// which the display keeps for every reading of a node; ReadingRecord adds those texts.
+// which the display keeps for every reading of a node; ReadingWithTexts adds those texts.
 #pragma once
 
 #include "db/readings/decay_matrix.h"
@@ -131,7 +131,7 @@ struct ReadingValues {
   void reset_measured_values(int32_t n);
 };
 
-struct ReadingRecord : ReadingValues {
+struct ReadingWithTexts : ReadingValues {
   std::string DataTypeName;
   std::string ArrayTypeName;
   std::string Comments;

@@ -4,8 +4,8 @@ namespace orvex::db {
 namespace {
 
 struct ReadingRecords {
-  ReadingRecord current;
-  ReadingRecord transfer;
+  ReadingWithTexts current;
+  ReadingWithTexts transfer;
 };
 
 ReadingRecords& records() {
@@ -15,8 +15,8 @@ ReadingRecords& records() {
 
 }  // namespace
 
-ReadingRecord& current_reading() { return records().current; }
-ReadingRecord& transfer_reading() { return records().transfer; }
+ReadingWithTexts& current_reading() { return records().current; }
+ReadingWithTexts& transfer_reading() { return records().transfer; }
 void reset_reading_records() { records() = ReadingRecords{}; }
 
 }  // namespace orvex::db

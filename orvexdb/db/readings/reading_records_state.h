@@ -7,8 +7,8 @@
 
 namespace orvex::db {
 
-ReadingRecord& current_reading();
-ReadingRecord& transfer_reading();
+ReadingWithTexts& current_reading();
+ReadingWithTexts& transfer_reading();
 // Tests and a new session start from empty records.
 void reset_reading_records();
 

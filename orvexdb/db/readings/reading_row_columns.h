@@ -91,17 +91,17 @@ inline constexpr FieldColumn<int32_t> kIntegers[] = {{"ReadingChannel", &R::Read
                                                      {"NumSamples", &R::NumSamples},
                                                      {"EMC_nwind", &R::EMC_nwind}};
 // Texts of the whole record (the header's and the audit's are not in ReadingValues).
-inline constexpr FieldColumn<std::string, ReadingRecord> kTexts[] = {
-    {"Component", &ReadingRecord::Component},
-    {"TxLine", &ReadingRecord::TxLine},
-    {"RxLine", &ReadingRecord::RxLine},
-    {"RxModel", &ReadingRecord::RxModel},
-    {"RxSerialNumber", &ReadingRecord::RxSerialNumber},
-    {"JobNumber", &ReadingRecord::JobNumber},
-    {"Operator", &ReadingRecord::Operator},
-    {"Units", &ReadingRecord::Units},
-    {"ExaminedBy", &ReadingRecord::ExaminedBy},
-    {"EditedBy", &ReadingRecord::EditedBy}};
+inline constexpr FieldColumn<std::string, ReadingWithTexts> kTexts[] = {
+    {"Component", &ReadingWithTexts::Component},
+    {"TxLine", &ReadingWithTexts::TxLine},
+    {"RxLine", &ReadingWithTexts::RxLine},
+    {"RxModel", &ReadingWithTexts::RxModel},
+    {"RxSerialNumber", &ReadingWithTexts::RxSerialNumber},
+    {"JobNumber", &ReadingWithTexts::JobNumber},
+    {"Operator", &ReadingWithTexts::Operator},
+    {"Units", &ReadingWithTexts::Units},
+    {"ExaminedBy", &ReadingWithTexts::ExaminedBy},
+    {"EditedBy", &ReadingWithTexts::EditedBy}};
 // Day numbers; 0 stands for Null.
 inline constexpr FieldColumn<double> kDates[] = {{"ReadingDateTime", &R::ReadingDateTime},
                                                  {"DateExamined", &R::DateExamined},

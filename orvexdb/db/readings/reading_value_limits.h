@@ -37,6 +37,6 @@ inline bool storable_position(double value) {
 
 // The name of the first field of the record whose value no stored reading can hold;
 // none when every value can be stored.
-std::optional<std::string_view> unstorable_field(const ReadingRecord& record);
+std::optional<std::string_view> unstorable_field(const ReadingWithTexts& record);
 
 }  // namespace orvex::db

@@ -83,7 +83,7 @@ void shift_record_station(std::string& line, double& line_number, double& statio
   local_y = to.local_y;
 }
 
-void shift_record_stations(db::ReadingRecord& r, double x_shift, double y_shift) {
+void shift_record_stations(db::ReadingWithTexts& r, double x_shift, double y_shift) {
   shift_record_station(r.TxLine, r.TxLineNumber, r.C1, r.C1X, r.C1Y, x_shift, y_shift);
   shift_record_station(r.Tx2Line, r.Tx2LineNumber, r.C2, r.C2X, r.C2Y, x_shift, y_shift);
   shift_record_station(r.RxLine, r.RxLineNumber, r.P1, r.P1X, r.P1Y, x_shift, y_shift);

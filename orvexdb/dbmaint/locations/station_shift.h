@@ -35,7 +35,7 @@ ShiftedStation shifted_station(std::string_view line, double station, double x_s
 void shift_record_station(std::string& line, double& line_number, double& station, double& local_x,
                           double& local_y, double x_shift, double y_shift);
 // The same for C1, C2, P1 and P2 of the record.
-void shift_record_stations(db::ReadingRecord& record, double x_shift, double y_shift);
+void shift_record_stations(db::ReadingWithTexts& record, double x_shift, double y_shift);
 
 // Electrodes moved by shift_reading_stations: 0 both pairs, 1 the Tx pair (C1, C2)
 // only, 2 the Rx pair (P1, P2) only.

@@ -25,7 +25,7 @@ namespace orvex::dbmaint {
 // window (MxStart or MxEnd 0) takes the reading's when 0 < MxStart < MxEnd. Owner and
 // survey file ID keep their values when Null. Never fails.
 void read_reading_record(kestrine::dao::Recordset& rs, bool translate, int32_t& owner,
-                         int32_t& survey_file_id, db::ReadingRecord& record);
+                         int32_t& survey_file_id, db::ReadingWithTexts& record);
 
 // Stores the record into the current row, which the caller has opened for adding or
 // editing, and updates it. The plot point, dipoles and geometric factor of a reading
@@ -35,7 +35,7 @@ void read_reading_record(kestrine::dao::Recordset& rs, bool translate, int32_t& 
 // coordinates are set. A decay reading whose set was found is linked to the row the
 // window-set cursor stands on, one whose set was not found to none (-1). Database errors
 // pass to the caller with the row left open.
-void write_reading_record(int32_t owner, int32_t survey_file_id, const db::ReadingRecord& record,
+void write_reading_record(int32_t owner, int32_t survey_file_id, const db::ReadingWithTexts& record,
                           kestrine::dao::Recordset& rs);
 
 }  // namespace orvex::dbmaint

@@ -34,7 +34,7 @@ using kestrine::dao::Recordset;
 using kestrine::dao::Value;
 using namespace db::reading_columns;
 
-bool is_tem(const db::ReadingRecord& r) { return r.ArrayTypeName == "TEM"; }
+bool is_tem(const db::ReadingWithTexts& r) { return r.ArrayTypeName == "TEM"; }
 
 constexpr float kUnsetSample = static_cast<float>(db::kNullCoord);
 
@@ -91,7 +91,7 @@ class RowValues {
 };
 
 template <class T, class Record = db::ReadingValues>
-void read_all(const RowValues& row, db::ReadingRecord& r,
+void read_all(const RowValues& row, db::ReadingWithTexts& r,
               std::type_identity_t<std::span<const FieldColumn<T, Record>>> columns, double unset) {
   read_columns(r, columns, [&](const char* column) -> T {
     if constexpr (std::is_same_v<T, std::string>)
@@ -118,7 +118,7 @@ void read_second_line(const RowValues& row, const char* line_column, const char*
   }
 }
 
-void read_decay(const RowValues& row, db::ReadingRecord& r) {
+void read_decay(const RowValues& row, db::ReadingWithTexts& r) {
   const int32_t n = r.NumSamples;
   const Value stored = row.get("ReadingData");
   kestrine::dao::Bytes& blob = reading_copy_state().decay_buffer;
@@ -131,7 +131,7 @@ void read_decay(const RowValues& row, db::ReadingRecord& r) {
 
 // The set's chargeability window is filled in from a reading only when the set has none
 // and the reading's is a real window.
-void fill_set_window(Recordset& sets, const db::ReadingRecord& r) {
+void fill_set_window(Recordset& sets, const db::ReadingWithTexts& r) {
   const Value set_start = sets.Fields("MxStart").value();
   const Value set_end = sets.Fields("MxEnd").value();
   const bool set_lacks = (!set_start.is_null() && set_start.as_double() == 0) ||
@@ -146,7 +146,7 @@ void fill_set_window(Recordset& sets, const db::ReadingRecord& r) {
 }
 
 // TimeWindows becomes the open database's ID of the reading's set, -1 when none is found.
-void find_window_set(const RowValues& row, bool translate, db::ReadingRecord& r) {
+void find_window_set(const RowValues& row, bool translate, db::ReadingWithTexts& r) {
   r.TimeWindows = row.integer("TimeWindows", -1);
   r.TimeWindowsName = "Unknown";
   if (r.TimeWindows == 0) {
@@ -173,7 +173,7 @@ void find_window_set(const RowValues& row, bool translate, db::ReadingRecord& r)
   });
 }
 
-void read_comment(const RowValues& row, db::ReadingRecord& r) {
+void read_comment(const RowValues& row, db::ReadingWithTexts& r) {
   const int32_t length = row.integer("LenComments", 0);
   r.Comments.clear();
   if (length < 1) return;
@@ -188,7 +188,7 @@ void read_comment(const RowValues& row, db::ReadingRecord& r) {
 }  // namespace
 
 void read_reading_record(Recordset& rs, bool translate, int32_t& owner, int32_t& survey_file_id,
-                         db::ReadingRecord& r) {
+                         db::ReadingWithTexts& r) {
   const RowValues row(rs);
   // Everything below is assigned from this row: a record used for row after row must not
   // hand one reading's values to the next.
@@ -211,7 +211,7 @@ void read_reading_record(Recordset& rs, bool translate, int32_t& owner, int32_t&
   r.DownholeDataType = row.integer("DownholeDataType", 0);
   read_all<double>(row, r, kElectrodeIds, 0);
   read_all<double>(row, r, kDates, 0);
-  read_all<std::string, db::ReadingRecord>(row, r, kTexts, 0);
+  read_all<std::string, db::ReadingWithTexts>(row, r, kTexts, 0);
   read_all<int32_t>(row, r, kIntegers, db::kNullValue);
   r.TxLineNumber = row.number("TxLineNumber", db::kNullValue);
   r.RxLineNumber = row.number("RxLineNumber", db::kNullValue);

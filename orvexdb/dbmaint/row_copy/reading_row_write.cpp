@@ -27,10 +27,11 @@ using kestrine::dao::Recordset;
 using kestrine::dao::Value;
 using namespace db::reading_columns;
 
-bool is_tem(const db::ReadingRecord& r) { return r.ArrayTypeName == "TEM"; }
+bool is_tem(const db::ReadingWithTexts& r) { return r.ArrayTypeName == "TEM"; }
 
 template <class T>
-void write_all(Recordset& rs, const db::ReadingRecord& r, std::span<const FieldColumn<T>> columns) {
+void write_all(Recordset& rs, const db::ReadingWithTexts& r,
+               std::span<const FieldColumn<T>> columns) {
   for (const auto& c : columns) {
     if constexpr (std::is_same_v<T, int16_t>)
       rs.Fields(c.column) = Value(static_cast<int>(r.*c.field));
@@ -40,12 +41,12 @@ void write_all(Recordset& rs, const db::ReadingRecord& r, std::span<const FieldC
 }
 
 // A day number of 0 stands for Null.
-void write_dates(Recordset& rs, const db::ReadingRecord& r) {
+void write_dates(Recordset& rs, const db::ReadingWithTexts& r) {
   for (const auto& c : kDates)
     rs.Fields(c.column) = r.*c.field == 0 ? Value() : Value::date(r.*c.field);
 }
 
-void write_texts(Recordset& rs, const db::ReadingRecord& r) {
+void write_texts(Recordset& rs, const db::ReadingWithTexts& r) {
   for (const auto& c : kTexts) {
     const std::string& text = r.*c.field;
     const bool stamp =
@@ -62,11 +63,11 @@ float derived_offset(double p1, double c1, double c2, float own) {
   return static_cast<float>(p1 - (c1 + c2) / 2);
 }
 
-double factor_depth(const db::ReadingRecord& r, double depth) {
+double factor_depth(const db::ReadingWithTexts& r, double depth) {
   return r.DownholeDataType != 0 ? depth : 0.0;
 }
 
-void write_decay(Recordset& rs, const db::ReadingRecord& r) {
+void write_decay(Recordset& rs, const db::ReadingWithTexts& r) {
   const int32_t n = r.NumSamples;
   if (n < 1) {
     rs.Fields("TimeWindows") = Value(-1);
@@ -94,7 +95,7 @@ void write_decay(Recordset& rs, const db::ReadingRecord& r) {
   }
 }
 
-void write_comment(Recordset& rs, const db::ReadingRecord& r) {
+void write_comment(Recordset& rs, const db::ReadingWithTexts& r) {
   const std::string bytes = kestrine::text::cp1252_from_utf8(r.Comments);
   rs.Fields("LenComments") = Value(static_cast<int>(bytes.size()));
   if (bytes.empty()) return;
@@ -105,7 +106,7 @@ void write_comment(Recordset& rs, const db::ReadingRecord& r) {
 
 }  // namespace
 
-void write_reading_record(int32_t owner, int32_t survey_file_id, const db::ReadingRecord& r,
+void write_reading_record(int32_t owner, int32_t survey_file_id, const db::ReadingWithTexts& r,
                           Recordset& rs) {
   const bool tem = is_tem(r);
   rs.Fields("Owner") = Value(owner);

@@ -157,16 +157,16 @@ const std::vector<const char*>& display_reading_columns(int32_t survey_type) {
   return survey_type == db::SurveyType::Csem ? csem : other;
 }
 
-db::ReadingRecord display_reading_from_row(Recordset& rs, int32_t survey_type,
-                                           const util::MxWindow& mx_fallback, bool& repaired) {
+db::ReadingWithTexts display_reading_from_row(Recordset& rs, int32_t survey_type,
+                                              const util::MxWindow& mx_fallback, bool& repaired) {
   DisplayRowColumns columns;
   return display_reading_from_row(rs, columns, survey_type, mx_fallback, repaired);
 }
 
-db::ReadingRecord display_reading_from_row(Recordset& rs, DisplayRowColumns& columns,
-                                           int32_t survey_type, const util::MxWindow& mx_fallback,
-                                           bool& repaired) {
-  db::ReadingRecord r;
+db::ReadingWithTexts display_reading_from_row(Recordset& rs, DisplayRowColumns& columns,
+                                              int32_t survey_type,
+                                              const util::MxWindow& mx_fallback, bool& repaired) {
+  db::ReadingWithTexts r;
   read_display_reading(rs, columns, survey_type, mx_fallback, repaired, r);
   return r;
 }

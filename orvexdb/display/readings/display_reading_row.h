@@ -46,12 +46,12 @@ const std::vector<const char*>& display_reading_columns(int32_t survey_type);
 // value of its kind (text "", numbers -99999, flags false) and sets `repaired`. A Null
 // ReadingData of a reading with samples, or a column the row lacks, throws. A row whose
 // own Mx window is empty or reversed gets `mx_fallback` (the caller's preferred window).
-db::ReadingRecord display_reading_from_row(kestrine::dao::Recordset& rs, int32_t survey_type,
-                                           const util::MxWindow& mx_fallback, bool& repaired);
+db::ReadingWithTexts display_reading_from_row(kestrine::dao::Recordset& rs, int32_t survey_type,
+                                              const util::MxWindow& mx_fallback, bool& repaired);
 // The same for every row of one recordset, its columns found once.
-db::ReadingRecord display_reading_from_row(kestrine::dao::Recordset& rs, DisplayRowColumns& columns,
-                                           int32_t survey_type, const util::MxWindow& mx_fallback,
-                                           bool& repaired);
+db::ReadingWithTexts display_reading_from_row(kestrine::dao::Recordset& rs,
+                                              DisplayRowColumns& columns, int32_t survey_type,
+                                              const util::MxWindow& mx_fallback, bool& repaired);
 // Whether a display reading's decay is read with its row or left in the row, to be read
 // when it is shown (a Null decay of a reading with samples throws either way).
 enum class DecayRead { WithRow, WhenShown };

@@ -88,8 +88,8 @@ RunNodes find_or_add_run_nodes(const RunTreeLine& line) {
 }
 
 // The fields every reading of the run shares.
-void set_run_reading_fields(db::ReadingRecord& r) {
-  r = db::ReadingRecord{};
+void set_run_reading_fields(db::ReadingWithTexts& r) {
+  r = db::ReadingWithTexts{};
   r.ArrayTypeName = "TEM";
   r.SurveyType = db::code(db::SurveyType::Tem);
   r.DataTypeName = "Time Domain";
@@ -114,7 +114,7 @@ void set_run_reading_fields(db::ReadingRecord& r) {
   r.Comments.clear();
 }
 
-void set_station_fields(db::ReadingRecord& r, const RunTreeLine& line,
+void set_station_fields(db::ReadingWithTexts& r, const RunTreeLine& line,
                         const StationListEntry& station) {
   r.TxLine = r.Tx2Line = r.RxLine = r.Rx2Line = line.label;
   r.TxLineNumber = r.Tx2LineNumber = r.RxLineNumber = r.Rx2LineNumber = line.number;
@@ -137,7 +137,7 @@ void set_station_fields(db::ReadingRecord& r, const RunTreeLine& line,
   }
 }
 
-void set_pair_fields(db::ReadingRecord& r, int32_t t, int32_t rx_number, const RunSetup& setup,
+void set_pair_fields(db::ReadingWithTexts& r, int32_t t, int32_t rx_number, const RunSetup& setup,
                      const StationPlacement& placement, const StationListEntry& station) {
   const RunTransmitter& tx = setup.transmitters[static_cast<std::size_t>(t - 1)];
   const RunReceiver& rx = setup.receivers[static_cast<std::size_t>(rx_number - 1)];
@@ -231,7 +231,7 @@ class StationWalk {
                                " for station " + station.label);
       return false;
     }
-    db::ReadingRecord& reading = db::current_reading();
+    db::ReadingWithTexts& reading = db::current_reading();
     set_pair_fields(reading, t, r, setup_, placement, station);
     reading.ReadingData.resize(channels);
     for (int32_t c = 0; c < channels; ++c) {

@@ -65,7 +65,7 @@ void exchange(ImportDipole& d, const ElectrodePlace& a, const ElectrodePlace& b)
 }
 
 // A missing Vp stays missing whichever way round the electrodes are.
-void reverse_vp(db::ReadingRecord& r) {
+void reverse_vp(db::ReadingWithTexts& r) {
   if (!missing_value(r.PrimaryVoltage)) r.PrimaryVoltage = -r.PrimaryVoltage;
 }
 
@@ -101,7 +101,7 @@ void place_on_line(double line, ImportDipole& d, const ElectrodePlace& fixed) {
   d.Line2Number = (letter == 'S' || letter == 'W') ? -std::abs(scaled) : std::abs(scaled);
 }
 
-void order_tx(db::ReadingRecord& r, ImportDipole& tx, const ReadingPlaces& p) {
+void order_tx(db::ReadingWithTexts& r, ImportDipole& tx, const ReadingPlaces& p) {
   const ImportOptions& o = import_options();
   if (!tx_pole(r.ArrayTypeName)) {
     if (p.c1.station > p.c2.station) {
@@ -132,7 +132,7 @@ void order_tx(db::ReadingRecord& r, ImportDipole& tx, const ReadingPlaces& p) {
   }
 }
 
-void order_rx(db::ReadingRecord& r, const ImportDipole& tx, ImportDipole& rx,
+void order_rx(db::ReadingWithTexts& r, const ImportDipole& tx, ImportDipole& rx,
               const ReadingPlaces& p) {
   const ImportOptions& o = import_options();
   if (!rx_pole(r.ArrayTypeName)) {
@@ -165,7 +165,7 @@ void order_rx(db::ReadingRecord& r, const ImportDipole& tx, ImportDipole& rx,
 
 }  // namespace
 
-void infer_array_type(db::ReadingRecord& r, const ReadingPlaces& p) {
+void infer_array_type(db::ReadingWithTexts& r, const ReadingPlaces& p) {
   if (!r.ArrayTypeName.empty() && r.SurveyType != 0) return;
   const bool tx_same = p.c1.station == p.c2.station;
   const bool rx_same = p.p1.station == p.p2.station;
@@ -184,14 +184,14 @@ void infer_array_type(db::ReadingRecord& r, const ReadingPlaces& p) {
   }
 }
 
-void shift_gradient_stations(const db::ReadingRecord& r, const ReadingPlaces& p) {
+void shift_gradient_stations(const db::ReadingWithTexts& r, const ReadingPlaces& p) {
   const double offset = import_options().import_station_offset;
   if (!named(r.ArrayTypeName, "Gradient Array") || offset == 0) return;
   for (double* s : {&p.c1.station, &p.c2.station, &p.p1.station, &p.p2.station})
     if (is_set(*s)) *s += offset;
 }
 
-void place_pole_pole_remotes(const db::ReadingRecord& r, const ReadingPlaces& p) {
+void place_pole_pole_remotes(const db::ReadingWithTexts& r, const ReadingPlaces& p) {
   if (!named(r.ArrayTypeName, "Pole-Pole")) return;
   take_place(p.c2, p.c1);
   if (file_null_station(p.p2.station))
@@ -241,7 +241,7 @@ void transform_to_local(const geometry::PointTransform& t, const ReadingPlaces& 
   }
 }
 
-void set_dipole_lengths(db::ReadingRecord& r, const ReadingPlaces& p) {
+void set_dipole_lengths(db::ReadingWithTexts& r, const ReadingPlaces& p) {
   const auto length = [](double a, double b) { return static_cast<float>(std::abs(a - b)); };
   const std::string& n = r.ArrayTypeName;
   if (named(n, "Pole-Pole")) {
@@ -267,7 +267,7 @@ void set_dipole_lengths(db::ReadingRecord& r, const ReadingPlaces& p) {
   }
 }
 
-void order_electrodes(db::ReadingRecord& r, const ReadingPlaces& p) {
+void order_electrodes(db::ReadingWithTexts& r, const ReadingPlaces& p) {
   if (named(r.ArrayTypeName, "RIP") || named(r.ArrayTypeName, "CSEM")) return;
   ImportState& s = import_state();
   order_tx(r, s.import_tx_dipole, p);

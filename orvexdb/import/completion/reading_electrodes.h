@@ -11,18 +11,18 @@
 namespace orvex::import {
 
 // From which electrodes coincide, when the reading has no array name or no code.
-void infer_array_type(db::ReadingRecord& r, const ReadingPlaces& p);
-void shift_gradient_stations(const db::ReadingRecord& r, const ReadingPlaces& p);
-void place_pole_pole_remotes(const db::ReadingRecord& r, const ReadingPlaces& p);
+void infer_array_type(db::ReadingWithTexts& r, const ReadingPlaces& p);
+void shift_gradient_stations(const db::ReadingWithTexts& r, const ReadingPlaces& p);
+void place_pole_pole_remotes(const db::ReadingWithTexts& r, const ReadingPlaces& p);
 // Depths of electrodes in a hole; positions the file left unset stay unset (and are
 // reported once per run).
 void place_downhole_electrodes(const ReadingPlaces& p);
 // Only electrodes with both local coordinates set are transformed.
 void transform_to_local(const geometry::PointTransform& t, const ReadingPlaces& p);
 // Dipole lengths; pole-pole readings also carry the smallest pole spacing of the run.
-void set_dipole_lengths(db::ReadingRecord& r, const ReadingPlaces& p);
+void set_dipole_lengths(db::ReadingWithTexts& r, const ReadingPlaces& p);
 // C1 before C2 and P1 before P2 (Vp reversed with them), the fixed electrodes of pole
 // arrays placed and the second lines set.
-void order_electrodes(db::ReadingRecord& r, const ReadingPlaces& p);
+void order_electrodes(db::ReadingWithTexts& r, const ReadingPlaces& p);
 
 }  // namespace orvex::import

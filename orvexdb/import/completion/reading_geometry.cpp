@@ -35,7 +35,7 @@ std::optional<std::array<db::ElectrodePoint, 4>> positions_in_3d(const ReadingPl
   return points;
 }
 
-void complete_values(db::ReadingRecord& r, const ReadingPlaces& p) {
+void complete_values(db::ReadingWithTexts& r, const ReadingPlaces& p) {
   const auto at = [](const ElectrodePlace& e) { return db::ElectrodePosition{e.x, e.y, e.depth}; };
   ReadingElectrodes electrodes{at(p.c1), at(p.c2), at(p.p1), at(p.p2)};
   electrodes.in_3d = positions_in_3d(p);
@@ -63,7 +63,7 @@ ReadingPlaces import_dipole_places() {
 }
 
 void set_reading_geometry(const ReadingPlaces& places, int32_t& status) {
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   infer_array_type(r, places);
   shift_gradient_lines();
   shift_gradient_stations(r, places);

@@ -301,7 +301,7 @@ void lines_into_reading(const ReadingPlaces& p) {
   const ImportOptions& o = import_options();
   const ImportDipole& tx = s.import_tx_dipole;
   const ImportDipole& rx = s.import_rx_dipole;
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   r.TxLine = tx.Line;
   r.TxLineNumber = tx.LineNumber;
   const bool tx_single = !is_set(tx.Line2Number) || o.import_tx_infinite != 0;
@@ -320,7 +320,7 @@ void lines_into_reading(const ReadingPlaces& p) {
 
 void map_positions_into_reading(const ReadingPlaces& p) {
   ImportState& s = import_state();
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   const auto settle = [](ImportElectrode& e, const ElectrodePlace& place, double& map_x,
                          double& map_y, double& z) {
     if (!is_set(e.MapX)) e.MapX = place.x;

@@ -47,7 +47,7 @@ double formed_resistivity_difference(double file_rho, double vp, double current,
   return difference > rounding * std::max(1.0, given / formed) ? difference : 0;
 }
 
-double electrode_term(const db::ReadingRecord& r, const ReadingElectrodes& e) {
+double electrode_term(const db::ReadingWithTexts& r, const ReadingElectrodes& e) {
   if (r.SurveyType != db::SurveyType::Mmr)
     return e.in_3d ? db::geometric_factor_in_3d((*e.in_3d)[2], (*e.in_3d)[3], (*e.in_3d)[0],
                                                 (*e.in_3d)[1])
@@ -63,7 +63,8 @@ double electrode_term(const db::ReadingRecord& r, const ReadingElectrodes& e) {
 // whose reader gives no current at all (-99999) is completed as before.
 bool current_unmeasured(float current) { return current == 0 || current == float(kMissing); }
 
-void settle_resistivity(db::ReadingRecord& r, const ReadingElectrodes& e, ValueCompletion& done) {
+void settle_resistivity(db::ReadingWithTexts& r, const ReadingElectrodes& e,
+                        ValueCompletion& done) {
   const double g = electrode_term(r, e);
   const double k = db::stored_geometric_factor(g, r.DataType == db::DataType::FrequencyDomain);
   r.GeometricFactor = k;
@@ -121,7 +122,7 @@ void settle_resistivity(db::ReadingRecord& r, const ReadingElectrodes& e, ValueC
 
 // Every decay value of a window whose working value is given, times `factor(window)`.
 template <typename Factor>
-void scale_windows(db::ReadingRecord& r, int32_t count, Factor factor) {
+void scale_windows(db::ReadingWithTexts& r, int32_t count, Factor factor) {
   for (int32_t w = 1; w <= count && w <= r.ReadingData.windows(); ++w) {
     if (!(r.ReadingData.at(kWorkingRow, w) > -9990)) continue;
     const double f = factor(w);
@@ -130,7 +131,7 @@ void scale_windows(db::ReadingRecord& r, int32_t count, Factor factor) {
   }
 }
 
-void scale_summary(db::ReadingRecord& r, double factor) {
+void scale_summary(db::ReadingWithTexts& r, double factor) {
   if (r.Mx > kMissing) r.Mx *= factor;
   if (r.TotalChargeability > kMissing) r.TotalChargeability *= factor;
 }
@@ -138,7 +139,7 @@ void scale_summary(db::ReadingRecord& r, double factor) {
 // A missing Vp (-9999) is not a voltage: scaling by it would shrink every value. A total
 // chargeability the file gives beside its windows is in the windows' units: it is scaled
 // with them.
-void scale_by_vp(db::ReadingRecord& r, const processing::TimeWindowSet& set) {
+void scale_by_vp(db::ReadingWithTexts& r, const processing::TimeWindowSet& set) {
   if (import_options().import_scale_ip_by_vp == 0) return;
   if (r.PrimaryVoltage == 0 || missing(r.PrimaryVoltage)) return;
   const double factor = 1000 / std::fabs(r.PrimaryVoltage);
@@ -153,7 +154,7 @@ void scale_by_vp(db::ReadingRecord& r, const processing::TimeWindowSet& set) {
 
 // Values integrated over a window turned into mV/V; a zero width leaves the reading as
 // it was rather than filling it with infinities.
-bool convert_to_millivolts(db::ReadingRecord& r, const processing::TimeWindowSet& set) {
+bool convert_to_millivolts(db::ReadingWithTexts& r, const processing::TimeWindowSet& set) {
   if (import_options().import_chargeability_to_mv != 1 ||
       r.DataType == db::DataType::FrequencyDomain)
     return true;
@@ -172,7 +173,7 @@ bool convert_to_millivolts(db::ReadingRecord& r, const processing::TimeWindowSet
 
 }  // namespace
 
-ValueCompletion complete_reading_values(db::ReadingRecord& reading,
+ValueCompletion complete_reading_values(db::ReadingWithTexts& reading,
                                         const ReadingElectrodes& electrodes) {
   ValueCompletion result;
   settle_resistivity(reading, electrodes, result);

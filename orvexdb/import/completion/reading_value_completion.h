@@ -45,7 +45,7 @@ struct ValueCompletion {
 
 // Completes `reading` with the import options and the current window set; the current
 // set keeps the reading's Mx window afterwards, as later readings expect.
-ValueCompletion complete_reading_values(db::ReadingRecord& reading,
+ValueCompletion complete_reading_values(db::ReadingWithTexts& reading,
                                         const ReadingElectrodes& electrodes);
 
 }  // namespace orvex::import

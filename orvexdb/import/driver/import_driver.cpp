@@ -180,7 +180,7 @@ bool refused_as_empty(const std::string& path) {
 }
 
 void set_reading_defaults() {
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   r.DownholeDataType = import_options().import_downhole_type;
   r.UseReading = -1;
   r.UseRes = r.UseIP = 0;

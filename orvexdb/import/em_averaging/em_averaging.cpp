@@ -64,17 +64,17 @@ void set_em_value(int32_t p, int32_t column, double value) {
   values[at] = value;
 }
 
-bool is_time_series(const db::ReadingRecord& r) { return r.SamplesPerSecond > 0; }
+bool is_time_series(const db::ReadingWithTexts& r) { return r.SamplesPerSecond > 0; }
 
 // Value i (from 1) as averaging reads it: the working value, or a time series' sample.
-double working_value(const db::ReadingRecord& r, int32_t i) {
+double working_value(const db::ReadingWithTexts& r, int32_t i) {
   if (i < 1 || i > r.ReadingData.windows()) return kMissingDecay;
   return r.ReadingData.at(is_time_series(r) ? 1 : kWorkingValue, i);
 }
 
 // A row read through the reading copy, with the owner and file it belongs to.
 struct ReadRow {
-  db::ReadingRecord record;
+  db::ReadingWithTexts record;
   int32_t owner = 0;
   int32_t file_id = 0;
 };
@@ -243,7 +243,7 @@ class LineAverager {
     if (!group_template || !sums.any()) return false;
     // Reading the rows left the window-set cursor on s, where the write takes it from.
     ReadRow& row = *group_template;
-    db::ReadingRecord& r = row.record;
+    db::ReadingWithTexts& r = row.record;
     const std::vector<double> means = sums.means();
     if (r.ReadingData.windows() < samples) r.ReadingData.resize(samples);
     const bool series = is_time_series(r);
@@ -271,7 +271,7 @@ class LineAverager {
   }
 
   // Adds one stacked row to the accumulator; true when it contributed.
-  bool add_stacked_row(const db::ReadingRecord& r, int32_t s, WindowAccumulator& into) {
+  bool add_stacked_row(const db::ReadingWithTexts& r, int32_t s, WindowAccumulator& into) {
     // A time series has samples, not windows to merge on.
     if (is_time_series(r)) return false;
     if (s == set_.ID) {
@@ -322,7 +322,7 @@ class LineAverager {
   }
 
   void write_merged_row(ReadRow row, const std::vector<double>& merged, int32_t p) {
-    db::ReadingRecord& r = row.record;
+    db::ReadingWithTexts& r = row.record;
     const bool on_merge_set = r.TimeWindows == set_.ID && r.ReadingData.windows() >= n_;
     db::DecayMatrix decay;
     decay.resize(n_);

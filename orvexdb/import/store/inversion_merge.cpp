@@ -49,14 +49,14 @@ std::optional<int32_t> listed_id(const std::string& text) {
   return id;
 }
 
-int32_t search_index(const db::ReadingRecord& r, const std::string& tx2, double c2) {
+int32_t search_index(const db::ReadingWithTexts& r, const std::string& tx2, double c2) {
   return db::find_location_by_lines(db::reading_index(), r.Component, r.TxLine, tx2, r.RxLine,
                                     r.Rx2Line, r.C1, c2, r.P1, r.P2);
 }
 
 // A pole array's remote electrode need not agree with the stored one: the stored row of
 // the other electrodes gives C2 and its line.
-int32_t search_with_stored_remote(db::SurveyDatabase& survey, const db::ReadingRecord& r) {
+int32_t search_with_stored_remote(db::SurveyDatabase& survey, const db::ReadingWithTexts& r) {
   kestrine::dao::Recordset& rs = survey.readings.rs;
   const std::string criteria =
       "TxLine = ? AND RxLine = ? AND Rx2Line = ? AND ABS(C1 - ?) + ABS(P1 - ?) + ABS(P2 - ?) < 1";
@@ -75,7 +75,7 @@ int32_t search_with_stored_remote(db::SurveyDatabase& survey, const db::ReadingR
 }  // namespace
 
 InversionPosition position_by_location_table(db::SurveyDatabase& survey, int32_t& owner_id,
-                                             const db::ReadingRecord& reading, bool& is_new,
+                                             const db::ReadingWithTexts& reading, bool& is_new,
                                              int32_t& line_node) {
   kestrine::dao::Recordset& rs = survey.readings.rs;
   const ImportState& state = import_state();
@@ -119,7 +119,7 @@ InversionPosition position_by_location_table(db::SurveyDatabase& survey, int32_t
   return position;
 }
 
-InversionValues inversion_values(const InversionDatum& datum, const db::ReadingRecord& r) {
+InversionValues inversion_values(const InversionDatum& datum, const db::ReadingWithTexts& r) {
   InversionValues v{};
   v.primary_voltage = r.PrimaryVoltage;
   v.resistivity = r.ApparentResistivity;
@@ -204,7 +204,7 @@ void write_inversion_result(kestrine::dao::Recordset& rs, const InversionDatum& 
 }
 
 void walk_inversion_rows(db::SurveyDatabase& survey, const InversionDatum& datum,
-                         const InversionValues& values, const db::ReadingRecord& reading,
+                         const InversionValues& values, const db::ReadingWithTexts& reading,
                          int32_t line_node, InversionPosition position) {
   kestrine::dao::Recordset& rs = survey.readings.rs;
   const ImportState& state = import_state();

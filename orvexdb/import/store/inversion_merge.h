@@ -29,7 +29,7 @@ struct InversionPosition {
 // the user's choice); is_new tells which. The caller starts the edit: a new row when
 // is_new, else an edit of the current row.
 InversionPosition position_by_location_table(db::SurveyDatabase& survey, int32_t& owner_id,
-                                             const db::ReadingRecord& reading, bool& is_new,
+                                             const db::ReadingWithTexts& reading, bool& is_new,
                                              int32_t& line_node);
 
 // The values the datum writes, worked out once from the reading as handed in.
@@ -39,7 +39,7 @@ struct InversionValues {
   double default_resistivity_error;
   bool mx_given;
 };
-InversionValues inversion_values(const InversionDatum& datum, const db::ReadingRecord& reading);
+InversionValues inversion_values(const InversionDatum& datum, const db::ReadingWithTexts& reading);
 
 // Writes the datum into the row being added or edited (not updated).
 void write_inversion_result(kestrine::dao::Recordset& rs, const InversionDatum& datum,
@@ -48,7 +48,7 @@ void write_inversion_result(kestrine::dao::Recordset& rs, const InversionDatum& 
 // After the first row has been updated: writes the datum into every further row it
 // belongs to, giving the event loop a turn before each.
 void walk_inversion_rows(db::SurveyDatabase& survey, const InversionDatum& datum,
-                         const InversionValues& values, const db::ReadingRecord& reading,
+                         const InversionValues& values, const db::ReadingWithTexts& reading,
                          int32_t line_node, InversionPosition position);
 
 }  // namespace orvex::import

@@ -62,7 +62,7 @@ std::optional<std::string> ask_line_label(const StoredFileNotes& notes, const st
   }
 }
 
-void relabel(db::ReadingRecord& r, const std::string& from, const std::string& to) {
+void relabel(db::ReadingWithTexts& r, const std::string& from, const std::string& to) {
   ImportState& s = import_state();
   for (std::string* line :
        {&r.TxLine, &r.Tx2Line, &r.RxLine, &r.Rx2Line, &s.import_tx_dipole.Line,
@@ -83,7 +83,7 @@ std::string own_line_label(const std::string& file_name, const std::string& labe
 }
 
 void settle_line_of_file(db::SurveyDatabase& survey, int32_t owner_id, int32_t survey_file_id,
-                         bool asks, db::ReadingRecord& reading) {
+                         bool asks, db::ReadingWithTexts& reading) {
   const std::string label = import_state().import_rx_dipole.Line;
   if (label.empty()) return;  // filed under the owner itself
   StoredFileNotes& notes = reading_store_state().file_notes;

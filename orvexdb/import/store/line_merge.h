@@ -24,6 +24,6 @@ std::string own_line_label(const std::string& file_name, const std::string& labe
 // that name their lines and for an unattended run: the reading then joins the line as
 // before, and the merge is noted for the summary.
 void settle_line_of_file(db::SurveyDatabase& survey, int32_t owner_id, int32_t survey_file_id,
-                         bool asks, db::ReadingRecord& reading);
+                         bool asks, db::ReadingWithTexts& reading);
 
 }  // namespace orvex::import

@@ -18,7 +18,7 @@ constexpr float kSetAbove = -1e30f;
 
 }  // namespace
 
-void encode_decay_blob(const db::ReadingRecord& reading, bool time_series,
+void encode_decay_blob(const db::ReadingWithTexts& reading, bool time_series,
                        kestrine::dao::Bytes& buffer) {
   db::encode_reading_data(reading.ReadingData, reading.NumSamples, time_series, buffer);
 }

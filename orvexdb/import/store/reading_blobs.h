@@ -15,7 +15,7 @@ namespace orvex::import {
 // The decay value by value (value 1 of every window, then value 2, ...), or the
 // NumSamples samples of a time series, as little-endian 32-bit floats, into `buffer`
 // (resized only when the byte count changes).
-void encode_decay_blob(const db::ReadingRecord& reading, bool time_series,
+void encode_decay_blob(const db::ReadingWithTexts& reading, bool time_series,
                        kestrine::dao::Bytes& buffer);
 
 // A stored decay blob as a matrix of `windows` windows. A blob of fewer windows fills

@@ -37,7 +37,7 @@ void open_if_closed(db::SurveyDatabase& survey, db::TableRecordset& table, const
   if (!table.open) db::open_table_recordset(survey, table, sql);
 }
 
-void write_measured_values(kestrine::dao::Recordset& rs, const db::ReadingRecord& r) {
+void write_measured_values(kestrine::dao::Recordset& rs, const db::ReadingWithTexts& r) {
   reading_field(rs, "PrimaryVoltage") = Value(r.PrimaryVoltage);
   reading_field(rs, "ApparentResistivity") = Value(r.ApparentResistivity);
   reading_field(rs, "ApparentResistivityError") = Value(r.ApparentResistivityError);
@@ -47,7 +47,7 @@ void write_measured_values(kestrine::dao::Recordset& rs, const db::ReadingRecord
   reading_field(rs, "MxModel") = Value(r.MxModel);
 }
 
-void write_decay(kestrine::dao::Recordset& rs, const db::ReadingRecord& r, bool is_new,
+void write_decay(kestrine::dao::Recordset& rs, const db::ReadingWithTexts& r, bool is_new,
                  int32_t window_set_id) {
   kestrine::dao::Bytes& buffer = reading_store_state().decay_buffer;
   if (r.NumSamples < 1) {
@@ -77,14 +77,14 @@ void write_decay(kestrine::dao::Recordset& rs, const db::ReadingRecord& r, bool 
   double resistivity = 0;
   if (merge_csem_frequency(stored, r.ReadingData, window, resistivity))
     reading_field(rs, "ApparentResistivity") = Value(resistivity);
-  db::ReadingRecord merged;
+  db::ReadingWithTexts merged;
   merged.NumSamples = r.NumSamples;
   merged.ReadingData = std::move(stored);
   encode_decay_blob(merged, false, buffer);
   reading_field(rs, "ReadingData") = Value(buffer);
 }
 
-void write_comments(kestrine::dao::Recordset& rs, const db::ReadingRecord& r) {
+void write_comments(kestrine::dao::Recordset& rs, const db::ReadingWithTexts& r) {
   kestrine::dao::Bytes& buffer = reading_store_state().comment_buffer;
   encode_comment_blob(r.Comments, buffer);
   reading_field(rs, "LenComments") = Value(static_cast<int>(buffer.size()));
@@ -111,7 +111,7 @@ class RowTimer {
 // Update, and index the row when it is new. The row is not read back: its counter was
 // known from the start of the row, an edited row is current again after the update, and
 // nothing that follows a store reads the view's current row before placing it.
-void finish_row(kestrine::dao::RowEdit& row, const db::ReadingRecord& r, bool is_new,
+void finish_row(kestrine::dao::RowEdit& row, const db::ReadingWithTexts& r, bool is_new,
                 int32_t reading_id, RowTimer& timer, int32_t& status) {
   row.update();
   timer.stop();
@@ -125,7 +125,7 @@ void finish_row(kestrine::dao::RowEdit& row, const db::ReadingRecord& r, bool is
 // when it had none. The marks go with the reading, so that no later reading is counted by
 // them. A mark whose resistivity a later rule turned back on (a use-resistivity column)
 // counts for nothing. Values stored otherwise than the file gives them are counted apart.
-void count_suspect_reading(const db::ReadingRecord& r) {
+void count_suspect_reading(const db::ReadingWithTexts& r) {
   SuspectReading& suspect = import_state().suspect;
   StoredFileNotes& notes = reading_store_state().file_notes;
   if (r.UseReading == 0 && suspect.nothing_measured) {
@@ -164,8 +164,8 @@ bool is_inversion_result_type(int32_t t) {
 
 void store_data_record(int32_t& owner_id, int32_t survey_file_id, int32_t import_file_type,
                        int16_t add_new, int16_t interactive, int16_t merge_by_location_table,
-                       int32_t matched_downhole_type, int32_t data_part, db::ReadingRecord& reading,
-                       int32_t& status) {
+                       int32_t matched_downhole_type, int32_t data_part,
+                       db::ReadingWithTexts& reading, int32_t& status) {
   db::SurveyDatabase& survey = db::survey_database();
   kestrine::dao::Recordset& rs = survey.readings.rs;
   const bool inversion = is_inversion_result_type(import_file_type);
@@ -183,7 +183,7 @@ void store_data_record(int32_t& owner_id, int32_t survey_file_id, int32_t import
       settle_line_of_file(survey, owner_id, survey_file_id, asks, reading);
     }
     // The survey type the matching compares, as the new row would store it.
-    db::ReadingRecord key;
+    db::ReadingWithTexts key;
     key.SurveyType = db::array_type_code(reading.ArrayTypeName);
     key.Component = reading.Component;
     key.TxLine = reading.TxLine;

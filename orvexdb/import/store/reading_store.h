@@ -19,7 +19,7 @@ bool is_inversion_result_type(int32_t import_file_type);
 // reading). owner_id 0 lets an inversion datum without stored reading ask for a node.
 void store_data_record(int32_t& owner_id, int32_t survey_file_id, int32_t import_file_type,
                        int16_t add_new, int16_t interactive, int16_t merge_by_location_table,
-                       int32_t matched_downhole_type, int32_t data_part, db::ReadingRecord& reading,
-                       int32_t& status);
+                       int32_t matched_downhole_type, int32_t data_part,
+                       db::ReadingWithTexts& reading, int32_t& status);
 
 }  // namespace orvex::import

@@ -45,7 +45,7 @@ int32_t find_line_node(kestrine::dao::Recordset& rs, const std::string& name, in
 }
 
 // The collar of the receiver hole of a surface-Tx, downhole-Rx reading, once per hole.
-void add_receiver_collar(db::SurveyDatabase& survey, const db::ReadingRecord& reading) {
+void add_receiver_collar(db::SurveyDatabase& survey, const db::ReadingWithTexts& reading) {
   if (!survey.drillhole_collars.open) {
     // The collar table is made by the drillhole commands; without it there is no
     // collar to keep.
@@ -70,7 +70,7 @@ void add_receiver_collar(db::SurveyDatabase& survey, const db::ReadingRecord& re
   rs.Update();
 }
 
-void write_tem_columns(kestrine::dao::Recordset& rs, const db::ReadingRecord& r) {
+void write_tem_columns(kestrine::dao::Recordset& rs, const db::ReadingWithTexts& r) {
   rs.Fields("PlotPoint") = Value(std::nearbyint(r.PlotPoint * 100) / 100);
   rs.Fields("PseudoDepth") = Value(0.0);
   rs.Fields("NLevel") = Value(0.0);
@@ -116,7 +116,7 @@ void write_electrode(kestrine::dao::Recordset& rs, NewRowFields& fields,
 
 // The stations of the electrodes, when C1's map position is known and is not merely its
 // local position, for surface readings only.
-void record_stations(const db::ReadingRecord& r, bool tem) {
+void record_stations(const db::ReadingWithTexts& r, bool tem) {
   const ImportState& s = import_state();
   const ImportElectrode& c1 = s.import_tx_dipole.ElectrodeA;
   if (c1.MapX == db::kNullValue || c1.MapY == db::kNullValue || r.DownholeDataType != 0) return;
@@ -255,7 +255,7 @@ int32_t existing_line_node(db::SurveyDatabase& survey, int32_t owner_id, const s
 
 void write_new_reading_columns(db::SurveyDatabase& survey, kestrine::dao::Recordset& rs,
                                int32_t line_node, int32_t survey_file_id,
-                               const db::ReadingRecord& r, NewRowFields& fields) {
+                               const db::ReadingWithTexts& r, NewRowFields& fields) {
   const bool tem = r.ArrayTypeName == "TEM";
   const bool csem = r.ArrayTypeName == "CSEM";
   fields.begin(rs);

@@ -48,6 +48,6 @@ class NewRowFields {
 // stations of the electrodes.
 void write_new_reading_columns(db::SurveyDatabase& survey, kestrine::dao::Recordset& rs,
                                int32_t line_node, int32_t survey_file_id,
-                               const db::ReadingRecord& reading, NewRowFields& fields);
+                               const db::ReadingWithTexts& reading, NewRowFields& fields);
 
 }  // namespace orvex::import

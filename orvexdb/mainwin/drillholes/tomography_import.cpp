@@ -166,7 +166,7 @@ class LineFields {
 };
 
 // Resistivity layout, fields 10 on. False when a required field is missing.
-bool read_resistivity_fields(const LineFields& f, int32_t n, double d, db::ReadingRecord& r) {
+bool read_resistivity_fields(const LineFields& f, int32_t n, double d, db::ReadingWithTexts& r) {
   const std::optional<double> resistivity = f.numeric(10);
   if (!resistivity) return false;
   r.ApparentResistivity = *resistivity;
@@ -202,7 +202,7 @@ bool read_resistivity_fields(const LineFields& f, int32_t n, double d, db::Readi
 }
 
 // Voltage layout, fields 13 to 15.
-void read_voltage_fields(const LineFields& f, double d, db::ReadingRecord& r) {
+void read_voltage_fields(const LineFields& f, double d, db::ReadingWithTexts& r) {
   const double factor = f.leading(13);
   // A factor of 0 gives no factor at all rather than an infinite one.
   r.GeometricFactor = factor != 0 ? 1 / (kPi * kPi * factor) : kUnset;
@@ -229,7 +229,7 @@ void fill_dipole_end(import::ImportElectrode& e, const ReadingEnd& end) {
   e.MapY = end.map_y;
 }
 
-void fill_geometry(const std::array<ReadingEnd, 4>& ends, db::ReadingRecord& r) {
+void fill_geometry(const std::array<ReadingEnd, 4>& ends, db::ReadingWithTexts& r) {
   const ReadingEnd& a = ends[0];
   const ReadingEnd& b = ends[1];
   const ReadingEnd& m = ends[2];
@@ -280,7 +280,7 @@ void fill_geometry(const std::array<ReadingEnd, 4>& ends, db::ReadingRecord& r) 
 bool read_reading(const std::string& line, TomographyLayout layout, int32_t n,
                   kestrine::dao::Recordset& collars, kestrine::dao::Recordset& electrodes) {
   import::reset_reading_record(n);
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   const LineFields f(line);
   if (!f.numeric(1)) return false;
   std::array<ReadingEnd, 4> ends;
@@ -359,7 +359,7 @@ TomographyImportResult import_tomography_file(const std::string& path) {
   for (std::string line = lines.required("#elec_start"); line != "#elec_start";
        line = lines.required("#elec_start"))
     windows.read_line(line);
-  db::ReadingRecord& record = db::current_reading();
+  db::ReadingWithTexts& record = db::current_reading();
   if (windows.count > 0) {
     apply_tomography_windows(windows, processing::current_window_set());
     prepare_tomography_decay(windows, record);

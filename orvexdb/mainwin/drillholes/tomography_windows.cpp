@@ -61,7 +61,7 @@ void apply_tomography_windows(const TomographyWindows& w, processing::TimeWindow
                           std::vector<float>(w.widths.begin(), w.widths.begin() + w.count));
 }
 
-void prepare_tomography_decay(const TomographyWindows& w, db::ReadingRecord& r) {
+void prepare_tomography_decay(const TomographyWindows& w, db::ReadingWithTexts& r) {
   if (w.count <= 0) return;
   const std::vector<float> centres = w.centres();
   const size_t last = static_cast<size_t>(w.count - 1);

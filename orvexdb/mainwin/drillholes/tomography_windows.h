@@ -32,6 +32,6 @@ void apply_tomography_windows(const TomographyWindows& w, processing::TimeWindow
 
 // With windows: MxStart the IP delay, MxEnd the end of the last window, NumSamples the
 // count, and a decay of the centres, the widths, zero phases and unset values.
-void prepare_tomography_decay(const TomographyWindows& w, db::ReadingRecord& r);
+void prepare_tomography_decay(const TomographyWindows& w, db::ReadingWithTexts& r);
 
 }  // namespace orvex::mainwin

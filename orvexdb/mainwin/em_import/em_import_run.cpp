@@ -140,8 +140,8 @@ void start_file_reading() {
   const import::TemImportState& s = import::tem_import_state();
   const import::TemHeader& h = s.tem_header;
   const int32_t n = s.tem_channel_count;
-  db::ReadingRecord& r = db::current_reading();
-  r = db::ReadingRecord{};
+  db::ReadingWithTexts& r = db::current_reading();
+  r = db::ReadingWithTexts{};
   import::import_state().import_tx_dipole = {};
   import::import_state().import_rx_dipole = {};
   import::reset_reading_record(n);
@@ -195,7 +195,7 @@ std::optional<int32_t> file_window_set() {
 void set_reading_fields(const import::TemReading& t, int32_t reading, const EmPosition& p,
                         const EmLocationRange& range) {
   const import::TemImportState& s = import::tem_import_state();
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   r.PlotPoint = r.C1 = r.C2 = r.P1 = r.P2 = p.station;
   r.TxLine = r.Tx2Line = r.RxLine = r.Rx2Line = p.label;
   r.TxLineNumber = r.Tx2LineNumber = r.RxLineNumber = r.Rx2LineNumber = p.line;
@@ -370,7 +370,7 @@ void EmImportDialog::run_files(int32_t index, int32_t file_count) {
       reading_position(position, t, axis);
       set_reading_fields(t, r, position, range);
 
-      db::ReadingRecord& reading = db::current_reading();
+      db::ReadingWithTexts& reading = db::current_reading();
       int32_t owner = target;
       if (!s.component_filter.empty() || known_component_count < 2) {
         reading.Component = s.component_filter;

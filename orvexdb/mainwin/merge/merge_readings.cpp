@@ -138,7 +138,7 @@ int32_t count_rows(dao::Database& db, const std::string& from) {
   return rs.Fields(0).value().as_long();
 }
 
-void store(MergeRun& run, db::ReadingRecord& record, int32_t owner, int32_t file_id) {
+void store(MergeRun& run, db::ReadingWithTexts& record, int32_t owner, int32_t file_id) {
   if (run.apply_local_shift) dbmaint::shift_record_stations(record, run.shift_x, run.shift_y);
   dao::Recordset& readings = open_readings(db::survey_database());
   readings.AddNew();
@@ -147,7 +147,7 @@ void store(MergeRun& run, db::ReadingRecord& record, int32_t owner, int32_t file
 
 // An incoming reading with a value no stored reading can hold is left out, as a reader
 // refuses such a row of a file, and logged with its ID in the incoming database.
-bool storable(MergeRun& run, const Value& id, const db::ReadingRecord& record) {
+bool storable(MergeRun& run, const Value& id, const db::ReadingWithTexts& record) {
   const std::optional<std::string_view> field = db::unstorable_field(record);
   if (!field) return true;
   ++run.refused_readings;
@@ -187,7 +187,7 @@ void merge_current_format_readings(MergeRun& run) {
   auto source = run.incoming.OpenRecordset("SELECT * FROM [Readings Data Table] ORDER BY Owner",
                                            dao::RecordsetType::Snapshot);
   int32_t previous_owner = -1, node = 0, unplaced = 0;
-  db::ReadingRecord record;
+  db::ReadingWithTexts record;
   for (; !source.IsEOF(); source.MoveNext()) {
     int32_t owner = 0, file = 0;
     dbmaint::read_reading_record(source, true, owner, file, record);
@@ -246,7 +246,7 @@ void merge_older_format_readings(MergeRun& run) {
   auto source = run.incoming.OpenRecordset("SELECT * FROM " + join + " ORDER BY ReadingID",
                                            dao::RecordsetType::Snapshot);
   const import::OlderMergeContext context{&lines, root_id, run.older_first_width};
-  db::ReadingRecord record;
+  db::ReadingWithTexts record;
   for (; !source.IsEOF(); source.MoveNext()) {
     int32_t node = 0;
     import::import_corvel_reading(survey, source, context, record, node);

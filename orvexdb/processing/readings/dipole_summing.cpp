@@ -38,13 +38,13 @@ constexpr const char* kSummedPrefix = "Summed Dipoles ";
 enum class Mark { Unmarked, Used, Excluded };
 
 struct PassReading {
-  db::ReadingRecord r;
+  db::ReadingWithTexts r;
   Mark mark = Mark::Unmarked;
 };
 
 bool near(double a, double b) { return std::fabs(a - b) < kTolerance; }
 
-bool in_group(const db::ReadingRecord& r, const db::ReadingRecord& start) {
+bool in_group(const db::ReadingWithTexts& r, const db::ReadingWithTexts& start) {
   return near(r.C1, start.C1) && near(r.C2, start.C2) && r.TimeWindows == start.TimeWindows &&
          r.NumSamples == start.NumSamples && r.SurveyType == start.SurveyType;
 }
@@ -115,11 +115,11 @@ bool load_window_set(int32_t id, float mx_start, float mx_end) {
 using Levels = std::vector<std::vector<size_t>>;
 
 // The summed reading of a complete chain, as the reading store takes it.
-db::ReadingRecord summed_reading(const std::vector<PassReading>& pass, const Levels& levels) {
-  const db::ReadingRecord& s = pass[levels.front().front()].r;
-  const db::ReadingRecord& last = pass[levels.back().back()].r;
+db::ReadingWithTexts summed_reading(const std::vector<PassReading>& pass, const Levels& levels) {
+  const db::ReadingWithTexts& s = pass[levels.front().front()].r;
+  const db::ReadingWithTexts& last = pass[levels.back().back()].r;
   // A fresh record: nothing of another reading may reach the new row.
-  db::ReadingRecord r;
+  db::ReadingWithTexts r;
   r.reset_measured_values(s.NumSamples);
   r.NumSamples = s.NumSamples;
   r.ReadingDateTime = s.ReadingDateTime;
@@ -164,7 +164,7 @@ db::ReadingRecord summed_reading(const std::vector<PassReading>& pass, const Lev
   for (const auto& level : levels) {
     double level_sum = 0;
     for (const size_t k : level) {
-      const db::ReadingRecord& x = pass[k].r;
+      const db::ReadingWithTexts& x = pass[k].r;
       // Each voltage is brought to the start reading's current.
       const float factor = i0 / x.TransmitterCurrent;
       level_sum += x.PrimaryVoltage * static_cast<double>(factor);
@@ -192,7 +192,7 @@ db::ReadingRecord summed_reading(const std::vector<PassReading>& pass, const Lev
     int32_t m = 0;
     for (const auto& level : levels)
       for (const size_t k : level) {
-        const db::ReadingRecord& x = pass[k].r;
+        const db::ReadingWithTexts& x = pass[k].r;
         if (x.UseIP == 0) continue;
         ++m;
         const int32_t windows = std::min(n, x.ReadingData.windows());
@@ -233,7 +233,7 @@ db::ReadingRecord summed_reading(const std::vector<PassReading>& pass, const Lev
 // is given up. `next` receives where the walk goes on.
 Levels collect_chain(std::vector<PassReading>& pass, size_t start, int32_t level_count,
                      size_t& next, bool& pass_ended) {
-  const db::ReadingRecord& s = pass[start].r;
+  const db::ReadingWithTexts& s = pass[start].r;
   pass[start].mark = Mark::Used;
   Levels levels{{start}};
   next = start + 1;
@@ -324,7 +324,7 @@ void run_summing(kestrine::dao::Database& db, int32_t node_id, float dipole_coun
         continue;
       }
       if (file_id == -1) file_id = db::store_file_name(file_name, "Dipole summing");
-      db::ReadingRecord& reading = db::current_reading();
+      db::ReadingWithTexts& reading = db::current_reading();
       reading = summed_reading(pass, levels);
       int32_t owner = node_id;
       rows.store(owner, file_id, reading, status);

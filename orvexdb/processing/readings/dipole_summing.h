@@ -29,10 +29,11 @@ struct SummingRows {
   // Fills the record from the current row of a readings recordset; owner and survey file
   // keep their values when the row holds none.
   std::function<void(kestrine::dao::Recordset& rs, int32_t& owner, int32_t& survey_file_id,
-                     db::ReadingRecord& record)>
+                     db::ReadingWithTexts& record)>
       read;
   // Stores one sum under node `owner` in survey file `file_id`; status 0 when stored.
-  std::function<void(int32_t& owner, int32_t file_id, db::ReadingRecord& reading, int32_t& status)>
+  std::function<void(int32_t& owner, int32_t file_id, db::ReadingWithTexts& reading,
+                     int32_t& status)>
       store;
 };
 

@@ -48,7 +48,7 @@ std::string sense_condition(const view::ViewState& d) {
 
 double or_missing(const dao::Value& v) { return v.is_null() ? -9999 : v.as_double(); }
 
-void read_level_reading(dao::Recordset& rs, bool rip, db::ReadingRecord& r) {
+void read_level_reading(dao::Recordset& rs, bool rip, db::ReadingWithTexts& r) {
   auto f = [&rs](const char* name) { return rs.Fields(name).value(); };
   r.UseReading = f("UseReading").as_bool() ? -1 : 0;
   r.UseRes = f("UseRes").as_bool() ? -1 : 0;
@@ -155,7 +155,7 @@ void load_display_level_data(const NodeTree& tree) {
     }
     rs.MoveLast();
     const size_t n = static_cast<size_t>(rs.RecordCount());
-    level.level_readings.assign(n + 1, db::ReadingRecord{});
+    level.level_readings.assign(n + 1, db::ReadingWithTexts{});
     level.level_point_values.assign(n + 1, {});
     level.level_point_positions.assign(n + 1, {});
     rs.MoveFirst();
@@ -163,7 +163,7 @@ void load_display_level_data(const NodeTree& tree) {
     util::PacedYield yield;
     for (; !rs.IsEOF(); rs.MoveNext()) {
       // Counted once read whole: after a failure the count holds the rows loaded.
-      db::ReadingRecord& r =
+      db::ReadingWithTexts& r =
           level.level_readings[static_cast<size_t>(level.level_reading_count) + 1];
       read_level_reading(rs, rip, r);
       ++level.level_reading_count;

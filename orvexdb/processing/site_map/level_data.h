@@ -15,7 +15,7 @@ inline constexpr int32_t level_slot_count = 37;
 
 struct LevelDisplay {
   int32_t level_reading_count = 0;
-  std::vector<db::ReadingRecord> level_readings{db::ReadingRecord{}};  // 1..count
+  std::vector<db::ReadingWithTexts> level_readings{db::ReadingWithTexts{}};  // 1..count
   int32_t level_point_count = 0;
   // Rows 1..level_point_count by value slot 0..36 (the colour indexes).
   std::vector<std::array<float, level_slot_count>> level_point_values{{}};

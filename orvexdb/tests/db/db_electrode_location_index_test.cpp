@@ -16,8 +16,8 @@ struct Entry {
   std::array<double, 8> coords;
 };
 
-ReadingRecord reading_of(const Entry& e) {
-  ReadingRecord r;
+ReadingWithTexts reading_of(const Entry& e) {
+  ReadingWithTexts r;
   r.Component = e.component;
   r.TxLine = e.tx;
   r.Tx2Line = e.tx2;
@@ -262,7 +262,7 @@ TEST(ElectrodeLocationOrders, SortingManyAtOnceGivesTheOrdersOfSinkingEachInTurn
     int32_t id = 0;
     const auto add_entries = [&](int32_t count) {
       for (int32_t i = 0; i < count; ++i) {
-        ReadingRecord r;
+        ReadingWithTexts r;
         const char* lines[] = {"100N", "200N", "10N"};
         r.TxLine = r.Tx2Line = lines[values.next(3)];
         r.RxLine = r.Rx2Line = lines[values.next(3)];

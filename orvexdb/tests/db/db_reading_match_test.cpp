@@ -20,8 +20,8 @@ struct Stored {
   double c1, c2, p1, p2;
 };
 
-ReadingRecord reading_of_stored(const Stored& s) {
-  ReadingRecord r;
+ReadingWithTexts reading_of_stored(const Stored& s) {
+  ReadingWithTexts r;
   r.SurveyType = s.survey_type;
   r.TxLine = s.tx;
   r.RxLine = s.rx;
@@ -201,7 +201,7 @@ TEST_F(ReadingMatchTest, AStoredReadingIsFoundOrANewRowIsStarted) {
   }
   // Made once, the index is sought by both CSEM searches; a second making changes nothing.
   ensure_csem_match_index(db());
-  ReadingRecord csem = reading_of_stored({10, "T", "R", "Ex", 12.3456, 0.3, 500, 7});
+  ReadingWithTexts csem = reading_of_stored({10, "T", "R", "Ex", 12.3456, 0.3, 500, 7});
   for (const bool second : {false, true}) {
     const BoundCriteria criteria = matching_reading_criteria(node_, csem, second);
     const std::string steps = query_plan(file_, "SELECT rowid FROM [Readings Data Table] WHERE (" +

@@ -16,7 +16,7 @@ namespace {
 using kestrine::dao::Value;
 
 TEST(ReadingRecordReset, MeasuredValuesAndDecayRowsBecomeUnset) {
-  ReadingRecord r;
+  ReadingWithTexts r;
   r.ReadingData.resize(3);
   for (int w = 1; w <= 3; ++w)
     for (int v = 1; v <= 6; ++v) r.ReadingData.at(v, w) = static_cast<float>(10 * w + v);
@@ -94,7 +94,7 @@ TEST(ReadingDerivedFields, PseudoDepthAndMisfits) {
     EXPECT_DOUBLE_EQ(m.residual, c.residual);
   }
 
-  ReadingRecord r;
+  ReadingWithTexts r;
   r.PseudoDepth = 0.25;
   r.ApparentResistivity = 100;
   r.ApparentResistivityModel = 90;

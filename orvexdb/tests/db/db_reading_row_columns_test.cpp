@@ -61,7 +61,7 @@ TEST(ReadingRowColumns, EachReaderFillsEveryFieldFromItsColumnOrItsOwnNull) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ReadingRecord r;
+    ReadingWithTexts r;
     const auto reader = [&c](double when_null) {
       return
           [&c, when_null](const char* column) { return cell(c.row, column).value_or(when_null); };
@@ -100,7 +100,7 @@ TEST(ReadingRowColumns, EachReaderFillsEveryFieldFromItsColumnOrItsOwnNull) {
 // A list entry that names one column but fills another field would pass the cases
 // above; the fields are named here as the record declares them.
 TEST(ReadingRowColumns, EachColumnFillsTheFieldOfItsName) {
-  ReadingRecord r;
+  ReadingWithTexts r;
   const FakeRow values = row_of_values();
   const auto from_row = [&](const char* column) { return values.at(column); };
   read_columns(r, kStations, from_row);

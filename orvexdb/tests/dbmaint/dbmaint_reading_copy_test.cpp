@@ -25,8 +25,8 @@ class ReadingCopyTest : public StationTablesTest {
  protected:
   // A dipole-dipole reading of line 100 with C1, C2, P1, P2 at 0, 50, 150, 200 and y 100,
   // and derived columns the write must not take from it.
-  static db::ReadingRecord dipole_dipole() {
-    db::ReadingRecord r;
+  static db::ReadingWithTexts dipole_dipole() {
+    db::ReadingWithTexts r;
     r.ArrayTypeName = "Dipole-Dipole";
     r.DataType = 1;
     r.UseReading = r.UseRes = r.UseIP = -1;
@@ -54,8 +54,8 @@ class ReadingCopyTest : public StationTablesTest {
     r.TimeWindows = -1;
     return r;
   }
-  static db::ReadingRecord tem() {
-    db::ReadingRecord r = dipole_dipole();
+  static db::ReadingWithTexts tem() {
+    db::ReadingWithTexts r = dipole_dipole();
     r.ArrayTypeName = "TEM";
     r.PlotPoint = 123.25;
     r.Dipole = 500;  // the receiver area
@@ -65,7 +65,7 @@ class ReadingCopyTest : public StationTablesTest {
     return r;
   }
   // Writes the record as a new row; returns its ReadingID.
-  int32_t write(const db::ReadingRecord& r, int32_t owner = 9, int32_t file = 4) {
+  int32_t write(const db::ReadingWithTexts& r, int32_t owner = 9, int32_t file = 4) {
     Recordset rs = db().OpenRecordset("SELECT * FROM [Readings Data Table]");
     rs.AddNew();
     write_reading_record(owner, file, r, rs);
@@ -77,7 +77,7 @@ class ReadingCopyTest : public StationTablesTest {
                               {Value(id)});
   }
   Value column(int32_t id, const char* name) { return row(id).Fields(name).value(); }
-  void read(int32_t id, db::ReadingRecord& r, bool translate = false) {
+  void read(int32_t id, db::ReadingWithTexts& r, bool translate = false) {
     Recordset rs = row(id);
     int32_t owner = 0, file = 0;
     read_reading_record(rs, translate, owner, file, r);
@@ -150,7 +150,7 @@ TEST_F(ReadingCopyTest, ADipoleDipoleReadingGetsItsGeometryFromItsStations) {
 }
 
 TEST_F(ReadingCopyTest, TheReadingsOwnValuesAreCopiedNotReplaced) {
-  db::ReadingRecord r = dipole_dipole();
+  db::ReadingWithTexts r = dipole_dipole();
   r.C2Y = db::kNullCoord;  // no offset can be derived across an unset coordinate
   const int32_t id = write(r);
   Recordset rs = row(id);
@@ -166,7 +166,7 @@ TEST_F(ReadingCopyTest, TheReadingsOwnValuesAreCopiedNotReplaced) {
 }
 
 TEST_F(ReadingCopyTest, ADownholeReadingIsPlacedAndWeighedAsDownhole) {
-  db::ReadingRecord r = dipole_dipole();
+  db::ReadingWithTexts r = dipole_dipole();
   r.DownholeDataType = 1;
   r.C1Depth = r.C2Depth = r.P1Depth = r.P2Depth = 30;
   const int32_t id = write(r);
@@ -178,12 +178,12 @@ TEST_F(ReadingCopyTest, ADownholeReadingIsPlacedAndWeighedAsDownhole) {
 }
 
 TEST_F(ReadingCopyTest, ACopiedReadingReadsBackAsWritten) {
-  db::ReadingRecord r = dipole_dipole();
+  db::ReadingWithTexts r = dipole_dipole();
   r.Comments = "abc";
   r.Operator = "Op";
   r.MxStart = 2, r.MxEnd = 5;
   const int32_t id = write(r);
-  db::ReadingRecord back;
+  db::ReadingWithTexts back;
   int32_t owner = 0, file = 0;
   Recordset rs = row(id);
   read_reading_record(rs, false, owner, file, back);
@@ -208,7 +208,7 @@ TEST_F(ReadingCopyTest, ACopiedReadingReadsBackAsWritten) {
 
 TEST_F(ReadingCopyTest, NullColumnsReadAsUnsetOrByTheirRules) {
   // A first row fills the record; the second's Nulls must not leave its values behind.
-  db::ReadingRecord r = dipole_dipole();
+  db::ReadingWithTexts r = dipole_dipole();
   r.Comments = "first";
   read(write(r), r);
   db().Execute(
@@ -240,7 +240,7 @@ TEST_F(ReadingCopyTest, NullColumnsReadAsUnsetOrByTheirRules) {
 
 TEST_F(ReadingCopyTest, DecayBlobsAndTheWindowSetHandOver) {
   const int32_t set = add_set("Twenty", 1.0f, 5.0f);
-  db::ReadingRecord series = dipole_dipole();
+  db::ReadingWithTexts series = dipole_dipole();
   series.NumSamples = 100;
   series.SamplesPerSecond = 50;
   series.ReadingData.resize(100);
@@ -250,7 +250,7 @@ TEST_F(ReadingCopyTest, DecayBlobsAndTheWindowSetHandOver) {
   EXPECT_EQ(column(series_id, "TimeWindows").as_long(), 0);
 
   // A decay stored as linked to the set: the read finds it and the copy links to it.
-  db::ReadingRecord decay = dipole_dipole();
+  db::ReadingWithTexts decay = dipole_dipole();
   decay.NumSamples = 20;
   decay.ReadingData = numbered_decay(24);  // more windows than the reading has
   decay.TimeWindows = set;
@@ -263,7 +263,7 @@ TEST_F(ReadingCopyTest, DecayBlobsAndTheWindowSetHandOver) {
   EXPECT_EQ(third_value_window_2, 302);
   EXPECT_EQ(column(decay_id, "TimeWindows").as_long(), set);
 
-  db::ReadingRecord back;
+  db::ReadingWithTexts back;
   read(series_id, back);
   EXPECT_EQ(back.TimeWindowsName, "Time series data");
   EXPECT_EQ(back.TimeWindows, 0);
@@ -279,13 +279,13 @@ TEST_F(ReadingCopyTest, DecayBlobsAndTheWindowSetHandOver) {
 }
 
 TEST_F(ReadingCopyTest, AReadingWithoutSamplesHasNoBlobAndKeepsTheRecordsDecay) {
-  db::ReadingRecord r = dipole_dipole();
+  db::ReadingWithTexts r = dipole_dipole();
   r.NumSamples = 0;
   r.TimeWindows = 12;
   const int32_t id = write(r);
   EXPECT_EQ(column(id, "TimeWindows").as_long(), -1);
   EXPECT_TRUE(column(id, "ReadingData").is_null());
-  db::ReadingRecord back;
+  db::ReadingWithTexts back;
   back.ReadingData = numbered_decay(3);
   read(id, back);
   EXPECT_EQ(back.ReadingData.windows(), 3);
@@ -294,7 +294,7 @@ TEST_F(ReadingCopyTest, AReadingWithoutSamplesHasNoBlobAndKeepsTheRecordsDecay) 
 }
 
 TEST_F(ReadingCopyTest, ADecayShorterThanItsCountIsRefused) {
-  db::ReadingRecord r = dipole_dipole();
+  db::ReadingWithTexts r = dipole_dipole();
   r.NumSamples = 5;
   r.ReadingData = numbered_decay(3);
   Recordset rs = db().OpenRecordset("SELECT * FROM [Readings Data Table]");
@@ -307,7 +307,7 @@ TEST_F(ReadingCopyTest, ADecayShorterThanItsCountIsRefused) {
 TEST_F(ReadingCopyTest, ADecayWhoseSetIsNotFoundIsLinkedToNone) {
   const int32_t set = add_set("Kept", 1.0f, 5.0f);
   const int32_t other = add_set("Other", 1.0f, 5.0f);
-  db::ReadingRecord r = dipole_dipole();
+  db::ReadingWithTexts r = dipole_dipole();
   r.NumSamples = 2;
   r.ReadingData = numbered_decay(2);
   r.TimeWindows = set;
@@ -322,7 +322,7 @@ TEST_F(ReadingCopyTest, ADecayWhoseSetIsNotFoundIsLinkedToNone) {
     map.resize(static_cast<size_t>(set + 2), 0);
     map[static_cast<size_t>(set)] = -1;
     map[static_cast<size_t>(set + 1)] = 0;
-    db::ReadingRecord back;
+    db::ReadingWithTexts back;
     read(id, back, true);
     EXPECT_EQ(back.TimeWindowsName, "Unknown") << stored;
     EXPECT_EQ(back.TimeWindows, -1) << stored;
@@ -334,7 +334,7 @@ TEST_F(ReadingCopyTest, ADecayWhoseSetIsNotFoundIsLinkedToNone) {
   reading_copy_state().window_set_id_map[static_cast<size_t>(set)] = other;
   db().Execute("UPDATE [Readings Data Table] SET TimeWindows = ? WHERE ReadingID = ?",
                {Value(set), Value(id)});
-  db::ReadingRecord back;
+  db::ReadingWithTexts back;
   read(id, back, true);
   EXPECT_EQ(back.TimeWindowsName, "Other");
   EXPECT_EQ(back.TimeWindows, other);
@@ -354,7 +354,7 @@ TEST_F(ReadingCopyTest, AReadFillsAMissingSetWindowOnlyWithARealOne) {
   };
   for (const Case& c : cases) {
     const int32_t set = add_set("S" + std::to_string(&c - cases), c.set_start, c.set_end);
-    db::ReadingRecord r = dipole_dipole();
+    db::ReadingWithTexts r = dipole_dipole();
     r.NumSamples = 1;
     r.ReadingData = numbered_decay(1);
     r.TimeWindows = set;
@@ -362,7 +362,7 @@ TEST_F(ReadingCopyTest, AReadFillsAMissingSetWindowOnlyWithARealOne) {
     r.MxEnd = c.mx_end;
     survey().time_windows.rs.FindFirst("ID = " + std::to_string(set));
     const int32_t id = write(r);
-    db::ReadingRecord back;
+    db::ReadingWithTexts back;
     read(id, back);
     const auto [start, end] = set_window(set);
     EXPECT_EQ(start, c.want_start) << (&c - cases);
@@ -371,7 +371,7 @@ TEST_F(ReadingCopyTest, AReadFillsAMissingSetWindowOnlyWithARealOne) {
 }
 
 TEST_F(ReadingCopyTest, CommentsAreStoredInTheSingleByteCodePage) {
-  db::ReadingRecord r = dipole_dipole();
+  db::ReadingWithTexts r = dipole_dipole();
   r.Comments = "abc";
   const int32_t abc = write(r);
   EXPECT_EQ(column(abc, "LenComments").as_long(), 3);
@@ -384,7 +384,7 @@ TEST_F(ReadingCopyTest, CommentsAreStoredInTheSingleByteCodePage) {
   EXPECT_EQ(column(empty, "LenComments").as_long(), 0);
   EXPECT_TRUE(column(empty, "Comments").is_null());
 
-  db::ReadingRecord back;
+  db::ReadingWithTexts back;
   read(accented, back);
   EXPECT_EQ(back.Comments, "caf\xC3\xA9");
   read(abc, back);
@@ -398,7 +398,7 @@ TEST_F(ReadingCopyTest, ANullBlobGivesAnUnsetDecay) {
       "INSERT INTO [Readings Data Table] (Owner, SurveyType, NumSamples, SamplesPerSecond, "
       "TimeWindows) VALUES (1, 1, 3, 0, -1)");
   auto m = db().OpenRecordset("SELECT MAX(ReadingID) FROM [Readings Data Table]");
-  db::ReadingRecord back;
+  db::ReadingWithTexts back;
   back.ReadingData = numbered_decay(3);
   read(m.Fields(0).value().as_long(), back);
   for (int v = 1; v <= 6; ++v)

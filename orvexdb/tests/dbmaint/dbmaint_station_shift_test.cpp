@@ -159,7 +159,7 @@ TEST_F(StationShiftTest, AFailureLeavesReadingsAndStationsAsTheyWere) {
 TEST_F(StationShiftTest, TheRecordRoutineUpdatesTheStationRowAtTheNewPlace) {
   add_station(1, "100N", 250, 250, 100, 1250, 2100, 5);
   add_station(2, "50S", 260.4, 1, 1, 1260, 1950, 6);
-  db::ReadingRecord r;
+  db::ReadingWithTexts r;
   r.TxLine = r.Tx2Line = r.RxLine = "100N";
   r.Rx2Line = "300";
   r.C1 = 250;

@@ -298,7 +298,7 @@ TEST_F(DataLoadTest, EachReadingIsReadIntoABlankRecordWhateverTheTableHeld) {
                                 {"MapC1X", Value()},
                                 {"PlotPointX", Value()},
                                 {"MapPlotPointX", Value()}});
-  db::ReadingRecord stale;
+  db::ReadingWithTexts stale;
   stale.Comments = "held";
   stale.ExaminedBy = "held";
   stale.MapC2X = 5;

@@ -447,7 +447,7 @@ TEST_F(ExchangeElrecFilesTest, TheElrecReaderReadsTheFileBack) {
   const std::vector<LineEntry>& entries = written_lines.at("100N");
   ASSERT_EQ(handed().size(), entries.size()) << pane();
   for (std::size_t k = 0; k < entries.size(); ++k) {
-    const db::ReadingRecord& r = handed()[k].reading;
+    const db::ReadingWithTexts& r = handed()[k].reading;
     const LineEntry& e = entries[k];
     EXPECT_EQ(r.SelfPotential, static_cast<float>(e.SelfPotential));
     EXPECT_EQ(r.PrimaryVoltage, static_cast<float>(e.PrimaryVoltage));

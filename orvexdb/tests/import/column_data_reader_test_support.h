@@ -33,7 +33,7 @@ namespace orvex::import::testing {
 
 // One call of the reading store as the reader made it.
 struct StoredColumnReading {
-  db::ReadingRecord reading;
+  db::ReadingWithTexts reading;
   int16_t add_new = 0;
   int16_t window_messages = 0;
 };
@@ -55,7 +55,7 @@ class ColumnDataReaderTest : public util::testing::UtilTest {
     sinks_.bulk_write = false;
     sinks_.clock = [] { return 44927.5; };
     sinks_.store_reading = [this](int32_t&, int16_t add_new, int16_t window_messages,
-                                  db::ReadingRecord& r, int32_t& status) {
+                                  db::ReadingWithTexts& r, int32_t& status) {
       stored_.push_back({r, add_new, window_messages});
       status = store_answer_;
     };
@@ -111,7 +111,7 @@ class ColumnDataReaderTest : public util::testing::UtilTest {
     reset_import_state();
     reset_import_options();
     processing::current_window_set() = processing::TimeWindowSet{};
-    db::current_reading() = db::ReadingRecord{};
+    db::current_reading() = db::ReadingWithTexts{};
     import_window_state().text_pane.clear();
     dump_reader_state().import_listing_text.clear();
   }

@@ -41,7 +41,7 @@ TEST_F(ColumnDataAdjustTest, CsemRowStoredOncePerFieldComponent) {
               {"Ey", 1000 * (3.14159265358979 / 2 - std::atan2(0, 3)), 3},
               {"Ez", 1000 * (3.14159265358979 / 2 - std::atan2(-1, 1e-9)), 1}};
   for (size_t i = 0; i < 4; ++i) {
-    const db::ReadingRecord& r = stored_[i].reading;
+    const db::ReadingWithTexts& r = stored_[i].reading;
     const std::string what = want[i].component;
     EXPECT_EQ(r.Component, want[i].component);
     EXPECT_EQ(stored_[i].add_new, 0) << what;

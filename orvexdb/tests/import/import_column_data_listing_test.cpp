@@ -42,7 +42,7 @@ TEST_F(ColumnDataListingTest, HeadingAndRowWidths) {
                {12.25, "      12.3", "   12.2500", "     12.25"},
                {0, "       0.0", "    0.0000", "      0.00"}};
   for (const Case& c : cases) {
-    db::ReadingRecord r;
+    db::ReadingWithTexts r;
     r.TxLine = "100N";
     r.Tx2Line = "100N";
     r.RxLine = "L200E";

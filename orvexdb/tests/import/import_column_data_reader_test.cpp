@@ -31,7 +31,7 @@ double surface_resistivity(const ColumnFileReading& r) {
   return 2 * 3.14159265358979 / std::fabs(g) * r.vp / r.current;
 }
 
-void expect_column_reading(const db::ReadingRecord& got, const ColumnFileReading& want,
+void expect_column_reading(const db::ReadingWithTexts& got, const ColumnFileReading& want,
                            const std::string& what) {
   EXPECT_EQ(got.TxLine, want.tx_line) << what;
   EXPECT_EQ(got.RxLine, want.rx_line) << what;
@@ -207,7 +207,7 @@ TEST_F(ColumnDataReaderTest, RepeatedGddHeaderBringsItsWindows) {
   ASSERT_EQ(call.reading_counter, 2) << pane();
   ASSERT_EQ(stored_.size(), 2u);
   EXPECT_EQ(stored_[0].reading.NumSamples, 3);
-  const db::ReadingRecord& last = stored_[1].reading;
+  const db::ReadingWithTexts& last = stored_[1].reading;
   EXPECT_EQ(last.NumSamples, 2);
   ASSERT_GE(last.ReadingData.windows(), 2);
   EXPECT_FLOAT_EQ(last.ReadingData.at(1, 1), 45);

@@ -244,7 +244,7 @@ TEST_F(ColumnGeometryTest, RefusedPositionsAndTransmitterLines) {
 }
 
 TEST_F(ColumnGeometryTest, FinalUseFlags) {
-  using db::ReadingRecord;
+  using db::ReadingWithTexts;
   struct Case {
     const char* name;
     int32_t array;
@@ -310,7 +310,7 @@ TEST_F(ColumnGeometryTest, FinalUseFlags) {
       cols.push_back(s);
     const RowResult out = build_row(cols);
     ASSERT_EQ(out.status, 0) << out.message;
-    const ReadingRecord& r = db::current_reading();
+    const ReadingWithTexts& r = db::current_reading();
     EXPECT_EQ(r.UseReading, c.use_reading);
     EXPECT_EQ(r.UseRes, c.use_res);
     EXPECT_EQ(r.UseIP, c.use_ip);
@@ -366,7 +366,7 @@ TEST_F(ColumnGeometryTest, ARowCompletedByTheGeometrySetUp) {
                                    {1, "8.5"}});
   ASSERT_EQ(out.status, 0) << out.message;
   EXPECT_EQ(out.geometry_status, 0);
-  const db::ReadingRecord& r = db::current_reading();
+  const db::ReadingWithTexts& r = db::current_reading();
   EXPECT_EQ(r.TxLine, "100N");
   EXPECT_EQ(r.RxLine, "100N");
   EXPECT_EQ(r.TxLineNumber, 100);

@@ -64,7 +64,7 @@ TEST_F(ColumnHeaderKindTest, GddTxLineArrayAndMessages) {
   for (const Case& c : cases) {
     reset_import_state();
     reset_import_options();
-    db::current_reading() = db::ReadingRecord{};
+    db::current_reading() = db::ReadingWithTexts{};
     const ReaderCall call = scan(gdd(c.windows, c.names, c.row));
     EXPECT_EQ(call.error_text, c.message) << c.what;
     EXPECT_EQ(import_state().import_tx_dipole.Line, c.tx_line) << c.what;
@@ -155,7 +155,7 @@ TEST_F(ColumnHeaderKindTest, TdipMessages) {
   };
   for (const Case& c : cases) {
     reset_import_state();
-    db::current_reading() = db::ReadingRecord{};
+    db::current_reading() = db::ReadingWithTexts{};
     EXPECT_EQ(scan("\\\\ TDIP\n" + c.lines).error_text, c.message) << c.what;
   }
 }
@@ -175,7 +175,7 @@ TEST_F(ColumnHeaderKindTest, UnitsHeaders) {
   for (const Case& c : cases) {
     reset_import_state();
     processing::current_window_set() = processing::TimeWindowSet{};
-    db::current_reading() = db::ReadingRecord{};
+    db::current_reading() = db::ReadingWithTexts{};
     const ReaderCall call = scan(std::string("UNITS: m\nMx Delay: ") + c.delay +
                                  "\nARRAY: DIPOLE-DIPOLE\nTimes: 20 20 40\n100N\nX Y VP\n1 2 3\n");
     EXPECT_EQ(call.error_text, c.message) << c.what;

@@ -140,7 +140,7 @@ TEST_F(ColumnHeaderScanTest, ArrayNamesInAnyLetterCase) {
   for (const Case& c : cases) {
     reset_import_state();
     reset_import_options();
-    db::current_reading() = db::ReadingRecord{};
+    db::current_reading() = db::ReadingWithTexts{};
     const ReaderCall call = scan(c.file);
     EXPECT_EQ(call.error_text, "") << c.file;
     EXPECT_EQ(import_options().import_survey_type, db::code(c.array)) << c.file;

@@ -102,7 +102,7 @@ TEST_F(ColumnPositionsTest, InstrumentCsvExportMappedByDefinitionsMatchesTheCsv)
     return std::stod(rows[row][column_named(header, name)]);
   };
   for (size_t k = 0; k < stored_.size(); ++k) {
-    const db::ReadingRecord& r = stored_[k].reading;
+    const db::ReadingWithTexts& r = stored_[k].reading;
     const size_t row = k + 1;
     const std::string what = "row " + std::to_string(row);
     EXPECT_DOUBLE_EQ(r.C1, value(row, "xA (m)")) << what;
@@ -160,7 +160,7 @@ TEST_F(ColumnPositionsTest, IgnoredColumnsShiftNoOtherColumn) {
       EXPECT_EQ(call.reading_counter, 1) << c.what << "\n" << pane();
       if (action != kImport) continue;
       ASSERT_EQ(stored_.size(), 1u) << c.what;
-      const db::ReadingRecord& r = stored_[0].reading;
+      const db::ReadingWithTexts& r = stored_[0].reading;
       EXPECT_DOUBLE_EQ(r.C1, 0) << c.what;
       EXPECT_DOUBLE_EQ(r.C2, 50) << c.what;
       EXPECT_DOUBLE_EQ(r.P1, 100) << c.what;
@@ -294,7 +294,7 @@ class ColumnPositions3dTest : public ColumnPositionsTest {
     ColumnPositionsTest::SetUp();
     // The positions in the import dipoles when each reading is handed on.
     sinks_.store_reading = [this](int32_t&, int16_t add_new, int16_t window_messages,
-                                  db::ReadingRecord& r, int32_t& status) {
+                                  db::ReadingWithTexts& r, int32_t& status) {
       stored_.push_back({r, add_new, window_messages});
       const ImportElectrodes e = import_electrodes();
       HandedPositions p;
@@ -322,7 +322,7 @@ class ColumnPositions3dTest : public ColumnPositionsTest {
     };
     for (std::size_t k = 0; k < rows; ++k) {
       SCOPED_TRACE("row " + std::to_string(k + 1));
-      const db::ReadingRecord& r = stored_[k].reading;
+      const db::ReadingWithTexts& r = stored_[k].reading;
       const auto file_position = [&](char electrode) {
         std::array<double, 3> p;
         for (std::size_t c = 0; c < 3; ++c)

@@ -66,17 +66,17 @@ TEST(CommaLocaleColumnFields, PointNumbersKeepTheirPoint) {
 using ColumnRowDecodeTest = ColumnReadingTest;
 
 TEST_F(ColumnRowDecodeTest, EachCodeWritesItsFieldWithScaleAndDefault) {
-  using db::ReadingRecord;
+  using db::ReadingWithTexts;
   struct Case {
     const char* name;
     std::vector<Col> cols;
     std::function<void()> setup;
-    std::function<void(const ReadingRecord&)> check;
+    std::function<void(const ReadingWithTexts&)> check;
   } cases[] = {
       {"missing resistivity, cycles and current",
        {{3, "*"}, {6, "TN"}, {5, "*"}},
        [] {},
-       [](const ReadingRecord& r) {
+       [](const ReadingWithTexts& r) {
          EXPECT_EQ(r.ApparentResistivity, -9999);
          EXPECT_EQ(r.RepeatCount, 1);
          EXPECT_EQ(r.TransmitterCurrent, -9999.0f);  // not measured: nothing takes its place
@@ -84,47 +84,50 @@ TEST_F(ColumnRowDecodeTest, EachCodeWritesItsFieldWithScaleAndDefault) {
       {"current in A",
        {{5, "-2.5"}},
        [] { import_options().import_current_scale = 1000; },
-       [](const ReadingRecord& r) { EXPECT_EQ(r.TransmitterCurrent, 2500.0f); }},
+       [](const ReadingWithTexts& r) { EXPECT_EQ(r.TransmitterCurrent, 2500.0f); }},
       {"Vp in mV*10",
        {{7, "12"}},
        [] { import_options().import_vp_scale = 0.1f; },
-       [](const ReadingRecord& r) { EXPECT_EQ(r.PrimaryVoltage, 1.2000000476837158); }},
+       [](const ReadingWithTexts& r) { EXPECT_EQ(r.PrimaryVoltage, 1.2000000476837158); }},
       {"scaled resistivity, a missing map X",
        {{3, "25", 2.0f}, {15, "*", 0.5f}},
        [] {},
-       [](const ReadingRecord& r) {
+       [](const ReadingWithTexts& r) {
          EXPECT_EQ(r.ApparentResistivity, 50);
          EXPECT_EQ(import_state().import_tx_dipole.ElectrodeA.MapX, -49999.5);
        }},
       {"cycles halves to even",
        {{6, "2.5"}},
        [] {},
-       [](const ReadingRecord& r) { EXPECT_EQ(r.RepeatCount, 2); }},
+       [](const ReadingWithTexts& r) { EXPECT_EQ(r.RepeatCount, 2); }},
       {"UseRes reject",
        {{60, "reject"}},
        [] {},
-       [](const ReadingRecord& r) { EXPECT_EQ(r.UseRes, 0); }},
-      {"UseRes No", {{60, " No "}}, [] {}, [](const ReadingRecord& r) { EXPECT_EQ(r.UseRes, 0); }},
+       [](const ReadingWithTexts& r) { EXPECT_EQ(r.UseRes, 0); }},
+      {"UseRes No",
+       {{60, " No "}},
+       [] {},
+       [](const ReadingWithTexts& r) { EXPECT_EQ(r.UseRes, 0); }},
       {"UseIP skip value",
        {{61, "1"}},
        [] { import_options().import_skip_is_one = 1; },
-       [](const ReadingRecord& r) { EXPECT_EQ(r.UseIP, 0); }},
+       [](const ReadingWithTexts& r) { EXPECT_EQ(r.UseIP, 0); }},
       {"UseData 1 with Skip = 1",
        {{59, "1"}},
        [] { import_options().import_skip_is_one = 1; },
-       [](const ReadingRecord& r) { EXPECT_EQ(r.UseReading, 0); }},
+       [](const ReadingWithTexts& r) { EXPECT_EQ(r.UseReading, 0); }},
       {"UseData 0 with Skip unchecked",
        {{59, "0"}},
        [] {},
-       [](const ReadingRecord& r) { EXPECT_EQ(r.UseReading, 0); }},
+       [](const ReadingWithTexts& r) { EXPECT_EQ(r.UseReading, 0); }},
       {"UseData 1 with Skip unchecked",
        {{59, "1"}},
        [] {},
-       [](const ReadingRecord& r) { EXPECT_EQ(r.UseReading, -1); }},
+       [](const ReadingWithTexts& r) { EXPECT_EQ(r.UseReading, -1); }},
       {"array column under a chosen array",
        {{50, "Pole-Dipole"}},
        [] { import_options().import_survey_type = 3; },
-       [](const ReadingRecord& r) {
+       [](const ReadingWithTexts& r) {
          EXPECT_EQ(r.SurveyType, 3);
          EXPECT_EQ(r.ArrayTypeName, "Gradient Array");
          EXPECT_EQ(import_options().import_array_name, "Gradient Array");
@@ -132,36 +135,36 @@ TEST_F(ColumnRowDecodeTest, EachCodeWritesItsFieldWithScaleAndDefault) {
       {"array column",
        {{50, "PLDP"}},
        [] {},
-       [](const ReadingRecord& r) {
+       [](const ReadingWithTexts& r) {
          EXPECT_EQ(r.SurveyType, 2);
          EXPECT_EQ(r.ArrayTypeName, "Pole-Dipole");
        }},
       {"total chargeability, then a missing Mx",
        {{2, "12"}, {1, "*"}},
        [] {},
-       [](const ReadingRecord& r) {
+       [](const ReadingWithTexts& r) {
          EXPECT_EQ(r.Mx, -9999);
          EXPECT_EQ(r.TotalChargeability, 12);
        }},
       {"a missing Mx, then total chargeability",
        {{1, "*"}, {2, "12"}},
        [] {},
-       [](const ReadingRecord& r) { EXPECT_EQ(r.Mx, 12); }},
+       [](const ReadingWithTexts& r) { EXPECT_EQ(r.Mx, 12); }},
       {"later column wins",
        {{3, "10"}, {0, "99"}, {3, "30"}},
        [] {},
-       [](const ReadingRecord& r) { EXPECT_EQ(r.ApparentResistivity, 30); }},
+       [](const ReadingWithTexts& r) { EXPECT_EQ(r.ApparentResistivity, 30); }},
       {"ignored columns still take their texts",
        {{0, "1"}, {0, "2"}, {4, "3"}, {8, "4"}},
        [] {},
-       [](const ReadingRecord& r) {
+       [](const ReadingWithTexts& r) {
          EXPECT_EQ(r.SelfPotential, 3);
          EXPECT_EQ(r.SD, 4);
        }},
       {"Mx window width and start",
        {{53, "2"}, {54, "1"}},
        [] { window_set(2, 0.5f, 1); },
-       [](const ReadingRecord& r) {
+       [](const ReadingWithTexts& r) {
          EXPECT_EQ(r.MxStart, 1.0f);
          EXPECT_EQ(r.MxEnd, 3.0f);  // the end of the window, not its width
          EXPECT_EQ(processing::current_window_set().FirstDelay, 1.0f);
@@ -179,7 +182,7 @@ TEST_F(ColumnRowDecodeTest, EachCodeWritesItsFieldWithScaleAndDefault) {
         {35, "20"},
         {36, "20"}},
        [] {},
-       [](const ReadingRecord& r) {
+       [](const ReadingWithTexts& r) {
          EXPECT_EQ(r.CSEMFrequency, 8.0f);
          EXPECT_EQ(r.CSEMComponentValues[0][0], 1.5);
          EXPECT_EQ(r.CSEMComponentValues[1][1], -9999);
@@ -188,7 +191,7 @@ TEST_F(ColumnRowDecodeTest, EachCodeWritesItsFieldWithScaleAndDefault) {
       {"SMARTem24 fields",
        {{247, "12.5"}, {248, "P7"}, {251, "*"}},
        [] { import_state().column_header_flags.smartem24_file = true; },
-       [](const ReadingRecord& r) {
+       [](const ReadingWithTexts& r) {
          EXPECT_EQ(r.Rdng, 12);
          EXPECT_EQ(r.ProjectText, "P7");
          EXPECT_EQ(r.SamplesPerSecond, 0.0f);

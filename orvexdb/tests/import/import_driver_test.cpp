@@ -173,7 +173,7 @@ TEST_F(ImportDriverTest, ImportRegistersTheFileWithItsInstrumentText) {
 // ---- reading defaults -----------------------------------------------------------------
 
 TEST_F(ImportDriverTest, EveryFileStartsFromTheReadingDefaults) {
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   r.TransmitterCurrent = 5;
   r.PrimaryVoltage = r.SD = r.Mx = 3;
   r.UseReading = 0;

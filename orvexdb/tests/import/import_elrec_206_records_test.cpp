@@ -63,7 +63,7 @@ TEST_F(Elrec206Test, TenWindowsAndTheValuesInTheirUnits) {
   const ReaderCall call = read({r});
   EXPECT_EQ(call.status, 0);
   ASSERT_EQ(handed().size(), 1u);
-  const db::ReadingRecord& rd = handed()[0].reading;
+  const db::ReadingWithTexts& rd = handed()[0].reading;
   EXPECT_EQ(rd.NumSamples, 10);
   const processing::TimeWindowSet& set = processing::current_window_set();
   for (int32_t w = 1; w <= 10; ++w) {

@@ -100,7 +100,7 @@ TEST_F(Elrec215Test, SampleReadingsMatchTheirCsvExport) {
   ASSERT_EQ(handed().size(), 68u);
   EXPECT_EQ(dump_reader_state().elrec.elrec_record_size, 4223);
 
-  const db::ReadingRecord& first = handed()[0].reading;
+  const db::ReadingWithTexts& first = handed()[0].reading;
   EXPECT_NEAR(first.SelfPotential, 4.745, 0.0005);
   EXPECT_NEAR(first.PrimaryVoltage, 122.95, 0.0005);
   EXPECT_NEAR(first.TransmitterCurrent, 41.906, 0.0005);
@@ -292,11 +292,11 @@ TEST_F(Elrec215Test, WindowsOfTheRecord) {
   none.widths = {};
   read_bytes(file_215({twelve, none}));
   ASSERT_EQ(handed().size(), 2u);
-  const db::ReadingRecord& a = handed()[0].reading;
+  const db::ReadingWithTexts& a = handed()[0].reading;
   EXPECT_EQ(a.NumSamples, 12);
   EXPECT_EQ(a.ReadingData.at(1, 12), 60 + 115);
   EXPECT_EQ(a.ReadingData.at(4, 20), 20);  // values beyond the windows are kept
-  const db::ReadingRecord& b = handed()[1].reading;
+  const db::ReadingWithTexts& b = handed()[1].reading;
   EXPECT_EQ(b.NumSamples, 1);
   EXPECT_EQ(b.ReadingData.at(2, 1), 2000);
   EXPECT_EQ(b.ReadingData.at(1, 1), 60);

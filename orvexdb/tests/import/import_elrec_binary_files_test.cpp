@@ -72,7 +72,7 @@ TEST_F(ProsysFileTest, SyscalReadingsMatchTheirCsvExport) {
     ASSERT_GT(f.size(), 38u);
     ASSERT_LT(i, handed().size());
     const HandedReading& h = handed()[i];
-    const db::ReadingRecord& r = h.reading;
+    const db::ReadingWithTexts& r = h.reading;
     SCOPED_TRACE("row " + std::to_string(i + 1));
     for (std::size_t k = 0; k < 4; ++k) EXPECT_NEAR(h.stations[k], export_number(f[2 + k]), 0.005);
     EXPECT_NEAR(r.ApparentResistivity, export_number(f[6]), 0.005);

@@ -364,7 +364,7 @@ TEST_F(ElrecBinaryRecordTest, OldestVariantHeaderAndRecords) {
     EXPECT_EQ(call.status, 0) << c.what;
     ASSERT_EQ(handed().size(), 1u) << c.what;
     EXPECT_EQ(handed()[0].stations, c.stations) << c.what;
-    const db::ReadingRecord& rd = handed()[0].reading;
+    const db::ReadingWithTexts& rd = handed()[0].reading;
     EXPECT_EQ(rd.NumSamples, 20);
     EXPECT_EQ(rd.ReadingData.at(1, 1), 70);
     EXPECT_EQ(rd.ReadingData.at(1, 2), 90);

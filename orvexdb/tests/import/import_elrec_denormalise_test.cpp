@@ -41,7 +41,7 @@ TEST_F(ElrecDenormaliseTest, FactorsByWindowTypeAndOnTime) {
     SCOPED_TRACE(c.name);
     import_options().import_elrec_window_type = c.window_type;
     processing::current_window_set().NumWindows = 10;
-    db::ReadingRecord& r = db::current_reading();
+    db::ReadingWithTexts& r = db::current_reading();
     r.TotalChargeability = 10;
     r.ReadingData.resize(10);
     for (int32_t w = 1; w <= 10; ++w) {

@@ -58,7 +58,7 @@ TEST_F(ElrecSignatureRecordTest, EveryTypeAndLayoutHasItsRecordLength) {
     EXPECT_EQ(call.status, 0);
     EXPECT_EQ(pane().find("incomplete"), std::string::npos);
     ASSERT_EQ(handed().size(), 3u);
-    const db::ReadingRecord& third = handed()[2].reading;
+    const db::ReadingWithTexts& third = handed()[2].reading;
     EXPECT_EQ(third.ApparentResistivity, 12);
     EXPECT_EQ(handed()[2].stations, (std::array<double, 4>{0, 10, 20, 30}));
     EXPECT_EQ(handed()[2].rx_line, "7");

@@ -28,7 +28,7 @@ namespace {
 // The geometry double: the stations and lines the reader gave, as the reading's.
 void copy_stations(int32_t& status) {
   const ImportState& s = import_state();
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   r.C1 = r.C1X = s.import_tx_dipole.ElectrodeA.Station;
   r.C2 = r.C2X = s.import_tx_dipole.ElectrodeB.Station;
   r.P1 = r.P1X = s.import_rx_dipole.ElectrodeA.Station;
@@ -62,7 +62,7 @@ class ElrecTextReaderTest : public util::testing::UtilTest {
 
   const std::string& pane() const { return import_window_state().text_pane; }
   std::vector<double> stations() const {
-    const db::ReadingRecord& r = db::current_reading();
+    const db::ReadingWithTexts& r = db::current_reading();
     return {r.C1, r.C2, r.P1, r.P2};
   }
 
@@ -92,7 +92,7 @@ TEST_F(ElrecTextReaderTest, TextDataRecord) {
   EXPECT_EQ(call.status, 0);
   EXPECT_EQ(call.reading_counter, 1);
   EXPECT_EQ(import_window_state().count_box, "1");
-  const db::ReadingRecord& r = db::current_reading();
+  const db::ReadingWithTexts& r = db::current_reading();
   EXPECT_EQ(dump_reader_state().import_block_number, 12);
   EXPECT_EQ(r.ReadingChannel, 3);
   EXPECT_EQ(dump_reader_state().elrec.elrec_transmitter_id, "TX7");
@@ -247,7 +247,7 @@ TEST_F(ElrecTextReaderTest, BlockListingGeometry) {
     EXPECT_EQ(call.reading_counter, 1);
     EXPECT_EQ(stations(), c.stations);
   }
-  const db::ReadingRecord& r = db::current_reading();
+  const db::ReadingWithTexts& r = db::current_reading();
   read(202, Block{}.text());
   EXPECT_EQ(dump_reader_state().import_block_number, 1);
   EXPECT_EQ(r.ReadingChannel, 3);
@@ -312,7 +312,7 @@ TEST_F(ElrecTextReaderTest, SingleLineRecords) {
       read(201, single_line("TXA", "8") + "\r\n" + single_line("TXA", "0") + "\r\n\r\n  \r\n");
   EXPECT_EQ(call.status, 0);
   EXPECT_EQ(call.reading_counter, 2);
-  const db::ReadingRecord& r = db::current_reading();
+  const db::ReadingWithTexts& r = db::current_reading();
   EXPECT_EQ(r.ArrayTypeName, "DH Dipole-Dipole");
   EXPECT_EQ(r.SurveyType, 8);
   EXPECT_FLOAT_EQ(r.ReadingData.at(4, 10), 10);

@@ -46,7 +46,7 @@ class GdbDatabaseReaderTest : public GdbReaderTest {
     if (!given)
       geometry_ = [](int32_t& status) {
         real_geometry(status);
-        db::ReadingRecord& r = db::current_reading();
+        db::ReadingWithTexts& r = db::current_reading();
         r.Tx2Line = r.Rx2Line = "999N";
         r.Tx2LineNumber = r.Rx2LineNumber = db::kNullValue;
       };

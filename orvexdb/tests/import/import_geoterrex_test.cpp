@@ -53,7 +53,7 @@ TEST_F(Geoterrex, RecordGivesOneReading) {
                 record({.number = "3"}));
   EXPECT_EQ(call.status, 0) << pane();
   ASSERT_EQ(readings.size(), 3u);
-  const db::ReadingRecord& r = readings[0];
+  const db::ReadingWithTexts& r = readings[0];
   EXPECT_THAT((std::vector<double>{r.C1, r.C2, r.P1, r.P2}), ElementsAre(300, 325, 375, 400));
   EXPECT_DOUBLE_EQ(r.TotalChargeability, 12.5);
   EXPECT_EQ(r.NLevel, 2);

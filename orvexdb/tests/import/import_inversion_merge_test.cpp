@@ -25,7 +25,7 @@ class InversionMergeTest : public ReadingStoreTest {
   // A stored reading of line 100N at x0 with the values given; returns its ReadingID.
   int32_t stored(double x0, std::vector<std::pair<const char*, Value>> values = {},
                  std::string array = "Dipole-Dipole") {
-    ReadingRecord r = surface_reading(x0);
+    ReadingWithTexts r = surface_reading(x0);
     r.ArrayTypeName = array;
     EXPECT_EQ(store(node_, r), 0);
     const int32_t id = last_row().Fields("ReadingID").value().as_long();
@@ -43,9 +43,9 @@ class InversionMergeTest : public ReadingStoreTest {
     return rs.Fields(0).value();
   }
   // A result datum for the reading at x0.
-  ReadingRecord datum(double x0, double resistivity, double error, double model,
-                      double mx = -9999) {
-    ReadingRecord r = surface_reading(x0);
+  ReadingWithTexts datum(double x0, double resistivity, double error, double model,
+                         double mx = -9999) {
+    ReadingWithTexts r = surface_reading(x0);
     r.PrimaryVoltage = 1.5;
     r.ApparentResistivity = resistivity;
     r.ApparentResistivityError = error;
@@ -55,7 +55,7 @@ class InversionMergeTest : public ReadingStoreTest {
     r.MxModel = mx < -9000 ? -9999 : mx + 1;
     return r;
   }
-  int32_t merge(ReadingRecord r, int32_t type, bool by_table = false, int32_t downhole = 0,
+  int32_t merge(ReadingWithTexts r, int32_t type, bool by_table = false, int32_t downhole = 0,
                 int32_t part = 0, int32_t owner = -2) {
     return store(owner == -2 ? node_ : owner, r, type, 0, -1, by_table ? -1 : 0, downhole, part);
   }
@@ -72,7 +72,7 @@ TEST(InversionValues, DefaultErrorsAreOnePercentButAtLeastOne) {
       {106, 500, 2.5, 2.5}, {107, 500, 2.5, 5},
   };
   for (const auto& c : cases) {
-    ReadingRecord r;
+    ReadingWithTexts r;
     r.ApparentResistivity = c.resistivity;
     r.ApparentResistivityError = c.error;
     r.Mx = -9999;
@@ -126,7 +126,7 @@ TEST_F(InversionMergeTest, ResultColumnsFollowTheFileTypeAndPart) {
                                   {"Mx", Value(8.0)},
                                   {"MxError", Value(0.8)},
                                   {"MxModel", Value(81.0)}});
-    ReadingRecord r = datum(0, 300, 2, 290, c.mx);
+    ReadingWithTexts r = datum(0, 300, 2, 290, c.mx);
     ASSERT_EQ(merge(r, c.type, false, 0, c.part), 0) << c.what;
     const char* columns[] = {"PrimaryVoltage",
                              "ApparentResistivity",
@@ -143,7 +143,7 @@ TEST_F(InversionMergeTest, ResultColumnsFollowTheFileTypeAndPart) {
 TEST_F(InversionMergeTest, DownholeResultsKeepTheirStoredErrorUnlessItIsZero) {
   const int32_t kept = stored(0, {{"ApparentResistivityError", Value(0.7)}});
   const int32_t replaced = stored(300, {{"ApparentResistivityError", Value(0.0)}});
-  ReadingRecord r = datum(0, 500, 0, 100);
+  ReadingWithTexts r = datum(0, 500, 0, 100);
   ASSERT_EQ(merge(r, 107, true, 1), 0);
   ASSERT_EQ(merge(datum(300, 500, 0, 100), 107, true, 1), 0);
   EXPECT_FLOAT_EQ(column(kept, "ApparentResistivityError").as_single(), 0.7f);
@@ -159,14 +159,14 @@ TEST_F(InversionMergeTest, TheLocationTableRoadFindsRowsThroughTheIndex) {
   const int32_t exchanged = stored(1000);
   struct Case {
     const char* what;
-    ReadingRecord datum;
+    ReadingWithTexts datum;
     std::vector<int32_t> rows;
   };
-  ReadingRecord remote = datum(500, 77, 0, 77);
+  ReadingWithTexts remote = datum(500, 77, 0, 77);
   remote.ArrayTypeName = "Pole-Dipole";
   remote.C2 = 9999;
   remote.Tx2Line = "999N";
-  ReadingRecord swapped = datum(1000, 88, 0, 88);
+  ReadingWithTexts swapped = datum(1000, 88, 0, 88);
   std::swap(swapped.P1, swapped.P2);
   std::swap(swapped.RxLine, swapped.Rx2Line);
   const std::vector<Case> cases{
@@ -175,7 +175,7 @@ TEST_F(InversionMergeTest, TheLocationTableRoadFindsRowsThroughTheIndex) {
       {"receiver electrodes exchanged", swapped, {exchanged}},
   };
   for (const auto& c : cases) {
-    ReadingRecord r = c.datum;
+    ReadingWithTexts r = c.datum;
     ASSERT_EQ(merge(r, 106, true), 0) << c.what;
     for (int32_t id : c.rows)
       EXPECT_EQ(column(id, "ApparentResistivityModel").as_double(), r.ApparentResistivityModel)
@@ -194,7 +194,7 @@ TEST_F(InversionMergeTest, ADatumWithoutStoredReadingOnTheTableRoadFailsQuietly)
 
 TEST_F(InversionMergeTest, ADatumWithoutStoredReadingBecomesANewReading) {
   const int32_t other_node = add_node("Other");
-  ReadingRecord r = datum(0, 500, 0, 480, 12);
+  ReadingWithTexts r = datum(0, 500, 0, 480, 12);
   ASSERT_EQ(merge(r, 106, false, 0, 0, other_node), 0);
   auto rs = last_row();
   EXPECT_EQ(rs.Fields("TimeWindows").value().as_long(), -1);
@@ -230,7 +230,7 @@ TEST_F(InversionMergeTest, ANodeChoiceCancelledWritesNothing) {
   dialog.show_dialog = [&] { ++asked; };
   int32_t status = 7;
   int32_t owner = 0;
-  ReadingRecord r = datum(0, 1, 0, 1);
+  ReadingWithTexts r = datum(0, 1, 0, 1);
   store_data_record(owner, 1, 106, 0, -1, -1, 0, 0, r, status);
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(status, 7);

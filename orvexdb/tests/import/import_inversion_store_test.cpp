@@ -47,8 +47,8 @@ class InversionDatumTest : public InversionReaderTest {
     call_.reading_geometry = [](int32_t& status) { status = 0; };
     reset_inversion_store_values();
   }
-  const db::ReadingRecord& prepare(const InversionResultDatum& d, int32_t file_type,
-                                   InversionResultHeader h = {}) {
+  const db::ReadingWithTexts& prepare(const InversionResultDatum& d, int32_t file_type,
+                                      InversionResultHeader h = {}) {
     import_state().import_file_type = file_type;
     prepare_inversion_reading(d, h, call_);
     return db::current_reading();
@@ -59,7 +59,7 @@ class InversionDatumTest : public InversionReaderTest {
 TEST_F(InversionDatumTest, StationsAndLineLabelsFromCoordinates) {
   const InversionResultDatum res3d = datum_at({{250, -100}, {260, -100}, {270, -100}}, 10, 11);
   import_options().import_line_direction = 1;
-  const db::ReadingRecord& r = prepare(res3d, 107);
+  const db::ReadingWithTexts& r = prepare(res3d, 107);
   EXPECT_EQ(r.C1, 250);
   EXPECT_EQ(r.TxLine, "100S");
   EXPECT_EQ(r.TxLineNumber, -100);
@@ -97,7 +97,7 @@ TEST_F(InversionDatumTest, ValuesByMeasurementAndIp) {
   with_ip.Ip = 5;
   with_ip.IpModel = 6;
   with_ip.IpError = 0.5;
-  const db::ReadingRecord& r = prepare(with_ip, 107, h);
+  const db::ReadingWithTexts& r = prepare(with_ip, 107, h);
   EXPECT_NEAR(r.GeometricFactor, 0.1, 1e-12);
   EXPECT_NEAR(r.PrimaryVoltage, 10000, 1e-6);
   EXPECT_EQ(r.TransmitterCurrent, 1000);
@@ -277,7 +277,7 @@ class InversionMergeRunTest : public InversionStoreTest {
         "P2, C1X, C1Y, C1Z, C2X, C2Y, C2Z, P1X, P1Y, P1Z, P2X, P2Y, P2Z, DownholeDataType) VALUES "
         "('100N', '100N', '100N', '100N', 0, 50, 150, 200, 1000, 5000, 0, 1050, 5000, 0, 1150, "
         "5000, 0, 1200, 5000, 0, 0)");
-    ReadingRecord stored = surface_reading(0);
+    ReadingWithTexts stored = surface_reading(0);
     ASSERT_EQ(store(node_, stored), 0);
     id_ = last_row().Fields("ReadingID").value().as_long();
     ImportOptions& o = import_options();

@@ -64,16 +64,16 @@ class OlderDatabaseTest : public db::testing::SurveyDbTest {
                  {rs.Fields(0).value(), mask.empty() ? Value() : Value(mask)});
   }
   // Every joined row read into a record: (record, line node).
-  std::vector<std::pair<db::ReadingRecord, int32_t>> read_all(db::ReadingRecord start = {}) {
+  std::vector<std::pair<db::ReadingWithTexts, int32_t>> read_all(db::ReadingWithTexts start = {}) {
     auto lines = old_.OpenRecordset("SELECT * FROM [Line List Table]",
                                     kestrine::dao::RecordsetType::Dynaset);
     auto rows = old_.OpenRecordset(
         "SELECT * FROM [Readings Data Table] INNER JOIN [Mask Flag Table] ON [Readings Data "
         "Table].ReadingID = [Mask Flag Table].ID ORDER BY ReadingID");
     OlderMergeContext context{&lines, root_, 2};
-    std::vector<std::pair<db::ReadingRecord, int32_t>> out;
+    std::vector<std::pair<db::ReadingWithTexts, int32_t>> out;
     for (; !rows.IsEOF(); rows.MoveNext()) {
-      db::ReadingRecord r = start;
+      db::ReadingWithTexts r = start;
       int32_t node = 0;
       import_corvel_reading(survey(), rows, context, r, node);
       out.emplace_back(std::move(r), node);
@@ -139,7 +139,7 @@ TEST_F(OlderDatabaseTest, LineNamesGiveLabelsNumbersAndLocalPositions) {
   const auto read = read_all();
   ASSERT_EQ(read.size(), cases.size());
   for (size_t i = 0; i < cases.size(); ++i) {
-    const db::ReadingRecord& r = read[i].first;
+    const db::ReadingWithTexts& r = read[i].first;
     const Case& c = cases[i];
     EXPECT_EQ(r.TxLine, c.tx_line);
     EXPECT_EQ(r.Rx2Line, c.tx_line);
@@ -159,14 +159,14 @@ TEST_F(OlderDatabaseTest, ReadingsTakeTheirValuesMaskAndDecay) {
   add_reading("100", "raw");
   add_reading("100", "");
   add_reading("L3S", "RAW");
-  db::ReadingRecord earlier;
+  db::ReadingWithTexts earlier;
   earlier.Component = "Hz";
   earlier.GeometricFactor = 5;
   earlier.MxStart = 3;
   earlier.Comments = "left over";
   const auto read = read_all(earlier);
   ASSERT_EQ(read.size(), 4u);
-  const db::ReadingRecord& r = read[0].first;
+  const db::ReadingWithTexts& r = read[0].first;
   EXPECT_EQ(r.UseIP, -1);
   EXPECT_EQ(read[1].first.UseIP, 0);
   EXPECT_EQ(read[2].first.UseIP, 0);

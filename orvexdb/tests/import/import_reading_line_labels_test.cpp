@@ -154,7 +154,7 @@ TEST_F(ReadingLineLabelsTest, StationsAndLinesBecomeCoordinatesOfTheReading) {
   p1().Y = 100;
   c1().Z = 12;
   ASSERT_EQ(run_geometry(), 0);
-  const db::ReadingRecord& r = db::current_reading();
+  const db::ReadingWithTexts& r = db::current_reading();
   EXPECT_EQ(r.TxLine, "100N");
   EXPECT_EQ(r.RxLine, "100N");
   EXPECT_EQ(r.Rx2Line, "100N");

@@ -38,7 +38,7 @@ TEST(ReadingListingTest, EveryValueStandsWholeWithABlankBeforeIt) {
   const util::DisplaySeparators separators = util::display_separators();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    db::ReadingRecord r;
+    db::ReadingWithTexts r;
     r.TxLine = r.Tx2Line = r.RxLine = r.Rx2Line = c.line;
     r.C1 = r.C2 = r.P1 = r.P2 = c.station;
     r.PrimaryVoltage = c.vp;
@@ -57,7 +57,7 @@ TEST(ReadingListingTest, EveryValueStandsWholeWithABlankBeforeIt) {
     EXPECT_TRUE(line.ends_with("\r\n"));
   }
   // Values that fit keep the columns of the heading.
-  db::ReadingRecord r;
+  db::ReadingWithTexts r;
   r.TxLine = r.Tx2Line = r.RxLine = r.Rx2Line = "100N";
   r.PrimaryVoltage = -141.868;
   EXPECT_EQ(listing_line(r).size(), kListingHeading.size());

@@ -32,14 +32,14 @@ TEST_F(ReadingStoreTest, TheFirstReadingOfALineMakesItsNodeOnce) {
 
 TEST_F(ReadingStoreTest, AReadingWithoutReceiverLineIsFiledUnderTheOwner) {
   const int32_t owner = add_node("Mine");
-  ReadingRecord r = surface_reading(0);
+  ReadingWithTexts r = surface_reading(0);
   import_state().import_rx_dipole.Line.clear();
   ASSERT_EQ(store(owner, r), 0);
   EXPECT_EQ(stored_rows(owner).size(), 1u);
 }
 
 TEST_F(ReadingStoreTest, ANewRowTakesTheStoresOwnValuesForMaskMethodsAndComponent) {
-  ReadingRecord r = surface_reading(0);
+  ReadingWithTexts r = surface_reading(0);
   r.Component.clear();
   r.DataMask = 7;
   r.DetrendMethod = 3;
@@ -57,7 +57,7 @@ TEST_F(ReadingStoreTest, ANewRowTakesTheStoresOwnValuesForMaskMethodsAndComponen
 }
 
 TEST_F(ReadingStoreTest, ATemReadingKeepsItsRoundedPlotPoint) {
-  ReadingRecord r = surface_reading(0);
+  ReadingWithTexts r = surface_reading(0);
   r.ArrayTypeName = "TEM";
   r.PlotPoint = 250.127;
   r.Dipole = 400;
@@ -90,7 +90,7 @@ TEST_F(ReadingStoreTest, StationsAreRecordedOnlyForKnownDistinctSurfacePositions
   for (const auto& c : cases) {
     db().Execute("DELETE FROM [Stations Table]");
     reading_store_state().station_update_count = 0;
-    ReadingRecord r = surface_reading(0);
+    ReadingWithTexts r = surface_reading(0);
     r.ArrayTypeName = c.array;
     r.DownholeDataType = c.downhole;
     set_map_positions(c.map_x, c.map_y);
@@ -116,7 +116,7 @@ TEST_F(ReadingStoreTest, ADownholeReceiverHoleGetsItsCollarOnce) {
   const int32_t node = add_node("S");
   for (const auto& c : cases) {
     const long before = row_count("Drillhole Collars");
-    ReadingRecord r = surface_reading(0);
+    ReadingWithTexts r = surface_reading(0);
     r.RxLine = c.rx_line;
     r.RxLineNumber = c.rx_number;
     r.DownholeDataType = c.downhole;
@@ -138,7 +138,7 @@ TEST_F(ReadingStoreTest, ADownholeReceiverHoleGetsItsCollarOnce) {
 TEST_F(ReadingStoreTest, DecaysAndTimeSeriesAreStoredAsLittleEndianFloats) {
   const int32_t node = add_node("S");
   // A decay of 20 windows: value v of window w holds v * 100 + w.
-  ReadingRecord decay = surface_reading(0);
+  ReadingWithTexts decay = surface_reading(0);
   use_window_set(20);
   decay.NumSamples = 20;
   decay.ReadingData = numbered_decay(20);
@@ -159,7 +159,7 @@ TEST_F(ReadingStoreTest, DecaysAndTimeSeriesAreStoredAsLittleEndianFloats) {
     ASSERT_FALSE(sets.IsEOF());
     EXPECT_EQ(sets.Fields(0).value().as_long(), 20);
   }
-  ReadingRecord series = surface_reading(50);
+  ReadingWithTexts series = surface_reading(50);
   series.SamplesPerSecond = 100;
   series.NumSamples = 1000;
   series.ReadingData.resize(1000);
@@ -172,7 +172,7 @@ TEST_F(ReadingStoreTest, DecaysAndTimeSeriesAreStoredAsLittleEndianFloats) {
     EXPECT_EQ(float_at(blob, 999), 1000);
     EXPECT_EQ(rs.Fields("TimeWindows").value().as_long(), 0);
   }
-  ReadingRecord none = surface_reading(100);
+  ReadingWithTexts none = surface_reading(100);
   none.NumSamples = 0;
   ASSERT_EQ(store(node, none), 0);
   auto rs = last_row();
@@ -181,7 +181,7 @@ TEST_F(ReadingStoreTest, DecaysAndTimeSeriesAreStoredAsLittleEndianFloats) {
 }
 
 TEST_F(ReadingStoreTest, AReadingWithoutMatchingKeepsItsOwnWindowSet) {
-  ReadingRecord r = surface_reading(0);
+  ReadingWithTexts r = surface_reading(0);
   r.NumSamples = 3;
   r.ReadingData = numbered_decay(3);
   r.TimeWindows = 42;
@@ -191,7 +191,7 @@ TEST_F(ReadingStoreTest, AReadingWithoutMatchingKeepsItsOwnWindowSet) {
 
 TEST_F(ReadingStoreTest, ARepeatChangesOnlyTheMeasuredValuesBlobsAndComments) {
   const int32_t node = add_node("S");
-  ReadingRecord first = surface_reading(0);
+  ReadingWithTexts first = surface_reading(0);
   first.Comments = "abc";
   first.Gain = 3;
   first.Mx = 10;
@@ -201,7 +201,7 @@ TEST_F(ReadingStoreTest, ARepeatChangesOnlyTheMeasuredValuesBlobsAndComments) {
     EXPECT_EQ(rs.Fields("LenComments").value().as_long(), 3);
     EXPECT_EQ(rs.Fields("Comments").value().as_bytes(), (Bytes{'a', 'b', 'c'}));
   }
-  ReadingRecord repeat = surface_reading(0);
+  ReadingWithTexts repeat = surface_reading(0);
   repeat.Gain = 9;
   repeat.Mx = 20;
   repeat.Comments.clear();
@@ -215,7 +215,7 @@ TEST_F(ReadingStoreTest, ARepeatChangesOnlyTheMeasuredValuesBlobsAndComments) {
   EXPECT_EQ(rs.Fields("LenComments").value().as_long(), 0);
   EXPECT_EQ(rs.Fields("Comments").value().as_bytes(), (Bytes{'a', 'b', 'c'}));
   // A comment with a character outside ASCII is stored in the single-byte code page.
-  ReadingRecord accented = surface_reading(0);
+  ReadingWithTexts accented = surface_reading(0);
   accented.Comments = "caf\xC3\xA9";
   ASSERT_EQ(store(node, accented, 1, 0), 0);
   auto again = last_row();
@@ -228,7 +228,7 @@ TEST_F(ReadingStoreTest, CsemFrequenciesMergeIntoOneDecayAndExtrapolateWindowOne
   processing::current_window_set().FirstDelay = 2;  // the base frequency
   const std::vector<std::pair<float, float>> frequencies{{2, 10}, {6, 8}, {10, 6}};
   for (const auto& [frequency, value] : frequencies) {
-    ReadingRecord r = csem_reading(frequency, value);
+    ReadingWithTexts r = csem_reading(frequency, value);
     ASSERT_EQ(store(node, r, 300, 0, 0), 0) << frequency;
   }
   EXPECT_EQ(row_count("Readings Data Table"), 1);
@@ -245,7 +245,7 @@ TEST_F(ReadingStoreTest, CsemFrequenciesMergeIntoOneDecayAndExtrapolateWindowOne
 TEST_F(ReadingStoreTest, ACsemMergeIntoAShorterStoredDecayTreatsMissingWindowsAsUnset) {
   const int32_t node = add_node("S");
   processing::current_window_set().FirstDelay = 2;
-  ReadingRecord r = csem_reading(2, 10);
+  ReadingWithTexts r = csem_reading(2, 10);
   r.NumSamples = 2;
   r.ReadingData.resize(2);
   ASSERT_EQ(store(node, r, 300, 0, 0), 0);
@@ -260,7 +260,7 @@ TEST_F(ReadingStoreTest, ACsemMergeIntoAShorterStoredDecayTreatsMissingWindowsAs
 }
 
 TEST_F(ReadingStoreTest, AFailedStoreIsShownAndKeepsNoRow) {
-  ReadingRecord r = surface_reading(0);
+  ReadingWithTexts r = surface_reading(0);
   r.RxModel = std::string(300, 'x');  // longer than its column
   EXPECT_EQ(store(add_node("S"), r), -1);
   ASSERT_EQ(prompt_->texts().size(), 1u);
@@ -272,12 +272,12 @@ TEST_F(ReadingStoreTest, AFailedStoreIsShownAndKeepsNoRow) {
 TEST_F(ReadingStoreTest, AFailedStoreLeavesTheReadingsOutOfEditModeForTheNext) {
   const int32_t node = add_node("S");
   ASSERT_EQ(store(node, surface_reading(0)), 0);
-  ReadingRecord bad = surface_reading(1);
+  ReadingWithTexts bad = surface_reading(1);
   bad.RxModel = std::string(300, 'x');  // longer than its column
   EXPECT_EQ(store(node, bad), -1);
   EXPECT_EQ(db::survey_database().readings.rs.GetEditMode(), kestrine::dao::EditMode::None);
   // The next reading, a repeat of the stored one, is written as if nothing had failed.
-  ReadingRecord repeat = surface_reading(0);
+  ReadingWithTexts repeat = surface_reading(0);
   repeat.Mx = 12;
   EXPECT_EQ(store(node, repeat, 1, 0), 0);
   EXPECT_EQ(row_count("Readings Data Table"), 1);

@@ -39,7 +39,7 @@ TEST_F(ScintrexIp2, GroupGivesOneReading) {
                                        lines({"*"}) + group({.rx = "175"}));
   EXPECT_EQ(call.status, 0) << pane();
   ASSERT_EQ(readings.size(), 2u);
-  const db::ReadingRecord& r = readings[0];
+  const db::ReadingWithTexts& r = readings[0];
   EXPECT_EQ(r.RxModel, "IPR-2");
   EXPECT_EQ(r.JobNumber, "1");
   EXPECT_EQ(r.Operator, "  ");

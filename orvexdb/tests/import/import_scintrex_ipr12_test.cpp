@@ -86,14 +86,14 @@ TEST_F(ScintrexIpr12, ThreeLineGroupGivesOneReadingPerDipole) {
   ASSERT_EQ(readings.size(), 3u);
   const double stations[3][4] = {{0, 25, 50, 75}, {0, 25, 75, 100}, {0, 25, 100, 125}};
   for (size_t i = 0; i < 3; ++i) {
-    const db::ReadingRecord& r = readings[i];
+    const db::ReadingWithTexts& r = readings[i];
     EXPECT_THAT((std::vector<double>{r.C1, r.C2, r.P1, r.P2}),
                 ElementsAre(stations[i][0], stations[i][1], stations[i][2], stations[i][3]));
     EXPECT_EQ(r.ReadingChannel, static_cast<int32_t>(i + 1));
     EXPECT_EQ(r.TxLine, "100N");
     EXPECT_EQ(r.RxLine, "100N");
   }
-  const db::ReadingRecord& r = readings[0];
+  const db::ReadingWithTexts& r = readings[0];
   EXPECT_EQ(r.RxModel, "IPR-12");
   EXPECT_EQ(r.JobNumber, "42");
   EXPECT_EQ(r.Operator, "JS");
@@ -153,28 +153,28 @@ TEST_F(ScintrexIpr12, DipoleValues) {
     const char* name;
     Dipole dipole;
     GroupSetup setup;
-    std::function<void(const db::ReadingRecord&)> check;
+    std::function<void(const db::ReadingWithTexts&)> check;
   };
   const Case cases[] = {
       {"operator-skipped label",
        {.label = "3X"},
        {},
-       [](const db::ReadingRecord& r) {
+       [](const db::ReadingWithTexts& r) {
          EXPECT_EQ(r.ReadingChannel, 3);
          EXPECT_EQ(r.UseReading, 0);
        }},
       {"no contact",
        {.contact = "9999"},
        {},
-       [](const db::ReadingRecord& r) { EXPECT_EQ(r.UseReading, 0); }},
+       [](const db::ReadingWithTexts& r) { EXPECT_EQ(r.UseReading, 0); }},
       {"no resistivity",
        {.rho = "9999999"},
        {},
-       [](const db::ReadingRecord& r) { EXPECT_EQ(r.UseReading, 0); }},
+       [](const db::ReadingWithTexts& r) { EXPECT_EQ(r.UseReading, 0); }},
       {"stars",
        {.sp = "*", .sd = "*", .contact = "*", .windows = {"*", "3.5"}},
        {},
-       [](const db::ReadingRecord& r) {
+       [](const db::ReadingWithTexts& r) {
          EXPECT_EQ(r.SelfPotential, -99999);
          EXPECT_EQ(r.SD, -99999);
          EXPECT_EQ(r.ContactResistance, 9999);
@@ -185,21 +185,21 @@ TEST_F(ScintrexIpr12, DipoleValues) {
       {"blank window",
        {.windows = {"1.5", "", "2.5"}},
        {},
-       [](const db::ReadingRecord& r) {
+       [](const db::ReadingWithTexts& r) {
          EXPECT_FLOAT_EQ(window_values(r)[1], 2.5f);
          EXPECT_FLOAT_EQ(window_values(r)[2], static_cast<float>(db::kNullCoord));
        }},
       {"pole C2",
        {},
        {.c1 = "200", .c2 = "9999"},
-       [](const db::ReadingRecord& r) {
+       [](const db::ReadingWithTexts& r) {
          EXPECT_EQ(r.C1, 200);
          EXPECT_EQ(r.C2, 200);
        }},
       {"sixteen seconds",
        {.windows = {"1"}},
        {.on_time = "16"},
-       [](const db::ReadingRecord& r) {
+       [](const db::ReadingWithTexts& r) {
          EXPECT_FLOAT_EQ(r.TxFreq, 0.015625f);
          EXPECT_EQ(dump_reader_state().import_time_base, 16000);
          EXPECT_EQ(processing::current_window_set().Name, "Scintrex 16 second windows");
@@ -207,7 +207,7 @@ TEST_F(ScintrexIpr12, DipoleValues) {
       {"wide station",
        {},
        {.positions = {"    50.25", "75"}},
-       [](const db::ReadingRecord& r) {
+       [](const db::ReadingWithTexts& r) {
          EXPECT_DOUBLE_EQ(r.P1, 50.25);
          EXPECT_DOUBLE_EQ(r.P2, 75);
        }},

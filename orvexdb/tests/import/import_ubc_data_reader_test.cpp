@@ -193,7 +193,7 @@ TEST_F(UbcReaderTest, TwoDimensionalLineChecks) {
   EXPECT_EQ(call.status, -1);
   EXPECT_EQ(prompt_->shown().at(0).title, "An error occurred decoding line 0");
 
-  ReadingRecord first = surface_reading(0);
+  ReadingWithTexts first = surface_reading(0);
   ASSERT_EQ(store(node_, first), 0);
   tx_line("", db::kNullValue);
   prompt_->clear();
@@ -211,7 +211,7 @@ TEST_F(UbcReaderTest, TwoDimensionalLineChecks) {
   EXPECT_EQ(shown().back(),
             "The specified line number does not match any existing line in the database");
 
-  ReadingRecord second = surface_reading(0);
+  ReadingWithTexts second = surface_reading(0);
   second.TxLine = "300N";
   ASSERT_EQ(store(node_, second), 0);
   tx_line("", db::kNullValue);
@@ -228,10 +228,10 @@ TEST_F(UbcReaderTest, TwoDimensionalLineChecks) {
 }
 
 TEST_F(UbcReaderTest, CompanionLinesWriteOnlyIntoTheReadingTheyName) {
-  ReadingRecord a = surface_reading(0);
+  ReadingWithTexts a = surface_reading(0);
   ASSERT_EQ(store(node_, a), 0);
   const int32_t id_a = last_row().Fields("ReadingID").value().as_long();
-  ReadingRecord b = surface_reading(300);
+  ReadingWithTexts b = surface_reading(300);
   ASSERT_EQ(store(node_, b), 0);
   const int32_t id_b = last_row().Fields("ReadingID").value().as_long();
   survey().readings.rs.Requery();
@@ -265,7 +265,7 @@ TEST_F(UbcReaderTest, CompanionLinesWriteOnlyIntoTheReadingTheyName) {
 }
 
 TEST_F(UbcReaderTest, LocalCoordinatesFindTheStoredReadingWithItsReceiversExchanged) {
-  ReadingRecord stored = surface_reading(0);
+  ReadingWithTexts stored = surface_reading(0);
   ASSERT_EQ(store(node_, stored), 0);
   survey().readings.rs.Requery();
   prompt_->queue_answer(Answer::Yes);
@@ -305,7 +305,7 @@ TEST_F(UbcReaderTest, TwoDimensionalLocationRowsMatchWithinATolerance) {
   EXPECT_THAT(pane(), ::testing::Not(HasSubstr("not matched in the database : 10 20 30 12.125")));
   // The first datum reached the store with the row's lines and unrounded coordinates; no
   // stored reading takes it, which the closing line reports.
-  const db::ReadingRecord& r = db::current_reading();
+  const db::ReadingWithTexts& r = db::current_reading();
   EXPECT_EQ(r.TxLine, "100N");
   EXPECT_EQ(r.C1X, 102.5);
   EXPECT_EQ(r.C2X, 103.5);

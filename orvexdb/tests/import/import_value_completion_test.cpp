@@ -28,8 +28,8 @@ double time_domain_k() {
   return db::calculate_geometric_factor(e.p1, e.p2, e.c1, e.c2) / 2 / kPi;
 }
 
-db::ReadingRecord reading(double vp, float current, double rho) {
-  db::ReadingRecord r;
+db::ReadingWithTexts reading(double vp, float current, double rho) {
+  db::ReadingWithTexts r;
   r.DataType = 1;
   r.SurveyType = 1;
   r.UseReading = -1;
@@ -84,7 +84,7 @@ TEST_F(ValueCompletionTest, MissingValueIsDerivedFromTheOtherTwo) {
   const double k = time_domain_k();
   ASSERT_NE(k, 0);
   for (const CompletionCase& c : cases) {
-    db::ReadingRecord r = reading(c.vp, c.current, c.rho);
+    db::ReadingWithTexts r = reading(c.vp, c.current, c.rho);
     EXPECT_EQ(complete_reading_values(r, dipole_dipole()).negative_resistivity, c.negative)
         << c.name;
     EXPECT_DOUBLE_EQ(r.GeometricFactor, k) << c.name;
@@ -96,7 +96,7 @@ TEST_F(ValueCompletionTest, MissingValueIsDerivedFromTheOtherTwo) {
     EXPECT_EQ(r.UseReading, c.use_reading) << c.name;
   }
   // Vp given with an unset current: the current follows from Vp and resistivity.
-  db::ReadingRecord r = reading(30, -99999, 50);
+  db::ReadingWithTexts r = reading(30, -99999, 50);
   complete_reading_values(r, dipole_dipole());
   EXPECT_NEAR(r.TransmitterCurrent, std::fabs(30 / k / 50), 1e-3);
 }
@@ -120,7 +120,7 @@ TEST_F(ValueCompletionTest, UnmeasuredCurrentKeepsTheFilesValues) {
       {"nothing", 0, 0, 0, 0},
   };
   for (const auto& c : cases) {
-    db::ReadingRecord r = reading(c.vp, c.current, c.rho);
+    db::ReadingWithTexts r = reading(c.vp, c.current, c.rho);
     r.UseRes = -1;
     const ValueCompletion done = complete_reading_values(r, dipole_dipole());
     EXPECT_TRUE(done.unmeasured_current) << c.name;
@@ -136,7 +136,7 @@ TEST_F(ValueCompletionTest, UnmeasuredCurrentKeepsTheFilesValues) {
 
 // Each way the completion turns the resistivity off says why, for the file's summary.
 TEST_F(ValueCompletionTest, ResistivityOffSaysWhy) {
-  db::ReadingRecord r = reading(100, 1000, 70);
+  db::ReadingWithTexts r = reading(100, 1000, 70);
   ValueCompletion done = complete_reading_values(r, {{5, 5, 0}, {5, 5, 0}, {5, 5, 0}, {5, 5, 0}});
   EXPECT_TRUE(done.shared_electrode);
   EXPECT_FALSE(done.no_resistivity || done.unmeasured_current || done.negative_resistivity);
@@ -152,7 +152,7 @@ TEST_F(ValueCompletionTest, ResistivityOffSaysWhy) {
 }
 
 TEST_F(ValueCompletionTest, FactorFollowsDomainAndArray) {
-  db::ReadingRecord r = reading(100, 1000, -9999);
+  db::ReadingWithTexts r = reading(100, 1000, -9999);
   r.DataType = 2;
   complete_reading_values(r, dipole_dipole());
   EXPECT_NEAR(r.GeometricFactor, time_domain_k() * 4 / kPi, 1e-12);
@@ -173,19 +173,20 @@ TEST_F(ValueCompletionTest, FactorFollowsDomainAndArray) {
 class ChargeabilityTest : public ValueCompletionTest {
  protected:
   // Three windows of the given widths; the reading's window values in rows 4 to 6.
-  db::ReadingRecord with_windows(double vp, std::vector<float> widths, std::vector<float> values) {
+  db::ReadingWithTexts with_windows(double vp, std::vector<float> widths,
+                                    std::vector<float> values) {
     processing::TimeWindowSet& set = processing::current_window_set();
     set.NumWindows = static_cast<int32_t>(widths.size());
     set.Widths = widths;
     set.Windows.clear();
     for (std::size_t i = 0; i < widths.size(); ++i) set.Windows.push_back(100.0f * (i + 1));
-    db::ReadingRecord r = reading(vp, 1000, -9999);
+    db::ReadingWithTexts r = reading(vp, 1000, -9999);
     r.ReadingData.resize(static_cast<int32_t>(values.size()));
     for (int32_t w = 1; w <= r.ReadingData.windows(); ++w)
       for (int row = 4; row <= 6; ++row) r.ReadingData.at(row, w) = values[w - 1];
     return r;
   }
-  std::vector<float> row(const db::ReadingRecord& r, int value) {
+  std::vector<float> row(const db::ReadingWithTexts& r, int value) {
     std::vector<float> v;
     for (int32_t w = 1; w <= r.ReadingData.windows(); ++w) v.push_back(r.ReadingData.at(value, w));
     return v;
@@ -204,13 +205,13 @@ TEST_F(ChargeabilityTest, ScalingByVpUsesItsSizeAndSkipsMissingValues) {
       {"zero_vp", 0, {2, -9999, 1}},
   };
   for (const auto& c : cases) {
-    db::ReadingRecord r = with_windows(c.vp, {10, 10, 10}, {2, -9999, 1});
+    db::ReadingWithTexts r = with_windows(c.vp, {10, 10, 10}, {2, -9999, 1});
     complete_reading_values(r, dipole_dipole());
     for (int value : {4, 5, 6}) EXPECT_EQ(row(r, value), c.expected) << c.name << " " << value;
   }
   // Without windows the summary values are scaled.
   processing::current_window_set() = processing::TimeWindowSet{};
-  db::ReadingRecord r = reading(-50, 1000, -9999);
+  db::ReadingWithTexts r = reading(-50, 1000, -9999);
   r.Mx = 3;
   complete_reading_values(r, dipole_dipole());
   EXPECT_DOUBLE_EQ(r.Mx, 60);
@@ -219,7 +220,7 @@ TEST_F(ChargeabilityTest, ScalingByVpUsesItsSizeAndSkipsMissingValues) {
 
 TEST_F(ChargeabilityTest, UnitConversionDividesByTheWindowWidth) {
   import_options().import_chargeability_to_mv = 1;
-  db::ReadingRecord r = with_windows(100, {20, 40, 10}, {5, -9999, 1});
+  db::ReadingWithTexts r = with_windows(100, {20, 40, 10}, {5, -9999, 1});
   EXPECT_FALSE(complete_reading_values(r, dipole_dipole()).unit_conversion_skipped);
   EXPECT_EQ(row(r, 4), (std::vector<float>{250, -9999, 100}));
   EXPECT_EQ(row(r, 6), (std::vector<float>{250, -9999, 100}));
@@ -259,7 +260,7 @@ TEST_F(ChargeabilityTest, FileTotalChargeabilityIsKept) {
   for (const auto& c : cases) {
     import_options().import_scale_ip_by_vp = c.scale_by_vp;
     import_options().import_chargeability_to_mv = c.to_mv;
-    db::ReadingRecord r = with_windows(-50, {20, 40, 10}, {5, 3, 4});
+    db::ReadingWithTexts r = with_windows(-50, {20, 40, 10}, {5, 3, 4});
     r.TotalChargeability = c.file_total;
     complete_reading_values(r, dipole_dipole());
     EXPECT_NEAR(r.TotalChargeability, c.expected, 1e-4) << c.name;
@@ -268,14 +269,14 @@ TEST_F(ChargeabilityTest, FileTotalChargeabilityIsKept) {
   processing::current_window_set() = processing::TimeWindowSet{};
   import_options().import_scale_ip_by_vp = -1;
   import_options().import_chargeability_to_mv = 0;
-  db::ReadingRecord r = reading(-50, 1000, -9999);
+  db::ReadingWithTexts r = reading(-50, 1000, -9999);
   r.TotalChargeability = 3;
   complete_reading_values(r, dipole_dipole());
   EXPECT_DOUBLE_EQ(r.TotalChargeability, 60);
 }
 
 TEST_F(ChargeabilityTest, ReadingsMxWindowStaysInTheCurrentSet) {
-  db::ReadingRecord r = with_windows(100, {100, 100, 100}, {10, 10, 10});
+  db::ReadingWithTexts r = with_windows(100, {100, 100, 100}, {10, 10, 10});
   r.MxStart = 50;
   r.MxEnd = 350;
   complete_reading_values(r, dipole_dipole());

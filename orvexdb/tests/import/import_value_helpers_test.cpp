@@ -204,7 +204,7 @@ TEST_F(ImportValueTest, UnnormalisedVpNeedsAMeasuredCurrent) {
   for (const auto& c : cases) {
     import_options().import_unnormalise_vp = c.unnormalise;
     import_options().import_current_scale = 1;
-    db::ReadingRecord r;
+    db::ReadingWithTexts r;
     r.PrimaryVoltage = c.vp;
     r.TransmitterCurrent = c.current;
     unnormalise_primary_voltage(r);
@@ -214,7 +214,7 @@ TEST_F(ImportValueTest, UnnormalisedVpNeedsAMeasuredCurrent) {
 
 TEST_F(ImportValueTest, ResetReadingRecord) {
   for (int32_t n : {0, 3}) {
-    db::ReadingRecord& r = db::current_reading();
+    db::ReadingWithTexts& r = db::current_reading();
     r.ReadingData.resize(4);
     for (int v = 1; v <= 6; ++v)
       for (int32_t w = 1; w <= 4; ++w) r.ReadingData.at(v, w) = static_cast<float>(v * 10 + w);
@@ -261,7 +261,7 @@ TEST_F(ImportValueTest, ResetReadingRecord) {
 TEST_F(ImportValueTest, ExportListingGetsOneLinePerReading) {
   std::ostringstream listing;
   import_state().export_listing = &listing;
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   r.TxLine = "100N";
   r.RxLine = "100N";
   r.C1 = 0;

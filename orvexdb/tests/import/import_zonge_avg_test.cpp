@@ -253,7 +253,7 @@ TEST_F(ZongeAvg, HarmonicsMakeTheDecayAndWindowSet) {
   EXPECT_EQ(set.Name, "Zonge_CR_0.125");
   EXPECT_EQ(set.Windows, (std::vector<float>{0, 0.125f, 0.375f, 0.625f, 0.875f, 1.125f}));
   EXPECT_EQ(set.Widths, (std::vector<float>{0, 0.25f, 0.25f, 0.25f, 0.25f, 0.25f}));
-  const db::ReadingRecord& r = db::current_reading();
+  const db::ReadingWithTexts& r = db::current_reading();
   EXPECT_EQ(r.NumSamples, 6);
   EXPECT_FLOAT_EQ(r.TxFreq, 0.125f);
   EXPECT_FLOAT_EQ(decay(4, 1), 11.375f);
@@ -415,7 +415,7 @@ TEST_F(ZongeAvg, PrimaryVoltageFollowsFromResistivityAndGeometry) {
   std::vector<std::string> block = plain_block("10", "40", "2");
   block[0] = plain_line("10", "40", "2", "0.125", "120", "15", "0");
   ASSERT_EQ(read_file({"ARRAY=DPDP", "ASPACE=10"}, {block}).status, 0);
-  const db::ReadingRecord& r = db::current_reading();
+  const db::ReadingWithTexts& r = db::current_reading();
   EXPECT_EQ(r.TransmitterCurrent, 0);
   EXPECT_EQ(r.PrimaryVoltage, -9999);
   EXPECT_EQ(r.ApparentResistivity, 120);

@@ -211,7 +211,7 @@ TEST_F(ZongeGdpFrame, SetupBlockConfiguresTheReceiverSpacingAndLine) {
     import_options().import_zonge_tx_dipole_given = c.tx_dipole_given ? -1 : 0;
     import_options().import_zonge_tx_dipole = 75;
     ASSERT_EQ(read_gdp(setup_block(c.setup)).status, 0);
-    const db::ReadingRecord& r = db::current_reading();
+    const db::ReadingWithTexts& r = db::current_reading();
     EXPECT_EQ(r.RxModel, c.model);
     EXPECT_EQ(r.Operator, c.operator_name);
     EXPECT_EQ(r.Dipole, c.dipole);

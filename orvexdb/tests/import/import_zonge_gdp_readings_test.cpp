@@ -22,7 +22,7 @@ class ZongeGdpData : public ZongeReaderTest {
     placed.clear();
     return read_gdp(setup_block(setup) + data_block(data), action).status;
   }
-  static const db::ReadingRecord& reading() { return db::current_reading(); }
+  static const db::ReadingWithTexts& reading() { return db::current_reading(); }
   static float decay(int value, int32_t window) { return reading().ReadingData.at(value, window); }
 };
 
@@ -32,7 +32,7 @@ TEST_F(ZongeGdpData, ChannelLinesGiveTheReadingsValues) {
   ASSERT_EQ(
       read_block({}, {.channels = {channel_line(1, kLong)}, .section = window_section(1, 10)}), 0);
   ASSERT_EQ(placed.size(), 1u);
-  const db::ReadingRecord& r = reading();
+  const db::ReadingWithTexts& r = reading();
   EXPECT_FLOAT_EQ(r.PrimaryVoltage, 15.2f);
   EXPECT_DOUBLE_EQ(r.Mx, -12.5);
   EXPECT_DOUBLE_EQ(r.ApparentResistivity, 1500);

@@ -22,7 +22,7 @@
 namespace orvex::import::testing {
 
 using db::reading_index;
-using db::ReadingRecord;
+using db::ReadingWithTexts;
 using kestrine::dao::Bytes;
 using kestrine::dao::Value;
 
@@ -43,8 +43,8 @@ class ReadingStoreTest : public db::testing::SurveyDbTest {
 
   // A dipole-dipole reading of line 100N with C1 at x0 (C2 +50, P1 +150, P2 +200), its
   // import dipoles set to the same local positions and no map positions.
-  ReadingRecord surface_reading(double x0) {
-    ReadingRecord r;
+  ReadingWithTexts surface_reading(double x0) {
+    ReadingWithTexts r;
     r.ArrayTypeName = "Dipole-Dipole";
     r.DataType = 1;
     r.UseReading = r.UseRes = r.UseIP = -1;
@@ -65,7 +65,7 @@ class ReadingStoreTest : public db::testing::SurveyDbTest {
     set_dipoles(r);
     return r;
   }
-  static void set_dipoles(const ReadingRecord& r) {
+  static void set_dipoles(const ReadingWithTexts& r) {
     ImportState& s = import_state();
     s.import_tx_dipole.Line = s.import_rx_dipole.Line = r.RxLine;
     s.import_tx_dipole.LineNumber = s.import_rx_dipole.LineNumber = r.RxLineNumber;
@@ -91,8 +91,8 @@ class ReadingStoreTest : public db::testing::SurveyDbTest {
   }
   // A CSEM reading at the frequency whose window holds `value` in values 3 to 6, with
   // base frequency 2.
-  static ReadingRecord csem_reading(float frequency, float value) {
-    ReadingRecord r;
+  static ReadingWithTexts csem_reading(float frequency, float value) {
+    ReadingWithTexts r;
     r.ArrayTypeName = "CSEM";
     r.DataType = 2;
     r.TxLine = r.RxLine = "T";
@@ -138,7 +138,7 @@ class ReadingStoreTest : public db::testing::SurveyDbTest {
   }
 
   // Stores through the store with a file of type `file_type`; returns the status.
-  int32_t store(int32_t owner, ReadingRecord& r, int32_t file_type = 1, int16_t add_new = -1,
+  int32_t store(int32_t owner, ReadingWithTexts& r, int32_t file_type = 1, int16_t add_new = -1,
                 int16_t interactive = 0, int16_t by_table = 0, int32_t downhole = 0,
                 int32_t part = 0) {
     int32_t status = 99;
@@ -146,7 +146,7 @@ class ReadingStoreTest : public db::testing::SurveyDbTest {
                       status);
     return status;
   }
-  int32_t store(int32_t owner, ReadingRecord&& r, int32_t file_type = 1, int16_t add_new = -1,
+  int32_t store(int32_t owner, ReadingWithTexts&& r, int32_t file_type = 1, int16_t add_new = -1,
                 int16_t interactive = 0) {
     return store(owner, r, file_type, add_new, interactive);
   }

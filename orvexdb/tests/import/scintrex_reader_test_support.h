@@ -29,7 +29,7 @@ class ScintrexReaderTest : public util::testing::UtilTest {
     ReaderCall call;
     call.reading_geometry = [this](int32_t& status) {
       ImportState& s = import_state();
-      db::ReadingRecord& r = db::current_reading();
+      db::ReadingWithTexts& r = db::current_reading();
       r.C1 = s.import_tx_dipole.ElectrodeA.Station;
       r.C2 = s.import_tx_dipole.ElectrodeB.Station;
       r.P1 = s.import_rx_dipole.ElectrodeA.Station;
@@ -62,13 +62,13 @@ class ScintrexReaderTest : public util::testing::UtilTest {
 
   static const std::string& pane() { return import_window_state().text_pane; }
   // Rows 4 of every window of a reading.
-  static std::vector<float> window_values(const db::ReadingRecord& r) {
+  static std::vector<float> window_values(const db::ReadingWithTexts& r) {
     std::vector<float> values;
     for (int32_t w = 1; w <= r.ReadingData.windows(); ++w) values.push_back(r.ReadingData.at(4, w));
     return values;
   }
 
-  std::vector<db::ReadingRecord> readings;
+  std::vector<db::ReadingWithTexts> readings;
 };
 
 // A text right-aligned in `width` characters.

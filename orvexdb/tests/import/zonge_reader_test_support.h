@@ -37,7 +37,7 @@ class GeometryRecorder {
   std::function<void(int32_t&)> set_up() {
     return [this](int32_t& status) {
       ImportState& s = import_state();
-      db::ReadingRecord& r = db::current_reading();
+      db::ReadingWithTexts& r = db::current_reading();
       ImportDipole& tx = s.import_tx_dipole;
       ImportDipole& rx = s.import_rx_dipole;
       r.C1 = tx.ElectrodeA.Station;

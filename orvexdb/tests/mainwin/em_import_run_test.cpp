@@ -198,7 +198,7 @@ TEST_F(EmImportRunTest, StoredRowsCarryTheFileTheLoopAndTheWindows) {
   // before them named.
   db().Execute(
       "INSERT INTO [Output Time Windows] (Name, NumWindows, FirstDelay) VALUES ('IP', 2, 0)");
-  db::ReadingRecord& stale = db::current_reading();
+  db::ReadingWithTexts& stale = db::current_reading();
   stale.TimeWindows = 1;
   stale.C1electrodeID = 77;
   stale.DownholeDataType = 3;

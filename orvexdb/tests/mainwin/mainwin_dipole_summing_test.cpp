@@ -290,7 +290,7 @@ TEST_F(DipoleSummingTest, AFailureKeepsNoSumOfTheCall) {
 }
 
 TEST_F(DipoleSummingTest, SumsCarryNothingOfAnotherReading) {
-  db::ReadingRecord& left = db::current_reading();
+  db::ReadingWithTexts& left = db::current_reading();
   left.Component = "Ex";
   left.ApparentResistivityModel = 55;
   left.EMC_nwind = 7;

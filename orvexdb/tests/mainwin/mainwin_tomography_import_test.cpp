@@ -37,7 +37,7 @@ TEST(TomographyWindowSection, WidthsAndDelayGiveCentresAndTheMxRange) {
   const TomographyWindows w = windows_of({"#TStcks 20 1 1", "#TIPDly 10", "#TW01 20", "#TW02 40"});
   EXPECT_EQ(w.count, 2);
   EXPECT_EQ(w.centres(), (std::vector<float>{20, 50}));
-  db::ReadingRecord r;
+  db::ReadingWithTexts r;
   prepare_tomography_decay(w, r);
   EXPECT_EQ(r.MxStart, 10);
   EXPECT_EQ(r.MxEnd, 70);
@@ -240,7 +240,7 @@ TEST_F(TomographyImportTest, ResistivityLayoutStoresCrossholeReadingsWithTheirDe
   EXPECT_EQ(stored("P2electrodeID")[1].as_double(), electrode_id("DH1", 2));
   // The record of the last reading holds what the store leaves to the plot-point upkeep:
   // the collars' map positions and the dipole lengths along the holes.
-  const db::ReadingRecord& last = db::current_reading();
+  const db::ReadingWithTexts& last = db::current_reading();
   EXPECT_EQ(last.MapC1X, 5000);
   EXPECT_EQ(last.MapP1X, 5010);
   EXPECT_EQ(last.MapP2X, 5000);

@@ -13,8 +13,8 @@ namespace {
 
 class ReadingMxTest : public DecayTest {
  protected:
-  db::ReadingRecord time_domain(const std::vector<float>& values) {
-    db::ReadingRecord r;
+  db::ReadingWithTexts time_domain(const std::vector<float>& values) {
+    db::ReadingWithTexts r;
     r.DataType = 1;
     r.NumSamples = static_cast<int32_t>(values.size());
     std::vector<float> centres, widths;
@@ -26,8 +26,8 @@ class ReadingMxTest : public DecayTest {
     current_window_set() = window_set("S", centres, widths, 100);
     return r;
   }
-  db::ReadingRecord frequency(const std::vector<float>& phases, float amplitude) {
-    db::ReadingRecord r;
+  db::ReadingWithTexts frequency(const std::vector<float>& phases, float amplitude) {
+    db::ReadingWithTexts r;
     r.DataType = 2;
     r.NumSamples = 4;
     r.ReadingData.resize(4);
@@ -41,21 +41,21 @@ class ReadingMxTest : public DecayTest {
 };
 
 TEST_F(ReadingMxTest, TimeDomainIntervalAndTotal) {
-  db::ReadingRecord r = time_domain({10, 20});
+  db::ReadingWithTexts r = time_domain({10, 20});
   current_window_set().MxStart = 150;
   current_window_set().MxEnd = 250;
   calculate_reading_mx(r);
   EXPECT_FLOAT_EQ(r.Mx, 15);
   EXPECT_FLOAT_EQ(r.TotalChargeability, 15);
 
-  db::ReadingRecord null_first = time_domain({-9999, 20});
+  db::ReadingWithTexts null_first = time_domain({-9999, 20});
   current_window_set().MxStart = 100;
   current_window_set().MxEnd = 300;
   calculate_reading_mx(null_first);
   EXPECT_FLOAT_EQ(null_first.Mx, 20);
 
   // No interval: Mx keeps its value, the total is computed.
-  db::ReadingRecord no_interval = time_domain({10, 20});
+  db::ReadingWithTexts no_interval = time_domain({10, 20});
   no_interval.Mx = 42;
   current_window_set().MxStart = 300;
   current_window_set().MxEnd = 300;
@@ -64,20 +64,20 @@ TEST_F(ReadingMxTest, TimeDomainIntervalAndTotal) {
   EXPECT_FLOAT_EQ(no_interval.TotalChargeability, 15);
 
   // Without a valid window the total keeps its value here (the engine writes -999).
-  db::ReadingRecord none = time_domain({-9999, -99999});
+  db::ReadingWithTexts none = time_domain({-9999, -99999});
   none.TotalChargeability = 7;
   calculate_reading_mx(none);
   EXPECT_EQ(none.TotalChargeability, 7);
 
   // A current set of one window changes nothing.
-  db::ReadingRecord one = time_domain({10});
+  db::ReadingWithTexts one = time_domain({10});
   one.Mx = 1;
   calculate_reading_mx(one);
   EXPECT_EQ(one.Mx, 1);
 }
 
 TEST_F(ReadingMxTest, FrequencyDomainRules) {
-  db::ReadingRecord r = frequency({10, 20, 30}, 1);
+  db::ReadingWithTexts r = frequency({10, 20, 30}, 1);
   calculate_reading_mx(r);
   EXPECT_FLOAT_EQ(r.Mx, 5);
   EXPECT_FLOAT_EQ(r.TotalChargeability, 5);  // the zero-frequency phase here
@@ -85,16 +85,16 @@ TEST_F(ReadingMxTest, FrequencyDomainRules) {
   EXPECT_FLOAT_EQ(r.ReadingData.at(5, 1), 5);
 
   util::program_preferences().AveragingMethod = 1;
-  db::ReadingRecord polar = frequency({100, 100, 100}, 1);
+  db::ReadingWithTexts polar = frequency({100, 100, 100}, 1);
   calculate_reading_mx(polar);
   EXPECT_NEAR(polar.Mx, 100, 1e-6);
   EXPECT_NEAR(polar.ReadingData.at(4, 1), 1, 1e-6);
   // A negative real part with a zero imaginary part: pi in milliradians.
-  db::ReadingRecord flat = frequency({0, 0, 0}, -1);
+  db::ReadingWithTexts flat = frequency({0, 0, 0}, -1);
   calculate_reading_mx(flat);
   EXPECT_NEAR(flat.Mx, 1000 * 3.14159265358979, 1e-3);
 
-  db::ReadingRecord null_phase = frequency({10, -99999, 30}, 1);
+  db::ReadingWithTexts null_phase = frequency({10, -99999, 30}, 1);
   null_phase.Mx = 3;
   calculate_reading_mx(null_phase);
   EXPECT_EQ(null_phase.Mx, 3);
@@ -102,7 +102,7 @@ TEST_F(ReadingMxTest, FrequencyDomainRules) {
 }
 
 TEST_F(ReadingMxTest, ResamplingOntoTheCurrentSet) {
-  db::ReadingRecord r = time_domain({10, 20});  // 100-200 and 200-300 ms
+  db::ReadingWithTexts r = time_domain({10, 20});  // 100-200 and 200-300 ms
   r.TimeWindows = 5;
   current_window_set() = window_set("T", {200, 275, 150}, {100, 10, 200}, 150);
   std::vector<float> values(3, 1);
@@ -116,7 +116,7 @@ TEST_F(ReadingMxTest, ResamplingOntoTheCurrentSet) {
   resample_decay_to_windows(r, 4, 3, own);
   EXPECT_EQ(own, (std::vector<float>{10, 20, -9999}));
 
-  db::ReadingRecord series;
+  db::ReadingWithTexts series;
   series.SamplesPerSecond = 1000;
   series.NumSamples = 20;
   series.ReadingData.resize(20);
@@ -159,7 +159,7 @@ TEST_F(ReadingMxTest, MergedFrequencySets) {
   // by window (its windows 1 to 4 are not the merged windows 1 to 4).
   EXPECT_EQ(current_window_set().ID, 0);
   const TimeWindowSet merged_set = current_window_set();
-  db::ReadingRecord on_a = time_domain({10, 20});
+  db::ReadingWithTexts on_a = time_domain({10, 20});
   on_a.TimeWindows = a;
   current_window_set() = merged_set;
   std::vector<float> merged(2, 1);
@@ -180,7 +180,7 @@ TEST_F(ReadingMxTest, AMergedSetIsNoReadingsOwnSet) {
   EXPECT_EQ(current_window_set().ID, 0);
   EXPECT_EQ(current_window_set().MxStart, 10);
 
-  db::ReadingRecord r;
+  db::ReadingWithTexts r;
   r.DataType = 2;
   r.TimeWindows = a;
   r.NumSamples = 4;
@@ -189,7 +189,7 @@ TEST_F(ReadingMxTest, AMergedSetIsNoReadingsOwnSet) {
   resample_decay_to_windows(r, 4, 7, values);
   // Resampled by overlap, as a reading of any other set: the merged window 4 is not
   // A's window 4.
-  db::ReadingRecord elsewhere = r;
+  db::ReadingWithTexts elsewhere = r;
   elsewhere.TimeWindows = a + 1000;
   std::vector<float> by_overlap(7, 1);
   resample_decay_to_windows(elsewhere, 4, 7, by_overlap);

@@ -191,8 +191,8 @@ class LevelAveragesTest : public ::testing::Test {
     d.display_levels = {0.0, 10.0};
     d.current_level = 1;
   }
-  db::ReadingRecord make(double c1, double res, int sense = 1) {
-    db::ReadingRecord r;
+  db::ReadingWithTexts make(double c1, double res, int sense = 1) {
+    db::ReadingWithTexts r;
     r.UseReading = r.UseRes = r.UseIP = -1;
     r.TxLineNumber = r.RxLineNumber = 100;
     r.C1 = c1, r.C2 = c1 + 10, r.P1 = c1 + 20, r.P2 = c1 + 30;
@@ -207,10 +207,10 @@ class LevelAveragesTest : public ::testing::Test {
     r.PlotPointX = c1 + 15;
     return r;
   }
-  const std::array<float, level_slot_count>& run(std::vector<db::ReadingRecord> readings) {
+  const std::array<float, level_slot_count>& run(std::vector<db::ReadingWithTexts> readings) {
     LevelDisplay& l = processing_state().level_display;
     l.level_reading_count = static_cast<int32_t>(readings.size());
-    readings.insert(readings.begin(), db::ReadingRecord{});
+    readings.insert(readings.begin(), db::ReadingWithTexts{});
     l.level_readings = readings;
     l.level_point_values.assign(readings.size(), {});
     l.level_point_positions.assign(readings.size(), {});

@@ -32,7 +32,7 @@ class ReadingGeometryTest : public util::testing::UtilTest {
 // A reader's call with no set-up of its own runs the real one, with nothing installed.
 TEST_F(ReadingGeometryTest, ReadersRunTheSetUpWithoutAnyInstall) {
   reversed_dipole_dipole();
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   r.DataType = 1;
   r.PrimaryVoltage = 35;
   r.TransmitterCurrent = 1000;
@@ -84,7 +84,7 @@ TEST_F(ReadingGeometryTest, RejectedReceiverDipoleEndsWithStatusOne) {
 // keeps the resistivity the file gave and gets a Vp from it.
 TEST_F(ReadingGeometryTest, MissingVpOfAReorderedReadingStaysMissing) {
   reversed_dipole_dipole();
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   r.DataType = 1;
   r.PrimaryVoltage = -9999;
   r.ApparentResistivity = 50;
@@ -130,7 +130,7 @@ TEST_F(ReadingGeometryTest, LocalToMapTransformFillsOnlyMissingMapPositions) {
   c1().MapX = 5;
   c1().MapY = 6;
   ASSERT_EQ(run_geometry(), 0);
-  const db::ReadingRecord& r = db::current_reading();
+  const db::ReadingWithTexts& r = db::current_reading();
   EXPECT_EQ(c2().X, 20);
   EXPECT_EQ(c2().Y, 100);
   EXPECT_EQ(r.MapC2X, 1020);

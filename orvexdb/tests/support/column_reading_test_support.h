@@ -81,7 +81,7 @@ inline void fresh_import() {
   reset_import_state();
   reset_import_options();
   processing::current_window_set() = processing::TimeWindowSet{};
-  db::current_reading() = db::ReadingRecord{};
+  db::current_reading() = db::ReadingWithTexts{};
 }
 
 // The Tx and Rx lines as the import window gives them.

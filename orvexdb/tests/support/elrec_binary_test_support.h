@@ -120,7 +120,7 @@ inline std::string signature_file(int32_t code, const std::vector<ProsysRecord>&
 
 // What the geometry set-up was handed for one reading.
 struct HandedReading {
-  db::ReadingRecord reading;
+  db::ReadingWithTexts reading;
   std::array<double, 4> stations{};
   std::array<double, 4> x{};
   std::array<double, 4> y{};
@@ -162,7 +162,7 @@ class ElrecBinaryTestOn : public Base {
   // The geometry double: the dipoles' stations become the reading's electrodes.
   static void keep_reading(int32_t& status) {
     const ImportState& s = import_state();
-    db::ReadingRecord& r = db::current_reading();
+    db::ReadingWithTexts& r = db::current_reading();
     const ImportElectrode* e[] = {&s.import_tx_dipole.ElectrodeA, &s.import_tx_dipole.ElectrodeB,
                                   &s.import_rx_dipole.ElectrodeA, &s.import_rx_dipole.ElectrodeB};
     r.C1 = e[0]->Station;

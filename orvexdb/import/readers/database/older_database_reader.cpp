@@ -51,7 +51,7 @@ std::string upper_trimmed(std::string text) {
 // Line type of the reading's line; a line the list lacks is taken as time-domain
 // dipole-dipole data, and logged.
 void apply_line_row(kestrine::dao::Recordset* lines, const std::string& survey_line,
-                    db::ReadingRecord& r) {
+                    db::ReadingWithTexts& r) {
   r.DataTypeName = "Time Domain";
   r.DataType = db::code(db::DataType::TimeDomain);
   r.SurveyType = db::array_type_code("Dipole-Dipole");
@@ -79,7 +79,7 @@ void apply_line_row(kestrine::dao::Recordset* lines, const std::string& survey_l
   });
 }
 
-int32_t find_or_add_line_node(db::SurveyDatabase& survey, const db::ReadingRecord& r,
+int32_t find_or_add_line_node(db::SurveyDatabase& survey, const db::ReadingWithTexts& r,
                               int32_t root) {
   if (!survey.structure.open)
     db::open_table_recordset(survey, survey.structure, "SELECT * FROM [Survey Structure]");
@@ -118,11 +118,11 @@ void read_corvel_ordinates(kestrine::dao::Recordset& ordinates, OlderWindowDefin
 }
 
 void import_corvel_reading(db::SurveyDatabase& survey, kestrine::dao::Recordset& row,
-                           const OlderMergeContext& context, db::ReadingRecord& r,
+                           const OlderMergeContext& context, db::ReadingWithTexts& r,
                            int32_t& line_node) {
   // Fields the older layout lacks start from the defaults of every imported reading,
   // not from the previous reading.
-  r = db::ReadingRecord{};
+  r = db::ReadingWithTexts{};
   r.reset_measured_values(0);
   line_node = context.root_node_id;
   std::string survey_line;

@@ -41,7 +41,7 @@ struct OlderMergeContext {
 // adds the line node under the root node; line_node receives its ID. A step that cannot
 // be carried out is skipped.
 void import_corvel_reading(db::SurveyDatabase& survey, kestrine::dao::Recordset& row,
-                           const OlderMergeContext& context, db::ReadingRecord& record,
+                           const OlderMergeContext& context, db::ReadingWithTexts& record,
                            int32_t& line_node);
 
 }  // namespace orvex::import

@@ -28,7 +28,7 @@ int32_t complete_reading_geometry(const ReaderCall& call) {
 }
 
 int32_t hand_over_reading(int32_t action, int32_t owner, bool interactive) {
-  db::ReadingRecord& reading = db::current_reading();
+  db::ReadingWithTexts& reading = db::current_reading();
   if (import_options().import_skip_bad_data != 0 && reading.UseReading == 0) return 0;
   if (action == kExportListing && owner > 0) scan_reading_hook(owner);
   if (action != kImport) return 0;

@@ -73,7 +73,7 @@ std::size_t number_column_size(const NumberColumn& c, const util::DisplaySeparat
 
 }  // namespace
 
-ListedReading listed_reading(const db::ReadingRecord& r) {
+ListedReading listed_reading(const db::ReadingWithTexts& r) {
   ListedReading listed;
   listed.lines = {r.TxLine, r.Tx2Line, r.RxLine, r.Rx2Line};
   listed.stations = {r.C1, r.C2, r.P1, r.P2};
@@ -96,7 +96,7 @@ std::string listing_line(const ListedReading& r, int32_t mx_width) {
   return line;
 }
 
-std::string listing_line(const db::ReadingRecord& r, int32_t mx_width) {
+std::string listing_line(const db::ReadingWithTexts& r, int32_t mx_width) {
   return listing_line(listed_reading(r), mx_width);
 }
 
@@ -112,7 +112,7 @@ std::size_t listing_line_size(const ListedReading& r, int32_t mx_width,
 HeldListing::HeldListing(int32_t mx_width)
     : mx_width_(mx_width), separators_(util::display_separators()) {}
 
-void HeldListing::add(const db::ReadingRecord& reading) {
+void HeldListing::add(const db::ReadingWithTexts& reading) {
   if (!holding_) {
     // From the pane and the pending listing as they stand.
     holding_ = true;

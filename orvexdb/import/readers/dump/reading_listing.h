@@ -20,7 +20,7 @@ extern const std::string_view kListingHeading;
 // Lines, stations, voltage, current, resistivity and Mx of the reading in the widths of
 // the heading, followed by CR LF. The dump and database listings write Mx 9 wide under
 // its 9-character title; the column file listing 10 wide.
-std::string listing_line(const db::ReadingRecord& reading, int32_t mx_width = 9);
+std::string listing_line(const db::ReadingWithTexts& reading, int32_t mx_width = 9);
 
 // What a listing line shows of a reading.
 struct ListedReading {
@@ -31,7 +31,7 @@ struct ListedReading {
   double resistivity = 0;
   double mx = 0;
 };
-ListedReading listed_reading(const db::ReadingRecord& reading);
+ListedReading listed_reading(const db::ReadingWithTexts& reading);
 std::string listing_line(const ListedReading& reading, int32_t mx_width);
 // The size of that line, found without writing the numbers whose columns they fit.
 std::size_t listing_line_size(const ListedReading& reading, int32_t mx_width,
@@ -46,7 +46,7 @@ std::size_t listing_line_size(const ListedReading& reading, int32_t mx_width,
 class HeldListing {
  public:
   explicit HeldListing(int32_t mx_width);
-  void add(const db::ReadingRecord& reading);
+  void add(const db::ReadingWithTexts& reading);
   void sync();
 
  private:

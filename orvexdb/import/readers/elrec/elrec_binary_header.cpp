@@ -83,7 +83,7 @@ void set_205_windows(const std::vector<int16_t>& widths, int32_t delay) {
   processing::apply_centre_rule(set);
   import_state().window_range_first = 1;
   import_state().window_range_last = n;
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   r.NumSamples = n;
   r.ReadingData.resize(n);
   for (int32_t w = 1; w <= n; ++w) {
@@ -268,7 +268,7 @@ std::optional<ArrayEntry> array_entry(int32_t code) {
 
 void set_array_type(int32_t code) {
   ImportOptions& o = import_options();
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   const int32_t chosen = o.import_survey_type;
   if (chosen == 0) {
     const std::optional<ArrayEntry> entry = array_entry(code);
@@ -303,7 +303,7 @@ void set_array_type(int32_t code) {
 void check_and_apply(HeaderValues h) {
   set_array_type(h.array_code);
   if (h.on_time < 1) h.on_time = 0;
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   r.OnTime = static_cast<float>(h.on_time);
   if (h.on_time > 0) {
     if (h.integration < 0)

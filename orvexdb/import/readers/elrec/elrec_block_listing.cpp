@@ -54,7 +54,7 @@ int32_t header_array_type(const std::string& rest) {
 // Sets the array type; returns the type whose geometry the block follows.
 int32_t choose_array_type(int32_t file_type) {
   ImportOptions& o = import_options();
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   if (o.import_survey_type == 0) {
     r.SurveyType = file_type;
     r.ArrayTypeName = db::array_type_name(file_type);
@@ -75,7 +75,7 @@ void read_set_up(BlockReader& in) {
   std::string line = in.fetch();
   util::next_token(line);
   const auto window_type = util::whole_long(util::leading_number(util::next_token(line)));
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   const std::string on_time_text = get_value_after_equals(line);
   const double on_time = checked_number(on_time_text, "On-time value is invalid ");
   if (on_time <= 0) throw RecordFailure("On-time is not positive " + on_time_text);
@@ -145,7 +145,7 @@ std::string read_position(std::string& line, int32_t geometry_type) {
 
 void decode_block(ReaderCall& call, BlockReader& in) {
   DumpReaderState& s = dump_reader_state();
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   std::string header;
   for (;;) {
     if (call.file->peek() == std::char_traits<char>::eof()) {

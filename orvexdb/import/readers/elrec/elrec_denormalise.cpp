@@ -42,7 +42,7 @@ Factors factors_for(int32_t window_type, float on_time) {
 }  // namespace
 
 void denormalise_elrec_values(const float& on_time) {
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   db::DecayMatrix& decay = r.ReadingData;
   const Factors f = factors_for(import_options().import_elrec_window_type, on_time);
   r.TotalChargeability *= f.total;

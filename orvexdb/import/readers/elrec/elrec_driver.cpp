@@ -39,7 +39,7 @@ bool is_binary(int32_t code) { return code >= kFirstBinary && code != kIp6Listin
 bool at_end(std::istream& in) { return in.peek() == std::char_traits<char>::eof(); }
 
 void set_file_defaults() {
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   start_reading_from_options(r);
   // ELREC files hold time-domain data whatever the import window says.
   r.DataTypeName = "Time Domain";

@@ -68,7 +68,7 @@ bool decode_elrec_205_record(ElrecBinaryStream& in, ReaderCall& call, std::strin
     call.status = t == 0 ? 1 : -1;
     return false;
   }
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   r.ReadingDateTime = static_cast<double>(util::day_number(1990, 1, 1)) + t / kSecondsPerDay;
   std::array<float, 6> g{};
   for (float& v : g) v = in.value<float>();

@@ -39,7 +39,7 @@ void set_windows(const std::array<int16_t, kWindows>& widths, int16_t delay) {
   set.FirstDelay = delay;
   set.Widths.assign(widths.begin(), widths.end());
   processing::apply_centre_rule(set);
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   r.NumSamples = kWindows;
   r.ReadingData = db::DecayMatrix{};
   r.ReadingData.resize(kWindows);
@@ -110,7 +110,7 @@ void place_electrodes(const Positions& p) {
 
 bool decode_elrec_206_record(ElrecBinaryStream& in, ReaderCall& call, std::string&) {
   const ImportOptions& o = import_options();
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   r.PrimaryVoltage = static_cast<double>(in.value<float>()) * o.import_vp_scale;
   r.TransmitterCurrent = static_cast<double>(in.value<float>()) * o.import_current_scale;
   unnormalise_primary_voltage(db::current_reading());

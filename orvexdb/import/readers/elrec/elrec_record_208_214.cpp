@@ -141,7 +141,7 @@ bool place_electrodes(Record& rec, int32_t action, std::string& message) {
 
 void set_measured_values(const Elrec220Record& head) {
   const ImportOptions& o = import_options();
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   r.SelfPotential = head.self_potential();
   r.PrimaryVoltage = static_cast<double>(head.primary_voltage()) * o.import_vp_scale;
   r.TransmitterCurrent = std::fabs(head.current()) * o.import_current_scale;
@@ -226,7 +226,7 @@ bool decode_elrec_208_214_record(ElrecBinaryStream& in, ReaderCall& call, std::s
   // The whole record is read before any lookup, so that a refused station leaves the
   // file at the next record and a record cut short is never half decoded.
   const Tail tail = read_tail(in, code, head.layout);
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   r.OnTime = head.on_time();
   r.UseReading = head.skip_flag() == 0 ? -1 : 0;
   Record rec;

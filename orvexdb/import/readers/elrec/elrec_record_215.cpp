@@ -136,7 +136,7 @@ void fill_pair(double& a, double& b) {
 // alone) gets no decay, so that no window set is made or asked for.
 void set_windows(const Record215& rec) {
   const ImportOptions& o = import_options();
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   if (rec.mx == 0 &&
       std::all_of(rec.decay.begin(), rec.decay.end(), [](double v) { return v == 0; })) {
     r.NumSamples = 0;
@@ -271,7 +271,7 @@ void set_electrodes(const Record215& rec, int32_t& status) {
   const bool das = o.import_das_decode != 0;
   if (das) {
     if (e[0]->X != 0 || e[1]->X != 0 || e[2]->X != 0 || e[3]->X != 0) {
-      db::ReadingRecord& r = db::current_reading();
+      db::ReadingWithTexts& r = db::current_reading();
       r.SurveyType = db::code(db::SurveyType::PoleDipole);
       r.ArrayTypeName = "Pole-Dipole";
       import_options().import_array_name = "Pole-Dipole";
@@ -324,7 +324,7 @@ void set_electrodes(const Record215& rec, int32_t& status) {
 }
 
 void store_values(const Record215& rec) {
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   r.ReadingDateTime = rec.date;
   r.RepeatCount = rec.repeat;
   r.SelfPotential = rec.sp;

@@ -22,7 +22,7 @@ namespace {
 
 constexpr float kSingleWindowWidth = 2000;
 
-void set_window_values(db::ReadingRecord& r, int32_t w, float value) {
+void set_window_values(db::ReadingWithTexts& r, int32_t w, float value) {
   for (int v = 4; v <= 6; ++v) r.ReadingData.at(v, w) = value;
 }
 
@@ -41,7 +41,7 @@ bool holds_no_ip(const Elrec220Record& record) {
 // A reading without IP gets no decay, so that no window set is made or asked for.
 void rebuild_record_windows(const Elrec220Record& record) {
   const ImportOptions& o = import_options();
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   if (holds_no_ip(record)) {
     r.NumSamples = 0;
     r.ReadingData = db::DecayMatrix{};
@@ -89,7 +89,7 @@ void rebuild_record_windows(const Elrec220Record& record) {
 // filled in from their neighbours.
 void repair_alternate_windows(const Elrec220Record& record) {
   if (import_options().import_window_set_index <= 0) return;
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   const int32_t n = r.NumSamples;
   if (n < 5) return;
   const auto value = [&](int32_t w) { return r.ReadingData.at(4, w); };
@@ -108,7 +108,7 @@ namespace {
 void set_measured_values(const Elrec220Record& record) {
   const ImportOptions& o = import_options();
   const ElrecFileState& e = dump_reader_state().elrec;
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   r.SelfPotential = record.self_potential();
   r.PrimaryVoltage = static_cast<double>(record.primary_voltage()) * o.import_vp_scale;
   r.TransmitterCurrent = std::fabs(record.current()) * o.import_current_scale;
@@ -147,7 +147,7 @@ bool decode_elrec_220_record(ElrecBinaryStream& in, ReaderCall& call, std::strin
     e.elrec_repeat_count = record.repeat_count;
     e.elrec_contact_resistance = record.contact_resistance;
   }
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   r.OnTime = record.on_time();
   const int16_t skip_value = import_options().import_skip_is_one != 0 ? 1 : 0;
   r.UseReading = record.skip_flag() == skip_value ? -1 : 0;

@@ -31,7 +31,7 @@ void start_elrec_record() {
 
 void lay_out_decay() {
   const processing::TimeWindowSet& set = processing::current_window_set();
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   r.NumSamples = set.NumWindows;
   r.ReadingData = db::DecayMatrix{};
   r.ReadingData.resize(set.NumWindows);
@@ -147,7 +147,7 @@ void record_incomplete(ReaderCall& call, int32_t record) {
 
 bool set_elrec_array_type(int32_t code, bool names_dipole_pole) {
   ImportOptions& o = import_options();
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   const int32_t chosen = o.import_survey_type;
   struct Named {
     db::SurveyType survey_type;

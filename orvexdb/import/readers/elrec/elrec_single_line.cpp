@@ -53,7 +53,7 @@ void set_array_type(int32_t index) {
 void decode_fields(Fields& f) {
   DumpReaderState& s = dump_reader_state();
   ImportState& st = import_state();
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   r.ReadingChannel = util::whole_long(f.number("Channel Number is invalid "));
   const std::string id = kestrine::text::trim(f.text());
   if (id != kestrine::text::trim(s.elrec.elrec_transmitter_id))

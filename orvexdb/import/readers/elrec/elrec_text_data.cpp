@@ -81,7 +81,7 @@ int32_t array_type_of(const std::string& line, bool file_decides) {
 
 void choose_array_type(const std::string& line) {
   ImportOptions& o = import_options();
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   if (o.import_survey_type == 0) {
     r.SurveyType = array_type_of(line, true);
     r.ArrayTypeName = o.import_array_name = db::array_type_name(r.SurveyType);
@@ -110,7 +110,7 @@ bool read_header(ReaderCall& call) {
     if (header.starts_with("#")) break;
   }
   if (call.file->peek() == std::char_traits<char>::eof()) return false;
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   r.ReadingDateTime = util::now_date();
   std::string rest = kestrine::text::trim(std::string_view(header).substr(1));
   const std::string number_text = util::next_token(rest);
@@ -146,7 +146,7 @@ void read_record(ReaderCall& call, TextRecordReader& in) {
   DumpReaderState& s = dump_reader_state();
   ImportState& st = import_state();
   ImportOptions& o = import_options();
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
 
   std::string line = in.fetch();
   std::string word = next_keyword_value(line);

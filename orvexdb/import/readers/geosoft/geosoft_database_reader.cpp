@@ -84,7 +84,7 @@ void flush_pending() {
 // What stays the same for every reading of the read.
 void prepare_reading() {
   const processing::TimeWindowSet& set = processing::current_window_set();
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   start_reading_from_options(r);
   r.NumSamples = set.NumWindows;
   if (set.NumWindows <= 0) return;
@@ -160,7 +160,7 @@ void second_line(const ImportDipole& d, std::string& line, double& number) {
 }
 
 // The electrodes and lines of the import dipoles into the reading to be stored.
-void complete_for_store(db::ReadingRecord& r) {
+void complete_for_store(db::ReadingWithTexts& r) {
   const ImportState& s = import_state();
   const ImportDipole& tx = s.import_tx_dipole;
   const ImportDipole& rx = s.import_rx_dipole;
@@ -247,7 +247,7 @@ class GdbRead {
   bool accept() {
     ++readings_;
     show_reading_count(readings_);
-    db::ReadingRecord& r = db::current_reading();
+    db::ReadingWithTexts& r = db::current_reading();
     list(listing_line(r));
     if (action_ != kImport) return true;
     complete_for_store(r);

@@ -36,7 +36,7 @@ bool map_database_columns(const ColumnMappingCalls& readers, ReaderCall& call) {
     show("You have to specify the survey type");
     return false;
   }
-  db::ReadingRecord& reading = db::current_reading();
+  db::ReadingWithTexts& reading = db::current_reading();
   reading.SurveyType = o.import_survey_type;
   reading.ArrayTypeName = db::array_type_name(o.import_survey_type);
   o.import_array_name = reading.ArrayTypeName;

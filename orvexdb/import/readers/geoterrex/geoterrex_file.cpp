@@ -23,7 +23,7 @@ constexpr int32_t kWindows = 10;
 
 void start_geoterrex_file() {
   start_time_domain_dump_file();
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   r.TxFreq = 2000;
   r.NumSamples = kWindows;
   r.ReadingData = db::DecayMatrix{};

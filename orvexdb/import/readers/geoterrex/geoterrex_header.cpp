@@ -77,7 +77,7 @@ void take_dipole(const std::string& line) {
   for (size_t k = 0; k < n; ++k)
     set.Windows[k] = k == 0 ? set.Widths[0] / 2 + set.FirstDelay
                             : (set.Widths[k - 1] + set.Widths[k]) / 2 + set.Windows[k - 1];
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   r.MxStart = import_options().import_mx_start;
   r.MxEnd = import_options().import_mx_end;
 }
@@ -85,7 +85,7 @@ void take_dipole(const std::string& line) {
 }  // namespace
 
 void decode_geoterrex_header(int32_t& line_index) {
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   const auto& lines = dump_reader_state().import_block_lines;
   for (line_index = 1; static_cast<size_t>(line_index) <= lines.size(); ++line_index) {
     const std::string line = kestrine::text::trim(lines[static_cast<size_t>(line_index - 1)]);

@@ -76,7 +76,7 @@ std::string decodes_to(const char* name, const DipoleCodes& d) {
 }
 
 void check_n_level(const DipoleCodes& tx, const DipoleCodes& rx) {
-  const db::ReadingRecord& r = db::current_reading();
+  const db::ReadingWithTexts& r = db::current_reading();
   const double a = spacing();
   const double d = std::fabs(std::min(tx.first, tx.second) - std::min(rx.first, rx.second));
   const int32_t expected =
@@ -96,7 +96,7 @@ double centre(std::string& line) {
 }
 
 void decode_line_one(std::string line) {
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   const ImportOptions& o = import_options();
   dump_reader_state().import_block_number =
       whole_number(required_number(util::next_token(line), "Record number is invalid "));
@@ -127,7 +127,7 @@ void decode_line_one(std::string line) {
 }
 
 void decode_line_two(std::string line) {
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   const double half = import_state().survey_a_spacing / 2.0;
   const double tx = centre(line);
   const double rx = centre(line);
@@ -147,7 +147,7 @@ void decode_line_two(std::string line) {
 int32_t decode_geoterrex_record(const ReaderCall& call, int32_t& reading_counter,
                                 int32_t& line_index) {
   const auto& lines = dump_reader_state().import_block_lines;
-  const db::ReadingRecord& r = db::current_reading();
+  const db::ReadingWithTexts& r = db::current_reading();
   set_electrode_stations(db::kNullValue, db::kNullValue, db::kNullValue, db::kNullValue);
   // Rows 4 to 6 start empty for every record; rows 1 and 2 are the header's windows.
   start_decay_from_window_set();

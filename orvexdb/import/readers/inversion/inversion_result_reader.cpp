@@ -33,7 +33,7 @@ void prepare_reading() {
     o.import_data_type_name = "Time Domain";
     o.import_data_type = db::code(db::DataType::TimeDomain);
   }
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   r.SurveyType = o.import_survey_type;
   r.ArrayTypeName = db::array_type_name(o.import_survey_type);
   o.import_array_name = r.ArrayTypeName;

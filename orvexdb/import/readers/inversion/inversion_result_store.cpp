@@ -145,7 +145,7 @@ void label_from_coordinates(const ImportElectrodes& e) {
 // Steps 6 to 8: the factor and the measured and model values.
 void set_values(const InversionResultDatum& d, const InversionResultHeader& h,
                 const ImportElectrodes& e) {
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   const int32_t downhole_type = import_state().result_downhole_type;
   const bool buried = downhole_type >= 1;
   auto at = [buried](const ImportElectrode& x) {
@@ -192,7 +192,7 @@ void set_values(const InversionResultDatum& d, const InversionResultHeader& h,
 }
 
 void copy_into_reading(const ImportElectrodes& e) {
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   r.C1 = e.c1.Station;
   r.C2 = e.c2.Station;
   r.P1 = e.p1.Station;
@@ -209,7 +209,7 @@ void reset_inversion_store_values() {
     e->X = e->Y = db::kNullValue;
     e->Z = db::kNullCoord;
   }
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   r.UseReading = -1;
   r.ApparentResistivityError = r.MxError = db::kNullData;
   s.result_downhole_type = 0;
@@ -253,7 +253,7 @@ bool prepare_inversion_reading(const InversionResultDatum& d, const InversionRes
                                const ReaderCall& call) {
   const ImportOptions& o = import_options();
   ImportState& s = import_state();
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   const bool res3d = s.import_file_type == kRes3dinv;
   r.SurveyType = o.import_survey_type != 0 ? o.import_survey_type : d.SurveyType;
   r.ArrayTypeName = db::array_type_name(r.SurveyType);

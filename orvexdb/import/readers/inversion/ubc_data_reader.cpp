@@ -57,7 +57,7 @@ void set_defaults() {
     o.import_data_type_name = "Time Domain";
     o.import_data_type = db::code(db::DataType::TimeDomain);
   }
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   r.SurveyType =
       o.import_survey_type != 0 ? o.import_survey_type : view::view_state().loaded_survey_type;
   r.ArrayTypeName = db::array_type_name(r.SurveyType);
@@ -195,7 +195,7 @@ class UbcFileReader {
 
   void read_block(const UbcFields& tx) {
     ImportState& s = import_state();
-    db::ReadingRecord& r = db::current_reading();
+    db::ReadingWithTexts& r = db::current_reading();
     ImportElectrode& c1 = s.import_tx_dipole.ElectrodeA;
     ImportElectrode& c2 = s.import_tx_dipole.ElectrodeB;
     for (ImportElectrode* e : {&c1, &c2}) {
@@ -342,7 +342,7 @@ void import_ubc_predicted_data(ReaderCall& call) {
     int16_t drillholes = 0;
     dbmaint::setup_drillholes_for_output(1, drillholes);
     context.drillholes = drillholes != 0;
-    db::ReadingRecord& r = db::current_reading();
+    db::ReadingWithTexts& r = db::current_reading();
     r.UseRes = r.UseIP = 0;
     r.PrimaryVoltage = r.ApparentResistivity = r.ApparentResistivityError = r.TotalChargeability =
         r.Mx = r.MxError = db::kNullData;

@@ -300,7 +300,7 @@ bool place_by_database(const UbcFields& receiver, const UbcDatumContext& context
 
 // Step 7: electrodes in drillholes take their Z, depth and electrode ID.
 void look_up_drillhole_electrodes(const UbcDatumContext& context) {
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   r.DownholeDataType = 0;
   db::SurveyDatabase& survey = db::survey_database();
   if (!context.drillholes || !survey.drillhole_electrodes.open) return;
@@ -326,7 +326,7 @@ void look_up_drillhole_electrodes(const UbcDatumContext& context) {
 
 // Step 8: the factor, the value and the error in the reading's units; returns F.
 double set_values(const UbcFields& receiver, const UbcDatumContext& context) {
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   const ImportElectrodes e = import_electrodes();
   double f = 0;
   if (context.file_index == 0) {
@@ -361,7 +361,7 @@ double set_values(const UbcFields& receiver, const UbcDatumContext& context) {
 }
 
 void copy_into_reading(double f, int32_t file_index) {
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   const ImportElectrodes e = import_electrodes();
   r.C1 = e.c1.Station;
   r.C2 = e.c2.Station;

@@ -93,7 +93,7 @@ bool null_pole(double value, bool three_lines) {
 // Sets the on-time; false when it is no usable time base.
 bool take_on_time(const std::string& text, bool three_lines) {
   DumpReaderState& s = dump_reader_state();
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   const double seconds = required_number(text, "Transmitter On-time is invalid ");
   // Seconds to ms in double: the whole seconds of a long on-time times 1000 leave 32 bits.
   s.import_time_base = static_cast<float>(whole_number(seconds) * 1000.0);
@@ -126,7 +126,7 @@ void take_reading_time(const std::string& text) {
 // Lines 1 and 2 (three-line layout) or line 1 (one-line layout); false when the group
 // is set aside for its time base.
 bool decode_setup(bool three_lines, GroupSetup& setup, int32_t& line_index) {
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   const ImportOptions& o = import_options();
   line_index = 1;
   FixedWidthFields f(held(1));
@@ -188,7 +188,7 @@ void place_dipole(const GroupSetup& setup, bool three_lines) {
 // The window values of one dipole, from line `line_index` on; returns the index of the
 // next dipole line.
 int32_t take_windows(bool three_lines, FixedWidthFields dipole_rest, int32_t line_index) {
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   const int32_t count = static_cast<int32_t>(dump_reader_state().import_block_lines.size());
   int32_t window = 0;
   auto take_field = [&](FixedWidthFields& f) {

@@ -26,7 +26,7 @@ double value_or_star(const std::string& field, double star, std::string_view lea
 }
 
 void take_label(const std::string& line) {
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   const size_t colon = line.find(':');
   if (colon == std::string::npos) throw std::invalid_argument("The dipole label has no colon");
   std::string label = kestrine::base::ascii_upper(
@@ -56,7 +56,7 @@ void set_electrode_lines(ImportDipole& d) {
 }  // namespace
 
 FixedWidthFields decode_dipole_values(const std::string& line, bool three_lines) {
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   const ImportOptions& o = import_options();
   take_label(line);
   FixedWidthFields f(line);

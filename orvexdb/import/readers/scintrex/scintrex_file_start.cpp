@@ -16,7 +16,7 @@ void start_time_domain_dump_file() {
   ImportOptions& o = import_options();
   o.import_data_type_name = "Time Domain";
   o.import_data_type = db::code(db::DataType::TimeDomain);
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   r.DataTypeName = "Time Domain";
   r.DataType = db::code(db::DataType::TimeDomain);
   r.ArrayTypeName = "Dipole-Dipole";

@@ -59,7 +59,7 @@ const std::string& header_line(int32_t index) {
 }
 
 void decode_mx_window(const std::string& item) {
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   ImportOptions& o = import_options();
   std::string rest = item;
   const std::string start = util::next_token(rest);
@@ -84,7 +84,7 @@ std::string sign_to_direction_suffix(std::string text) {
 }
 
 Ipr12Layout decode_scintrex_header(int32_t& line_index) {
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   DumpReaderState& s = dump_reader_state();
   ++s.import_block_number;
   line_index = 2;

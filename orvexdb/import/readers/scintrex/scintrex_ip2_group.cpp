@@ -107,7 +107,7 @@ void take_line(const std::string& item) {
 }  // namespace
 
 int32_t decode_ip2_line(const ReaderCall& call, int32_t& reading_counter, int32_t& line_index) {
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   DumpReaderState& s = dump_reader_state();
   const ImportOptions& o = import_options();
   r.RxModel = "IPR-2";

@@ -68,7 +68,7 @@ double unchecked(const std::string& field) {
 }
 
 void decode_summary_line(const AvgFields& f, const AvgColumns& c, int32_t layout) {
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   const ImportOptions& o = import_options();
   ImportState& st = import_state();
   DumpReaderState& s = dump_reader_state();
@@ -118,7 +118,7 @@ void decode_summary_line(const AvgFields& f, const AvgColumns& c, int32_t layout
 }
 
 void decode_base_frequency(const AvgFields& f, const AvgColumns& c) {
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   const float frequency =
       static_cast<float>(required_number(f[c.frequency], "Base Frequency is invalid "));
   set_zonge_cr_windows(frequency);
@@ -140,7 +140,7 @@ void decode_harmonic_line(const AvgFields& f, const AvgColumns& c, int32_t layou
 }
 
 void fill_decay(const GdpChannel& harmonics) {
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   db::DecayMatrix& decay = r.ReadingData;
   auto set = [&decay](int32_t window, float third, float value) {
     decay.at(3, window) = decay.at(5, window) = third;
@@ -172,7 +172,7 @@ void read_map_positions(const AvgFields& f) {
 
 int32_t decode_block(const ReaderCall& call, int32_t layout, float line_azimuth,
                      int32_t& reading_counter, size_t& line_number) {
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   ImportState& st = import_state();
   DumpReaderState& s = dump_reader_state();
   const std::vector<std::string>& lines = s.import_block_lines;

@@ -133,7 +133,7 @@ void check_avg_n_level(int32_t layout) {
 }
 
 void set_avg_stations(int32_t layout) {
-  const db::ReadingRecord& r = db::current_reading();
+  const db::ReadingWithTexts& r = db::current_reading();
   const ImportOptions& o = import_options();
   const DumpReaderState& s = dump_reader_state();
   const double tx = s.import_tx_station;
@@ -163,7 +163,7 @@ void set_avg_stations(int32_t layout) {
 }
 
 void complete_avg_geometry(const ReaderCall& call, int32_t layout) {
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   ImportState& st = import_state();
   for (ImportDipole* dipole : {&st.import_tx_dipole, &st.import_rx_dipole})
     for (ImportElectrode* e : {&dipole->ElectrodeA, &dipole->ElectrodeB}) {

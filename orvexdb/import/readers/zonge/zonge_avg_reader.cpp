@@ -90,7 +90,7 @@ std::string AvgFileReader::next_nonblank_line() {
 }
 
 bool AvgFileReader::read_keyword(const std::string& line) {
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   const ImportOptions& o = import_options();
   const size_t equals = line.find('=');
   if (equals != std::string::npos)

@@ -16,7 +16,7 @@
 namespace orvex::import {
 
 void start_zonge_file() {
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   start_reading_from_options(r);
   // What a set-up block of an earlier file gave does not carry into this one.
   r.Dipole = 0;

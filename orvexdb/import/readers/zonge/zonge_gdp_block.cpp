@@ -74,7 +74,7 @@ bool valid_voltage(const std::string& token) {
 
 // The date, time and voltage of the header; returns the array-type token.
 std::string read_header_tokens(const std::string& header) {
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   std::string rest = kestrine::text::trim(text_columns(header, 10, std::string::npos));
   const std::string date_token = header_token(rest);
   const std::string time_token = header_token(rest);
@@ -114,7 +114,7 @@ double gradient_column(const std::string& line4, size_t first, const char* lead_
 }
 
 void decode_setup_block(const std::vector<std::string>& lines, const std::string& array_token) {
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   const ImportOptions& o = import_options();
   ImportState& st = import_state();
   DumpReaderState& s = dump_reader_state();
@@ -174,7 +174,7 @@ BlockKind block_kind(const std::string& line3) {
 }
 
 int32_t decode_block(GdpDataBlock& block, const ReaderCall& call, int32_t& reading_counter) {
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   DumpReaderState& s = dump_reader_state();
   const std::vector<std::string>& lines = block.lines;
   if (lines.size() < 4) throw ReaderStop("Not enough lines in block");

@@ -49,7 +49,7 @@ void set_rx_line_at(double number) {
 }
 
 void read_locations(const std::string& line3) {
-  const db::ReadingRecord& r = db::current_reading();
+  const db::ReadingWithTexts& r = db::current_reading();
   DumpReaderState& s = dump_reader_state();
   std::string rest = line3;
   util::next_token(rest);
@@ -70,7 +70,7 @@ void read_locations(const std::string& line3) {
 }
 
 void read_frequency_line(const std::string& line4, bool frequency_domain) {
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   const std::string frequency_text = text_columns(line4, 1, 5);
   const float f = static_cast<float>(required_number(frequency_text, "Base Frequency is invalid "));
   if (frequency_domain)
@@ -94,7 +94,7 @@ bool ends_channel_section(const std::string& line, bool frequency_domain) {
 }
 
 void read_channel_line(GdpDataBlock& block, std::string line) {
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   const ImportOptions& o = import_options();
   DumpReaderState& s = dump_reader_state();
   GdpChannel channel;

@@ -23,7 +23,7 @@ namespace {
 bool missing(float value) { return value == GdpChannel::kMissing; }
 
 void place_electrodes(const GdpChannel& channel, float separation) {
-  const db::ReadingRecord& r = db::current_reading();
+  const db::ReadingWithTexts& r = db::current_reading();
   const ImportOptions& o = import_options();
   const DumpReaderState& s = dump_reader_state();
   const double tx = s.import_tx_station;
@@ -64,7 +64,7 @@ void set_decay_value(int32_t window, float third, float value) {
 }
 
 void fill_decay(const GdpChannel& channel) {
-  const db::ReadingRecord& r = db::current_reading();
+  const db::ReadingWithTexts& r = db::current_reading();
   if (r.DataType == db::DataType::FrequencyDomain) {
     const float a1 = channel.amplitude(1), a2 = channel.amplitude(2), a3 = channel.amplitude(3);
     const bool extrapolated = !missing(a1) && !missing(a2) && !missing(a3);
@@ -79,7 +79,7 @@ void fill_decay(const GdpChannel& channel) {
 }
 
 void copy_channel_values(const GdpChannel& channel) {
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   const ImportOptions& o = import_options();
   r.ReadingChannel = channel.number;
   r.NLevel = std::fabs(channel.n);

@@ -173,7 +173,7 @@ void read_window_section(GdpDataBlock& block) {
 }  // namespace
 
 bool read_gdp_sections(GdpDataBlock& block) {
-  const db::ReadingRecord& r = db::current_reading();
+  const db::ReadingWithTexts& r = db::current_reading();
   const ImportOptions& o = import_options();
   DumpReaderState& s = dump_reader_state();
   const double a = r.Dipole;

@@ -25,7 +25,7 @@ void set_zonge_cr_windows(float f) {
 
 void start_decay_from_window_set() {
   const processing::TimeWindowSet& set = processing::current_window_set();
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   r.NumSamples = set.NumWindows;
   r.ReadingData = db::DecayMatrix{};
   r.ReadingData.resize(set.NumWindows);

@@ -170,7 +170,7 @@ class LineDecoder {
     std::string label = at == std::string::npos ? std::string() : line_.substr(at);
     set_header_line_label(label);
     const ImportState& s = import_state();
-    db::ReadingRecord& r = db::current_reading();
+    db::ReadingWithTexts& r = db::current_reading();
     r.TxLine = r.Tx2Line = s.import_tx_dipole.Line;
     r.TxLineNumber = r.Tx2LineNumber = s.import_tx_dipole.LineNumber;
     r.RxLine = r.Rx2Line = s.import_rx_dipole.Line;
@@ -300,7 +300,7 @@ class LineDecoder {
   // EVENT NO files give the error of the voltage; it becomes that of the resistivity.
   static void convert_resistivity_error() {
     if (!flags().event_no_file || !code_mapped(kResistivityErrorCode)) return;
-    db::ReadingRecord& r = db::current_reading();
+    db::ReadingWithTexts& r = db::current_reading();
     if (!(r.ApparentResistivity > kMissingAbove && r.PrimaryVoltage > kMissingAbove &&
           r.PrimaryVoltage != 0 && r.ApparentResistivityError > kMissingAbove))
       return;
@@ -362,7 +362,7 @@ bool column_file_at_end(std::istream& in) {
 void set_column_reading_defaults() {
   const ImportOptions& o = import_options();
   const processing::TimeWindowSet& set = processing::current_window_set();
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   r.DataTypeName = o.import_data_type_name;
   r.DataType = o.import_data_type;
   r.ArrayTypeName = o.import_array_name;

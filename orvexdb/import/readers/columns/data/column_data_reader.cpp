@@ -343,7 +343,7 @@ void read_file(ReaderCall& call, const ColumnReadingSinks& sinks) {
 ColumnReadingSinks survey_database_sinks() {
   ColumnReadingSinks sinks;
   sinks.store_reading = [](int32_t& owner, int16_t add_new, int16_t window_messages,
-                           db::ReadingRecord& reading, int32_t& status) {
+                           db::ReadingWithTexts& reading, int32_t& status) {
     store_data_record(owner, db::current_survey_file_id(), import_state().import_file_type, add_new,
                       window_messages, 0, 0, 0, reading, status);
   };

@@ -20,7 +20,7 @@ struct ColumnReadingSinks {
   // store_data_record for the current import file with the given add-new and
   // window-message flags; status negative when the reading was not stored.
   std::function<void(int32_t& owner, int16_t add_new, int16_t window_messages,
-                     db::ReadingRecord& reading, int32_t& status)>
+                     db::ReadingWithTexts& reading, int32_t& status)>
       store_reading;
   // store_station_location, mode 0 (by line and station).
   std::function<void(std::string_view line, double station, double map_x, double map_y, double x,

@@ -171,7 +171,7 @@ std::optional<double> numeric_date_time(std::string_view text, DayMonthOrder ord
 
 void apply_date_column(std::string_view text, double scale, int32_t& status,
                        const ReadingClock& now) {
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   if (import_state().column_header_flags.smartem24_file) {
     if (text.size() == kSmartemDateLength && text.find('_') == kSmartemSeparatorAt) {
       r.DateTimeText = std::string(kestrine::base::trim_white(text));
@@ -200,7 +200,7 @@ void apply_date_column(std::string_view text, double scale, int32_t& status,
 }
 
 void apply_time_column(std::string_view text, double scale) {
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   if (const auto time = date_in_text(text)) {
     r.ReadingDateTime += *time;
     return;

@@ -19,7 +19,7 @@ void start_reading() {
   ImportElectrodes e = import_electrodes();
   for (ImportElectrode* electrode : {&e.c1, &e.c2, &e.p1, &e.p2})
     electrode->Station = db::kNullValue;
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   r.UseReading = -1;
   r.UseRes = -1;
   r.UseIP = -1;
@@ -60,7 +60,7 @@ void end_windows_at_first_zero_width(bool widths_in_row, const ColumnRowState& r
          set.Widths[std::size_t(count)] > 0)
     ++count;
   if (count >= set.NumWindows) return;
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   const ColumnMapping& m = import_state().column_mapping;
   for (int32_t w = count + 1; w <= set.NumWindows && w <= r.ReadingData.windows(); ++w) {
     const float value = r.ReadingData.at(4, w);

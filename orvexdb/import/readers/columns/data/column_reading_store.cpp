@@ -28,13 +28,13 @@ constexpr float kNoValue = -1e32f;
 // Elevation columns of C1, C2, P1 and P2.
 constexpr std::array<int32_t, 4> kElevationCodes = {14, 24, 34, 44};
 
-bool passed_over_for_array(const db::ReadingRecord& r) {
+bool passed_over_for_array(const db::ReadingWithTexts& r) {
   if (r.SurveyType == SurveyType::DipoleDipole) return r.TxDipole == 0 || r.RxDipole == 0;
   if (r.SurveyType == SurveyType::PoleDipole) return r.RxDipole == 0;
   return false;
 }
 
-void rip_component_and_line(db::ReadingRecord& r) {
+void rip_component_and_line(db::ReadingWithTexts& r) {
   r.Component = r.P1 == 2 ? "Ey" : "Ex";
   if (r.TxLine.empty()) throw std::invalid_argument("The RIP reading has no transmitter line");
   r.TxLine.back() = r.C2 == 2 ? 'E' : 'N';
@@ -43,7 +43,7 @@ void rip_component_and_line(db::ReadingRecord& r) {
 
 // Each window shares its overlap with the next: both lose half of it, reckoned from the
 // values as built; then the working and unedited copies take the corrected values.
-void smartem24_overlap_correction(db::ReadingRecord& r) {
+void smartem24_overlap_correction(db::ReadingWithTexts& r) {
   const std::vector<float>& ratios = import_state().column_header_values.window_overlap_ratios;
   const int32_t n = std::min(r.NumSamples, r.ReadingData.windows());
   for (int32_t i = 1; i < n; ++i) {
@@ -61,7 +61,7 @@ void smartem24_overlap_correction(db::ReadingRecord& r) {
 // the reading's frequency; the store merges it into the stored reading of that
 // component.
 void store_csem_components(int32_t& owner, const ColumnReadingSinks& sinks, int32_t& status) {
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   const float base = processing::current_window_set().FirstDelay;
   if (base == 0) throw std::out_of_range("The CSEM base frequency is 0");
   const int32_t window = csem_frequency_window(r.CSEMFrequency, base);
@@ -88,7 +88,7 @@ void store_csem_components(int32_t& owner, const ColumnReadingSinks& sinks, int3
 }
 
 void store_station_locations(FileStations& stations) {
-  const db::ReadingRecord& r = db::current_reading();
+  const db::ReadingWithTexts& r = db::current_reading();
   const ImportElectrodes e = import_electrodes();
   struct Electrode {
     const std::string& line;
@@ -138,7 +138,7 @@ int32_t FileStations::write(const ColumnReadingSinks& sinks) {
 }
 
 bool adjust_column_reading() {
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   if (import_options().import_ignore_other_arrays != 0 && passed_over_for_array(r)) return false;
   if (import_options().import_survey_type == SurveyType::Rip) rip_component_and_line(r);
   if (import_state().column_header_flags.smartem24_file) smartem24_overlap_correction(r);
@@ -152,7 +152,7 @@ bool adjust_column_reading() {
 class FilePlacedElectrodes {
  public:
   FilePlacedElectrodes() {
-    db::ReadingRecord& r = db::current_reading();
+    db::ReadingWithTexts& r = db::current_reading();
     const ImportElectrodes e = import_electrodes();
     double* ids[] = {&r.C1electrodeID, &r.C2electrodeID, &r.P1electrodeID, &r.P2electrodeID};
     const ImportElectrode* places[] = {&e.c1, &e.c2, &e.p1, &e.p2};
@@ -180,7 +180,7 @@ class FilePlacedElectrodes {
 
 void store_column_reading(int32_t& owner, const ColumnReadingSinks& sinks, FileStations& stations,
                           int32_t& status) {
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   const bool kept_back = import_options().import_skip_bad_data != 0 && r.UseReading == 0;
   if (!kept_back) {
     kestrine::debuglog::start_timer(3);

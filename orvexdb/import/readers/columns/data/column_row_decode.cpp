@@ -157,7 +157,7 @@ void kept_date(const Cell& c, double date) {
 }
 
 void apply_csem(int32_t code, const Cell& c) {
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   const auto f = [&](double fallback) { return c.missing ? fallback : c.vs(); };
   const auto single = [&](double value) { return c.single(value); };
   if (code <= 131) {
@@ -208,7 +208,7 @@ void apply_csem(int32_t code, const Cell& c) {
 }
 
 void apply_smartem(int32_t code, const Cell& c) {
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   const auto whole = [&] { return c.missing ? 0 : util::whole_long(c.v); };
   switch (code) {
     case 247:
@@ -269,7 +269,7 @@ void apply_window_value(int32_t code, const Cell& c) {
 
 void apply_code(int32_t code, const Cell& c, ColumnRowState& row, int32_t& status,
                 const ReadingClock& now) {
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   ImportOptions& o = import_options();
   processing::TimeWindowSet& windows = processing::current_window_set();
   const bool csem = r.SurveyType == db::SurveyType::Csem;
@@ -453,7 +453,7 @@ void decode_column_row(ColumnRowState& row, int32_t& status, const ReadingClock&
   }
   // The width column gives the Mx window's width; the reading keeps its end.
   if (row.mx_width) {
-    db::ReadingRecord& r = db::current_reading();
+    db::ReadingWithTexts& r = db::current_reading();
     r.MxEnd = r.MxStart + *row.mx_width;
   }
 }

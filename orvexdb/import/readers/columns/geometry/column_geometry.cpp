@@ -46,7 +46,7 @@ using kestrine::base::one_decimal;
 
 // Stage 2: the four stations from the plot point, n-level and dipole spacing.
 void place_from_plot_point() {
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   ImportElectrodes e = import_electrodes();
   const float a_single = r.Dipole;
   if (!(std::fabs(a_single) / 4.0f > std::fabs(float(r.NLevel)))) {
@@ -284,7 +284,7 @@ bool check_positions(int32_t action, int32_t line_number, std::string& message, 
       d->ElectrodeB.Y = d->ElectrodeB.LineNumber;
     }
   }
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   unnormalise_primary_voltage(r);
   return true;
 }
@@ -293,7 +293,7 @@ bool check_positions(int32_t action, int32_t line_number, std::string& message, 
 bool settle_geometry(const ReaderCall& call, int32_t& geometry_status) {
   geometry_status = complete_reading_geometry(call);
   if (geometry_status != 0) return false;
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   ImportElectrodes e = import_electrodes();
   r.C1 = e.c1.Station;
   r.C2 = e.c2.Station;
@@ -320,7 +320,7 @@ void final_use_flags(const ColumnRowState& row) {
     rx.LineNumber = tx.LineNumber;
     rx.Line = tx.Line;
   }
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   // The use-resistivity column has the last word over the geometry set-up.
   if (row.use_res_from_column) r.UseRes = *row.use_res_from_column ? -1 : 0;
   if (r.ApparentResistivity <= db::kNullData) r.UseRes = 0;

@@ -92,7 +92,7 @@ void settle_kind(HeaderScan& scan) {
 void settle_array(HeaderScan& scan) {
   const ColumnHeaderFlags& flags = import_state().column_header_flags;
   ImportOptions& o = import_options();
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   if (o.import_survey_type == 0) {
     if (flags.units_header_found)
       decode_units_array(scan);
@@ -136,7 +136,7 @@ void settle_windows_and_names(HeaderScan& scan) {
 
 void settle_data_type(HeaderScan& scan) {
   ImportOptions& o = import_options();
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   const bool csem = o.import_array_name == "CSEM";
   o.import_data_type_name = r.DataTypeName = csem ? "Frequency Domain" : "Time Domain";
   o.import_data_type = r.DataType =

@@ -16,7 +16,7 @@ using db::SurveyType;
 
 void set_data_type(bool time_domain) {
   ImportOptions& o = import_options();
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   o.import_data_type_name = r.DataTypeName = time_domain ? "Time Domain" : "Frequency Domain";
   o.import_data_type = r.DataType =
       db::code(time_domain ? db::DataType::TimeDomain : db::DataType::FrequencyDomain);
@@ -44,7 +44,7 @@ std::vector<float> delay_list(const std::string& value) {
 }
 
 void apply_keyword(const std::string& name, const std::string& value) {
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   const float number = static_cast<float>(util::leading_number(value));
   if (name == "DATATYPE")
     set_data_type(value == "TDIP");

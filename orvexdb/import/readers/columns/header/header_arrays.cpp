@@ -6,7 +6,7 @@
 namespace orvex::import {
 
 void set_reading_array(int32_t code) {
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   r.SurveyType = code;
   r.ArrayTypeName = db::array_type_name(code);
 }

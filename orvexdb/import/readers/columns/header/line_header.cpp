@@ -114,7 +114,7 @@ void decode_line_header(HeaderScan& scan) {
 
 void decode_numtimes_header(HeaderScan& scan) {
   import_state().column_header_flags.keyword_header_file = true;
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   std::string items = scan.current_line;
   while (!trimmed(items).empty()) {
     std::string value;

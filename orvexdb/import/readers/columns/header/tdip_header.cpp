@@ -44,7 +44,7 @@ void decode_window_times(HeaderScan& scan, const std::string& line) {
   const std::vector<std::string> starts = split_values(start_text);
   if (starts.empty()) stop_scan("The number of windows is invalid : " + start_text);
   if (starts.size() < 2) fail_decoding();  // an Mx start and no window
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   r.MxStart = header_required(starts[0], "The Mx start time is invalid : ");
   std::vector<float> start, end;
   for (size_t i = 1; i < starts.size(); ++i) start.push_back(decoded_number(starts[i]));

@@ -121,7 +121,7 @@ class RequiredColumns {
 
   ColumnMapping& m_;
   const ImportOptions& o_;
-  const db::ReadingRecord& r_;
+  const db::ReadingWithTexts& r_;
 };
 
 // The columns whose names no alias knows, listed after a missing-column message so that
@@ -165,7 +165,7 @@ std::string check_required_columns(int32_t& status) {
   }
   // The reader takes the spacing from the import, so that is the value checked and the
   // one an answer sets, whatever spacing an earlier file left in the reading.
-  db::ReadingRecord& r = db::current_reading();
+  db::ReadingWithTexts& r = db::current_reading();
   r.Dipole = s.survey_a_spacing;
   if (r.Dipole == 0 && s.column_mapping.plotpoint_geometry) {
     const std::optional<float> spacing = ask_dipole_spacing();
