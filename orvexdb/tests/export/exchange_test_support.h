@@ -231,7 +231,7 @@ class ExchangeTest : public db::testing::SurveyDbTest {
     OutputRequest r;
     r.options = test_options();
     r.output_folder = out;
-    r.window = &window;
+    r.choices = output_window_choices(window);
     r.selection = press_choices(window);
     r.helpers = window.helpers();
     if (!pair) {

@@ -121,7 +121,7 @@ class Res3dExportTest : public Res3dGroundTest {
     OutputRequest request;
     request.options = test_options();
     request.output_folder = out_folder;
-    request.window = &window;
+    request.choices = output_window_choices(window);
     request.selection = press_choices(window);
     request.helpers = helpers;
     if (chosen_line) {
@@ -390,7 +390,7 @@ TEST_F(Res3dExportTest, ASecondRunOfEitherWriterWritesTheSameFiles) {
       OutputRequest request;
       request.options = test_options();
       request.output_folder = out_folder;
-      request.window = &window;
+      request.choices = output_window_choices(window);
       request.selection = press_choices(window);
       request.helpers = helpers;
       request.use_old_routines = old_routines;
