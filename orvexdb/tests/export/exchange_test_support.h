@@ -244,6 +244,24 @@ class ExchangeTest : public db::testing::SurveyDbTest {
     return r;
   }
 
+  // The window as "Output Data" finds it for a press of one line 100N (`line` 1) or of
+  // all lines (0): the stored window set, its Mx interval, local coordinates, no
+  // elevations. The format list is left to the caller.
+  void ready_for_press(int32_t line) {
+    OutputWindowControls& c = window.controls;
+    c.output_coordinates.index = 0;
+    c.data_type.index = 0;
+    c.line_number = {{{"All Lines", 0}, {" Rx: 100N Tx: 100N", 0}}, line};
+    c.line_entries = {OutputLinePair{"100N", 100, "100N", 100}};
+    c.time_windows = {{{"three", set_id}}, 0};
+    c.output_time_windows = {{{"All Time Windows", 0}, {"three", set_id}}, 0};
+    c.component = {{{"All Components", 0}}, 0};
+    c.mx_start = "15";
+    c.mx_end = "25";
+    c.output_folder = out.string();
+    c.command.use_elevations = 0;
+  }
+
   // The lines of a file written into the output folder, without their CR LF.
   std::vector<std::string> file_lines(const fs::path& file) const {
     std::vector<std::string> lines;

@@ -799,19 +799,8 @@ TEST_F(ExchangeFilesTest, ResistivityOnlyWritesNoIp) {
 TEST_F(ExchangeFilesTest, AGeosoftFileThroughTheOutputDataPress) {
   reading("100N", "100N", 0);
   reading("100N", "100N", 100, {{"PrimaryVoltage", Value(-9999.0)}});
-  OutputWindowControls& c = window.controls;
-  c.command.output_format = {{{"Geosoft/AMIRA", 0}}, 0};
-  c.output_coordinates.index = 0;
-  c.data_type.index = 0;
-  c.line_number = {{{"All Lines", 0}, {" Rx: 100N Tx: 100N", 0}}, 1};
-  c.line_entries = {OutputLinePair{"100N", 100, "100N", 100}};
-  c.time_windows = {{{"three", set_id}}, 0};
-  c.output_time_windows = {{{"All Time Windows", 0}, {"three", set_id}}, 0};
-  c.component = {{{"All Components", 0}}, 0};
-  c.mx_start = "15";
-  c.mx_end = "25";
-  c.output_folder = out.string();
-  c.command.use_elevations = 0;
+  window.controls.command.output_format = {{{"Geosoft/AMIRA", 0}}, 0};
+  ready_for_press(1);
   prompt_->queue_input("Line_100N.dat");
   output_data_command(window);
   EXPECT_EQ(prompt_->texts(),

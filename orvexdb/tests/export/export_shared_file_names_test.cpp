@@ -42,30 +42,19 @@ class SharedFileNamesTest : public exchange_testing::ExchangeTest {
   }
   // "Output Data" of all lines in the format, with line folders, as the window opens.
   std::vector<std::string> press(Code code, std::optional<Answer> answer = {}) {
-    OutputWindowControls& c = window.controls;
-    c.command.output_format = {{{"Geosoft/AMIRA", 0},
-                                {"UBC IP2D", 1},
-                                {"UBC IP3D", 2},
-                                {"Brask Res2dInv", 3},
-                                {"Brask Res3dInv", 4},
-                                {"Zonge", 5},
-                                {"GPX", 6},
-                                {"R2", 7},
-                                {"ResistivityImager2D", 8},
-                                {"Elrec binary", 9},
-                                {"ASEG GDF", 10}},
-                               code_number(code)};
-    c.output_coordinates.index = 0;
-    c.data_type.index = 0;
-    c.line_number = {{{"All Lines", 0}, {" Rx: 100N Tx: 100N", 0}}, 0};
-    c.line_entries = {OutputLinePair{"100N", 100, "100N", 100}};
-    c.time_windows = {{{"three", set_id}}, 0};
-    c.output_time_windows = {{{"All Time Windows", 0}, {"three", set_id}}, 0};
-    c.component = {{{"All Components", 0}}, 0};
-    c.mx_start = "15";
-    c.mx_end = "25";
-    c.output_folder = out.string();
-    c.command.use_elevations = 0;
+    window.controls.command.output_format = {{{"Geosoft/AMIRA", 0},
+                                              {"UBC IP2D", 1},
+                                              {"UBC IP3D", 2},
+                                              {"Brask Res2dInv", 3},
+                                              {"Brask Res3dInv", 4},
+                                              {"Zonge", 5},
+                                              {"GPX", 6},
+                                              {"R2", 7},
+                                              {"ResistivityImager2D", 8},
+                                              {"Elrec binary", 9},
+                                              {"ASEG GDF", 10}},
+                                             code_number(code)};
+    ready_for_press(0);
     prompt_->clear();
     // The Geosoft/AMIRA box for the file of all lines: its offered name.
     if (code == Code::GeosoftAmira) prompt_->queue_input((out / all_name()).string());
