@@ -95,9 +95,12 @@ struct RecordedDigest {
   bool again = false;
 };
 constexpr RecordedDigest kRecordedDigests[] = {
-    {"GeosoftAmira", 10'000, Positions::Distinct, false, "8f788532fe2d7b6b/e4aecbecc496ffe0"},
-    {"GeosoftAmira", 10'000, Positions::Repeated, false, "39884de96e703545/f5e1fe4d4efbe063"},
-    {"GeosoftAmira", 10'000, Positions::Repeated, true, "a2e28a2cb90d67c8/f5e1fe4d4efbe063"},
+    // The column text files (Geosoft/AMIRA, ASEG GDF, ASEG ESF, E3D CSEM) recorded again
+    // when their positions came to be written to the centimetre and the current in A to six
+    // significant digits.
+    {"GeosoftAmira", 10'000, Positions::Distinct, false, "ae1108eb4b0cff38/e4aecbecc496ffe0"},
+    {"GeosoftAmira", 10'000, Positions::Repeated, false, "12c8a82f3f26ad32/f5e1fe4d4efbe063"},
+    {"GeosoftAmira", 10'000, Positions::Repeated, true, "20403e87f3a8995e/f5e1fe4d4efbe063"},
     {"UbcIp2d", 10'000, Positions::Distinct, false, "58d4662339326009/d7278a3a4214daec"},
     {"UbcIp2d", 10'000, Positions::Repeated, false, "c9c7208cf6b506d2/2e998972ccbfa048"},
     {"UbcIp2d", 10'000, Positions::Repeated, true, "332a7e2829ac42bf/2e998972ccbfa048"},
@@ -159,17 +162,19 @@ constexpr RecordedDigest kRecordedDigests[] = {
     {"ElrecBinary", 10'000, Positions::Distinct, false, "c8b75ef8b7707233/e4aecbecc496ffe0"},
     {"ElrecBinary", 10'000, Positions::Repeated, false, "b81dc2876f3473a8/f5e1fe4d4efbe063"},
     {"ElrecBinary", 10'000, Positions::Repeated, true, "65da2ec529af1977/f5e1fe4d4efbe063"},
-    {"AsegGdf", 10'000, Positions::Distinct, false, "a86909a1275b829d/e4aecbecc496ffe0"},
-    {"AsegGdf", 10'000, Positions::Repeated, false, "67ebf81a11e68003/f5e1fe4d4efbe063"},
-    {"AsegGdf", 10'000, Positions::Repeated, true, "004e4f530144c79e/f5e1fe4d4efbe063"},
-    {"AsegEsf", 10'000, Positions::Distinct, false, "30fb990e5ad7d7f8/e4aecbecc496ffe0"},
-    {"AsegEsf", 10'000, Positions::Repeated, false, "4201e5e063fefad0/f5e1fe4d4efbe063"},
-    {"AsegEsf", 10'000, Positions::Repeated, true, "62688f4268b998fa/f5e1fe4d4efbe063"},
+    {"AsegGdf", 10'000, Positions::Distinct, false, "7cd12d384721866a/e4aecbecc496ffe0"},
+    {"AsegGdf", 10'000, Positions::Repeated, false, "d266a78b423e7dc8/f5e1fe4d4efbe063"},
+    {"AsegGdf", 10'000, Positions::Repeated, true, "4f2a1884b5be81f0/f5e1fe4d4efbe063"},
+    {"AsegEsf", 10'000, Positions::Distinct, false, "3f20eafcc9a7ee2d/e4aecbecc496ffe0"},
+    {"AsegEsf", 10'000, Positions::Repeated, false, "135b4109d7c80f0d/f5e1fe4d4efbe063"},
+    {"AsegEsf", 10'000, Positions::Repeated, true, "d5c26eb036df9b2c/f5e1fe4d4efbe063"},
     // The writers of the exchange export's line walk at 100,000 as well, recorded on the
-    // walk and writers before their entries came to hold only the fields they write.
-    {"GeosoftAmira", 100'000, Positions::Distinct, false, "08a4fd3058505d68/7f366fe50c17d610"},
-    {"GeosoftAmira", 100'000, Positions::Repeated, false, "8fdd09a5f01372e1/5d6b59c282509077"},
-    {"GeosoftAmira", 100'000, Positions::Repeated, true, "bedd375cc01ac4ce/5d6b59c282509077"},
+    // walk and writers before their entries came to hold only the fields they write; the
+    // column text files again with their positions to the centimetre and their currents to
+    // six significant digits.
+    {"GeosoftAmira", 100'000, Positions::Distinct, false, "b81fbeb909678096/7f366fe50c17d610"},
+    {"GeosoftAmira", 100'000, Positions::Repeated, false, "6131a8cf9fb3cbf1/5d6b59c282509077"},
+    {"GeosoftAmira", 100'000, Positions::Repeated, true, "76931d3436992dbc/5d6b59c282509077"},
     {"Zonge", 100'000, Positions::Distinct, false, "7a492eb083430c8e/7f366fe50c17d610"},
     {"Zonge", 100'000, Positions::Repeated, false, "ee2be51c149d7b10/5d6b59c282509077"},
     {"Zonge", 100'000, Positions::Repeated, true, "8bbe737ca76a6aee/5d6b59c282509077"},
@@ -179,12 +184,12 @@ constexpr RecordedDigest kRecordedDigests[] = {
     {"ElrecBinary", 100'000, Positions::Distinct, false, "bc4a562f32140cbf/7f366fe50c17d610"},
     {"ElrecBinary", 100'000, Positions::Repeated, false, "705d9fd4edd75f6a/5d6b59c282509077"},
     {"ElrecBinary", 100'000, Positions::Repeated, true, "811c0ed6bfa024e6/5d6b59c282509077"},
-    {"AsegGdf", 100'000, Positions::Distinct, false, "1b87cda683887d56/7f366fe50c17d610"},
-    {"AsegGdf", 100'000, Positions::Repeated, false, "c61de76a61f68333/5d6b59c282509077"},
-    {"AsegGdf", 100'000, Positions::Repeated, true, "495970f350357ce0/5d6b59c282509077"},
-    {"AsegEsf", 100'000, Positions::Distinct, false, "6e16693d65afc1ef/7f366fe50c17d610"},
-    {"AsegEsf", 100'000, Positions::Repeated, false, "c2dd7fc4db40b290/5d6b59c282509077"},
-    {"AsegEsf", 100'000, Positions::Repeated, true, "ac9ec0098e4b2034/5d6b59c282509077"},
+    {"AsegGdf", 100'000, Positions::Distinct, false, "dc76e129a78a0900/7f366fe50c17d610"},
+    {"AsegGdf", 100'000, Positions::Repeated, false, "7bb425bbdb770c6b/5d6b59c282509077"},
+    {"AsegGdf", 100'000, Positions::Repeated, true, "e6e336267e6d5f22/5d6b59c282509077"},
+    {"AsegEsf", 100'000, Positions::Distinct, false, "750e153536820a71/7f366fe50c17d610"},
+    {"AsegEsf", 100'000, Positions::Repeated, false, "70497c1b5d097d80/5d6b59c282509077"},
+    {"AsegEsf", 100'000, Positions::Repeated, true, "0facfb9d566cfdb6/5d6b59c282509077"},
     // Res2dinv at 100,000, recorded on the writer before its station order came to take its
     // tree nodes from one buffer.
     {"Res2dinv", 100'000, Positions::Distinct, false, "80a2bb6c553cc582/7f366fe50c17d610"},
@@ -194,7 +199,7 @@ constexpr RecordedDigest kRecordedDigests[] = {
     // rows without the readings' times, which these imports take from the run's clock (at
     // 10,000 the rows of the code before and after the index agree in every other column; at
     // 100,000 the rows are those of the code after it).
-    {"E3dCsem", 10'000, Positions::Distinct, false, "ffb41e079fd6e85f/67dce57db7611020"},
+    {"E3dCsem", 10'000, Positions::Distinct, false, "548d2859d6444107/67dce57db7611020"},
     {"TemText", 10'000, Positions::Distinct, false, "666de30381eb2413/b9dcd414096429cd"},
     {"TemText", 10'000, Positions::Repeated, false, "8c543da6ffd47dc2/fffd372fe448deda"},
     {"TemText", 10'000, Positions::Repeated, true, "20697bcbb1283dc5/fffd372fe448deda"},

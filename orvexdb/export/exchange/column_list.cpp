@@ -43,6 +43,10 @@ constexpr ElectrodeFields kElectrodes[] = {
     {"P2", false, '2', &LineEntry::P2, &LineEntry::P2X, &LineEntry::P2Y, &LineEntry::P2Z},
 };
 
+// Electrode positions, stations and dipole lengths to the centimetre: a line of 0.25 m
+// electrodes keeps its 0.75 m.
+constexpr const char* kPosition = "0.00";
+
 // The pieces with a blank before the first one, where the name line parts two groups.
 std::vector<std::string> parted(std::vector<std::string> pieces, bool blank) {
   if (blank && !pieces.empty()) pieces.front() = " " + pieces.front();
@@ -187,8 +191,8 @@ class ColumnListBuilder {
       const std::vector<std::string> h = parted(
           electrode_xyz_pieces(k, prefix(e), std::string(1, e.digit)), i > 0 && !v_->inversion);
       const auto null_rule = map_null_rule(i);
-      coordinate(std::string(e.name) + "X", h[0], "0.0", e.x, null_rule);
-      coordinate(std::string(e.name) + "Y", h[1], "0.0", e.y, null_rule);
+      coordinate(std::string(e.name) + "X", h[0], kPosition, e.x, null_rule);
+      coordinate(std::string(e.name) + "Y", h[1], kPosition, e.y, null_rule);
       if (v_->elevations) coordinate(std::string(e.name) + "Z", h[2], "0.00", e.z, null_rule);
     }
     if (csem()) {
@@ -204,7 +208,7 @@ class ColumnListBuilder {
       // Written without a blank of its own: the value keeps one blank before it.
       const CellForm form = i == 0 ? CellForm::Led : CellForm::Parted;
       const double LineEntry::*station = e.station;
-      number(e.name, station_headings[i], i == 0 ? 10 : 11, "0.0", form,
+      number(e.name, station_headings[i], i == 0 ? 10 : 11, kPosition, form,
              [station, null_rule](const LineEntry& r) {
                return null_rule && null_rule(r) ? Value() : Value(r.*station);
              });
@@ -225,7 +229,7 @@ class ColumnListBuilder {
   }
 
   void closing_columns(std::string rx_dipole_heading) {
-    number("RxDipole", std::move(rx_dipole_heading), 11, "0.0", CellForm::Parted,
+    number("RxDipole", std::move(rx_dipole_heading), 11, kPosition, CellForm::Parted,
            [](const LineEntry& e) { return Value(e.RxDipole); });
     field("PlotPoint", "      PltPt", 11, "0.00", CellForm::Parted, &LineEntry::PlotPoint);
     field("NLevel", "     Nlevel", 11, "0.0", CellForm::Parted, &LineEntry::NLevel);
@@ -252,23 +256,23 @@ class ColumnListBuilder {
           const char last = r.TxLine.empty() ? 'N' : r.TxLine.back();
           const bool station_first = last == 'N' || last == 'S';
           const bool is_station = (part == 0) == station_first;
-          return is_station ? value_cell(r.*station, "0.0", width, form, v->null_text)
+          return is_station ? value_cell(r.*station, kPosition, width, form, v->null_text)
                             : value_cell(r.*line, "0", width, form, v->null_text);
         };
         add(std::string(e.name) + (part == 0 ? "X" : "Y"), h[static_cast<std::size_t>(part)], width,
-            "0.0", std::move(cell));
+            kPosition, std::move(cell));
       }
       if (v_->elevations) field(std::string(e.name) + "Z", h[2], 11, "0.00", CellForm::Parted, e.z);
     }
     const std::vector<std::string> c1 = parted(electrode_xyz_pieces(2, "MapC", "1"), true);
     const std::vector<std::string> c2 = parted(electrode_xyz_pieces(2, "MapC", "2"), true);
     const std::vector<std::string> p = parted(electrode_xyz_pieces(2, " MapP", ""), true);
-    field("MapC1X", c1[0], 14, "0.0", CellForm::Parted, &LineEntry::MapC1X);
-    field("MapC1Y", c1[1], 14, "0.0", CellForm::Parted, &LineEntry::MapC1Y);
-    field("MapC2X", c2[0], 14, "0.0", CellForm::Parted, &LineEntry::MapC2X);
-    field("MapC2Y", c2[1], 14, "0.0", CellForm::Parted, &LineEntry::MapC2Y);
-    field("MapP1X", p[0], 14, "0.0", CellForm::Parted, &LineEntry::MapP1X);
-    field("MapP1Y", p[1], 14, "0.0", CellForm::Parted, &LineEntry::MapP1Y);
+    field("MapC1X", c1[0], 14, kPosition, CellForm::Parted, &LineEntry::MapC1X);
+    field("MapC1Y", c1[1], 14, kPosition, CellForm::Parted, &LineEntry::MapC1Y);
+    field("MapC2X", c2[0], 14, kPosition, CellForm::Parted, &LineEntry::MapC2X);
+    field("MapC2Y", c2[1], 14, kPosition, CellForm::Parted, &LineEntry::MapC2Y);
+    field("MapP1X", p[0], 14, kPosition, CellForm::Parted, &LineEntry::MapP1X);
+    field("MapP1Y", p[1], 14, kPosition, CellForm::Parted, &LineEntry::MapP1Y);
     text("Component", "      Cmp", &LineEntry::Component);
     in_block_ = false;
   }
@@ -283,7 +287,7 @@ class ColumnListBuilder {
     const std::vector<std::string> stations[] = {ca, ca, pa, pa};
     for (std::size_t i = 0; i < 4; ++i) {
       const bool null = local_null(i);
-      coordinate(kElectrodes[i].name, stations[i][i % 2], "0.0", kElectrodes[i].station,
+      coordinate(kElectrodes[i].name, stations[i][i % 2], kPosition, kElectrodes[i].station,
                  null ? std::function<bool(const LineEntry&)>([](const LineEntry&) { return true; })
                       : nullptr);
     }
@@ -323,9 +327,12 @@ class ColumnListBuilder {
     number("SP", "         SP", 11, "0.000", CellForm::Parted,
            [](const LineEntry& e) { return self_potential_shown(e.SelfPotential); });
   }
+  // The current in A to six significant digits, in the column's width: a current of a
+  // fraction of a milliampere keeps its digits.
   void current_column() {
-    number("I", "          I", 11, "0.000", CellForm::Parted,
-           [](const LineEntry& e) { return Value(e.TransmitterCurrent / 1000.0f); });
+    number("I", "          I", 11, "0.00000E+0", CellForm::Parted, [](const LineEntry& e) {
+      return Value(static_cast<double>(e.TransmitterCurrent) / 1000.0);
+    });
   }
   void voltage_column() {
     number("Vp", "           Vp", 13, "0.0000", CellForm::Parted,

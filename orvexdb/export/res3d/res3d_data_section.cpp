@@ -1,5 +1,7 @@
 #include "export/res3d/res3d_data_section.h"
 
+#include "export/output_left_out.h"
+
 #include "dao/bulk_write.h"
 #include "db/readings/geometric_factor.h"
 #include "db/readings/survey_types.h"
@@ -301,17 +303,14 @@ Res3dLeftOut res3d_left_out(const Res3dRun& run) {
 
 std::string res3d_left_out_text(const Res3dLeftOut& left_out) {
   using Reason = Res3dLeftOut::Reason;
-  const std::pair<Reason, const char*> reasons[] = {
-      {Reason::NoVoltage, "without a primary voltage"},
-      {Reason::NoResistivity, "without a usable resistivity"},
-      {Reason::NoGeometricTerm, "whose electrodes give a geometric factor of 0"}};
-  std::string text;
-  for (const auto& [reason, why] : reasons) {
-    const int32_t n = left_out.counts[static_cast<std::size_t>(reason)];
-    if (n == 0) continue;
-    text += "\n" + std::to_string(n) + (n == 1 ? " datum " : " data ") + why;
-  }
-  return text.empty() ? text : "\n\nLeft out of the file:" + text;
+  const std::pair<Reason, std::string_view> reasons[] = {
+      {Reason::NoVoltage, kLeftWithoutVoltage},
+      {Reason::NoResistivity, kLeftWithoutResistivity},
+      {Reason::NoGeometricTerm, kLeftWithoutGeometricTerm}};
+  LeftOutTally tally;
+  for (const auto& [reason, why] : reasons)
+    tally.left_out(LeftOutItems::Data, why, left_out.counts[static_cast<std::size_t>(reason)]);
+  return tally.text();
 }
 
 int32_t res3d_written_pair_count(const Res3dRun& run) {

@@ -4,6 +4,7 @@
 #include "db/survey_database.h"
 #include "export/output_file.h"
 #include "export/output_file_names.h"
+#include "export/output_left_out.h"
 #include "export/output_progress.h"
 #include "export/output_window_state.h"
 #include "export/output_writer_hooks.h"
@@ -123,7 +124,8 @@ OutputStatus write_res3dinv(const OutputRequest& request) {
   finish_res3d_data_file(file, topography ? &topo_path : nullptr);
   scope.finish();
   kestrine::prompt::message_box(completion_message("Processing complete", target.parent_path()) +
-                                res3d_left_out_text(left_out) + other_array_type_text(selection));
+                                res3d_left_out_text(left_out) + other_array_type_text(selection) +
+                                stored_default_errors_text(selection.stored_default_errors));
   return OutputStatus::Written;
 }
 

@@ -8,6 +8,7 @@
 #include "export/res3d/res3d_export_scope.h"
 #include "export/res3d/res3d_export_state.h"
 #include "export/res3d/res3d_topography.h"
+#include "export/output_left_out.h"
 #include "export/res3d_old/old_res3d_error_write_back.h"
 #include "export/res3d_old/old_res3d_reading_table.h"
 #include "export/res3d_old/old_res3d_selection.h"
@@ -69,8 +70,9 @@ OutputStatus write_old_res3dinv(const OutputRequest& request) {
   finish_res3d_data_file(file, topography ? &topo_path : nullptr);
   scope.finish();
   // The readings' missing errors are stored only for a file that is complete.
-  write_back_old_res3d_errors(run.table);
-  kestrine::prompt::message_box(completion_message("Processing complete", folder));
+  const int32_t stored_errors = write_back_old_res3d_errors(run.table);
+  kestrine::prompt::message_box(completion_message("Processing complete", folder) +
+                                stored_default_errors_text(stored_errors));
   return OutputStatus::Written;
 }
 

@@ -42,8 +42,10 @@ void finish_chargeability(OldRes3dSlot& slot, bool ignore_stored) {
   OldRes3dReading& r = slot.reading;
   r.UseIP = -1;
   r.Mx /= slot.chargeability_count;
+  // A stored error is written as it is: a default error stored by an earlier press
+  // already holds the floor.
   if (slot.chargeability_error_count > 0 && !ignore_stored)
-    r.MxError = r.MxError / slot.chargeability_error_count + p.mx_error_floor;
+    r.MxError = r.MxError / slot.chargeability_error_count;
   else
     r.MxError = std::abs(r.Mx) * p.mx_error_percent / 100 + p.mx_error_floor;
   slot.mx_write_back = true;

@@ -44,8 +44,10 @@ void finalise_ip(OutputReadingRecord& r, bool ignore_stored) {
   const util::ProgramPreferences& p = util::program_preferences();
   r.UseReading = r.UseIP = -1;
   r.Mx /= r.IPCount;
+  // A stored error is written as it is: the floor is part of the rule, and a default
+  // error stored by an earlier press already holds it.
   if (r.MxError > 0 && !ignore_stored) {
-    r.MxError = r.MxError / r.MxErrorCount + p.mx_error_floor;
+    r.MxError = r.MxError / r.MxErrorCount;
   } else {
     r.MxError = std::abs(r.Mx) * p.mx_error_percent / 100 + p.mx_error_floor;
     r.MxErrorAssigned = -1;
@@ -90,10 +92,12 @@ int32_t write_back_assigned_errors(OutputSelectionState& state) {
   kestrine::dao::Transaction transaction(db);
   // Each form is prepared once, at its first reading, and run for every reading.
   std::optional<kestrine::dao::PreparedWrite> both, res_only, mx_only;
+  // The rows changed, for the end message: a row whose errors are its own is left as it is.
+  long changed = 0;
   const auto run = [&](std::optional<kestrine::dao::PreparedWrite>& write, const char* sql,
                        const std::vector<kestrine::dao::Value>& params) {
     if (!write) write.emplace(db, sql);
-    write->run(params);
+    changed += write->run(params);
   };
   int32_t edited = 0;
   // The rows in key order: the rows read in geometric order lie scattered over the table
@@ -141,7 +145,7 @@ int32_t write_back_assigned_errors(OutputSelectionState& state) {
                           "Default data errors stored for the output of " + std::to_string(edited) +
                               " readings without errors");
   transaction.commit();
-  return edited;
+  return static_cast<int32_t>(changed);
 }
 
 }  // namespace orvex::output

@@ -550,7 +550,7 @@ bool run_output_selection(OutputSelectionState& state, const SelectionChoices& c
   if (rules.secondary_voltages && options.output_secondary == 1)
     sign_secondary_voltages(state, result.numOutputData);
   state.output_reading_count = result.numOutputData;
-  write_back_assigned_errors(state);
+  result.stored_default_errors = write_back_assigned_errors(state);
   return true;
 }
 

@@ -56,6 +56,8 @@ struct SelectionResult {
   int32_t numres = 0, numip = 0, numResTot = 0, numIPTot = 0;
   double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
   float zmin = 0, zmax = 0, depthMin = 0, depthMax = 0;
+  // The readings that had no error of their own and were given the default one, stored.
+  int32_t stored_default_errors = 0;
 };
 
 // Fills output_readings and output_reading_count of the output selection state; a
@@ -109,7 +111,7 @@ void finalise_output_records(OutputSelectionState& selection, int32_t count, boo
 
 // Stores the errors the finalisation assigned into the rows behind those records, only
 // where a row holds no error of its own and never a voltage-derived error as a
-// resistivity error; in one transaction with one audit row. Returns the rows edited.
+// resistivity error; in one transaction with one audit row. Returns the rows changed.
 int32_t write_back_assigned_errors(OutputSelectionState& selection);
 
 }  // namespace orvex::output

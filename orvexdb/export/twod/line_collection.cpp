@@ -165,6 +165,8 @@ class LineCollector {
     records_.output_elevations.rows.resize(static_cast<std::size_t>(rows));
     line_.accepted_count = 0;
     line_.tx_dipole_count = 0;
+    line_.rows_without_current = line_.rows_without_value = line_.rows_without_term = 0;
+    line_.ip_not_positive.clear();
   }
 
   void show_progress() {
@@ -178,8 +180,14 @@ class LineCollector {
     const std::optional<double> current = cols_.optional_number(C::TransmitterCurrent);
     const std::optional<double> vp = cols_.optional_number(C::PrimaryVoltage);
     const std::optional<double> rho = cols_.optional_number(C::ApparentResistivity);
-    if (at_most(current, 0)) return;
-    if (below(rho, kUnsetValue) && below(vp, kUnsetValue)) return;
+    if (at_most(current, 0)) {
+      ++line_.rows_without_current;
+      return;
+    }
+    if (below(rho, kUnsetValue) && below(vp, kUnsetValue)) {
+      ++line_.rows_without_value;
+      return;
+    }
 
     std::array<double, 4> stored{};
     for (int i = 0; i < 4; ++i) {
@@ -205,7 +213,10 @@ class LineCollector {
     const double g = db::calculate_geometric_factor(e_[2].x, e_[2].y, e_[2].depth, e_[3].x, e_[3].y,
                                                     e_[3].depth, e_[0].x, e_[0].y, e_[0].depth,
                                                     e_[1].x, e_[1].y, e_[1].depth);
-    if (std::abs(g) < kSmallestTerm) return;
+    if (std::abs(g) < kSmallestTerm) {
+      ++line_.rows_without_term;
+      return;
+    }
     lower_min_dipole(stored);
 
     bool joined = false;
@@ -213,7 +224,13 @@ class LineCollector {
     const int32_t k = place_record(survey_type, joined);
     OutputReadingRecord& r = output_record(records_, k);
     fill_record(r, survey_type);
+    ip_not_positive_ = false;
     add_values(r, current, vp, rho, use_res, use_ip);
+    if (ip_not_positive_) {
+      const auto at = static_cast<std::size_t>(k);
+      if (line_.ip_not_positive.size() <= at) line_.ip_not_positive.resize(at + 1);
+      line_.ip_not_positive[at] = true;
+    }
     add_elevations(r);
     if (use_ip) windows_.add(cols_);
     ++line_.accepted_count;
@@ -522,11 +539,17 @@ class LineCollector {
         value = -result;
         if (o_.positive_mx_only == 1) value = -value;
       }
-      if (value <= 0 && o_.positive_mx_only == 1 && o_.output_average != 1) return;
+      if (value <= 0 && o_.positive_mx_only == 1 && o_.output_average != 1) {
+        ip_not_positive_ = true;
+        return;
+      }
     } else {
       if (frequency && o_.fundamental_cr_data == 1) value = total;
-      if (!(value > kUnsetIp && (value > 0 || o_.positive_mx_only == 0 || o_.output_average == 1)))
+      if (!(value > kUnsetIp)) return;
+      if (!(value > 0 || o_.positive_mx_only == 0 || o_.output_average == 1)) {
+        ip_not_positive_ = true;
         return;
+      }
     }
     ++r.IPCount;
     r.Mx += value;
@@ -568,6 +591,8 @@ class LineCollector {
   ReadingsWindowsTally windows_;  // the taken IP readings' window sets and intervals
   // The columns the decay engine reads, found once for the walk.
   db::FieldOrder decay_columns_;
+  // The row's IP was passed over for an Mx of 0 or less.
+  bool ip_not_positive_ = false;
 };
 
 }  // namespace
@@ -633,6 +658,53 @@ void values_from_geometric_term(OutputReadingRecord& r, bool crosshole, const Ou
 
 }  // namespace
 
+void count_passed_rows(LeftOutTally& tally, const TwoDLineState& line) {
+  tally.left_out(LeftOutItems::Readings, kLeftWithoutCurrent, line.rows_without_current);
+  tally.left_out(LeftOutItems::Readings, kLeftWithoutValue, line.rows_without_value);
+  tally.left_out(LeftOutItems::Readings, kLeftWithoutGeometricTerm, line.rows_without_term);
+}
+
+void count_pair_left_out(LeftOutTally& tally, const OutputSelectionState& records,
+                         const TwoDLineState& line, bool resistivity_only, const OutputOptions& o,
+                         TwoDDataLines lines) {
+  count_passed_rows(tally, line);
+  const bool apart = lines == TwoDDataLines::DcAndIpApart;
+  const int32_t count = records.output_reading_count;
+  for (int32_t k = 1; k <= count; ++k) {
+    const OutputReadingRecord& r = output_record(records, k);
+    // A record without a voltage gives no datum to any file.
+    if (r.VpCount == 0) {
+      tally.left_out(LeftOutItems::Data, kLeftWithoutVoltage);
+      continue;
+    }
+    if (r.UseReading == 0 || r.UseRes == 0) {
+      tally.left_out(apart ? LeftOutItems::DcData : LeftOutItems::Data, kLeftWithoutResistivity);
+      if (!apart) continue;
+    }
+    if (resistivity_only) continue;
+    const bool ip = r.UseReading != 0 && r.UseIP != 0 && r.Mx > -999 && r.IPCount > 0 &&
+                    !(r.Mx <= 0 && o.positive_mx_only == 1);
+    if (ip) continue;
+    const auto at = static_cast<std::size_t>(k);
+    const bool passed = at < line.ip_not_positive.size() && line.ip_not_positive[at];
+    const bool not_positive =
+        o.positive_mx_only == 1 &&
+        ((r.IPCount > 0 && r.Mx <= 0 && r.Mx > -999) || (r.IPCount == 0 && passed));
+    const std::string_view why = not_positive ? kLeftMxNotPositive : kLeftWithoutChargeability;
+    if (apart)
+      tally.left_out(LeftOutItems::IpData, why);
+    else
+      tally.written_missing(LeftOutItems::IpData, why);
+  }
+}
+
+void count_dropped_pair(LeftOutTally& tally, OutputSelectionState& records,
+                        const TwoDLineState& line, bool resistivity_only, const OutputOptions& o,
+                        TwoDDataLines lines, const LineCollectionVariant& variant) {
+  average_line_records(records, line, o, variant);
+  count_pair_left_out(tally, records, line, resistivity_only, o, lines);
+}
+
 void average_line_records(OutputSelectionState& records, const TwoDLineState& line,
                           const OutputOptions& o, const LineCollectionVariant& variant) {
   const util::ProgramPreferences& p = util::program_preferences();
@@ -675,8 +747,10 @@ void average_line_records(OutputSelectionState& records, const TwoDLineState& li
       r.UseReading = r.UseIP = -1;
       r.Mx /= r.IPCount;
     }
+    // A stored error is written as it is: the floor is part of the rule, and an error the
+    // rule gave before, stored by an earlier press, already holds it.
     if (r.MxError > 0 && !ignore_stored)
-      r.MxError = r.MxError / r.MxErrorCount + p.mx_error_floor;
+      r.MxError = r.MxError / r.MxErrorCount;
     else
       r.MxError = std::abs(r.Mx) * p.mx_error_percent / 100 + p.mx_error_floor;
   }

@@ -5,6 +5,7 @@
 // collection differs.
 #pragma once
 
+#include "export/output_left_out.h"
 #include "export/output_options.h"
 #include "export/twod/twod_export_state.h"
 
@@ -86,5 +87,22 @@ bool line_has_data(const OutputSelectionState& records, TwoDLineState& line, boo
 void average_line_records(OutputSelectionState& records, const TwoDLineState& line,
                           const OutputOptions& o,
                           const LineCollectionVariant& variant = ubc2d_collection);
+
+// What a pair's files leave out or write as missing, counted into the tally after the
+// averaging: the rows the collection passed over, then each record without a datum.
+// Res2dinv writes a record's resistivity and IP on one line: a record without a
+// resistivity is left out, its missing IP written as missing. UBC 2-D writes its DC and
+// IP data in files of their own: each file leaves out the records it has no datum for.
+enum class TwoDDataLines { ResistivityWithIp, DcAndIpApart };
+void count_pair_left_out(LeftOutTally& tally, const OutputSelectionState& records,
+                         const TwoDLineState& line, bool resistivity_only, const OutputOptions& o,
+                         TwoDDataLines lines);
+// The rows alone.
+void count_passed_rows(LeftOutTally& tally, const TwoDLineState& line);
+// A pair whose records give no datum at all, and so no file: averaged as a written
+// pair's are, then counted as above.
+void count_dropped_pair(LeftOutTally& tally, OutputSelectionState& records,
+                        const TwoDLineState& line, bool resistivity_only, const OutputOptions& o,
+                        TwoDDataLines lines, const LineCollectionVariant& variant);
 
 }  // namespace orvex::output

@@ -156,7 +156,7 @@ class TwoDRun {
       if (run_all) folders_.drop_at_finish(run_all->path());
       put_files_in_place();
       folders_.finish();
-      kestrine::prompt::message_box(kNoData);
+      kestrine::prompt::message_box(std::string(kNoData) + run.left_out.text(true));
       return OutputStatus::Stopped;
     }
     if (body_.end_run) body_.end_run(run);
@@ -164,7 +164,8 @@ class TwoDRun {
     // The older files of the pairs go only once the new ones are in place.
     put_files_in_place();
     folders_.finish();
-    kestrine::prompt::message_box(names_.closing_message(kComplete, request_.output_folder));
+    kestrine::prompt::message_box(names_.closing_message(kComplete, request_.output_folder) +
+                                  run.left_out.text(true));
     return OutputStatus::Written;
   }
 

@@ -7,6 +7,7 @@
 
 #include "export/output_file.h"
 #include "export/output_file_names.h"
+#include "export/output_left_out.h"
 #include "export/output_options.h"
 #include "export/output_writer.h"
 #include "export/twod/line_pair_names.h"
@@ -45,6 +46,8 @@ struct TwoDRunContext {
   int32_t res2d_electrodes_per_datum = 0;
   // The helpers the request brought.
   OutputHelpers helpers;
+  // What the run's files left out or wrote as missing, for its closing message.
+  LeftOutTally left_out;
 };
 
 // One line pair as the frame hands it to a writer's body.

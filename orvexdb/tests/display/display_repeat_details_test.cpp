@@ -124,8 +124,11 @@ TEST_F(RepeatDetailsTest, DetailsOfOneRepeat) {
        },
        [this] {
          EXPECT_EQ(box().Text_repeat_file, "line100.dat");
-         EXPECT_EQ(box().electrode_text[3][0], "100.0");
+         // Positions as stored, not to a tenth of a metre.
+         EXPECT_EQ(box().electrode_text[3][0], "100.04");
+         EXPECT_EQ(box().electrode_text[1][0], "25.0");
          EXPECT_EQ(box().Text_repeat_Tx_dipole, "25.0");
+         EXPECT_EQ(box().Text_repeat_Rx_dipole, "25.04");
          EXPECT_EQ(box().Text_repeat_Vp, "0.1235");
          EXPECT_EQ(box().Text_repeat_AppRes_zscore, "-2.50  /  1.25");
          EXPECT_EQ(box().Text_repeat_TxLine[0], "50E");
@@ -152,7 +155,7 @@ TEST_F(RepeatDetailsTest, TemTitleAndMapColumns) {
   display_repeat_details(chosen);
   EXPECT_EQ(box().Label_graph, " Tx Line : 50E Rx Line : 100N Station : 150.0 Num repeats: 3");
   EXPECT_EQ(box().electrode_column_visible, (std::array<bool, 3>{true, true, true}));
-  EXPECT_EQ(box().electrode_text[0][1], "500000.3");
+  EXPECT_EQ(box().electrode_text[0][1], "500000.25");
   processing::processing_state().site_map.data.coordinate_mode = 0;
   display_repeat_details(chosen);
   EXPECT_EQ(box().electrode_column_visible, (std::array<bool, 3>{true, false, false}));

@@ -2,6 +2,8 @@
 // the folder the files went to.
 #pragma once
 
+#include "export/output_left_out.h"
+
 #include <filesystem>
 #include <string>
 

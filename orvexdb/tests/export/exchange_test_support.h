@@ -17,6 +17,7 @@
 #include "export/output_window_state.h"
 #include "export/output_writer_hooks.h"
 #include "export/selection/output_selection_state.h"
+#include "export/window/output_data_command.h"
 #include "export/window/output_window.h"
 
 #include "base/plain_numbers.h"
@@ -217,6 +218,47 @@ class ExchangeTest : public db::testing::SurveyDbTest {
     for (const auto& [name, value] : changes) c[name] = value;
     return output::testing::insert_reading_columns(db(), c);
   }
+  // A reading on the line pair (line, line) of electrodes `a` metres apart: C1 at c1, C2
+  // a before it, P1 and P2 a and 2a after it, in the local grid and in map coordinates
+  // (5000 m east of it), at a current of `milliamperes`.
+  int32_t spaced_reading(const std::string& line, double c1, double a, double milliamperes) {
+    ExchangeColumns c{{"TransmitterCurrent", Value(milliamperes)},
+                      {"RxDipole", Value(a)},
+                      {"TxDipole", Value(a)}};
+    const char* names[] = {"C1", "C2", "P1", "P2"};
+    const double stations[] = {c1, c1 - a, c1 + a, c1 + 2 * a};
+    for (int i = 0; i < 4; ++i) {
+      const std::string n = names[i];
+      c[n] = c[n + "X"] = Value(stations[i]);
+      c["Map" + n + "X"] = Value(5000.0 + stations[i]);
+    }
+    return reading(line, line, c1, c);
+  }
+
+  // "Output Data" pressed for the line pair (line, line) in the format of the list's item
+  // (its name and code), in the local grid or map coordinates, the file name prompt
+  // answered with `file`; returns the messages shown.
+  std::vector<std::string> press_line(const std::string& format, int32_t code,
+                                      const std::string& line, bool map, const std::string& file) {
+    OutputWindowControls& c = window.controls;
+    c.command.output_format = {{{format, code}}, 0};
+    c.output_coordinates.index = map ? 1 : 0;
+    c.data_type.index = 0;
+    c.line_number = {{{"All Lines", 0}, {" Rx: " + line + " Tx: " + line, 0}}, 1};
+    c.line_entries = {OutputLinePair{line, number_of(line), line, number_of(line)}};
+    c.time_windows = {{{"three", set_id}}, 0};
+    c.output_time_windows = {{{"All Time Windows", 0}, {"three", set_id}}, 0};
+    c.component = {{{"All Components", 0}}, 0};
+    c.mx_start = "15";
+    c.mx_end = "25";
+    c.output_folder = out.string();
+    c.command.use_elevations = 0;
+    prompt_->clear();
+    prompt_->queue_input(file);
+    output_data_command(window);
+    return prompt_->texts();
+  }
+
   // The number a label begins with (100N gives 100).
   static double number_of(const std::string& label) {
     std::size_t end = 0;

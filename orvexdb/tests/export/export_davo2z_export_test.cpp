@@ -163,6 +163,10 @@ std::vector<std::string> ubc2d_location_columns(kestrine::dao::Database& db) {
   return names;
 }
 
+// The end message's lines for one reading without a usable IP.
+const std::string kOneIpLeftOut =
+    "\n\nLeft out of the files:\n1 IP datum without a usable chargeability";
+
 TEST_F(Davo2zExportTest, TheLocationsTableGrowsByEachNewDatumOnly) {
   line_reading(0);
   line_reading(25);
@@ -186,15 +190,15 @@ TEST_F(Davo2zExportTest, TheLocationsTableGrowsByEachNewDatumOnly) {
 
   // A station with more than two decimals never matches its row: a fresh row each time.
   line_reading(50, "100N", 100, {{"C1", Value(50.004)}, {"UseIP", Value(false)}});
-  ASSERT_EQ(run_line(), TwoDTexts{data_output_done_in(out_)});
+  ASSERT_EQ(run_line(), TwoDTexts{data_output_done_in(out_) + kOneIpLeftOut});
   EXPECT_EQ(location_rows(), 3);
-  ASSERT_EQ(run_line(), TwoDTexts{data_output_done_in(out_)});
+  ASSERT_EQ(run_line(), TwoDTexts{data_output_done_in(out_) + kOneIpLeftOut});
   EXPECT_EQ(location_rows(), 4);
 
   // Electrodes moved to mesh nodes: no rows.
   db().Execute("DELETE FROM [UBC2D Locations Table]");
   test_options().move_electrodes = 1;
-  ASSERT_EQ(run_line(), TwoDTexts{data_output_done_in(out_)});
+  ASSERT_EQ(run_line(), TwoDTexts{data_output_done_in(out_) + kOneIpLeftOut});
   EXPECT_EQ(location_rows(), 0);
 }
 
@@ -205,7 +209,8 @@ TEST_F(Davo2zExportTest, VoltageRuleErrorsAreInVoltsPerAmpere) {
   const double f = g / (2 * 3.14159265358979);
   reading(0, {{"ApparentResistivity", Value(0.1 / f)}});
   test_options().ubc2d_version = 2;
-  ASSERT_EQ(run_line(), TwoDTexts{data_output_done_in(out_)});
+  // A reading without IP: left out of the IP file, as the end message says.
+  ASSERT_EQ(run_line(), TwoDTexts{data_output_done_in(out_) + kOneIpLeftOut});
   const TwoDTexts obs = lines_of("Line_100N_vp.obs");
   ASSERT_EQ(obs.size(), 2u);
   EXPECT_EQ(obs[1].size(), 73u);
@@ -257,7 +262,7 @@ TEST_F(Davo2zExportTest, AReadingWhoseIpAloneIsRejectedKeepsItsResistivity) {
   line_reading(0);
   line_reading(25, "100N", 100, {{"UseIP", Value(false)}});
 
-  ASSERT_EQ(run_line(), TwoDTexts{data_output_done_in(out_)});
+  ASSERT_EQ(run_line(), TwoDTexts{data_output_done_in(out_) + kOneIpLeftOut});
   const TwoDTexts dc = lines_of("Line_100N_vp.obs"), ip = lines_of("Line_100N_ip.obs");
   EXPECT_EQ(dc.size(), 2u + 2);
   ASSERT_EQ(ip.size(), 3u + 1);
@@ -266,7 +271,9 @@ TEST_F(Davo2zExportTest, AReadingWhoseIpAloneIsRejectedKeepsItsResistivity) {
   writer = TwoDWriterKind::Res2d;
   inputs = {std::string("Line_100N.dat")};
   ASSERT_EQ(run(" Rx: 100N Tx: 100N", OutputLinePair{"100N", 100, "100N", 100}),
-            (TwoDTexts{"Enter the output file name", data_output_done_in(out_)}));
+            (TwoDTexts{"Enter the output file name",
+                       data_output_done_in(out_) +
+                           "\n\nWritten as missing:\n1 IP datum without a usable chargeability"}));
   const TwoDTexts file = lines_of("Line_100N.dat");
   ASSERT_EQ(file.at(6), "2");
   const TwoDTexts rejected = words(file.at(16));
@@ -354,6 +361,46 @@ TEST_F(Davo2zPressTest, LoadingShowsTheStoredVersionOrVersion3) {
     load_ubc_davo2z(3, window);
     EXPECT_EQ(window.controls.ubc2d_version.index, shown) << stored;
   }
+}
+
+// Both 2-D writers end by counting what their files leave out or write as missing, by
+// reason: a reading without a current, a record without a resistivity, and an IP of 0 or
+// less under "Only output positive Mx", which UBC 2-D leaves out of its IP file and
+// Res2dinv writes as 999.
+TEST_F(Davo2zExportTest, TheEndMessageCountsWhatTheFilesLeaveOut) {
+  test_options().positive_mx_only = 1;
+  test_options().output_average = 0;
+  line_reading(0);
+  line_reading(25, "100N", 100, {{"ReadingData", Value(output::testing::constant_decay(-4.0f))}});
+  line_reading(50, "100N", 100, {{"UseRes", Value(false)}});
+  line_reading(75, "100N", 100, {{"TransmitterCurrent", Value(0.0)}});
+  const std::string not_positive = "with an Mx of 0 or less (\"Only output positive Mx\")";
+  const struct {
+    TwoDWriterKind writer;
+    std::vector<std::optional<std::string>> inputs;
+    std::string counted;
+  } cases[] = {
+      {TwoDWriterKind::Davo2z,
+       {},
+       "\n\nLeft out of the files:\n1 reading with a current of 0 or less\n1 IP datum " +
+           not_positive + "\n1 DC datum without a usable resistivity"},
+      {TwoDWriterKind::Res2d,
+       {std::string("Line_100N.dat")},
+       "\n\nLeft out of the files:\n1 reading with a current of 0 or less\n1 datum without a "
+       "usable resistivity\n\nWritten as missing:\n1 IP datum " +
+           not_positive},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.writer == TwoDWriterKind::Davo2z ? "UBC 2-D" : "Res2dinv");
+    writer = c.writer;
+    inputs = c.inputs;
+    const TwoDTexts shown = run_line();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), data_output_done_in(out_) + c.counted);
+  }
+  // What the UBC 2-D files hold agrees: two DC data and two IP data of the four readings.
+  EXPECT_EQ(lines_of("Line_100N_vp.obs").size(), 2u + 2);
+  EXPECT_EQ(lines_of("Line_100N_ip.obs").size(), 3u + 2);
 }
 
 }  // namespace

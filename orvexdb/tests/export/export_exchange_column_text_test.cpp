@@ -14,7 +14,6 @@
 #include "export/exchange/exchange_formats.h"
 #include "export/exchange/line_record_finishing.h"
 #include "export/output_dispatch.h"
-#include "export/window/output_data_command.h"
 
 #include "base/plain_numbers.h"
 #include "util/dates/date_text.h"
@@ -23,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <sstream>
@@ -323,20 +323,20 @@ TEST(ExchangeElectrodeBlock, NullColumnsOfRemoteElectrodes) {
         EXPECT_EQ(cells.at("C2Z"), null);
       }
       EXPECT_EQ(cells.at("C2"), null);
-      EXPECT_EQ(cells.at("P2X"), "     5150.0");
+      EXPECT_EQ(cells.at("P2X"), "    5150.00");
     }
   }
   // In the local grid a pole-dipole C2 is written unless fixed electrodes are ignored.
   EXPECT_EQ(col_cells(exchange_columns(col_variant([](ColumnVariant& c) { c.survey_type = 2; })), e)
                 .at("C2"),
-            "      100.0");
+            "     100.00");
   const auto ignored = col_cells(exchange_columns(col_variant([](ColumnVariant& c) {
                                    c.survey_type = 2;
                                    c.ignore_fixed = true;
                                  })),
                                  e);
   EXPECT_EQ(ignored.at("C2"), kStarNullText);
-  EXPECT_EQ(ignored.at("P2"), "      150.0");
+  EXPECT_EQ(ignored.at("P2"), "     150.00");
   // Downhole pole-pole: never a C2 or P2, nor their elevations.
   const auto downhole = col_cells(exchange_columns(col_variant([](ColumnVariant& c) {
                                     c.survey_type = 7;
@@ -345,7 +345,7 @@ TEST(ExchangeElectrodeBlock, NullColumnsOfRemoteElectrodes) {
                                   e);
   for (const char* name : {"C2", "P2", "C2Z", "P2Z"})
     EXPECT_EQ(downhole.at(name), kStarNullText) << name;
-  EXPECT_EQ(downhole.at("C1"), "     100.0");
+  EXPECT_EQ(downhole.at("C1"), "    100.00");
   EXPECT_EQ(downhole.at("P1Z"), "     311.00");
 }
 
@@ -357,16 +357,16 @@ TEST(ExchangeElectrodeBlock, CsemStationsAndLinesFollowTheTransmitterLine) {
   const struct {
     const char* tx;
     const char* block_start;
-  } cases[] = {{"2000E", "      2000      100.0       2000       75.0"},
-               {"500N", "     100.0       2000       75.0       2000"},
-               {"", "     100.0       2000       75.0       2000"}};
+  } cases[] = {{"2000E", "      2000     100.00       2000      75.00"},
+               {"500N", "    100.00       2000      75.00       2000"},
+               {"", "    100.00       2000      75.00       2000"}};
   for (const auto& c : cases) {
     e.TxLine = c.tx;
     EXPECT_EQ(electrode_block(columns, e).substr(0, 43), c.block_start) << c.tx;
   }
   e.MapC1X = 512345.6;
   const auto cells = col_cells(columns, e);
-  EXPECT_EQ(cells.at("MapC1X"), "      512345.6");
+  EXPECT_EQ(cells.at("MapC1X"), "     512345.60");
   EXPECT_EQ(cells.at("Component"), "           ");
 }
 
@@ -378,7 +378,7 @@ TEST(ExchangeElectrodeBlock, EsfLinesBeginWithLineAndStation) {
   });
   // The station is the plot point with its decimals: 112.5 is not stake 112 or 113.
   EXPECT_EQ(electrode_block(exchange_columns(v), e).substr(0, 32),
-            "       100     112.50      100.0");
+            "       100     112.50     100.00");
 }
 
 TEST(ExchangeElectrodeBlock, WideValuesLoseDecimalsOnlyAndWideNamesAreCut) {
@@ -504,7 +504,8 @@ TEST_F(ExchangeCellsTest, CellsOfAReading) {
   ColumnVariant v = col_variant([](ColumnVariant& c) { c.flag_values = false; });
   auto cells = col_cells(exchange_columns(v), e);
   EXPECT_EQ(cells.at("SP"), "      1.500");
-  EXPECT_EQ(cells.at("I"), "      1.500");
+  // The current in A to six significant digits.
+  EXPECT_EQ(cells.at("I"), " 1.50000E+0");
   EXPECT_EQ(cells.at("Vp"), std::string("  ") + kStarNullText);
   EXPECT_EQ(cells.at("Res"), " 12000000.0");
   // Only positive Mx: an Mx of 0 and its windows are missing.
@@ -555,7 +556,7 @@ TEST_F(ExchangeCellsTest, TheCurrentLinesNameLineAndElectrodeBlock) {
                         ColWindows(3));
   std::string block;
   format_electrode_columns(col_reading(), kNumberNullText, points, test_options(), types, block);
-  EXPECT_EQ(block.substr(0, 43), "     100.0       75.0      125.0      150.0");
+  EXPECT_EQ(block.substr(0, 43), "    100.00      75.00     125.00     150.00");
   EXPECT_EQ(block.size(), 10u + 11u * 14u);
 }
 
@@ -799,11 +800,7 @@ TEST_F(ExchangeFilesTest, ResistivityOnlyWritesNoIp) {
 TEST_F(ExchangeFilesTest, AGeosoftFileThroughTheOutputDataPress) {
   reading("100N", "100N", 0);
   reading("100N", "100N", 100, {{"PrimaryVoltage", Value(-9999.0)}});
-  window.controls.command.output_format = {{{"Geosoft/AMIRA", 0}}, 0};
-  ready_for_press(1);
-  prompt_->queue_input("Line_100N.dat");
-  output_data_command(window);
-  EXPECT_EQ(prompt_->texts(),
+  EXPECT_EQ(press_line("Geosoft/AMIRA", 0, "100N", false, "Line_100N.dat"),
             (std::vector<std::string>{"Enter the output file name", data_output_done_in(out)}));
   const std::vector<std::string> lines = file_lines(out / "Line_100N.dat");
   ASSERT_EQ(lines.size(), 5u);
@@ -811,13 +808,50 @@ TEST_F(ExchangeFilesTest, AGeosoftFileThroughTheOutputDataPress) {
   EXPECT_EQ(lines[1], "LINE: 100N ARRAY:DPDP DIPOLE:25.0  UNITS:M T=10,10,10,10");
   EXPECT_EQ(lines[2], ColN("C", "X") + " " + ColN("P", "X") + " " + ColN("C", "Y") + " " +
                           ColN("P", "Y") + kColLocalBody + kColTdTail + ColWindows(3));
-  EXPECT_EQ(lines[3].substr(0, 43), "       0.0      -25.0       25.0       50.0");
+  EXPECT_EQ(lines[3].substr(0, 43), "      0.00     -25.00      25.00      50.00");
   // The reading without a voltage keeps its columns in place; its resistivity, which
   // cannot be formed without one, is missing too.
   EXPECT_EQ(lines[4].size(), lines[3].size());
   EXPECT_EQ(lines[4].substr(142, 13), std::string("  ") + kStarNullText);
   EXPECT_EQ(lines[4].substr(155, 11), kStarNullText);
   EXPECT_NE(lines[3].substr(155, 11), kStarNullText);
+}
+
+// A line of 0.25 m electrodes and currents below a milliampere, pressed as a user does in
+// the local grid and in map coordinates: every position reads back as stored and the
+// current in A to six significant digits.
+TEST_F(ExchangeFilesTest, PositionsAndCurrentsReadBackAsStored) {
+  const struct { double c1, milliamperes; } stored[] = {{0.75, 0.75}, {3.75, 17.291}};
+  for (const auto& r : stored) spaced_reading("100N", r.c1, 0.25, r.milliamperes);
+  for (const bool map : {false, true}) {
+    SCOPED_TRACE(map ? "map coordinates" : "local grid");
+    // A file of its own each time: a press asks before it replaces one.
+    const std::string file = map ? "map.dat" : "local.dat";
+    const std::vector<std::string> shown = press_line("Geosoft/AMIRA", 0, "100N", map, file);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back().rfind("Data output complete", 0), 0u) << shown.back();
+    const std::vector<std::string> lines = file_lines(out / file);
+    const auto rows = read_geosoft_rows(lines);
+    ASSERT_EQ(rows.size(), 2u);
+    for (const auto& row : rows) {
+      const double base = map ? 5000 : 0;
+      const double c1 = number_in_file(row.at("C1X")) - base;
+      const auto* it = std::find_if(std::begin(stored), std::end(stored),
+                                    [&](const auto& s) { return s.c1 == c1; });
+      ASSERT_NE(it, std::end(stored)) << row.at("C1X");
+      const std::pair<std::string, double> positions[] = {{"C2X", base + it->c1 - 0.25},
+                                                          {"P1X", base + it->c1 + 0.25},
+                                                          {"P2X", base + it->c1 + 0.5},
+                                                          {"RxDipole", 0.25}};
+      for (const auto& [name, value] : positions)
+        EXPECT_EQ(number_in_file(row.at(name)), value) << name << " " << row.at(name);
+      if (map) {
+        EXPECT_EQ(number_in_file(row.at("C2")), it->c1 - 0.25) << row.at("C2");
+      }
+      const double amperes = it->milliamperes / 1000;
+      EXPECT_NEAR(number_in_file(row.at("I")), amperes, amperes * 5e-6) << row.at("I");
+    }
+  }
 }
 
 TEST_F(ExchangeFilesTest, AGradientAllLinesFileHasOneTitle) {

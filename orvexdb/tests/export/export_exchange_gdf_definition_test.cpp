@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -121,19 +122,19 @@ TEST(ExchangeGdfDefinition, TheFieldsOfALocalTimeDomainLine) {
   const std::vector<std::string> lines = gdf_lines(gdf_variant());
   const std::vector<std::string> expected = {
       "DEFN   ST=RECD,RT=COMM;RT:A4;COMMENTS:A76",
-      "DEFN 1 ST=RECD,RT=; C1: F10.1: UNIT=m, NAME=Current Electrode #1, NULL=-99999",
-      "DEFN 2 ST=RECD,RT=; C2: F11.1: UNIT=m, NAME=Current Electrode #2, NULL=-99999",
-      "DEFN 3 ST=RECD,RT=; P1: F11.1: UNIT=m, NAME=Potential Electrode #1, NULL=-99999",
-      "DEFN 4 ST=RECD,RT=; P2: F11.1: UNIT=m, NAME=Potential Electrode #2, NULL=-99999",
+      "DEFN 1 ST=RECD,RT=; C1: F10.2: UNIT=m, NAME=Current Electrode #1, NULL=-99999",
+      "DEFN 2 ST=RECD,RT=; C2: F11.2: UNIT=m, NAME=Current Electrode #2, NULL=-99999",
+      "DEFN 3 ST=RECD,RT=; P1: F11.2: UNIT=m, NAME=Potential Electrode #1, NULL=-99999",
+      "DEFN 4 ST=RECD,RT=; P2: F11.2: UNIT=m, NAME=Potential Electrode #2, NULL=-99999",
       "DEFN 5 ST=RECD,RT=; C1_Line: A11: NAME=Current Electrode#1 Line Number",
       "DEFN 6 ST=RECD,RT=; C2_Line: A11: NAME=Current Electrode#2 Line Number",
       "DEFN 7 ST=RECD,RT=; P1_Line: A11: NAME=Potential Electrode#1 Line Number",
       "DEFN 8 ST=RECD,RT=; P2_Line: A11: NAME=Potential Electrode#2 Line Number",
-      "DEFN 9 ST=RECD,RT=; RxDipole: F11.1: UNIT=m, NAME=Potential Dipole Length, NULL=-99999",
+      "DEFN 9 ST=RECD,RT=; RxDipole: F11.2: UNIT=m, NAME=Potential Dipole Length, NULL=-99999",
       "DEFN 10 ST=RECD,RT=; PlotPoint: F11.2: UNIT=m, NAME=PlotPoint, NULL=-99999",
       "DEFN 11 ST=RECD,RT=; NLevel: F11.1: NAME=NLevel, NULL=-99999",
       "DEFN 12 ST=RECD,RT=; SP: F11.3: UNIT=mV, NAME=Self Potential, NULL=-99999",
-      "DEFN 13 ST=RECD,RT=; TxI: F11.3: UNIT=A, NAME=Transmitter Current, NULL=-99999",
+      "DEFN 13 ST=RECD,RT=; TxI: E11.5: UNIT=A, NAME=Transmitter Current, NULL=-99999",
       "DEFN 14 ST=RECD,RT=; Vp: F13.4: UNIT=mV, NAME=Primary Voltage, NULL=-99999",
       "DEFN 15 ST=RECD,RT=; AppRes: F11.2: UNIT=ohm.m, NAME=Apparent Resistivity, NULL=-99999",
       "DEFN 16 ST=RECD,RT=; Mx: F11.2: UNIT=mV/V, NAME=Chargeability, NULL=-99999",
@@ -154,36 +155,36 @@ TEST(ExchangeGdfDefinition, MapCoordinatesWithElevationsAndInversionResults) {
       gdf_lines(gdf_variant([](ColumnVariant& v) { v.map = v.elevations = v.inversion = true; }));
   const std::vector<std::string> expected = {
       "DEFN   ST=RECD,RT=COMM;RT:A4;COMMENTS:A76",
-      "DEFN 1 ST=RECD,RT=; C1X: F10.1: UNIT=m, NAME=Current Electrode #1 X Coordinate, NULL=-99999",
-      "DEFN 2 ST=RECD,RT=; C1Y: F11.1: UNIT=m, NAME=Current Electrode #1 Y Coordinate, NULL=-99999",
+      "DEFN 1 ST=RECD,RT=; C1X: F10.2: UNIT=m, NAME=Current Electrode #1 X Coordinate, NULL=-99999",
+      "DEFN 2 ST=RECD,RT=; C1Y: F11.2: UNIT=m, NAME=Current Electrode #1 Y Coordinate, NULL=-99999",
       "DEFN 3 ST=RECD,RT=; C1Z: F11.2: UNIT=m, NAME=Current Electrode #1 Elevation, NULL=-99999",
-      "DEFN 4 ST=RECD,RT=; C2X: F11.1: UNIT=m, NAME=Current Electrode #2 X Coordinate, NULL=-99999",
-      "DEFN 5 ST=RECD,RT=; C2Y: F11.1: UNIT=m, NAME=Current Electrode #2 Coordinate, NULL=-99999",
+      "DEFN 4 ST=RECD,RT=; C2X: F11.2: UNIT=m, NAME=Current Electrode #2 X Coordinate, NULL=-99999",
+      "DEFN 5 ST=RECD,RT=; C2Y: F11.2: UNIT=m, NAME=Current Electrode #2 Coordinate, NULL=-99999",
       "DEFN 6 ST=RECD,RT=; C2Z: F11.2: UNIT=m, NAME=Current Electrode #2 Elevation, NULL=-99999",
-      "DEFN 7 ST=RECD,RT=; P1X: F11.1: UNIT=m, NAME=Potential Electrode #1 X Coordinate, "
+      "DEFN 7 ST=RECD,RT=; P1X: F11.2: UNIT=m, NAME=Potential Electrode #1 X Coordinate, "
       "NULL=-99999",
-      "DEFN 8 ST=RECD,RT=; P1Y: F11.1: UNIT=m, NAME=Potential Electrode #1 Y Coordinate, "
+      "DEFN 8 ST=RECD,RT=; P1Y: F11.2: UNIT=m, NAME=Potential Electrode #1 Y Coordinate, "
       "NULL=-99999",
       "DEFN 9 ST=RECD,RT=; P1Z: F11.2: UNIT=m, NAME=Potential Electrode #1 Elevation, NULL=-99999",
-      "DEFN 10 ST=RECD,RT=; P2X: F11.1: UNIT=m, NAME=Potential Electrode #2 X Coordinate, "
+      "DEFN 10 ST=RECD,RT=; P2X: F11.2: UNIT=m, NAME=Potential Electrode #2 X Coordinate, "
       "NULL=-99999",
-      "DEFN 11 ST=RECD,RT=; P2Y: F11.1: UNIT=m, NAME=Potential Electrode #2 Y Coordinate, "
+      "DEFN 11 ST=RECD,RT=; P2Y: F11.2: UNIT=m, NAME=Potential Electrode #2 Y Coordinate, "
       "NULL=-99999",
       "DEFN 12 ST=RECD,RT=; P2Z: F11.2: UNIT=m, NAME=Potential Electrode #2 Elevation, NULL=-99999",
       "DEFN 13 ST=RECD,RT=; C1_Line: A11: NAME=Current Electrode#1 Line Number",
       "DEFN 14 ST=RECD,RT=; C2_Line: A11: NAME=Current Electrode#2 Line Number",
       "DEFN 15 ST=RECD,RT=; P1_Line: A11: NAME=Potential Electrode#1 Line Number",
       "DEFN 16 ST=RECD,RT=; P2_Line: A11: NAME=Potential Electrode#2 Line Number",
-      "DEFN 17 ST=RECD,RT=; C1: F10.1: UNIT=m, NAME=Current Electrode #1, NULL=-99999",
-      "DEFN 18 ST=RECD,RT=; C2: F11.1: UNIT=m, NAME=Current Electrode #2, NULL=-99999",
-      "DEFN 19 ST=RECD,RT=; P1: F11.1: UNIT=m, NAME=Potential Electrode #1, NULL=-99999",
-      "DEFN 20 ST=RECD,RT=; P2: F11.1: UNIT=m, NAME=Potential Electrode #2, NULL=-99999",
-      "DEFN 21 ST=RECD,RT=; RxDipole: F11.1: UNIT=m, NAME=Potential Dipole Length, NULL=-99999",
+      "DEFN 17 ST=RECD,RT=; C1: F10.2: UNIT=m, NAME=Current Electrode #1, NULL=-99999",
+      "DEFN 18 ST=RECD,RT=; C2: F11.2: UNIT=m, NAME=Current Electrode #2, NULL=-99999",
+      "DEFN 19 ST=RECD,RT=; P1: F11.2: UNIT=m, NAME=Potential Electrode #1, NULL=-99999",
+      "DEFN 20 ST=RECD,RT=; P2: F11.2: UNIT=m, NAME=Potential Electrode #2, NULL=-99999",
+      "DEFN 21 ST=RECD,RT=; RxDipole: F11.2: UNIT=m, NAME=Potential Dipole Length, NULL=-99999",
       "DEFN 22 ST=RECD,RT=; PlotPoint: F11.2: UNIT=m, NAME=PlotPoint, NULL=-99999",
       "DEFN 23 ST=RECD,RT=; NLevel: F11.1: NAME=NLevel, NULL=-99999",
       "DEFN 24 ST=RECD,RT=; PlotPointX: F11.2: UNIT=m, NAME=PlotPoint X coord, NULL=-99999",
       "DEFN 25 ST=RECD,RT=; PlotPointY: F11.2: UNIT=m, NAME=PlotPoint Y coord, NULL=-99999",
-      "DEFN 26 ST=RECD,RT=; TxI: F11.3: UNIT=A, NAME=Transmitter Current, NULL=-99999",
+      "DEFN 26 ST=RECD,RT=; TxI: E11.5: UNIT=A, NAME=Transmitter Current, NULL=-99999",
       "DEFN 27 ST=RECD,RT=; Vp: F13.4: UNIT=mV, NAME=Primary Voltage, NULL=-99999",
       "DEFN 28 ST=RECD,RT=; AppRes: F11.2: UNIT=ohm.m, NAME=Apparent Resistivity, NULL=-99999",
       "DEFN 29 ST=RECD,RT=; Mx: F11.2: UNIT=mV/V, NAME=Chargeability, NULL=-99999",
@@ -405,6 +406,67 @@ TEST_F(ExchangeGdfFilesTest, InversionResultsInMapCoordinatesReadBackUnderTheirO
   EXPECT_NEAR(number_in_file(r.at("AppResZ")), e.ResZ, 5e-5);
   EXPECT_EQ(number_in_file(r.at("IPZ")), 2);
   EXPECT_EQ(fields.back().name, "IPZ");
+}
+
+// The decimals a field's format declares (Fw.d, Ew.d), and those of a written value
+// (of its mantissa in the exponent form).
+int declared_decimals(const std::string& format) {
+  const std::size_t point = format.find('.');
+  return point == std::string::npos ? 0 : std::stoi(format.substr(point + 1));
+}
+int written_decimals(const std::string& text) {
+  const std::size_t point = text.find('.');
+  if (point == std::string::npos) return 0;
+  const std::size_t end = text.find_first_of("Ee", point);
+  return static_cast<int>((end == std::string::npos ? text.size() : end) - point - 1);
+}
+
+// A line of 0.25 m electrodes and currents below a milliampere, pressed as a user does in
+// the local grid and in map coordinates: every position reads back as stored, the
+// current in A to six significant digits, and every value has the decimals its field
+// declares.
+TEST_F(ExchangeGdfFilesTest, PositionsAndCurrentsReadBackAsStored) {
+  const struct { double c1, milliamperes; } stored[] = {{0.75, 0.75}, {3.75, 17.291}};
+  for (const auto& r : stored) spaced_reading("100N", r.c1, 0.25, r.milliamperes);
+  for (const bool map : {false, true}) {
+    SCOPED_TRACE(map ? "map coordinates" : "local grid");
+    // Files of their own each time: a press asks before it replaces one.
+    const std::string file = map ? "map" : "local";
+    const std::vector<std::string> shown = press_line("ASEG GDF", 10, "100N", map, file + ".dat");
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back().rfind("Data output complete", 0), 0u) << shown.back();
+    const std::vector<GdfReadField> fields =
+        parse_gdf_definition(file_lines(out / (file + ".dfn")));
+    const auto records = parse_gdf_records(fields, file_lines(out / (file + ".dat")));
+    ASSERT_EQ(records.size(), 2u);
+    for (std::size_t k = 0; k < records.size(); ++k) {
+      const auto& rec = records[k];
+      const std::string c1_field = map ? "C1X" : "C1";
+      const double c1 = number_in_file(rec.at(c1_field));
+      const auto* it = std::find_if(std::begin(stored), std::end(stored),
+                                    [&](const auto& s) { return s.c1 + (map ? 5000 : 0) == c1; });
+      ASSERT_NE(it, std::end(stored)) << rec.at(c1_field);
+      const double base = map ? 5000 : 0;
+      const std::pair<std::string, double> positions[] = {
+          {map ? "C2X" : "C2", base + it->c1 - 0.25},
+          {map ? "P1X" : "P1", base + it->c1 + 0.25},
+          {map ? "P2X" : "P2", base + it->c1 + 0.5},
+          {"C1", it->c1},
+          {"P2", it->c1 + 0.5},
+          {"RxDipole", 0.25}};
+      for (const auto& [name, value] : positions)
+        EXPECT_EQ(number_in_file(rec.at(name)), value) << name << " " << rec.at(name);
+      const double amperes = it->milliamperes / 1000;
+      EXPECT_NEAR(number_in_file(rec.at("TxI")), amperes, amperes * 5e-6) << rec.at("TxI");
+      for (const GdfReadField& f : fields) {
+        const std::string& text = rec.at(f.name);
+        if (f.format[0] != 'F' && f.format[0] != 'E') continue;
+        if (f.null_value && number_in_file(text) == *f.null_value) continue;
+        EXPECT_EQ(written_decimals(text), declared_decimals(f.format))
+            << f.name << " " << f.format << " " << text;
+      }
+    }
+  }
 }
 
 // The formats of the four line fields (C1_Line ... P2_Line), in definition order.

@@ -158,8 +158,8 @@ TEST_F(ExchangeRipTest, AStationWithBothComponents) {
   EXPECT_NEAR(number_in_file(t.at("Mx")), (std::hypot(sx, 2 * sy) + std::hypot(2 * sx, 4 * sy)) / 2,
               0.005);
   // Every line carries its reading's own electrode columns.
-  EXPECT_EQ(ex.at("P1X"), "500.0");
-  EXPECT_EQ(t.at("C2X"), "1000.0");
+  EXPECT_EQ(ex.at("P1X"), "500.00");
+  EXPECT_EQ(t.at("C2X"), "1000.00");
 }
 
 TEST_F(ExchangeRipTest, AStationWithOnlyEx) {

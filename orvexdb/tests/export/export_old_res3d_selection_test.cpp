@@ -385,7 +385,7 @@ TEST_F(OldRes3dSelectionTest, ErrorEstimatesFollowTheDefinitions) {
   db().Execute("UPDATE [Readings Data Table] SET ApparentResistivityError = 4, MxError = 1");
   ASSERT_EQ(run(), OldRes3dSelection::Loaded);
   EXPECT_EQ(at(1).reading.ApparentResistivityError, 4);
-  EXPECT_FLOAT_EQ(static_cast<float>(at(1).reading.MxError), 1.5f) << "mean + IP floor";
+  EXPECT_FLOAT_EQ(static_cast<float>(at(1).reading.MxError), 1) << "the mean, no floor again";
   error_definitions().ignore_database_errors = -1;
   ASSERT_EQ(run(), OldRes3dSelection::Loaded);
   EXPECT_FLOAT_EQ(static_cast<float>(at(1).reading.ApparentResistivityError), 11);

@@ -562,7 +562,8 @@ TEST_F(OldRes3dExportTest, WritesTheWholeFileUnderTheTypedName) {
   EXPECT_EQ(asked.text, "Enter the name for the output file");
   EXPECT_EQ(asked.title, "Output File Name");
   EXPECT_EQ(asked.default_value, "*.dat");
-  EXPECT_EQ(prompt_->texts().back(), processing_done_in(path("out")));
+  EXPECT_EQ(prompt_->texts().back(),
+            processing_done_in(path("out")) + stored_default_errors_text(1));
   EXPECT_EQ(out_files(), (std::set<std::string>{"field.dat", "field_topo.xyz"}));
 
   const std::vector<std::string> l = res3d_file_lines(read_file("out/field.dat"));

@@ -420,13 +420,13 @@ TEST_F(ReadingSelectionTest, StoredErrorsAverageAndDefinitionsFillTheRest) {
        6,
        0,
        -1},
-      {"stored IP errors and the floor",
+      {"stored IP errors: their mean, the floor not added again",
        [&] { p.mx_error_floor = 1; },
        {with_ip(10, {{"MxError", Value(2.0)}, {"ApparentResistivityError", Value(1.0)}}),
         with_ip(20, {{"MxError", Value(4.0)}, {"ApparentResistivityError", Value(1.0)}})},
        1,
        2,
-       4},
+       3},
   };
   for (const FinishingCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -125,9 +125,12 @@ TEST_F(Res2dExportTest, ATypedNameStaysAFileOfTheOutputFolder) {
 
 TEST_F(Res2dExportTest, ASurfaceLinesFile) {
   for (double c1 : {0.0, 25.0, 50.0}) line_reading(c1);
-  // A record with IP and no resistivity is not written, nor counted.
+  // A record with IP and no resistivity is not written, nor counted in the data count;
+  // the end message counts it.
   line_reading(75, "100N", 100, {{"UseRes", Value(false)}});
-  ASSERT_EQ(run_one(), res2d_written(out_));
+  ASSERT_EQ(run_one(), (Res2dLines{kRes2dAsk, data_output_done_in(out_) +
+                                                  "\n\nLeft out of the files:\n1 datum "
+                                                  "without a usable resistivity"}));
   const Res2dLines file = lines_of("Line_100N.dat");
   ASSERT_EQ(file.size(), 15u + 3 + 1);
   const std::string date = "19/12/2026";
@@ -220,8 +223,7 @@ TEST_F(Res2dExportTest, EachRunWritesByItsOwnRequestsChoices) {
 // before its file is finished leaves it; a finished run that has nothing for the line
 // says so and takes it away, so it cannot pass for this run's output.
 TEST_F(Res2dExportTest, AnOlderFileGoesOnlyWhenTheRunHasFinished) {
-  const Res2dLines no_data{kRes2dAsk, replace_question("Line_100N.dat"),
-                           "There is no data to output"};
+  const std::string no_data = "There is no data to output\n\nLeft out of the files:\n1 ";
   struct Case {
     const char* name;
     std::function<void()> set;
@@ -235,10 +237,13 @@ TEST_F(Res2dExportTest, AnOlderFileGoesOnlyWhenTheRunHasFinished) {
          db().Execute("UPDATE [Readings Data Table] SET UseRes = 0");
          test_choices().resistivity_only = true;
        },
-       false, no_data},
+       false,
+       Res2dLines{kRes2dAsk, replace_question("Line_100N.dat"),
+                  no_data + "datum without a usable resistivity"}},
       {"no reading taken",
        [this] { db().Execute("UPDATE [Readings Data Table] SET TransmitterCurrent = 0"); }, false,
-       no_data},
+       Res2dLines{kRes2dAsk, replace_question("Line_100N.dat"),
+                  no_data + "reading with a current of 0 or less"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -280,7 +285,9 @@ TEST_F(Res2dExportTest, LinesWithoutDataLeaveNoFolderAndNoOlderFile) {
   std::ofstream(out_ / "Line_300N" / "Line_300N_output.inp") << "old";
   answers = {kestrine::prompt::Answer::Yes};
   EXPECT_EQ(run("All Lines"),
-            (Res2dLines{replace_question("Line_300N/Line_300N.dat"), data_output_done_in(out_)}));
+            (Res2dLines{replace_question("Line_300N/Line_300N.dat"),
+                        data_output_done_in(out_) +
+                            "\n\nLeft out of the files:\n2 readings with a current of 0 or less"}));
   EXPECT_FALSE(fs::exists(out_ / "Line_200N"));
   EXPECT_TRUE(fs::is_directory(out_ / "Line_300N"));  // there before the run
   EXPECT_EQ(written(),
@@ -290,7 +297,9 @@ TEST_F(Res2dExportTest, LinesWithoutDataLeaveNoFolderAndNoOlderFile) {
   fs::remove_all(out_);
   fs::create_directories(out_);
   db().Execute("UPDATE [Readings Data Table] SET TransmitterCurrent = 0");
-  EXPECT_EQ(run("All Lines"), Res2dLines{"There is no data to output"});
+  EXPECT_EQ(run("All Lines"),
+            Res2dLines{"There is no data to output\n\nLeft out of the files:\n3 readings with a "
+                       "current of 0 or less"});
   EXPECT_EQ(status, OutputStatus::Stopped);
   EXPECT_TRUE(fs::is_empty(out_));
 }
@@ -340,7 +349,9 @@ TEST_F(Res2dExportTest, AFrequencyDecayThatCannotBeProcessedIsNoIpValue) {
                {{"DataType", Value(2)},
                 {"ReadingData", Value(res2d_phase_decay(10))},
                 {"NumSamples", Value(4)}});
-  ASSERT_EQ(run_one(), res2d_written(out_));
+  ASSERT_EQ(run_one(), (Res2dLines{kRes2dAsk, data_output_done_in(out_) +
+                                                  "\n\nWritten as missing:\n1 IP datum without "
+                                                  "a usable chargeability"}));
   const Res2dLines file = lines_of("Line_100N.dat");
   ASSERT_EQ(file.size(), 15u + 2 + 1);
   EXPECT_EQ(words(file[15]).at(11), "999");
@@ -675,7 +686,9 @@ TEST_F(Res2dCrossholeTest, APairInOneHoleIsPassedOver) {
   hole_reading("1", 30, 40);
   inputs = {std::string("x.dat")};
   EXPECT_EQ(run(" Rx: 1 Tx: 1", OutputLinePair{"1", 1, "1", 1}),
-            (Res2dLines{kRes2dAsk, "There is no data to output"}));
+            (Res2dLines{kRes2dAsk,
+                        "There is no data to output\n\nLeft out of the files:\n1 "
+                        "reading whose electrodes give a geometric factor of 0"}));
   EXPECT_TRUE(written().empty());
 }
 

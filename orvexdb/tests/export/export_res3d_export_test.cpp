@@ -4,6 +4,8 @@
 // it was and the triangulation in map coordinates.
 #include "../support/location_test_support.h"
 #include "end_message_test_support.h"
+
+#include "export/output_left_out.h"
 #include "../support/scripted_file_dialogs.h"
 #include "export_reading_rows.h"
 #include "export_test_clock.h"
@@ -15,6 +17,7 @@
 #include "export/output_writer_hooks.h"
 #include "export/output_writer_table.h"
 #include "export/res3d/res3d_export_state.h"
+#include "export/twod/section_geometry.h"
 #include "export/selection/output_selection_state.h"
 #include "export/window/output_window.h"
 #include "geometry/elevation_triangulation.h"
@@ -40,6 +43,7 @@
 #include <optional>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -48,6 +52,14 @@ namespace {
 
 namespace fs = std::filesystem;
 using kestrine::dao::Value;
+
+// A line's whitespace-separated words.
+std::vector<std::string> twod_words(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> out;
+  for (std::string w; in >> w;) out.push_back(w);
+  return out;
+}
 using kestrine::prompt::Answer;
 
 constexpr const char* kRes3dOverwrite = "The output inversion file already, exists, overwrite?";
@@ -162,7 +174,8 @@ TEST_F(Res3dExportTest, WritesTheDataFileItsTopographyAndTheLocations) {
   res3d_reading(10);
   dialogs_->moves_to = path("picked");
   ASSERT_EQ(run(path("picked/field.dat")), OutputStatus::Written);
-  EXPECT_EQ(prompt_->texts(), std::vector<std::string>{processing_done_in(path("out"))});
+  EXPECT_EQ(prompt_->texts(), std::vector<std::string>{processing_done_in(path("out")) +
+                                                       stored_default_errors_text(2)});
 
   ASSERT_EQ(dialogs_->requests.size(), 1u);
   const kestrine::desktop::FileDialogRequest& r = dialogs_->requests[0];
@@ -330,10 +343,13 @@ TEST_F(Res3dExportTest, UnusableIpKeepsTheResistivityAndWhatIsLeftOutIsCounted) 
     fs::remove(path("out/field.dat"));
     fs::remove(path("out/field_topo.xyz"));
     ASSERT_EQ(run(path("field.dat")), OutputStatus::Written);
-    EXPECT_EQ(prompt_->texts(),
-              std::vector<std::string>{
-                  processing_done_in(path("out")) +
-                  "\n\nLeft out of the file:\n1 datum without a usable resistivity"});
+    EXPECT_EQ(
+        prompt_->texts(),
+        std::vector<std::string>{processing_done_in(path("out")) +
+                                 "\n\nLeft out of the file:\n1 datum without a usable resistivity" +
+                                 // Without error definitions the default errors stored are 0, which
+                                 // the next press fills again.
+                                 stored_default_errors_text(2)});
     std::vector<std::string> values;  // the resistivity and IP of each data line
     for (const std::string& line : out_lines("field.dat"))
       if (line.starts_with("4 ")) values.push_back(line.substr(line.size() - 24));
@@ -443,12 +459,14 @@ TEST_F(Res3dExportTest, TheChosenLineAndArrayTypeAndNoRemoteInTheGrid) {
   EXPECT_EQ(prompt_->texts(),
             std::vector<std::string>{processing_done_in(path("out")) +
                                      "\n\nLeft out of the selection:\n3 readings of another "
-                                     "array type"});
+                                     "array type" +
+                                     stored_default_errors_text(3)});
   EXPECT_EQ(data_lines().size(), 3u);
 
   chosen_line = OutputLinePair{"100N", 100, "100N", 100};
   ASSERT_EQ(run(path("field.dat"), Answer::Yes), OutputStatus::Written);
-  EXPECT_EQ(prompt_->texts().back(), processing_done_in(path("out")));
+  EXPECT_EQ(prompt_->texts().back(),
+            processing_done_in(path("out")) + stored_default_errors_text(2));
   EXPECT_EQ(data_lines().size(), 2u);
   EXPECT_EQ(y_grid(), "         0.0");
 
@@ -462,6 +480,69 @@ TEST_F(Res3dExportTest, TheChosenLineAndArrayTypeAndNoRemoteInTheGrid) {
   const auto x_grid = std::find(l.begin(), l.end(), "x-location of grid-lines");
   ASSERT_NE(x_grid, l.end());
   EXPECT_EQ(*(x_grid + 1), "         0.0        10.0        20.0        30.0        40.0");
+}
+
+// The IP error the 2-D exports write comes from the stored error or from the rule, once:
+// a Res3dinv press between two Res2dinv presses of the line, which stores its default
+// errors in the readings, and reopening the survey change no byte of the Res2dinv file.
+TEST_F(Res3dExportTest, AnExportWritesTheSameIpErrorsWhateverRanBefore) {
+  util::ProgramPreferences& p = util::program_preferences();
+  p.mx_error_percent = 5, p.mx_error_floor = 1;
+  p.res_error_method = 1, p.res_error_percent = 5, p.res_error_floor = 1;
+  const output::testing::ReadingColumns dipoles{{"RxDipole", Value(10.0)},
+                                                {"TxDipole", Value(10.0)}};
+  for (const double x : {0.0, 10.0, 20.0}) res3d_reading(x, dipoles);
+  // One reading with an IP error of its own: written as it is stored.
+  output::testing::ReadingColumns own = dipoles;
+  own["MxError"] = Value(0.75);
+  res3d_reading(30, own);
+  // The Res2dinv press names the line's section grids; nothing of them is looked at here.
+  SectionGridHooks& hooks = section_grid_hooks();
+  hooks.set_line_section = [](const LineSectionGeometry&) {};
+  hooks.name_section_grid = [](const std::string&, const std::string&) {};
+  hooks.write_section_grid = [](const std::string&) {};
+  const auto res2dinv = [this] {
+    prompt_->clear();
+    prompt_->queue_input("line.dat");
+    OutputRequest request;
+    request.options = test_options();
+    request.options.format_code = code_number(OutputFormatCode::Res2dinv);
+    request.output_folder = out_folder;
+    request.choices = output_window_choices(window);
+    request.selection = press_choices(window);
+    request.helpers = helpers;
+    request.line_entry = " Rx: 100N Tx: 100N";
+    request.line_pair = OutputLinePair{"100N", 100, "100N", 100};
+    EXPECT_EQ(dispatch_output(OutputFormatCode::Res2dinv, request), OutputStatus::Written)
+        << ::testing::PrintToString(prompt_->texts());
+    const std::vector<std::string> lines = out_lines("line.dat");
+    fs::remove(fs::path(path("out")) / "line.dat");
+    return lines;
+  };
+  const std::vector<std::string> first = res2dinv();
+  // The data lines end in Mx and its error: the rule's 5 % of 12.5 plus 1, and the
+  // reading's own 0.75.
+  std::vector<std::string> errors;
+  for (const std::string& line : first) {
+    const std::vector<std::string> w = twod_words(line);
+    if (w.size() == 13 && w[0] == "4") errors.push_back(w.back());
+  }
+  EXPECT_EQ(errors, (std::vector<std::string>{"1.6250e+0", "1.6250e+0", "1.6250e+0", "7.5000e-1"}));
+
+  ASSERT_EQ(run(path("out/field.dat")), OutputStatus::Written);
+  // The press says that it stored the default errors it gave (the resistivity error of the
+  // reading with its own IP error among them).
+  ASSERT_FALSE(prompt_->texts().empty());
+  EXPECT_NE(prompt_->texts().back().find("Default errors were stored in 4 readings"),
+            std::string::npos)
+      << prompt_->texts().back();
+  EXPECT_EQ(res2dinv(), first);
+
+  // The survey closed and opened again, as a later session finds it.
+  survey().database.Close();
+  survey().database = kestrine::dao::Database::Open(survey().path);
+  EXPECT_EQ(res2dinv(), first);
+  reset_section_grid_hooks();
 }
 
 }  // namespace

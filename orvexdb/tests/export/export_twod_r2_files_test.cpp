@@ -168,7 +168,10 @@ TEST_F(R2FilesTest, ResistivityImagerDataLinesCarryTheNegatedChargeability) {
 
 TEST_F(R2FilesTest, EachFormatWritesItsDataFileAndBothTheSectionGrids) {
   two_records();
-  ASSERT_EQ(run(OutputFormatCode::ResistivityImager2d), R2Lines{data_output_done_in(out_)});
+  // Readings without IP: their IP is written as missing, and the end message says so.
+  ASSERT_EQ(run(OutputFormatCode::ResistivityImager2d),
+            R2Lines{data_output_done_in(out_) +
+                    "\n\nWritten as missing:\n2 IP data without a usable chargeability"});
   EXPECT_EQ(files_in(out_),
             (R2Lines{"Crosshole_1_2_LogRes.sct", "Crosshole_1_2_Res.sct", "ResImager2D.dat"}));
   const R2Lines data = lines_of(out_ / "ResImager2D.dat");
@@ -283,7 +286,8 @@ TEST_F(R2FilesTest, NothingToWriteSaysSoAndWritesNoFile) {
   for (const bool resistivity_only : {true, false}) {
     SCOPED_TRACE(resistivity_only ? "Resistivity Only" : "IP values alone");
     test_choices().resistivity_only = resistivity_only;
-    EXPECT_EQ(run(), R2Lines{"There is no data to output"});
+    EXPECT_EQ(run(), R2Lines{"There is no data to output\n\nLeft out of the files:\n1 datum "
+                             "without a usable resistivity"});
     EXPECT_EQ(status, OutputStatus::Stopped);
     EXPECT_TRUE(files_in(out_).empty());
   }

@@ -3,6 +3,8 @@
 // (empty selection, cancelled mesh) or fail.
 #include "dcip3d_export_test_support.h"
 #include "end_message_test_support.h"
+
+#include "export/output_left_out.h"
 #include "press_options_test_support.h"
 
 #include "dbmaint/locations/location_state.h"
@@ -50,7 +52,9 @@ TEST_F(Dcip3dExportTest, OutputDataWritesTheWholeFileSet) {
   survey_lines();
   const kestrine::testing::CommaLocale comma;
   ASSERT_EQ(run(), OutputStatus::Written);
-  EXPECT_EQ(prompt_->texts(), std::vector<std::string>{processing_done_in(path("out"))});
+  // The press says that it stored the default errors of the readings that had none.
+  EXPECT_EQ(prompt_->texts(), std::vector<std::string>{processing_done_in(path("out")) +
+                                                       stored_default_errors_text(12)});
   EXPECT_EQ(written(),
             (std::set<std::string>{
                 "3dip.mesh", "dcinv3d.inp", "ipsen3d.inp", "ipinv3d.inp", "dcinv3d_run.bat",
@@ -127,7 +131,10 @@ TEST_F(Dcip3dExportTest, OutputDataWithTheWindowsDefaultRoundingsWritesTheFileSe
     c.command.use_elevations = 1;
     prompt_->clear();
     output_data_command(window);
-    EXPECT_EQ(prompt_->texts(), std::vector<std::string>{processing_done_in(path("out"))});
+    // The first press stores the readings' default errors; the second finds them stored.
+    EXPECT_EQ(prompt_->texts(),
+              std::vector<std::string>{processing_done_in(path("out")) +
+                                       stored_default_errors_text(old_routines ? 0 : 12)});
     EXPECT_EQ(window.edited_options().x_rounding, 1);
     EXPECT_EQ(written().count("vp3d.obs"), 1u);
     EXPECT_EQ(saved, std::vector<std::string>{path("out") + "/Orvexdb_output.inp"});
@@ -317,7 +324,9 @@ TEST_F(Dcip3dExportTest, TheChosenLineAloneMakesTheFilesAndTheMesh) {
     SCOPED_TRACE(old_routines ? "older writer" : "current writer");
     for (const auto& e : fs::directory_iterator(path("out"))) fs::remove(e.path());
     ASSERT_EQ(run(old_routines), OutputStatus::Written);
-    EXPECT_EQ(prompt_->texts(), std::vector<std::string>{processing_done_in(path("out"))});
+    // The press stores the default errors of the line's six readings, and says so.
+    EXPECT_EQ(prompt_->texts(), std::vector<std::string>{processing_done_in(path("out")) +
+                                                         stored_default_errors_text(6)});
     const std::vector<std::string> lookup = lines("electrodes_lookup.dat");
     ASSERT_EQ(lookup.size(), 1u + 6);
     for (std::size_t i = 1; i < lookup.size(); ++i)
@@ -371,7 +380,8 @@ TEST_F(Dcip3dExportTest, ReadingsOfAnotherArrayTypeAreCountedInTheEndMessage) {
     SCOPED_TRACE(old_routines ? "older writer" : "current writer");
     ASSERT_EQ(run(old_routines), OutputStatus::Written);
     EXPECT_EQ(prompt_->texts(),
-              std::vector<std::string>{processing_done_in(path("out")) + left_out});
+              std::vector<std::string>{processing_done_in(path("out")) + left_out +
+                                       stored_default_errors_text(12)});
     EXPECT_EQ(lines("electrodes_lookup.dat").size(), 1u + 12);
   }
   // The chosen line narrows the count as it narrows the selection.
@@ -382,7 +392,8 @@ TEST_F(Dcip3dExportTest, ReadingsOfAnotherArrayTypeAreCountedInTheEndMessage) {
       std::vector<std::string>{"There is no data satisfying your selection criteria" + left_out});
   chosen_line = OutputLinePair{"100N", 100, "100N", 100};
   ASSERT_EQ(run(), OutputStatus::Written);
-  EXPECT_EQ(prompt_->texts(), std::vector<std::string>{processing_done_in(path("out"))});
+  EXPECT_EQ(prompt_->texts(), std::vector<std::string>{processing_done_in(path("out")) +
+                                                       stored_default_errors_text(6)});
 }
 
 }  // namespace

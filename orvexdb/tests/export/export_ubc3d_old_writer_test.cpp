@@ -527,12 +527,12 @@ TEST_F(OldDcip3dWriterTest, MeansErrorsAndIpValuesOfARecord) {
          EXPECT_NEAR(r.ResError, 2550, 1e-3);
          EXPECT_EQ(r.ResErrorCount, 0);
        }},
-      {"stored IP errors: their mean plus the floor",
+      {"stored IP errors: their mean, the floor not added again",
        [&](OldDcip3dWriterTest&) { p.mx_error_floor = 0.1f; },
        {with_ip(10, {{"MxError", Value(0.4)}}), with_ip(10, {{"MxError", Value(0.6)}})},
        [](const OutputReadingRecord& r) {
          EXPECT_DOUBLE_EQ(r.Mx, 10);
-         EXPECT_NEAR(r.MxError, 0.6, 1e-6);
+         EXPECT_NEAR(r.MxError, 0.5, 1e-6);
          EXPECT_EQ(r.MxErrorAssigned, 0);
        }},
       {"reciprocals: the smaller ratio second",
@@ -715,7 +715,8 @@ TEST_F(OldDcip3dWriterTest, FileSetEqualsTheCurrentDriversByteForByte) {
   const std::map<std::string, std::string> current = written_files();
   empty_output_folder();
   ASSERT_EQ(run(true), OutputStatus::Written);
-  EXPECT_EQ(prompt_->texts(), std::vector<std::string>{processing_done_in(path("out"))});
+  EXPECT_EQ(prompt_->texts(), std::vector<std::string>{processing_done_in(path("out")) +
+                                                       stored_default_errors_text(12)});
   EXPECT_EQ(written_files(), current);
   EXPECT_EQ(current.size(), 17u);
   EXPECT_EQ(saved, (std::vector<std::string>(2, path("out") + "/Orvexdb_output.inp")));

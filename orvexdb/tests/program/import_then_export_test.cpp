@@ -116,6 +116,14 @@ class ImportThenExportTest : public RealImportTest {
   static std::string done_in(const char* done, const fs::path& folder) {
     return std::string(done) + "\n\nThe files are in " + folder.string();
   }
+  // The end message without what it counts after the folder (what the files left out,
+  // the errors the press stored): the real files have readings of each kind.
+  static std::string without_counts(const std::string& message) {
+    const std::string lead = "\n\nThe files are in ";
+    const std::size_t at = message.find(lead);
+    if (at == std::string::npos) return message;
+    return message.substr(0, message.find("\n\n", at + lead.size()));
+  }
 
   // What one press of "Output Data" showed for the format, with the window's defaults
   // and every node ticked, into `chosen` (else the format's own folder). The file names
@@ -222,7 +230,7 @@ TEST_F(ImportThenExportTest, EveryFormatRunsWithoutOpeningTheSurveyAgain) {
     for (const std::string& t : texts) EXPECT_EQ(t.find("Null"), std::string::npos) << t;
     if (c.last_text) {
       ASSERT_FALSE(texts.empty());
-      EXPECT_EQ(texts.back(), done_in(c.last_text, export_folder(c.code)));
+      EXPECT_EQ(without_counts(texts.back()), done_in(c.last_text, export_folder(c.code)));
     }
   }
   // Each file is a line of its own: Res2dinv writes one data file for each, not the five
@@ -258,11 +266,12 @@ TEST_F(ImportThenExportTest, TheEndMessageNamesTheFolderTheFilesWentTo) {
     const fs::path folder = root / c.folder;
     const std::vector<std::string> texts = export_texts(c.code, folder);
     ASSERT_FALSE(texts.empty());
-    EXPECT_EQ(texts.back(), done_in(c.done, folder));
+    const std::string done = without_counts(texts.back());
+    EXPECT_EQ(done, done_in(c.done, folder));
     const std::string lead = "\n\nThe files are in ";
-    const std::size_t at = texts.back().find(lead);
+    const std::size_t at = done.find(lead);
     ASSERT_NE(at, std::string::npos);
-    const std::string named = texts.back().substr(at + lead.size());
+    const std::string named = done.substr(at + lead.size());
     std::size_t data_files = 0;
     for (const auto& e : fs::recursive_directory_iterator(named))
       data_files += e.path().extension() == ".dat" ? 1 : 0;
@@ -334,7 +343,7 @@ TEST_F(ImportThenExportTest, ALineIsWrittenWithTheWindowsAndMxOfItsOwnReadings) 
     kestrine::prompt::install_prompt(quiet);
     output::output_data_command(window);
     kestrine::prompt::install_prompt(prompt_);
-    EXPECT_EQ(quiet->texts().empty() ? std::string() : quiet->texts().back(),
+    EXPECT_EQ(without_counts(quiet->texts().empty() ? std::string() : quiet->texts().back()),
               done_in("Data output complete", path(folder)));
     return fs::path(path(folder)) /
            (code == output::OutputFormatCode::Zonge ? "Line_0N.avg" : "Line_0N.dat");

@@ -27,6 +27,16 @@ void write_r2_pass(TwoDPairContext& p) {
                         p.pair.rx_line_number, run.choices, o, r2_collection);
   const std::optional<R2Section> section =
       plan_r2_section(run.selection, run.line, run.geometry, run.choices.resistivity_only, o);
+  // R2 files carry no IP; ResistivityImager2D writes a missing one as missing.
+  const bool resistivity_only = r2 || run.choices.resistivity_only;
+  if (section)
+    count_pair_left_out(run.left_out, run.selection, run.line, resistivity_only, o,
+                        TwoDDataLines::ResistivityWithIp);
+  else if (!line_has_data(run.selection, run.line, run.choices.resistivity_only))
+    count_dropped_pair(run.left_out, run.selection, run.line, resistivity_only, o,
+                       TwoDDataLines::ResistivityWithIp, r2_collection);
+  else
+    count_passed_rows(run.left_out, run.line);
   // A pass without a record to write writes no file at all.
   if (!section || section->written.empty()) return;
   const std::filesystem::path folder =

@@ -8,6 +8,7 @@
 #include "export/selection/output_geometry_helpers.h"
 #include "export/selection/output_selection_state.h"
 #include "export/twod/electrode_nodes.h"
+#include "export/twod/line_collection.h"
 #include "export/twod/res2d/res2d_batch_files.h"
 #include "export/twod/res2d/res2d_data_file.h"
 
@@ -84,9 +85,17 @@ void write_res2d_pair(TwoDPairContext& p) {
     for (const std::filesystem::path& older : {pair.data_file, topo, stations})
       p.folders->drop_at_finish(older);
     if (definitions) p.folders->drop_at_finish(*definitions);
+    if (pair.crosshole && line.res_record_count + line.ip_record_count > 0)
+      p.run->left_out.left_out(LeftOutItems::Data, "between fewer than two listed drillholes",
+                               records.output_reading_count);
+    else
+      count_dropped_pair(p.run->left_out, records, line, window.resistivity_only, o,
+                         TwoDDataLines::ResistivityWithIp, res2d_collection);
     return;
   }
   average_line_records(records, line, o, res2d_collection);
+  count_pair_left_out(p.run->left_out, records, line, window.resistivity_only, o,
+                      TwoDDataLines::ResistivityWithIp);
   build_electrode_nodes(records, p.run->geometry, o);
   build_sorted_electrode_list(records, 0);
 

@@ -34,8 +34,14 @@ void write_davo2z_pair(TwoDPairContext& pair) {
   TwoDRunContext& run = *pair.run;
   collect_line_readings(run.selection, run.line, *pair.readings, pair.pair.tx_line,
                         pair.pair.rx_line, pair.pair.rx_line_number, window, options);
-  if (!line_has_data(run.selection, run.line, window.resistivity_only)) return;
+  if (!line_has_data(run.selection, run.line, window.resistivity_only)) {
+    count_dropped_pair(run.left_out, run.selection, run.line, window.resistivity_only, options,
+                       TwoDDataLines::DcAndIpApart, ubc2d_collection);
+    return;
+  }
   average_line_records(run.selection, run.line, options);
+  count_pair_left_out(run.left_out, run.selection, run.line, window.resistivity_only, options,
+                      TwoDDataLines::DcAndIpApart);
 
   Davo2zLine line;
   line.folder = pair.folder;

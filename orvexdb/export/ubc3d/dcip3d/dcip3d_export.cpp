@@ -4,6 +4,7 @@
 #include "errors/error_report.h"
 #include "export/inversion_locations_table.h"
 #include "export/output_file_names.h"
+#include "export/output_left_out.h"
 #include "export/output_window_state.h"
 #include "export/output_writer_hooks.h"
 #include "export/selection/select_output_dataset.h"
@@ -61,7 +62,8 @@ OutputStatus write_dcip3d_file_set(const OutputRequest& request, Dcip3dRun& run,
   write_dcip3d_topography_files(folder, run.selection, choices.use_output_transform,
                                 choices.output_transform, run.options);
   kestrine::prompt::message_box(completion_message("Processing complete", folder) +
-                                other_array_type_text(r));
+                                other_array_type_text(r) +
+                                stored_default_errors_text(r.stored_default_errors));
   return OutputStatus::Written;
 }
 

@@ -1,0 +1,72 @@
+#include "export/output_left_out.h"
+
+namespace orvex::output {
+
+namespace {
+
+std::string counted(LeftOutItems items, int32_t n) {
+  const bool one = n == 1;
+  const char* noun = "";
+  switch (items) {
+    case LeftOutItems::Data:
+      noun = one ? " datum " : " data ";
+      break;
+    case LeftOutItems::DcData:
+      noun = one ? " DC datum " : " DC data ";
+      break;
+    case LeftOutItems::IpData:
+      noun = one ? " IP datum " : " IP data ";
+      break;
+    case LeftOutItems::Readings:
+      noun = one ? " reading " : " readings ";
+      break;
+  }
+  return std::to_string(n) + noun;
+}
+
+}  // namespace
+
+void LeftOutTally::count(std::vector<Entry>& entries, LeftOutItems items, std::string_view reason,
+                         int32_t n) {
+  if (n <= 0) return;
+  for (Entry& e : entries)
+    if (e.items == items && e.reason == reason) {
+      e.count += n;
+      return;
+    }
+  entries.push_back({items, std::string(reason), n});
+}
+
+void LeftOutTally::left_out(LeftOutItems items, std::string_view reason, int32_t n) {
+  count(left_out_, items, reason, n);
+}
+
+void LeftOutTally::written_missing(LeftOutItems items, std::string_view reason, int32_t n) {
+  count(missing_, items, reason, n);
+}
+
+void LeftOutTally::add(const LeftOutTally& other) {
+  for (const Entry& e : other.left_out_) count(left_out_, e.items, e.reason, e.count);
+  for (const Entry& e : other.missing_) count(missing_, e.items, e.reason, e.count);
+}
+
+std::string LeftOutTally::text(bool several_files) const {
+  std::string text;
+  const auto section = [&text](const std::vector<Entry>& entries, std::string_view heading) {
+    if (entries.empty()) return;
+    text += "\n\n";
+    text += heading;
+    for (const Entry& e : entries) text += "\n" + counted(e.items, e.count) + e.reason;
+  };
+  section(left_out_, several_files ? "Left out of the files:" : "Left out of the file:");
+  section(missing_, "Written as missing:");
+  return text;
+}
+
+std::string stored_default_errors_text(int32_t readings) {
+  if (readings <= 0) return {};
+  return "\n\nDefault errors were stored in " + std::to_string(readings) +
+         (readings == 1 ? " reading" : " readings") + " without errors of their own.";
+}
+
+}  // namespace orvex::output
