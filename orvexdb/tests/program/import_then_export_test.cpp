@@ -6,6 +6,7 @@
 #include "support/file_bytes.h"
 
 #include "commands/plot_point_upkeep.h"
+#include "db/survey_database.h"
 #include "export/output_format_code.h"
 #include "export/output_window_state.h"
 #include "export/window/output_data_command.h"
@@ -206,23 +207,26 @@ TEST_F(ImportThenExportTest, EveryFormatRunsWithoutOpeningTheSurveyAgain) {
   struct Case {
     Code code;
     const char* last_text;  // nullptr: only that no reading is refused for a Null
+    // The ending of the file of all lines the end message names; none for the formats
+    // that write none.
+    const char* all_lines_file = nullptr;
   };
   const Case cases[] = {
-      {Code::GeosoftAmira, "Data output complete"},
+      {Code::GeosoftAmira, "Data output complete", "_all.dat"},
       {Code::UbcIp2d, "Data output complete"},
       // The 3-D mesh set-up decides on its own options, whatever the readings hold.
       {Code::UbcIp3d, nullptr},
       {Code::Res2dinv, "Data output complete"},
       {Code::Res3dinv, "Processing complete"},
-      {Code::Zonge, "Data output complete"},
-      {Code::Gpx, "Data output complete"},
+      {Code::Zonge, "Data output complete", "_all.avg"},
+      {Code::Gpx, "Data output complete", "_all.dat"},
       // A crosshole section needs two drillholes, a CSEM file CSEM readings.
       {Code::OndrelR2, nullptr},
       {Code::ResistivityImager2d, nullptr},
-      {Code::ElrecBinary, "Data output complete"},
-      {Code::AsegGdf, "Data output complete"},
+      {Code::ElrecBinary, "Data output complete", "_all.bin"},
+      {Code::AsegGdf, "Data output complete", "_all.dat"},
       {Code::E3dCsem, nullptr},
-      {Code::AsegEsf, "Data output complete"},
+      {Code::AsegEsf, "Data output complete", "_all.esf"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(output::code_number(c.code));
@@ -230,7 +234,13 @@ TEST_F(ImportThenExportTest, EveryFormatRunsWithoutOpeningTheSurveyAgain) {
     for (const std::string& t : texts) EXPECT_EQ(t.find("Null"), std::string::npos) << t;
     if (c.last_text) {
       ASSERT_FALSE(texts.empty());
-      EXPECT_EQ(without_counts(texts.back()), done_in(c.last_text, export_folder(c.code)));
+      // The folder, and for a run of all lines the file of all lines after it; the counts
+      // of what the files left out follow.
+      std::string done = done_in(c.last_text, export_folder(c.code));
+      if (c.all_lines_file)
+        done += "\n\nAll lines are in the file " +
+                fs::path(db::survey_database().path).stem().string() + c.all_lines_file;
+      EXPECT_EQ(texts.back().rfind(done, 0), 0u) << texts.back();
     }
   }
   // Each file is a line of its own: Res2dinv writes one data file for each, not the five
