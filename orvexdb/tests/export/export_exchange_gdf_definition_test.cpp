@@ -430,14 +430,14 @@ TEST_F(ExchangeGdfFilesTest, PositionsAndCurrentsReadBackAsStored) {
   for (const auto& r : stored) spaced_reading("100N", r.c1, 0.25, r.milliamperes);
   for (const bool map : {false, true}) {
     SCOPED_TRACE(map ? "map coordinates" : "local grid");
-    // Files of their own each time: a press asks before it replaces one.
-    const std::string file = map ? "map" : "local";
-    const std::vector<std::string> shown = press_line("ASEG GDF", 10, "100N", map, file + ".dat");
+    // A file of each pass's own, so that the second asks nothing about the first's.
+    const std::string stem = map ? "gdf_map" : "gdf";
+    const std::vector<std::string> shown = press_line("ASEG GDF", 10, "100N", map, stem + ".dat");
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.back().rfind("Data output complete", 0), 0u) << shown.back();
     const std::vector<GdfReadField> fields =
-        parse_gdf_definition(file_lines(out / (file + ".dfn")));
-    const auto records = parse_gdf_records(fields, file_lines(out / (file + ".dat")));
+        parse_gdf_definition(file_lines(out / (stem + ".dfn")));
+    const auto records = parse_gdf_records(fields, file_lines(out / (stem + ".dat")));
     ASSERT_EQ(records.size(), 2u);
     for (std::size_t k = 0; k < records.size(); ++k) {
       const auto& rec = records[k];

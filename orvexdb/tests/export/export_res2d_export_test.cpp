@@ -224,6 +224,7 @@ TEST_F(Res2dExportTest, EachRunWritesByItsOwnRequestsChoices) {
 // says so and takes it away, so it cannot pass for this run's output.
 TEST_F(Res2dExportTest, AnOlderFileGoesOnlyWhenTheRunHasFinished) {
   const std::string no_data = "There is no data to output\n\nLeft out of the files:\n1 ";
+  const std::string replace = replace_question("Line_100N.dat");
   struct Case {
     const char* name;
     std::function<void()> set;
@@ -237,13 +238,10 @@ TEST_F(Res2dExportTest, AnOlderFileGoesOnlyWhenTheRunHasFinished) {
          db().Execute("UPDATE [Readings Data Table] SET UseRes = 0");
          test_choices().resistivity_only = true;
        },
-       false,
-       Res2dLines{kRes2dAsk, replace_question("Line_100N.dat"),
-                  no_data + "datum without a usable resistivity"}},
+       false, Res2dLines{kRes2dAsk, replace, no_data + "datum without a usable resistivity"}},
       {"no reading taken",
        [this] { db().Execute("UPDATE [Readings Data Table] SET TransmitterCurrent = 0"); }, false,
-       Res2dLines{kRes2dAsk, replace_question("Line_100N.dat"),
-                  no_data + "reading with a current of 0 or less"}},
+       Res2dLines{kRes2dAsk, replace, no_data + "reading with a current of 0 or less"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -4,13 +4,12 @@
 // it was and the triangulation in map coordinates.
 #include "../support/location_test_support.h"
 #include "end_message_test_support.h"
-
-#include "export/output_left_out.h"
 #include "../support/scripted_file_dialogs.h"
 #include "export_reading_rows.h"
 #include "export_test_clock.h"
 
 #include "dbmaint/locations/location_state.h"
+#include "export/output_left_out.h"
 #include "export/error_definitions.h"
 #include "export/output_dispatch.h"
 #include "export/output_window_state.h"
@@ -423,65 +422,6 @@ TEST_F(Res3dExportTest, ASecondRunOfEitherWriterWritesTheSameFiles) {
   }
 }
 
-// The Line Number list's line alone is written and makes the grid; readings the Array
-// Type choice leaves out are counted in the end message; the remote electrode of a
-// pole-dipole reading stays out of the grid.
-TEST_F(Res3dExportTest, TheChosenLineAndArrayTypeAndNoRemoteInTheGrid) {
-  res3d_reading(0);
-  res3d_reading(10);
-  for (const double x : {0.0, 10.0, 20.0})
-    res3d_reading(x, {{"TxLine", Value("300N")},
-                      {"RxLine", Value("300N")},
-                      {"SurveyType", Value(11)},
-                      {"C1Y", Value(300.0)},
-                      {"C2Y", Value(300.0)},
-                      {"P1Y", Value(300.0)},
-                      {"P2Y", Value(300.0)}});
-  res3d_reading(50, {{"TxLine", Value("200N")},
-                     {"RxLine", Value("200N")},
-                     {"C1Y", Value(200.0)},
-                     {"C2Y", Value(200.0)},
-                     {"P1Y", Value(200.0)},
-                     {"P2Y", Value(200.0)}});
-  output_window_state().survey_type_count = 2;
-  const auto data_lines = [this] {
-    std::vector<std::string> data;
-    for (const std::string& l : out_lines("field.dat"))
-      if (l.starts_with("4 ")) data.push_back(l);
-    return data;
-  };
-  const auto y_grid = [this] {
-    const std::vector<std::string> l = out_lines("field.dat");
-    const auto at = std::find(l.begin(), l.end(), "y-location of grid-lines");
-    return at == l.end() || at + 1 == l.end() ? std::string() : *(at + 1);
-  };
-  ASSERT_EQ(run(path("field.dat")), OutputStatus::Written);
-  EXPECT_EQ(prompt_->texts(),
-            std::vector<std::string>{processing_done_in(path("out")) +
-                                     "\n\nLeft out of the selection:\n3 readings of another "
-                                     "array type" +
-                                     stored_default_errors_text(3)});
-  EXPECT_EQ(data_lines().size(), 3u);
-
-  chosen_line = OutputLinePair{"100N", 100, "100N", 100};
-  ASSERT_EQ(run(path("field.dat"), Answer::Yes), OutputStatus::Written);
-  EXPECT_EQ(prompt_->texts().back(),
-            processing_done_in(path("out")) + stored_default_errors_text(2));
-  EXPECT_EQ(data_lines().size(), 2u);
-  EXPECT_EQ(y_grid(), "         0.0");
-
-  // A pole-dipole line whose remote stands 10,000 km off.
-  db().Execute(
-      "UPDATE [Readings Data Table] SET SurveyType = 2, C2 = 9999999, C2X = 9999999 WHERE "
-      "RxLine = '100N'");
-  test_choices().condition.current_survey_type = 2;
-  ASSERT_EQ(run(path("field.dat"), Answer::Yes), OutputStatus::Written);
-  const std::vector<std::string> l = out_lines("field.dat");
-  const auto x_grid = std::find(l.begin(), l.end(), "x-location of grid-lines");
-  ASSERT_NE(x_grid, l.end());
-  EXPECT_EQ(*(x_grid + 1), "         0.0        10.0        20.0        30.0        40.0");
-}
-
 // The IP error the 2-D exports write comes from the stored error or from the rule, once:
 // a Res3dinv press between two Res2dinv presses of the line, which stores its default
 // errors in the readings, and reopening the survey change no byte of the Res2dinv file.
@@ -543,6 +483,65 @@ TEST_F(Res3dExportTest, AnExportWritesTheSameIpErrorsWhateverRanBefore) {
   survey().database = kestrine::dao::Database::Open(survey().path);
   EXPECT_EQ(res2dinv(), first);
   reset_section_grid_hooks();
+}
+
+// The Line Number list's line alone is written and makes the grid; readings the Array
+// Type choice leaves out are counted in the end message; the remote electrode of a
+// pole-dipole reading stays out of the grid.
+TEST_F(Res3dExportTest, TheChosenLineAndArrayTypeAndNoRemoteInTheGrid) {
+  res3d_reading(0);
+  res3d_reading(10);
+  for (const double x : {0.0, 10.0, 20.0})
+    res3d_reading(x, {{"TxLine", Value("300N")},
+                      {"RxLine", Value("300N")},
+                      {"SurveyType", Value(11)},
+                      {"C1Y", Value(300.0)},
+                      {"C2Y", Value(300.0)},
+                      {"P1Y", Value(300.0)},
+                      {"P2Y", Value(300.0)}});
+  res3d_reading(50, {{"TxLine", Value("200N")},
+                     {"RxLine", Value("200N")},
+                     {"C1Y", Value(200.0)},
+                     {"C2Y", Value(200.0)},
+                     {"P1Y", Value(200.0)},
+                     {"P2Y", Value(200.0)}});
+  output_window_state().survey_type_count = 2;
+  const auto data_lines = [this] {
+    std::vector<std::string> data;
+    for (const std::string& l : out_lines("field.dat"))
+      if (l.starts_with("4 ")) data.push_back(l);
+    return data;
+  };
+  const auto y_grid = [this] {
+    const std::vector<std::string> l = out_lines("field.dat");
+    const auto at = std::find(l.begin(), l.end(), "y-location of grid-lines");
+    return at == l.end() || at + 1 == l.end() ? std::string() : *(at + 1);
+  };
+  ASSERT_EQ(run(path("field.dat")), OutputStatus::Written);
+  EXPECT_EQ(prompt_->texts(),
+            std::vector<std::string>{processing_done_in(path("out")) +
+                                     "\n\nLeft out of the selection:\n3 readings of another "
+                                     "array type" +
+                                     stored_default_errors_text(3)});
+  EXPECT_EQ(data_lines().size(), 3u);
+
+  chosen_line = OutputLinePair{"100N", 100, "100N", 100};
+  ASSERT_EQ(run(path("field.dat"), Answer::Yes), OutputStatus::Written);
+  EXPECT_EQ(prompt_->texts().back(),
+            processing_done_in(path("out")) + stored_default_errors_text(2));
+  EXPECT_EQ(data_lines().size(), 2u);
+  EXPECT_EQ(y_grid(), "         0.0");
+
+  // A pole-dipole line whose remote stands 10,000 km off.
+  db().Execute(
+      "UPDATE [Readings Data Table] SET SurveyType = 2, C2 = 9999999, C2X = 9999999 WHERE "
+      "RxLine = '100N'");
+  test_choices().condition.current_survey_type = 2;
+  ASSERT_EQ(run(path("field.dat"), Answer::Yes), OutputStatus::Written);
+  const std::vector<std::string> l = out_lines("field.dat");
+  const auto x_grid = std::find(l.begin(), l.end(), "x-location of grid-lines");
+  ASSERT_NE(x_grid, l.end());
+  EXPECT_EQ(*(x_grid + 1), "         0.0        10.0        20.0        30.0        40.0");
 }
 
 }  // namespace

@@ -3,11 +3,10 @@
 // (empty selection, cancelled mesh) or fail.
 #include "dcip3d_export_test_support.h"
 #include "end_message_test_support.h"
-
-#include "export/output_left_out.h"
 #include "press_options_test_support.h"
 
 #include "dbmaint/locations/location_state.h"
+#include "export/output_left_out.h"
 #include "export/error_definitions.h"
 #include "export/output_dispatch.h"
 #include "export/output_window_state.h"
@@ -324,7 +323,6 @@ TEST_F(Dcip3dExportTest, TheChosenLineAloneMakesTheFilesAndTheMesh) {
     SCOPED_TRACE(old_routines ? "older writer" : "current writer");
     for (const auto& e : fs::directory_iterator(path("out"))) fs::remove(e.path());
     ASSERT_EQ(run(old_routines), OutputStatus::Written);
-    // The press stores the default errors of the line's six readings, and says so.
     EXPECT_EQ(prompt_->texts(), std::vector<std::string>{processing_done_in(path("out")) +
                                                          stored_default_errors_text(6)});
     const std::vector<std::string> lookup = lines("electrodes_lookup.dat");

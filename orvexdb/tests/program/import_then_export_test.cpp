@@ -234,13 +234,14 @@ TEST_F(ImportThenExportTest, EveryFormatRunsWithoutOpeningTheSurveyAgain) {
     for (const std::string& t : texts) EXPECT_EQ(t.find("Null"), std::string::npos) << t;
     if (c.last_text) {
       ASSERT_FALSE(texts.empty());
-      // The folder, and for a run of all lines the file of all lines after it; the counts
-      // of what the files left out follow.
-      std::string done = done_in(c.last_text, export_folder(c.code));
-      if (c.all_lines_file)
-        done += "\n\nAll lines are in the file " +
-                fs::path(db::survey_database().path).stem().string() + c.all_lines_file;
-      EXPECT_EQ(texts.back().rfind(done, 0), 0u) << texts.back();
+      EXPECT_EQ(without_counts(texts.back()), done_in(c.last_text, export_folder(c.code)));
+      if (c.all_lines_file) {
+        EXPECT_NE(texts.back().find("\n\nAll lines are in the file " +
+                                    fs::path(db::survey_database().path).stem().string() +
+                                    c.all_lines_file),
+                  std::string::npos)
+            << texts.back();
+      }
     }
   }
   // Each file is a line of its own: Res2dinv writes one data file for each, not the five
