@@ -199,8 +199,8 @@ bool check_format_choices(OutputWindow& window, const OutputWriter& writer,
   return true;
 }
 
-// The UBC 3-D version the press writes. The panel's definitions keep it too: they are
-// the window's own, saved beside the output and shown when the window opens again.
+// The UBC 3-D version the press writes, in its options. The panel's definitions keep it
+// too: they are the window's own, saved beside the output and shown when it opens again.
 void keep_inversion_choices(const OutputWindow& window, OutputOptions& options,
                             OutputWindowState& state) {
   // The version list of the UBC 3-D panel: typed text or no choice means "Version 2.1".
