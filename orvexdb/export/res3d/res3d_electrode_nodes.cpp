@@ -68,11 +68,6 @@ void refine_node_list(SortedValueList& list, float max_cell, bool uniform) {
   }
 }
 
-namespace {
-
-// Whether the electrode (at x, y) is the remote one of its reading's pole array
-// (`transmitter`: C2 of a pole transmitter, else P2 of a pole receiver), standing
-// elsewhere than its partner (at px, py): no part of the ground the mesh covers.
 bool remote_electrode(int32_t survey_type, double x, double y, double px, double py,
                       bool transmitter) {
   using db::SurveyType;
@@ -81,6 +76,8 @@ bool remote_electrode(int32_t survey_type, double x, double y, double px, double
       survey_type == db::code(transmitter ? SurveyType::PoleDipole : SurveyType::DipolePole);
   return pole && (x != px || y != py);
 }
+
+namespace {
 
 // The nodes refine_node_list leaves in the list, counted before it makes them.
 double refined_node_count(const SortedValueList& list, float max_cell, bool uniform) {
@@ -128,6 +125,12 @@ void build_nodes(OutputSelectionState& selection, const OutputOptions& o,
     nodes.elevations.add(0);
     nodes.elevations.occurrences[0] = n;
   }
+  refine_mesh_nodes(nodes, o);
+}
+
+}  // namespace
+
+void refine_mesh_nodes(ElectrodeNodeLists& nodes, const OutputOptions& o) {
   if (o.res3d_trapezoidal_mesh != 0) return;
   const bool uniform =
       o.res3d_uniform_mesh != 0 && o.res3d_max_x_cell != 0 && o.res3d_max_y_cell != 0;
@@ -139,8 +142,6 @@ void build_nodes(OutputSelectionState& selection, const OutputOptions& o,
   refine_node_list(nodes.x_nodes, o.res3d_max_x_cell, uniform);
   refine_node_list(nodes.y_nodes, o.res3d_max_y_cell, uniform);
 }
-
-}  // namespace
 
 void build_res3d_electrode_nodes(Res3dRun& run, int32_t& status) {
   status = 0;

@@ -35,6 +35,17 @@ void apply_rounding_to_electrodes(int32_t mode, const OutputOptions& o, Electrod
 // nodes, or with `uniform` replaces the list by first + k × max_cell.
 void refine_node_list(SortedValueList& list, float max_cell, bool uniform);
 
+// Whether the electrode (at x, y) is the remote one of its reading's pole array
+// (`transmitter`: C2 of a pole transmitter, else P2 of a pole receiver), standing
+// elsewhere than its partner (at px, py): no part of the ground the mesh covers.
+bool remote_electrode(int32_t survey_type, double x, double y, double px, double py,
+                      bool transmitter);
+
+// Refines the X and Y node lists by the window's largest cells (uniform when asked for),
+// unless the mesh is trapezoidal; a mesh whose cells would not fit in memory is refused
+// (OutputError) before it is made.
+void refine_mesh_nodes(ElectrodeNodeLists& nodes, const OutputOptions& o);
+
 // Rebuilds the run's node lists from the selected readings. Status 0, or -1 after "An
 // error occurred while generating the inversion mesh: ".
 void build_res3d_electrode_nodes(Res3dRun& run, int32_t& status);

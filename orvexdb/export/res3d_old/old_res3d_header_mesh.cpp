@@ -150,9 +150,14 @@ void build_old_res3d_mesh_nodes(OldRes3dRun& run) {
   nodes.y_nodes.clear();
   nodes.elevations.clear();
   for (const OldRes3dSlot* slot : used_slots(table)) {
-    const ElectrodePoints e = loaded_positions(slot->reading);
+    const OldRes3dReading& r = slot->reading;
+    const ElectrodePoints e = loaded_positions(r);
+    // A pole array's remote electrode is no part of the ground the mesh covers.
+    const bool c2_out =
+        o.res3d_exclude_c2 != 0 || remote_electrode(r.SurveyType, r.C2X, r.C2Y, r.C1X, r.C1Y, true);
+    const bool p2_out = remote_electrode(r.SurveyType, r.P2X, r.P2Y, r.P1X, r.P1Y, false);
     for (std::size_t k = 0; k < e.size(); ++k) {
-      if (k == 1 && o.res3d_exclude_c2 != 0) continue;
+      if ((k == 1 && c2_out) || (k == 3 && p2_out)) continue;
       nodes.x_nodes.add(e[k].x);
       nodes.y_nodes.add(e[k].y);
       // An unset elevation is held as 0 and enters as such.
@@ -163,11 +168,7 @@ void build_old_res3d_mesh_nodes(OldRes3dRun& run) {
     nodes.elevations.add(0);
     nodes.elevations.occurrences[0] = static_cast<int32_t>(table.loaded.size());
   }
-  if (o.res3d_trapezoidal_mesh != 0) return;
-  const bool uniform =
-      o.res3d_uniform_mesh != 0 && o.res3d_max_x_cell != 0 && o.res3d_max_y_cell != 0;
-  refine_node_list(nodes.x_nodes, o.res3d_max_x_cell, uniform);
-  refine_node_list(nodes.y_nodes, o.res3d_max_y_cell, uniform);
+  refine_mesh_nodes(nodes, o);
 }
 
 void write_old_res3d_header_and_mesh(OutputFile& out, OldRes3dRun& run, int32_t data_count) {

@@ -63,6 +63,14 @@ std::string plot_point_tests(const OldRes3dPlotColumns& p, const char* x_minus) 
   return " AND ABS(" + p.x + x_minus + "99999)>1 AND ABS(" + p.y + " - 99999)>1";
 }
 
+// With an active transform the stored plot points are not in the clip window's
+// coordinates: only the count and the electrode test apply it then.
+std::string readings_clip(const SelectionChoices& choices, const OutputOptions& o) {
+  if (!o.clip_to_limits || choices.use_output_transform) return {};
+  return plot_point_clip_condition(old_res3d_plot_columns(o), choices.clip_min_x,
+                                   choices.clip_max_x, choices.clip_min_y, choices.clip_max_y);
+}
+
 }  // namespace
 
 OldRes3dPlotColumns old_res3d_plot_columns(const OutputOptions& o) {
@@ -85,7 +93,7 @@ std::string old_res3d_conditions(const SelectionChoices& choices, const OutputOp
                 {o.max_pseudodepth, " AND PseudoDepth <= "}};
   for (const auto& l : limits)
     if (l.value > 0) c += l.text + shortest(l.value);
-  return c + dipole_condition(in, o);
+  return c + dipole_condition(in, o) + chosen_line_condition(choices).text;
 }
 
 std::string old_res3d_owner_condition(const processing::NodeTree* tree) {
@@ -105,11 +113,23 @@ std::string old_res3d_readings_query(const SelectionChoices& choices, const Outp
   std::string q = "SELECT * FROM [Readings Data Table] WHERE DataType = " +
                   code_text(choices.condition.current_data_type) + plot_point_tests(p, " - ") +
                   old_res3d_conditions(choices, o);
-  if (o.clip_to_limits && !choices.use_output_transform)
-    q += plot_point_clip_condition(p, choices.clip_min_x, choices.clip_max_x, choices.clip_min_y,
-                                   choices.clip_max_y);
-  return q + old_res3d_owner_condition(choices.tree) +
+  return q + readings_clip(choices, o) + old_res3d_owner_condition(choices.tree) +
          " ORDER BY TxLineNumber,C1,C2,RxLineNumber,P1,P2";
+}
+
+std::vector<kestrine::dao::Value> old_res3d_query_values(const SelectionChoices& choices) {
+  return chosen_line_condition(choices).values;
+}
+
+std::optional<BoundCondition> old_res3d_other_array_type_condition(const SelectionChoices& choices,
+                                                                   const OutputOptions& o) {
+  std::optional<BoundCondition> other = other_array_type_condition(choices.condition, o);
+  if (!other) return other;
+  const BoundCondition line = chosen_line_condition(choices);
+  other->text += plot_point_tests(old_res3d_plot_columns(o), " - ") + line.text +
+                 readings_clip(choices, o) + old_res3d_owner_condition(choices.tree);
+  other->values.insert(other->values.end(), line.values.begin(), line.values.end());
+  return other;
 }
 
 }  // namespace orvex::output

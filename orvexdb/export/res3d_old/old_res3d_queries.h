@@ -5,7 +5,9 @@
 #include "export/selection/plot_point_clip.h"
 #include "export/selection/select_output_dataset.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace orvex::output {
 
@@ -24,5 +26,14 @@ std::string old_res3d_count_query(const SelectionChoices& choices, const OutputO
 // With "Apply Clip Limits" and no active output transform the clip window is part of the
 // query; with an active transform only the count and the electrode test apply it.
 std::string old_res3d_readings_query(const SelectionChoices& choices, const OutputOptions& o);
+
+// The values both queries bind: the chosen line's labels.
+std::vector<kestrine::dao::Value> old_res3d_query_values(const SelectionChoices& choices);
+
+// The readings query's condition (from " WHERE") with the array-type test turned round,
+// and its values: the readings the Array Type choice alone leaves out, clipped as the
+// readings query clips. None when the choice takes every type.
+std::optional<BoundCondition> old_res3d_other_array_type_condition(const SelectionChoices& choices,
+                                                                   const OutputOptions& o);
 
 }  // namespace orvex::output

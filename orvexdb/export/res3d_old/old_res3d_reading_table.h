@@ -107,6 +107,8 @@ class OldRes3dReadingTable {
 struct OldRes3dRun {
   OldRes3dReadingTable table;
   bool drillholes_loaded = false;
+  // The readings the Array Type choice left out (the end messages count them).
+  int32_t other_array_type = 0;
   // The rows of the readings query, in its order.
   kestrine::dao::Recordset readings;
   // What the sections it shares with the Res3dinv writer read.

@@ -25,10 +25,12 @@
 #include "util/runtime/event_pump.h"
 
 #include <array>
+#include <optional>
 #include <cmath>
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace orvex::output {
 
@@ -75,7 +77,9 @@ class OldRes3dLoader {
         table_(state_.table),
         db_(db::survey_database().database),
         tree_flags_(db_),
-        f_(state_.readings) {
+        f_(state_.readings),
+        values_(old_res3d_query_values(choices)) {
+    xy_ = local_positions() ? std::pair{C::X, C::Y} : std::pair{C::MapX, C::MapY};
     if (o_.clip_to_limits) {
       cx_ = (c_.clip_max_x + c_.clip_min_x) / 2;
       hx_ = (c_.clip_max_x - c_.clip_min_x) / 2;
@@ -87,7 +91,7 @@ class OldRes3dLoader {
   // The distinct plot points the selection holds (inside the clip window when one
   // applies).
   int32_t count_plot_points() {
-    Recordset points = db::open_kept(db_, old_res3d_count_query(c_, o_));
+    Recordset points = db::open_kept(db_, old_res3d_count_query(c_, o_), values_);
     if (points.IsEOF()) return 0;
     if (!o_.clip_to_limits) {
       points.MoveLast();
@@ -105,19 +109,46 @@ class OldRes3dLoader {
     return inside;
   }
 
-  void open_readings() {
+  void find_drillholes() {
     state_.drillholes_loaded = false;
     if (o_.crosshole_inversion == 1 && db::has_table(db_, "Drillhole Collars")) {
       dbmaint::load_drillhole_list(0);
       state_.drillholes_loaded = true;
     }
+  }
+
+  // The readings the Array Type choice alone leaves out: those of another type the
+  // readings query would take, inside the clip area as the electrode test takes them.
+  // Reads through the readings recordset, so before it is opened.
+  int32_t count_other_array_type() {
+    const std::optional<BoundCondition> other = old_res3d_other_array_type_condition(c_, o_);
+    if (!other) return 0;
+    const std::string from = " FROM [Readings Data Table]" + other->text;
+    if (!electrode_clip()) {
+      Recordset n = db::open_kept(db_, "SELECT COUNT(*) AS N" + from, other->values);
+      return n.IsEOF() ? 0 : static_cast<int32_t>(n.Fields("N").value().as_long());
+    }
+    Recordset& rs = state_.readings;
+    rs = db_.OpenRecordset("SELECT *" + from, kestrine::dao::RecordsetType::ReadOnlyDynaset,
+                           other->values);
+    kestrine::dao::Transaction reading(db_);
+    int32_t n = 0;
+    for (; !rs.IsEOF(); rs.MoveNext())
+      if (place_in_output_coordinates(static_cast<int32_t>(number(C::SurveyType))) &&
+          inside_electrode_clip())
+        ++n;
+    reading.commit();
+    return n;
+  }
+
+  void open_readings() {
     table_.line_orientation = 0;
     // Nothing writes through the readings: a read-only dynaset fetches only the few dozen
     // of the row's fields read. The text stays the layer's current SQL for error reports.
     const std::string query = old_res3d_readings_query(c_, o_);
     kestrine::dao::layer_state().current_sql = query;
-    state_.readings = db_.OpenRecordset(query, kestrine::dao::RecordsetType::ReadOnlyDynaset);
-    xy_ = local_positions() ? std::pair{C::X, C::Y} : std::pair{C::MapX, C::MapY};
+    state_.readings =
+        db_.OpenRecordset(query, kestrine::dao::RecordsetType::ReadOnlyDynaset, values_);
   }
 
   void load_rows() {
@@ -146,14 +177,7 @@ class OldRes3dLoader {
     set_use_flags(f_, o_, use, use_res, use_ip, tree_flags_);
     if (!passes_value_test(use, use_res, use_ip)) return;
     const int32_t type = static_cast<int32_t>(number(C::SurveyType));
-    for (std::size_t i = 0; i < e_.size(); ++i) e_[i].station = number(electrode(C::Station, i));
-    if (!place_electrodes()) return;
-    apply_remote_electrodes(type);
-    if (c_.use_output_transform) {
-      for (OldElectrode& e : e_)
-        geometry::apply_point_transform(c_.output_transform, geometry::transform_forward, e.x, e.y,
-                                        e.z);
-    }
+    if (!place_in_output_coordinates(type)) return;
     if (!inside_electrode_clip()) return;
     round_positions();
     if (!usable_geometric_term()) return;
@@ -190,6 +214,20 @@ class OldRes3dLoader {
       if (state_.drillholes_loaded) continue;
       for (const C group : {xy_.first, xy_.second, C::Z})
         if (f_.value(electrode(group, i)).is_null()) return false;
+    }
+    return true;
+  }
+
+  // The row's stations and positions, remote electrodes at their partners, in the output
+  // coordinates; false when a downhole electrode has no stored position.
+  bool place_in_output_coordinates(int32_t type) {
+    for (std::size_t i = 0; i < e_.size(); ++i) e_[i].station = number(electrode(C::Station, i));
+    if (!place_electrodes()) return false;
+    apply_remote_electrodes(type);
+    if (c_.use_output_transform) {
+      for (OldElectrode& e : e_)
+        geometry::apply_point_transform(c_.output_transform, geometry::transform_forward, e.x, e.y,
+                                        e.z);
     }
     return true;
   }
@@ -247,8 +285,12 @@ class OldRes3dLoader {
   }
 
   // Limits included, unlike the plot-point tests.
+  bool electrode_clip() const {
+    return o_.clip_to_limits && o_.clip_rx_electrodes && !state_.drillholes_loaded;
+  }
+
   bool inside_electrode_clip() const {
-    if (!o_.clip_to_limits || !o_.clip_rx_electrodes || state_.drillholes_loaded) return true;
+    if (!electrode_clip()) return true;
     for (const OldElectrode& e : e_)
       if (std::abs(e.x - cx_) > hx_ || std::abs(e.y - cy_) > hy_) return false;
     return true;
@@ -399,14 +441,17 @@ class OldRes3dLoader {
   db::FieldOrder decay_columns_;  // the decay's columns of the readings, found once
   // The electrodes' X and Y columns the loader places them by.
   std::pair<C, C> xy_{C::X, C::Y};
+  std::vector<Value> values_;  // the values both queries bind
   std::array<OldElectrode, 4> e_{};
   double cx_ = 0, hx_ = 0, cy_ = 0, hy_ = 0;
 };
 
-// The message that ends the writer after loading, or none.
-const char* loaded_table_problem(const OldRes3dReadingTable& table, bool resistivity_only) {
+// The message that ends the writer after loading, or none; `left_out` names the readings
+// of another array type.
+std::string loaded_table_problem(const OldRes3dReadingTable& table, bool resistivity_only,
+                                 const std::string& left_out) {
   if (table.loaded.empty() || table.slot_count() == 0)
-    return "There is no data satisfying your selection criteria";
+    return "There is no data satisfying your selection criteria" + left_out;
   bool resistivity = false, chargeability = false;
   for (int32_t k = 1; k <= table.slot_count(); ++k) {
     const OldRes3dSlot& s = table.slot(k);
@@ -417,22 +462,27 @@ const char* loaded_table_problem(const OldRes3dReadingTable& table, bool resisti
     return "There is no valid data satisfying your selection criteria";
   if (resistivity_only && !resistivity)
     return "There is no valid resistivity data satisfying your selection criteria";
-  return nullptr;
+  return {};
 }
 
 }  // namespace
 
 OldRes3dSelection select_old_res3d_readings(OldRes3dRun& run, const SelectionChoices& choices) {
   OldRes3dLoader loader(run, choices);
+  loader.find_drillholes();
+  run.other_array_type = loader.count_other_array_type();
+  const std::string left_out = other_array_type_text(run.other_array_type);
   const int32_t count = loader.count_plot_points();
   if (count == 0) {
-    kestrine::prompt::message_box("There is no data satisfying your selection criteria");
+    kestrine::prompt::message_box("There is no data satisfying your selection criteria" + left_out);
     return OldRes3dSelection::Ended;
   }
   run.table.prepare(count);
   loader.open_readings();
   loader.load_rows();
-  if (const char* problem = loaded_table_problem(run.table, choices.resistivity_only)) {
+  if (const std::string problem =
+          loaded_table_problem(run.table, choices.resistivity_only, left_out);
+      !problem.empty()) {
     kestrine::prompt::message_box(problem);
     return OldRes3dSelection::Ended;
   }

@@ -112,10 +112,18 @@ class Selection {
         state_(selection),
         swap_(error_definitions().ubc_swap_electrodes != 0),
         tree_flags_(db::survey_database().database),
-        f_(main_) {}
+        f_(main_) {
+    map_ = o_.coordinate_mode == 1;
+    if (o_.clip_to_limits) {
+      clip_centre_x_ = (c_.clip_max_x + c_.clip_min_x) / 2;
+      clip_half_width_ = (c_.clip_max_x - c_.clip_min_x) / 2;
+      clip_centre_y_ = (c_.clip_max_y + c_.clip_min_y) / 2;
+      clip_half_height_ = (c_.clip_max_y - c_.clip_min_y) / 2;
+    }
+  }
 
-  // False when nothing matched (the message was shown).
-  bool prepare(const SelectionQueries& q) {
+  // False when nothing matched (the message was shown, with the count of `other`).
+  bool prepare(const SelectionQueries& q, const std::optional<SelectionQueries>& other) {
     kestrine::dao::Database& db = db::survey_database().database;
     state_.output_elevations.clear();
     state_.output_readings.clear();
@@ -129,15 +137,10 @@ class Selection {
     // nothing of readings the selection holds goes on to them, and to the count of what
     // is written, which says the same.
     if (main_.RecordCount() == 0 && (q.main_clip.empty() || !any_reading(db, q))) {
+      out_.other_array_type = count_other_array_type(other);
       kestrine::prompt::message_box("There is no data satisfying your selection criteria" +
                                     other_array_type_text(out_));
       return false;
-    }
-    if (o_.clip_to_limits) {
-      clip_centre_x_ = (c_.clip_max_x + c_.clip_min_x) / 2;
-      clip_half_width_ = (c_.clip_max_x - c_.clip_min_x) / 2;
-      clip_centre_y_ = (c_.clip_max_y + c_.clip_min_y) / 2;
-      clip_half_height_ = (c_.clip_max_y - c_.clip_min_y) / 2;
     }
     int16_t holes = 0;
     dbmaint::setup_drillholes_for_output(0, holes);
@@ -153,7 +156,6 @@ class Selection {
     state_.output_readings.reserve(rows + kRecordGrowth);
     state_.selected_row_ids.reserve(rows);
     state_.selected_row_records.reserve(rows);
-    map_ = o_.coordinate_mode == 1;
     if (o_.clip_to_limits) {
       out_.xmin = c_.clip_min_x;
       out_.xmax = c_.clip_max_x;
@@ -180,6 +182,29 @@ class Selection {
       yield();
     }
     reading.commit();
+  }
+
+  // The readings of `other` (the queries with the array-type test turned round) that lie
+  // in the clip area as the selection clips its own: those the array type alone leaves
+  // out. Reads through the main recordset, so only once its rows were read or it has none.
+  int32_t count_other_array_type(const std::optional<SelectionQueries>& other) {
+    if (!other) return 0;
+    kestrine::dao::Database& db = db::survey_database().database;
+    const std::string from =
+        "FROM [Readings Data Table] " + other->condition + other->main_clip + other->main_nodes;
+    if (!electrode_clip()) {
+      Recordset rs = db::open_kept(db, "SELECT COUNT(*) AS N " + from, other->values);
+      return rs.IsEOF() ? 0 : static_cast<int32_t>(rs.Fields("N").value().as_long());
+    }
+    main_ = db.OpenRecordset("SELECT * " + from, kestrine::dao::RecordsetType::ReadOnlyDynaset,
+                             other->values);
+    kestrine::dao::Transaction reading(db);
+    int32_t n = 0;
+    for (; !main_.IsEOF(); main_.MoveNext())
+      if (place_electrodes(static_cast<int32_t>(f_.number_or(C::SurveyType, 0))) && passes_clip())
+        ++n;
+    reading.commit();
+    return n;
   }
 
  private:
@@ -284,8 +309,11 @@ class Selection {
     s.Line2Number = s.LineNumber;
   }
 
+  // Whether the electrodes are clipped to the area (the plot points may be in the query).
+  bool electrode_clip() const { return o_.clip_to_limits && o_.clip_rx_electrodes && !drillholes_; }
+
   bool passes_clip() const {
-    if (!o_.clip_to_limits || !o_.clip_rx_electrodes || drillholes_) return true;
+    if (!electrode_clip()) return true;
     const auto inside = [this](const OutputElectrode& e) {
       return std::abs(e.x - clip_centre_x_) <= clip_half_width_ &&
              std::abs(e.y - clip_centre_y_) <= clip_half_height_;
@@ -492,21 +520,6 @@ void sign_secondary_voltages(OutputSelectionState& selection, int32_t count) {
   }
 }
 
-// The readings of the chosen nodes, line and conditions that the array-type choice
-// leaves out; 0 when the choice takes every type.
-int32_t other_array_type_count(const SelectionChoices& choices, const OutputOptions& options,
-                               const std::string& line_part, const std::vector<Value>& line_values,
-                               const std::string& nodes) {
-  std::optional<BoundCondition> other = other_array_type_condition(choices.condition, options);
-  if (!other) return 0;
-  other->values.insert(other->values.end(), line_values.begin(), line_values.end());
-  Recordset rs = db::open_kept(
-      db::survey_database().database,
-      "SELECT COUNT(*) AS N FROM [Readings Data Table] " + other->text + line_part + nodes,
-      other->values);
-  return rs.IsEOF() ? 0 : static_cast<int32_t>(rs.Fields("N").value().as_long());
-}
-
 }  // namespace
 
 SelectionQueries output_selection_queries(const SelectionChoices& choices,
@@ -515,11 +528,16 @@ SelectionQueries output_selection_queries(const SelectionChoices& choices,
   return {selection_condition(choices.condition, options), {}, nodes, {}, nodes};
 }
 
-std::string other_array_type_text(const SelectionResult& result) {
-  const int32_t n = result.other_array_type;
+std::string other_array_type_text(int32_t n) {
   if (n == 0) return {};
   return "\n\nLeft out of the selection:\n" + std::to_string(n) +
          (n == 1 ? " reading" : " readings") + " of another array type";
+}
+
+BoundCondition chosen_line_condition(const SelectionChoices& choices) {
+  if (!choices.chosen_line) return {};
+  return {" AND TxLine = ? AND RxLine = ?",
+          {Value(choices.chosen_line->tx_line), Value(choices.chosen_line->rx_line)}};
 }
 
 bool run_output_selection(OutputSelectionState& state, const SelectionChoices& choices,
@@ -528,20 +546,22 @@ bool run_output_selection(OutputSelectionState& state, const SelectionChoices& c
   result = SelectionResult{};
   state.output_reading_count = 0;
   // The line the window's Line Number list chose, as the 2-D writers take it.
+  const BoundCondition line = chosen_line_condition(choices);
   SelectionQueries queries = chosen;
-  std::string line_part;
-  std::vector<Value> line_values;
-  if (choices.chosen_line) {
-    line_part = " AND TxLine = ? AND RxLine = ?";
-    line_values = {Value(choices.chosen_line->tx_line), Value(choices.chosen_line->rx_line)};
-    queries.condition += line_part;
-    queries.values.insert(queries.values.end(), line_values.begin(), line_values.end());
+  queries.condition += line.text;
+  queries.values.insert(queries.values.end(), line.values.begin(), line.values.end());
+  // The same readings of the other array types, to count those the choice leaves out.
+  std::optional<SelectionQueries> other;
+  if (std::optional<BoundCondition> c = other_array_type_condition(choices.condition, options)) {
+    other = queries;
+    other->condition = c->text + line.text;
+    other->values = std::move(c->values);
+    other->values.insert(other->values.end(), line.values.begin(), line.values.end());
   }
-  result.other_array_type =
-      other_array_type_count(choices, options, line_part, line_values, queries.size_nodes);
   Selection selection(state, choices, options, rules, result);
-  if (!selection.prepare(queries)) return false;
+  if (!selection.prepare(queries, other)) return false;
   selection.read_rows();
+  result.other_array_type = selection.count_other_array_type(other);
   if (!count_valid_records(state, choices, result)) {
     result.numOutputData = 0;
     return false;

@@ -103,7 +103,14 @@ bool run_output_selection(OutputSelectionState& selection, const SelectionChoice
 
 // The end message's count of the readings the selection left out for their array type
 // ("\n\nLeft out of the selection:\n540 readings of another array type"); empty when none.
-std::string other_array_type_text(const SelectionResult& result);
+std::string other_array_type_text(int32_t count);
+inline std::string other_array_type_text(const SelectionResult& result) {
+  return other_array_type_text(result.other_array_type);
+}
+
+// " AND TxLine = ? AND RxLine = ?" with the labels of the line the Line Number list
+// chose; empty for "All Lines".
+BoundCondition chosen_line_condition(const SelectionChoices& choices);
 
 // Means, use flags and errors of records 1 to count (after the rows were read).
 void finalise_output_records(OutputSelectionState& selection, int32_t count, bool resistivity_only,

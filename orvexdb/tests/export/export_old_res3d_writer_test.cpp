@@ -539,6 +539,10 @@ class OldRes3dExportTest : public OldRes3dWriterTest {
     request.use_old_routines = true;
     request.choices = output_window_choices(window);
     request.selection = press_choices(window);
+    if (chosen_line) {
+      request.line_entry = " Rx: " + chosen_line->RxLine + " Tx: " + chosen_line->TxLine;
+      request.line_pair = chosen_line;
+    }
     return dispatch_output(OutputFormatCode::Res3dinv, request);
   }
   std::set<std::string> out_files() const {
@@ -548,8 +552,21 @@ class OldRes3dExportTest : public OldRes3dWriterTest {
     return names;
   }
   void expect_put_back() const { expect_map_triangulation(); }
+  // The data lines of the file written.
+  std::vector<std::string> data_lines_of(const std::string& name) const {
+    std::vector<std::string> data;
+    for (const std::string& l : res3d_file_lines(read_file("out/" + name)))
+      if (l.starts_with("4 ")) data.push_back(l);
+    return data;
+  }
+  void TearDown() override {
+    reset_output_window_state();
+    OldRes3dWriterTest::TearDown();
+  }
 
   OutputWindow window;
+  // The line the Line Number list chose; none: "All Lines".
+  std::optional<OutputLinePair> chosen_line;
 };
 
 TEST_F(OldRes3dExportTest, WritesTheWholeFileUnderTheTypedName) {
@@ -690,6 +707,126 @@ TEST_F(OldRes3dExportTest, StopsAndFailuresLeaveNoPartialFile) {
   const auto data = std::find(l.begin(), l.end(), "0.015, 0.010");
   ASSERT_NE(data, l.end());
   EXPECT_EQ((data + 1)->substr(0, 26), "4         0.00 12345678.90");
+}
+
+// A reading of line 200N, 30 m east of the 100N readings.
+constexpr double kEastOf100N = 30;
+output::testing::ReadingColumns line_200n(output::testing::ReadingColumns changes = {}) {
+  output::testing::ReadingColumns c{{"TxLine", Value("200N")},
+                                    {"RxLine", Value("200N")},
+                                    {"TxLineNumber", Value(200.0)},
+                                    {"RxLineNumber", Value(200.0)},
+                                    {"PlotPointX", Value(15 + kEastOf100N)}};
+  const double xy[4][2] = {{0, 0}, {10, 0}, {20, 0}, {20, 10}};
+  const char* names[] = {"C1", "C2", "P1", "P2"};
+  for (int i = 0; i < 4; ++i) {
+    const std::string n = names[i];
+    c[n] = c[n + "X"] = Value(xy[i][0] + kEastOf100N);
+    c["Map" + n + "X"] = Value(xy[i][0] + kEastOf100N + 1000);
+  }
+  for (const auto& [name, value] : changes) c[name] = value;
+  return c;
+}
+
+// The Line Number list's line alone is read, written and makes the grid.
+TEST_F(OldRes3dExportTest, TheChosenLineAloneIsWritten) {
+  old_reading();
+  old_reading(line_200n());
+  ASSERT_EQ(run("field.dat"), OutputStatus::Written);
+  EXPECT_EQ(data_lines_of("field.dat").size(), 2u);
+
+  chosen_line = OutputLinePair{"100N", 100, "100N", 100};
+  ASSERT_EQ(run("field.dat"), OutputStatus::Written);
+  EXPECT_EQ(prompt_->texts().back(), processing_done_in(path("out")));
+  std::vector<std::string> data = data_lines_of("field.dat");
+  ASSERT_EQ(data.size(), 1u);
+  EXPECT_EQ(data[0].substr(0, 21), "4         0.00       ");
+  const std::vector<std::string> l = res3d_file_lines(read_file("out/field.dat"));
+  const auto x_grid = std::find(l.begin(), l.end(), "x-location of grid-lines");
+  ASSERT_NE(x_grid, l.end());
+  EXPECT_EQ(*(x_grid + 1), "         0.0        10.0        20.0");
+
+  chosen_line = OutputLinePair{"200N", 200, "200N", 200};
+  ASSERT_EQ(run("field.dat"), OutputStatus::Written);
+  data = data_lines_of("field.dat");
+  ASSERT_EQ(data.size(), 1u);
+  EXPECT_EQ(data[0].substr(0, 21), "4        30.00       ");
+
+  // A line of no reading: nothing to write.
+  chosen_line = OutputLinePair{"900N", 900, "900N", 900};
+  ASSERT_EQ(run("other.dat"), OutputStatus::Stopped);
+  EXPECT_EQ(prompt_->texts(),
+            std::vector<std::string>{"There is no data satisfying your selection criteria"});
+  EXPECT_FALSE(fs::exists(path("out/other.dat")));
+}
+
+// Readings the Array Type choice leaves out are counted in the end message, those of the
+// chosen line only; a pole-dipole line's remote electrode stays out of the grid.
+TEST_F(OldRes3dExportTest, ReadingsOfAnotherArrayTypeAreCountedAndRemotesLeftOutOfTheGrid) {
+  old_reading();
+  old_reading(line_200n({{"SurveyType", Value(11)}}));
+  old_reading(line_200n({{"SurveyType", Value(11)}, {"P1", Value(30.0 + kEastOf100N)}}));
+  output_window_state().survey_type_count = 2;
+  test_choices().condition.current_survey_type = 1;
+  ASSERT_EQ(run("field.dat"), OutputStatus::Written);
+  EXPECT_EQ(prompt_->texts().back(),
+            processing_done_in(path("out")) +
+                "\n\nLeft out of the selection:\n2 readings of another array type");
+  EXPECT_EQ(data_lines_of("field.dat").size(), 1u);
+
+  chosen_line = OutputLinePair{"100N", 100, "100N", 100};
+  ASSERT_EQ(run("field.dat"), OutputStatus::Written);
+  EXPECT_EQ(prompt_->texts().back(), processing_done_in(path("out")));
+
+  // Nothing of the chosen type on the chosen line: the readings left out are named.
+  chosen_line = OutputLinePair{"200N", 200, "200N", 200};
+  ASSERT_EQ(run("field.dat"), OutputStatus::Stopped);
+  EXPECT_EQ(prompt_->texts(),
+            std::vector<std::string>{"There is no data satisfying your selection criteria"
+                                     "\n\nLeft out of the selection:\n2 readings of another "
+                                     "array type"});
+
+  // Pole-dipole, its remote C2 10,000 km off.
+  chosen_line.reset();
+  db().Execute(
+      "UPDATE [Readings Data Table] SET SurveyType = 2, C2 = 9999999, C2X = 9999999 WHERE "
+      "RxLine = '100N'");
+  test_choices().condition.current_survey_type = 2;
+  ASSERT_EQ(run("field.dat"), OutputStatus::Written);
+  const std::vector<std::string> l = res3d_file_lines(read_file("out/field.dat"));
+  const auto x_grid = std::find(l.begin(), l.end(), "x-location of grid-lines");
+  ASSERT_NE(x_grid, l.end());
+  // C1 at 0, P1 and P2 at 20.
+  EXPECT_EQ(*(x_grid + 1), "         0.0        20.0");
+}
+
+// A reading of another array type that lies outside the clip area is left out by the
+// area, not by its array type: it is not counted as such, whichever clip takes it out.
+TEST_F(OldRes3dExportTest, AReadingOutsideTheAreaIsNotOfAnotherArrayType) {
+  old_reading();
+  // Its plot point inside the area, its electrodes east of it.
+  old_reading(line_200n({{"SurveyType", Value(11)}, {"PlotPointX", Value(15.0)}}));
+  // Its plot point too.
+  old_reading(line_200n({{"SurveyType", Value(11)}}));
+  output_window_state().survey_type_count = 2;
+  test_choices().condition.current_survey_type = 1;
+  OutputWindowState& area = output_window_state();
+  area.clip_min_x = -1, area.clip_max_x = 25, area.clip_min_y = -1, area.clip_max_y = 11;
+  test_options().clip_to_limits = -1;
+  const struct {
+    const char* name;
+    int16_t electrodes;
+    const char* counted;
+  } cases[] = {
+      {"plot points", 0, "\n\nLeft out of the selection:\n1 reading of another array type"},
+      {"electrodes", -1, ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test_options().clip_rx_electrodes = c.electrodes;
+    ASSERT_EQ(run("field.dat"), OutputStatus::Written);
+    EXPECT_EQ(prompt_->texts().back(), processing_done_in(path("out")) + c.counted);
+    EXPECT_EQ(data_lines_of("field.dat").size(), 1u);
+  }
 }
 
 }  // namespace

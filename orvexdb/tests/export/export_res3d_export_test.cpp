@@ -102,6 +102,7 @@ class Res3dExportTest : public Res3dGroundTest {
     kestrine::desktop::install_file_dialogs(previous_dialogs_);
     fs::current_path(start_folder_);
     reset_res3d_run_state();
+    reset_output_window_state();
     Res3dGroundTest::TearDown();
   }
 
@@ -542,6 +543,23 @@ TEST_F(Res3dExportTest, TheChosenLineAndArrayTypeAndNoRemoteInTheGrid) {
   const auto x_grid = std::find(l.begin(), l.end(), "x-location of grid-lines");
   ASSERT_NE(x_grid, l.end());
   EXPECT_EQ(*(x_grid + 1), "         0.0        10.0        20.0        30.0        40.0");
+}
+
+// A reading of another array type whose receivers lie outside the clip area is left out
+// by the area, not by its array type: only the one inside is counted.
+TEST_F(Res3dExportTest, AReadingOutsideTheAreaIsNotOfAnotherArrayType) {
+  res3d_reading(0);
+  res3d_reading(0, {{"SurveyType", Value(11)}});
+  res3d_reading(100, {{"SurveyType", Value(11)}});
+  OutputWindowState& area = output_window_state();
+  area.survey_type_count = 2;
+  area.clip_min_x = -1, area.clip_max_x = 31, area.clip_min_y = -1, area.clip_max_y = 1;
+  test_options().clip_to_limits = test_options().clip_rx_electrodes = -1;
+  ASSERT_EQ(run(path("field.dat")), OutputStatus::Written);
+  EXPECT_EQ(prompt_->texts(),
+            std::vector<std::string>{processing_done_in(path("out")) +
+                                     "\n\nLeft out of the selection:\n1 reading of another "
+                                     "array type"});
 }
 
 }  // namespace

@@ -394,5 +394,32 @@ TEST_F(Dcip3dExportTest, ReadingsOfAnotherArrayTypeAreCountedInTheEndMessage) {
                                                        stored_default_errors_text(6)});
 }
 
+// Readings of another array type outside the clip area are left out by the area, not by
+// their array type, whichever clip takes them out: none is counted.
+TEST_F(Dcip3dExportTest, ReadingsOutsideTheAreaAreNotOfAnotherArrayType) {
+  survey_lines();
+  for (int k = 0; k < 5; ++k) reading("300N", 300, 10.0 * k);
+  db().Execute("UPDATE [Readings Data Table] SET SurveyType = 11 WHERE RxLine = '300N'");
+  db().Execute("UPDATE [Readings Data Table] SET PlotPointX = C1X + 15, PlotPointY = C1Y");
+  OutputWindowState& area = output_window_state();
+  area.survey_type_count = 2;
+  area.clip_min_x = -5, area.clip_max_x = 75, area.clip_min_y = 95, area.clip_max_y = 110;
+  test_options().clip_to_limits = -1;
+  const struct {
+    const char* name;
+    bool old_routines;
+    int16_t electrodes;
+  } cases[] = {{"current writer, electrodes", false, -1},
+               {"older writer, electrodes", true, -1},
+               {"older writer, plot points", true, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test_options().clip_rx_electrodes = c.electrodes;
+    ASSERT_EQ(run(c.old_routines), OutputStatus::Written);
+    EXPECT_EQ(prompt_->texts(), std::vector<std::string>{processing_done_in(path("out"))});
+    EXPECT_EQ(lines("electrodes_lookup.dat").size(), 1u + 6);
+  }
+}
+
 }  // namespace
 }  // namespace orvex::output
