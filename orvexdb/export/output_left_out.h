@@ -19,6 +19,11 @@ inline constexpr std::string_view kLeftWithoutValue = "without a resistivity or 
 inline constexpr std::string_view kLeftWithoutChargeability = "without a usable chargeability";
 inline constexpr std::string_view kLeftMxNotPositive =
     "with an Mx of 0 or less (\"Only output positive Mx\")";
+inline constexpr std::string_view kLeftNotInUse = "not in use";
+inline constexpr std::string_view kLeftOtherWindowSet = "of another window set";
+inline constexpr std::string_view kLeftOutsideClip = "outside the clip limits";
+inline constexpr std::string_view kLeftLineWithoutValues =
+    "of lines without a usable resistivity or IP";
 
 // What the counts count, for their wording ("1 datum", "25 IP data", "3 readings").
 enum class LeftOutItems { Data, DcData, IpData, Readings };

@@ -317,7 +317,7 @@ void set_selection_handlers(DisplayControls& c, const DisplayRedraw& redraw) {
   c.Combo_Rx_dipole.on_click = [&v, &c, r] {
     const ListControl& list = c.Combo_Rx_dipole;
     v.selected_rx_dipole_index = list.index();
-    // The item data holds the exact length; the "0.0" text may stand for several.
+    // The item data holds the exact length, to the last bit the text does not show.
     v.selected_rx_dipole = list.index() <= 0 ? 0 : list.data();
     reload_display_selection(false, *r);
   };

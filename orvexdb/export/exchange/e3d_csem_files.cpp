@@ -110,9 +110,9 @@ int32_t field_slot(std::string_view component) {
 }  // namespace
 
 std::string e3d_position_text(double x, double y, double z) {
-  return value_cell(x, "0.0", 10, CellForm::Led, kStar) +
-         value_cell(y, "0.0", 10, CellForm::Led, kStar) +
-         value_cell(z, "0.0", 10, CellForm::Led, kStar);
+  return value_cell(x, kStoredPosition, 10, CellForm::Led, kStar) +
+         value_cell(y, kStoredPosition, 10, CellForm::Led, kStar) +
+         value_cell(z, kStoredPosition, 10, CellForm::Led, kStar);
 }
 
 std::string e3d_component_field(double re, double im) {

@@ -164,7 +164,7 @@ class ExchangeRun {
       // No line had a reading to write: no file, not even an empty or header-only one.
       drop_channels();
       if (left_out > 0) kestrine::prompt::message_box(tem_readings_left_out_message(left_out));
-      kestrine::prompt::message_box(kNoData);
+      kestrine::prompt::message_box(kNoData + left_out_.text(true));
       return OutputStatus::Stopped;
     }
     if (all_lines_) all_lines_->finish();
@@ -174,7 +174,8 @@ class ExchangeRun {
     remove_stale_files();
     if (left_out > 0) kestrine::prompt::message_box(tem_readings_left_out_message(left_out));
     kestrine::prompt::message_box(
-        completion_message(kComplete, request_.output_folder, end_note()));
+        completion_message(kComplete, request_.output_folder, end_note()) +
+        left_out_.text(run_.lines_written > 1));
     if (!names_.renamed_note().empty()) log(names_.renamed_note());
     log(kComplete);
     return OutputStatus::Written;
@@ -534,6 +535,7 @@ class ExchangeRun {
     // What a walk adds to beyond the line, for a walk again.
     const NLevelList levels_before = own_windows ? n_levels_ : NLevelList{};
     const int32_t data_type_before = line.indDataType;
+    LeftOutTally walk_left_out;
     for (bool walked_again = false;; walked_again = true) {
       stage_ = 81;
       elevations.clear();
@@ -550,9 +552,13 @@ class ExchangeRun {
       line.nTxLoc = 1;
       ReadingsWindowsTally tally;
       ctx_.windows_tally = own_windows ? &tally : nullptr;
+      // A walk again counts the rows it passes over anew.
+      walk_left_out = LeftOutTally();
+      ctx_.left_out = &walk_left_out;
       get_geosoft_output_data(selection, ctx_, line.Rxch, line.window_sets.numWin, line.indDataType,
                               output_data, line.ndata, line.nTxLoc);
       ctx_.windows_tally = nullptr;
+      ctx_.left_out = nullptr;
       if (!own_windows) break;
       processing::TimeWindowSet held = line_windows(tally);
       last_line_windows_ = held;
@@ -562,6 +568,7 @@ class ExchangeRun {
       line.indDataType = data_type_before;
     }
 
+    left_out_.add(walk_left_out);
     stage_ = 10;
     log("Number of data selected " + std::to_string(line.ndata));
     if (line.ndata == 0 || matrix_.line_entry_count == 0) return std::nullopt;
@@ -572,7 +579,9 @@ class ExchangeRun {
       finish.data_type = run_.data_type;
       finish.indDataType = line.indDataType;
       finish.resistivity_only = choices_.selection.resistivity_only;
-      if (!finish_line_records(matrix_, finish, o_)) {
+      const bool written = finish_line_records(matrix_, finish, o_);
+      count_written_missing(written);
+      if (!written) {
         // A line with data but nothing worth writing: its older file of its own is not
         // this run's output. (Into the all-lines file, no file of its name is written.)
         if (!rip() && line.own_files) stale_files_.push_back(line.data_file);
@@ -631,6 +640,23 @@ class ExchangeRun {
   }
 
   bool own_file_set() const { return format_.own_file_set && !tem() && !rip(); }
+
+  // What the finished line leaves out or writes as missing, for the end message: what
+  // the written files of RIP lines (their own writer), GPX (positions only) and E3D
+  // (fields by component) mark missing is not counted here.
+  void count_written_missing(bool written) {
+    using Code = OutputFormatCode;
+    const Code code = format_.code;
+    if (written && (rip() || code == Code::Gpx || code == Code::E3dCsem)) return;
+    const bool column_text =
+        code == Code::GeosoftAmira || code == Code::AsegGdf || code == Code::AsegEsf;
+    const bool frequency = run_.data_type == db::DataType::FrequencyDomain;
+    count_line_missing(
+        left_out_, matrix_, o_,
+        {.written = written,
+         .column_text = column_text,
+         .has_mx = !choices_.selection.resistivity_only && (column_text ? !csem() : !frequency)});
+  }
 
   // Stage 7: the line's name, files and folder, and its batch record.
   std::optional<OutputStatus> name_line_files(ExchangeLine& line, Recordset& first_row) {
@@ -744,6 +770,7 @@ class ExchangeRun {
   std::string current_rx_line_, current_tx_line_;
   // The run's TEM readings left out for having more samples than the output windows.
   int32_t tem_readings_left_out_ = 0;
+  LeftOutTally left_out_;  // what the run's files leave out or write as missing
   // The N-levels of the run's accepted readings.
   NLevelList n_levels_;
   // The line in hand: its entries and its output elevation points.

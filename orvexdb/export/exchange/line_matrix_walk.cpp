@@ -107,10 +107,11 @@ class LineWalk {
   void read_row() {
     int16_t use_data = 0, use_res = 0, use_ip = 0;
     set_use_flags(cols_, o_, use_data, use_res, use_ip, tree_);
-    if (!((use_data && (use_res || use_ip)) || o_.output_flag_values)) return;
+    if (!((use_data && (use_res || use_ip)) || o_.output_flag_values))
+      return left_out(kLeftNotInUse);
     if (!passes_value_tests(use_ip)) return;
     read_positions();
-    if (o_.clip_to_limits && !inside_clip()) return;
+    if (o_.clip_to_limits && !inside_clip()) return left_out(kLeftOutsideClip);
     if (tem() && cols_.number(C::NumSamples) > window_count()) {
       // The reading does not fit the output windows; the run reports how many.
       if (ctx_.tem_readings_left_out != nullptr) ++*ctx_.tem_readings_left_out;
@@ -127,17 +128,32 @@ class LineWalk {
     ++ndata_;
   }
 
+  void left_out(std::string_view reason) const {
+    if (ctx_.left_out != nullptr) ctx_.left_out->left_out(LeftOutItems::Readings, reason);
+  }
+
   bool passes_value_tests(int16_t use_ip) {
-    if (tem()) return use_ip != 0;
+    if (tem()) {
+      if (use_ip == 0) left_out(kLeftNotInUse);
+      return use_ip != 0;
+    }
     double current = 0;
-    if (cols_.read(C::TransmitterCurrent, current) && current <= 0) return false;
+    if (cols_.read(C::TransmitterCurrent, current) && current <= 0) {
+      left_out(kLeftWithoutCurrent);
+      return false;
+    }
     double vp = 0, rho = 0;
     if (cols_.read(C::PrimaryVoltage, vp) && cols_.read(C::ApparentResistivity, rho) &&
-        vp < -9990 && rho < -9990)
+        vp < -9990 && rho < -9990) {
+      left_out(kLeftWithoutValue);
       return false;
+    }
     if (frequency_output() && num_win_ == 0) {
       std::int32_t set = 0;
-      if (cols_.read(C::TimeWindows, set) && set != windows_.ID) return false;
+      if (cols_.read(C::TimeWindows, set) && set != windows_.ID) {
+        left_out(kLeftOtherWindowSet);
+        return false;
+      }
     }
     return true;
   }

@@ -5,6 +5,7 @@
 
 #include "export/exchange/line_data_matrix.h"
 #include "export/export_chargeability.h"
+#include "export/output_left_out.h"
 #include "export/output_options.h"
 #include "export/selection/output_selection_state.h"
 
@@ -37,6 +38,8 @@ struct LineMatrixContext {
   // The run's count of TEM readings left out for having more samples than the output
   // windows; none counts nothing.
   int32_t* tem_readings_left_out = nullptr;
+  // The rows the walk passes over, by reason (none counted without it).
+  LeftOutTally* left_out = nullptr;
   // The run's N-levels, which every accepted reading's joins; none keeps no list.
   NLevelList* n_levels = nullptr;
   // The line's data matrix, which the walk fills (prepare_line_matrix emptied it), and

@@ -1,6 +1,7 @@
 #include "export/exchange/line_record_finishing.h"
 
 #include "base/angles.h"
+#include "export/exchange/column_cells.h"
 #include "export/exchange/line_data_matrix.h"
 #include "export/output_format_code.h"
 
@@ -251,6 +252,29 @@ bool finish_line_records(LineDataMatrix& m, const LineFinishInputs& in, const Ou
     }
   }
   return true;
+}
+
+void count_line_missing(LeftOutTally& tally, const LineDataMatrix& m, const OutputOptions& o,
+                        const LineMissingRules& rules) {
+  if (!rules.written) {
+    tally.left_out(LeftOutItems::Data, kLeftLineWithoutValues, m.line_entry_count);
+    return;
+  }
+  const DecayCellRules shown{rules.column_text && o.positive_mx_only == 1,
+                             o.output_flag_values != 0, false};
+  for (int32_t k = 1; k <= m.line_entry_count; ++k) {
+    const LineEntry& r = m.line_entries[static_cast<std::size_t>(k)];
+    if (rules.column_text && o.output_average != 0 && r.UseReading == 0) {
+      tally.left_out(LeftOutItems::Data, kLeftNotInUse);
+      continue;
+    }
+    if (r.VpCount <= 0) continue;
+    if (!(r.FormedResistivity > -9990))
+      tally.written_missing(LeftOutItems::Data, kLeftWithoutResistivity);
+    if (!rules.has_mx || decay_windows_written(static_cast<float>(r.Mx), shown)) continue;
+    tally.written_missing(LeftOutItems::IpData,
+                          r.Mx > -9999 ? kLeftMxNotPositive : kLeftWithoutChargeability);
+  }
 }
 
 }  // namespace orvex::output

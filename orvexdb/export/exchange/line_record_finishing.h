@@ -4,6 +4,7 @@
 // three-frequency output needs, prepared before the walk.
 #pragma once
 
+#include "export/output_left_out.h"
 #include "export/output_options.h"
 
 #include "dao/dao.h"
@@ -38,6 +39,19 @@ struct LineFinishInputs {
 // Finishes entries 1 to line_entry_count of the line's matrix in place; false (nothing
 // changed) when the line has nothing worth writing; by the run's options.
 bool finish_line_records(LineDataMatrix& m, const LineFinishInputs& in, const OutputOptions& o);
+
+// What the finished line leaves out of its file or writes as missing, counted by reason
+// into `tally`: a line not worth writing leaves out all its entries; a written one its
+// averaged entries not in use where the file leaves those out, and writes as missing
+// the resistivities it lacks and, where the file has an Mx, the chargeabilities (the
+// column text files leave out an Mx of 0 or less when only positive Mx are written).
+struct LineMissingRules {
+  bool written = true;       // finish_line_records found the line worth writing
+  bool column_text = false;  // the Geosoft/AMIRA, ASEG GDF and ASEG ESF files
+  bool has_mx = true;        // the file has a chargeability for each entry
+};
+void count_line_missing(LeftOutTally& tally, const LineDataMatrix& m, const OutputOptions& o,
+                        const LineMissingRules& rules);
 
 // The rule of the decoupled first frequency row: of the three merged base frequencies
 // when numWin is 3, else of the decoupling method.

@@ -27,7 +27,8 @@ void write_line_topography_file(const std::filesystem::path& path,
   f.write_line("X,Y,Z");
   for (int32_t i = 0; i < points.count && i < points.capacity(); ++i) {
     const auto& [x, y, z] = points.rows[static_cast<std::size_t>(i)];
-    f.write_line(field(x, "0.0") + ", " + field(y, "0.0") + ", " + field(z, "0.00"));
+    f.write_line(field(x, kStoredPosition) + ", " + field(y, kStoredPosition) + ", " +
+                 field(z, kStoredHeight));
   }
   f.finish();
 }
@@ -76,8 +77,8 @@ bool write_line_station_file(const std::filesystem::path& path, const LineStatio
   OutputFile f(path);
   f.write_line("\\Stn GridE GridN Elev");
   for (const LineStationRow& r : *rows)
-    f.write_line(field(r.station, "0.0") + " " + field(r.map_x, "0.0") + " " +
-                 field(r.map_y, "0.0") + " " + field(r.elevation, "0.0"));
+    f.write_line(field(r.station, kStoredPosition) + " " + field(r.map_x, kStoredPosition) + " " +
+                 field(r.map_y, kStoredPosition) + " " + field(r.elevation, kStoredPosition));
   f.finish();
   return true;
 }

@@ -82,9 +82,11 @@ std::string tem_data_line(const LineEntry& r, std::string_view rx_line, int32_t 
                           std::string_view null_text) {
   std::string line = "1   " + util::pad_left(kestrine::base::trim_blanks(r.Component), 5) +
                      util::pad_left(rx_line, 10);
-  line += column(r.PlotPoint, "0.0", 10) + column(r.C1X, "0.0", 9) + column(r.C1Y, "0.0", 10);
+  // The columns keep their widths; a position's decimals go only where the width ends.
+  line += column(r.PlotPoint, kStoredPosition, 10) + column(r.C1X, kStoredPosition, 9) +
+          column(r.C1Y, kStoredPosition, 10);
   // Not above -99990: the unset marker and the null value alike.
-  line += r.C1Z > -99990 ? column(r.C1Z, "0.0", 9) : null_cell(kStar, 9);
+  line += r.C1Z > -99990 ? column(r.C1Z, kStoredPosition, 9) : null_cell(kStar, 9);
   line += column(r.TransmitterCurrent, "0.000", 10) + column(r.RampWidth, "0.000000", 10) +
           column(r.TxFreq, frequency_pattern(r.TxFreq), 12) + column(r.Gain, "0.000", 10) +
           column(r.RepeatCount, "0", 8) + column(channels, "0", 6);

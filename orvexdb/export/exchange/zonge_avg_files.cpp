@@ -61,7 +61,7 @@ int32_t window_count(const processing::TimeWindowSet& w) {
 }  // namespace
 
 std::string avg_spacing_line(double line_dipole) {
-  return "$ ASPACE=" + number_text(line_dipole, "0.0") + "m";
+  return "$ ASPACE=" + number_text(line_dipole, kStoredPosition) + "m";
 }
 
 std::string avg_heading_line(int32_t data_type, int32_t survey_type) {
@@ -79,8 +79,8 @@ std::string avg_heading_line(int32_t data_type, int32_t survey_type) {
 }
 
 std::string avg_reading_prefix(const LineEntry& r) {
-  return " 2  " + separated_number_field(r.C1, "0.00", 9) + cell(r.P1, "0.00", 9) +
-         cell((r.C1 + r.C2 + r.P1 + r.P2) / 4, "0.00", 9) + cell(r.NLevel, "0.0", 5);
+  return " 2  " + separated_number_field(r.C1, kStoredHeight, 9) + cell(r.P1, kStoredHeight, 9) +
+         cell((r.C1 + r.C2 + r.P1 + r.P2) / 4, kStoredHeight, 9) + cell(r.NLevel, "0.0", 5);
 }
 
 std::vector<std::string> avg_time_lines(const LineEntry& r,

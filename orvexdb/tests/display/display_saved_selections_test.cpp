@@ -133,7 +133,8 @@ TEST_F(SavedSelectionsTest, ListsFindTheSavedValues) {
          v.saved_reading_sense = -999;
        },
        [this] {
-         EXPECT_EQ(c().Combo_Rx_dipole.text(), "10.0");
+         // The list shows the stored length the saved one found.
+         EXPECT_EQ(c().Combo_Rx_dipole.text(), "10.004");
          EXPECT_FLOAT_EQ(static_cast<float>(v().selected_rx_dipole), 10.004f);
        }},
       {"dipole 0 is All Dipoles", [](view::SavedDisplaySelection& v) { v.saved_rx_dipole = 0; },

@@ -49,6 +49,19 @@ class SelectionListsTest : public NodeDisplayTest {
   }
 };
 
+// The dipole list shows each length as it is stored: a line of 0.25 m electrodes lists
+// 0.75, not 0.8, and a length of whole tenths keeps its one decimal.
+TEST_F(SelectionListsTest, TheDipoleListShowsStoredLengths) {
+  const int32_t owner = lines_[0];
+  for (double dipole : {0.25, 0.75, 0.125, 12.5, 50.0})
+    display_reading(owner, {{"RxDipole", Value(dipole)}, {"SurveyType", Value(2)}});
+  show(3);
+  EXPECT_EQ(texts(c().Combo_Rx_dipole),
+            (std::vector<std::string>{"All Dipoles", "0.125", "0.25", "0.75", "12.5", "50.0"}));
+  EXPECT_EQ(node_display_state().rx_dipole_values,
+            (std::vector<double>{0, 0.125, 0.25, 0.75, 12.5, 50.0}));
+}
+
 TEST_F(SelectionListsTest, ListsAndAxesOfALineNode) {
   const int32_t set = add_window_set("IP 10", {1, 2});
   const int32_t file = add_file("line.dat");
@@ -89,8 +102,9 @@ TEST_F(SelectionListsTest, ListsAndAxesOfALineNode) {
   EXPECT_EQ(texts(c().Combo_Rx_line[0]), (std::vector<std::string>{"100N"}));
   EXPECT_EQ(texts(c().Combo_Rx_line[1]), (std::vector<std::string>{"All"}));
   EXPECT_EQ(texts(c().Combo_Tx_line[1]), (std::vector<std::string>{"All"}));
-  EXPECT_EQ(texts(c().Combo_Rx_dipole), (std::vector<std::string>{"All Dipoles", "10.0", "10.0"}));
-  EXPECT_EQ(node_display_state().rx_dipole_values, (std::vector<double>{0, 10.0, 10.0}));
+  EXPECT_EQ(texts(c().Combo_Rx_dipole),
+            (std::vector<std::string>{"All Dipoles", "10.01", "10.04"}));
+  EXPECT_EQ(node_display_state().rx_dipole_values, (std::vector<double>{0, 10.01, 10.04}));
   // The exact lengths travel as item data, so each entry selects its own readings.
   EXPECT_EQ(c().Combo_Rx_dipole.entry(1).data, static_cast<double>(10.01f));
   EXPECT_EQ(c().Combo_Rx_dipole.entry(2).data, static_cast<double>(10.04f));

@@ -801,7 +801,10 @@ TEST_F(ExchangeFilesTest, AGeosoftFileThroughTheOutputDataPress) {
   reading("100N", "100N", 0);
   reading("100N", "100N", 100, {{"PrimaryVoltage", Value(-9999.0)}});
   EXPECT_EQ(press_line("Geosoft/AMIRA", 0, "100N", false, "Line_100N.dat"),
-            (std::vector<std::string>{"Enter the output file name", data_output_done_in(out)}));
+            (std::vector<std::string>{"Enter the output file name",
+                                      data_output_done_in(out) +
+                                          "\n\nWritten as missing:\n1 datum without a usable "
+                                          "resistivity"}));
   const std::vector<std::string> lines = file_lines(out / "Line_100N.dat");
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[0], title() + " Mx start = 15 Mx end = 25");
@@ -815,6 +818,42 @@ TEST_F(ExchangeFilesTest, AGeosoftFileThroughTheOutputDataPress) {
   EXPECT_EQ(lines[4].substr(142, 13), std::string("  ") + kStarNullText);
   EXPECT_EQ(lines[4].substr(155, 11), kStarNullText);
   EXPECT_NE(lines[3].substr(155, 11), kStarNullText);
+}
+
+// Each exchange writer's end message counts, by reason, the reading it leaves out (a
+// current of 0) and what it writes as missing (the resistivity of a reading without a
+// voltage, the IP of one whose IP is off); a survey with nothing left out keeps the plain
+// message.
+TEST_F(ExchangeFilesTest, EndMessagesCountWhatTheFilesLeaveOutAndWriteAsMissing) {
+  const struct {
+    const char* name;
+    Code code;
+    const char* file;
+  } writers[] = {{"Geosoft/AMIRA", Code::GeosoftAmira, "a.dat"},
+                 {"ASEG GDF", Code::AsegGdf, "gdf.dat"},
+                 {"ASEG ESF", Code::AsegEsf, "a.esf"},
+                 {"Zonge", Code::Zonge, "a.avg"},
+                 {"Elrec binary", Code::ElrecBinary, "a.bin"}};
+  const std::string counted = data_output_done_in(out) +
+                              "\n\nLeft out of the file:\n1 reading with a current of 0 or less"
+                              "\n\nWritten as missing:\n1 datum without a usable resistivity"
+                              "\n1 IP datum without a usable chargeability";
+  reading("100N", "100N", 0);
+  for (const auto& w : writers) {
+    SCOPED_TRACE(w.name);
+    EXPECT_EQ(press_line(w.name, static_cast<int32_t>(w.code), "100N", false, w.file),
+              (std::vector<std::string>{"Enter the output file name", data_output_done_in(out)}));
+  }
+  reading("100N", "100N", 25, {{"TransmitterCurrent", Value(0.0)}});
+  reading("100N", "100N", 50, {{"PrimaryVoltage", Value(-9999.0)}});
+  reading("100N", "100N", 75, {{"UseIP", Value(false)}});
+  for (const auto& w : writers) {
+    SCOPED_TRACE(w.name);
+    // A file of its own: a press asks before it replaces the first pass's.
+    EXPECT_EQ(press_line(w.name, static_cast<int32_t>(w.code), "100N", false,
+                         std::string("counted_") + w.file),
+              (std::vector<std::string>{"Enter the output file name", counted}));
+  }
 }
 
 // A line of 0.25 m electrodes and currents below a milliampere, pressed as a user does in

@@ -13,7 +13,10 @@
 #include "export/exchange/exchange_line_names.h"
 #include "export/exchange/ip_batch_file.h"
 #include "export/exchange/line_query.h"
+#include "export/exchange/e3d_csem_files.h"
 #include "export/exchange/line_side_files.h"
+#include "export/exchange/tem_text_files.h"
+#include "export/exchange/zonge_avg_files.h"
 #include "export/output_dispatch.h"
 #include "export/output_file_names.h"
 #include "util/runtime/program_version.h"
@@ -24,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <functional>
 #include <map>
 #include <string>
@@ -660,6 +664,78 @@ TEST_F(ExchangeTest, TopographyAndStationFilesOfALine) {
   EXPECT_FALSE(fs::exists(out / "none.stn"));
 }
 
+// The numbers of a written line, parted by blanks and commas, read back in the C locale.
+std::vector<double> numbers_of(const std::string& line) {
+  std::vector<double> values;
+  std::size_t at = 0;
+  while (at < line.size()) {
+    if (line[at] == ' ' || line[at] == ',') {
+      ++at;
+      continue;
+    }
+    double v = 0;
+    const auto [end, error] = std::from_chars(line.data() + at, line.data() + line.size(), v);
+    if (error != std::errc()) {
+      ADD_FAILURE() << "not a number at " << at << " of \"" << line << "\"";
+      return values;
+    }
+    values.push_back(v);
+    at = static_cast<std::size_t>(end - line.data());
+  }
+  return values;
+}
+
+// A line of 0.25 m electrodes: every position its side files and the fixed layouts of
+// the Zonge, TEM and E3D files write reads back as stored, where the old layouts' widths
+// give it room; positions of whole tenths keep the text they always had.
+TEST_F(ExchangeTest, EveryWrittenPositionOfAQuarterMetreLineReadsBackAsStored) {
+  OutputElevationList points;
+  for (int i = 0; i < 8; ++i)
+    points.rows.push_back({0.25 * i, 6100050.75 - 0.25 * i, 312.125 + 0.25 * i});
+  points.count = static_cast<int32_t>(points.rows.size());
+  write_line_topography_file(out / "q_topo.xyz", points);
+  const std::vector<std::string> topo = file_lines(out / "q_topo.xyz");
+  ASSERT_EQ(topo.size(), points.rows.size() + 1);
+  for (std::size_t i = 0; i < points.rows.size(); ++i) {
+    const auto& [x, y, z] = points.rows[i];
+    EXPECT_EQ(numbers_of(topo[i + 1]), (std::vector<double>{x, y, z})) << topo[i + 1];
+  }
+  EXPECT_EQ(topo[1], "       0.0, 6100050.75,    312.125");
+
+  for (int i = 0; i < 8; ++i)
+    db().Execute(
+        "INSERT INTO [Location Lookup Table] (SurveyLine, Station, MapX, MapY, Elevation) VALUES "
+        "('Q', ?, ?, 6100050.75, ?)",
+        {Value(0.25 * i), Value(500000.25 + 0.25 * i), Value(312.125 + 0.25 * i)});
+  ASSERT_TRUE(write_line_station_file(out / "q.stn", "Q"));
+  const std::vector<std::string> stn = file_lines(out / "q.stn");
+  ASSERT_EQ(stn.size(), 9u);
+  for (int i = 0; i < 8; ++i)
+    EXPECT_EQ(numbers_of(stn[static_cast<std::size_t>(i) + 1]),
+              (std::vector<double>{0.25 * i, 500000.25 + 0.25 * i, 6100050.75, 312.125 + 0.25 * i}))
+        << stn[static_cast<std::size_t>(i) + 1];
+
+  for (int i = 0; i < 8; ++i) {
+    LineEntry e;
+    e.C1 = 0.25 * i, e.C2 = e.C1 + 0.25, e.P1 = e.C1 + 0.5, e.P2 = e.C1 + 0.75;
+    e.PlotPoint = e.C1 + 0.375, e.C1X = 1000.25 + e.C1, e.C1Y = 200.75, e.C1Z = 12.125;
+    const std::string tem = tem_data_line(e, "Q", 0, kStarNullText);
+    const std::vector<double> tem_numbers = numbers_of(tem.substr(19, 38));
+    EXPECT_EQ(tem_numbers, (std::vector<double>{e.PlotPoint, e.C1X, e.C1Y, e.C1Z})) << tem;
+    // The columns keep the widths the layout's heading stands over.
+    EXPECT_EQ(tem.size(), 113u) << tem;
+    const std::vector<double> prefix = numbers_of(avg_reading_prefix(e));
+    ASSERT_EQ(prefix.size(), 5u);
+    EXPECT_EQ(prefix[1], e.C1);
+    EXPECT_EQ(prefix[2], e.P1);
+    EXPECT_EQ(prefix[3], (e.C1 + e.C2 + e.P1 + e.P2) / 4);
+    EXPECT_EQ(numbers_of(e3d_position_text(e.C1X, e.C1Y, e.C1Z)),
+              (std::vector<double>{e.C1X, e.C1Y, e.C1Z}));
+  }
+  EXPECT_EQ(avg_spacing_line(0.25), "$ ASPACE=0.25m");
+  EXPECT_EQ(avg_spacing_line(25), "$ ASPACE=25.0m");
+}
+
 TEST_F(ExchangeDriverTest, SideFilesOnlyWithElevationsOfMoreThanOnePoint) {
   db().Execute(
       "INSERT INTO [Location Lookup Table] (SurveyLine, Station, MapX, MapY, Elevation) VALUES "
@@ -1038,7 +1114,7 @@ TEST_F(ExchangeDriverTest, LabelsWithANulAndQuotesSelectTheirLines) {
   EXPECT_EQ(file_lines(out / "Line_10_N.stn").size(), 2u);
 }
 
-// A run that finds no reading to write says so and writes nothing: no empty file, no
+// A run that finds no reading to write says so, and why, and writes nothing: no empty file, no
 // file of an ELREC preamble alone, for every format, for one line and for all lines.
 TEST_F(ExchangeDriverTest, NoUsableReadingWritesNothing) {
   reading("100N", "100N", 0, {{"TransmitterCurrent", Value(0.0)}});
@@ -1054,7 +1130,10 @@ TEST_F(ExchangeDriverTest, NoUsableReadingWritesNothing) {
       if (pair || f.asks_all_lines_name)
         answer(pair ? "a." + std::string(f.extension) : all_lines_default());
       EXPECT_EQ(run(f.code, pair), OutputStatus::Stopped);
-      EXPECT_EQ(shown().back(), "There is no data to output");
+      // The message says why: the readings it left out, by reason.
+      EXPECT_EQ(shown().back(),
+                std::string("There is no data to output\n\nLeft out of the files:\n") +
+                    (pair ? "1 reading" : "2 readings") + " with a current of 0 or less");
       EXPECT_TRUE(seen.empty());
       EXPECT_EQ(written(), std::vector<std::string>{});
     }

@@ -25,7 +25,7 @@ using namespace exchange_testing;
 using Code = OutputFormatCode;
 
 TEST(ExchangeE3dFields, PositionsFieldsAndReceiverLines) {
-  EXPECT_EQ(e3d_position_text(500, -12.26, 310.5), "     500.0     -12.3     310.5");
+  EXPECT_EQ(e3d_position_text(500, -12.26, 310.5), "     500.0    -12.26     310.5");
   // A wide value loses decimals, never digits; one whose whole part does not fit is
   // missing, and the fields never join.
   EXPECT_EQ(e3d_position_text(123456789.25, 12345678901.0, -1234567.5),

@@ -737,7 +737,8 @@ TEST_F(OldRes3dExportTest, TheChosenLineAloneIsWritten) {
 
   chosen_line = OutputLinePair{"100N", 100, "100N", 100};
   ASSERT_EQ(run("field.dat"), OutputStatus::Written);
-  EXPECT_EQ(prompt_->texts().back(), processing_done_in(path("out")));
+  EXPECT_EQ(prompt_->texts().back(),
+            processing_done_in(path("out")) + stored_default_errors_text(1));
   std::vector<std::string> data = data_lines_of("field.dat");
   ASSERT_EQ(data.size(), 1u);
   EXPECT_EQ(data[0].substr(0, 21), "4         0.00       ");
@@ -771,12 +772,14 @@ TEST_F(OldRes3dExportTest, ReadingsOfAnotherArrayTypeAreCountedAndRemotesLeftOut
   ASSERT_EQ(run("field.dat"), OutputStatus::Written);
   EXPECT_EQ(prompt_->texts().back(),
             processing_done_in(path("out")) +
-                "\n\nLeft out of the selection:\n2 readings of another array type");
+                "\n\nLeft out of the selection:\n2 readings of another array type" +
+                stored_default_errors_text(1));
   EXPECT_EQ(data_lines_of("field.dat").size(), 1u);
 
   chosen_line = OutputLinePair{"100N", 100, "100N", 100};
   ASSERT_EQ(run("field.dat"), OutputStatus::Written);
-  EXPECT_EQ(prompt_->texts().back(), processing_done_in(path("out")));
+  EXPECT_EQ(prompt_->texts().back(),
+            processing_done_in(path("out")) + stored_default_errors_text(1));
 
   // Nothing of the chosen type on the chosen line: the readings left out are named.
   chosen_line = OutputLinePair{"200N", 200, "200N", 200};
@@ -824,7 +827,8 @@ TEST_F(OldRes3dExportTest, AReadingOutsideTheAreaIsNotOfAnotherArrayType) {
     SCOPED_TRACE(c.name);
     test_options().clip_rx_electrodes = c.electrodes;
     ASSERT_EQ(run("field.dat"), OutputStatus::Written);
-    EXPECT_EQ(prompt_->texts().back(), processing_done_in(path("out")) + c.counted);
+    EXPECT_EQ(prompt_->texts().back(),
+              processing_done_in(path("out")) + c.counted + stored_default_errors_text(1));
     EXPECT_EQ(data_lines_of("field.dat").size(), 1u);
   }
 }

@@ -559,7 +559,8 @@ TEST_F(Res3dExportTest, AReadingOutsideTheAreaIsNotOfAnotherArrayType) {
   EXPECT_EQ(prompt_->texts(),
             std::vector<std::string>{processing_done_in(path("out")) +
                                      "\n\nLeft out of the selection:\n1 reading of another "
-                                     "array type"});
+                                     "array type" +
+                                     stored_default_errors_text(1)});
 }
 
 }  // namespace

@@ -416,7 +416,8 @@ TEST_F(Dcip3dExportTest, ReadingsOutsideTheAreaAreNotOfAnotherArrayType) {
     SCOPED_TRACE(c.name);
     test_options().clip_rx_electrodes = c.electrodes;
     ASSERT_EQ(run(c.old_routines), OutputStatus::Written);
-    EXPECT_EQ(prompt_->texts(), std::vector<std::string>{processing_done_in(path("out"))});
+    EXPECT_EQ(prompt_->texts(), std::vector<std::string>{processing_done_in(path("out")) +
+                                                         stored_default_errors_text(6)});
     EXPECT_EQ(lines("electrodes_lookup.dat").size(), 1u + 6);
   }
 }
