@@ -830,7 +830,7 @@ TEST_F(ExchangeFilesTest, EndMessagesCountWhatTheFilesLeaveOutAndWriteAsMissing)
     Code code;
     const char* file;
   } writers[] = {{"Geosoft/AMIRA", Code::GeosoftAmira, "a.dat"},
-                 {"ASEG GDF", Code::AsegGdf, "gdf.dat"},
+                 {"ASEG GDF", Code::AsegGdf, "a.dat"},
                  {"ASEG ESF", Code::AsegEsf, "a.esf"},
                  {"Zonge", Code::Zonge, "a.avg"},
                  {"Elrec binary", Code::ElrecBinary, "a.bin"}};
@@ -838,10 +838,15 @@ TEST_F(ExchangeFilesTest, EndMessagesCountWhatTheFilesLeaveOutAndWriteAsMissing)
                               "\n\nLeft out of the file:\n1 reading with a current of 0 or less"
                               "\n\nWritten as missing:\n1 datum without a usable resistivity"
                               "\n1 IP datum without a usable chargeability";
+  // Each press into an emptied folder: no question about an earlier press's files.
+  const auto press = [this](const auto& w) {
+    for (const auto& e : std::filesystem::directory_iterator(out)) std::filesystem::remove_all(e);
+    return press_line(w.name, static_cast<int32_t>(w.code), "100N", false, w.file);
+  };
   reading("100N", "100N", 0);
   for (const auto& w : writers) {
     SCOPED_TRACE(w.name);
-    EXPECT_EQ(press_line(w.name, static_cast<int32_t>(w.code), "100N", false, w.file),
+    EXPECT_EQ(press(w),
               (std::vector<std::string>{"Enter the output file name", data_output_done_in(out)}));
   }
   reading("100N", "100N", 25, {{"TransmitterCurrent", Value(0.0)}});
@@ -849,10 +854,7 @@ TEST_F(ExchangeFilesTest, EndMessagesCountWhatTheFilesLeaveOutAndWriteAsMissing)
   reading("100N", "100N", 75, {{"UseIP", Value(false)}});
   for (const auto& w : writers) {
     SCOPED_TRACE(w.name);
-    // A file of its own: a press asks before it replaces the first pass's.
-    EXPECT_EQ(press_line(w.name, static_cast<int32_t>(w.code), "100N", false,
-                         std::string("counted_") + w.file),
-              (std::vector<std::string>{"Enter the output file name", counted}));
+    EXPECT_EQ(press(w), (std::vector<std::string>{"Enter the output file name", counted}));
   }
 }
 
