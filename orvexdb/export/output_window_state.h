@@ -50,10 +50,7 @@ struct OutputWindowState {
   std::string chosen_output_folder;
   std::string chosen_for_survey;
 
-  // The window's own values for the 2-D writers, set by the "Output Data" press.
-  int16_t ignore_fixed_electrodes = 0;
-  int16_t null_chi_factor = 0;   // "Use NULL chi factor": -1 ticked
-  std::string cell_split = "1";  // "Cell split" as typed; the Res2dinv file reads its number
+  // The window's own values for the 2-D writers, set by the "Output Data" press's checks.
   int32_t cells_per_dipole = -99999;
   float depth_mesh_divisor = 0;
   int32_t depth_mesh_layers = 0;

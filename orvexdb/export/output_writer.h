@@ -76,6 +76,18 @@ struct OutputLinePair {
   double TxLineNumber = 0;
 };
 
+// The window's boxes and lists that writers read besides the options and the selection,
+// taken once when the press starts: the controls may change while the run yields.
+struct OutputWindowChoices {
+  int16_t null_chi_factor = 0;   // "Use NULL chi factor": -1 ticked
+  std::string cell_split = "1";  // "Cell split" as typed; the Res2dinv file reads its number
+  std::string data_sense_text;   // the Data Sense list's text
+  std::string array_type_text;   // the Array Type list's text
+  std::string directory_name;    // the sub-folder typed for the output, as typed
+  std::string initial_resistivity = "100";  // the R2 initial resistivity box, as typed
+  bool use_existing_mesh_file = false;      // the UBC 3-D panel's "use the existing mesh file"
+};
+
 // What one press of "Output Data" hands the writer: the one way every writer learns the
 // folder and the options.
 struct OutputRequest {
@@ -83,9 +95,6 @@ struct OutputRequest {
   std::string line_entry;               // the line list's entry: "All Lines" or " Rx: ... Tx: ..."
   bool use_old_routines = false;        // "Use old Brask/UBC 3D output routines"
   std::optional<OutputLinePair> line_pair = std::nullopt;  // the pair behind a one-line entry
-  // The window pressed, for writers that select readings by its choices themselves;
-  // none when a writer runs without one.
-  const OutputWindow* window = nullptr;
   // The helpers the writer calls; a test passes its doubles here.
   OutputHelpers helpers = {};
   // The press's options, copied from the window once its checks had filled them: the
@@ -95,6 +104,8 @@ struct OutputRequest {
   // its condition holds the data and array types the press chose. The clip limits are
   // left for the writer that holds them.
   SelectionChoices selection = {};
+  // The press's other choices of the window.
+  OutputWindowChoices choices = {};
 };
 
 // How a writer's run ended.

@@ -3,7 +3,6 @@
 #include "export/exchange/column_cells.h"
 #include "export/exchange/column_headings.h"
 #include "export/output_format_code.h"
-#include "export/output_window_state.h"
 #include "export/selection/output_selection_state.h"
 
 #include "db/readings/survey_types.h"
@@ -583,7 +582,6 @@ ColumnVariant column_variant(std::string_view Rxch, bool hasCRx, bool doFlagValu
   v.positive_mx_only = o.positive_mx_only != 0;
   v.secondary = o.output_secondary != 0;
   v.has_crx = hasCRx;
-  v.ignore_fixed = output_window_state().ignore_fixed_electrodes != 0;
   v.east_west = !Rxch.empty() && (Rxch.back() == 'E' || Rxch.back() == 'W');
   v.null_text = std::string(null_text);
   v.current_prefix = p.geosoft_current_prefix;
@@ -598,6 +596,7 @@ ColumnVariant column_variant(const ExchangeLine& line) {
       line.run->null_text, line.elevations != nullptr ? *line.elevations : OutputElevationList{},
       line.run->options, {line.run->survey_type, line.run->data_type});
   v.format_code = code_number(line.run->code);
+  v.ignore_fixed = line.run->ignore_fixed_electrodes != 0;
   if (line.run->elevations) v.elevations = *line.run->elevations;
   v.line_label_width = line.run->line_label_width;
   return v;

@@ -15,7 +15,6 @@
 #include "export/selection/reading_fields.h"
 #include "export/selection/selection_choices.h"
 #include "export/twod/line_pair_names.h"
-#include "export/window/output_window.h"
 
 #include "base/scoped_flag.h"
 #include "base/text.h"
@@ -54,7 +53,7 @@ constexpr const char* kNoData = "There is no data to output";
 constexpr const char* kComplete = "Data output complete";
 constexpr std::size_t kMaxCsemComponents = 16;
 
-// The press's choices the run reads, and the window's list texts where there is one.
+// The press's choices the run reads, and the window's list texts.
 struct ExchangeChoices {
   SelectionChoices selection;
   std::string data_sense_text;
@@ -64,10 +63,8 @@ struct ExchangeChoices {
 ExchangeChoices exchange_choices(const OutputRequest& request) {
   ExchangeChoices c;
   c.selection = choices_with_clip_limits(request);
-  if (request.window != nullptr) {
-    c.data_sense_text = request.window->controls.data_sense.text();
-    c.array_type_text = request.window->controls.array_type.text();
-  }
+  c.data_sense_text = request.choices.data_sense_text;
+  c.array_type_text = request.choices.array_type_text;
   return c;
 }
 
@@ -236,6 +233,7 @@ class ExchangeRun {
     run_.data_sense_data = choices_.selection.condition.data_sense_data;
     run_.data_sense_text = choices_.data_sense_text;
     run_.array_type_text = choices_.array_type_text;
+    run_.ignore_fixed_electrodes = choices_.selection.ignore_fixed_electrodes;
     run_.output_folder = request_.output_folder;
     run_.options = o_;
     if (tem()) {

@@ -2,6 +2,7 @@
 
 #include "export/output_window_state.h"
 #include "export/twod/line_pair_names.h"
+#include "export/window/output_entries.h"
 #include "processing/processing_state.h"
 
 #include <utility>
@@ -27,7 +28,7 @@ SelectionChoices selection_choices(const OutputWindow& window, const processing:
   in.selected_dipole_count = window.selected_dipole_count;
   s.tree = tree;
   s.resistivity_only = c.output_data.index == 1;
-  s.ignore_fixed_electrodes = state.ignore_fixed_electrodes;
+  s.ignore_fixed_electrodes = checked_flag(c.command.ignore_fixed_electrode);
   s.use_output_transform = window.use_output_transform;
   s.output_transform = window.output_transform;
   s.mx_start = processing::current_window_set().MxStart;
@@ -36,6 +37,20 @@ SelectionChoices selection_choices(const OutputWindow& window, const processing:
   s.readings_own_windows = window.readings_windows.filled && window.shows_readings_windows();
   s.chosen_windows = window.chosen_windows_note();
   return s;
+}
+
+OutputWindowChoices output_window_choices(const OutputWindow& window) {
+  const OutputWindowControls& c = window.controls;
+  OutputWindowChoices choices;
+  choices.null_chi_factor = checked_flag(c.output_errors.null_chi);
+  choices.cell_split = c.command.cell_split;
+  choices.data_sense_text = c.data_sense.text();
+  choices.array_type_text = c.array_type.text();
+  choices.directory_name = c.command.directory_name;
+  choices.initial_resistivity = c.res_ini;
+  choices.use_existing_mesh_file =
+      window.ubc3d_panel.state.is_checked("Check_UBC_use_existing_mesh_file");
+  return choices;
 }
 
 SelectionChoices choices_with_clip_limits(const OutputRequest& request) {

@@ -13,6 +13,9 @@ namespace orvex::output {
 SelectionChoices selection_choices(const OutputWindow& window, const processing::NodeTree* tree,
                                    int32_t data_type, int32_t survey_type);
 
+// The window's boxes and lists that writers read besides the options and the selection.
+OutputWindowChoices output_window_choices(const OutputWindow& window);
+
 // The request's choices with the clip limits of the window's "Area Selection", which the
 // output window state holds.
 SelectionChoices choices_with_clip_limits(const OutputRequest& request);

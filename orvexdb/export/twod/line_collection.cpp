@@ -2,7 +2,6 @@
 
 #include "export/error_definitions.h"
 #include "export/output_numbers.h"
-#include "export/output_window_state.h"
 #include "export/reading_columns.h"
 #include "export/selection/output_geometry_helpers.h"
 #include "export/selection/output_selection_state.h"
@@ -260,7 +259,7 @@ class LineCollector {
   void apply_pole_rules() {
     using db::SurveyType;
     const SurveyType t = db::as_survey_type(survey_type_);
-    const bool ignore_fixed = output_window_state().ignore_fixed_electrodes != 0;
+    const bool ignore_fixed = window_.ignore_fixed_electrodes != 0;
     auto copy = [](Electrode& to, const Electrode& from) { to = from; };
     if ((t == SurveyType::PolePole || t == SurveyType::PoleDipole) &&
         (ignore_fixed || (absent(e_[1].station) && e_[1].station != e_[0].station)))

@@ -96,6 +96,7 @@ class TwoDRun {
     run.output_folder = request_.output_folder;
     run.options = o_;
     run.choices = window_;
+    run.window_choices = request_.choices;
     run.all_lines = all_lines_;
     run.run_all_batch = run_all ? &*run_all : nullptr;
     run.helpers = request_.helpers;
@@ -106,7 +107,6 @@ class TwoDRun {
       pair.all_lines = all_lines_;
       pair.line_entry = request_.line_entry;
       pair.run_all_batch = run_all ? &*run_all : nullptr;
-      pair.window = request_.window;
       pair.folders = &folders_;
       pair.run = &run;
       pair.pair = all_lines_ ? pair_from_row(lines) : pair_from_request();

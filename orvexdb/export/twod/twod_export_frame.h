@@ -29,8 +29,9 @@ struct TwoDRunContext {
   // The request's options, as the run takes them (the R2 writer always sets up crosshole
   // output).
   OutputOptions options;
-  // The press's selection choices, from its request.
+  // The press's selection choices and its other choices of the window, from its request.
   SelectionChoices choices;
+  OutputWindowChoices window_choices;
   bool all_lines = false;
   OutputFile* run_all_batch = nullptr;
   // What the collection leaves for the pair in hand, and its electrodes and mesh.
@@ -65,8 +66,6 @@ struct TwoDPairContext {
   std::string line_entry;
   // "run_all.bat" of a UBC export of all lines, open for the run.
   OutputFile* run_all_batch = nullptr;
-  // The window pressed, for the boxes a writer reads as text; none without a window.
-  const OutputWindow* window = nullptr;
   // The run's folders: the sub-folders a body makes go through it, and an older file a
   // pair writes nothing in place of is noted there, to go when the run has finished.
   RunFolders* folders = nullptr;

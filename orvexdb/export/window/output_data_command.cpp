@@ -19,7 +19,6 @@
 #include "export/window/output_database_copy.h"
 #include "export/window/output_entries.h"
 #include "util/util_state.h"
-#include "view/view_state.h"
 
 #include <exception>
 #include <filesystem>
@@ -200,18 +199,14 @@ bool check_format_choices(OutputWindow& window, const OutputWriter& writer,
   return true;
 }
 
-// The window's values that the writers of the UBC 3-D and 2-D formats read besides the
-// options.
+// The UBC 3-D version the press writes, in its options. The panel's definitions keep it
+// too: they are the window's own, saved beside the output and shown when it opens again.
 void keep_inversion_choices(const OutputWindow& window, OutputOptions& options,
                             OutputWindowState& state) {
-  const OutputCommandControls& command = window.controls.command;
   // The version list of the UBC 3-D panel: typed text or no choice means "Version 2.1".
   const int32_t ubc3d_version = window.ubc3d_panel.state.list_index("Combo_UBC_version");
   options.ubc3d_version = ubc3d_version < 0 ? 1 : ubc3d_version;
   state.ubc3d_definitions.UBC_version = options.ubc3d_version;
-  state.ignore_fixed_electrodes = checked_flag(command.ignore_fixed_electrode);
-  state.null_chi_factor = checked_flag(window.controls.output_errors.null_chi);
-  state.cell_split = command.cell_split;
 }
 
 // The checks after the definitions are written: the mesh rounding, the line and time
@@ -240,7 +235,7 @@ bool check_inversion_choices(OutputWindow& window, const OutputWriter& writer,
 }
 
 // What the press hands its writer: the folder, the options as the checks left them, the
-// line chosen, the selection's choices and the window.
+// line chosen, the selection's choices and the window's other choices.
 OutputRequest press_request(OutputWindow& window, const std::string& folder,
                             const OutputOptions& options) {
   const OutputWindowControls& c = window.controls;
@@ -252,10 +247,10 @@ OutputRequest press_request(OutputWindow& window, const std::string& folder,
       static_cast<std::size_t>(c.line_number.index) <= c.line_entries.size())
     request.line_pair = c.line_entries[static_cast<std::size_t>(c.line_number.index) - 1];
   request.use_old_routines = c.command.use_old_versions == 1;
-  request.window = &window;
   request.helpers = window.helpers();
   request.selection =
       selection_choices(window, window.site_map.tree, c.data_type.index + 1, chosen_array_code(c));
+  request.choices = output_window_choices(window);
   return request;
 }
 
@@ -274,10 +269,6 @@ bool run_output_data(OutputWindow& window) {
   if (!read_selection_options(window, writer, options) ||
       !check_format_choices(window, writer, options))
     return false;
-
-  // The display shows the types of the last press; the writers read them from the request.
-  view::view_state().display_data_type = c.data_type.index + 1;
-  view::view_state().display_survey_type = chosen_array_code(c);
 
   // The folder travels in the request alone, to every writer.
   const std::string folder = prepare_output_folder(c, made);

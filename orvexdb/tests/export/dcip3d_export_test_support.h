@@ -144,7 +144,7 @@ class Dcip3dExportFixture : public db::testing::SurveyDbTest {
     request.options = test_options();
     request.output_folder = out_folder;
     request.use_old_routines = old_routines;
-    request.window = &window;
+    request.choices = output_window_choices(window);
     request.selection = press_choices(window);
     request.helpers = helpers;
     if (chosen_line) {

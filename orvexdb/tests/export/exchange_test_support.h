@@ -241,18 +241,11 @@ class ExchangeTest : public db::testing::SurveyDbTest {
   std::vector<std::string> press_line(const std::string& format, int32_t code,
                                       const std::string& line, bool map, const std::string& file) {
     OutputWindowControls& c = window.controls;
+    ready_for_press(1);
     c.command.output_format = {{{format, code}}, 0};
     c.output_coordinates.index = map ? 1 : 0;
-    c.data_type.index = 0;
     c.line_number = {{{"All Lines", 0}, {" Rx: " + line + " Tx: " + line, 0}}, 1};
     c.line_entries = {OutputLinePair{line, number_of(line), line, number_of(line)}};
-    c.time_windows = {{{"three", set_id}}, 0};
-    c.output_time_windows = {{{"All Time Windows", 0}, {"three", set_id}}, 0};
-    c.component = {{{"All Components", 0}}, 0};
-    c.mx_start = "15";
-    c.mx_end = "25";
-    c.output_folder = out.string();
-    c.command.use_elevations = 0;
     prompt_->clear();
     prompt_->queue_input(file);
     output_data_command(window);
@@ -273,7 +266,7 @@ class ExchangeTest : public db::testing::SurveyDbTest {
     OutputRequest r;
     r.options = test_options();
     r.output_folder = out;
-    r.window = &window;
+    r.choices = output_window_choices(window);
     r.selection = press_choices(window);
     r.helpers = window.helpers();
     if (!pair) {

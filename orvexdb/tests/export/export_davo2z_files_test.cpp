@@ -297,18 +297,17 @@ TEST(Davo2zObsValues, ArrayLinesOfVersions2And3) {
       {8, false, "    0    1", "dipole-pole"},   {0, false, "    1    0", "pole-dipole"},
       {11, true, "    1    0", "pole-dipole"}};
   for (const Case& c : cases) {
-    EXPECT_EQ(davo2z_v2_array_line(3, c.survey_type, c.tx_dipoles), std::string("   3") + c.v2)
+    EXPECT_EQ(davo2z_v2_array_line(3, c.survey_type, c.tx_dipoles, false),
+              std::string("   3") + c.v2)
         << c.survey_type;
-    EXPECT_EQ(davo2z_v3_array_keyword(c.survey_type, c.tx_dipoles), c.v3) << c.survey_type;
+    EXPECT_EQ(davo2z_v3_array_keyword(c.survey_type, c.tx_dipoles, false), c.v3) << c.survey_type;
   }
   // Fixed electrodes ignored: the pole-dipole line stays pole-dipole.
-  output_window_state().ignore_fixed_electrodes = -1;
-  EXPECT_EQ(davo2z_v3_array_keyword(2, true), "pole-dipole");
-  reset_output_window_state();
-  reset_press_options_test();
+  EXPECT_EQ(davo2z_v3_array_keyword(2, true, true), "pole-dipole");
+  EXPECT_EQ(davo2z_v2_array_line(3, 2, true, true), "   3    1    0");
   // A count too wide for its four columns is written whole, apart from the code.
-  EXPECT_EQ(davo2z_v2_array_line(12345, 1, false), " 12345    1    1");
-  EXPECT_EQ(davo2z_v2_array_line(1234, 1, false), " 1234    1    1");
+  EXPECT_EQ(davo2z_v2_array_line(12345, 1, false, false), " 12345    1    1");
+  EXPECT_EQ(davo2z_v2_array_line(1234, 1, false, false), " 1234    1    1");
 }
 
 TEST_F(Davo2zObsTest, Version2CountsTheBlocksItWrites) {

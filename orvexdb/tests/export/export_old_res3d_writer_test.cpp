@@ -538,7 +538,7 @@ class OldRes3dExportTest : public OldRes3dWriterTest {
     request.options = test_options();
     request.output_folder = out_folder;
     request.use_old_routines = true;
-    request.window = &window;
+    request.choices = output_window_choices(window);
     request.selection = press_choices(window);
     if (chosen_line) {
       request.line_entry = " Rx: " + chosen_line->RxLine + " Tx: " + chosen_line->TxLine;
@@ -680,7 +680,7 @@ TEST_F(OldRes3dExportTest, StopsAndFailuresLeaveNoPartialFile) {
   OutputRequest request;
   request.options = test_options();
   request.use_old_routines = true;
-  request.window = &window;
+  request.choices = output_window_choices(window);
   request.selection = press_choices(window);
   ASSERT_EQ(dispatch_output(OutputFormatCode::Res3dinv, request), OutputStatus::Stopped);
   EXPECT_EQ(prompt_->texts(),

@@ -215,6 +215,9 @@ TEST_F(OutputDataTest, OptionsHoldWhatThePressRead) {
   window.controls.output_time_windows.index = 1;
   window.controls.component.index = 1;
   window.controls.command.apply_data_mask = 1;
+  // The display's types are the node's it shows: the press chose its own for its request.
+  view::view_state().display_data_type = 1;
+  view::view_state().display_survey_type = 4;
   ASSERT_EQ(press(), std::vector<std::string>{});
   const OutputOptions& o = window.edited_options();
   EXPECT_EQ(o.apply_data_mask, -1);
@@ -226,8 +229,8 @@ TEST_F(OutputDataTest, OptionsHoldWhatThePressRead) {
   EXPECT_EQ(o.time_window_set_id, 7);
   EXPECT_EQ(o.component, "Ex");
   EXPECT_EQ(o.format_code, 5);
-  EXPECT_EQ(view::view_state().display_data_type, 2);
-  EXPECT_EQ(view::view_state().display_survey_type, 1);
+  EXPECT_EQ(view::view_state().display_data_type, 1);
+  EXPECT_EQ(view::view_state().display_survey_type, 4);
   EXPECT_EQ(processing::current_window_set().MxStart, 10.0f);
   EXPECT_EQ(processing::current_window_set().MxEnd, 100.0f);
   EXPECT_EQ(written_folder, out_ + "/");

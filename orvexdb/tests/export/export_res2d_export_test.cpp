@@ -182,16 +182,41 @@ TEST_F(Res2dExportTest, MapCoordinatesAndOnlyResistivity) {
 
 TEST_F(Res2dExportTest, ACellSplitOfNoNumberEndsTheRun) {
   line_reading(0);
-  output_window_state().cell_split = "0";
+  window_choices.cell_split = "0";
   const Res2dLines shown = run_one();
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[1],
             "An error occurred while exporting the data: The specified the dipole cell split value "
             "is not valid");
   EXPECT_FALSE(fs::exists(out_ / "Line_100N.dat"));
-  output_window_state().cell_split = "2";
+  window_choices.cell_split = "2";
   ASSERT_EQ(run_one(), res2d_written(out_));
   EXPECT_EQ(lines_of("Line_100N.dat")[1], "12.50");
+}
+
+// Each run writes by the choices of its own request, whatever run came before it: the
+// pole-dipole code (a pole transmitter when fixed electrodes are ignored) and the unit
+// spacing over the cell split.
+TEST_F(Res2dExportTest, EachRunWritesByItsOwnRequestsChoices) {
+  test_choices().condition.current_survey_type = 2;
+  for (const double c1 : {0.0, 25.0}) line_reading(c1, "100N", 100, {{"SurveyType", Value(2)}});
+  const struct {
+    int16_t ignore_fixed;
+    const char* cell_split;
+    const char* spacing;
+    const char* array;
+  } runs[] = {{-1, "2", "12.50", "6"}, {0, "1", "25.00", "3"}, {-1, "1", "25.00", "6"}};
+  for (const auto& r : runs) {
+    SCOPED_TRACE(std::string(r.cell_split) + (r.ignore_fixed != 0 ? " ignored" : ""));
+    test_choices().ignore_fixed_electrodes = r.ignore_fixed;
+    window_choices.cell_split = r.cell_split;
+    ASSERT_EQ(run_one(), res2d_written(out_));
+    const Res2dLines file = lines_of("Line_100N.dat");
+    ASSERT_GT(file.size(), 3u);
+    EXPECT_EQ(file[1], r.spacing);
+    EXPECT_EQ(file[3], r.array);
+    fs::remove(out_ / "Line_100N.dat");
+  }
 }
 
 // An older file of the line is replaced only by a whole new one: a run that fails
@@ -207,7 +232,7 @@ TEST_F(Res2dExportTest, AnOlderFileGoesOnlyWhenTheRunHasFinished) {
     std::optional<Res2dLines> shown;  // none: the run's error report
   };
   const Case cases[] = {
-      {"the new file fails half-way", [] { output_window_state().cell_split = "0"; }, true, {}},
+      {"the new file fails half-way", [this] { window_choices.cell_split = "0"; }, true, {}},
       {"no resistivity to write",
        [this] {
          db().Execute("UPDATE [Readings Data Table] SET UseRes = 0");
@@ -220,7 +245,7 @@ TEST_F(Res2dExportTest, AnOlderFileGoesOnlyWhenTheRunHasFinished) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    output_window_state().cell_split = "1";
+    window_choices.cell_split = "1";
     test_choices().resistivity_only = false;
     db().Execute("DELETE FROM [Readings Data Table]");
     line_reading(0);

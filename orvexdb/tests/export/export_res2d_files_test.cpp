@@ -165,13 +165,13 @@ TEST_F(Res2dFilesTest, ArrayLinesByExport) {
       {0, false, 0, 10, {"11", "0"}, 4},
   };
   for (const Case& c : cases) {
-    output_window_state().ignore_fixed_electrodes = c.ignore_fixed;
     OutputSelectionState& s = records_;
     s.output_readings = {res2d_record(c.survey_type, 0, c.c2, 20, 30)};
     s.output_reading_count = 1;
     Res2dPair pair = res2d_line_form(false);
     pair.survey_type = c.survey_type;
     pair.lines_differ = c.lines_differ;
+    pair.ignore_fixed_electrodes = c.ignore_fixed != 0;
     pair.tx_line_number = 150;
     pair.rx_line_number = 100;
     int32_t electrodes = 0;

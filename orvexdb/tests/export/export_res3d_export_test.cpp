@@ -133,7 +133,7 @@ class Res3dExportTest : public Res3dGroundTest {
     OutputRequest request;
     request.options = test_options();
     request.output_folder = out_folder;
-    request.window = &window;
+    request.choices = output_window_choices(window);
     request.selection = press_choices(window);
     request.helpers = helpers;
     if (chosen_line) {
@@ -414,7 +414,7 @@ TEST_F(Res3dExportTest, ASecondRunOfEitherWriterWritesTheSameFiles) {
       OutputRequest request;
       request.options = test_options();
       request.output_folder = out_folder;
-      request.window = &window;
+      request.choices = output_window_choices(window);
       request.selection = press_choices(window);
       request.helpers = helpers;
       request.use_old_routines = old_routines;
@@ -457,7 +457,7 @@ TEST_F(Res3dExportTest, AnExportWritesTheSameIpErrorsWhateverRanBefore) {
     request.options = test_options();
     request.options.format_code = code_number(OutputFormatCode::Res2dinv);
     request.output_folder = out_folder;
-    request.window = &window;
+    request.choices = output_window_choices(window);
     request.selection = press_choices(window);
     request.helpers = helpers;
     request.line_entry = " Rx: 100N Tx: 100N";

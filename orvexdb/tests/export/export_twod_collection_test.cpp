@@ -178,7 +178,7 @@ TEST_F(TwoDCollectionTest, PositionsFollowThePoleRulesTheLineAndTheMoveMode) {
       {"pole-dipole, fixed electrodes ignored",
        [] {
          test_choices().condition.current_survey_type = 2;
-         output_window_state().ignore_fixed_electrodes = -1;
+         test_choices().ignore_fixed_electrodes = -1;
        },
        "100N",
        100,

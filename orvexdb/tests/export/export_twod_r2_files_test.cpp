@@ -122,7 +122,7 @@ TEST_F(R2FilesTest, TheInitialModelAndTheSecondHolesColumnFollowTheWindowAndTheC
   request.options = test_options();
   request.output_folder = out_;
   request.line_entry = "All Lines";
-  request.window = &window;
+  request.choices = output_window_choices(window);
   request.selection = test_choices();
   test_options().format_code = code_number(OutputFormatCode::OndrelR2);
   ASSERT_EQ(output_ondrel(request), OutputStatus::Written);

@@ -96,9 +96,9 @@ TEST_F(ControlFilesTest, LineCountsAndLinesFollowVersionAndMethod) {
   const kestrine::testing::CommaLocale comma;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.version * 10 + c.method);
-    d().UBC_version = c.version;
     d().method = c.method;
     inputs.options = test_options();
+    inputs.options.ubc3d_version = c.version;
     setup_dcip3d_batch_files(0, 0, inputs);
     const std::vector<std::string> res = lines(c.res_file);
     ASSERT_EQ(res.size(), c.res);
@@ -185,6 +185,7 @@ TEST_F(ControlFilesTest, ResistivityOnlyWritesOneBatchLineAndKeepsOldIpFiles) {
   inputs.directory_name = " run1 ";
   d().ubc_res_weight = 1;
   inputs.options = test_options();
+  inputs.options.ubc3d_version = 0;  // Version 2.0: the weights on the eleventh line
   setup_dcip3d_batch_files(0, 0, inputs);
   EXPECT_EQ(lines("run1_dcinv3d_run.bat"), std::vector<std::string>{"dcinv3d dcinv3d.inp"});
   EXPECT_EQ(read_file("out/ipsen3d.inp"), "earlier");
@@ -230,6 +231,7 @@ TEST_F(WeightingFilesTest, BlocksOfCellAndFaceWeightsWithTheListOnTheTopLayers) 
   // The control files then name it; a "Use weight file" choice writes nothing and
   // resets what the last export recorded.
   inputs.options = test_options();
+  inputs.options.ubc3d_version = 0;  // Version 2.0: the weights on the eleventh line
   setup_dcip3d_batch_files(0, 0, inputs);
   EXPECT_EQ(lines("dcinv3d.inp")[10], "w_res.dat");
   d().ubc_res_weight = 1;

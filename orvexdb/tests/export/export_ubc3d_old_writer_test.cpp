@@ -220,7 +220,7 @@ class OldDcip3dWriterTest : public testing::Dcip3dExportFixture {
     prompt_->clear();
     OutputRequest request;
     request.options = test_options();
-    request.window = &window;
+    request.choices = output_window_choices(window);
     request.selection = press_choices(window);
     result = SelectionResult{};
     selection = OutputSelectionState{};
@@ -367,7 +367,7 @@ TEST_F(OldDcip3dWriterTest, RemoteElectrodesSwapsAndLabelsTravelWithTheirElectro
   db().Execute("UPDATE [Readings Data Table] SET C1 = -99999 WHERE ReadingID = ?", {Value(pole)});
   ASSERT_EQ(select(), 1);
   EXPECT_EQ(record(1).C2X, 10);
-  output_window_state().ignore_fixed_electrodes = -1;
+  window.controls.command.ignore_fixed_electrode = 1;
   ASSERT_EQ(select(), 1);
   EXPECT_EQ(record(1).C2X, 5);
   EXPECT_EQ(record(1).Tx2Line, "100N");
@@ -375,7 +375,7 @@ TEST_F(OldDcip3dWriterTest, RemoteElectrodesSwapsAndLabelsTravelWithTheirElectro
 
   // Tx/Rx swap of a dipole-dipole reading.
   db().Execute("DELETE FROM [Readings Data Table]");
-  output_window_state().ignore_fixed_electrodes = 0;
+  window.controls.command.ignore_fixed_electrode = 0;
   error_definitions().ubc_swap_electrodes = -1;
   row({{"RxLine", Value("200N")}});
   ASSERT_EQ(select(), 1);
@@ -386,7 +386,7 @@ TEST_F(OldDcip3dWriterTest, RemoteElectrodesSwapsAndLabelsTravelWithTheirElectro
 
   // Pole-pole with fixed electrodes ignored and swapped: each second label is its first.
   db().Execute("DELETE FROM [Readings Data Table]");
-  output_window_state().ignore_fixed_electrodes = -1;
+  window.controls.command.ignore_fixed_electrode = 1;
   row({{"SurveyType", Value(5)},
        {"TxLine", Value("T1")},
        {"Tx2Line", Value("T2")},
@@ -403,7 +403,7 @@ TEST_F(OldDcip3dWriterTest, RemoteElectrodesSwapsAndLabelsTravelWithTheirElectro
   // A downhole pole-pole reading that the swap left with the shallower depth at C1: the
   // reciprocal exchange puts electrodes and labels back in the order of the row.
   db().Execute("DELETE FROM [Readings Data Table]");
-  output_window_state().ignore_fixed_electrodes = 0;
+  window.controls.command.ignore_fixed_electrode = 0;
   test_options().combine_reciprocals = 1;
   row({{"SurveyType", Value(7)},
        {"TxLine", Value("DH1")},

@@ -83,6 +83,7 @@ class TwoDFileExportTest : public TwoDExportTest {
     OutputRequest request;
     request.options = test_options();
     request.selection = test_choices();
+    request.choices = window_choices;
     request.output_folder = out_;
     request.line_entry = entry;
     request.line_pair = std::move(pair);
@@ -96,6 +97,8 @@ class TwoDFileExportTest : public TwoDExportTest {
     status = run_twod_export(writer, body, request);
     return prompt_->texts();
   }
+  // The window's other choices the run's request carries.
+  OutputWindowChoices window_choices;
   std::vector<std::string> run_line(const std::string& line = "100N") {
     return run(" Rx: " + line + " Tx: " + line, OutputLinePair{line, 100, line, 100});
   }

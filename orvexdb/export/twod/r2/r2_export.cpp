@@ -10,21 +10,11 @@
 #include "export/twod/r2/r2_section.h"
 #include "export/twod/r2/r2_section_grids.h"
 #include "export/twod/r2/resimager2d_file.h"
-#include "export/window/output_window.h"
 
 #include <optional>
 #include <string>
 
 namespace orvex::output {
-
-namespace {
-
-// The initial model's box as the window holds it; its default without a window.
-std::string initial_resistivity(const OutputWindow* window) {
-  return window != nullptr ? window->controls.res_ini : "100";
-}
-
-}  // namespace
 
 void write_r2_pass(TwoDPairContext& p) {
   const OutputOptions& o = p.run->options;
@@ -52,8 +42,8 @@ void write_r2_pass(TwoDPairContext& p) {
   const std::filesystem::path folder =
       p.folders->line_folder(p.folder, section->file_name, o.line_folders == 1);
   if (r2) {
-    write_r2_input(run.geometry, folder, *section, initial_resistivity(p.window), run.choices,
-                   run.helpers.now());
+    write_r2_input(run.geometry, folder, *section, run.window_choices.initial_resistivity,
+                   run.choices, run.helpers.now());
     write_r2_protocol(run.selection, folder, *section);
   } else {
     write_resimager2d_data(run.selection, folder, *section, o.elevation_rounding, run.choices,

@@ -2,7 +2,6 @@
 
 #include "export/output_file.h"
 #include "export/output_numbers.h"
-#include "export/output_window_state.h"
 #include "export/selection/output_selection_state.h"
 #include "export/twod/twod_export_state.h"
 
@@ -157,7 +156,7 @@ class Res2dFile {
 
   // The dipole length over the number "Cell split" begins with.
   double unit_spacing() const {
-    const double split = kestrine::base::leading_number(output_window_state().cell_split);
+    const double split = kestrine::base::leading_number(pair_.cell_split);
     if (!(split > 0)) throw OutputError("The specified the dipole cell split value is not valid");
     return line_.min_dipole / split;
   }
@@ -312,7 +311,7 @@ std::vector<std::string> res2d_array_lines(const OutputSelectionState& records,
   if (type == SurveyType::PoleDipole || type == SurveyType::DipolePole) {
     // A dipole-pole datum is written as its reciprocal pole-dipole one (below).
     const bool dipoles =
-        output_window_state().ignore_fixed_electrodes == 0 &&
+        !pair.ignore_fixed_electrodes &&
         (type == SurveyType::PoleDipole
              ? some_dipole(records, &OutputReadingRecord::C1, &OutputReadingRecord::C2)
              : some_dipole(records, &OutputReadingRecord::P1, &OutputReadingRecord::P2));
@@ -360,7 +359,7 @@ void append_res2d_data_line(std::string& line, const OutputElevationList& points
   // receiver as the transmitter (P1 C1 C2), which gives the same resistance and factor.
   std::array<Electrode, 4> electrodes{c1, c2, p1, p2};
   std::size_t count = 4;
-  const bool ignore_fixed = output_window_state().ignore_fixed_electrodes != 0;
+  const bool ignore_fixed = pair.ignore_fixed_electrodes;
   const bool tx_pole =
       !crosshole && (pole_transmitter(r) || (r.SurveyType == SurveyType::PoleDipole &&
                                              (ignore_fixed || electrodes_per_datum == 3)));

@@ -25,6 +25,9 @@ struct Res2dPair {
   // The press's array type and its "Resistivity Only".
   int32_t survey_type = 0;
   bool resistivity_only = false;
+  // The press's "Ignore Fixed Electrode coords" and "Cell split" (as typed).
+  bool ignore_fixed_electrodes = false;
+  std::string cell_split = "1";
 };
 
 // The header's first line: the survey database, the program's version, the date of

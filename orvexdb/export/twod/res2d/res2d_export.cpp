@@ -53,6 +53,8 @@ void write_res2d_pair(TwoDPairContext& p) {
   pair.survey_type = window.condition.current_survey_type;
   pair.resistivity_only = window.resistivity_only;
   pair.rx_line_number = p.pair.rx_line_number;
+  pair.ignore_fixed_electrodes = window.ignore_fixed_electrodes != 0;
+  pair.cell_split = p.run->window_choices.cell_split;
 
   const std::string name = res2d_data_file_name(p.base_file_name, o);
   std::optional<std::filesystem::path> definitions;

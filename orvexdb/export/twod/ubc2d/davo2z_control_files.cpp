@@ -68,15 +68,14 @@ void write_davo2z_control_files(const Davo2zLine& line, const Davo2zModels& mode
                {line.file("_ip.inp"), line.folder / "ipinv2d.inp"});
 }
 
-Davo2zModels davo2z_window_models() {
-  const OutputWindowState& state = output_window_state();
-  const UBC3DInversionDefinitions& d = state.ubc3d_definitions;
+Davo2zModels davo2z_window_models(const OutputWindowChoices& choices) {
+  const UBC3DInversionDefinitions& d = output_window_state().ubc3d_definitions;
   Davo2zModels m;
   m.res_initial = d.ubc_res_initial_value[1];
   m.res_reference = d.ubc_res_ref[1];
   m.chg_initial = d.ubc_chg_ini[1];
   m.chg_reference = d.ubc_chg_ref[1];
-  m.null_chi = state.null_chi_factor != 0;
+  m.null_chi = choices.null_chi_factor != 0;
   return m;
 }
 

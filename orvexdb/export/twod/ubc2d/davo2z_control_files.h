@@ -4,6 +4,7 @@
 // keyword lines, versions 2.0 and 3.0 positional lines with trailing comments.
 #pragma once
 
+#include "export/output_writer.h"
 #include "export/twod/ubc2d/davo2z_line.h"
 
 #include <string>
@@ -25,7 +26,7 @@ std::vector<std::string> davo2z_control_lines(const Davo2zLine& line, const Davo
 // Writes the line's control files and their copies in its folder.
 void write_davo2z_control_files(const Davo2zLine& line, const Davo2zModels& models);
 
-// The window's values: the 2-D model boxes and the chi choice of the press.
-Davo2zModels davo2z_window_models();
+// The window's values: the 2-D model boxes, and the press's chi choice.
+Davo2zModels davo2z_window_models(const OutputWindowChoices& choices);
 
 }  // namespace orvex::output

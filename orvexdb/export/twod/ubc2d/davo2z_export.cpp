@@ -52,6 +52,7 @@ void write_davo2z_pair(TwoDPairContext& pair) {
   line.survey_type = window.condition.current_survey_type;
   line.move_electrodes = options.move_electrodes;
   line.tx_dipoles = run.line.tx_dipole_count > 0;
+  line.ignore_fixed_electrodes = window.ignore_fixed_electrodes != 0;
   line.geometry = &run.geometry;
   line.records = &run.selection;
   OutputFile* run_all = options.line_folders == 1 ? pair.run_all_batch : nullptr;
@@ -84,7 +85,7 @@ void write_davo2z_pair(TwoDPairContext& pair) {
   if (mesh) write_davo2z_weighting_files(line, electrodes);
   write_davo2z_batch_files(line);
   if (run_all) end_run_all_entry(*run_all, line.base);
-  write_davo2z_control_files(line, davo2z_window_models());
+  write_davo2z_control_files(line, davo2z_window_models(run.window_choices));
   write_davo2z_observation_files(line, pair.line_entry, run.helpers.now());
   pair.wrote = true;
 }

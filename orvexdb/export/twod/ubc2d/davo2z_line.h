@@ -38,6 +38,7 @@ struct Davo2zLine {
   Davo2zWeightingFiles weighting;
   // Some taken reading of the line has a transmitter dipole (its C1 and C2 differ).
   bool tx_dipoles = false;
+  bool ignore_fixed_electrodes = false;  // the press's "Ignore Fixed Electrode coords"
   // The line's electrodes and mesh, which the weights of a line with electrodes read.
   const TwoDLineGeometry* geometry = nullptr;
   // The line's records and sorted electrodes, which its observations and weights read.

@@ -3,7 +3,6 @@
 #include "base/angles.h"
 #include "export/output_file.h"
 #include "export/output_numbers.h"
-#include "export/output_window_state.h"
 #include "export/selection/output_selection_state.h"
 #include "export/twod/ubc2d/davo2z_locations_table.h"
 
@@ -301,9 +300,11 @@ class Davo2zObservations {
     file.write_line(header);
     const bool tx_dipoles = line_.tx_dipoles;
     if (line_.version == Davo2zVersion::V2)
-      file.write_line(davo2z_v2_array_line(body.transmitters, survey_type_, tx_dipoles));
+      file.write_line(davo2z_v2_array_line(body.transmitters, survey_type_, tx_dipoles,
+                                           line_.ignore_fixed_electrodes));
     else if (line_.version == Davo2zVersion::V3)
-      file.write_line(davo2z_v3_array_keyword(survey_type_, tx_dipoles));
+      file.write_line(
+          davo2z_v3_array_keyword(survey_type_, tx_dipoles, line_.ignore_fixed_electrodes));
     // The IP data say what they are, on the line before the data as the format has it.
     if (ip) file.write_line(kIpType);
     file.write_text(body.text);
@@ -321,11 +322,10 @@ class Davo2zObservations {
 
 // The pole-dipole array counts as dipole-dipole when the line has dipole transmitters
 // and their second electrode is not replaced by the first.
-bool dipole_dipole(int32_t survey_type, bool tx_dipoles) {
+bool dipole_dipole(int32_t survey_type, bool tx_dipoles, bool ignore_fixed) {
   using db::SurveyType;
   return survey_type == SurveyType::DipoleDipole ||
-         (survey_type == SurveyType::PoleDipole && tx_dipoles &&
-          output_window_state().ignore_fixed_electrodes == 0);
+         (survey_type == SurveyType::PoleDipole && tx_dipoles && !ignore_fixed);
 }
 
 // The potential between M and N of unit current on ground of unit resistivity, times
@@ -363,10 +363,12 @@ Davo2zDatum davo2z_dc_datum(const OutputReadingRecord& r) {
   return d;
 }
 
-std::string davo2z_v2_array_line(int32_t transmitters, int32_t survey_type, bool tx_dipoles) {
+std::string davo2z_v2_array_line(int32_t transmitters, int32_t survey_type, bool tx_dipoles,
+                                 bool ignore_fixed) {
   using db::SurveyType;
   const char* code = "    1    0";
-  if (dipole_dipole(survey_type, tx_dipoles) || survey_type == SurveyType::GradientArray)
+  if (dipole_dipole(survey_type, tx_dipoles, ignore_fixed) ||
+      survey_type == SurveyType::GradientArray)
     code = "    1    1";
   else if (survey_type == SurveyType::PolePole || survey_type == SurveyType::DownholePolePole)
     code = "    0    0";
@@ -375,9 +377,9 @@ std::string davo2z_v2_array_line(int32_t transmitters, int32_t survey_type, bool
   return count_cell(transmitters, 4) + code;
 }
 
-std::string davo2z_v3_array_keyword(int32_t survey_type, bool tx_dipoles) {
+std::string davo2z_v3_array_keyword(int32_t survey_type, bool tx_dipoles, bool ignore_fixed) {
   using db::SurveyType;
-  if (dipole_dipole(survey_type, tx_dipoles)) return "dipole-dipole";
+  if (dipole_dipole(survey_type, tx_dipoles, ignore_fixed)) return "dipole-dipole";
   if (survey_type == SurveyType::PolePole) return "pole-pole";
   if (survey_type == SurveyType::DipolePole) return "dipole-pole";
   return "pole-dipole";

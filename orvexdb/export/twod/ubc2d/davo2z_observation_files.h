@@ -21,9 +21,11 @@ struct Davo2zDatum {
 Davo2zDatum davo2z_dc_datum(const OutputReadingRecord& record);
 
 // The array line of a Version 2.0 file (the transmitter count, then the array code)
-// and the array keyword of a Version 3.0 file.
-std::string davo2z_v2_array_line(int32_t transmitters, int32_t survey_type, bool tx_dipoles);
-std::string davo2z_v3_array_keyword(int32_t survey_type, bool tx_dipoles);
+// and the array keyword of a Version 3.0 file; with fixed electrodes ignored a
+// pole-dipole line with transmitter dipoles stays pole-dipole.
+std::string davo2z_v2_array_line(int32_t transmitters, int32_t survey_type, bool tx_dipoles,
+                                 bool ignore_fixed);
+std::string davo2z_v3_array_keyword(int32_t survey_type, bool tx_dipoles, bool ignore_fixed);
 
 // A file's first line: the kind's lead-in, the line list's entry, the survey
 // database's name and the date and time of `now` (the run's clock), cut to 78 characters.

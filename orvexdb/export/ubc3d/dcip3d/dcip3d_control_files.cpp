@@ -83,7 +83,7 @@ void setup_dcip3d_batch_files(float depthMin, float depthMax, const Dcip3dContro
   const OutputWindowState& s = output_window_state();
   const UBC3DInversionDefinitions& d = s.ubc3d_definitions;
   const std::filesystem::path& folder = in.folder;
-  const int32_t version = d.UBC_version;
+  const int32_t version = in.options.ubc3d_version;
   const std::string program = d.method == 0 ? "dcinv3d" : "dcaim3d";
   const Dcip3dObsFileNames obs = dcip3d_obs_file_names(d);
   const bool user_topography = user_topography_file(d.ubc_files[5]);

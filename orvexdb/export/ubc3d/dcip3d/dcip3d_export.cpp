@@ -15,7 +15,6 @@
 #include "export/ubc3d/dcip3d/dcip3d_obs_files.h"
 #include "export/ubc3d/dcip3d/dcip3d_topography_files.h"
 #include "export/ubc3d/dcip3d/dcip3d_weighting_files.h"
-#include "export/window/output_window.h"
 #include "geometry/geometry_state.h"
 #include "prompt/prompt.h"
 
@@ -31,9 +30,7 @@ OutputStatus write_dcip3d_file_set(const OutputRequest& request, Dcip3dRun& run,
     kestrine::prompt::message_box("There is no data to output" + other_array_type_text(r));
     return OutputStatus::Stopped;
   }
-  const bool use_existing_mesh =
-      request.window != nullptr &&
-      request.window->ubc3d_panel.state.is_checked("Check_UBC_use_existing_mesh_file");
+  const bool use_existing_mesh = request.choices.use_existing_mesh_file;
   const std::filesystem::path& folder = request.output_folder;
   if (setup_dcip3d_mesh(folder, run.selection, run.options, use_existing_mesh, r.xmin, r.xmax,
                         r.ymin, r.ymax, r.zmin, r.zmax) == MeshSetupStatus::Stopped)
@@ -44,8 +41,7 @@ OutputStatus write_dcip3d_file_set(const OutputRequest& request, Dcip3dRun& run,
 
   Dcip3dControlInputs control;
   control.folder = folder;
-  if (request.window != nullptr)
-    control.directory_name = request.window->controls.command.directory_name;
+  control.directory_name = request.choices.directory_name;
   control.resistivity_only = choices.resistivity_only;
   control.topography_written = dcip3d_topography_due(run.selection, run.options);
   control.options = run.options;
