@@ -200,12 +200,14 @@ constexpr RecordedDigest kRecordedDigests[] = {
     // 10,000 the rows of the code before and after the index agree in every other column; at
     // 100,000 the rows are those of the code after it).
     {"E3dCsem", 10'000, Positions::Distinct, false, "548d2859d6444107/67dce57db7611020"},
-    {"TemText", 10'000, Positions::Distinct, false, "666de30381eb2413/b9dcd414096429cd"},
-    {"TemText", 10'000, Positions::Repeated, false, "8c543da6ffd47dc2/fffd372fe448deda"},
-    {"TemText", 10'000, Positions::Repeated, true, "20697bcbb1283dc5/fffd372fe448deda"},
-    {"TemText", 100'000, Positions::Distinct, false, "18b9d7cd9c0aa995/88d0a433f35c2547"},
-    {"TemText", 100'000, Positions::Repeated, false, "8b554757a1baa16a/b9aad454bb6defdd"},
-    {"TemText", 100'000, Positions::Repeated, true, "35fedee56af22e18/b9aad454bb6defdd"},
+    // TemText recorded again once a station's stored elevation was no longer replaced by the
+    // survey's lookup: the lines keep the RL their files give (0 was written for every one).
+    {"TemText", 10'000, Positions::Distinct, false, "99f69d5fe4aa6353/f5a2ed6f3ee236ed"},
+    {"TemText", 10'000, Positions::Repeated, false, "882d8043afbb9b5e/126bce677fe5388a"},
+    {"TemText", 10'000, Positions::Repeated, true, "509a4a9e3f6de191/126bce677fe5388a"},
+    {"TemText", 100'000, Positions::Distinct, false, "4b8368be0202ae95/cb2476e7f41b8aef"},
+    {"TemText", 100'000, Positions::Repeated, false, "4e4c79dcdce15c68/697fb93f0ba0fca5"},
+    {"TemText", 100'000, Positions::Repeated, true, "90b49d3d21c44048/697fb93f0ba0fca5"},
 };
 
 std::string recorded_digest(const WriterCase& w, int32_t readings, Positions positions,
