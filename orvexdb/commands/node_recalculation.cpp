@@ -11,6 +11,7 @@
 #include "display/node/node_display_state.h"
 #include "import/store/reading_store.h"
 #include "processing/decay/decay_engine.h"
+#include "processing/decay/mx_window_reach.h"
 #include "processing/readings/dipole_summing.h"
 #include "processing/processing_state.h"
 #include "util/runtime/mx_window.h"
@@ -120,21 +121,6 @@ bool run_decay_action(Recordset& rs, int16_t decay_action, float start, float en
   return !(mx == -9999.0f && total == -9999.0f);
 }
 
-// The end (ms) of the last window of the decay the engine has just processed on the row;
-// nothing for a short decay (the engine loads none) or a frequency-domain one (its windows
-// are frequencies).
-std::optional<float> processed_decay_end(Recordset& rs) {
-  const Value n = rs.Fields("NumSamples").value();
-  const Value type = rs.Fields("DataType").value();
-  if (n.is_null() || n.as_long() < 2 ||
-      (!type.is_null() && type.as_long() == db::DataType::FrequencyDomain))
-    return std::nullopt;
-  const db::DecayMatrix& m = processing::processing_state().decay_matrix;
-  const int32_t last = std::min(m.windows(), n.as_long());
-  if (last < 1) return std::nullopt;
-  return m.at(1, last) + m.at(2, last) / 2;
-}
-
 // `fallback` is the window of a reading whose own is not valid.
 void mx_flip_row(Recordset& rs, int16_t action, const util::MxWindow& fallback) {
   const Value mx = rs.Fields("Mx").value();
@@ -200,7 +186,7 @@ void handle_row(Recordset& rs, int16_t action, const util::MxWindow& mx_window,
       if (!run_decay_action(rs, decay_action_for(action), mx_window.start, mx_window.end,
                             action == recalc_action::Mx))
         return;
-      if (const std::optional<float> end = processed_decay_end(rs))
+      if (const std::optional<float> end = processing::processed_decay_end(rs))
         decay_end = decay_end ? std::max(*decay_end, *end) : *end;
   }
 }
@@ -245,7 +231,7 @@ void handle_leaf(const SurveyTreeView& tree, int32_t leaf, int16_t action,
       std::optional<float> decay_end;
       for (; !rs.IsEOF(); rs.MoveNext()) handle_row(rs, action, mx_window, decay_end);
       rs.Close();
-      if (decay_end && *decay_end < mx_window.end)
+      if (decay_end && processing::ends_before_window(*decay_end, mx_window))
         report.lines_ending_early.push_back({tree.NodeText(leaf), *decay_end});
     }
   }

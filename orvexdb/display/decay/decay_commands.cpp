@@ -14,6 +14,7 @@
 #include "processing/decay/chargeability_rules.h"
 #include "processing/decay/decay_engine.h"
 #include "processing/decay/decay_matrix.h"
+#include "processing/decay/mx_window_reach.h"
 #include "processing/processing_state.h"
 #include "util/numbers/number_format.h"
 #include "util/runtime/mx_window.h"
@@ -52,11 +53,14 @@ util::MxWindow default_window(const util::MxWindow& preferred) {
   return preferred;
 }
 
+util::MxWindow own_window(dao::Recordset& row) {
+  return {single_or_zero(row.Fields("MxStart").value()),
+          single_or_zero(row.Fields("MxEnd").value())};
+}
+
 // The row's own window when valid, else the fallback; none when neither is valid.
 std::optional<util::MxWindow> row_window(dao::Recordset& row, const util::MxWindow& fallback) {
-  const util::MxWindow own{single_or_zero(row.Fields("MxStart").value()),
-                           single_or_zero(row.Fields("MxEnd").value())};
-  if (own.valid()) return own;
+  if (const util::MxWindow own = own_window(row); own.valid()) return own;
   if (fallback.valid()) return fallback;
   return std::nullopt;
 }
@@ -283,6 +287,10 @@ void Command_recalc_Mx_Click(int16_t k) {
   if (!every && (s.current_repeat < 1 || s.current_repeat > s.repeat_count)) return;
   dao::Recordset* rows = working_copy_rows();
   EditorSnapshot snapshot;
+  // The end of the windows of the repeats worked over the Program Defaults' window, which
+  // the user is told of when the window runs past them.
+  const util::MxWindow defaults = util::program_preferences().mx_window();
+  std::optional<float> defaults_decay_end;
   try {
     const std::vector<Target> list =
         every ? targets(1, s.repeat_count) : targets(s.current_repeat, s.current_repeat);
@@ -300,8 +308,11 @@ void Command_recalc_Mx_Click(int16_t k) {
       p.decay_offset = 0.0f;
     }
     std::optional<std::vector<std::optional<util::MxWindow>>> windows;
+    const util::MxWindow fallback = default_window(defaults);
+    const bool falls_back_to_defaults =
+        fallback.start == defaults.start && fallback.end == defaults.end;
     if (k != recalc_button::DeleteRepeat) {
-      windows = windows_of(*rows, list, default_window(util::program_preferences().mx_window()));
+      windows = windows_of(*rows, list, fallback);
       if (!windows) return;
     }
     snapshot.take(list);
@@ -327,7 +338,11 @@ void Command_recalc_Mx_Click(int16_t k) {
       // so that the display's edit flags agree with the rows the engine cleared.
       const bool clears = (k == recalc_button::ClearEdits || k == recalc_button::ClearAllEdits) &&
                           e.SamplesPerSecond <= 0;
+      const bool takes_defaults = falls_back_to_defaults && !own_window(*rows).valid();
       run_engine(k, *rows, *(*windows)[j], e, k != recalc_button::ClearEdits || clears);
+      if (takes_defaults)
+        if (const std::optional<float> end = processing::processed_decay_end(*rows))
+          defaults_decay_end = defaults_decay_end ? std::max(*defaults_decay_end, *end) : *end;
       if (clears) {
         end_pending_edit(t);
         display_controls().repeat.clear_edits_enabled = false;
@@ -359,6 +374,8 @@ void Command_recalc_Mx_Click(int16_t k) {
   } else {
     show_current_mx();
     update_display();
+    if (defaults_decay_end && processing::ends_before_window(*defaults_decay_end, defaults))
+      prompt::message_box(shown_node_reach_note(*defaults_decay_end, defaults));
   }
 }
 

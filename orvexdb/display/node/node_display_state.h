@@ -70,6 +70,9 @@ struct NodeDisplayState {
   std::vector<std::array<float, 6>> inversion_station_values{{}};
 
   int32_t pending_decay_edits = 0;
+  // The status text the last load wrote of the Mx window running past its readings'
+  // windows; empty when it wrote none.
+  std::string mx_reach_note;
   // Per display reading 1..n: its decay was edited and not yet saved.
   std::vector<bool> decay_edit_pending{false};
   // The site-map coordinate mode the electrode boxes were last laid out for.

@@ -12,6 +12,7 @@
 #include "display/display_state.h"
 #include "display/node/node_display_state.h"
 #include "display/quiet_trace.h"
+#include "processing/decay/mx_window_reach.h"
 #include "processing/display_reset.h"
 #include "processing/processing_state.h"
 #include "processing/window_sets/time_window_set.h"
@@ -407,7 +408,7 @@ std::vector<PassPart> read_in_parts(std::span<const std::int64_t> keys, const st
 // the pass left out; a reading that fails throws once every part has ended.
 bool load_rows_in_stored_order(kestrine::dao::Recordset& shown, const std::string& where,
                                int32_t rows, size_t made, const util::MxWindow& mx_fallback,
-                               int32_t& repaired_rows) {
+                               WindowSetLookup& window_sets, int32_t& repaired_rows) {
   view::ViewState& v = view::view_state();
   const std::span<const std::int64_t> keys = shown.BookmarkKeys();
   if (static_cast<int64_t>(keys.size()) != rows) return false;
@@ -442,7 +443,6 @@ bool load_rows_in_stored_order(kestrine::dao::Recordset& shown, const std::strin
   }
   if (read != rows) return false;
   // The current windows follow the readings in display order.
-  WindowSetLookup window_sets;
   for (int32_t i = 1; i <= rows; ++i)
     apply_window_set(v.display_readings[static_cast<size_t>(i)], window_sets);
   v.display_reading_count = rows;
@@ -452,7 +452,53 @@ bool load_rows_in_stored_order(kestrine::dao::Recordset& shown, const std::strin
 
 void hide_decay_edit_buttons() { display_controls().decay_edit_buttons_visible.fill(false); }
 
+// Where the windows of the loaded readings that took `mx_fallback` (or hold the same
+// window) end, when they end before it does: the sets were read by the load, so no reading
+// costs a query here.
+std::optional<float> fallback_decays_end(const util::MxWindow& mx_fallback,
+                                         WindowSetLookup& window_sets) {
+  const view::ViewState& v = view::view_state();
+  std::optional<float> end;
+  for (int32_t i = 1; i <= v.display_reading_count; ++i) {
+    const db::ReadingValues& r = v.display_readings[static_cast<size_t>(i)];
+    if (r.MxStart != mx_fallback.start || r.MxEnd != mx_fallback.end || r.TimeWindows < 1 ||
+        r.NumSamples < 2 || r.SamplesPerSecond > 0 || r.DataType == db::DataType::FrequencyDomain)
+      continue;
+    const StoredWindowSet* set = window_sets.find(r.TimeWindows);
+    if (!set) continue;
+    const auto last = static_cast<size_t>(std::min(set->windows, r.NumSamples));
+    if (last < 1 || last > set->centres.size() || last > set->widths.size()) continue;
+    const float reach = processing::window_end(set->centres[last - 1], set->widths[last - 1]);
+    end = end ? std::max(*end, reach) : reach;
+  }
+  if (end && processing::ends_before_window(*end, mx_fallback)) return end;
+  return std::nullopt;
+}
+
+// The status bar says, once a load, when the Program Defaults' window the readings
+// without a window of their own took runs past their windows.
+void show_fallback_reach(const util::MxWindow& mx_fallback, WindowSetLookup& window_sets) {
+  std::string& status = display_controls().StatusBar_display[1];
+  NodeDisplayState& n = node_display_state();
+  // A note of an earlier load goes; cursor texts stay.
+  if (!n.mx_reach_note.empty() && status == n.mx_reach_note) status.clear();
+  n.mx_reach_note.clear();
+  if (const std::optional<float> end = fallback_decays_end(mx_fallback, window_sets)) {
+    n.mx_reach_note = shown_node_reach_note(*end, mx_fallback);
+    status = n.mx_reach_note;
+  }
+}
+
 }  // namespace
+
+std::string shown_node_reach_note(float last_window_end, const util::MxWindow& window) {
+  auto rs = db::survey_database().database.OpenRecordset(
+      "SELECT Name FROM [Survey Structure] WHERE ID = ?", RecordsetType::Snapshot,
+      {Value(db::current_reading_dataset().node_id)});
+  const Value name = rs.IsEOF() ? Value() : rs.Fields("Name").value();
+  return processing::short_decay_note(name.is_null() ? "the node" : name.as_text(), last_window_end,
+                                      window);
+}
 
 void clear_graphics_display() {
   DisplayState& s = display_state();
@@ -613,10 +659,11 @@ void load_display_data(const DisplayRedraw& redraw) {
     const WindowSetState windows_before = WindowSetState::current();
     // The readings' fallback window, read once for the load (its parts read on threads).
     const util::MxWindow mx_fallback = util::program_preferences().mx_window();
+    WindowSetLookup window_sets;
     bool loaded = false;
     try {
       loaded = load_rows_in_stored_order(rs, v.display_where_clause, rows, made, mx_fallback,
-                                         repaired_rows);
+                                         window_sets, repaired_rows);
     } catch (const std::exception& error) {
       // The walk below meets the same fault where the display order meets it.
       kestrine::debuglog::write_debug_log(
@@ -631,7 +678,6 @@ void load_display_data(const DisplayRedraw& redraw) {
       n.unread_decays.assign(static_cast<size_t>(rows) + 1, 0);
       repaired_rows = 0;
       v.display_reading_count = 0;
-      WindowSetLookup window_sets;
       DisplayRowColumns columns;
       util::PacedYield yield;
       for (; !rs.IsEOF(); rs.MoveNext()) {
@@ -643,6 +689,7 @@ void load_display_data(const DisplayRedraw& redraw) {
       }
     }
     blank_unread_readings();
+    show_fallback_reach(mx_fallback, window_sets);
     reading.commit();
     if (repaired_rows > 0)
       kestrine::debuglog::write_debug_log(

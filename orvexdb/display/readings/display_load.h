@@ -3,6 +3,9 @@
 #pragma once
 
 #include "display/display_refresh.h"
+#include "util/runtime/mx_window.h"
+
+#include <string>
 
 namespace orvex::display {
 
@@ -24,6 +27,10 @@ void drop_prepared_display_records();
 // in the working copy, before they are drawn or edited. A decay that cannot be read stays
 // empty (noted in the debug log).
 void read_cell_decays(int32_t first, int32_t last);
+
+// What the user is told when `window` runs past the windows of the shown node's readings,
+// which end at `last_window_end` (ms).
+std::string shown_node_reach_note(float last_window_end, const util::MxWindow& window);
 
 // Sets the pseudosection axis extents from the two axes and the loaded survey type.
 void set_pseudosection_extents();

@@ -14,6 +14,7 @@
 #include "import/em_averaging/em_averaging.h"
 #include "import/em_averaging/em_merge_windows.h"
 #include "mainwin/preferences/program_defaults.h"
+#include "processing/decay/mx_window_reach.h"
 #include "processing/processing_state.h"
 #include "util/numbers/locale_numbers.h"
 #include "util/runtime/mx_window.h"
@@ -43,16 +44,6 @@ constexpr int32_t kGeneralOptionsPage = 3;
 
 // The chargeabilities are recomputed over the Program Defaults' Mx window, whatever
 // window the readings had: the message names the window used.
-// A line whose windows end inside (or before) the window has Mx over what it covers only.
-std::string short_line_note(const commands::LineDecayEnd& line, const util::MxWindow& mx_window) {
-  auto ms = [](float v) { return kestrine::base::general_text(v, 7); };
-  const std::string ends = "The windows of " + line.line + " end at " + ms(line.last_window_end);
-  if (!(line.last_window_end > mx_window.start))
-    return ends + " ms, before the Mx window: its readings have no Mx";
-  return ends + " ms: its Mx covers " + ms(mx_window.start) + " to " + ms(line.last_window_end) +
-         " ms";
-}
-
 std::string closing_message(int32_t item, const util::MxWindow& mx_window,
                             const commands::RecalculationReport& report) {
   if (const char* m = kRecalcMenuItems[static_cast<size_t>(item)].message) return m;
@@ -63,7 +54,7 @@ std::string closing_message(int32_t item, const util::MxWindow& mx_window,
                         kestrine::base::general_text(mx_window.end, 7) +
                         " ms, the Mx window of the Program Defaults";
   for (const commands::LineDecayEnd& line : report.lines_ending_early)
-    message += "\n" + short_line_note(line, mx_window);
+    message += "\n" + processing::short_decay_note(line.line, line.last_window_end, mx_window);
   return message;
 }
 

@@ -25,13 +25,16 @@ namespace {
 
 class DataLoadTest : public NodeDisplayTest {
  protected:
-  int32_t add_window_set(const std::string& name, std::vector<float> centres, float mx_start = 0) {
+  // Widths 1 unless given.
+  int32_t add_window_set(const std::string& name, std::vector<float> centres, float mx_start = 0,
+                         std::vector<float> widths = {}) {
     const int32_t n = static_cast<int32_t>(centres.size());
+    if (widths.empty()) widths.assign(centres.size(), 1.0f);
     db().Execute(
         "INSERT INTO [Output Time Windows] (Name, NumWindows, MxStart, MxEnd, Windows, Widths) "
         "VALUES (?, ?, ?, 0, ?, ?)",
         {Value(name), Value(n), Value(mx_start), Value(processing::encode_window_values(centres)),
-         Value(processing::encode_window_values(std::vector<float>(centres.size(), 1.0f)))});
+         Value(processing::encode_window_values(widths))});
     auto rs = db().OpenRecordset("SELECT MAX(ID) AS M FROM [Output Time Windows]");
     return rs.Fields("M").value().as_long();
   }
@@ -512,6 +515,50 @@ TEST_F(DataLoadTest, ACellsDecaysAreReadWhenItIsShown) {
   read_cell_decays(1, 3);
   EXPECT_EQ(reading_of(1).ReadingData.at(4, 1), -1);
   EXPECT_EQ(sql(), shown_sql);
+}
+
+// A node whose readings take the Program Defaults' Mx window, for want of one of their own,
+// and whose windows end before it does is named in the status bar with the Mx range it
+// really has; a node whose readings have a window of their own, or windows that reach it,
+// is not, and the note of one node does not stay on the next (a cursor text stays).
+TEST_F(DataLoadTest, TheStatusBarNamesANodeWhoseWindowsEndBeforeTheDefaultMxWindow) {
+  util::program_preferences().mx_start_time = 590;
+  util::program_preferences().mx_end_time = 1540;
+  const int32_t short_set = add_window_set("Short", {300, 500, 800}, 0, {100, 100, 200});
+  const int32_t long_set = add_window_set("Long", {300, 900, 1600}, 0, {100, 100, 200});
+  struct Case {
+    const char* what;
+    const char* line;  // the node at tree index 3 + its place
+    int32_t set;
+    Value mx_start, mx_end;
+    std::string status;
+  };
+  const Case cases[] = {
+      {"windows end inside the default window", "100N", short_set, Value(), Value(),
+       "The windows of 100N end at 900 ms: its Mx covers 590 to 900 ms"},
+      {"a window of its own", "200N", short_set, Value(100.0f), Value(800.0f), ""},
+      {"windows reach the end of the default window", "300N", long_set, Value(5.0f), Value(5.0f),
+       ""},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i)
+    display_reading(lines_[i], {{"RxLine", Value(cases[i].line)},
+                                {"TxLine", Value(cases[i].line)},
+                                {"NumSamples", Value(3)},
+                                {"ReadingData", Value(three_window_decay())},
+                                {"TimeWindows", Value(cases[i].set)},
+                                {"MxStart", cases[i].mx_start},
+                                {"MxEnd", cases[i].mx_end}});
+  for (const int32_t index : {3, 4, 3, 5}) {
+    const Case& k = cases[static_cast<size_t>(index - 3)];
+    SCOPED_TRACE(k.what);
+    show(index);
+    ASSERT_EQ(v().display_reading_count, 1);
+    EXPECT_EQ(c().StatusBar_display[1], k.status);
+  }
+  show(3);
+  c().StatusBar_display[1] = "Pseudosection";
+  show(4);
+  EXPECT_EQ(c().StatusBar_display[1], "Pseudosection") << "a cursor text stays";
 }
 
 TEST_F(DataLoadTest, ASetWithTheSameWindowCountStillBringsItsOwnWindows) {

@@ -221,6 +221,47 @@ TEST_F(DecayCommandsTest, RecalcMxTakesTheDefaultWindowForARowWithoutOne) {
   EXPECT_EQ(stored(ids_[0], "Mx").as_single(), static_cast<float>(rep(1).Mx));
 }
 
+// A repeat without an Mx window of its own is worked over the Program Defaults' window;
+// where its windows end before that window does, the button says so and names the Mx range
+// the line really has. The repeats' windows are 100 ms wide, centred at 100, 200, ... ms.
+TEST_F(DecayCommandsTest, RecalcMxSaysWhereTheDefaultWindowRunsPastTheWindows) {
+  struct Case {
+    const char* what;
+    int32_t windows;
+    float mx_start, mx_end;
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      {"windows end inside the window",
+       9,
+       0,
+       0,
+       {"The windows of 100N end at 950 ms: its Mx covers 590 to 950 ms"}},
+      {"windows end before the window",
+       5,
+       0,
+       0,
+       {"The windows of 100N end at 550 ms, before the Mx window: its readings have no Mx"}},
+      {"windows reach the end of the window", 16, 0, 0, {}},
+      {"a window of its own", 3, 150, 450, {}},
+  };
+  prefs().mx_start_time = 590;
+  prefs().mx_end_time = 1540;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    // The repeat of the case before goes, with nothing of it written back.
+    db::current_reading_dataset().is_edited = false;
+    db().Execute("DELETE FROM [Readings Data Table] WHERE Owner = ?", {Value(node_)});
+    ids_.clear();
+    std::vector<float> values;
+    for (int32_t i = 1; i <= k.windows; ++i) values.push_back(static_cast<float>(20 - i));
+    add_repeat(windows(values), {{"MxStart", Value(k.mx_start)}, {"MxEnd", Value(k.mx_end)}});
+    show_cell();
+    Command_recalc_Mx_Click(recalc_button::RecalcMx);
+    EXPECT_EQ(prompt_->texts(), k.messages);
+  }
+}
+
 TEST_F(DecayCommandsTest, WithoutAnyValidWindowNothingChangesAndTheMessageShowsOnce) {
   repeats({{10, 8}, {6, 4}}, {{"MxStart", Value(0.0f)}, {"MxEnd", Value(0.0f)}});
   prefs().mx_start_time = 500;
