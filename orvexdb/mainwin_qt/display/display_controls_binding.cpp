@@ -113,8 +113,8 @@ void add_lists(std::vector<ControlBinding>& rows) {
       {"Combo_display_diagonal", &DisplayControls::Combo_display_diagonal},
   };
   for (const auto& [name, member] : lists)
-    rows.push_back(
-        list_row(name, 0, [member](DisplayControls& c) -> ListControl& { return c.*member; }));
+    rows.push_back(list_row(
+        name, 0, [member = member](DisplayControls& c) -> ListControl& { return c.*member; }));
   for (ControlBinding& row : rows)
     if (std::string(row.name) == "Combo_reading_sense")
       row.tooltip = [](const DisplayControls& c) { return c.Combo_reading_sense_tooltip; };
@@ -127,11 +127,11 @@ void add_lists(std::vector<ControlBinding>& rows) {
   };
   for (const auto& [name, member, second_visible] : line_lists)
     for (size_t i = 0; i < 2; ++i) {
-      rows.push_back(
-          list_row(name, static_cast<int32_t>(i),
-                   [member, i](DisplayControls& c) -> ListControl& { return (c.*member)[i]; }));
+      rows.push_back(list_row(
+          name, static_cast<int32_t>(i),
+          [member = member, i](DisplayControls& c) -> ListControl& { return (c.*member)[i]; }));
       if (i == 1)
-        rows.back().visible = [second_visible](const DisplayControls& c) {
+        rows.back().visible = [second_visible = second_visible](const DisplayControls& c) {
           return c.*second_visible;
         };
     }
@@ -249,8 +249,8 @@ void add_repeat_panel(std::vector<ControlBinding>& rows) {
       {"Text_MxError", &RepeatControls::Text_MxError},
   };
   for (const auto& [name, member] : boxes)
-    rows.push_back(
-        text_row(name, 0, [member](const DisplayControls& c) { return c.repeat.*member; }));
+    rows.push_back(text_row(
+        name, 0, [member = member](const DisplayControls& c) { return c.repeat.*member; }));
   using Pair = std::array<std::string, 2> RepeatControls::*;
   const std::pair<const char*, Pair> pairs[] = {
       {"Text_repeat_TxLine", &RepeatControls::Text_repeat_TxLine},
@@ -259,9 +259,9 @@ void add_repeat_panel(std::vector<ControlBinding>& rows) {
   };
   for (const auto& [name, member] : pairs)
     for (size_t i = 0; i < 2; ++i)
-      rows.push_back(text_row(name, static_cast<int32_t>(i), [member, i](const DisplayControls& c) {
-        return (c.repeat.*member)[i];
-      }));
+      rows.push_back(text_row(
+          name, static_cast<int32_t>(i),
+          [member = member, i](const DisplayControls& c) { return (c.repeat.*member)[i]; }));
   // The error boxes take the user's values (their handler stores them in the readings).
   for (ControlBinding& row : rows)
     if (std::string(row.name) == "Text_repeat_error")

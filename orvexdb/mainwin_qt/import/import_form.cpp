@@ -243,7 +243,7 @@ ImportForm::ImportForm(QWidget* parent)
     b->setObjectName(QString("Command_Import_Data_%1").arg(index));
     commands_[index] = b;
     bottom->addWidget(b);
-    connect(b, &QPushButton::clicked, this, [this, index] {
+    connect(b, &QPushButton::clicked, this, [this, index = index] {
       run([this, index] {
         clear_count();
         window_->import_command(index);

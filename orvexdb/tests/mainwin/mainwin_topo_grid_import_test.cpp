@@ -187,7 +187,7 @@ TEST_F(TopoGridImportTest, MainCommandRecomputesOnlyAfterAGridWasStored) {
   menu_import_topo_grid(services_);
   EXPECT_TRUE(calls_.empty());
 
-  import_menu_window().show_select_grid = [this] {
+  import_menu_window().show_select_grid = [] {
     SelectGridDialog dialog;
     dialog.choose(gdal_grid("surfer7.grd"));
     dialog.import_grid();
