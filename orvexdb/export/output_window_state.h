@@ -5,6 +5,7 @@
 #pragma once
 
 #include "db/survey_database.h"
+#include "export/inversion_mesh_boxes.h"
 #include "export/output_options.h"
 #include "export/ubc3d/mesh/mesh_axis.h"
 #include "export/ubc3d/definition/ubc3d_definitions.h"
@@ -18,7 +19,9 @@ namespace orvex::output {
 
 class OutputWindow;
 
-struct OutputWindowState {
+// The mesh boxes (InversionMeshBoxes) are the window's own values, set by the "Output
+// Data" press's checks; each press hands its writers a copy.
+struct OutputWindowState : InversionMeshBoxes {
   UBC3DInversionDefinitions ubc3d_definitions;
   // The X, Y and Z axes (MeshAxisIndex) of the UBC 3-D mesh being prepared.
   std::array<MeshAxisDefinition, 3> mesh_axes;
@@ -49,20 +52,6 @@ struct OutputWindowState {
   // window opens there again while that survey is open.
   std::string chosen_output_folder;
   std::string chosen_for_survey;
-
-  // The window's own values for the 2-D writers, set by the "Output Data" press's checks.
-  int32_t cells_per_dipole = -99999;
-  float depth_mesh_divisor = 0;
-  int32_t depth_mesh_layers = 0;
-  float depth_mesh_multiplier = 0;
-  int32_t depth_padding_count = 0;
-  std::vector<std::string> depth_padding;
-  int32_t lateral_padding_count = 0;
-  std::vector<std::string> lateral_padding;
-  int32_t res_weight_count = 0;
-  std::vector<std::string> res_weights;
-  int32_t chg_weight_count = 0;
-  std::vector<std::string> chg_weights;
 
  private:
   // The options the output window is editing: its handlers fill them between presses,

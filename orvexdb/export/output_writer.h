@@ -5,6 +5,7 @@
 // them.
 #pragma once
 
+#include "export/inversion_mesh_boxes.h"
 #include "export/output_format_code.h"
 #include "export/output_options.h"
 #include "export/output_writer_hooks.h"
@@ -86,6 +87,7 @@ struct OutputWindowChoices {
   std::string directory_name;    // the sub-folder typed for the output, as typed
   std::string initial_resistivity = "100";  // the R2 initial resistivity box, as typed
   bool use_existing_mesh_file = false;      // the UBC 3-D panel's "use the existing mesh file"
+  InversionMeshBoxes mesh_boxes;            // as this press's checks left them
 };
 
 // What one press of "Output Data" hands the writer: the one way every writer learns the
@@ -101,8 +103,7 @@ struct OutputRequest {
   // window's handlers may change the window's own while the run yields to events.
   OutputOptions options = {};
   // The press's reading selection choices (selection_choices.h), taken with the options:
-  // its condition holds the data and array types the press chose. The clip limits are
-  // left for the writer that holds them.
+  // its condition holds the data and array types the press chose, and the clip limits.
   SelectionChoices selection = {};
   // The press's other choices of the window.
   OutputWindowChoices choices = {};

@@ -62,7 +62,7 @@ struct ExchangeChoices {
 
 ExchangeChoices exchange_choices(const OutputRequest& request) {
   ExchangeChoices c;
-  c.selection = choices_with_clip_limits(request);
+  c.selection = choices_with_chosen_line(request);
   c.data_sense_text = request.choices.data_sense_text;
   c.array_type_text = request.choices.array_type_text;
   return c;

@@ -132,7 +132,7 @@ OutputStatus write_res3dinv(const OutputRequest& request) {
 }  // namespace
 
 SelectionChoices res3d_selection_choices(const OutputRequest& request) {
-  return choices_with_clip_limits(request);
+  return choices_with_chosen_line(request);
 }
 
 void prepare_res3d_run(Res3dRun& state, const SelectionChoices& choices, bool drillholes) {

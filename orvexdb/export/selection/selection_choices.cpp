@@ -31,6 +31,12 @@ SelectionChoices selection_choices(const OutputWindow& window, const processing:
   s.ignore_fixed_electrodes = checked_flag(c.command.ignore_fixed_electrode);
   s.use_output_transform = window.use_output_transform;
   s.output_transform = window.output_transform;
+  // The "Area Selection" rectangle as it stands at the press: the window may draw another
+  // while the run yields.
+  s.clip_min_x = state.clip_min_x;
+  s.clip_max_x = state.clip_max_x;
+  s.clip_min_y = state.clip_min_y;
+  s.clip_max_y = state.clip_max_y;
   s.mx_start = processing::current_window_set().MxStart;
   s.mx_end = processing::current_window_set().MxEnd;
   // A window the load has not filled holds what its caller put in it.
@@ -50,16 +56,12 @@ OutputWindowChoices output_window_choices(const OutputWindow& window) {
   choices.initial_resistivity = c.res_ini;
   choices.use_existing_mesh_file =
       window.ubc3d_panel.state.is_checked("Check_UBC_use_existing_mesh_file");
+  choices.mesh_boxes = static_cast<const InversionMeshBoxes&>(output_window_state());
   return choices;
 }
 
-SelectionChoices choices_with_clip_limits(const OutputRequest& request) {
+SelectionChoices choices_with_chosen_line(const OutputRequest& request) {
   SelectionChoices choices = request.selection;
-  const OutputWindowState& s = output_window_state();
-  choices.clip_min_x = s.clip_min_x;
-  choices.clip_max_x = s.clip_max_x;
-  choices.clip_min_y = s.clip_min_y;
-  choices.clip_max_y = s.clip_max_y;
   if (request.line_pair) {
     choices.chosen_line = {request.line_pair->TxLine, request.line_pair->RxLine};
   } else if (!request.line_entry.empty() && request.line_entry != "All Lines") {

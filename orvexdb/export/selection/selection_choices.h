@@ -8,16 +8,15 @@
 namespace orvex::output {
 
 // The window's lists, dipoles and transform, the data and array types the press chose,
-// the counts the load found and the current window set's Mx interval. The clip limits
-// are left for the caller that holds them.
+// the counts the load found, the clip limits of its "Area Selection" and the current
+// window set's Mx interval.
 SelectionChoices selection_choices(const OutputWindow& window, const processing::NodeTree* tree,
                                    int32_t data_type, int32_t survey_type);
 
 // The window's boxes and lists that writers read besides the options and the selection.
 OutputWindowChoices output_window_choices(const OutputWindow& window);
 
-// The request's choices with the clip limits of the window's "Area Selection", which the
-// output window state holds.
-SelectionChoices choices_with_clip_limits(const OutputRequest& request);
+// The request's choices with the line pair of its line entry.
+SelectionChoices choices_with_chosen_line(const OutputRequest& request);
 
 }  // namespace orvex::output

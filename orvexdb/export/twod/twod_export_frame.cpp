@@ -1,7 +1,6 @@
 #include "export/twod/twod_export_frame.h"
 
 #include "export/error_definitions.h"
-#include "export/output_window_state.h"
 #include "export/selection/reading_fields.h"
 #include "export/twod/ubc2d/davo2z_export.h"
 #include "export/twod/line_collection.h"
@@ -63,7 +62,7 @@ class TwoDRun {
     clause_.window = &window_;
     if (writer_ != TwoDWriterKind::Ondrel) clause_.node_list = checked_nodes();
     if (o_.clip_to_limits != 0) {
-      const OutputWindowState& s = output_window_state();
+      const SelectionChoices& s = request_.selection;
       clause_.clip = clip_window(s.clip_min_x, s.clip_max_x, s.clip_min_y, s.clip_max_y);
     }
     // The R2 writer's crosshole sections take every line's readings in one pass.

@@ -138,8 +138,13 @@ class Dcip3dExportFixture : public db::testing::SurveyDbTest {
       for (int k = 0; k < 6; ++k) reading(line, line[0] == '1' ? 100 : 200, 10.0 * (k % 3), true);
   }
   // "Output Data" with the older writer when `old_routines`.
-  OutputStatus run(bool old_routines = false) {
+  OutputStatus run(bool old_routines = false) { return run(press_request(old_routines)); }
+  OutputStatus run(const OutputRequest& request) {
     prompt_->clear();
+    return dispatch_output(OutputFormatCode::UbcIp3d, request);
+  }
+  // The request a press makes of the window as it stands.
+  OutputRequest press_request(bool old_routines = false) {
     OutputRequest request;
     request.options = test_options();
     request.output_folder = out_folder;
@@ -151,7 +156,7 @@ class Dcip3dExportFixture : public db::testing::SurveyDbTest {
       request.line_entry = " Rx: " + chosen_line->RxLine + " Tx: " + chosen_line->TxLine;
       request.line_pair = chosen_line;
     }
-    return dispatch_output(OutputFormatCode::UbcIp3d, request);
+    return request;
   }
   std::set<std::string> written() const {
     std::set<std::string> names;

@@ -160,7 +160,7 @@ TEST_F(Davo2zExportTest, WeightingFileBlocksFollowTheMeshAndTheVersion) {
     line.folder = out_;
     line.nx = 41;
     line.nz = 21;
-    write_davo2z_weighting_files(line, false);
+    write_davo2z_weighting_files(line, output_window_state(), false);
     EXPECT_TRUE(line.weighting.written[0]);
     EXPECT_FALSE(line.weighting.written[1]);
     EXPECT_EQ(line.weighting.name[0], "Line_100N_w_res.dat");
@@ -185,7 +185,7 @@ TEST_F(Davo2zExportTest, WeightingFileBlocksFollowTheMeshAndTheVersion) {
   Davo2zLine line = davo2z_test_line(Davo2zVersion::V3);
   line.folder = out_;
   line.nx = line.nz = 5;
-  write_davo2z_weighting_files(line, false);
+  write_davo2z_weighting_files(line, output_window_state(), false);
   EXPECT_FALSE(line.weighting.written[0]);
   EXPECT_FALSE(std::filesystem::exists(out_ / "Line_100N_w_res.dat"));
 }

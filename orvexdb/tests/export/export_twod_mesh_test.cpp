@@ -225,7 +225,8 @@ TEST_F(TwoDMeshFileTest, MeshFileHoldsBothAxesAndTheDrawingEveryLine) {
   electrodes(mesh_stations(0, 500, 25), std::vector<double>(21, 0));
   int32_t nx = 0, nz = 0;
   float core = 0;
-  ASSERT_TRUE(output_UBC2D_mesh(geometry_, 25, test_options(), path("Line_100N"), nx, nz, core));
+  ASSERT_TRUE(output_UBC2D_mesh(geometry_, 25, test_options(), output_window_state(),
+                                path("Line_100N"), nx, nz, core));
   EXPECT_TRUE(prompt_->texts().empty());
   EXPECT_EQ(nx, 97);
   EXPECT_EQ(nz, 33);
@@ -269,12 +270,14 @@ TEST_F(TwoDMeshFileTest, EmptyCellBoxTakesTheDefaultAndTooManyNodesAreReported) 
   output_window_state().cells_per_dipole = -99999;
   int32_t nx = 0, nz = 0;
   float core = 0;
-  ASSERT_TRUE(output_UBC2D_mesh(geometry_, 25, test_options(), path("Default"), nx, nz, core));
+  ASSERT_TRUE(output_UBC2D_mesh(geometry_, 25, test_options(), output_window_state(),
+                                path("Default"), nx, nz, core));
   EXPECT_EQ(nx, 97);
 
   // 40 km at 1 m with 4 cells a dipole: more nodes than an axis may hold.
   electrodes(mesh_stations(0, 40000, 1), std::vector<double>(40001, 0));
-  EXPECT_FALSE(output_UBC2D_mesh(geometry_, 1, test_options(), path("Long"), nx, nz, core));
+  EXPECT_FALSE(output_UBC2D_mesh(geometry_, 1, test_options(), output_window_state(), path("Long"),
+                                 nx, nz, core));
   ASSERT_EQ(prompt_->texts().size(), 1u);
   EXPECT_EQ(prompt_->texts()[0].rfind("An error occurred while writing the mesh file: ", 0), 0u);
   EXPECT_FALSE(std::filesystem::exists(path("Long.msh")));

@@ -215,7 +215,7 @@ TEST_F(WeightingFilesTest, BlocksOfCellAndFaceWeightsWithTheListOnTheTopLayers) 
   mesh(3, 2, 6);
   weights({"4", "4", "2", "1"}, {});
   const kestrine::testing::CommaLocale comma;
-  setup_dcip3d_weighting_matrices(path("out") + "/");
+  setup_dcip3d_weighting_matrices(path("out") + "/", output_window_state());
   const std::vector<std::string> w = lines("w_res.dat");
   const std::string unit = " 1.0 1.0 1.0 1.0 1.0 1.0", lateral = " 4.0 4.0 2.0 1.0 1.0 1.0";
   std::vector<std::string> expected(6, unit);                  // 36 cell weights
@@ -235,7 +235,7 @@ TEST_F(WeightingFilesTest, BlocksOfCellAndFaceWeightsWithTheListOnTheTopLayers) 
   setup_dcip3d_batch_files(0, 0, inputs);
   EXPECT_EQ(lines("dcinv3d.inp")[10], "w_res.dat");
   d().ubc_res_weight = 1;
-  setup_dcip3d_weighting_matrices(path("out") + "/");
+  setup_dcip3d_weighting_matrices(path("out") + "/", output_window_state());
   EXPECT_EQ(s.weighting_file_written, (std::array<int32_t, 2>{0, 0}));
   EXPECT_EQ(s.weighting_file_path[0], "");
 }
@@ -243,7 +243,7 @@ TEST_F(WeightingFilesTest, BlocksOfCellAndFaceWeightsWithTheListOnTheTopLayers) 
 TEST_F(WeightingFilesTest, LinesBreakPast72CharactersAndEachColumnStartsALine) {
   mesh(1, 1, 30);
   weights({}, std::vector<std::string>(30, "10"));
-  setup_dcip3d_weighting_matrices(path("out") + "/");
+  setup_dcip3d_weighting_matrices(path("out") + "/", output_window_state());
   const std::vector<std::string> w = lines("w_chg.dat");
   // Block 1: 19 and 11 values; blocks 2 and 3 are empty (one cell each way); block 4:
   // 19 and 10.
@@ -253,7 +253,7 @@ TEST_F(WeightingFilesTest, LinesBreakPast72CharactersAndEachColumnStartsALine) {
   EXPECT_EQ(w[3].size(), 10u * 4);
 
   mesh(2, 1, 30);
-  setup_dcip3d_weighting_matrices(path("out") + "/");
+  setup_dcip3d_weighting_matrices(path("out") + "/", output_window_state());
   const std::vector<std::string> x_faces = lines("w_chg.dat");
   ASSERT_EQ(x_faces.size(), 2u * 2 + 2 + 2 * 2);
   std::string fifteen;
@@ -263,7 +263,7 @@ TEST_F(WeightingFilesTest, LinesBreakPast72CharactersAndEachColumnStartsALine) {
 
   // nz 1: the z-face block is empty.
   mesh(1, 1, 1);
-  setup_dcip3d_weighting_matrices(path("out") + "/");
+  setup_dcip3d_weighting_matrices(path("out") + "/", output_window_state());
   EXPECT_EQ(lines("w_chg.dat"), std::vector<std::string>{" 1.0"});
 }
 

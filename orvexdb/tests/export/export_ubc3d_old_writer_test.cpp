@@ -752,6 +752,64 @@ TEST_F(OldDcip3dWriterTest, ClipLimitsOfTheWindowReachBothWriters) {
   }
 }
 
+// The area a press was made with is the one its writers clip to, when the window's has
+// changed since (another area drawn while the run yields, or the next press's).
+TEST_F(OldDcip3dWriterTest, ClipLimitsAreThePresssOwn) {
+  survey_lines();
+  db().Execute("UPDATE [Readings Data Table] SET PlotPointX = C1X + 15, PlotPointY = C1Y");
+  const struct {
+    const char* name;
+    double min_y, max_y;              // the press's area
+    double later_min_y, later_max_y;  // the window's when the writer runs
+    const char* line;
+  } cases[] = {{"line 100N, then 200N", 95, 110, 195, 210, "100N"},
+               {"line 200N, then 100N", 195, 210, 95, 110, "200N"}};
+  for (const auto& c : cases) {
+    for (const bool old_routines : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (old_routines ? ", older writer" : ", current driver"));
+      empty_output_folder();
+      clip_window(-5, 75, c.min_y, c.max_y, true);
+      const OutputRequest request = press_request(old_routines);
+      clip_window(-5, 75, c.later_min_y, c.later_max_y, true);
+      ASSERT_EQ(run(request), OutputStatus::Written) << ::testing::PrintToString(prompt_->texts());
+      const std::vector<std::string> lookup = lines("electrodes_lookup.dat");
+      ASSERT_EQ(lookup.size(), 1u + 6);
+      for (std::size_t i = 1; i < lookup.size(); ++i)
+        EXPECT_EQ(lookup[i].substr(0, 12), std::string("        ") + c.line);
+    }
+  }
+}
+
+// The lateral weights a press was made with are the ones its weighting files hold, when
+// the window's lists have changed since.
+TEST_F(OldDcip3dWriterTest, WeightListsAreThePresssOwn) {
+  survey_lines();
+  const struct {
+    const char* name;
+    std::vector<std::string> later;  // the window's list when the writer runs
+  } cases[] = {{"weighting off since", {}}, {"another list since", {"9", "9"}}};
+  for (const auto& c : cases) {
+    for (const bool old_routines : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (old_routines ? ", older writer" : ", current driver"));
+      OutputWindowState& s = output_window_state();
+      s.res_weights = s.chg_weights = {"4", "4", "2", "1"};
+      s.res_weight_count = s.chg_weight_count = 4;
+      empty_output_folder();
+      ASSERT_EQ(run(old_routines), OutputStatus::Written);
+      const std::vector<std::string> res = lines("w_res.dat"), chg = lines("w_chg.dat");
+      ASSERT_FALSE(res.empty());
+
+      empty_output_folder();
+      const OutputRequest request = press_request(old_routines);
+      s.res_weights = s.chg_weights = c.later;
+      s.res_weight_count = s.chg_weight_count = static_cast<int32_t>(c.later.size());
+      ASSERT_EQ(run(request), OutputStatus::Written) << ::testing::PrintToString(prompt_->texts());
+      EXPECT_EQ(lines("w_res.dat"), res);
+      EXPECT_EQ(lines("w_chg.dat"), chg);
+    }
+  }
+}
+
 TEST_F(OldDcip3dWriterTest, ProgramReadingsRecordsetStaysAsItWas) {
   survey_lines();
   db::TableRecordset& readings = survey().readings;

@@ -84,6 +84,8 @@ class TwoDFileExportTest : public TwoDExportTest {
     request.options = test_options();
     request.selection = test_choices();
     request.choices = window_choices;
+    // The mesh boxes as the press copies them from what its checks decoded into the window.
+    request.choices.mesh_boxes = static_cast<const InversionMeshBoxes&>(output_window_state());
     request.output_folder = out_;
     request.line_entry = entry;
     request.line_pair = std::move(pair);

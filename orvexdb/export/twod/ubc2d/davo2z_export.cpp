@@ -67,9 +67,9 @@ void write_davo2z_pair(TwoDPairContext& pair) {
 
   float core_depth = 0;
   // A mesh that could not be written was reported; the line's other files follow.
-  const bool mesh =
-      output_UBC2D_mesh(run.geometry, static_cast<float>(run.line.min_dipole), options,
-                        line.folder / line.base, line.nx, line.nz, core_depth);
+  const bool mesh = output_UBC2D_mesh(run.geometry, static_cast<float>(run.line.min_dipole),
+                                      options, run.window_choices.mesh_boxes,
+                                      line.folder / line.base, line.nx, line.nz, core_depth);
   const bool electrodes = run.selection.sorted_electrodes.count > 0;
   if (!electrodes || !output_electrode_station_file(run.selection, run.geometry, core_depth,
                                                     line.folder, line.base, line.rx_form))
@@ -82,7 +82,7 @@ void write_davo2z_pair(TwoDPairContext& pair) {
                        R + "_ubc\\" + R + "ip_inv.grd");
   }
   // Weights describe the mesh's cells: without a mesh there is nothing to weight.
-  if (mesh) write_davo2z_weighting_files(line, electrodes);
+  if (mesh) write_davo2z_weighting_files(line, run.window_choices.mesh_boxes, electrodes);
   write_davo2z_batch_files(line);
   if (run_all) end_run_all_entry(*run_all, line.base);
   write_davo2z_control_files(line, davo2z_window_models(run.window_choices));

@@ -2,7 +2,6 @@
 
 #include "export/output_file.h"
 #include "export/output_numbers.h"
-#include "export/output_window_state.h"
 #include "export/twod/ubc2d/ubc2d_mesh.h"
 
 #include "util/numbers/entry_number.h"
@@ -60,10 +59,10 @@ std::string lateral_weight_entry(int32_t k, int32_t above, const std::vector<dou
   return " " + number_text(weights[static_cast<std::size_t>(w)], "0.0");
 }
 
-void write_davo2z_weighting_files(Davo2zLine& line, bool has_electrodes) {
+void write_davo2z_weighting_files(Davo2zLine& line, const InversionMeshBoxes& boxes,
+                                  bool has_electrodes) {
   line.weighting = {};
-  const OutputWindowState& state = output_window_state();
-  if (state.res_weight_count == 0 && state.chg_weight_count == 0) return;
+  if (boxes.res_weight_count == 0 && boxes.chg_weight_count == 0) return;
 
   std::vector<int32_t> above(static_cast<std::size_t>(std::max(line.nx, 1)), 0);
   if (has_electrodes) {
@@ -77,8 +76,8 @@ void write_davo2z_weighting_files(Davo2zLine& line, bool has_electrodes) {
     int32_t count;
     const char* suffix;
   };
-  const std::array<Kind, 2> kinds{{{state.res_weights, state.res_weight_count, "_w_res.dat"},
-                                   {state.chg_weights, state.chg_weight_count, "_w_chg.dat"}}};
+  const std::array<Kind, 2> kinds{{{boxes.res_weights, boxes.res_weight_count, "_w_res.dat"},
+                                   {boxes.chg_weights, boxes.chg_weight_count, "_w_chg.dat"}}};
   const bool v5 = line.version == Davo2zVersion::V5;
   const int32_t columns = line.nx - 1, rows = line.nz - 1;
   for (std::size_t kind = 0; kind < kinds.size(); ++kind) {

@@ -3,6 +3,7 @@
 // block weighted down from the ground surface of each mesh column.
 #pragma once
 
+#include "export/inversion_mesh_boxes.h"
 #include "export/twod/ubc2d/davo2z_line.h"
 
 #include <cstdint>
@@ -20,10 +21,11 @@ std::vector<std::string> weighting_row_lines(const std::vector<std::string>& ent
 // order, then " 1.0".
 std::string lateral_weight_entry(int32_t k, int32_t above, const std::vector<double>& weights);
 
-// Writes the file of each kind that has weights (the window's lists; none when
+// Writes the file of each kind that has weights (the press's lists; none when
 // "Create lateral weighting files" is off) and notes it in line.weighting. The ground
 // of each column comes from the mesh's topography index when the line has electrodes;
 // without electrodes every cell counts as ground.
-void write_davo2z_weighting_files(Davo2zLine& line, bool has_electrodes);
+void write_davo2z_weighting_files(Davo2zLine& line, const InversionMeshBoxes& boxes,
+                                  bool has_electrodes);
 
 }  // namespace orvex::output

@@ -2,7 +2,6 @@
 
 #include "export/output_file.h"
 #include "export/output_numbers.h"
-#include "export/output_window_state.h"
 #include "export/selection/output_selection_state.h"
 #include "export/twod/twod_export_state.h"
 #include "export/window/output_entries.h"
@@ -244,17 +243,16 @@ void write_mesh_drawing(const std::filesystem::path& path, const std::vector<flo
 }  // namespace
 
 bool output_UBC2D_mesh(TwoDLineGeometry& g, float min_dipole, const OutputOptions& o,
-                       const std::filesystem::path& path_base, int32_t& mesh_x_count,
-                       int32_t& mesh_z_count, float& core_depth) {
+                       const InversionMeshBoxes& boxes, const std::filesystem::path& path_base,
+                       int32_t& mesh_x_count, int32_t& mesh_z_count, float& core_depth) {
   g.mesh_x_count = g.mesh_z_count = 0;
   g.mesh_x.assign(1, 0.0f);
   g.mesh_z.assign(1, 0.0f);
   mesh_x_count = mesh_z_count = 0;
   try {
-    const OutputWindowState& state = output_window_state();
     // An empty "Number of cells per dipole" box means the box's default.
     const int32_t cpd =
-        state.cells_per_dipole > 0 ? state.cells_per_dipole : kDefaultCellsPerDipole;
+        boxes.cells_per_dipole > 0 ? boxes.cells_per_dipole : kDefaultCellsPerDipole;
     const std::vector<double> stations(g.station_nodes.begin(),
                                        g.station_nodes.begin() + g.station_node_count);
     if (stations.empty()) throw std::runtime_error("The line has no electrode stations");
@@ -264,18 +262,18 @@ bool output_UBC2D_mesh(TwoDLineGeometry& g, float min_dipole, const OutputOption
       d = static_cast<float>(stations[1] - stations[0]);
     }
     std::vector<int32_t> lateral;
-    for (int32_t i = 0; i < state.lateral_padding_count &&
-                        static_cast<std::size_t>(i) < state.lateral_padding.size();
+    for (int32_t i = 0; i < boxes.lateral_padding_count &&
+                        static_cast<std::size_t>(i) < boxes.lateral_padding.size();
          ++i)
-      lateral.push_back(whole(part_value(state.lateral_padding[static_cast<std::size_t>(i)])));
+      lateral.push_back(whole(part_value(boxes.lateral_padding[static_cast<std::size_t>(i)])));
     std::vector<double> depth_padding;
     for (int32_t i = 0;
-         i < state.depth_padding_count && static_cast<std::size_t>(i) < state.depth_padding.size();
+         i < boxes.depth_padding_count && static_cast<std::size_t>(i) < boxes.depth_padding.size();
          ++i)
-      depth_padding.push_back(part_value(state.depth_padding[static_cast<std::size_t>(i)]));
+      depth_padding.push_back(part_value(boxes.depth_padding[static_cast<std::size_t>(i)]));
 
     MeshAxisLines x = mesh_x_axis(stations, d, cpd, lateral);
-    const float h = x.smallest_spacing / static_cast<float>(cpd) / state.depth_mesh_divisor;
+    const float h = x.smallest_spacing / static_cast<float>(cpd) / boxes.depth_mesh_divisor;
     if (!(h > 0) || !std::isfinite(h))
       throw std::runtime_error("The z mesh definitions are invalid");
     float low = 0, high = 0;
@@ -284,8 +282,8 @@ bool output_UBC2D_mesh(TwoDLineGeometry& g, float min_dipole, const OutputOption
       high = static_cast<float>(
           g.elevation_nodes[static_cast<std::size_t>(g.elevation_node_count) - 1]);
     }
-    MeshDepthLines z = mesh_z_axis(h, low, high, state.depth_mesh_layers,
-                                   state.depth_mesh_multiplier, depth_padding);
+    MeshDepthLines z = mesh_z_axis(h, low, high, boxes.depth_mesh_layers,
+                                   boxes.depth_mesh_multiplier, depth_padding);
 
     const std::string base = path_base.string();
     OutputFile mesh(base + ".msh");

@@ -3,6 +3,7 @@
 // index of every mesh column.
 #pragma once
 
+#include "export/inversion_mesh_boxes.h"
 #include "export/output_options.h"
 #include "export/twod/twod_export_state.h"
 
@@ -41,12 +42,12 @@ MeshDepthLines mesh_z_axis(float cell_height, float low, float high, int32_t cor
                            float factor, const std::vector<double>& padding);
 
 // Builds and writes the mesh of the collected line at path_base + ".msh" and its
-// drawing beside it, leaving the node arrays in the line's geometry. A failure is shown
-// as "An error occurred while writing the mesh file: " and its description and returns
-// false; the writer goes on with the line's other files.
+// drawing beside it, from the press's mesh boxes, leaving the node arrays in the line's
+// geometry. A failure is shown as "An error occurred while writing the mesh file: " and
+// its description and returns false; the writer goes on with the line's other files.
 bool output_UBC2D_mesh(TwoDLineGeometry& geometry, float min_dipole, const OutputOptions& o,
-                       const std::filesystem::path& path_base, int32_t& mesh_x_count,
-                       int32_t& mesh_z_count, float& core_depth);
+                       const InversionMeshBoxes& boxes, const std::filesystem::path& path_base,
+                       int32_t& mesh_x_count, int32_t& mesh_z_count, float& core_depth);
 
 // The number of cells at the top of each mesh column (entries 1 to mesh_x_count - 1)
 // that lie above the line's topography: the z node nearest the column's mean ground.

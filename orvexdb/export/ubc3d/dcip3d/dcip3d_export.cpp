@@ -35,7 +35,7 @@ OutputStatus write_dcip3d_file_set(const OutputRequest& request, Dcip3dRun& run,
   if (setup_dcip3d_mesh(folder, run.selection, run.options, use_existing_mesh, r.xmin, r.xmax,
                         r.ymin, r.ymax, r.zmin, r.zmax) == MeshSetupStatus::Stopped)
     return OutputStatus::Stopped;
-  setup_dcip3d_weighting_matrices(folder);
+  setup_dcip3d_weighting_matrices(folder, request.choices.mesh_boxes);
 
   request.helpers.save_inversion_parameters((folder / "Orvexdb_output.inp").string());
 
@@ -68,7 +68,7 @@ OutputStatus write_dcip3d_file_set(const OutputRequest& request, Dcip3dRun& run,
 }
 
 SelectionChoices dcip3d_selection_choices(const OutputRequest& request) {
-  return choices_with_clip_limits(request);
+  return choices_with_chosen_line(request);
 }
 
 OutputStatus output_dcip3d(const OutputRequest& request) {

@@ -65,7 +65,8 @@ void write_weighting_file(const std::filesystem::path& path, const std::vector<s
 
 }  // namespace
 
-void setup_dcip3d_weighting_matrices(const std::filesystem::path& folder) {
+void setup_dcip3d_weighting_matrices(const std::filesystem::path& folder,
+                                     const InversionMeshBoxes& boxes) {
   OutputWindowState& s = output_window_state();
   s.weighting_file_written = {0, 0};
   s.weighting_file_path = {};
@@ -76,10 +77,10 @@ void setup_dcip3d_weighting_matrices(const std::filesystem::path& folder) {
     const std::vector<std::string>& items;
     int32_t count;
   };
-  const Due files[] = {{d.ubc_res_weight == 0 && s.res_weight_count > 0, "w_res.dat", s.res_weights,
-                        s.res_weight_count},
-                       {d.ubc_chg_weight == 0 && s.chg_weight_count > 0, "w_chg.dat", s.chg_weights,
-                        s.chg_weight_count}};
+  const Due files[] = {{d.ubc_res_weight == 0 && boxes.res_weight_count > 0, "w_res.dat",
+                        boxes.res_weights, boxes.res_weight_count},
+                       {d.ubc_chg_weight == 0 && boxes.chg_weight_count > 0, "w_chg.dat",
+                        boxes.chg_weights, boxes.chg_weight_count}};
   for (std::size_t f = 0; f < 2; ++f) {
     if (!files[f].due) continue;
     const std::filesystem::path path = folder / files[f].name;
