@@ -5,6 +5,7 @@
 #include "column_data_reader_test_support.h"
 
 #include "support/test_data.h"
+#include "base/plain_numbers.h"
 
 #include <array>
 #include <cmath>
@@ -99,7 +100,7 @@ TEST_F(ColumnPositionsTest, InstrumentCsvExportMappedByDefinitionsMatchesTheCsv)
   EXPECT_EQ(call.refused_rows, 0) << pane();
   ASSERT_EQ(stored_.size(), 68u) << pane();
   const auto value = [&](size_t row, const char* name) {
-    return std::stod(rows[row][column_named(header, name)]);
+    return kestrine::base::read_plain_number(rows[row][column_named(header, name)]).value();
   };
   for (size_t k = 0; k < stored_.size(); ++k) {
     const db::ReadingWithTexts& r = stored_[k].reading;
@@ -318,7 +319,7 @@ class ColumnPositions3dTest : public ColumnPositionsTest {
     EXPECT_EQ(call.status, 0) << pane();
     ASSERT_EQ(stored_.size(), rows) << pane();
     const auto value = [&](std::size_t row, const std::string& name) {
-      return std::stod(file[row][column_named(header, name)]);
+      return kestrine::base::read_plain_number(file[row][column_named(header, name)]).value();
     };
     for (std::size_t k = 0; k < rows; ++k) {
       SCOPED_TRACE("row " + std::to_string(k + 1));

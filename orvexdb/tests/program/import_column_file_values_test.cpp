@@ -8,6 +8,7 @@
 #include "db/readings/reading_data_blob.h"
 #include "processing/window_sets/time_window_set.h"
 #include "util/dates/day_count.h"
+#include "base/plain_numbers.h"
 
 #include <gtest/gtest.h>
 
@@ -567,7 +568,9 @@ TEST_F(ColumnFileValuesTest, BoreholeExportStoresEveryElectrodeWhereTheFilePutsI
     const auto file_at = [&](char electrode) {
       std::array<double, 3> p;
       for (std::size_t c = 0; c < 3; ++c)
-        p[c] = std::stod(row[field(std::string("Global ") + "xyz"[c] + electrode + " (m)")]);
+        p[c] = kestrine::base::read_plain_number(
+                   row[field(std::string("Global ") + "xyz"[c] + electrode + " (m)")])
+                   .value();
       return p;
     };
     const auto stored_at = [&](std::size_t e) {
@@ -586,7 +589,7 @@ TEST_F(ColumnFileValuesTest, BoreholeExportStoresEveryElectrodeWhereTheFilePutsI
     const bool rx = (same(stored_at(2), file_at('M')) && same(stored_at(3), file_at('N'))) ||
                     (same(stored_at(2), file_at('N')) && same(stored_at(3), file_at('M')));
     if (!tx || !rx) ++misplaced;
-    const double rho = std::stod(row[field("Rho (Ohm.m)")]);
+    const double rho = kestrine::base::read_plain_number(row[field("Rho (Ohm.m)")]).value();
     if (!(std::fabs(rs.Fields(12).value().as_double() - rho) <= 0.005 + 0.002 * rho)) ++other_rho;
   }
   EXPECT_EQ(k, rows.size());
