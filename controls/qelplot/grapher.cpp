@@ -20,6 +20,7 @@
 #include <QMouseEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QRegion>
 
 #include <cmath>
 #include <limits>
@@ -75,10 +76,17 @@ void QelPictureBox_Graph::paintEvent(QPaintEvent*) {
   // which resize and show restart (restarting it here would loop through update()).
   QPainter painter(this);
   const QImage& image = owner_->screen_image();
-  if (image.isNull())
-    painter.fillRect(rect(), colour_of(owner_->BackColor()));
-  else
-    painter.drawImage(QPoint(0, 0), image);
+  const QColor back = colour_of(owner_->BackColor());
+  if (image.isNull()) {
+    painter.fillRect(rect(), back);
+    return;
+  }
+  painter.drawImage(QPoint(0, 0), image);
+  // A graph with nothing to redraw keeps its last picture through a resize: the area
+  // beyond it shows the background, as an erased window would. Left unpainted, an opaque
+  // widget shows whatever the window's buffer held there, often black.
+  const QRegion beyond = QRegion(rect()).subtracted(QRect(QPoint(0, 0), image.size()));
+  for (const QRect& r : beyond) painter.fillRect(r, back);
 }
 
 void QelPictureBox_Graph::mousePressEvent(QMouseEvent* event) { owner_->picture_mouse(event, 0); }
