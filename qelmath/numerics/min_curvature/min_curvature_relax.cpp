@@ -11,6 +11,19 @@
 
 #include "numerics/min_curvature/min_curvature.h"
 
+// The thread checker's build has one plain sweep: the clones' resolver runs while the
+// program is loaded, before the checker's runtime is up, and its checked code crashes there.
+#if defined(__SANITIZE_THREAD__)
+#define SWEEP_CLONES
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define SWEEP_CLONES
+#endif
+#endif
+#ifndef SWEEP_CLONES
+#define SWEEP_CLONES __attribute__((target_clones("avx2", "default")))
+#endif
+
 namespace qel::minc {
 
 namespace {
@@ -217,7 +230,7 @@ class BandedGrid {
   // One sweep; returns the largest magnitude of the tracked changes. flags and records
   // are the relaxation's own, for the edge nodes. Made for processors with and without
   // AVX2 (one blend instead of three operations per choice), with the same results.
-  __attribute__((target_clones("avx2", "default"))) float sweep(const int32_t* flags,
+  SWEEP_CLONES float sweep(const int32_t* flags,
                                                                 const float* records, float omega) {
     using namespace lanes;
     float best[kLanes] = {};
