@@ -64,9 +64,9 @@ TEST(GraphMainProgram, AResizedGraphWithNothingToRedrawShowsItsBackgroundBeyondT
     bool clear_all;  // else Clear, which leaves the old chart on the picture
     quint32 back;    // BGR
   };
-  for (const Case c : {Case{"ClearAll, white", true, 0xFFFFFF},
-                       Case{"Clear, white", false, 0xFFFFFF},
-                       Case{"ClearAll, pale yellow", true, 0xC0FFFF}}) {
+  for (const Case c :
+       {Case{"ClearAll, white", true, 0xFFFFFF}, Case{"Clear, white", false, 0xFFFFFF},
+        Case{"ClearAll, pale yellow", true, 0xC0FFFF}}) {
     SCOPED_TRACE(c.name);
     ShownGrapher s(Grapher::Variant::MainProgram);
     s.g->setBackColor(c.back);

@@ -230,8 +230,7 @@ class BandedGrid {
   // One sweep; returns the largest magnitude of the tracked changes. flags and records
   // are the relaxation's own, for the edge nodes. Made for processors with and without
   // AVX2 (one blend instead of three operations per choice), with the same results.
-  SWEEP_CLONES float sweep(const int32_t* flags,
-                                                                const float* records, float omega) {
+  SWEEP_CLONES float sweep(const int32_t* flags, const float* records, float omega) {
     using namespace lanes;
     float best[kLanes] = {};
     f32x4 most = splat<f32x4>(0.0f);
