@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -195,7 +196,9 @@ std::vector<Call> calls() {
   const float clip = 0.0f, fzero = 0.0f, fone = 1.0f;
   const double dzero = 0.0, dstep = 1.0, big_constant = 1.0E30;
   const float table2[6] = {0, 0, 0, 1, 1, 1};
-  const int32_t pal[2] = {0, 255};
+  // The renderers read a whole palette, 256 rows of red, green and blue: two colours used.
+  std::array<int32_t, 256 * 3> pal{};
+  for (int column = 0; column < 3; ++column) pal[1 + 256 * static_cast<size_t>(column)] = 255;
   std::vector<Call> v;
   // Counts no file could back are refused before any buffer is sized from them, with
   // the status the first vector's read would give: -3000 binary, -1001 text.
@@ -521,15 +524,15 @@ std::vector<Call> calls() {
   v.push_back({"GRID_TO_BMP", true, [=](Crafted& c, Args& a) {
                  float zmin = 0, zmax = 1;
                  GRID_TO_BMP(c.grid1.c_str(), len(c.grid1), c.image.c_str(), len(c.image), &zero,
-                             &zero, &zero, &zmin, &zmax, &zero, &ncol, pal, &nbits, &no_epsg, &zero,
-                             &a.status);
+                             &zero, &zero, &zmin, &zmax, &zero, &ncol, pal.data(), &nbits, &no_epsg,
+                             &zero, &a.status);
                  return a.status;
                }});
   v.push_back({"GRIDCOLTAB_TO_BMP", true, [=](Crafted& c, Args& a) {
                  float zmin = 0, zmax = 1;
                  GRIDCOLTAB_TO_BMP(c.grid1.c_str(), len(c.grid1), c.image.c_str(), len(c.image),
-                                   &zero, &zero, &zero, &zmin, &zmax, &zero, &ncol, pal, &two,
-                                   table2, &no_epsg, &zero, &a.status);
+                                   &zero, &zero, &zero, &zmin, &zmax, &zero, &ncol, pal.data(),
+                                   &two, table2, &no_epsg, &zero, &a.status);
                  return a.status;
                }});
   v.push_back({"GRIDSUN_TO_BMP", true, [=](Crafted& c, Args& a) {
@@ -537,8 +540,8 @@ std::vector<Call> calls() {
                  const float s = 1.0f;
                  GRIDSUN_TO_BMP(c.grid1.c_str(), len(c.grid1), c.grid2.c_str(), len(c.grid2),
                                 c.image.c_str(), len(c.image), &zero, &zero, &zero, &zmin, &zmax,
-                                &zero, &ncol, pal, &two, table2, &s, &s, &s, &fzero, &s, &fzero,
-                                &nbits, &no_epsg, &zero, &a.status);
+                                &zero, &ncol, pal.data(), &two, table2, &s, &s, &s, &fzero, &s,
+                                &fzero, &nbits, &no_epsg, &zero, &a.status);
                  return a.status;
                }});
   v.push_back({"READ_SEGY_TRACES", true, [=](Crafted& c, Args& a) {
