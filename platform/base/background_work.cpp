@@ -70,6 +70,15 @@ void serve(std::function<void()> job) {
 
 }  // namespace
 
+// What the starter wrote before handing a job over (the variables on its stack that the
+// job reads or sets, atomics among them) is ordered before the job's first step: a kept
+// thread takes the job under the pool's lock, which the starter let go of after handing it
+// over, and a new thread starts after the starter made it. The only write to another
+// thread's stack is the handover into its Worker, under the same lock. A job's result goes
+// through its promise, whose release the waiter acquires. A thread checker that reports a
+// job's access against the starter's earlier write has not seen one of these, the
+// condition's wait with its monotonic clock (which gives the lock back and takes it again)
+// being the one a checker's runtime may not intercept.
 bool run_on_worker(std::function<void()>& job) {
   Pool& p = pool();
   {
