@@ -88,6 +88,13 @@ struct OutputWindowChoices {
   std::string initial_resistivity = "100";  // the R2 initial resistivity box, as typed
   bool use_existing_mesh_file = false;      // the UBC 3-D panel's "use the existing mesh file"
   InversionMeshBoxes mesh_boxes;            // as this press's checks left them
+  // The UBC 2-D models' initial and reference resistivity (ohm-m) and chargeability, as
+  // this press's checks read them from their boxes.
+  float ubc2d_res_initial = 100, ubc2d_res_reference = 100;
+  float ubc2d_chg_initial = 1, ubc2d_chg_reference = 1;
+  // The UBC 3-D panel and the lines of the window's options that an inversion
+  // definition file takes, for the writers that write one.
+  DefinitionWindowValues definition_values;
 };
 
 // What one press of "Output Data" hands the writer: the one way every writer learns the

@@ -4,18 +4,18 @@
 #include "export/twod/ubc2d/ubc2d_mesh.h"
 #include "export/ubc3d/definition/inversion_definition_file.h"
 #include "export/ubc3d/definition/ubc3d_definitions_unload.h"
-#include "export/window/output_window.h"
 #include "util/dates/day_count.h"
 
 namespace orvex::output {
 
 OutputHelpers::OutputHelpers()
     : unload_ubc_davo2z(output::unload_ubc_davo2z),
-      unload_ubc_dcip3d([](int16_t index) {
-        if (const OutputWindow* window = open_output_window())
-          output::unload_ubc_dcip3d(index, window->ubc3d_panel.state);
+      unload_ubc_dcip3d([](int16_t index, const UBC3DPanelState& panel) {
+        output::unload_ubc_dcip3d(index, panel);
       }),
-      save_inversion_parameters(save_inversion_parameters_of_open_window),
+      save_inversion_parameters([](const std::string& path, const DefinitionWindowValues& pressed) {
+        output::save_inversion_parameters(pressed, path);
+      }),
       decode_padding(output::decode_padding),
       now(util::now_date) {}
 

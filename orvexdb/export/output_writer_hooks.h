@@ -4,6 +4,9 @@
 // it drives; the form fills its slot while it is open.
 #pragma once
 
+#include "export/ubc3d/definition/inversion_definition_file.h"
+#include "export/ubc3d/ubc3d_panel_state.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -16,11 +19,14 @@ struct OutputHelpers {
   // The export's own functions.
   OutputHelpers();
 
-  // Reads the UBC controls of the window into their definitions; 0 means all parts.
+  // Reads the UBC controls into their definitions (the UBC 3-D panel as the press read
+  // it); 0 means all parts.
   std::function<void(int16_t index)> unload_ubc_davo2z;
-  std::function<void(int16_t index)> unload_ubc_dcip3d;
-  // Writes the inversion definition file at the path from the open output window.
-  std::function<void(const std::string& path)> save_inversion_parameters;
+  std::function<void(int16_t index, const UBC3DPanelState& panel)> unload_ubc_dcip3d;
+  // Writes the inversion definition file at the path from the window's values as the
+  // press read them.
+  std::function<void(const std::string& path, const DefinitionWindowValues& pressed)>
+      save_inversion_parameters;
   // Splits a padding list into its parts and stores it under the setting name when
   // every part is a positive number; a bad part is reported by the helper itself and
   // does not stop the press.

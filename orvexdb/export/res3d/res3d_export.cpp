@@ -104,7 +104,8 @@ OutputStatus write_res3dinv(const OutputRequest& request) {
   request.helpers.save_inversion_parameters(
       (target.parent_path() /
        (kestrine::paths::file_base_name(target.filename().string()) + "_output.inp"))
-          .string());
+          .string(),
+      request.choices.definition_values);
 
   OutputProgress busy;
   Res3dExportScope scope(o);

@@ -2,6 +2,7 @@
 
 #include "export/output_window_state.h"
 #include "export/twod/line_pair_names.h"
+#include "export/ubc3d/definition/inversion_definition_file.h"
 #include "export/window/output_entries.h"
 #include "processing/processing_state.h"
 
@@ -57,6 +58,12 @@ OutputWindowChoices output_window_choices(const OutputWindow& window) {
   choices.use_existing_mesh_file =
       window.ubc3d_panel.state.is_checked("Check_UBC_use_existing_mesh_file");
   choices.mesh_boxes = static_cast<const InversionMeshBoxes&>(output_window_state());
+  choices.definition_values = definition_window_values(window);
+  const UBC3DInversionDefinitions& models = output_window_state().ubc3d_definitions;
+  choices.ubc2d_res_initial = models.ubc_res_initial_value[1];
+  choices.ubc2d_res_reference = models.ubc_res_ref[1];
+  choices.ubc2d_chg_initial = models.ubc_chg_ini[1];
+  choices.ubc2d_chg_reference = models.ubc_chg_ref[1];
   return choices;
 }
 

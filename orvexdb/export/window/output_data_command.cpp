@@ -12,6 +12,7 @@
 #include "export/output_file_names.h"
 #include "export/output_window_state.h"
 #include "export/output_writer_hooks.h"
+#include "export/ubc3d/definition/inversion_definition_file.h"
 #include "export/selection/selection_choices.h"
 #include "export/twod/twod_export_state.h"
 #include "export/output_writer_table.h"
@@ -279,7 +280,8 @@ bool run_output_data(OutputWindow& window) {
   // whatever the export then does; once: the UBC 3-D writers write the file themselves,
   // in the same place, when the mesh they set up is known.
   if (writer.code != OutputFormatCode::UbcIp3d)
-    window.helpers().save_inversion_parameters(folder + "Orvexdb_output.inp");
+    window.helpers().save_inversion_parameters(folder + "Orvexdb_output.inp",
+                                               definition_window_values(window));
 
   if (!check_inversion_choices(window, writer, options)) return false;
 

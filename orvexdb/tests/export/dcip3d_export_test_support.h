@@ -63,9 +63,10 @@ class Dcip3dExportFixture : public db::testing::SurveyDbTest {
     test_choices().condition.current_survey_type = 1;
     processing::current_window_set().MxStart = 15;
     processing::current_window_set().MxEnd = 25;
-    helpers.save_inversion_parameters = [this](const std::string& p) { saved.push_back(p); };
+    helpers.save_inversion_parameters =
+        [this](const std::string& p, const DefinitionWindowValues&) { saved.push_back(p); };
     // The definitions are set here as the panel would leave them.
-    helpers.unload_ubc_dcip3d = [](int16_t) {};
+    helpers.unload_ubc_dcip3d = [](int16_t, const UBC3DPanelState&) {};
     // One clock for every run: two runs write the same headers however far apart.
     helpers.now = [] { return kExportDay; };
     output_writer_hooks().show_mesh_editor = [this] {

@@ -307,7 +307,8 @@ class Davo2zPressTest : public press_testing::OutputDataTest {
     OutputDataTest::SetUp();
     // The program's writers, not the fixture's recording ones.
     OutputWindowServices services;
-    services.helpers.save_inversion_parameters = [](const std::string&) {};
+    services.helpers.save_inversion_parameters = [](const std::string&,
+                                                    const DefinitionWindowValues&) {};
     window = OutputWindow(std::move(services));
     SectionGridHooks& hooks = section_grid_hooks();
     hooks.set_line_section = [](const LineSectionGeometry&) {};

@@ -366,17 +366,38 @@ TEST_F(InversionDefinitionTest, SaveWritesThePanelsDefinitionsAndTheControlsAsTy
   EXPECT_EQ(output_window_state().ubc3d_definitions.ubc_res_maxit, 15);
 }
 
-TEST_F(InversionDefinitionTest, TheWritersHelperSavesFromTheOpenWindow) {
+// The writers' helper writes the window as the press read it: what the window shows by
+// the time a writer gets to its file (the run yields to the window's events) is not in it,
+// and no window need be open.
+TEST_F(InversionDefinitionTest, TheWritersHelperSavesTheWindowAsThePressReadIt) {
+  window.ubc3d_panel.state.texts["Text_ubc_res_maxit"] = "25";
+  window.ubc3d_panel.state.texts["Text_ubc_obs(0)"] = "pressed.obs";
+  window.controls.command.minimum_nlevel = "2";
+  const DefinitionWindowValues pressed = definition_window_values(window);
+  window.ubc3d_panel.state.texts["Text_ubc_res_maxit"] = "40";
+  window.ubc3d_panel.state.texts["Text_ubc_obs(0)"] = "later.obs";
+  window.controls.command.minimum_nlevel = "9";
+
   const OutputHelpers helpers;
-  helpers.save_inversion_parameters(path("slot.inp"));
-  EXPECT_EQ(text_lines(read_file("slot.inp")).size(), 101u);
+  helpers.save_inversion_parameters(path("slot.inp"), pressed);
+  const std::vector<std::string> l = text_lines(read_file("slot.inp"));
+  ASSERT_EQ(l.size(), 101u);
+  EXPECT_EQ(section_line(l, kResistivitySection.header, 1), "pressed.obs");
+  EXPECT_EQ(section_line(l, kGeneralSection.header, 18), "2|");
+  EXPECT_EQ(output_window_state().ubc3d_definitions.ubc_res_maxit, 25);
+  // The same values give the same file as a save from the window that showed them.
+  window.ubc3d_panel.state = pressed.ubc3d_panel;
+  window.controls.command.minimum_nlevel = "2";
+  save_inversion_parameters(window, path("window.inp"));
+  EXPECT_EQ(read_file("window.inp"), read_file("slot.inp"));
+
   {
     const OutputWindow other;
     EXPECT_EQ(open_output_window(), &other);
   }
   EXPECT_EQ(open_output_window(), nullptr);
-  helpers.save_inversion_parameters(path("none.inp"));
-  EXPECT_FALSE(fs::exists(path("none.inp")));
+  helpers.save_inversion_parameters(path("closed.inp"), pressed);
+  EXPECT_EQ(read_file("closed.inp"), read_file("slot.inp"));
 }
 
 TEST_F(InversionDefinitionTest, MenuSaveAsksForTheFileAddsInpAndAsksBeforeReplacing) {

@@ -129,7 +129,7 @@ TEST_F(ClashTwoDTest, Res2dLinesOfOneFileNameKeepTheirOwnFolders) {
   writer = TwoDWriterKind::Res2d;
   test_options().res2d_batch = -1;
   test_options().res2d_parameter_file = "/par/std.ivp";
-  helpers.save_inversion_parameters = [](const std::string&) {};
+  helpers.save_inversion_parameters = [](const std::string&, const DefinitionWindowValues&) {};
   lines_of_one_name();
   EXPECT_EQ(run("All Lines"), std::vector<std::string>{clash_done("a_b", out_)});
   const std::vector<std::string> batch = lines_of("res2d.bth");
@@ -149,7 +149,7 @@ TEST_F(ClashTwoDTest, Res2dLinesOfOneFileNameKeepTheirOwnFolders) {
 // writers name it, by both 2-D writers; a line whose label is Null is refused before
 // any file is written, naming the line by its number.
 TEST_F(ClashTwoDTest, AnEmptyLabelHasANameOfItsOwnAndANullLabelIsRefusedUpFront) {
-  helpers.save_inversion_parameters = [](const std::string&) {};
+  helpers.save_inversion_parameters = [](const std::string&, const DefinitionWindowValues&) {};
   test_options().line_folders = 1;
   for (const TwoDWriterKind kind : {TwoDWriterKind::Res2d, TwoDWriterKind::Davo2z}) {
     writer = kind;

@@ -466,7 +466,7 @@ TEST_F(OutputDataTest, TheUbcRecordsReadTheirControlsBeforeTheirWriter) {
   for (const Code code : {Code::UbcIp2d, Code::UbcIp3d}) {
     SCOPED_TRACE(code_number(code));
     auto refuse = [this](const char* name) {
-      return [this, name](int16_t i) {
+      return [this, name](int16_t i, const auto&... /*panel*/) {
         calls.push_back(name + std::to_string(i));
         throw std::runtime_error("the controls could not be read");
       };
@@ -509,7 +509,7 @@ TEST_F(OutputDataTest, InversionErrorsAreCheckedForTheFormatsThatWriteThem) {
 // ---- The output folder and the database copy ------------------------------------------
 
 TEST_F(OutputDataTest, TheSubFolderIsMadeOneLevelDeep) {
-  helpers_.save_inversion_parameters = [this](const std::string& p) {
+  helpers_.save_inversion_parameters = [this](const std::string& p, const DefinitionWindowValues&) {
     saved_definitions.push_back(p);
     std::ofstream(p) << "definitions";
   };

@@ -51,7 +51,8 @@ class Res2dExportTest : public twod_testing::TwoDFileExportTest {
   void SetUp() override {
     TwoDFileExportTest::SetUp();
     writer = TwoDWriterKind::Res2d;
-    helpers.save_inversion_parameters = [this](const std::string& p) { saved.push_back(p); };
+    helpers.save_inversion_parameters =
+        [this](const std::string& p, const DefinitionWindowValues&) { saved.push_back(p); };
   }
   // One line, answering the name question with `answer` (the offered name when none).
   Res2dLines run_one(std::optional<std::optional<std::string>> answer = std::nullopt) {
@@ -547,7 +548,8 @@ TEST_F(Res2dExportTest, AllLinesWriteEveryFileOrNone) {
   // The definitions written as the window's helper writes them, which reports its own
   // failure and goes on; or failing the second line's.
   std::string fail_at;
-  helpers.save_inversion_parameters = [&fail_at](const std::string& p) {
+  helpers.save_inversion_parameters = [&fail_at](const std::string& p,
+                                                 const DefinitionWindowValues&) {
     if (!fail_at.empty() && p.ends_with(fail_at)) throw std::runtime_error("the disk is full");
     try {
       OutputFile file(p);

@@ -89,7 +89,8 @@ class Res3dExportTest : public Res3dGroundTest {
     processing::current_window_set().MxStart = 15;
     processing::current_window_set().MxEnd = 25;
     window.controls.output_data.index = 0;
-    helpers.save_inversion_parameters = [this](const std::string& p) {
+    helpers.save_inversion_parameters = [this](const std::string& p,
+                                               const DefinitionWindowValues&) {
       saved.push_back(p);
       saved_in.push_back(fs::current_path());
     };

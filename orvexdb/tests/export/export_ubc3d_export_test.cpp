@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -46,6 +47,40 @@ class Dcip3dExportTest : public testing::Dcip3dExportFixture {};
 const std::string kDcip3dExportLookupHead =
     "      TxLine      RxLine     Tx2Line     Rx2Line          C1          C2          P1          "
     "P2";
+
+// The definitions the run writes and reads come from the window as the press read it: a
+// panel and a box changed while the run waits for the mesh editor (the run yields to the
+// window's events there) are in neither the definition file nor the control files.
+TEST_F(Dcip3dExportTest, TheDefinitionsAreTheWindowAsThePressReadIt) {
+  survey_lines();
+  const OutputHelpers own;
+  helpers.save_inversion_parameters = own.save_inversion_parameters;
+  helpers.unload_ubc_dcip3d = own.unload_ubc_dcip3d;
+  window.ubc3d_panel.state.texts["Text_ubc_res_maxit"] = "25";
+  window.controls.command.minimum_nlevel = "2";
+  const OutputRequest request = press_request();
+  const auto editor = output_writer_hooks().show_mesh_editor;
+  output_writer_hooks().show_mesh_editor = [&] {
+    window.ubc3d_panel.state.texts["Text_ubc_res_maxit"] = "40";
+    window.controls.command.minimum_nlevel = "9";
+    editor();
+  };
+  ASSERT_EQ(run(request), OutputStatus::Written);
+  EXPECT_EQ(editor_shown, 1);
+  EXPECT_EQ(output_window_state().ubc3d_definitions.ubc_res_maxit, 25);
+  const std::vector<std::string> definitions = lines("Orvexdb_output.inp");
+  const auto line_after = [&](std::string_view header, std::size_t offset) {
+    const auto at = std::find(definitions.begin(), definitions.end(), header);
+    return at == definitions.end() || offset >= static_cast<std::size_t>(definitions.end() - at)
+               ? std::string("<none>")
+               : *(at + static_cast<std::ptrdiff_t>(offset));
+  };
+  EXPECT_EQ(line_after("[Resistivity Inversion]", 7), "0,25");
+  EXPECT_EQ(line_after("[General Defintions]", 18), "2|");
+  const std::string control = read_file("out/dcinv3d.inp");
+  EXPECT_NE(control.find("25"), std::string::npos) << control;
+  EXPECT_EQ(control.find("40"), std::string::npos) << control;
+}
 
 TEST_F(Dcip3dExportTest, OutputDataWritesTheWholeFileSet) {
   survey_lines();

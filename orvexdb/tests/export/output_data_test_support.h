@@ -72,10 +72,10 @@ class OutputDataTest : public db::testing::SurveyDbTest {
     hooks.unload_ubc_davo2z = [this](int16_t i) {
       calls.push_back("unload_ubc_davo2z:" + std::to_string(i));
     };
-    hooks.unload_ubc_dcip3d = [this](int16_t i) {
+    hooks.unload_ubc_dcip3d = [this](int16_t i, const UBC3DPanelState&) {
       calls.push_back("unload_ubc_dcip3d:" + std::to_string(i));
     };
-    hooks.save_inversion_parameters = [this](const std::string& p) {
+    hooks.save_inversion_parameters = [this](const std::string& p, const DefinitionWindowValues&) {
       saved_definitions.push_back(p);
     };
     hooks.decode_padding = [this](std::string_view text, int32_t& count,

@@ -99,7 +99,9 @@ void write_res2d_pair(TwoDPairContext& p) {
   build_electrode_nodes(records, p.run->geometry, o);
   build_sorted_electrode_list(records, 0);
 
-  if (definitions) p.run->helpers.save_inversion_parameters(definitions->string());
+  if (definitions)
+    p.run->helpers.save_inversion_parameters(definitions->string(),
+                                             p.run->window_choices.definition_values);
   if (!output_electrode_topo(records, p.run->geometry, o, topo)) p.folders->drop_at_finish(topo);
   if (records.sorted_electrodes.count <= 0 ||
       !output_electrode_station_file(records, p.run->geometry, 0, p.folder, p.base_file_name,

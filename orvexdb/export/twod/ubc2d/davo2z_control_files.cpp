@@ -1,7 +1,6 @@
 #include "export/twod/ubc2d/davo2z_control_files.h"
 
 #include "export/output_file.h"
-#include "export/output_window_state.h"
 
 #include "base/number_format.h"
 
@@ -69,12 +68,11 @@ void write_davo2z_control_files(const Davo2zLine& line, const Davo2zModels& mode
 }
 
 Davo2zModels davo2z_window_models(const OutputWindowChoices& choices) {
-  const UBC3DInversionDefinitions& d = output_window_state().ubc3d_definitions;
   Davo2zModels m;
-  m.res_initial = d.ubc_res_initial_value[1];
-  m.res_reference = d.ubc_res_ref[1];
-  m.chg_initial = d.ubc_chg_ini[1];
-  m.chg_reference = d.ubc_chg_ref[1];
+  m.res_initial = choices.ubc2d_res_initial;
+  m.res_reference = choices.ubc2d_res_reference;
+  m.chg_initial = choices.ubc2d_chg_initial;
+  m.chg_reference = choices.ubc2d_chg_reference;
   m.null_chi = choices.null_chi_factor != 0;
   return m;
 }

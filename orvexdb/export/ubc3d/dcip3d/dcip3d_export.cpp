@@ -37,7 +37,8 @@ OutputStatus write_dcip3d_file_set(const OutputRequest& request, Dcip3dRun& run,
     return OutputStatus::Stopped;
   setup_dcip3d_weighting_matrices(folder, request.choices.mesh_boxes);
 
-  request.helpers.save_inversion_parameters((folder / "Orvexdb_output.inp").string());
+  request.helpers.save_inversion_parameters((folder / "Orvexdb_output.inp").string(),
+                                            request.choices.definition_values);
 
   Dcip3dControlInputs control;
   control.folder = folder;
@@ -90,9 +91,10 @@ OutputStatus output_dcip3d(const OutputRequest& request) {
 
 namespace {
 
-// The window's UBC 3-D panel is read into its definitions before either routine runs.
+// The UBC 3-D panel, as the press read it, goes into the definitions before either
+// routine runs.
 OutputStatus write_ubc_ip3d(const OutputWriter& /*writer*/, const OutputRequest& request) {
-  request.helpers.unload_ubc_dcip3d(0);
+  request.helpers.unload_ubc_dcip3d(0, request.choices.definition_values.ubc3d_panel);
   return request.use_old_routines ? output_dcip3d_old(request) : output_dcip3d(request);
 }
 

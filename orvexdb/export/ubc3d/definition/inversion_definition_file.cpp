@@ -206,7 +206,15 @@ void padding_section(DefinitionLines& out, const std::array<MeshAxisDefinition, 
 
 }  // namespace
 
-std::string inversion_definition_text(const OutputWindow& window,
+DefinitionWindowValues definition_window_values(const OutputWindow& window) {
+  DefinitionLines out;
+  general_section(out, window.controls);
+  output_section(out, window.controls);
+  transform_section(out, window.output_transform);
+  return {window.ubc3d_panel.state, out.text()};
+}
+
+std::string inversion_definition_text(const std::string& window_lines,
                                       const UBC3DInversionDefinitions& definitions,
                                       const std::array<MeshAxisDefinition, 3>& mesh_axes) {
   DefinitionLines out;
@@ -214,28 +222,34 @@ std::string inversion_definition_text(const OutputWindow& window,
   resistivity_section(out, definitions);
   sensitivity_section(out, definitions);
   ip_inversion_section(out, definitions);
-  general_section(out, window.controls);
-  output_section(out, window.controls);
-  transform_section(out, window.output_transform);
+  out.raw(window_lines);
   version_section(out, definitions);
   padding_section(out, mesh_axes);
   return out.text();
 }
 
-void save_inversion_parameters(const OutputWindow& window, const std::string& path) {
+std::string inversion_definition_text(const OutputWindow& window,
+                                      const UBC3DInversionDefinitions& definitions,
+                                      const std::array<MeshAxisDefinition, 3>& mesh_axes) {
+  return inversion_definition_text(definition_window_values(window).window_lines, definitions,
+                                   mesh_axes);
+}
+
+void save_inversion_parameters(const DefinitionWindowValues& values, const std::string& path) {
   try {
     OutputWindowState& state = output_window_state();
-    unload_ubc_dcip3d(0, window.ubc3d_panel.state, state.ubc3d_definitions);
+    unload_ubc_dcip3d(0, values.ubc3d_panel, state.ubc3d_definitions);
     OutputFile file(path);
-    file.write_text(inversion_definition_text(window, state.ubc3d_definitions, state.mesh_axes));
+    file.write_text(
+        inversion_definition_text(values.window_lines, state.ubc3d_definitions, state.mesh_axes));
     file.finish();
   } catch (const std::exception& e) {
     kestrine::errors::show_error("An error occurred while saving the inversion parameters: ", e);
   }
 }
 
-void save_inversion_parameters_of_open_window(const std::string& path) {
-  if (const OutputWindow* window = open_output_window()) save_inversion_parameters(*window, path);
+void save_inversion_parameters(const OutputWindow& window, const std::string& path) {
+  save_inversion_parameters(definition_window_values(window), path);
 }
 
 void menu_file_save_click(const OutputWindow& window) {
