@@ -96,14 +96,24 @@ TEST_F(DatumTransformsTest, AddMergesByNameAndByValues) {
        {"ZZZ", "XYZ"},
        "ABC",
        "ZZZ"},
+      // Two entries of equal values would be one after the next load of the list: the
+      // entry of the name takes the values, and the other entry goes.
       {"equal values ahead of an entry of the same name: that entry is replaced",
        {datum_record("ABC", 1), datum_record("XYZ", 2)},
        datum_record("xyz", 1),
-       2,
+       1,
        0,
-       {"ABC", "xyz"},
-       nullptr,
-       "ABC"},
+       {"xyz"},
+       "ABC",
+       "xyz"},
+      {"equal values behind an entry of the same name: that entry is replaced",
+       {datum_record("ABC", 2), datum_record("XYZ", 1), datum_record("ZZZ", 3)},
+       datum_record("abc", 1),
+       1,
+       0,
+       {"abc", "ZZZ"},
+       "XYZ",
+       "ZZZ"},
       {"equal values ahead of an equal entry of the same name: refused",
        {datum_record("ABC", 1), datum_record("XYZ", 1.015)},
        datum_record("xyz", 1.008),
@@ -245,6 +255,28 @@ TEST_F(DatumTransformsTest, TransformWithALineBreakIsLeftOutOfTheFileAndNamed) {
             std::vector<std::string>{"These datum transforms were not written to " + path.string() +
                                      ", as a line break in their name or description would part "
                                      "their line: Described, Two lines"});
+}
+
+// A file whose later line gives a listed name the values of another entry reads as one
+// entry of those values, so that the file written from the list reads back as the same list.
+TEST_F(DatumTransformsTest, AFileWrittenFromTheListReadsBackAsTheList) {
+  const auto path = folder_ / "read.csv";
+  std::ofstream(path, std::ios::binary) << "Name,Dx,Dy,Dz,Rx,Ry,Rz,Sc\r\n"
+                                           "star,1,2,3,0,0,0,0\r\n"
+                                           "r,1,2,3,1,2,3,0\r\n"
+                                           "r,1,2,3,0,0,0,0\r\n";
+  int32_t status = 1;
+  read_datum_file(path.string(), status);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(names(), std::vector<std::string>{"r"});
+  EXPECT_EQ(datum_transforms().entries[1].rx, 0.0);
+  const auto written = folder_ / "written.csv";
+  write_datum_transform_file(written.string());
+  reset_projection_lists();
+  read_datum_file(written.string(), status);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(names(), std::vector<std::string>{"r"});
+  EXPECT_TRUE(prompt_->texts().empty());
 }
 
 TEST_F(DatumTransformsTest, InversionUndoesTheTransform) {

@@ -13,6 +13,7 @@
 #include <exception>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace qelgrid::projections {
 
@@ -61,6 +62,28 @@ int32_t merge_target(const DatumTransformList& list, const DatumTransformRecord&
     return i;
   }
   return 0;
+}
+
+// Takes out every entry but the one at `target` whose values equal the record's (its
+// stored setting goes with it), keeping `target` on the record's entry. A same-named
+// entry given the values of another would otherwise leave two entries of equal values,
+// of which every later load of the list keeps one.
+void drop_other_equal_entries(DatumTransformList& list, const DatumTransformRecord& record,
+                              int32_t& target) {
+  for (int32_t i = 1; i <= list.count;) {
+    auto& entry = list.entries[static_cast<std::size_t>(i)];
+    if (i == target || !datum_transforms_equal(record, entry)) {
+      ++i;
+      continue;
+    }
+    delete_datum_transform_setting(entry.name);
+    for (int32_t k = i; k < list.count; ++k)
+      list.entries[static_cast<std::size_t>(k)] =
+          std::move(list.entries[static_cast<std::size_t>(k) + 1]);
+    list.entries[static_cast<std::size_t>(list.count)] = DatumTransformRecord{};
+    --list.count;
+    if (i < target) --target;
+  }
 }
 
 // Adds a position for the new name, keeping upper-cased names ascending.
@@ -152,7 +175,10 @@ int32_t add_datum_transform(const DatumTransformRecord& record, int32_t& positio
     bool refused = false;
     int32_t target = merge_target(list, record, refused);
     if (refused) return -1;
-    if (target == 0) target = insert_position(list, record.name);
+    if (target == 0)
+      target = insert_position(list, record.name);
+    else
+      drop_other_equal_entries(list, record, target);
     auto& entry = list.entries[static_cast<std::size_t>(target)];
     entry = record;
     define_datum_block(entry);
