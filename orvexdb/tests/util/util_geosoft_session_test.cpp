@@ -10,10 +10,12 @@
 #include "util/runtime/program_folders.h"
 #include "util/util_state.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace orvex::util::testing {
@@ -56,8 +58,10 @@ class SessionFakeGx : public gx::NotInstalledGx {
   std::map<int32_t, std::string> texts;
   int32_t Std_iGetInt_VV(int32_t, int32_t, int32_t i) override { return ints.at(i); }
   double Std_rGetReal_VV(int32_t, int32_t, int32_t i) override { return reals.at(i); }
+  int32_t last_text_length = 0;
   void Std_IGetString_VV(int32_t, int32_t, int32_t i, std::string& buffer,
                          int32_t length) override {
+    last_text_length = length;
     const std::string& t = texts.at(i);
     buffer.replace(0, std::min<size_t>(t.size(), size_t(length)), t.substr(0, size_t(length)));
   }
@@ -234,6 +238,13 @@ TEST_F(GeosoftSessionTest, DatabaseElementsAsText) {
   }
   int32_t integer_value = 0;
   double real_value = 0;
+  // A text wider than the API's longest string (a damaged database) is read to that
+  // length, not given its width for every value; up to it, the width is the channel's.
+  for (const auto& [type, asked] : {std::pair{-20, 20}, std::pair{-16384, 16384},
+                                    std::pair{-999'999'916, 16384}, std::pair{INT32_MIN, 16384}}) {
+    EXPECT_EQ(get_gdb_val(3, type, 1, integer_value, real_value, 0), "Line 10") << type;
+    EXPECT_EQ(fake_->last_text_length, asked) << type;
+  }
   get_gdb_val(3, 1, 4, integer_value, real_value, 0);
   EXPECT_EQ(integer_value, 17);
   get_gdb_val(3, 5, 9, integer_value, real_value, 0);

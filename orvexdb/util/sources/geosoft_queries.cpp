@@ -14,8 +14,10 @@
 #include "util/numbers/number_text.h"
 #include "util/runtime/support_libraries.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <exception>
 
 namespace orvex::util {
@@ -24,6 +26,8 @@ namespace {
 namespace gx = kestrine::gx;
 
 constexpr int32_t kIntegerDummy = -214748360;
+// The API's longest string (STR_VERY_LONG), in characters.
+constexpr int64_t kLongestGxText = 16384;
 
 void log(const std::string& text) {
   if (kestrine::debuglog::debug_log_state().debug_level <= 0) return;
@@ -80,8 +84,13 @@ std::string get_gdb_val(int32_t vector, int32_t type, int32_t index, int32_t& in
   const int32_t session = gx::gx_state().gx_session;
   try {
     if (type < 0) {
-      std::string buffer(static_cast<size_t>(-static_cast<int64_t>(type)), ' ');
-      gx::current_gx().Std_IGetString_VV(session, vector, index, buffer, -type);
+      // No text the API hands over is longer than its longest string: a channel that
+      // declares a wider one (only a damaged database does) is read to that length, not
+      // given a buffer of its width for every value.
+      const auto width =
+          static_cast<int32_t>(std::min<int64_t>(-static_cast<int64_t>(type), kLongestGxText));
+      std::string buffer(static_cast<size_t>(width), ' ');
+      gx::current_gx().Std_IGetString_VV(session, vector, index, buffer, width);
       return kestrine::text::trim_api_string(buffer);
     }
     if (type <= 3) {
