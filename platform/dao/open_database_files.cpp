@@ -2,11 +2,9 @@
 
 #include "base/file_access.h"
 #include "base/text.h"
-
-#include <sys/stat.h>
+#include "dao/engine_connection.h"
 
 #include <algorithm>
-#include <system_error>
 #include <utility>
 
 namespace kestrine::dao {
@@ -32,35 +30,23 @@ constexpr SideFile kSideFiles[] = {
 // A name as the system finds it: the file where it exists, else the folder it would be
 // made in and the name there, which is how two names of one file yet to be made agree.
 struct Found {
-  explicit Found(fs::path given) : name(std::move(given)) {
-    exists = ::stat(name.c_str(), &file) == 0;
-    if (exists) return;
+  explicit Found(fs::path given) : name(std::move(given)), file(detail::identity_of(name)) {
+    if (file.known()) return;
     const fs::path leaf = name.filename();
     // "." or ".." ends a name of a folder, never of a file to be made.
     if (leaf.empty() || leaf == "." || leaf == "..") return;
-    const fs::path parent = name.has_parent_path() ? name.parent_path() : fs::path(".");
-    in_folder = ::stat(parent.c_str(), &folder) == 0;
+    folder = detail::identity_of(base::folder_of(name));
   }
   fs::path name;
-  struct stat file {};
-  struct stat folder {};
-  bool exists = false;
-  bool in_folder = false;
+  detail::FileIdentity file;    // known where the name exists
+  detail::FileIdentity folder;  // known where only the folder it would be made in does
 };
 
-bool same_node(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 bool same(const Found& a, const Found& b) {
-  if (a.exists || b.exists) return a.exists && b.exists && same_node(a.file, b.file);
-  if (a.in_folder && b.in_folder)
-    return same_node(a.folder, b.folder) && a.name.filename() == b.name.filename();
-  std::error_code ec;
-  const fs::path ca = fs::weakly_canonical(fs::absolute(a.name, ec), ec);
-  if (ec) return false;
-  const fs::path cb = fs::weakly_canonical(fs::absolute(b.name, ec), ec);
-  return !ec && ca == cb;
+  if (a.file.known() || b.file.known()) return a.file == b.file;
+  if (a.folder.known() && b.folder.known())
+    return a.folder == b.folder && a.name.filename() == b.name.filename();
+  return base::resolved_path(a.name) == base::resolved_path(b.name);
 }
 
 // What the name found is of the open database `database`, or empty.
