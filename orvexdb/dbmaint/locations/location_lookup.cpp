@@ -50,13 +50,18 @@ constexpr ElectrodeColumns kElectrodes[] = {{"TxLine", "C1", "C1"},
                                             {"RxLine", "P1", "P1"},
                                             {"Rx2Line", "P2", "P2"}};
 
+// Where the elevation of each line and station of the work table came from (kElevation...),
+// by the key of FoundLocations.
+using ElevationSources = std::map<std::pair<std::string, double>, int32_t>;
 // The location of each line and station of the work table, by line (ASCII letters in
 // either case, as the table's text columns compare) and station.
-using FoundLocations = std::map<std::pair<std::string, double>, std::array<Value, 5>>;
-// Where the elevation of each of those came from (kElevation...), by the same key.
-using ElevationSources = std::map<std::pair<std::string, double>, int32_t>;
+struct FoundLocation {
+  std::array<Value, 5> position;            // local X, local Y, elevation, map X, map Y
+  int32_t elevation_from = kElevationNone;  // kElevation..., as the match gave it
+};
+using FoundLocations = std::map<std::pair<std::string, double>, FoundLocation>;
 
-FoundLocations found_locations(kestrine::dao::Database& db) {
+FoundLocations found_locations(kestrine::dao::Database& db, const ElevationSources& sources) {
   FoundLocations found;
   kestrine::dao::Recordset rs = db::open_kept(
       db, "SELECT Line, Station, LocalX, LocalY, Elev, MapX, MapY FROM LocationsWorkTable");
@@ -64,10 +69,14 @@ FoundLocations found_locations(kestrine::dao::Database& db) {
     const Value line = rs.Fields(0).value();
     const Value station = rs.Fields(1).value();
     if (line.is_null() || station.is_null()) continue;
-    found.emplace(
-        std::pair{kestrine::base::ascii_lower(line.as_text()), station.as_double()},
-        std::array<Value, 5>{rs.Fields(2).value(), rs.Fields(3).value(), rs.Fields(4).value(),
-                             rs.Fields(5).value(), rs.Fields(6).value()});
+    std::pair<std::string, double> key{kestrine::base::ascii_lower(line.as_text()),
+                                       station.as_double()};
+    const auto source = sources.find(key);
+    const int32_t from = source == sources.end() ? kElevationNone : source->second;
+    found.emplace(std::move(key),
+                  FoundLocation{{rs.Fields(2).value(), rs.Fields(3).value(), rs.Fields(4).value(),
+                                 rs.Fields(5).value(), rs.Fields(6).value()},
+                                from});
   }
   rs.Close();
   return found;
@@ -99,14 +108,13 @@ bool found_as_known(const FoundLocations& found, const KnownPositions& known) {
     const auto at = found.find(std::pair{kestrine::base::ascii_lower(key.first), key.second});
     if (at == found.end()) return false;
     for (size_t k = 0; k < 5; ++k)
-      if (!db::same_as_stored(Value(position[k]), at->second[k])) return false;
+      if (!db::same_as_stored(Value(position[k]), at->second.position[k])) return false;
   }
   return true;
 }
 
 void write_back_locations(kestrine::dao::Database& db, const FoundLocations& found,
-                          const ElevationSources& sources, bool unset_first, AlsoChecked* also,
-                          KnownLocations* known) {
+                          bool unset_first, AlsoChecked* also, KnownLocations* known) {
   static constexpr const char* kTargets[] = {"X", "Y", "Z", "MapX", "MapY"};
   const auto target = [](const ElectrodeColumns& e, int k) {
     const std::string t = kTargets[k];
@@ -174,16 +182,14 @@ void write_back_locations(kestrine::dao::Database& db, const FoundLocations& fou
       if (electrode.is_null() || electrode.as_double() != 0) continue;
       const Value line = rs.Fields(first).value();
       const Value station = rs.Fields(first + 1).value();
-      const std::pair<std::string, double> key =
-          line.is_null() || station.is_null()
-              ? std::pair<std::string, double>{}
-              : std::pair{kestrine::base::ascii_lower(line.as_text()), station.as_double()};
-      const auto at = line.is_null() || station.is_null() ? found.end() : found.find(key);
+      const auto at = line.is_null() || station.is_null()
+                          ? found.end()
+                          : found.find(std::pair{kestrine::base::ascii_lower(line.as_text()),
+                                                 station.as_double()});
       if (at != found.end()) {
         shape |= 1u << i;
-        std::array<Value, 5> written = at->second;
-        const auto source = sources.find(key);
-        const int32_t from = source == sources.end() ? kElevationNone : source->second;
+        std::array<Value, 5> written = at->second.position;
+        const int32_t from = at->second.elevation_from;
         const Value stored_z = rs.Fields(first + 3 + kZ).value();
         if (!stored_z.is_null() && !written[kZ].is_null() &&
             keeps_held_elevation(stored_z.as_double(), from, written[kZ].as_double()))
@@ -440,12 +446,12 @@ void build(db::SurveyDatabase& survey, bool unset_surface, AlsoChecked* also,
   kestrine::dao::BulkWrite scope(db);
   ElevationSources sources;
   const bool resolved = resolve_work_rows(survey, sources);
-  const FoundLocations found = resolved ? found_locations(db) : FoundLocations{};
+  const FoundLocations found = resolved ? found_locations(db, sources) : FoundLocations{};
   if (found.empty()) {
     if (unset_surface) unset_surface_map_x(db);
     if (!resolved) return;
   } else {
-    write_back_locations(db, found, sources, unset_surface, also, known);
+    write_back_locations(db, found, unset_surface, also, known);
   }
   scope.Commit();
 }
@@ -502,8 +508,8 @@ std::array<double, 5> NewReadingLocations::position(std::string_view line, doubl
   std::pair<std::string, double> key{std::string(line), station};
   if (matched_now) *matched_now = false;
   if (const auto known = found_.find(key); known != found_.end()) {
-    if (elevation_from) *elevation_from = elevation_from_[key];
-    return known->second;
+    if (elevation_from) *elevation_from = known->second.elevation_from;
+    return known->second.position;
   }
   LineStationList& loaded = location_state().line_stations;
   auto at = lines_.find(line);
@@ -520,9 +526,8 @@ std::array<double, 5> NewReadingLocations::position(std::string_view line, doubl
   const std::array<double, 5> position{result.LocalX, result.LocalY,
                                        static_cast<double>(result.Elevation), result.MapX,
                                        result.MapY};
-  elevation_from_[key] = result.ElevationFrom;
   if (elevation_from) *elevation_from = result.ElevationFrom;
-  found_.emplace(std::move(key), position);
+  found_.emplace(std::move(key), Match{position, result.ElevationFrom});
   if (matched_now) *matched_now = true;
   return position;
 }

@@ -84,8 +84,11 @@ class NewReadingLocations {
  private:
   std::map<std::string, LineStationList, std::less<>> lines_;
   // What each line and station asked for gave: the same inputs give the same match.
-  KnownPositions found_;
-  std::map<std::pair<std::string, double>, int32_t> elevation_from_;
+  struct Match {
+    std::array<double, 5> position;
+    int32_t elevation_from = 0;  // kElevation...
+  };
+  std::map<std::pair<std::string, double>, Match> found_;
 };
 
 }  // namespace orvex::dbmaint
