@@ -2,6 +2,8 @@
 // point, whatever the user's locale.
 #pragma once
 
+#include "util/numbers/number_format.h"
+
 #include <bit>
 #include <cstdint>
 #include <optional>
@@ -14,7 +16,7 @@ namespace orvex::output {
 // Positions and lengths as they are stored: the decimals their files always had, and up
 // to four where the stored value holds them, so a line of 0.25 m electrodes keeps its
 // 0.75 m and a value that had its digits is written as before.
-inline constexpr std::string_view kStoredPosition = "0.0###";
+inline constexpr std::string_view kStoredPosition = util::kStoredPosition;
 inline constexpr std::string_view kStoredHeight = "0.00##";
 
 // The value by a numeric pattern ("0", "0.0", "0.000", "0.0000E+00", ...) right-aligned

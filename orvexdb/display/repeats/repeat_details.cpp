@@ -26,10 +26,6 @@ namespace {
 
 using util::format_pattern;
 
-// Positions as they are stored, to a tenth of a millimetre: a 0.25 m spacing shows 0.75,
-// not 0.8.
-constexpr const char* kPositionShown = "0.0###";
-
 // First and last reading of the current cell, or nothing when it is not a valid,
 // non-empty cell.
 bool current_cell(int32_t& first, int32_t& last) {
@@ -47,7 +43,7 @@ bool current_cell(int32_t& first, int32_t& last) {
 std::string repeat_cell_caption() {
   const view::ViewState& s = view::view_state();
   const std::string point = format_pattern(
-      s.display_plot_points[static_cast<size_t>(s.current_plot_point)], kPositionShown);
+      s.display_plot_points[static_cast<size_t>(s.current_plot_point)], util::kStoredPosition);
   const std::string repeats = " Num repeats: " + format_pattern(s.repeat_count, "0");
   if (s.loaded_survey_type == db::SurveyType::Tem)
     return " Tx Line : " + kestrine::text::trim(s.selected_tx_lines[0]) +
@@ -91,14 +87,14 @@ void show_electrodes(RepeatControls& c, const db::ReadingValues& r, int32_t mode
   const std::array<double, 4> map_x = {r.MapC1X, r.MapC2X, r.MapP1X, r.MapP2X};
   const std::array<double, 4> map_y = {r.MapC1Y, r.MapC2Y, r.MapP1Y, r.MapP2Y};
   for (size_t e = 0; e < 4; ++e) {
-    c.electrode_text[e][0] = format_pattern(local[e], kPositionShown);
+    c.electrode_text[e][0] = format_pattern(local[e], util::kStoredPosition);
     if (mode == 1) {
-      c.electrode_text[e][1] = format_pattern(map_x[e], kPositionShown);
-      c.electrode_text[e][2] = format_pattern(map_y[e], kPositionShown);
+      c.electrode_text[e][1] = format_pattern(map_x[e], util::kStoredPosition);
+      c.electrode_text[e][2] = format_pattern(map_y[e], util::kStoredPosition);
     }
   }
-  c.Text_repeat_Tx_dipole = format_pattern(std::abs(r.C2 - r.C1), kPositionShown);
-  c.Text_repeat_Rx_dipole = format_pattern(std::abs(r.P2 - r.P1), kPositionShown);
+  c.Text_repeat_Tx_dipole = format_pattern(std::abs(r.C2 - r.C1), util::kStoredPosition);
+  c.Text_repeat_Rx_dipole = format_pattern(std::abs(r.P2 - r.P1), util::kStoredPosition);
 }
 
 void show_values(RepeatControls& c, const db::ReadingValues& r) {

@@ -139,7 +139,7 @@ void fill_dipoles(ListControl& list, DistinctColumnValues& copy) {
     // The text shows the length as stored (0.75, not 0.8); the item data keeps the stored
     // value itself, so lengths that differ below the shown digits select their own readings.
     const double dipole = v.as_single();
-    list.add(util::format_pattern(dipole, "0.0###"), dipole);
+    list.add(util::format_pattern(dipole, util::kStoredPosition), dipole);
   }
   n.rx_dipole_count = list.count() - 1;
   n.rx_dipole_values.assign(static_cast<size_t>(n.rx_dipole_count) + 1, 0.0);

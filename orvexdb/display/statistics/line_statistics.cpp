@@ -183,7 +183,8 @@ void LineStatistics::load() {
 
   controls_.dipole_items = {"All Dipoles"};
   for (int32_t k = 1; k <= node_display_state().rx_dipole_count; ++k)
-    controls_.dipole_items.push_back(util::format_pattern(rx_dipole_size(k), "0.0###"));
+    controls_.dipole_items.push_back(
+        util::format_pattern(rx_dipole_size(k), util::kStoredPosition));
   controls_.spread_text = "0.25";
   c.spread = 0.25f;
   c.hide_masked = 0;

@@ -12,6 +12,10 @@ namespace orvex::util {
 // Formats with the pattern with the given separators (see base/pattern_format.h).
 using kestrine::base::format_pattern;
 
+// Positions and lengths as they are stored: one decimal always, and up to four where the
+// stored value holds them, so a line of 0.25 m electrodes shows and keeps its 0.75 m.
+inline constexpr std::string_view kStoredPosition = "0.0###";
+
 // The user's locale's separators as single bytes (a separator outside them, such as a
 // narrow no-break space, falls back to "." for the decimal and a blank for the group).
 struct DisplaySeparators {
