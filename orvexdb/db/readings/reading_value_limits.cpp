@@ -1,5 +1,7 @@
 #include "db/readings/reading_value_limits.h"
 
+#include "db/readings/reading_row_columns.h"
+
 namespace orvex::db {
 
 namespace {
@@ -126,9 +128,8 @@ std::optional<std::string_view> unstorable_field(const ReadingWithTexts& record)
       if (!storable_double(part)) return "CSEMComponentValues";
   for (const auto& f : kSingleFields)
     if (!storable_double(record.*f.member)) return f.name;
-  if (!storable_date(record.ReadingDateTime)) return "ReadingDateTime";
-  if (!storable_date(record.DateExamined)) return "DateExamined";
-  if (!storable_date(record.DateEdited)) return "DateEdited";
+  for (const auto& c : reading_columns::kDates)
+    if (!storable_date(record.*c.field)) return c.column;
   return std::nullopt;
 }
 
