@@ -12,16 +12,16 @@
 
 namespace orvex::processing {
 
-// `readings` is positioned on the reading's row and stays there. The edited decay and,
-// with write_back (-1), Mx, TotalChargeability, MxStart and MxEnd are stored in one
-// update of the row at the end, so a failure stores nothing. With kStoreMxKeepTotal the
-// row's TotalChargeability (the instrument's) stays unless the action changed the decay
-// or the row holds none. A failure
-// gives mx and total_chargeability -9999; outputs a path does not reach keep the caller's values.
-// output_values receives the output windows (output_count > 0) and supplies the new
-// working values of SetWorkingValues.
+// The write_back that stores Mx, MxStart and MxEnd but keeps the row's TotalChargeability
+// (the instrument's) unless the action changed the decay or the row holds none.
 inline constexpr int16_t kStoreMxKeepTotal = 1;
 
+// `readings` is positioned on the reading's row and stays there. The edited decay and,
+// with write_back (-1, or kStoreMxKeepTotal), Mx, TotalChargeability, MxStart and MxEnd
+// are stored in one update of the row at the end, so a failure stores nothing. A failure
+// gives mx and total_chargeability -9999; outputs a path does not reach keep the caller's
+// values. output_values receives the output windows (output_count > 0) and supplies the
+// new working values of SetWorkingValues.
 void process_reading_decay(int16_t action, kestrine::dao::Recordset& readings, int32_t em_mode,
                            float mx_start, float mx_end, float& mx, float& total_chargeability,
                            float& first_secondary_voltage, int16_t write_back, int32_t output_count,
