@@ -1,11 +1,11 @@
 #include "import/readers/columns/data/column_reading_store.h"
 
-#include "db/null_values.h"
 #include "db/readings/reading_records_state.h"
 #include "db/readings/survey_types.h"
 #include "dbmaint/locations/location_state.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
+#include "import/import_values.h"
 #include "import/readers/columns/data/column_row_state.h"
 #include "import/readers/columns/mapping/column_field_codes.h"
 #include "import/store/reading_blobs.h"
@@ -159,8 +159,7 @@ class FilePlacedElectrodes {
       const int32_t base = 10 * static_cast<int32_t>(i + 1);
       const ImportElectrode& p = *places[i];
       const bool placed = code_mapped(base + 2) && code_mapped(base + 3) && code_mapped(base + 4) &&
-                          p.X != db::kNullValue && p.Y != db::kNullValue && p.Z > -1e30 &&
-                          std::fabs(p.Z - db::kNullValue) >= 1;
+                          position_given_in_3d(p.X, p.Y, p.Z);
       if (!placed || *ids[i] != 0) continue;
       *ids[i] = db::kElectrodePlacedByFile;
       marked_[i] = ids[i];
