@@ -86,10 +86,6 @@ CsvExport csv_export(const std::string& testdata, const std::string& line_header
 class ColumnFileValuesTest : public RealImportTest {
  protected:
   ImportWindowControls& controls() { return import_window_state().controls; }
-  std::string summary() const {
-    const std::vector<std::string> texts = prompt_->texts();
-    return texts.empty() ? "" : texts.back();
-  }
   // The stored date of every reading, in file order.
   std::vector<double> stored_dates() {
     std::vector<double> dates;

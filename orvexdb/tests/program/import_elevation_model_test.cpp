@@ -108,7 +108,6 @@ class ImportElevationModelTest : public RealImportTest {
     rs.Close();
     return z;
   }
-  std::vector<std::string> texts() const { return prompt_->texts(); }
   // Local and map positions one shift apart, for the survey and the import: the files'
   // electrodes then become the survey's stations.
   void shift_to_map(double dx, double dy) {
