@@ -253,6 +253,11 @@ void reset_reading_record(int32_t n) {
   import_state().suspect = SuspectReading{};
 }
 
+bool position_given_in_3d(double x, double y, double z) {
+  return x != db::kNullValue && y != db::kNullValue && z > -1e30 &&
+         std::fabs(z - db::kNullValue) >= 1;
+}
+
 void unnormalise_primary_voltage(db::ReadingWithTexts& r) {
   const ImportOptions& o = import_options();
   if (o.import_unnormalise_vp == 0 || r.PrimaryVoltage == db::kNullData) return;

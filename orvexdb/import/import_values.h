@@ -38,6 +38,11 @@ void decode_current_tx_line();
 // dipoles back to unset; decay values 4 to 6 of windows 1 to n too.
 void reset_reading_record(int32_t n);
 
+// The file gives an electrode's X, Y and elevation: neither coordinate is the file null
+// (-99999), and the elevation is set and no file null either (within 1 of -99999, as a
+// column's scale leaves it).
+bool position_given_in_3d(double x, double y, double z);
+
 // A Vp the file gives per unit of current (the import's "un-normalise Vp") times the
 // reading's current. A current of 0 or none was not measured: the file's Vp is kept.
 void unnormalise_primary_voltage(db::ReadingWithTexts& r);

@@ -3,16 +3,13 @@
 #include "db/readings/reading_records_state.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
+#include "import/import_values.h"
 #include "import/completion/oblique_line_stations.h"
 #include "import/completion/reading_electrodes.h"
 #include "import/completion/reading_line_labels.h"
 #include "import/completion/reading_value_completion.h"
 
-#include "db/null_values.h"
-#include "geometry/transforms/point_transform.h"
-
 #include <array>
-#include <cmath>
 #include <optional>
 
 namespace orvex::import {
@@ -26,10 +23,7 @@ std::optional<std::array<db::ElectrodePoint, 4>> positions_in_3d(const ReadingPl
   const ElectrodePlace* places[] = {&p.c1, &p.c2, &p.p1, &p.p2};
   for (std::size_t i = 0; i < points.size(); ++i) {
     const ElectrodePlace& e = *places[i];
-    // A missing elevation reads as -99999 (times the column's scale).
-    if (!(e.z > geometry::null_coord_limit) || std::abs(e.z - db::kNullValue) < 1 ||
-        e.x == db::kNullValue || e.y == db::kNullValue)
-      return std::nullopt;
+    if (!position_given_in_3d(e.x, e.y, e.z)) return std::nullopt;
     points[i] = {e.x, e.y, e.z};
   }
   return points;

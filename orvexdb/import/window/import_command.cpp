@@ -27,7 +27,6 @@
 #include "util/util_state.h"
 
 #include "base/replacing_file.h"
-#include "debuglog/ignore_failure.h"
 #include "desktop/file_dialogs.h"
 #include "paths/path_names.h"
 #include "prompt/prompt.h"
@@ -449,16 +448,7 @@ void run(int32_t index) {
 // readings higher ones.
 int32_t last_reading_id() {
   db::SurveyDatabase& survey = db::survey_database();
-  if (!survey.open) return 0;
-  int32_t last = 0;
-  kestrine::debuglog::ignore_failure("without it every changed reading counts as the run's", [&] {
-    kestrine::dao::Recordset rs =
-        db::open_kept(survey.database, "SELECT MAX(ReadingID) AS Last FROM [Readings Data Table]");
-    const kestrine::dao::Value v = rs.IsEOF() ? kestrine::dao::Value() : rs.Fields("Last").value();
-    rs.Close();
-    if (!v.is_null()) last = v.as_long();
-  });
-  return last;
+  return survey.open ? db::get_next_id(survey.database, "Readings Data Table", "ReadingID") - 1 : 0;
 }
 
 const char* elevation_source_text(int32_t from) {

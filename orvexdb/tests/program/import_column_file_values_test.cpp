@@ -86,9 +86,20 @@ CsvExport csv_export(const std::string& testdata, const std::string& line_header
 class ColumnFileValuesTest : public RealImportTest {
  protected:
   ImportWindowControls& controls() { return import_window_state().controls; }
-  std::string summary() const {
-    const std::vector<std::string> texts = prompt_->texts();
-    return texts.empty() ? "" : texts.back();
+  // A stored set of 20 windows, picked in the import window for the next import.
+  void pick_window_set(const std::string& name, float mx_start, float mx_end, float first_delay,
+                       const std::vector<float>& centres, const std::vector<float>& widths) {
+    db().Execute(
+        "INSERT INTO [Output Time Windows] (Name, MxStart, MxEnd, FirstDelay, NumWindows, "
+        "Windows, Widths) VALUES (?, ?, ?, ?, 20, ?, ?)",
+        {Value(name), Value(mx_start), Value(mx_end), Value(first_delay),
+         Value(processing::encode_window_values(centres)),
+         Value(processing::encode_window_values(widths))});
+    survey().time_windows.rs = db().OpenRecordset("SELECT * FROM [Output Time Windows]",
+                                                  kestrine::dao::RecordsetType::Dynaset);
+    survey().time_windows.open = true;
+    controls().import_time_windows.items = {"NA", name + " (20)"};
+    controls().import_time_windows.select(1);
   }
   // The stored date of every reading, in file order.
   std::vector<double> stored_dates() {
@@ -181,16 +192,7 @@ TEST_F(ColumnFileValuesTest, PickedWindowSetNeverChangesTheFilesTotalChargeabili
     centres.push_back((centres.empty() ? 20.0f : centres.back() + widths[i - 1] / 2) +
                       widths.back() / 2);
   }
-  db().Execute(
-      "INSERT INTO [Output Time Windows] (Name, MxStart, MxEnd, FirstDelay, NumWindows, "
-      "Windows, Widths) VALUES ('Other instrument', 170, 1430, 20, 20, ?, ?)",
-      {Value(processing::encode_window_values(centres)),
-       Value(processing::encode_window_values(widths))});
-  survey().time_windows.rs = db().OpenRecordset("SELECT * FROM [Output Time Windows]",
-                                                kestrine::dao::RecordsetType::Dynaset);
-  survey().time_windows.open = true;
-  controls().import_time_windows.items = {"NA", "Other instrument (20)"};
-  controls().import_time_windows.select(1);
+  pick_window_set("Other instrument", 170, 1430, 20, centres, widths);
 
   std::ifstream in(kestrine::testing::testdata("iris-prosys/ip_data_normal.txt"));
   std::string header, line, text = "Prosys export\nLINE 0N\n";
@@ -359,16 +361,7 @@ TEST_F(ColumnFileValuesTest, SyscalRowsKeepTheirWindowsWhenASetIsChosen) {
     widths.push_back(40.0f);
     centres.push_back(80.0f + 40.0f * static_cast<float>(i));
   }
-  db().Execute(
-      "INSERT INTO [Output Time Windows] (Name, MxStart, MxEnd, FirstDelay, NumWindows, "
-      "Windows, Widths) VALUES ('Twenty windows', 60, 860, 60, 20, ?, ?)",
-      {Value(processing::encode_window_values(centres)),
-       Value(processing::encode_window_values(widths))});
-  survey().time_windows.rs = db().OpenRecordset("SELECT * FROM [Output Time Windows]",
-                                                kestrine::dao::RecordsetType::Dynaset);
-  survey().time_windows.open = true;
-  controls().import_time_windows.items = {"NA", "Twenty windows (20)"};
-  controls().import_time_windows.select(1);
+  pick_window_set("Twenty windows", 60, 860, 60, centres, widths);
   prompt_->queue_input("Three windows");
   import_own_file("three.csv", syscal_heading(20) + syscal_row(10, 3, 40) + syscal_row(20, 3, 40));
   for (const std::string& shown : prompt_->texts())
@@ -408,21 +401,17 @@ TEST_F(ColumnFileValuesTest, SyscalWindowsWithoutWidthsAreRefusedNamingThem) {
 // The real export of a three-window program: every reading keeps the file's three
 // windows of 40 ms after 60 ms, with the file's M1 to M3.
 TEST_F(ColumnFileValuesTest, SyscalThreeWindowProgramImportsWithItsWindows) {
-  std::ifstream in(kestrine::testing::testdata("resipy-examples/syscal-topo.csv"));
-  std::string header, line, text = "LINE 0N\n";
-  std::getline(in, header);
-  text += header + "\n";
+  const CsvExport csv = csv_export("resipy-examples/syscal-topo.csv", "LINE 0N");
   std::vector<std::vector<double>> file_m;  // M1 to M3 of each row (fields 22 to 24)
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty()) continue;
-    text += line + "\n";
-    const std::vector<double> v = numbers_of(line, ',', 21);
-    file_m.push_back({v[0], v[1], v[2]});
+  for (const std::vector<std::string>& row : csv.rows) {
+    std::vector<double> m;
+    for (std::size_t i = 21; i < 24; ++i)
+      m.push_back(kestrine::base::read_plain_number(row.at(i)).value_or(-1e300));
+    file_m.push_back(m);
   }
   ASSERT_EQ(file_m.size(), 636u);
   prompt_->queue_input("Syscal three windows");
-  import_own_file("syscal-topo.csv", text);
+  import_own_file("syscal-topo.csv", csv.text);
   EXPECT_EQ(summary().substr(0, 32), "Number of records imported: 636");
   auto sets = db().OpenRecordset(
       "SELECT ID, FirstDelay, NumWindows, Widths FROM [Output Time "

@@ -23,10 +23,6 @@ struct Stored {
 
 class ColumnValueNotesTest : public RealImportTest {
  protected:
-  std::string summary() const {
-    const std::vector<std::string> texts = prompt_->texts();
-    return texts.empty() ? "" : texts.back();
-  }
   long readings_where(const std::string& condition) {
     auto rs = db().OpenRecordset("SELECT COUNT(*) FROM [Readings Data Table] WHERE " + condition);
     return rs.Fields(0).value().as_long();

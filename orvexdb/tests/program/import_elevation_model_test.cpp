@@ -108,7 +108,6 @@ class ImportElevationModelTest : public RealImportTest {
     rs.Close();
     return z;
   }
-  std::vector<std::string> texts() const { return prompt_->texts(); }
   // Local and map positions one shift apart, for the survey and the import: the files'
   // electrodes then become the survey's stations.
   void shift_to_map(double dx, double dy) {
@@ -122,6 +121,15 @@ class ImportElevationModelTest : public RealImportTest {
   }
   void import_res3dinv(const std::string& name, const std::string& text) {
     import_inversion_file(kFileTypeRes3dinv, name, text);
+  }
+  // Lines 0N and 100N, from the files above of base 5 and 12.3, hold exactly the
+  // elevations their files give.
+  void expect_file_elevations_kept() {
+    for (const auto& [line, base] : {std::pair{"0N", 5.0}, std::pair{"100N", 12.3}}) {
+      std::vector<std::vector<double>> stored;
+      for (const auto& [id, z] : elevations(line)) stored.push_back(z);
+      EXPECT_EQ(stored, file_elevations(base)) << line;
+    }
   }
 };
 
@@ -145,18 +153,8 @@ TEST_F(ImportElevationModelTest, OneLineOfStationsGivesNoOtherLineAnElevation) {
 TEST_F(ImportElevationModelTest, FileElevationsAreKeptBesideAnotherLine) {
   import_res2dinv("first.dat", general_array_with_topography(5.0), "0N");
   import_res2dinv("second.dat", general_array_with_topography(12.3), "100N");
-  for (const auto& [line, base] : {std::pair{"0N", 5.0}, std::pair{"100N", 12.3}}) {
-    std::vector<std::vector<double>> stored;
-    for (const auto& [id, z] : elevations(line)) stored.push_back(z);
-    EXPECT_EQ(stored, file_elevations(base)) << line;
-  }
+  expect_file_elevations_kept();
 }
-
-}  // namespace
-}  // namespace orvex::import::testing
-
-namespace orvex::import::testing {
-namespace {
 
 // Two lines of stations 100 m apart describe the ground between them: a line imported
 // before them without elevations takes the elevations of that surface inside the area
@@ -186,11 +184,7 @@ TEST_F(ImportElevationModelTest, StationsOfASurfaceGiveElevationsOnlyWhereTheyCo
   }
   for (const auto& [id, z] : elevations("200N"))
     for (const double v : z) EXPECT_LT(v, -1e30) << id;
-  for (const auto& [line, base] : {std::pair{"0N", 5.0}, std::pair{"100N", 12.3}}) {
-    std::vector<std::vector<double>> stored;
-    for (const auto& [id, z] : elevations(line)) stored.push_back(z);
-    EXPECT_EQ(stored, file_elevations(base)) << line;
-  }
+  expect_file_elevations_kept();
   ASSERT_FALSE(texts().empty());
   EXPECT_EQ(texts().back(),
             "The stored electrode elevations of 4 readings of line 50N, imported before, were "

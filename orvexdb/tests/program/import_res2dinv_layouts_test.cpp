@@ -29,7 +29,6 @@ const char* const kGradientData =
 
 class Res2dinvLayoutsTest : public RealImportTest {
  protected:
-  std::vector<std::string> texts() const { return prompt_->texts(); }
   // C1, C2, P1, P2 and their elevations and the resistivity of every stored reading, in
   // the order stored.
   std::vector<std::vector<double>> stored() {

@@ -141,6 +141,12 @@ class RealImportTest : public db::testing::SurveyDbTest {
   }
 
   long readings() { return row_count("Readings Data Table"); }
+  // The texts the runs showed, in order, and the last of them: the last run's end message.
+  std::vector<std::string> texts() const { return prompt_->texts(); }
+  std::string summary() const {
+    const std::vector<std::string> shown = texts();
+    return shown.empty() ? "" : shown.back();
+  }
 
   int32_t node_ = 0;
 

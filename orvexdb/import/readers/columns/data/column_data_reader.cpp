@@ -9,6 +9,7 @@
 #include "import/readers/columns/data/column_data_line.h"
 #include "import/readers/columns/data/column_dates.h"
 #include "import/readers/columns/header/column_header_scan.h"
+#include "import/readers/columns/mapping/column_field_codes.h"
 #include "import/readers/columns/header/header_scan.h"
 #include "import/readers/dump/dump_reader_state.h"
 #include "import/readers/dump/reading_listing.h"
@@ -234,8 +235,6 @@ class FileInMemory {
   std::streamoff length_ = 0;
 };
 
-constexpr int32_t kDateCode = 55;
-
 // The order of day and month that the file's numeric dates show, settled before its first
 // row so that every row reads its date alike: the first date that shows it decides. A
 // VULCAN line's date is rewritten day first. Where no date shows it, month first is
@@ -245,7 +244,7 @@ std::string settle_date_order(std::istream& in) {
   DayMonthOrder& order = s.column_header_values.date_order;
   order = DayMonthOrder::unknown;
   const ColumnHeaderFlags& f = s.column_header_flags;
-  const int32_t column = s.column_mapping.field_code_column[kDateCode];
+  const int32_t column = s.column_mapping.field_code_column[field_code::kDate];
   if (column < 1 || f.smartem24_file) return {};
   if (f.vulcan_file) {
     order = DayMonthOrder::day_first;

@@ -126,13 +126,6 @@ std::optional<double> time_of_day(std::string_view text) {
   return (static_cast<double>(h * 3600 + *minute * 60) + second) / 86400.0;
 }
 
-bool leap_year(int64_t y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-
-int64_t days_in_month(int64_t y, int64_t m) {
-  static constexpr std::array<int64_t, 12> kDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return m == 2 && leap_year(y) ? 29 : kDays[std::size_t(m - 1)];
-}
-
 constexpr std::size_t kSmartemDateLength = 23;
 constexpr std::size_t kSmartemSeparatorAt = 8;  // the "_" between yyyymmdd and hhmmss
 
@@ -163,10 +156,13 @@ std::optional<double> numeric_date_time(std::string_view text, DayMonthOrder ord
     else if (year <= 99)
       year += 1900;
   }
-  if (month < 1 || month > 12 || day < 1 || day > days_in_month(year, month)) return std::nullopt;
+  if (month < 1 || month > 12 || day < 1) return std::nullopt;
+  // A day past the month's end, which the day count would run on into the next month.
+  const int64_t number = util::day_number(year, month, day);
+  if (number >= util::day_number(year, month + 1, 1)) return std::nullopt;
   const auto fraction = time_of_day(d->time);
   if (!fraction) return std::nullopt;
-  return util::date_value(util::day_number(year, month, day), *fraction);
+  return util::date_value(number, *fraction);
 }
 
 void apply_date_column(std::string_view text, double scale, int32_t& status,

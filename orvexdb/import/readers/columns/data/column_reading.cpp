@@ -4,10 +4,12 @@
 #include "db/readings/reading_records_state.h"
 #include "import/import_state.h"
 #include "import/readers/columns/data/column_row_state.h"
+#include "import/readers/columns/mapping/column_field_codes.h"
 #include "processing/processing_state.h"
 
 #include "base/scoped_flag.h"
 
+#include <algorithm>
 #include <exception>
 #include <string>
 
@@ -25,11 +27,6 @@ void start_reading() {
   r.UseIP = -1;
 }
 
-// Window numbers as the codes hold them: a width column of window n carries 64 + n, a
-// value column 128 + n, both counted from the mapping's first window number.
-constexpr int32_t kWidthCodeBefore = 63, kValueCodeBefore = 127;
-constexpr int32_t kC1Elevation = 14, kC2Elevation = 24, kP1Elevation = 34, kP2Elevation = 44;
-
 // A row whose widths come from its own columns starts from every window the file's
 // columns give, with no width of an earlier row left in a window its columns name: a
 // program of fewer windows writes a width of 0 for each one it does not use.
@@ -42,8 +39,7 @@ void start_row_windows(bool widths_in_row) {
   set.Windows.resize(std::size_t(n), 0.0f);
   set.Widths.resize(std::size_t(n), 0.0f);
   for (int32_t w = 1; w <= n; ++w)
-    if (code_mapped(kWidthCodeBefore + m.first_window_number + w))
-      set.Widths[std::size_t(w - 1)] = 0.0f;
+    if (code_mapped(field_code::window_width_code(m, w))) set.Widths[std::size_t(w - 1)] = 0.0f;
   db::current_reading().NumSamples = n;
 }
 
@@ -65,7 +61,7 @@ void end_windows_at_first_zero_width(bool widths_in_row, const ColumnRowState& r
   for (int32_t w = count + 1; w <= set.NumWindows && w <= r.ReadingData.windows(); ++w) {
     const float value = r.ReadingData.at(4, w);
     if (!(value > -9990.0f) || value == 0.0f) continue;
-    const int32_t code = kValueCodeBefore + m.first_window_number + w;
+    const int32_t code = field_code::window_value_code(m, w);
     const int32_t column = code_mapped(code) ? m.field_code_column[std::size_t(code)] : 0;
     refuse_row_value(column, column > 0 ? column_text(column) : std::string_view(),
                      "a value of window " + std::to_string(w) +
@@ -120,10 +116,9 @@ void build_reading_from_columns(const ReaderCall& call, int32_t line_number, std
   try {
     start_reading();
     // The file's elevations place the electrodes for the geometric factor.
-    const kestrine::base::ScopedFlag in_3d(import_state().elevations_from_columns,
-                                           code_mapped(kC1Elevation) || code_mapped(kC2Elevation) ||
-                                               code_mapped(kP1Elevation) ||
-                                               code_mapped(kP2Elevation));
+    const kestrine::base::ScopedFlag in_3d(
+        import_state().elevations_from_columns,
+        std::ranges::any_of(field_code::kElevations, code_mapped));
     const bool widths_in_row = window_widths_mapped();
     start_row_windows(widths_in_row);
     decode_column_row(row, status, now);

@@ -1,12 +1,13 @@
 #include "import/readers/columns/data/column_reading_store.h"
 
-#include "db/null_values.h"
 #include "db/readings/reading_records_state.h"
 #include "db/readings/survey_types.h"
 #include "dbmaint/locations/location_state.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
+#include "import/import_values.h"
 #include "import/readers/columns/data/column_row_state.h"
+#include "import/readers/columns/mapping/column_field_codes.h"
 #include "import/store/reading_blobs.h"
 #include "processing/processing_state.h"
 #include "util/math/angles.h"
@@ -25,8 +26,6 @@ namespace {
 using db::SurveyType;
 
 constexpr float kNoValue = -1e32f;
-// Elevation columns of C1, C2, P1 and P2.
-constexpr std::array<int32_t, 4> kElevationCodes = {14, 24, 34, 44};
 
 bool passed_over_for_array(const db::ReadingWithTexts& r) {
   if (r.SurveyType == SurveyType::DipoleDipole) return r.TxDipole == 0 || r.RxDipole == 0;
@@ -100,7 +99,7 @@ void store_station_locations(FileStations& stations) {
       Electrode{r.RxLine, r.P1, e.p1}, Electrode{r.Rx2Line, r.P2, e.p2}};
   const bool all = import_state().column_header_flags.dip3d_file;
   for (size_t i = 0; i < electrodes.size(); ++i) {
-    if (!all && !code_mapped(kElevationCodes[i])) continue;
+    if (!all && !code_mapped(field_code::kElevations[i])) continue;
     const Electrode& el = electrodes[i];
     stations.add(el.line, el.station, el.place.MapX, el.place.MapY, el.place.X, el.place.Y,
                  el.place.Z);
@@ -160,8 +159,7 @@ class FilePlacedElectrodes {
       const int32_t base = 10 * static_cast<int32_t>(i + 1);
       const ImportElectrode& p = *places[i];
       const bool placed = code_mapped(base + 2) && code_mapped(base + 3) && code_mapped(base + 4) &&
-                          p.X != db::kNullValue && p.Y != db::kNullValue && p.Z > -1e30 &&
-                          std::fabs(p.Z - db::kNullValue) >= 1;
+                          position_given_in_3d(p.X, p.Y, p.Z);
       if (!placed || *ids[i] != 0) continue;
       *ids[i] = db::kElectrodePlacedByFile;
       marked_[i] = ids[i];

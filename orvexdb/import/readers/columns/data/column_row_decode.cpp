@@ -425,15 +425,10 @@ void refuse_row_value(int32_t column, std::string_view text, std::string_view wh
 }
 
 bool window_widths_mapped() {
-  for (int32_t code = kFirstWidth; code <= kLastWidth; ++code)
-    if (code_mapped(code)) return true;
-  return false;
+  return field_code::window_widths_mapped(import_state().column_mapping);
 }
 
-bool code_mapped(int32_t code) {
-  const ColumnMapping& m = import_state().column_mapping;
-  return code >= 0 && code <= kColumnSlots && m.field_code_column[std::size_t(code)] > 0;
-}
+bool code_mapped(int32_t code) { return import_state().column_mapping.mapped(code); }
 
 void decode_column_row(ColumnRowState& row, int32_t& status, const ReadingClock& now) {
   const ColumnMapping& m = import_state().column_mapping;

@@ -4,6 +4,7 @@
 // (index 0 unused) to kColumnSlots; a header yields at most kHeaderColumns names.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -31,6 +32,11 @@ struct ColumnMapping {
   int32_t last_window_number = 0;
   // Plot point and n-level are mapped: the electrodes' positions come from them.
   bool plotpoint_geometry = false;
+
+  // Some input column carries the code.
+  bool mapped(ColumnFieldCode code) const {
+    return code >= 0 && code <= kColumnSlots && field_code_column[std::size_t(code)] > 0;
+  }
 };
 
 struct UserColumnDefinitions {

@@ -2,6 +2,7 @@
 
 #include "import/import_options.h"
 #include "import/import_state.h"
+#include "import/readers/columns/mapping/column_field_codes.h"
 #include "processing/processing_state.h"
 
 #include <algorithm>
@@ -39,11 +40,7 @@ void keep_lists_for_count(processing::TimeWindowSet& set) {
 
 // A column gives the windows' widths, or the Mx window's width beside its start.
 bool window_times_mapped(const ColumnMapping& m) {
-  constexpr int32_t kMxWidth = 53, kFirstWidth = 64, kLastWidth = 127;
-  if (m.field_code_column[kMxWidth] > 0) return true;
-  for (int32_t code = kFirstWidth; code <= kLastWidth; ++code)
-    if (m.field_code_column[std::size_t(code)] > 0) return true;
-  return false;
+  return m.mapped(field_code::kMxWidth) || field_code::window_widths_mapped(m);
 }
 
 }  // namespace
@@ -89,29 +86,24 @@ void settle_window_range(const WindowTracking& windows, bool range_from_columns)
 }
 
 std::string windows_without_width_message() {
-  constexpr int32_t kWidthCodeBefore = 63, kValueCodeBefore = 127;
   const ColumnMapping& m = import_state().column_mapping;
   const processing::TimeWindowSet& set = processing::current_window_set();
-  const auto mapped = [&m](int32_t code) {
-    return code > 0 && code <= kColumnSlots && m.field_code_column[std::size_t(code)] > 0;
-  };
   const int32_t count = m.last_window_number - m.first_window_number + 1;
   bool any_width = false;
   std::vector<int32_t> lacking;
   for (int32_t w = 1; w <= count; ++w) {
-    const int32_t width_code = kWidthCodeBefore + m.first_window_number + w;
-    if (mapped(width_code)) {
+    if (m.mapped(field_code::window_width_code(m, w))) {
       any_width = true;
       continue;
     }
     const bool set_width = w <= set.NumWindows && std::size_t(w) <= set.Widths.size() &&
                            set.Widths[std::size_t(w - 1)] > 0;
-    if (mapped(kValueCodeBefore + m.first_window_number + w) && !set_width) lacking.push_back(w);
+    if (m.mapped(field_code::window_value_code(m, w)) && !set_width) lacking.push_back(w);
   }
   if (!any_width || lacking.empty()) return {};
   const auto value_name = [&](int32_t w) {
     return m.column_names[std::size_t(
-        m.field_code_column[std::size_t(kValueCodeBefore + m.first_window_number + w)])];
+        m.field_code_column[std::size_t(field_code::window_value_code(m, w))])];
   };
   // The windows in runs: "3 to 20 (M3 to M20)", "5 (M5)".
   std::string runs;
