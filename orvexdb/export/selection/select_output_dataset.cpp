@@ -44,15 +44,6 @@ constexpr int32_t kRecordGrowth = 1024;
 
 bool is_type(int32_t stored, db::SurveyType type) { return stored == db::code(type); }
 
-bool is_pole_transmitter(int32_t survey_type) {
-  return is_type(survey_type, db::SurveyType::PolePole) ||
-         is_type(survey_type, db::SurveyType::PoleDipole);
-}
-bool is_pole_receiver(int32_t survey_type) {
-  return is_type(survey_type, db::SurveyType::PolePole) ||
-         is_type(survey_type, db::SurveyType::DipolePole);
-}
-
 std::array<OutputElectrode*, 4> electrodes_of(WorkingElectrodes& e) {
   return {&e.C1, &e.C2, &e.P1, &e.P2};
 }
@@ -266,8 +257,8 @@ class Selection {
       // A hole electrode without a stored position would take another reading's place.
       if (do_point == 0) return false;
     }
-    const bool pole_tx = is_pole_transmitter(survey_type);
-    const bool pole_rx = is_pole_receiver(survey_type);
+    const bool pole_tx = pole_transmitter_array(survey_type);
+    const bool pole_rx = pole_receiver_array(survey_type);
     const bool ignore_fixed = c_.ignore_fixed_electrodes != 0;
     if (pole_tx &&
         ((near(e_.C2.station, kRemoteStation) && e_.C1.station != e_.C2.station) || ignore_fixed))
@@ -300,8 +291,8 @@ class Selection {
   // Whether the reading's C2 (`transmitter`) or P2 is the remote electrode of its pole
   // array, standing elsewhere than its partner.
   bool remote_second_electrode(int32_t survey_type, bool transmitter) const {
-    return transmitter ? is_pole_transmitter(survey_type) && !(e_.C2 == e_.C1)
-                       : is_pole_receiver(survey_type) && !(e_.P2 == e_.P1);
+    return transmitter ? pole_transmitter_array(survey_type) && !(e_.C2 == e_.C1)
+                       : pole_receiver_array(survey_type) && !(e_.P2 == e_.P1);
   }
 
   static void copy_first_line(LineLabelSet& s) {
