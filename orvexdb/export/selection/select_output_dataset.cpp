@@ -2,6 +2,7 @@
 
 #include "export/error_definitions.h"
 #include "export/output_format_code.h"
+#include "export/output_left_out.h"
 #include "export/selection/drillhole_locations.h"
 #include "export/selection/output_geometry_helpers.h"
 #include "export/selection/output_selection_state.h"
@@ -521,8 +522,8 @@ SelectionQueries output_selection_queries(const SelectionChoices& choices,
 
 std::string other_array_type_text(int32_t n) {
   if (n == 0) return {};
-  return "\n\nLeft out of the selection:\n" + std::to_string(n) +
-         (n == 1 ? " reading" : " readings") + " of another array type";
+  return "\n\nLeft out of the selection:\n" + counted_items(LeftOutItems::Readings, n) +
+         "of another array type";
 }
 
 BoundCondition chosen_line_condition(const SelectionChoices& choices) {
