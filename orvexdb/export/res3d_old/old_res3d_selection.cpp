@@ -26,6 +26,7 @@
 #include "util/runtime/event_pump.h"
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <cmath>
 #include <stdexcept>
@@ -117,22 +118,13 @@ class OldRes3dLoader {
   int32_t count_other_array_type() {
     const std::optional<BoundCondition> other = old_res3d_other_array_type_condition(c_, o_);
     if (!other) return 0;
-    const std::string from = " FROM [Readings Data Table]" + other->text;
-    if (!electrode_clip()) {
-      Recordset n = db::open_kept(db_, "SELECT COUNT(*) AS N" + from, other->values);
-      return n.IsEOF() ? 0 : static_cast<int32_t>(n.Fields("N").value().as_long());
-    }
-    Recordset& rs = state_.readings;
-    rs = db_.OpenRecordset("SELECT *" + from, kestrine::dao::RecordsetType::ReadOnlyDynaset,
-                           other->values);
-    kestrine::dao::Transaction reading(db_);
-    int32_t n = 0;
-    for (; !rs.IsEOF(); rs.MoveNext())
-      if (place_in_output_coordinates(static_cast<int32_t>(number(C::SurveyType))) &&
-          inside_electrode_clip())
-        ++n;
-    reading.commit();
-    return n;
+    std::function<bool()> inside;
+    if (electrode_clip())
+      inside = [this] {
+        return place_in_output_coordinates(static_cast<int32_t>(number(C::SurveyType))) &&
+               inside_electrode_clip();
+      };
+    return count_readings_where(state_.readings, other->text, other->values, inside);
   }
 
   void open_readings() {

@@ -26,6 +26,7 @@
 #include <array>
 #include <cmath>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -181,22 +182,14 @@ class Selection {
   // out. Reads through the main recordset, so only once its rows were read or it has none.
   int32_t count_other_array_type(const std::optional<SelectionQueries>& other) {
     if (!other) return 0;
-    kestrine::dao::Database& db = db::survey_database().database;
-    const std::string from =
-        "FROM [Readings Data Table] " + other->condition + other->main_clip + other->main_nodes;
-    if (!electrode_clip()) {
-      Recordset rs = db::open_kept(db, "SELECT COUNT(*) AS N " + from, other->values);
-      return rs.IsEOF() ? 0 : static_cast<int32_t>(rs.Fields("N").value().as_long());
-    }
-    main_ = db.OpenRecordset("SELECT * " + from, kestrine::dao::RecordsetType::ReadOnlyDynaset,
-                             other->values);
-    kestrine::dao::Transaction reading(db);
-    int32_t n = 0;
-    for (; !main_.IsEOF(); main_.MoveNext())
-      if (place_electrodes(static_cast<int32_t>(f_.number_or(C::SurveyType, 0))) && passes_clip())
-        ++n;
-    reading.commit();
-    return n;
+    std::function<bool()> inside;
+    if (electrode_clip())
+      inside = [this] {
+        return place_electrodes(static_cast<int32_t>(f_.number_or(C::SurveyType, 0))) &&
+               passes_clip();
+      };
+    return count_readings_where(main_, other->condition + other->main_clip + other->main_nodes,
+                                other->values, inside);
   }
 
  private:
@@ -524,6 +517,24 @@ std::string other_array_type_text(int32_t n) {
   if (n == 0) return {};
   return "\n\nLeft out of the selection:\n" + counted_items(LeftOutItems::Readings, n) +
          "of another array type";
+}
+
+int32_t count_readings_where(Recordset& rows, const std::string& condition,
+                             const std::vector<Value>& values,
+                             const std::function<bool()>& counts) {
+  kestrine::dao::Database& db = db::survey_database().database;
+  const std::string from = " FROM [Readings Data Table]" + condition;
+  if (!counts) {
+    Recordset n = db::open_kept(db, "SELECT COUNT(*) AS N" + from, values);
+    return n.IsEOF() ? 0 : static_cast<int32_t>(n.Fields("N").value().as_long());
+  }
+  rows = db.OpenRecordset("SELECT *" + from, kestrine::dao::RecordsetType::ReadOnlyDynaset, values);
+  kestrine::dao::Transaction reading(db);
+  int32_t n = 0;
+  for (; !rows.IsEOF(); rows.MoveNext())
+    if (counts()) ++n;
+  reading.commit();
+  return n;
 }
 
 BoundCondition chosen_line_condition(const SelectionChoices& choices) {
