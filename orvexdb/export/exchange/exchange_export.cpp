@@ -10,7 +10,6 @@
 #include "export/exchange/tem_text_files.h"
 #include "export/export_chargeability.h"
 #include "export/output_file_names.h"
-#include "export/output_window_state.h"
 #include "export/selection/output_selection_state.h"
 #include "export/selection/reading_fields.h"
 #include "export/selection/selection_choices.h"
