@@ -300,4 +300,18 @@ void expect_line_pairs(
   pairs.MoveFirst();
 }
 
+std::vector<std::string> planned_line_names(
+    const LineFileNames& names, kestrine::dao::Recordset& pairs,
+    const std::function<std::string(const std::string& rx, const std::string& tx)>& name_of) {
+  LineFileNames planned = names;
+  std::vector<std::string> given;
+  for (; !pairs.IsEOF(); pairs.MoveNext()) {
+    const std::string rx = pairs.Fields("RxLine").value().as_text();
+    const std::string tx = pairs.Fields("TxLine").value().as_text();
+    given.push_back(planned.name(rx, tx, name_of(rx, tx)));
+  }
+  pairs.MoveFirst();
+  return given;
+}
+
 }  // namespace orvex::output

@@ -162,4 +162,12 @@ void expect_line_pairs(
     LineFileNames& names, kestrine::dao::Recordset& pairs,
     const std::function<std::string(const std::string& rx, const std::string& tx)>& name_of);
 
+// The names the run will give the rows of its line-pair query, in their order, each as
+// LineFileNames::name gives `name_of(rx, tx)`, on a copy of `names` (the run names its
+// lines itself): for the question before it replaces files already there. The query is
+// back on its first row; its labels were checked (unlabelled_line_refusal).
+std::vector<std::string> planned_line_names(
+    const LineFileNames& names, kestrine::dao::Recordset& pairs,
+    const std::function<std::string(const std::string& rx, const std::string& tx)>& name_of);
+
 }  // namespace orvex::output

@@ -1,30 +1,19 @@
 #include "export/output_left_out.h"
 
+#include <cstddef>
+#include <utility>
+
 namespace orvex::output {
 
-namespace {
-
-std::string counted(LeftOutItems items, int32_t n) {
-  const bool one = n == 1;
-  const char* noun = "";
-  switch (items) {
-    case LeftOutItems::Data:
-      noun = one ? " datum " : " data ";
-      break;
-    case LeftOutItems::DcData:
-      noun = one ? " DC datum " : " DC data ";
-      break;
-    case LeftOutItems::IpData:
-      noun = one ? " IP datum " : " IP data ";
-      break;
-    case LeftOutItems::Readings:
-      noun = one ? " reading " : " readings ";
-      break;
-  }
-  return std::to_string(n) + noun;
+std::string counted_items(LeftOutItems items, int32_t n) {
+  // Each kind's word for one and for more, in the order of LeftOutItems.
+  static constexpr std::pair<const char*, const char*> kNouns[] = {{" datum ", " data "},
+                                                                   {" DC datum ", " DC data "},
+                                                                   {" IP datum ", " IP data "},
+                                                                   {" reading ", " readings "}};
+  const auto& [one, more] = kNouns[static_cast<std::size_t>(items)];
+  return std::to_string(n) + (n == 1 ? one : more);
 }
-
-}  // namespace
 
 void LeftOutTally::count(std::vector<Entry>& entries, LeftOutItems items, std::string_view reason,
                          int32_t n) {
@@ -56,7 +45,7 @@ std::string LeftOutTally::text(bool several_files) const {
     if (entries.empty()) return;
     text += "\n\n";
     text += heading;
-    for (const Entry& e : entries) text += "\n" + counted(e.items, e.count) + e.reason;
+    for (const Entry& e : entries) text += "\n" + counted_items(e.items, e.count) + e.reason;
   };
   section(left_out_, several_files ? "Left out of the files:" : "Left out of the file:");
   section(missing_, "Written as missing:");
@@ -65,8 +54,8 @@ std::string LeftOutTally::text(bool several_files) const {
 
 std::string stored_default_errors_text(int32_t readings) {
   if (readings <= 0) return {};
-  return "\n\nDefault errors were stored in " + std::to_string(readings) +
-         (readings == 1 ? " reading" : " readings") + " without errors of their own.";
+  return "\n\nDefault errors were stored in " + counted_items(LeftOutItems::Readings, readings) +
+         "without errors of their own.";
 }
 
 }  // namespace orvex::output

@@ -28,6 +28,9 @@ inline constexpr std::string_view kLeftLineWithoutValues =
 // What the counts count, for their wording ("1 datum", "25 IP data", "3 readings").
 enum class LeftOutItems { Data, DcData, IpData, Readings };
 
+// The count and its items' word, a blank either side of it: "1 datum ", "3 readings ".
+std::string counted_items(LeftOutItems items, int32_t n);
+
 class LeftOutTally {
  public:
   // `n` items left out of the files, for the reason ("without a usable resistivity").
@@ -35,7 +38,6 @@ class LeftOutTally {
   // `n` values written as the format's missing value, for the reason.
   void written_missing(LeftOutItems items, std::string_view reason, int32_t n = 1);
   void add(const LeftOutTally& other);
-  bool empty() const { return left_out_.empty() && missing_.empty(); }
 
   // The lines for the end message: "\n\nLeft out of the file:" (or "files") and a line a
   // reason, then "\n\nWritten as missing:" and its lines; empty when nothing was.

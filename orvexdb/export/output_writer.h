@@ -65,7 +65,6 @@ class OutputOptionSet {
   uint32_t bits_ = 0;
 };
 
-class OutputWindow;
 struct ExchangeFormat;
 
 // The line pair behind an entry of the line list, kept with the entry: the names may

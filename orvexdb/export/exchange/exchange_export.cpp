@@ -10,7 +10,6 @@
 #include "export/exchange/tem_text_files.h"
 #include "export/export_chargeability.h"
 #include "export/output_file_names.h"
-#include "export/output_window_state.h"
 #include "export/selection/output_selection_state.h"
 #include "export/selection/reading_fields.h"
 #include "export/selection/selection_choices.h"
@@ -409,18 +408,17 @@ class ExchangeRun {
     if (folders) files.push_back(batch_path_of(all));
     if (tem() || format_.extension != "dat") return files;
     if (o_.separate_lines != 1 && !format_.own_file_set) return files;
-    // Named as the run will name them, on a copy: the run gives the names itself.
-    LineFileNames names = names_;
     const fs::path& out = request_.output_folder;
-    for (; !lines_.IsEOF(); lines_.MoveNext()) {
-      const std::string rx = lines_.Fields("RxLine").value().as_text();
-      const std::string tx = lines_.Fields("TxLine").value().as_text();
-      const std::string name = names.name(rx, tx, exchange_line_name(rx, tx, survey_type()));
+    const int32_t type = survey_type();
+    const std::vector<std::string> names =
+        planned_line_names(names_, lines_, [type](const std::string& rx, const std::string& tx) {
+          return exchange_line_name(rx, tx, type);
+        });
+    for (const std::string& name : names) {
       const fs::path data = (folders ? out / name : out) / line_data_name(name);
       files.push_back(data);
       if (definitions && o_.separate_lines == 1) files.push_back(definition_path(data));
     }
-    lines_.MoveFirst();
     return files;
   }
 

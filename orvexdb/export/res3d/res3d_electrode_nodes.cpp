@@ -10,7 +10,6 @@
 #include "geometry/transforms/point_transform.h"
 
 #include "base/numbers.h"
-#include "db/readings/survey_types.h"
 #include "errors/error_report.h"
 
 #include <algorithm>
@@ -70,10 +69,8 @@ void refine_node_list(SortedValueList& list, float max_cell, bool uniform) {
 
 bool remote_electrode(int32_t survey_type, double x, double y, double px, double py,
                       bool transmitter) {
-  using db::SurveyType;
   const bool pole =
-      survey_type == db::code(SurveyType::PolePole) ||
-      survey_type == db::code(transmitter ? SurveyType::PoleDipole : SurveyType::DipolePole);
+      transmitter ? pole_transmitter_array(survey_type) : pole_receiver_array(survey_type);
   return pole && (x != px || y != py);
 }
 

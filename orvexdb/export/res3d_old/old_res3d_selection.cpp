@@ -5,6 +5,7 @@
 #include "export/res3d_old/old_res3d_queries.h"
 #include "export/res3d_old/old_res3d_reading_table.h"
 #include "export/res3d_old/old_res3d_slot_placement.h"
+#include "export/selection/output_geometry_helpers.h"
 #include "export/selection/reading_fields.h"
 #include "export/selection/use_flags.h"
 
@@ -25,6 +26,7 @@
 #include "util/runtime/event_pump.h"
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <cmath>
 #include <stdexcept>
@@ -60,13 +62,6 @@ using C = ReadingColumn;
 constexpr std::array<C, 4> kElectrodeLines{C::TxLine, C::Tx2Line, C::RxLine, C::Rx2Line};
 constexpr std::array<C, 4> kElectrodeLineNumbers{C::TxLineNumber, C::Tx2LineNumber, C::RxLineNumber,
                                                  C::Rx2LineNumber};
-
-bool pole_transmitter(int32_t type) {
-  return type == db::code(db::SurveyType::PoleDipole) || type == db::code(db::SurveyType::PolePole);
-}
-bool pole_receiver(int32_t type) {
-  return type == db::code(db::SurveyType::PolePole) || type == db::code(db::SurveyType::DipolePole);
-}
 
 class OldRes3dLoader {
  public:
@@ -123,22 +118,13 @@ class OldRes3dLoader {
   int32_t count_other_array_type() {
     const std::optional<BoundCondition> other = old_res3d_other_array_type_condition(c_, o_);
     if (!other) return 0;
-    const std::string from = " FROM [Readings Data Table]" + other->text;
-    if (!electrode_clip()) {
-      Recordset n = db::open_kept(db_, "SELECT COUNT(*) AS N" + from, other->values);
-      return n.IsEOF() ? 0 : static_cast<int32_t>(n.Fields("N").value().as_long());
-    }
-    Recordset& rs = state_.readings;
-    rs = db_.OpenRecordset("SELECT *" + from, kestrine::dao::RecordsetType::ReadOnlyDynaset,
-                           other->values);
-    kestrine::dao::Transaction reading(db_);
-    int32_t n = 0;
-    for (; !rs.IsEOF(); rs.MoveNext())
-      if (place_in_output_coordinates(static_cast<int32_t>(number(C::SurveyType))) &&
-          inside_electrode_clip())
-        ++n;
-    reading.commit();
-    return n;
+    std::function<bool()> inside;
+    if (electrode_clip())
+      inside = [this] {
+        return place_in_output_coordinates(static_cast<int32_t>(number(C::SurveyType))) &&
+               inside_electrode_clip();
+      };
+    return count_readings_where(state_.readings, other->text, other->values, inside);
   }
 
   void open_readings() {
@@ -280,8 +266,8 @@ class OldRes3dLoader {
       return ignore_fixed ||
              (std::abs(second.station - kRemoteStation) <= 0.1 && second.station != first.station);
     };
-    if (pole_transmitter(type) && remote(e_[kC1], e_[kC2])) e_[kC2] = e_[kC1];
-    if (pole_receiver(type) && remote(e_[kP1], e_[kP2])) e_[kP2] = e_[kP1];
+    if (pole_transmitter_array(type) && remote(e_[kC1], e_[kC2])) e_[kC2] = e_[kC1];
+    if (pole_receiver_array(type) && remote(e_[kP1], e_[kP2])) e_[kP2] = e_[kP1];
   }
 
   // Limits included, unlike the plot-point tests.
@@ -323,16 +309,16 @@ class OldRes3dLoader {
   std::array<double, 4> current_line_numbers(int32_t type) const {
     std::array<double, 4> n{};
     for (std::size_t i = 0; i < n.size(); ++i) n[i] = number(kElectrodeLineNumbers[i]);
-    if (c_.ignore_fixed_electrodes && pole_transmitter(type)) n[kC2] = n[kC1];
-    if (c_.ignore_fixed_electrodes && pole_receiver(type)) n[kP2] = n[kP1];
+    if (c_.ignore_fixed_electrodes && pole_transmitter_array(type)) n[kC2] = n[kC1];
+    if (c_.ignore_fixed_electrodes && pole_receiver_array(type)) n[kP2] = n[kP1];
     return n;
   }
 
   void fill_slot(Recordset& rs, OldRes3dSlot& slot, int32_t type, bool use_res, bool use_ip) {
     OldRes3dReading& r = slot.reading;
     const bool ignore_fixed = c_.ignore_fixed_electrodes != 0;
-    const bool copy_tx = ignore_fixed && pole_transmitter(type);
-    const bool copy_rx = ignore_fixed && pole_receiver(type);
+    const bool copy_tx = ignore_fixed && pole_transmitter_array(type);
+    const bool copy_rx = ignore_fixed && pole_receiver_array(type);
     r.SurveyType = type;
     r.DataType = static_cast<int32_t>(number(C::DataType));
     r.ReadingSense = static_cast<int32_t>(number(C::ReadingSense));

@@ -1,11 +1,14 @@
 // Small helpers that the reading selection and the writers share: the output elevation
 // list, the sorted list of distinct electrode positions, the widening of extents, the
-// exchange of transmitter and receiver electrodes and the older checked-node list.
+// exchange of transmitter and receiver electrodes, the array types with a remote
+// electrode and the older checked-node list.
 #pragma once
 
 #include "export/selection/output_reading_record.h"
 #include "export/selection/output_selection_state.h"
 #include "processing/nodes/node_tree.h"
+
+#include "db/readings/survey_types.h"
 
 #include <cstdint>
 #include <span>
@@ -28,6 +31,15 @@ void build_sorted_electrode_list(OutputSelectionState& selection, int32_t imode)
 // in their order.
 void build_sorted_electrode_list(OutputSelectionState& selection, int32_t imode,
                                  std::span<const OutputReadingRecord> records);
+
+// Whether the array type's transmitter (pole-pole, pole-dipole) or its receiver
+// (pole-pole, dipole-pole) is a pole: its C2, or its P2, is the remote electrode.
+constexpr bool pole_transmitter_array(int32_t survey_type) {
+  return survey_type == db::SurveyType::PolePole || survey_type == db::SurveyType::PoleDipole;
+}
+constexpr bool pole_receiver_array(int32_t survey_type) {
+  return survey_type == db::SurveyType::PolePole || survey_type == db::SurveyType::DipolePole;
+}
 
 // Widens (lo, hi) to take value unless it is unset.
 template <typename Number>

@@ -2,6 +2,7 @@
 
 #include "export/error_definitions.h"
 #include "export/output_format_code.h"
+#include "export/output_left_out.h"
 #include "export/selection/drillhole_locations.h"
 #include "export/selection/output_geometry_helpers.h"
 #include "export/selection/output_selection_state.h"
@@ -25,6 +26,7 @@
 #include <array>
 #include <cmath>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -43,15 +45,6 @@ constexpr double kSmallestFactor = 1.0e-12;
 constexpr int32_t kRecordGrowth = 1024;
 
 bool is_type(int32_t stored, db::SurveyType type) { return stored == db::code(type); }
-
-bool is_pole_transmitter(int32_t survey_type) {
-  return is_type(survey_type, db::SurveyType::PolePole) ||
-         is_type(survey_type, db::SurveyType::PoleDipole);
-}
-bool is_pole_receiver(int32_t survey_type) {
-  return is_type(survey_type, db::SurveyType::PolePole) ||
-         is_type(survey_type, db::SurveyType::DipolePole);
-}
 
 std::array<OutputElectrode*, 4> electrodes_of(WorkingElectrodes& e) {
   return {&e.C1, &e.C2, &e.P1, &e.P2};
@@ -189,22 +182,14 @@ class Selection {
   // out. Reads through the main recordset, so only once its rows were read or it has none.
   int32_t count_other_array_type(const std::optional<SelectionQueries>& other) {
     if (!other) return 0;
-    kestrine::dao::Database& db = db::survey_database().database;
-    const std::string from =
-        "FROM [Readings Data Table] " + other->condition + other->main_clip + other->main_nodes;
-    if (!electrode_clip()) {
-      Recordset rs = db::open_kept(db, "SELECT COUNT(*) AS N " + from, other->values);
-      return rs.IsEOF() ? 0 : static_cast<int32_t>(rs.Fields("N").value().as_long());
-    }
-    main_ = db.OpenRecordset("SELECT * " + from, kestrine::dao::RecordsetType::ReadOnlyDynaset,
-                             other->values);
-    kestrine::dao::Transaction reading(db);
-    int32_t n = 0;
-    for (; !main_.IsEOF(); main_.MoveNext())
-      if (place_electrodes(static_cast<int32_t>(f_.number_or(C::SurveyType, 0))) && passes_clip())
-        ++n;
-    reading.commit();
-    return n;
+    std::function<bool()> inside;
+    if (electrode_clip())
+      inside = [this] {
+        return place_electrodes(static_cast<int32_t>(f_.number_or(C::SurveyType, 0))) &&
+               passes_clip();
+      };
+    return count_readings_where(main_, other->condition + other->main_clip + other->main_nodes,
+                                other->values, inside);
   }
 
  private:
@@ -266,8 +251,8 @@ class Selection {
       // A hole electrode without a stored position would take another reading's place.
       if (do_point == 0) return false;
     }
-    const bool pole_tx = is_pole_transmitter(survey_type);
-    const bool pole_rx = is_pole_receiver(survey_type);
+    const bool pole_tx = pole_transmitter_array(survey_type);
+    const bool pole_rx = pole_receiver_array(survey_type);
     const bool ignore_fixed = c_.ignore_fixed_electrodes != 0;
     if (pole_tx &&
         ((near(e_.C2.station, kRemoteStation) && e_.C1.station != e_.C2.station) || ignore_fixed))
@@ -300,8 +285,8 @@ class Selection {
   // Whether the reading's C2 (`transmitter`) or P2 is the remote electrode of its pole
   // array, standing elsewhere than its partner.
   bool remote_second_electrode(int32_t survey_type, bool transmitter) const {
-    return transmitter ? is_pole_transmitter(survey_type) && !(e_.C2 == e_.C1)
-                       : is_pole_receiver(survey_type) && !(e_.P2 == e_.P1);
+    return transmitter ? pole_transmitter_array(survey_type) && !(e_.C2 == e_.C1)
+                       : pole_receiver_array(survey_type) && !(e_.P2 == e_.P1);
   }
 
   static void copy_first_line(LineLabelSet& s) {
@@ -530,8 +515,26 @@ SelectionQueries output_selection_queries(const SelectionChoices& choices,
 
 std::string other_array_type_text(int32_t n) {
   if (n == 0) return {};
-  return "\n\nLeft out of the selection:\n" + std::to_string(n) +
-         (n == 1 ? " reading" : " readings") + " of another array type";
+  return "\n\nLeft out of the selection:\n" + counted_items(LeftOutItems::Readings, n) +
+         "of another array type";
+}
+
+int32_t count_readings_where(Recordset& rows, const std::string& condition,
+                             const std::vector<Value>& values,
+                             const std::function<bool()>& counts) {
+  kestrine::dao::Database& db = db::survey_database().database;
+  const std::string from = " FROM [Readings Data Table]" + condition;
+  if (!counts) {
+    Recordset n = db::open_kept(db, "SELECT COUNT(*) AS N" + from, values);
+    return n.IsEOF() ? 0 : static_cast<int32_t>(n.Fields("N").value().as_long());
+  }
+  rows = db.OpenRecordset("SELECT *" + from, kestrine::dao::RecordsetType::ReadOnlyDynaset, values);
+  kestrine::dao::Transaction reading(db);
+  int32_t n = 0;
+  for (; !rows.IsEOF(); rows.MoveNext())
+    if (counts()) ++n;
+  reading.commit();
+  return n;
 }
 
 BoundCondition chosen_line_condition(const SelectionChoices& choices) {

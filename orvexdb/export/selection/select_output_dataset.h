@@ -15,6 +15,7 @@
 #include "dao/dao.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -107,6 +108,14 @@ std::string other_array_type_text(int32_t count);
 inline std::string other_array_type_text(const SelectionResult& result) {
   return other_array_type_text(result.other_array_type);
 }
+
+// The readings "FROM [Readings Data Table]" and `condition` (from " WHERE", its ?
+// placeholders bound to `values`) takes, for an end message's count: counted by the
+// database when `counts` is empty; else read one by one through `rows`, which it opens
+// read-only, and counted where `counts` (which reads the row through `rows`) holds.
+int32_t count_readings_where(kestrine::dao::Recordset& rows, const std::string& condition,
+                             const std::vector<kestrine::dao::Value>& values,
+                             const std::function<bool()>& counts);
 
 // " AND TxLine = ? AND RxLine = ?" with the labels of the line the Line Number list
 // chose; empty for "All Lines".

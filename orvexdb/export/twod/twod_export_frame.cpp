@@ -35,6 +35,11 @@ constexpr const char* kNoDrillholes =
     "There are not enough drillholes defines to generate the required output";
 constexpr const char* kComplete = "Data output complete";
 
+// A pair's file name from its labels, as the run's query gives them.
+std::string pair_file_name(const std::string& rx, const std::string& tx) {
+  return setup_line_file_name(tx, rx, line_name_file_form(tx), line_name_file_form(rx));
+}
+
 class TwoDRun {
  public:
   TwoDRun(TwoDWriterKind writer, const TwoDWriterBody& body, const OutputRequest& request)
@@ -80,10 +85,7 @@ class TwoDRun {
         kestrine::prompt::message_box(refusal);
         return OutputStatus::Stopped;
       }
-      if (writer_ != TwoDWriterKind::Ondrel)
-        expect_line_pairs(names_, lines, [](const std::string& rx, const std::string& tx) {
-          return setup_line_file_name(tx, rx, line_name_file_form(tx), line_name_file_form(rx));
-        });
+      if (writer_ != TwoDWriterKind::Ondrel) expect_line_pairs(names_, lines, pair_file_name);
       if (body_.shared_data_file_name &&
           !confirm_replacing_files(request_.output_folder, planned_data_files(lines)))
         return OutputStatus::Stopped;
@@ -172,17 +174,11 @@ class TwoDRun {
   // question that asks about those already there.
   std::vector<std::filesystem::path> planned_data_files(Recordset& lines) const {
     std::vector<std::filesystem::path> files;
-    LineFileNames names = names_;
-    for (; !lines.IsEOF(); lines.MoveNext()) {
-      const std::string rx = lines.Fields("RxLine").value().as_text();
-      const std::string tx = lines.Fields("TxLine").value().as_text();
-      const std::string name = names.name(
-          rx, tx, setup_line_file_name(tx, rx, line_name_file_form(tx), line_name_file_form(rx)));
+    for (const std::string& name : planned_line_names(names_, lines, pair_file_name)) {
       const std::filesystem::path folder =
           o_.line_folders == 1 ? request_.output_folder / name : request_.output_folder;
       files.push_back(folder / body_.shared_data_file_name(name, o_));
     }
-    lines.MoveFirst();
     return files;
   }
 

@@ -7,6 +7,7 @@
 #include "../support/scripted_file_dialogs.h"
 #include "export_reading_rows.h"
 #include "export_test_clock.h"
+#include "line_words_test_support.h"
 
 #include "dbmaint/locations/location_state.h"
 #include "export/output_left_out.h"
@@ -51,15 +52,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using kestrine::dao::Value;
-
-// A line's whitespace-separated words.
-std::vector<std::string> twod_words(const std::string& line) {
-  std::istringstream in(line);
-  std::vector<std::string> out;
-  for (std::string w; in >> w;) out.push_back(w);
-  return out;
-}
 using kestrine::prompt::Answer;
+using testing::words;
 
 constexpr const char* kRes3dOverwrite = "The output inversion file already, exists, overwrite?";
 
@@ -474,7 +468,7 @@ TEST_F(Res3dExportTest, AnExportWritesTheSameIpErrorsWhateverRanBefore) {
   // reading's own 0.75.
   std::vector<std::string> errors;
   for (const std::string& line : first) {
-    const std::vector<std::string> w = twod_words(line);
+    const std::vector<std::string> w = words(line);
     if (w.size() == 13 && w[0] == "4") errors.push_back(w.back());
   }
   EXPECT_EQ(errors, (std::vector<std::string>{"1.6250e+0", "1.6250e+0", "1.6250e+0", "7.5000e-1"}));

@@ -3,6 +3,7 @@
 // moving, the electrode list, failures that close every file, and the busy flag.
 #include "../support/survey_db_test_support.h"
 #include "export_test_clock.h"
+#include "line_words_test_support.h"
 #include "press_options_test_support.h"
 
 #include "export/error_definitions.h"
@@ -29,6 +30,7 @@ namespace orvex::output {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::words;
 
 // A surface dipole-dipole reading along y = 0: C1 at x, C2 at x + 10, P1 at x + 20,
 // P2 at x + 30; stations are the x values; every value in use.
@@ -104,13 +106,6 @@ class Dcip3dObsTest : public db::testing::SurveyDbTest {
     std::vector<std::string> out;
     for (size_t i = header_lines; i < all.size(); ++i)
       if (!all[i].empty()) out.push_back(all[i]);
-    return out;
-  }
-
-  static std::vector<std::string> words(const std::string& line) {
-    std::istringstream in(line);
-    std::vector<std::string> out;
-    for (std::string w; in >> w;) out.push_back(w);
     return out;
   }
 

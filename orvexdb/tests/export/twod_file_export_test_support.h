@@ -5,6 +5,7 @@
 
 #include "twod_export_test_support.h"
 #include "twod_line_records_test_support.h"
+#include "line_words_test_support.h"
 #include "press_options_test_support.h"
 
 #include "export/twod/ubc2d/davo2z_export.h"
@@ -22,13 +23,7 @@
 
 namespace orvex::output::twod_testing {
 
-// A line's whitespace-separated words, as a free-format reader takes them.
-inline std::vector<std::string> words(const std::string& line) {
-  std::istringstream in(line);
-  std::vector<std::string> out;
-  for (std::string w; in >> w;) out.push_back(w);
-  return out;
-}
+using output::testing::words;
 
 class TwoDFileExportTest : public TwoDExportTest {
  protected:

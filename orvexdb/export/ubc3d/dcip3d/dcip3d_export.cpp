@@ -5,7 +5,6 @@
 #include "export/inversion_locations_table.h"
 #include "export/output_file_names.h"
 #include "export/output_left_out.h"
-#include "export/output_window_state.h"
 #include "export/output_writer_hooks.h"
 #include "export/selection/select_output_dataset.h"
 #include "export/selection/selection_choices.h"
