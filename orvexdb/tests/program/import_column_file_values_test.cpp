@@ -591,3 +591,42 @@ TEST_F(ColumnFileValuesTest, BoreholeExportStoresEveryElectrodeWhereTheFilePutsI
 
 }  // namespace
 }  // namespace orvex::import::testing
+
+namespace orvex::import::testing {
+namespace {
+
+// A column file of a few readings (its LINE line, the names and one to seven rows, here
+// the first rows of a real Prosys export) is read as a longer one is: every row is stored
+// and the summary counts them, rather than the import storing nothing without a word.
+TEST_F(ColumnFileValuesTest, ShortPlainColumnFileImportsEveryRow) {
+  // Each line up to its current (Spa.1 to In): the rows give no windows to pick a set for.
+  const auto resistivity_part = [](const std::string& line) {
+    std::size_t end = 0;
+    for (int tab = 0; tab < 11 && end != std::string::npos; ++tab) end = line.find('\t', end + 1);
+    return line.substr(0, end);
+  };
+  std::ifstream in(kestrine::testing::testdata("iris-prosys/ip_data_normal.txt"));
+  std::string line;
+  std::getline(in, line);
+  const std::string header = resistivity_part(line);
+  std::vector<std::string> rows;
+  while (rows.size() < 7 && std::getline(in, line)) rows.push_back(resistivity_part(line));
+  ASSERT_EQ(rows.size(), 7u);
+  long stored = 0;
+  for (const std::size_t count : {std::size_t{1}, std::size_t{3}, std::size_t{6}, std::size_t{7}}) {
+    SCOPED_TRACE(count);
+    std::string text = "LINE 0N\n" + header + "\n";
+    for (std::size_t i = 0; i < count; ++i) text += rows[i] + "\n";
+    prompt_->clear();
+    if (stored == 0) prompt_->queue_input("Prosys resistivity");
+    import_own_file("short_" + std::to_string(count) + ".txt", text);
+    const std::string said = summary();
+    EXPECT_EQ(said.substr(0, said.find('\r')), "Number of records imported: " + std::to_string(count));
+    auto rs = db().OpenRecordset("SELECT COUNT(*) FROM [Readings Data Table]");
+    stored += static_cast<long>(count);
+    EXPECT_EQ(rs.Fields(0).value().as_long(), stored);
+  }
+}
+
+}  // namespace
+}  // namespace orvex::import::testing

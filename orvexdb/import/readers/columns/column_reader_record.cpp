@@ -5,6 +5,7 @@
 #include "import/driver/reader_table.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
+#include "import/readers/columns/column_row_split.h"
 #include "import/readers/columns/data/column_data_reader.h"
 #include "import/readers/columns/header/column_header_scan.h"
 #include "import/window/import_window_state.h"
@@ -51,6 +52,33 @@ ProbeMatch first_line_match(std::string_view test, int32_t code) {
   return {code, {ProbeStage::FirstLine, 0, probe_place(test)}, DataTypeFix::TimeDomain};
 }
 
+// A file that ends before the eighth line after its first, no line of which named a
+// format: a column file of a few readings when its lines after the names all split into
+// one count of values, with a value for each name (two names at least; a date and time
+// of day split at their blank give a row more values than names). A crew's file of three
+// readings is read, not passed over; text whose lines do not line up so still is.
+// A first line that names the line ("LINE 0N"), as the import asks of a column file, has
+// the names on the line after it.
+bool short_column_file(const std::string& first_line, const std::vector<std::string>& following) {
+  const std::string upper = kestrine::base::ascii_upper(first_line);
+  const bool line_first = upper.starts_with("LINE:") || upper.starts_with("LINE ");
+  if (line_first && following.empty()) return false;
+  const std::string& names_line = line_first ? following.front() : first_line;
+  const std::vector<std::string> rows(following.begin() + (line_first ? 1 : 0), following.end());
+  if (rows.empty()) return false;
+  const std::size_t names = split_column_names(names_line).size();
+  if (names < 2) return false;
+  try {
+    const std::size_t values = split_column_row(rows.front(), false).size();
+    if (values < names) return false;
+    for (const std::string& row : rows)
+      if (split_column_row(row, false).size() != values) return false;
+  } catch (const std::exception&) {
+    return false;
+  }
+  return true;
+}
+
 std::optional<ProbeMatch> identify(const FileSample& sample) {
   if (!sample.readable()) return std::nullopt;
   if (sample.ends_after_first()) return ProbeMatch{kFileTypeEmpty, {ProbeStage::EmptyFile}};
@@ -81,7 +109,8 @@ std::optional<ProbeMatch> identify(const FileSample& sample) {
       return ProbeMatch{kFileTypeKeywordColumns,
                         {ProbeStage::FollowingLine, line, probe_place("columns-smartem")}};
   }
-  if (following.size() < FileSample::kFollowingLines) return std::nullopt;
+  if (following.size() < FileSample::kFollowingLines && !short_column_file(l1, following))
+    return std::nullopt;
   return ProbeMatch{kFileTypePlainColumns,
                     {ProbeStage::PlainLines},
                     DataTypeFix::Unchanged,
