@@ -37,6 +37,7 @@
 #include <set>
 #include <tuple>
 #include <exception>
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 
@@ -239,9 +240,14 @@ std::string ask_dump_file_path(const std::string& path) {
         kestrine::prompt::input_box("Enter the output file name", "Output File Name", proposal);
     if (!answer || kestrine::text::trim_blanks(*answer).empty()) return {};
     const std::string dump_path = dump_file_path(db::survey_database().path, *answer);
-    if (kestrine::paths::file_name_of_path(dump_path).empty()) return {};
-    if (kestrine::desktop::refused_open_database_file(dump_path)) continue;
     std::error_code error;
+    if (kestrine::paths::file_name_of_path(dump_path).empty() ||
+        std::filesystem::is_directory(dump_path, error)) {
+      kestrine::prompt::message_box("\"" + kestrine::text::trim(*answer) +
+                                    "\" names a folder, not a file: give the listing a file name");
+      continue;
+    }
+    if (kestrine::desktop::refused_open_database_file(dump_path)) continue;
     if (std::filesystem::exists(dump_path, error) &&
         kestrine::prompt::message_box("The file " + dump_path + " already exists, overwrite it?",
                                       {}, Buttons::YesNo) != Answer::Yes)
@@ -275,6 +281,9 @@ bool write_dump_listing(int32_t first, int32_t index, const std::string& path) {
                                   file.error().message());
     return false;
   }
+  kestrine::prompt::message_box("The listing of " +
+                                kestrine::paths::file_name_of_path(kestrine::text::trim(path)) +
+                                " was written to " + dump_path);
   return true;
 }
 
@@ -539,8 +548,15 @@ std::string dump_header_line(const std::string& file_name, const util::ProgramVe
 }
 
 std::string dump_file_path(const std::string& database_path, const std::string& answer) {
-  return kestrine::paths::folder_of_path(database_path) +
-         kestrine::paths::file_name_of_path(kestrine::text::trim(answer));
+  std::string typed = kestrine::text::trim(answer);
+  // Names are typed as the program's users write them, "\" or "/" between folders.
+  std::replace(typed.begin(), typed.end(), '\\', '/');
+  if (typed.empty()) return {};
+  const std::filesystem::path path(typed);
+  if (path.is_absolute()) return path.lexically_normal().string();
+  return (std::filesystem::path(kestrine::paths::folder_of_path(database_path)) / path)
+      .lexically_normal()
+      .string();
 }
 
 }  // namespace orvex::import

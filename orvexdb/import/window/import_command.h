@@ -19,8 +19,10 @@ void run_import_command(int32_t index);
 std::string dump_header_line(const std::string& file_name, const util::ProgramVersion& version,
                              double date);
 
-// The listing file's path: the file-name part of the answer in the folder of the survey
-// database, so that a typed answer cannot place the file anywhere else.
+// The listing file's path where the answer puts it: a name or a relative path in the
+// folder of the survey database, an absolute path as it stands ("\" read as "/"); empty
+// for an empty answer. Whether the open survey or one of its files is named is the
+// caller's check, made on this path.
 std::string dump_file_path(const std::string& database_path, const std::string& answer);
 
 }  // namespace orvex::import

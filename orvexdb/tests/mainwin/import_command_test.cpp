@@ -578,12 +578,16 @@ TEST_F(ImportCommandTest, DumpHeaderLine) {
             "IP DATA FROM : line 100.dmp (TarrowView  V2.03) 05/03/2024");
 }
 
-TEST_F(ImportCommandTest, DumpPathStaysInTheDatabaseFolder) {
+// A name or a relative path is taken in the survey's folder; an absolute path stands.
+TEST_F(ImportCommandTest, DumpPathIsWhereTheAnswerPutsIt) {
   const std::pair<const char*, const char*> cases[] = {
       {"a_dump.dat", "/data/survey/a_dump.dat"},
-      {"../../etc/x.dat", "/data/survey/x.dat"},
-      {"/tmp/y.dat", "/data/survey/y.dat"},
-      {"sub\\z.dat", "/data/survey/z.dat"},
+      {"  a_dump.dat ", "/data/survey/a_dump.dat"},
+      {"../../etc/x.dat", "/etc/x.dat"},
+      {"/tmp/y.dat", "/tmp/y.dat"},
+      {"sub\\z.dat", "/data/survey/sub/z.dat"},
+      {"/proc/self/fd/5", "/proc/self/fd/5"},
+      {"", ""},
   };
   for (auto [answer, expected] : cases)
     EXPECT_EQ(dump_file_path("/data/survey/survey.mdb", answer), expected) << answer;
@@ -606,9 +610,31 @@ TEST_F(ImportCommandTest, ExportWritesOneListingLinePerReading) {
   int lines = 0;
   for (std::size_t p = 0; (p = listing.find('\n', p)) != std::string::npos; ++p) ++lines;
   EXPECT_EQ(lines, 3);
-  ASSERT_EQ(prompt_->shown().size(), 1u);
+  ASSERT_EQ(prompt_->shown().size(), 2u);
   EXPECT_EQ(prompt_->shown()[0].default_value, "a_dump.dat");
+  EXPECT_EQ(texts().back(), "The listing of a.txt was written to " + path("a_dump.dat"));
   EXPECT_EQ(import_state().export_listing, nullptr);
+}
+
+// A listing typed with a folder is written in that folder, and the end message names the
+// file; a name that is a folder is asked again.
+TEST_F(ImportCommandTest, ListingIsWrittenWhereTheTypedPathSays) {
+  find_reader("scintrex").read = [](ReaderCall& call) {
+    ++call.reading_counter;
+    if (call.action == kExportListing) scan_reading_hook(call.owner);
+  };
+  std::filesystem::create_directory(path("chosen"));
+  prompt_->queue_input(path("chosen"));
+  prompt_->queue_input(path("chosen") + "/listing.dat");
+  run_import_command(kCommandExportListing);
+  ASSERT_TRUE(std::filesystem::exists(path("chosen/listing.dat")));
+  EXPECT_FALSE(std::filesystem::exists(path("listing.dat")));
+  EXPECT_TRUE(read_file("chosen/listing.dat").starts_with("IP DATA FROM : "));
+  const std::vector<std::string> shown = texts();
+  ASSERT_EQ(shown.size(), 4u);
+  EXPECT_EQ(shown[1], "\"" + path("chosen") + "\" names a folder, not a file: give the listing "
+                      "a file name");
+  EXPECT_EQ(shown[3], "The listing of a.txt was written to " + path("chosen") + "/listing.dat");
 }
 
 TEST_F(ImportCommandTest, ExistingListingIsKeptWhenTheUserSaysNo) {
