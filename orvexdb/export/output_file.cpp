@@ -1,6 +1,7 @@
 #include "export/output_file.h"
 
 #include "export/output_file_names.h"
+#include "export/output_run_stage.h"
 
 #include "base/code_page.h"
 
@@ -13,6 +14,11 @@
 namespace orvex::output {
 
 void remove_output_file(const std::filesystem::path& path) {
+  // A press removes the older files with its own files put in place, or not at all.
+  if (OutputRunStage* stage = open_output_run_stage()) {
+    stage->defer_removal(path);
+    return;
+  }
   std::error_code ec;
   std::filesystem::remove(path, ec);
   if (ec) throw OutputError("The file " + path.string() + " cannot be deleted: " + ec.message());

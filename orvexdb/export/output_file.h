@@ -20,7 +20,8 @@ class OutputError : public std::runtime_error {
 };
 
 // Deletes an export's older file ahead of writing it again; nothing there is no
-// failure, a file that cannot be deleted throws OutputError.
+// failure, a file that cannot be deleted throws OutputError. During a press the file is
+// removed when the press puts its files in place (output_run_stage.h), or never.
 void remove_output_file(const std::filesystem::path& path);
 
 // A run's files put in place together (kestrine::base::ReplacingFileSet); throws

@@ -1,6 +1,7 @@
 #include "export/output_file_names.h"
 
 #include "export/output_file.h"
+#include "export/output_run_stage.h"
 
 #include "base/paths.h"
 #include "base/text.h"
@@ -109,8 +110,8 @@ std::optional<std::filesystem::path> ask_output_folder_file(const std::filesyste
   }
 }
 
-bool confirm_replacing_files(const std::filesystem::path& folder,
-                             const std::vector<std::filesystem::path>& files) {
+bool ask_replacing_files(const std::filesystem::path& folder,
+                         const std::vector<std::filesystem::path>& files) {
   std::vector<std::filesystem::path> there;
   for (const std::filesystem::path& f : files) {
     std::error_code ec;
@@ -129,6 +130,14 @@ bool confirm_replacing_files(const std::filesystem::path& folder,
             " this export would replace. Replace them?";
   }
   return kestrine::prompt::ask_yes_no(text);
+}
+
+bool confirm_replacing_files(const std::filesystem::path& folder,
+                             const std::vector<std::filesystem::path>& files) {
+  // A press asks once, when its run has finished, about every file the run made or
+  // drops: the files are not in place before then.
+  if (open_output_run_stage() != nullptr) return true;
+  return ask_replacing_files(folder, files);
 }
 
 void refuse_survey_database_path(const std::filesystem::path& path) {
@@ -180,6 +189,9 @@ std::filesystem::path RunFolders::line_folder(const std::filesystem::path& outpu
 
 void RunFolders::made(const std::filesystem::path& folder) {
   const std::filesystem::path p = folder.lexically_normal();
+  // Its files wait beside their targets until the press puts them in place: the press
+  // removes the folder when they never arrive.
+  if (OutputRunStage* stage = open_output_run_stage()) stage->made_folder(p);
   if (std::find(made_.begin(), made_.end(), p) == made_.end()) made_.push_back(p);
 }
 

@@ -56,9 +56,13 @@ std::optional<std::filesystem::path> ask_output_folder_file(const std::filesyste
 // Asks before a run replaces files that were in the output folder before its press (an
 // export of another format that gives the same names, or the user's own): the first that
 // is there is named, and how many more. True when none is there or the user answers Yes;
-// No keeps them all, and the run writes nothing.
+// No keeps them all, and the run writes nothing. During a press (output_run_stage.h) it
+// asks nothing and is true: the press asks once, about every file its run made.
 bool confirm_replacing_files(const std::filesystem::path& folder,
                              const std::vector<std::filesystem::path>& files);
+// The question itself, asked whether or not a press is running.
+bool ask_replacing_files(const std::filesystem::path& folder,
+                         const std::vector<std::filesystem::path>& files);
 
 // Refuses, with OutputError, a path that names the open survey database file or one of
 // its own files (its backup, journals, lock file; dao/open_database_files.h): an export

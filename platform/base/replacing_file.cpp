@@ -251,6 +251,13 @@ bool ReplacingFileSet::commit() {
   return true;
 }
 
+std::vector<fs::path> ReplacingFileSet::targets() const {
+  std::vector<fs::path> targets;
+  targets.reserve(pending_.size());
+  for (const Pending& file : pending_) targets.push_back(file.target);
+  return targets;
+}
+
 void ReplacingFileSet::remove_pending() noexcept {
   for (const Pending& file : pending_) {
     std::error_code ignored;  // files the set made itself

@@ -101,6 +101,9 @@ class ReplacingFileSet {
   // say which and why). A file the set took after its commit is put in place at once.
   bool commit();
 
+  // The targets of the files the set holds, not yet in place, in the order they came.
+  std::vector<std::filesystem::path> targets() const;
+
   // The first file of the set that failed, and why; empty while none has.
   const std::filesystem::path& failed_target() const { return failed_target_; }
   std::error_code error() const { return error_; }

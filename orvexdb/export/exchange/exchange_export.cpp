@@ -1,4 +1,5 @@
 #include "export/exchange/exchange_export.h"
+#include "export/output_run_stage.h"
 
 #include "export/exchange/exchange_line_names.h"
 #include "export/exchange/ip_batch_file.h"
@@ -172,9 +173,8 @@ class ExchangeRun {
     drop_channels();
     remove_stale_files();
     if (left_out > 0) kestrine::prompt::message_box(tem_readings_left_out_message(left_out));
-    kestrine::prompt::message_box(
-        completion_message(kComplete, request_.output_folder, end_note()) +
-        left_out_.text(run_.lines_written > 1));
+    show_output_end_message(completion_message(kComplete, request_.output_folder, end_note()) +
+                            left_out_.text(run_.lines_written > 1));
     if (!names_.renamed_note().empty()) log(names_.renamed_note());
     log(kComplete);
     return OutputStatus::Written;

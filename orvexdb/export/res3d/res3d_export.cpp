@@ -1,4 +1,5 @@
 #include "export/res3d/res3d_export.h"
+#include "export/output_run_stage.h"
 
 #include "export/res3d_old/old_res3d_export.h"
 #include "db/survey_database.h"
@@ -122,7 +123,7 @@ OutputStatus write_res3dinv(const OutputRequest& request) {
   }
   finish_res3d_data_file(file, topography ? &topo_path : nullptr);
   scope.finish();
-  kestrine::prompt::message_box(completion_message("Processing complete", target.parent_path()) +
+  show_output_end_message(completion_message("Processing complete", target.parent_path()) +
                                 res3d_left_out_text(left_out) + other_array_type_text(selection) +
                                 stored_default_errors_text(selection.stored_default_errors));
   return OutputStatus::Written;

@@ -1,4 +1,5 @@
 #include "export/res3d_old/old_res3d_export.h"
+#include "export/output_run_stage.h"
 
 #include "export/output_file.h"
 #include "export/output_file_names.h"
@@ -71,7 +72,7 @@ OutputStatus write_old_res3dinv(const OutputRequest& request) {
   scope.finish();
   // The readings' missing errors are stored only for a file that is complete.
   const int32_t stored_errors = write_back_old_res3d_errors(run.table);
-  kestrine::prompt::message_box(completion_message("Processing complete", folder) +
+  show_output_end_message(completion_message("Processing complete", folder) +
                                 other_array_type_text(run.other_array_type) +
                                 stored_default_errors_text(stored_errors));
   return OutputStatus::Written;

@@ -1,4 +1,5 @@
 #include "export/twod/twod_export_frame.h"
+#include "export/output_run_stage.h"
 
 #include "export/error_definitions.h"
 #include "export/selection/reading_fields.h"
@@ -165,7 +166,7 @@ class TwoDRun {
     // The older files of the pairs go only once the new ones are in place.
     put_files_in_place();
     folders_.finish();
-    kestrine::prompt::message_box(names_.closing_message(kComplete, request_.output_folder) +
+    show_output_end_message(names_.closing_message(kComplete, request_.output_folder) +
                                   run.left_out.text(true));
     return OutputStatus::Written;
   }

@@ -10,6 +10,7 @@
 #include "errors/error_report.h"
 #include "export/output_dispatch.h"
 #include "export/output_file_names.h"
+#include "export/output_run_stage.h"
 #include "export/output_window_state.h"
 #include "export/output_writer_hooks.h"
 #include "export/ubc3d/definition/inversion_definition_file.h"
@@ -273,17 +274,16 @@ bool run_output_data(OutputWindow& window) {
 
   // The folder travels in the request alone, to every writer.
   const std::string folder = prepare_output_folder(c, made);
-  if (c.command.output_copy_of_database == 1 && !copy_survey_database(folder)) return false;
   keep_inversion_choices(window, options, state);
-
-  // The definitions of every press are kept beside its output, whatever the format and
-  // whatever the export then does; once: the UBC 3-D writers write the file themselves,
-  // in the same place, when the mesh they set up is known.
-  if (writer.code != OutputFormatCode::UbcIp3d)
-    window.helpers().save_inversion_parameters(folder + "Orvexdb_output.inp",
-                                               definition_window_values(window));
-
+  // The definitions as the window shows them now: the checks below may change it.
+  const DefinitionWindowValues definitions = definition_window_values(window);
   if (!check_inversion_choices(window, writer, options)) return false;
+
+  std::optional<std::filesystem::path> survey_copy;
+  if (c.command.output_copy_of_database == 1) {
+    survey_copy = survey_copy_target(folder);
+    if (!survey_copy) return false;
+  }
 
   // Only a press that gets past every check runs: a refused one is no output to record.
   db::append_audit_record(
@@ -292,7 +292,20 @@ bool run_output_data(OutputWindow& window) {
 
   const OutputRequest request = press_request(window, folder, options);
   twod_export_state().pair_mx_interval.reset();
-  return dispatch_output(writer.code, request, window.writers()) == OutputStatus::Written;
+  // Nothing the run writes is in place before it has finished and the user has agreed
+  // to replace what is there: No, a refusal or a failure leaves every file as it was.
+  OutputRunStage stage(folder);
+  // The definitions of every press are kept beside its output, whatever the format;
+  // once: the UBC 3-D writers write the file themselves, in the same place, when the
+  // mesh they set up is known.
+  if (writer.code != OutputFormatCode::UbcIp3d)
+    window.helpers().save_inversion_parameters(folder + "Orvexdb_output.inp", definitions);
+  stage.writer_starts();
+  if (dispatch_output(writer.code, request, window.writers()) != OutputStatus::Written)
+    return false;
+  if (!stage.put_in_place()) return false;
+  if (survey_copy) write_survey_copy(*survey_copy);
+  return true;
 }
 
 }  // namespace

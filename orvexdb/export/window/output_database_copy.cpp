@@ -7,10 +7,12 @@
 #include "prompt/prompt.h"
 
 #include <filesystem>
+#include <stdexcept>
+#include <system_error>
 
 namespace orvex::output {
 
-bool copy_survey_database(const std::string& output_folder) {
+std::optional<std::filesystem::path> survey_copy_target(const std::string& output_folder) {
   const db::SurveyDatabase& survey = db::survey_database();
   const std::filesystem::path source = survey.path;
   const std::filesystem::path target =
@@ -20,17 +22,30 @@ bool copy_survey_database(const std::string& output_folder) {
     kestrine::prompt::message_box(
         "The output folder holds the open survey database itself: choose another folder for "
         "its copy");
-    return false;
+    return std::nullopt;
   }
   // The exact name: a name with "*", "?" or "[" in it is a name here, not a pattern.
-  if (std::filesystem::exists(target)) {
-    if (!kestrine::prompt::ask_yes_no("The output database file already, exists, overwrite?"))
-      return false;
-    kestrine::dao::Database::DeleteDatabaseFile(target);
-  }
+  if (std::filesystem::exists(target) &&
+      !kestrine::prompt::ask_yes_no("The output database file already, exists, overwrite?"))
+    return std::nullopt;
+  return target;
+}
+
+void write_survey_copy(const std::filesystem::path& target) {
+  const std::filesystem::path source = db::survey_database().path;
   // A consistent copy of the open file: the survey database is never closed for it.
-  kestrine::dao::Database::CompactDatabase(source, target);
-  return true;
+  const std::filesystem::path made =
+      target.parent_path() / ("." + target.filename().string() + ".copying");
+  kestrine::dao::Database::DeleteDatabaseFile(made);
+  try {
+    kestrine::dao::Database::CompactDatabase(source, made);
+    // The older copy goes with its engine files, which would not belong to the new one.
+    kestrine::dao::Database::DeleteDatabaseFile(target);
+    std::filesystem::rename(made, target);
+  } catch (...) {
+    kestrine::dao::Database::DeleteDatabaseFile(made);
+    throw;
+  }
 }
 
 }  // namespace orvex::output

@@ -238,8 +238,10 @@ class ExchangeTest : public db::testing::SurveyDbTest {
   // "Output Data" pressed for the line pair (line, line) in the format of the list's item
   // (its name and code), in the local grid or map coordinates, the file name prompt
   // answered with `file`; returns the messages shown.
+  // `replace`: the answer to the question before files already there are replaced.
   std::vector<std::string> press_line(const std::string& format, int32_t code,
-                                      const std::string& line, bool map, const std::string& file) {
+                                      const std::string& line, bool map, const std::string& file,
+                                      std::optional<kestrine::prompt::Answer> replace = {}) {
     OutputWindowControls& c = window.controls;
     ready_for_press(1);
     c.command.output_format = {{{format, code}}, 0};
@@ -248,6 +250,7 @@ class ExchangeTest : public db::testing::SurveyDbTest {
     c.line_entries = {OutputLinePair{line, number_of(line), line, number_of(line)}};
     prompt_->clear();
     prompt_->queue_input(file);
+    if (replace) prompt_->queue_answer(*replace);
     output_data_command(window);
     return prompt_->texts();
   }

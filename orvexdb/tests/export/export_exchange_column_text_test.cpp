@@ -866,9 +866,12 @@ TEST_F(ExchangeFilesTest, PositionsAndCurrentsReadBackAsStored) {
   for (const auto& r : stored) spaced_reading("100N", r.c1, 0.25, r.milliamperes);
   for (const bool map : {false, true}) {
     SCOPED_TRACE(map ? "map coordinates" : "local grid");
-    // A file of each pass's own, so that the second asks nothing about the first's.
+    // A file of each pass's own, so that the second asks nothing about the first's; it
+    // asks about the definitions file the first press kept in the folder.
     const std::string file = map ? "map.dat" : "a.dat";
-    const std::vector<std::string> shown = press_line("Geosoft/AMIRA", 0, "100N", map, file);
+    const std::vector<std::string> shown =
+        press_line("Geosoft/AMIRA", 0, "100N", map, file,
+                   map ? std::optional(kestrine::prompt::Answer::Yes) : std::nullopt);
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.back().rfind("Data output complete", 0), 0u) << shown.back();
     const std::vector<std::string> lines = file_lines(out / file);

@@ -432,7 +432,10 @@ TEST_F(ExchangeGdfFilesTest, PositionsAndCurrentsReadBackAsStored) {
     SCOPED_TRACE(map ? "map coordinates" : "local grid");
     // A file of each pass's own, so that the second asks nothing about the first's.
     const std::string stem = map ? "gdf_map" : "gdf";
-    const std::vector<std::string> shown = press_line("ASEG GDF", 10, "100N", map, stem + ".dat");
+    // The second press is asked about the definitions file the first kept in the folder.
+    const std::vector<std::string> shown =
+        press_line("ASEG GDF", 10, "100N", map, stem + ".dat",
+                   map ? std::optional(kestrine::prompt::Answer::Yes) : std::nullopt);
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.back().rfind("Data output complete", 0), 0u) << shown.back();
     const std::vector<GdfReadField> fields =

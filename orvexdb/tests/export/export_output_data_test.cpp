@@ -6,6 +6,7 @@
 #include "output_data_test_support.h"
 
 #include "export/output_writer_table.h"
+#include "export/output_file.h"
 #include "db/survey_database.h"
 #include "processing/processing_state.h"
 #include "view/view_state.h"
@@ -303,9 +304,9 @@ TEST_F(OutputDataTest, EachFormatRunsItsOneWriterAfterWritingTheDefinitions) {
   EXPECT_TRUE(find_output_writer(Code::Res3dinv)->reads(OutputOption::OldRoutines));
 }
 
-TEST_F(OutputDataTest, RefusalsAfterTheDefinitionsKeepTheFileAndWriteNoAuditRow) {
-  // The checks that come after the definitions: each keeps the file it wrote, but a
-  // refused press is no output and leaves no "Data output in" row.
+TEST_F(OutputDataTest, LateRefusalsWriteNoDefinitionsAndNoAuditRow) {
+  // The checks that come after the definitions are read from the window: a refused press
+  // is no output, writes no definitions file and leaves no "Data output in" row.
   struct LateRefusal {
     const char* name;
     Code code;
@@ -346,7 +347,7 @@ TEST_F(OutputDataTest, RefusalsAfterTheDefinitionsKeepTheFileAndWriteNoAuditRow)
       EXPECT_EQ(shown[0], c.message);
     }
     EXPECT_EQ(calls, std::vector<std::string>{});
-    EXPECT_EQ(saved_definitions, std::vector<std::string>{inp()});
+    EXPECT_EQ(saved_definitions, std::vector<std::string>{});
     EXPECT_EQ(audit_rows().size(), audit_count);
   }
 
@@ -365,7 +366,7 @@ TEST_F(OutputDataTest, RefusalsAfterTheDefinitionsKeepTheFileAndWriteNoAuditRow)
   ready(Code::Res2dinv);
   window.controls.command.coordinate_rounding_x = "0";
   EXPECT_EQ(press(), std::vector<std::string>{"The X coordinate rounding must be positive"});
-  EXPECT_EQ(saved_definitions, std::vector<std::string>{inp()});
+  EXPECT_EQ(saved_definitions, std::vector<std::string>{});
   EXPECT_EQ(audit_rows().size(), audit_count);
 
   // A refusal before the folder step leaves no folder, no definitions and no audit row.
@@ -421,6 +422,37 @@ TEST_F(OutputDataTest, AFailureOfTheWriterIsReportedOnce) {
   writer_failure = "the disk is full";
   EXPECT_EQ(press(), std::vector<std::string>{
                          "An error occurred while outputting the data: the disk is full"});
+}
+
+// A run that fails after it has written some of its files, or one whose writer stops,
+// leaves the output folder as it was: what it wrote is never put in place.
+TEST_F(OutputDataTest, AFailedOrStoppedRunWritesNothing) {
+  for (const bool fails : {true, false}) {
+    SCOPED_TRACE(fails ? "failed" : "stopped");
+    ready(Code::GeosoftAmira);
+    writer_failure.reset();
+    if (fails) writer_failure = "the disk is full";
+    writer_work = [&] {
+      OutputFile part(fs::path(out_) / "part.dat");
+      part.write_line("the first half");
+      part.finish();
+      if (!fails) throw OutputError("stopped");
+    };
+    press();
+    EXPECT_FALSE(fs::exists(fs::path(out_) / "part.dat"));
+  }
+  writer_work = nullptr;
+  writer_failure.reset();
+  // The same writer that ends well puts its file in place.
+  ready(Code::GeosoftAmira);
+  writer_work = [&] {
+    OutputFile part(fs::path(out_) / "part.dat");
+    part.write_line("whole");
+    part.finish();
+  };
+  EXPECT_EQ(press(), std::vector<std::string>{});
+  EXPECT_TRUE(fs::exists(fs::path(out_) / "part.dat"));
+  writer_work = nullptr;
 }
 
 // A press that rewrites much of the survey leaves the write-back of the journal to the

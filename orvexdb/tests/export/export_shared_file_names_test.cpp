@@ -81,31 +81,37 @@ TEST_F(SharedFileNamesTest, OneFormatNeverReplacesAnothersFileWithoutAsking) {
   const std::string line_file = "Line_100N/Line_100N.dat";
   ASSERT_TRUE(fs::exists(out / line_file));
 
-  // Each format after it finds the file of that name there: it asks, naming it, and No
-  // keeps every file as it was, the ASEG GDF definition too.
+  // Each format after it finds the file of that name there: it asks, naming it and the
+  // definitions file the press keeps beside its output, and No keeps every file as it
+  // was, the ASEG GDF definition and the definitions file too.
   for (const Code code : {Code::GeosoftAmira, Code::AsegGdf}) {
     SCOPED_TRACE(code_number(code));
     const std::map<std::string, std::string> before = contents();
+    const std::string definitions = kestrine::testing::file_bytes(out / "Orvexdb_output.inp");
     const std::vector<std::string> shown = press(code, Answer::No);
     ASSERT_FALSE(shown.empty());
-    EXPECT_EQ(shown.back(), replace_question(line_file));
+    EXPECT_EQ(shown.back(), replace_question(line_file, 1));
     EXPECT_EQ(contents(), before);
+    EXPECT_EQ(kestrine::testing::file_bytes(out / "Orvexdb_output.inp"), definitions);
   }
 
   // Yes replaces it, and says in its end message where the files are.
   std::vector<std::string> shown = press(Code::AsegGdf, Answer::Yes);
-  EXPECT_EQ(shown.front(), replace_question(line_file));
+  EXPECT_EQ(shown.front(), replace_question(line_file, 1));
   EXPECT_EQ(shown.back(), data_output_done_in(out, all_name()));
   EXPECT_TRUE(fs::exists(out / "Line_100N/Line_100N.dfn"));
 
-  // Geosoft/AMIRA after ASEG GDF: its line file, and its file of all lines, are asked about.
+  // Geosoft/AMIRA after ASEG GDF: its line file and every other file of the press that
+  // is there (its file of all lines and the definitions file among them) are asked about
+  // in one question.
   shown = press(Code::GeosoftAmira, Answer::No);
-  EXPECT_EQ(shown.back(), replace_question(all_name(), 2));
+  EXPECT_EQ(shown.back(), replace_question(line_file, 3));
   EXPECT_EQ(read_file("out/" + line_file).find("IP DATA FROM"), std::string::npos);
 
-  // The Res2dinv export again: the ASEG GDF line file is there.
+  // The Res2dinv export again: its own definitions for the line, the ASEG GDF line file
+  // and the press's definitions are there, each asked about in the one question.
   shown = press(Code::Res2dinv, Answer::No);
-  EXPECT_EQ(shown.back(), replace_question(line_file));
+  EXPECT_EQ(shown.back(), replace_question("Line_100N/Line_100N_output.inp", 3));
   EXPECT_EQ(read_file("out/" + line_file).find("Res2DInv data file"), std::string::npos);
 }
 

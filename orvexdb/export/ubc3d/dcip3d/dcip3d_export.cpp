@@ -1,4 +1,5 @@
 #include "export/ubc3d/dcip3d/dcip3d_export.h"
+#include "export/output_run_stage.h"
 
 #include "export/ubc3d/dcip3d/dcip3d_old_export.h"
 #include "errors/error_report.h"
@@ -61,7 +62,7 @@ OutputStatus write_dcip3d_file_set(const OutputRequest& request, Dcip3dRun& run,
                                                choices.condition.current_survey_type, run.options));
   write_dcip3d_topography_files(folder, run.selection, choices.use_output_transform,
                                 choices.output_transform, run.options);
-  kestrine::prompt::message_box(completion_message("Processing complete", folder) +
+  show_output_end_message(completion_message("Processing complete", folder) +
                                 other_array_type_text(r) +
                                 stored_default_errors_text(r.stored_default_errors));
   return OutputStatus::Written;
