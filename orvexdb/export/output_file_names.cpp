@@ -13,6 +13,7 @@
 #include <cctype>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 namespace orvex::output {
 
@@ -209,9 +210,8 @@ void RunFolders::finish() {
   remove_empty_folders();
 }
 
-void RunFolders::remove_empty_folders() noexcept {
+void remove_empty_folders(std::vector<std::filesystem::path> folders) noexcept {
   // Deepest first: a parent the run made empties only when its made children go.
-  std::vector<std::filesystem::path> folders = made_;
   std::sort(folders.begin(), folders.end(), [](const auto& a, const auto& b) {
     return std::distance(a.begin(), a.end()) > std::distance(b.begin(), b.end());
   });
@@ -221,6 +221,10 @@ void RunFolders::remove_empty_folders() noexcept {
     if (std::filesystem::is_directory(folder, ec) && std::filesystem::is_empty(folder, ec) && !ec)
       std::filesystem::remove(folder, ec);
   }
+}
+
+void RunFolders::remove_empty_folders() noexcept {
+  output::remove_empty_folders(std::move(made_));
   made_.clear();
 }
 

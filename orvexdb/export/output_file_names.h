@@ -86,6 +86,10 @@ std::filesystem::path line_pair_folder(const std::filesystem::path& output_folde
 // there before is never touched. An older file of a line without data this run is
 // removed only once the run has finished, so a failed run leaves the earlier output as
 // it was and a finished one leaves no stale file to pass for its own.
+// The folders that are empty removed, the deepest first; one that holds anything, or
+// cannot be removed, stays.
+void remove_empty_folders(std::vector<std::filesystem::path> folders) noexcept;
+
 class RunFolders {
  public:
   RunFolders() = default;

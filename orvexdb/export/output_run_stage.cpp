@@ -35,15 +35,7 @@ OutputRunStage::~OutputRunStage() {
   // The set's destruction removes whatever it still holds; the folders the run made are
   // then empty unless something else was put there.
   files_.reset();
-  std::vector<std::filesystem::path> folders = made_folders_;
-  std::sort(folders.begin(), folders.end(), [](const auto& a, const auto& b) {
-    return std::distance(a.begin(), a.end()) > std::distance(b.begin(), b.end());
-  });
-  for (const std::filesystem::path& folder : folders) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(folder, ec) && std::filesystem::is_empty(folder, ec) && !ec)
-      std::filesystem::remove(folder, ec);
-  }
+  remove_empty_folders(made_folders_);
 }
 
 void OutputRunStage::writer_starts() { files_before_writer_ = files_ ? files_->targets().size() : 0; }

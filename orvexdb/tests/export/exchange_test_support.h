@@ -14,6 +14,7 @@
 #include "export/error_definitions.h"
 #include "export/exchange/exchange_export.h"
 #include "export/exchange/line_data_matrix.h"
+#include "export/twod/section_geometry.h"
 #include "export/output_window_state.h"
 #include "export/output_writer_hooks.h"
 #include "export/selection/output_selection_state.h"
@@ -102,6 +103,15 @@ inline ExchangeWriterTable keeping_line_entries(ExchangeWriterTable table,
 }
 
 using testing::kExportDay;
+
+// The program's section grid record, which the 2-D writers set per line, as a no-op;
+// reset_section_grid_hooks() takes it back.
+inline void no_op_section_grid_hooks() {
+  SectionGridHooks& hooks = section_grid_hooks();
+  hooks.set_line_section = [](const LineSectionGeometry&) {};
+  hooks.name_section_grid = [](const std::string&, const std::string&) {};
+  hooks.write_section_grid = [](const std::string&) {};
+}
 
 inline OutputWindowServices services_on_export_day() {
   OutputWindowServices services;

@@ -41,10 +41,7 @@ class PressReplaceTest : public exchange_testing::ExchangeTest,
  protected:
   void SetUp() override {
     ExchangeTest::SetUp();
-    SectionGridHooks& hooks = section_grid_hooks();
-    hooks.set_line_section = [](const LineSectionGeometry&) {};
-    hooks.name_section_grid = [](const std::string&, const std::string&) {};
-    hooks.write_section_grid = [](const std::string&) {};
+    exchange_testing::no_op_section_grid_hooks();
     reading("100N", "100N", 0);
     reading("100N", "100N", 25);
     reading("100N", "100N", 50);

@@ -30,11 +30,7 @@ class SharedFileNamesTest : public exchange_testing::ExchangeTest {
  protected:
   void SetUp() override {
     ExchangeTest::SetUp();
-    // The program's section grid record, which the Res2dinv line sets, as a no-op.
-    SectionGridHooks& hooks = section_grid_hooks();
-    hooks.set_line_section = [](const LineSectionGeometry&) {};
-    hooks.name_section_grid = [](const std::string&, const std::string&) {};
-    hooks.write_section_grid = [](const std::string&) {};
+    exchange_testing::no_op_section_grid_hooks();
   }
   void TearDown() override {
     reset_section_grid_hooks();
