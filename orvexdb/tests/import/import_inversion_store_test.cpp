@@ -130,6 +130,31 @@ TEST_F(InversionDatumTest, ValuesByMeasurementAndIp) {
   EXPECT_NEAR(r.GeometricFactor, 0.4 / std::numbers::pi, 1e-12);
 }
 
+// A resistance's apparent resistivity takes the sign of K x R with the inversion
+// programs' K over the electrodes in the file's order, for every layout: negative for a
+// negative R of a positive K, positive for a negative R of a negative K.
+TEST_F(InversionDatumTest, ResistancesGiveTheSignOfTheProgramsFactor) {
+  InversionResultHeader h;
+  h.MeasuresResistance = true;
+  const struct {
+    const char* what;
+    std::vector<std::pair<double, double>> electrodes;  // file order
+    double rho;                                          // for R = -1
+  } cases[] = {
+      {"pole-pole", {{0, 0}, {1, 0}}, -2 * std::numbers::pi},
+      {"pole-dipole", {{0, 0}, {1, 0}, {2, 0}}, -4 * std::numbers::pi},
+      {"pole-dipole, receivers reversed", {{0, 0}, {2, 0}, {1, 0}}, 4 * std::numbers::pi},
+      {"Wenner", {{0, 0}, {3, 0}, {1, 0}, {2, 0}}, -2 * std::numbers::pi},
+      {"Wenner, receivers reversed", {{0, 0}, {3, 0}, {2, 0}, {1, 0}}, 2 * std::numbers::pi},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const db::ReadingWithTexts& r = prepare(datum_at(c.electrodes, -1, -1), 107, h);
+    EXPECT_NEAR(r.ApparentResistivity, c.rho, 1e-9);
+    EXPECT_NEAR(r.PrimaryVoltage, -1000, 1e-9);
+  }
+}
+
 // The criteria with each bound value written in place of its "?", two decimals.
 std::string filled_in(const db::BoundCriteria& c) {
   std::string text;
@@ -213,7 +238,8 @@ TEST_F(InversionStoreTest, Res2dinvResultsBecomeNewReadings) {
       node_);
   EXPECT_EQ(call.status, 0);
   EXPECT_EQ(call.reading_counter, 1);
-  EXPECT_EQ(call.stored_counter, -1);
+  // The data stored as readings, which the run reports.
+  EXPECT_EQ(call.stored_counter, 1);
   auto row = last_row();
   EXPECT_EQ(row.Fields("C1").value().as_double(), 35.5);
   EXPECT_EQ(row.Fields("P2").value().as_double(), 65.5);
