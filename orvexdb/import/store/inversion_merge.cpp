@@ -133,8 +133,9 @@ InversionValues inversion_values(const InversionDatum& datum, const db::ReadingW
   v.resistivity_used = true;
   const int32_t t = datum.import_file_type;
   if (t != kFileTypeRes2dinv && t != kFileTypeRes3dinv) return v;
-  // Only the new-readings road runs the geometry set-up, which settles the flag.
-  if (!datum.merge_by_location_table) v.resistivity_used = r.UseRes != 0;
+  // The result import settles the flag of each datum (the geometry set-up, or its rule
+  // for a negative apparent resistivity on the merge road).
+  v.resistivity_used = r.UseRes != 0;
   if (!(t == kFileTypeRes2dinv && r.ApparentResistivityError > 0))
     v.resistivity_error = v.default_resistivity_error;
   if (t == kFileTypeRes3dinv && datum.matched_downhole_type >= 1) {

@@ -43,9 +43,8 @@ struct InversionValues {
   double mx, mx_error, mx_model;
   double default_resistivity_error;
   bool mx_given;
-  // UseRes of a new row: off where the geometry set-up turned the resistivity of a
-  // Res2dinv or Res3dinv datum filed as a new reading off (a negative apparent
-  // resistivity, none at all), on otherwise.
+  // UseRes of a new row: for a Res2dinv or Res3dinv datum the reading's, which the result
+  // import turns off for a negative apparent resistivity or none at all; on otherwise.
   bool resistivity_used;
 };
 InversionValues inversion_values(const InversionDatum& datum, const db::ReadingWithTexts& reading);

@@ -275,6 +275,7 @@ void store_data_record(int32_t& owner_id, int32_t survey_file_id, int32_t import
       if (is_new) {
         int32_t index_status = 0;
         db::add_location_to_index(db::reading_index(), reading, reading_id, index_status);
+        if (result_file) count_suspect_reading(reading);
       }
       status = 0;
       return;

@@ -347,6 +347,12 @@ bool prepare_inversion_reading(const InversionResultDatum& d, const InversionRes
     // A reading the dipole selection rejects is stored all the same.
     complete_reading_geometry(call);
     if (shared_dipole(d)) store_without_resistivity(r);
+  } else if (d.Value != kInversionMissing && r.ApparentResistivity < 0) {
+    // No geometry set-up settles a merged datum: a negative apparent resistivity that
+    // becomes a reading of its own (the user chose its node) takes the set-up's rule.
+    r.ApparentResistivity = std::fabs(r.ApparentResistivity);
+    r.UseRes = 0;
+    s.suspect.negative_resistivity = true;
   }
   copy_into_reading(e);
   return matched;
