@@ -340,6 +340,39 @@ TEST_F(InversionMergeRunTest, MatchedDataAreWrittenAndCounted) {
   EXPECT_EQ(import_state().import_tx_dipole.Line2, "100N");
 }
 
+// The downhole type a matched row gives is the datum's own: the next datum, whose row
+// gives none, is a surface datum whose model is written as the file gives it.
+TEST_F(InversionMergeRunTest, ADownholeTypeIsNotCarriedToTheNextDatum) {
+  db().Execute("UPDATE [RESINV3D Locations Table] SET DownholeDataType = 1");
+  db().Execute(
+      "INSERT INTO [RESINV3D Locations Table] (TxLine, RxLine, Tx2Line, Rx2Line, C1, C2, P1, "
+      "P2, C1X, C1Y, C1Z, C2X, C2Y, C2Z, P1X, P1Y, P1Z, P2X, P2Y, P2Z) VALUES ('100N', '100N', "
+      "'100N', '100N', 300, 350, 450, 500, 1300, 5000, 0, 1350, 5000, 0, 1450, 5000, 0, 1500, "
+      "5000, 0)");
+  ReadingWithTexts second = surface_reading(300);
+  ASSERT_EQ(store(node_, second), 0);
+  const int32_t second_id = last_row().Fields("ReadingID").value().as_long();
+  ImportOptions& o = import_options();
+  o.location_table_has_downhole = -1;
+  o.inversion_location_recordset =
+      db::open_kept(db(), "SELECT * FROM [RESINV3D Locations Table] ORDER BY TxLine,RxLine");
+  // Both data list their receivers the other way round, as the exchanged search finds.
+  const ReaderCall call =
+      import(107,
+             res3d_general({"4 1000 5000 1050 5000 1200 5000 1150 5000 480",
+                            "4 1300 5000 1350 5000 1500 5000 1450 5000 300"},
+                           false, lines({"CALCULATED APPARENT RESISTIVITY", "470 290"})),
+             0);
+  ASSERT_EQ(call.status, 0);
+  EXPECT_EQ(call.stored_counter, 2);
+  auto rs = db().OpenRecordset(
+      "SELECT ApparentResistivityModel FROM [Readings Data Table] WHERE ReadingID = ?",
+      {Value(second_id)});
+  EXPECT_NEAR(rs.Fields(0).value().as_double(), 290, 1e-9);
+  // The first, a downhole datum, has its model turned into a resistivity by its factor.
+  EXPECT_NE(stored_model(), 470);
+}
+
 // A position of nan or inf: the file is refused where the datum stands, with its line;
 // and a datum that carries one anyway finds no location row instead of failing the
 // search on its text.
