@@ -298,11 +298,7 @@ class InversionMergeRunTest : public InversionStoreTest {
         "Tx2Line TEXT(32), Rx2Line TEXT(32), C1 DOUBLE, C2 DOUBLE, P1 DOUBLE, P2 DOUBLE, "
         "C1X DOUBLE, C1Y DOUBLE, C1Z DOUBLE, C2X DOUBLE, C2Y DOUBLE, C2Z DOUBLE, P1X DOUBLE, "
         "P1Y DOUBLE, P1Z DOUBLE, P2X DOUBLE, P2Y DOUBLE, P2Z DOUBLE, DownholeDataType LONG)");
-    db().Execute(
-        "INSERT INTO [RESINV3D Locations Table] (TxLine, RxLine, Tx2Line, Rx2Line, C1, C2, P1, "
-        "P2, C1X, C1Y, C1Z, C2X, C2Y, C2Z, P1X, P1Y, P1Z, P2X, P2Y, P2Z, DownholeDataType) VALUES "
-        "('100N', '100N', '100N', '100N', 0, 50, 150, 200, 1000, 5000, 0, 1050, 5000, 0, 1150, "
-        "5000, 0, 1200, 5000, 0, 0)");
+    add_location_row(0, Value(0));
     ReadingWithTexts stored = surface_reading(0);
     ASSERT_EQ(store(node_, stored), 0);
     id_ = last_row().Fields("ReadingID").value().as_long();
@@ -311,6 +307,23 @@ class InversionMergeRunTest : public InversionStoreTest {
     o.inversion_location_recordset =
         db::open_kept(db(), "SELECT * FROM [RESINV3D Locations Table] ORDER BY TxLine,RxLine");
     db::current_reading().Component = "Ex";
+  }
+  // A row of the table on line 100N: the stations s, s + 50, s + 150 and s + 200 at X
+  // 1000 further on, Y 5000 and Z 0, with its downhole type.
+  void add_location_row(double s, const Value& downhole_type) {
+    std::vector<Value> values;
+    for (const double station : {s, s + 50, s + 150, s + 200}) values.emplace_back(station);
+    for (const double station : {s, s + 50, s + 150, s + 200}) {
+      values.emplace_back(station + 1000);
+      values.emplace_back(5000.0);
+      values.emplace_back(0.0);
+    }
+    values.push_back(downhole_type);
+    db().Execute(
+        "INSERT INTO [RESINV3D Locations Table] (TxLine, RxLine, Tx2Line, Rx2Line, C1, C2, P1, "
+        "P2, C1X, C1Y, C1Z, C2X, C2Y, C2Z, P1X, P1Y, P1Z, P2X, P2Y, P2Z, DownholeDataType) VALUES "
+        "('100N', '100N', '100N', '100N', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        values);
   }
   double stored_model() {
     auto rs = db().OpenRecordset(
@@ -344,11 +357,7 @@ TEST_F(InversionMergeRunTest, MatchedDataAreWrittenAndCounted) {
 // gives none, is a surface datum whose model is written as the file gives it.
 TEST_F(InversionMergeRunTest, ADownholeTypeIsNotCarriedToTheNextDatum) {
   db().Execute("UPDATE [RESINV3D Locations Table] SET DownholeDataType = 1");
-  db().Execute(
-      "INSERT INTO [RESINV3D Locations Table] (TxLine, RxLine, Tx2Line, Rx2Line, C1, C2, P1, "
-      "P2, C1X, C1Y, C1Z, C2X, C2Y, C2Z, P1X, P1Y, P1Z, P2X, P2Y, P2Z) VALUES ('100N', '100N', "
-      "'100N', '100N', 300, 350, 450, 500, 1300, 5000, 0, 1350, 5000, 0, 1450, 5000, 0, 1500, "
-      "5000, 0)");
+  add_location_row(300, Value());
   ReadingWithTexts second = surface_reading(300);
   ASSERT_EQ(store(node_, second), 0);
   const int32_t second_id = last_row().Fields("ReadingID").value().as_long();
