@@ -46,10 +46,14 @@ double criteria_position(double value) {
 }
 
 BoundCriteria matching_reading_criteria(int32_t owner, const ReadingWithTexts& reading,
-                                        bool second) {
+                                        bool second, int32_t below_reading_id) {
   BoundCriteria c;
   c.text = "Owner = ?";
   c.values.emplace_back(owner);
+  if (below_reading_id > 0) {
+    c.text += " AND ReadingID < ?";
+    c.values.emplace_back(below_reading_id);
+  }
   const double c1 = reading.C1, c2 = reading.C2, p1 = reading.P1, p2 = reading.P2;
   if (reading.SurveyType == SurveyType::Csem) {
     const auto component = [&] {
@@ -95,9 +99,11 @@ void ensure_csem_match_index(kestrine::dao::Database& db) {
 }
 
 bool find_matching_row(kestrine::dao::Recordset& readings, int32_t owner,
-                       const ReadingWithTexts& reading, int16_t find_next) {
+                       const ReadingWithTexts& reading, int16_t find_next,
+                       int32_t below_reading_id) {
   auto search = [&](bool second, int32_t timer) {
-    const BoundCriteria criteria = matching_reading_criteria(owner, reading, second);
+    const BoundCriteria criteria =
+        matching_reading_criteria(owner, reading, second, below_reading_id);
     kestrine::dao::layer_state().current_sql = criteria.text;
     kestrine::debuglog::start_timer(timer);
     if (find_next == 0)

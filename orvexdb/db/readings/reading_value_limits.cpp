@@ -1,6 +1,11 @@
 #include "db/readings/reading_value_limits.h"
 
 #include "db/readings/reading_row_columns.h"
+#include "db/schema/readings_table_columns.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
 
 namespace orvex::db {
 
@@ -117,12 +122,34 @@ constexpr RecordField<float> kSingleFields[] = {
     {"TxFourierCoefficientImag", &ReadingWithTexts::TxFourierCoefficientImag},
 };
 
+// Which of the record's Double fields the readings table keeps in a Single column, as
+// its definition says: a finite value beyond the largest single cannot be written there.
+const std::array<bool, std::size(kDoubleFields)>& single_columns() {
+  static const std::array<bool, std::size(kDoubleFields)> singles = [] {
+    std::array<bool, std::size(kDoubleFields)> is_single{};
+    const auto columns = readings_table_columns();
+    for (std::size_t i = 0; i < is_single.size(); ++i) {
+      const auto column = std::find_if(columns.begin(), columns.end(), [&](const auto& c) {
+        return c.name == kDoubleFields[i].name;
+      });
+      is_single[i] = column != columns.end() && column->type == "SINGLE";
+    }
+    return is_single;
+  }();
+  return singles;
+}
+
 }  // namespace
 
 std::optional<std::string_view> unstorable_field(const ReadingWithTexts& record) {
-  for (const auto& f : kDoubleFields)
-    if (!storable_double(record.*f.member) || (f.position && !storable_position(record.*f.member)))
+  const auto& singles = single_columns();
+  for (std::size_t i = 0; i < std::size(kDoubleFields); ++i) {
+    const auto& f = kDoubleFields[i];
+    const double v = record.*f.member;
+    if (!storable_double(v) || (f.position && !storable_position(v)) ||
+        (singles[i] && !storable_single(v)))
       return f.name;
+  }
   for (const auto& component : record.CSEMComponentValues)
     for (const double part : component)
       if (!storable_double(part)) return "CSEMComponentValues";

@@ -150,12 +150,20 @@ void judge_result(ReaderCall& call, int32_t file_type) {
       notes.window_from_import_mx = import_state().window_from_import_mx;
       show(import_summary(call, notes));
     } else if (call.stored_counter >= 0) {
-      // A merge tells how many data found their reading, so that unmatched data are
-      // not reported as imported.
       stored = call.stored_counter;
-      show(std::to_string(stored) + " of " + std::to_string(call.reading_counter) +
-           " data matched");
-      if (stored == 0) call.status = -1;
+      if (o.import_use_location_table != 0) {
+        // A merge tells how many data found their reading, so that unmatched data are
+        // not reported as imported.
+        show(std::to_string(stored) + " of " + std::to_string(call.reading_counter) +
+             " data matched");
+        if (stored == 0) call.status = -1;
+      } else if (stored == 0) {
+        // Data none of which could be stored: the first tells why.
+        report_read_failure(
+            "There was no valid data read from this file" +
+            (call.first_refusal.empty() ? std::string() : " (" + call.first_refusal + ")"));
+        call.status = -1;
+      }
     }
     db::reopen_readings_recordset();
     window.import_reading_total += stored;

@@ -20,4 +20,11 @@ namespace orvex::import {
 // named on lines of their own.
 std::string import_summary(const ReaderCall& call, const StoredFileNotes& notes = {});
 
+// The end message of an inversion-result import that stored `stored` readings:
+// "Inversion import complete: 8 readings stored" when no datum of the file was refused,
+// else "Inversion import: 7 readings stored, 1 datum refused: see the list" (the text
+// pane names each); then the lines of the readings stored with their resistivity or the
+// whole reading off, as import_summary names them.
+std::string inversion_import_summary(int32_t stored, const StoredFileNotes& notes);
+
 }  // namespace orvex::import

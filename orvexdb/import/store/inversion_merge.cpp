@@ -130,8 +130,12 @@ InversionValues inversion_values(const InversionDatum& datum, const db::ReadingW
   v.mx_model = r.MxModel;
   v.mx_given = r.Mx != db::kNullData;
   v.default_resistivity_error = std::max(1.0, std::abs(r.ApparentResistivity) / 100);
+  v.resistivity_used = true;
   const int32_t t = datum.import_file_type;
   if (t != kFileTypeRes2dinv && t != kFileTypeRes3dinv) return v;
+  // The result import settles the flag of each datum (the geometry set-up, or its rule
+  // for a negative apparent resistivity on the merge road).
+  v.resistivity_used = r.UseRes != 0;
   if (!(t == kFileTypeRes2dinv && r.ApparentResistivityError > 0))
     v.resistivity_error = v.default_resistivity_error;
   if (t == kFileTypeRes3dinv && datum.matched_downhole_type >= 1) {
@@ -179,7 +183,7 @@ void write_inversion_result(kestrine::dao::Recordset& rs, const InversionDatum& 
   }
   if (t != kFileTypeRes2dinv && t != kFileTypeRes3dinv) return;
   if (is_new) {
-    set("UseRes", Value(true));
+    set("UseRes", Value(v.resistivity_used));
     set("PrimaryVoltage", Value(v.primary_voltage));
     set("ApparentResistivity", Value(v.resistivity));
   }
@@ -218,7 +222,7 @@ void walk_inversion_rows(db::SurveyDatabase& survey, const InversionDatum& datum
     // Each row's edit is dropped if its write fails.
     std::optional<kestrine::dao::RowEdit> row;
     if (!datum.merge_by_location_table) {
-      if (!db::find_matching_row(rs, line_node, reading, -1)) return;
+      if (!db::find_matching_row(rs, line_node, reading, -1, datum.first_own_reading_id)) return;
       row.emplace(rs, kestrine::dao::EditMode::Edit);
       yield();
     } else if (state.listed_reading_count > 0) {

@@ -15,6 +15,11 @@ struct InversionDatum {
   int32_t data_part = 0;
   bool merge_by_location_table = false;
   int32_t matched_downhole_type = 0;
+  // A Res2dinv or Res3dinv result filed as new readings: the first ReadingID of the
+  // readings its file stored (0 before its first). The criteria searches match only rows
+  // below it, so that a datum repeating an earlier one of the file is a reading of its
+  // own, as a repeat measurement is, instead of being written into the earlier one.
+  int32_t first_own_reading_id = 0;
 };
 
 // How the first row of a datum was placed.
@@ -38,6 +43,9 @@ struct InversionValues {
   double mx, mx_error, mx_model;
   double default_resistivity_error;
   bool mx_given;
+  // UseRes of a new row: for a Res2dinv or Res3dinv datum the reading's, which the result
+  // import turns off for a negative apparent resistivity or none at all; on otherwise.
+  bool resistivity_used;
 };
 InversionValues inversion_values(const InversionDatum& datum, const db::ReadingWithTexts& reading);
 

@@ -170,7 +170,11 @@ void store_data_record(int32_t& owner_id, int32_t survey_file_id, int32_t import
   kestrine::dao::Recordset& rs = survey.readings.rs;
   const bool inversion = is_inversion_result_type(import_file_type);
   const bool by_table = inversion && merge_by_location_table != 0;
-  const InversionDatum datum{import_file_type, data_part, by_table, matched_downhole_type};
+  const bool result_file =
+      import_file_type == kFileTypeRes2dinv || import_file_type == kFileTypeRes3dinv;
+  StoredFileNotes& notes = reading_store_state().file_notes;
+  const InversionDatum datum{import_file_type, data_part, by_table, matched_downhole_type,
+                             result_file && !by_table ? notes.first_own_reading_id : 0};
   RowTimer timer;
   try {
     open_if_closed(survey, survey.readings, "SELECT * FROM [Readings Data Table]");
@@ -213,7 +217,8 @@ void store_data_record(int32_t& owner_id, int32_t survey_file_id, int32_t import
         db::ensure_csem_match_index(survey.database);
         indexed = true;
       }
-      is_new = add_new != 0 || !db::find_matching_row(rs, line_node, key, 0);
+      is_new = add_new != 0 ||
+               !db::find_matching_row(rs, line_node, key, 0, datum.first_own_reading_id);
     }
     // The row is stored by update() only; every other way out drops it.
     kestrine::dao::RowEdit row(
@@ -255,6 +260,12 @@ void store_data_record(int32_t& owner_id, int32_t survey_file_id, int32_t import
       if (is_new && !by_table) {
         write_comments(rs, reading);
         finish_row(row, reading, true, reading_id, timer, status);
+        if (result_file) {
+          if (notes.first_own_reading_id == 0) notes.first_own_reading_id = reading_id;
+          // A result filed as a new reading went through the geometry set-up, whose
+          // reasons for a resistivity off the file's summary names.
+          count_suspect_reading(reading);
+        }
         return;
       }
       row.update();
@@ -264,6 +275,7 @@ void store_data_record(int32_t& owner_id, int32_t survey_file_id, int32_t import
       if (is_new) {
         int32_t index_status = 0;
         db::add_location_to_index(db::reading_index(), reading, reading_id, index_status);
+        if (result_file) count_suspect_reading(reading);
       }
       status = 0;
       return;

@@ -63,6 +63,11 @@ struct StoredFileNotes {
   bool csem_match_index = false;
   // Whether the stations' search index was made sure of for this file.
   bool station_line_index = false;
+  // A Res2dinv or Res3dinv result filed as new readings: the ReadingID of the first
+  // reading the file stored (0 before it), and the data of the file that were not
+  // stored, each named in the text pane.
+  int32_t first_own_reading_id = 0;
+  int32_t refused_data = 0;
 };
 
 struct ReadingStoreState {

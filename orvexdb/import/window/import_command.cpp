@@ -10,6 +10,7 @@
 #include "import/readers/columns/mapping/user_column_definitions.h"
 #include "import/window/import_command_options.h"
 #include "import/driver/import_driver.h"
+#include "import/driver/import_summary.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "import/window/import_window_services.h"
@@ -447,8 +448,8 @@ void run(int32_t index) {
       kestrine::prompt::message_box("Inversion data scan complete");
     } else {
       const int32_t stored = import_window_state().import_reading_total - stored_before;
-      kestrine::prompt::message_box("Inversion import complete: " + std::to_string(stored) +
-                                    (stored == 1 ? " reading stored" : " readings stored"));
+      kestrine::prompt::message_box(
+          inversion_import_summary(stored, reading_store_state().file_notes));
     }
   }
 }

@@ -246,6 +246,8 @@ TEST_F(ImportDriverTest, ImportReportsAndCountsItsRecords) {
 }
 
 TEST_F(ImportDriverTest, MergeReportsHowManyDataMatched) {
+  // The results are merged through the location table.
+  import_options().import_use_location_table = -1;
   readers_.readings = 5;
   readers_.stored = 3;
   EXPECT_EQ(run(107, 1), 0);

@@ -451,7 +451,10 @@ TEST_F(InversionResultReaderTest, UndecodableDataEndTheRead) {
     std::string says;
   };
   const std::vector<Case> cases{
-      {"5 0 0 10 0 20 0 30 0 40 0 100", "at most 4"},
+      {"5 0 0 10 0 20 0 30 0 40 0 100",
+       "Datum 2 on line 17 gives an electrode count of 5; a datum has 2 to 4 electrodes"},
+      // Fewer than two electrodes would take the value for a position.
+      {"1 0 0 13.301", "Datum 2 on line 17 gives an electrode count of 1"},
       {"4 0 0 10 0 20 0 30 0 abc", "not a number"},
       // A position of nan or inf is refused where the file is read, with its line.
       {"4 0 nan 10 0 20 0 30 0 100", "Field 3 of datum 2 on line 17 is not a finite number: nan"},

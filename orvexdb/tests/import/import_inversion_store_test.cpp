@@ -130,6 +130,31 @@ TEST_F(InversionDatumTest, ValuesByMeasurementAndIp) {
   EXPECT_NEAR(r.GeometricFactor, 0.4 / std::numbers::pi, 1e-12);
 }
 
+// A resistance's apparent resistivity takes the sign of K x R with the inversion
+// programs' K over the electrodes in the file's order, for every layout: negative for a
+// negative R of a positive K, positive for a negative R of a negative K.
+TEST_F(InversionDatumTest, ResistancesGiveTheSignOfTheProgramsFactor) {
+  InversionResultHeader h;
+  h.MeasuresResistance = true;
+  const struct {
+    const char* what;
+    std::vector<std::pair<double, double>> electrodes;  // file order
+    double rho;                                          // for R = -1
+  } cases[] = {
+      {"pole-pole", {{0, 0}, {1, 0}}, -2 * std::numbers::pi},
+      {"pole-dipole", {{0, 0}, {1, 0}, {2, 0}}, -4 * std::numbers::pi},
+      {"pole-dipole, receivers reversed", {{0, 0}, {2, 0}, {1, 0}}, 4 * std::numbers::pi},
+      {"Wenner", {{0, 0}, {3, 0}, {1, 0}, {2, 0}}, -2 * std::numbers::pi},
+      {"Wenner, receivers reversed", {{0, 0}, {3, 0}, {2, 0}, {1, 0}}, 2 * std::numbers::pi},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const db::ReadingWithTexts& r = prepare(datum_at(c.electrodes, -1, -1), 107, h);
+    EXPECT_NEAR(r.ApparentResistivity, c.rho, 1e-9);
+    EXPECT_NEAR(r.PrimaryVoltage, -1000, 1e-9);
+  }
+}
+
 // The criteria with each bound value written in place of its "?", two decimals.
 std::string filled_in(const db::BoundCriteria& c) {
   std::string text;
@@ -213,7 +238,8 @@ TEST_F(InversionStoreTest, Res2dinvResultsBecomeNewReadings) {
       node_);
   EXPECT_EQ(call.status, 0);
   EXPECT_EQ(call.reading_counter, 1);
-  EXPECT_EQ(call.stored_counter, -1);
+  // The data stored as readings, which the run reports.
+  EXPECT_EQ(call.stored_counter, 1);
   auto row = last_row();
   EXPECT_EQ(row.Fields("C1").value().as_double(), 35.5);
   EXPECT_EQ(row.Fields("P2").value().as_double(), 65.5);
@@ -272,11 +298,7 @@ class InversionMergeRunTest : public InversionStoreTest {
         "Tx2Line TEXT(32), Rx2Line TEXT(32), C1 DOUBLE, C2 DOUBLE, P1 DOUBLE, P2 DOUBLE, "
         "C1X DOUBLE, C1Y DOUBLE, C1Z DOUBLE, C2X DOUBLE, C2Y DOUBLE, C2Z DOUBLE, P1X DOUBLE, "
         "P1Y DOUBLE, P1Z DOUBLE, P2X DOUBLE, P2Y DOUBLE, P2Z DOUBLE, DownholeDataType LONG)");
-    db().Execute(
-        "INSERT INTO [RESINV3D Locations Table] (TxLine, RxLine, Tx2Line, Rx2Line, C1, C2, P1, "
-        "P2, C1X, C1Y, C1Z, C2X, C2Y, C2Z, P1X, P1Y, P1Z, P2X, P2Y, P2Z, DownholeDataType) VALUES "
-        "('100N', '100N', '100N', '100N', 0, 50, 150, 200, 1000, 5000, 0, 1050, 5000, 0, 1150, "
-        "5000, 0, 1200, 5000, 0, 0)");
+    add_location_row(0, Value(0));
     ReadingWithTexts stored = surface_reading(0);
     ASSERT_EQ(store(node_, stored), 0);
     id_ = last_row().Fields("ReadingID").value().as_long();
@@ -285,6 +307,23 @@ class InversionMergeRunTest : public InversionStoreTest {
     o.inversion_location_recordset =
         db::open_kept(db(), "SELECT * FROM [RESINV3D Locations Table] ORDER BY TxLine,RxLine");
     db::current_reading().Component = "Ex";
+  }
+  // A row of the table on line 100N: the stations s, s + 50, s + 150 and s + 200 at X
+  // 1000 further on, Y 5000 and Z 0, with its downhole type.
+  void add_location_row(double s, const Value& downhole_type) {
+    std::vector<Value> values;
+    for (const double station : {s, s + 50, s + 150, s + 200}) values.emplace_back(station);
+    for (const double station : {s, s + 50, s + 150, s + 200}) {
+      values.emplace_back(station + 1000);
+      values.emplace_back(5000.0);
+      values.emplace_back(0.0);
+    }
+    values.push_back(downhole_type);
+    db().Execute(
+        "INSERT INTO [RESINV3D Locations Table] (TxLine, RxLine, Tx2Line, Rx2Line, C1, C2, P1, "
+        "P2, C1X, C1Y, C1Z, C2X, C2Y, C2Z, P1X, P1Y, P1Z, P2X, P2Y, P2Z, DownholeDataType) VALUES "
+        "('100N', '100N', '100N', '100N', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        values);
   }
   double stored_model() {
     auto rs = db().OpenRecordset(
@@ -312,6 +351,35 @@ TEST_F(InversionMergeRunTest, MatchedDataAreWrittenAndCounted) {
   // The matched row gave the lines: "100N" is line 100, the second line a copy.
   EXPECT_EQ(import_state().import_tx_dipole.LineNumber, 100);
   EXPECT_EQ(import_state().import_tx_dipole.Line2, "100N");
+}
+
+// The downhole type a matched row gives is the datum's own: the next datum, whose row
+// gives none, is a surface datum whose model is written as the file gives it.
+TEST_F(InversionMergeRunTest, ADownholeTypeIsNotCarriedToTheNextDatum) {
+  db().Execute("UPDATE [RESINV3D Locations Table] SET DownholeDataType = 1");
+  add_location_row(300, Value());
+  ReadingWithTexts second = surface_reading(300);
+  ASSERT_EQ(store(node_, second), 0);
+  const int32_t second_id = last_row().Fields("ReadingID").value().as_long();
+  ImportOptions& o = import_options();
+  o.location_table_has_downhole = -1;
+  o.inversion_location_recordset =
+      db::open_kept(db(), "SELECT * FROM [RESINV3D Locations Table] ORDER BY TxLine,RxLine");
+  // Both data list their receivers the other way round, as the exchanged search finds.
+  const ReaderCall call =
+      import(107,
+             res3d_general({"4 1000 5000 1050 5000 1200 5000 1150 5000 480",
+                            "4 1300 5000 1350 5000 1500 5000 1450 5000 300"},
+                           false, lines({"CALCULATED APPARENT RESISTIVITY", "470 290"})),
+             0);
+  ASSERT_EQ(call.status, 0);
+  EXPECT_EQ(call.stored_counter, 2);
+  auto rs = db().OpenRecordset(
+      "SELECT ApparentResistivityModel FROM [Readings Data Table] WHERE ReadingID = ?",
+      {Value(second_id)});
+  EXPECT_NEAR(rs.Fields(0).value().as_double(), 290, 1e-9);
+  // The first, a downhole datum, has its model turned into a resistivity by its factor.
+  EXPECT_NE(stored_model(), 470);
 }
 
 // A position of nan or inf: the file is refused where the datum stands, with its line;

@@ -103,9 +103,13 @@ TEST_F(Res2dinvLayoutsTest, PublishedGeneralArrayFilesImportWhole) {
     const char* name;
     int first_data_line;
     size_t data;
+    const char* notes;  // what the summary names after the count
   } cases[] = {
-      {"resipy-examples/res2dinv-multigradient.dat", 10, 742},
-      {"resipy-examples/res2dinv-ipgeneral.dat", 13, 228},
+      // Its data 66 and 86 give a negative apparent resistivity.
+      {"resipy-examples/res2dinv-multigradient.dat", 10, 742,
+       "\r\n2 readings with a negative apparent resistivity: stored as its absolute value, "
+       "with the resistivity off"},
+      {"resipy-examples/res2dinv-ipgeneral.dat", 13, 228, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -114,8 +118,8 @@ TEST_F(Res2dinvLayoutsTest, PublishedGeneralArrayFilesImportWhole) {
     const std::string file = kestrine::testing::testdata(c.name).string();
     import_inversion_path(kFileTypeRes2dinv, file, "0N");
     ASSERT_FALSE(texts().empty());
-    EXPECT_EQ(texts().back(),
-              "Inversion import complete: " + std::to_string(c.data) + " readings stored");
+    EXPECT_EQ(texts().back(), "Inversion import complete: " + std::to_string(c.data) +
+                                  " readings stored" + c.notes);
     std::ifstream in(file);
     std::vector<std::vector<double>> expected;
     int line_number = 0;

@@ -27,6 +27,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -127,10 +128,11 @@ class ImportThenExportTest : public RealImportTest {
   }
 
   // What one press of "Output Data" showed for the format, with the window's defaults
-  // and every node ticked, into `chosen` (else the format's own folder). The file names
-  // the writers propose are taken as they stand.
+  // (or "Resistivity Only", when asked) and every node ticked, into `chosen` (else the
+  // format's own folder). The file names the writers propose are taken as they stand.
   std::vector<std::string> export_texts(output::OutputFormatCode code,
-                                        const fs::path& chosen = {}) {
+                                        const fs::path& chosen = {},
+                                        bool resistivity_only = false) {
     output::OutputWindow window;
     TickedOutputTree tree;
     load_window(window, tree);
@@ -142,6 +144,7 @@ class ImportThenExportTest : public RealImportTest {
     c.output_folder = folder.string();
     if (c.output_coordinates.index < 0) window.select(c.output_coordinates, 0);
     window.select(c.output_time_windows, 0);
+    if (resistivity_only) c.output_data.index = 1;
     c.command.coordinate_rounding_x = "1";
     c.command.coordinate_rounding_y = "1";
     dialogs_->answer((folder / "survey_res3d.dat").string());
@@ -475,6 +478,71 @@ TEST_F(ImportThenExportTest, ALineIsWrittenWithTheWindowsAndMxOfItsOwnReadings) 
   again.line_number_click();
   EXPECT_EQ(again.controls.time_windows.text(), "*Prosys 20 windows");
   EXPECT_EQ(again.controls.mx_start, "300.000");
+}
+
+// A Res2dinv file of resistances goes on to the 2-D exports with each datum as its own
+// values leave it: a negative apparent resistivity (a negative R of a positive K) and a
+// datum with nothing measured are not written, a negative R of a negative K is written
+// as the positive resistivity it is, and the data after the one with nothing measured
+// are written all the same.
+TEST_F(ImportThenExportTest, Res2dinvResistancesReachTheExportsDatumByDatum) {
+  // Wenner data of spacing 1 in the file's order C1, C2, P1, P2 (K = 2 pi), the second
+  // with its receivers the other way round (K = -2 pi).
+  const char* const data[] = {"4 0 0 3 0 1 0 2 0 -0.5", "4 10 0 13 0 12 0 11 0 -0.5",
+                              "4 20 0 23 0 21 0 22 0 0.00", "4 30 0 33 0 31 0 32 0 0.5",
+                              "4 40 0 43 0 41 0 42 0 0.6"};
+  std::string text =
+      "Line 0\n1.0\n11\n0\nType of measurement (0=app. resistivity,1=resistance)\n1\n5\n2\n0\n";
+  for (const char* d : data) text += std::string(d) + "\n";
+  import_inversion_file(106, "resistances.dat", text + "0\n0\n0\n0\n", "0N");
+  ASSERT_EQ(readings(), 5);
+
+  using Code = output::OutputFormatCode;
+  // The file holds resistances alone: no IP is written.
+  export_texts(Code::Res2dinv, {}, true);
+  // Each data line of the Res2dinv file (four electrodes, the resistivity and its error):
+  // its first electrode and its resistivity.
+  std::vector<std::pair<double, double>> written;
+  for (const auto& e : fs::recursive_directory_iterator(export_folder(Code::Res2dinv))) {
+    if (e.path().extension() != ".dat") continue;
+    for (const std::string& l :
+         kestrine::testing::crlf_lines(kestrine::testing::file_bytes(e.path()))) {
+      const std::vector<double> n = line_numbers(l);
+      if (n.size() == 11 && n[0] == 4) written.emplace_back(std::min(n[1], n[3]), n[9]);
+    }
+  }
+  std::sort(written.begin(), written.end());
+  ASSERT_EQ(written.size(), 3u);
+  const double pi = std::numbers::pi;
+  const double expected[][2] = {{10, 2 * pi * 0.5}, {30, 2 * pi * 0.5}, {40, 2 * pi * 0.6}};
+  for (size_t i = 0; i < written.size(); ++i) {
+    EXPECT_EQ(written[i].first, expected[i][0]);
+    EXPECT_NEAR(written[i].second, expected[i][1], 0.01);
+  }
+
+  export_texts(Code::UbcIp2d, {}, true);
+  // The DC data of the UBC 2-D file: the four stations, the voltage and its error.
+  std::vector<std::vector<double>> dc;
+  for (const auto& e : fs::recursive_directory_iterator(export_folder(Code::UbcIp2d))) {
+    if (!e.is_regular_file()) continue;
+    const std::vector<std::string> lines =
+        kestrine::testing::crlf_lines(kestrine::testing::file_bytes(e.path()));
+    if (lines.empty() || lines[0].rfind("!DC voltages", 0) != 0) continue;
+    for (const std::string& l : lines) {
+      const std::vector<double> n = line_numbers(l);
+      if (n.size() == 6) dc.push_back(n);
+    }
+  }
+  std::sort(dc.begin(), dc.end());
+  // The value is the resistance signed for the electrodes as stored, receivers lower
+  // station first: the second datum's -0.5, measured the other way round, is +0.5.
+  const std::vector<std::vector<double>> expected_dc = {{10, 13, 11, 12, 0.5},
+                                                        {30, 33, 31, 32, 0.5},
+                                                        {40, 43, 41, 42, 0.6}};
+  ASSERT_EQ(dc.size(), expected_dc.size());
+  for (size_t i = 0; i < dc.size(); ++i)
+    for (size_t k = 0; k < expected_dc[i].size(); ++k)
+      EXPECT_NEAR(dc[i][k], expected_dc[i][k], 1e-6) << i << " " << k;
 }
 
 }  // namespace

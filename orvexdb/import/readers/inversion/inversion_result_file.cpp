@@ -158,6 +158,21 @@ void read_grid(ResultFile& f) {
   f.drop_tokens();
 }
 
+// The measurement type a general-array header gives: 0 for apparent resistivities, 1 for
+// resistances. Any other value names neither, and taking it as either would store every
+// datum wrong, so the file is refused. An empty text is refused by the caller.
+bool measures_resistance(const std::string& type, const char* program) {
+  if (type.empty()) return false;
+  const std::optional<double> code = number_of(first_token(type));
+  if (code && *code == 1) return true;
+  if (code && *code == 0) return false;
+  throw InversionFileRefused(std::string("This ") + program +
+                             " file gives the measurement type \"" + type +
+                             "\", which is neither 0 (apparent resistivities) nor 1 "
+                             "(resistances): what its values are is not known and it cannot be "
+                             "imported");
+}
+
 // The array code and measurement type of a Res3dinv result; returns the measurement
 // type text.
 std::string read_res3dinv_array(ResultFile& f, InversionResultHeader& h) {
@@ -177,7 +192,7 @@ std::string read_res3dinv_array(ResultFile& f, InversionResultHeader& h) {
   h.SubArrayType = code_or_refused(token_value(first_token(f.line())), kRefused3d);
   std::string type = f.trimmed_line();
   if (upper(type.substr(0, 4)) == "TYPE") type = f.trimmed_line();
-  h.MeasuresResistance = first_token(type) == "1";
+  h.MeasuresResistance = measures_resistance(type, "Res3dinv");
   return type;
 }
 
@@ -283,7 +298,7 @@ std::string read_res2dinv_array(ResultFile& f, InversionResultHeader& h) {
           "known and it cannot be imported");
   }
   const std::string type = f.trimmed_line();
-  h.MeasuresResistance = type == "1";
+  h.MeasuresResistance = measures_resistance(type, "Res2dinv");
   return type;
 }
 
@@ -359,12 +374,16 @@ class LineFields {
                                  " is not a finite number: " + fields_[static_cast<size_t>(k - 1)]);
     return *v;
   }
+  // A datum is measured between two electrodes at least: with fewer the line's value
+  // would be read as an electrode's position.
   int32_t electrodes(int32_t k) const {
     const double n = at(k);
-    if (!(n >= 0 && n <= kMaxElectrodes) || n != static_cast<int32_t>(n))
-      throw InversionDecodeError("Datum " + std::to_string(datum_) + " gives " +
-                                 fields_[static_cast<size_t>(k - 1)] +
-                                 " electrodes; a datum has at most 4");
+    if (!(n >= 2 && n <= kMaxElectrodes) || n != static_cast<int32_t>(n))
+      throw InversionDecodeError(
+          "Datum " + std::to_string(datum_) + " on line " + std::to_string(line_number_) +
+          " gives an electrode count of " +
+          (k <= count_ ? fields_[static_cast<size_t>(k - 1)] : std::string("0")) +
+          "; a datum has 2 to 4 electrodes");
     return static_cast<int32_t>(n);
   }
 
@@ -442,6 +461,7 @@ InversionResultDatum read_datum(const std::string& line, int64_t line_number, in
                                 InversionProgram program, InversionResultHeader& h,
                                 const FixedElectrodes& fixed) {
   InversionResultDatum d;
+  d.FileLine = line_number;
   const LineFields f(line, i, line_number);
   int32_t p = 0;
   if (const std::optional<Layout> layout = fixed_layout(h.SubArrayType)) {

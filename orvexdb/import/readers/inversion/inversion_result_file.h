@@ -48,6 +48,8 @@ struct InversionResultDatum {
   double IpModel = kInversionMissing;
   // Res2dinv: the electrode count the data line gave, which the calculated block repeats.
   int32_t FileElectrodeCount = 0;
+  // The line of the file the datum stands on, to name it by.
+  int64_t FileLine = 0;
 };
 
 struct InversionResult {

@@ -3,6 +3,7 @@
 #include "db/readings/array_types.h"
 #include "db/readings/geometric_factor.h"
 #include "db/readings/reading_records_state.h"
+#include "db/readings/reading_value_limits.h"
 #include "db/readings/survey_types.h"
 #include "db/survey_database.h"
 #include "db/survey_file_registration.h"
@@ -10,16 +11,24 @@
 #include "import/import_state.h"
 #include "import/readers/dump/reading_completion.h"
 #include "import/window/import_window_state.h"
+#include "import/readers/inversion/inversion_pane.h"
 #include "import/store/reading_store.h"
+#include "import/store/reading_store_state.h"
 #include "util/runtime/event_pump.h"
 #include "util/numbers/locale_numbers.h"
 #include "util/numbers/number_format.h"
 
+#include "base/plain_numbers.h"
 #include "dao/bulk_write.h"
 #include "dao/layer_state.h"
 
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
 
 namespace orvex::import {
 
@@ -142,6 +151,22 @@ void label_from_coordinates(const ImportElectrodes& e) {
   rx.Line2 = line_label(rx.Line2Number, easting);
 }
 
+// The electrode term of the inversion programs' factor K = 2 pi / G of the datum, in
+// the file's order of its electrodes: G = 1/C1P1 - 1/C1P2 - 1/C2P1 + 1/C2P2, an electrode
+// the file leaves out (C2 of three electrodes, C2 and P2 of two) standing at infinity.
+double inversion_program_term(const InversionResultDatum& d, const ImportElectrodes& e) {
+  auto inverse = [](const ImportElectrode& a, const ImportElectrode& b) {
+    const double r = std::hypot(a.X - b.X, a.Y - b.Y);
+    return r > 0 ? 1 / r : 0.0;
+  };
+  const bool c2 = d.NumElectrodes == 4, p2 = d.NumElectrodes >= 3;
+  double g = inverse(e.c1, e.p1);
+  if (p2) g -= inverse(e.c1, e.p2);
+  if (c2) g -= inverse(e.c2, e.p1);
+  if (c2 && p2) g += inverse(e.c2, e.p2);
+  return g;
+}
+
 // Steps 6 to 8: the factor and the measured and model values.
 void set_values(const InversionResultDatum& d, const InversionResultHeader& h,
                 const ImportElectrodes& e) {
@@ -168,7 +193,12 @@ void set_values(const InversionResultDatum& d, const InversionResultHeader& h,
     // R x 1000, so that Vp / I / K gives the apparent resistivity.
     if (present) r.PrimaryVoltage = d.Value * 1000;
     if (usable && present) {
-      r.ApparentResistivity = std::fabs(d.Value / f);
+      // The apparent resistivity is K x R with the inversion programs' own factor, whose
+      // sign F does not keep for every array: a negative R of a negative K is a positive
+      // resistivity, a negative R of a positive K a negative one, which the geometry
+      // set-up stores as its magnitude with the resistivity off and counts.
+      const double rho = std::fabs(d.Value / f);
+      r.ApparentResistivity = d.Value * inversion_program_term(d, e) < 0 ? -rho : rho;
       r.ApparentResistivityModel =
           d.ValueModel == kInversionMissing ? d.ValueModel : std::fabs(d.ValueModel / f);
     } else {
@@ -189,6 +219,48 @@ void set_values(const InversionResultDatum& d, const InversionResultHeader& h,
   } else {
     r.Mx = r.MxError = r.MxModel = db::kNullData;
   }
+}
+
+// A dipole of the datum whose two electrodes the file puts at one place: no current
+// flows between C1 and C2, no voltage is measured between P1 and P2, and the geometric
+// factor is infinite. Only the electrodes the file gives count: a three-electrode datum
+// has its C2 on C1 by design.
+bool shared_dipole(const InversionResultDatum& d) {
+  auto same = [&d](int32_t a, int32_t b) {
+    return d.X[a] == d.X[b] && d.Y[a] == d.Y[b] && d.Z[a] == d.Z[b];
+  };
+  if (d.NumElectrodes == 4) return same(0, 1) || same(2, 3);
+  if (d.NumElectrodes == 3) return same(1, 2);
+  return false;
+}
+
+// The geometry set-up takes a transmitter on one place for a pole (C2 far away) and
+// would give the datum a finite resistivity: it is stored without one, with its
+// resistivity off and counted, as a reading whose electrodes give no factor is.
+void store_without_resistivity(db::ReadingWithTexts& r) {
+  r.GeometricFactor = 0;
+  r.ApparentResistivity = r.ApparentResistivityModel = db::kNullData;
+  r.UseRes = 0;
+  SuspectReading& suspect = import_state().suspect;
+  suspect = SuspectReading{};
+  suspect.shared_electrode = true;
+}
+
+// Why the datum cannot be stored, empty when it can: the survey keeps the values in
+// single precision, and a value of the file (or one worked out from it) beyond that
+// would be stored as an infinity or fail its row.
+std::string unstorable_value(const InversionResultDatum& d, const db::ReadingWithTexts& r) {
+  const std::pair<const char*, double> given[] = {
+      {"value", d.Value},      {"error", d.ValueError}, {"calculated value", d.ValueModel},
+      {"IP", d.Ip},            {"IP error", d.IpError}, {"calculated IP", d.IpModel}};
+  for (const auto& [what, v] : given)
+    if (!db::storable_single(v))
+      return std::string("its ") + what + " " + kestrine::base::general_number_text(v) +
+             " is beyond the largest value the survey stores (" +
+             kestrine::base::general_number_text(std::numeric_limits<float>::max(), 2) + ")";
+  if (const std::optional<std::string_view> field = db::unstorable_field(r))
+    return "the " + std::string(*field) + " it gives is beyond what the survey stores";
+  return {};
 }
 
 void copy_into_reading(const ImportElectrodes& e) {
@@ -257,6 +329,8 @@ bool prepare_inversion_reading(const InversionResultDatum& d, const InversionRes
   const bool res3d = s.import_file_type == kRes3dinv;
   r.SurveyType = o.import_survey_type != 0 ? o.import_survey_type : d.SurveyType;
   r.ArrayTypeName = db::array_type_name(r.SurveyType);
+  // Every datum starts in use; only its own values turn it or its resistivity off.
+  r.UseReading = r.UseRes = -1;
 
   const ImportElectrodes e = import_electrodes();
   place_electrodes(d, o.res3d_swap_xy != 0, !res3d, e);
@@ -272,6 +346,13 @@ bool prepare_inversion_reading(const InversionResultDatum& d, const InversionRes
   if (!merge) {
     // A reading the dipole selection rejects is stored all the same.
     complete_reading_geometry(call);
+    if (shared_dipole(d)) store_without_resistivity(r);
+  } else if (d.Value != kInversionMissing && r.ApparentResistivity < 0) {
+    // No geometry set-up settles a merged datum: a negative apparent resistivity that
+    // becomes a reading of its own (the user chose its node) takes the set-up's rule.
+    r.ApparentResistivity = std::fabs(r.ApparentResistivity);
+    r.UseRes = 0;
+    s.suspect.negative_resistivity = true;
   }
   copy_into_reading(e);
   return matched;
@@ -279,27 +360,53 @@ bool prepare_inversion_reading(const InversionResultDatum& d, const InversionRes
 
 void store_inversion_results(const InversionResult& result, ReaderCall& call) {
   const ImportOptions& o = import_options();
-  const bool merge = o.import_use_location_table != 0;
+  ImportState& s = import_state();
   kestrine::dao::BulkWrite scope(db::survey_database().database);
   int32_t stored = 0;
   int32_t d = 0;
   util::PacedYield yield;
+  // Each datum starts from the reading as the pass began it: nothing one datum's values
+  // settled (a reading or resistivity turned off, a downhole type) carries to the next.
+  const db::ReadingWithTexts clean = db::current_reading();
+  const int32_t downhole_type = s.result_downhole_type;
+  const bool merge = o.import_use_location_table != 0;
+  // A datum left out is named in the list and counted, so that the readings said stored
+  // are the readings stored.
+  auto refuse = [&call, &d](const InversionResultDatum& datum, const std::string& why) {
+    const std::string refusal =
+        "Line " + std::to_string(datum.FileLine) + " refused: datum " + std::to_string(d) + ": " +
+        why;
+    append_to_pane_buffer(refusal);
+    if (call.first_refusal.empty()) call.first_refusal = refusal;
+    ++reading_store_state().file_notes.refused_data;
+  };
   for (const InversionResultDatum& datum : result.data) {
     ++d;
+    db::current_reading() = clean;
+    s.result_downhole_type = downhole_type;
+    s.suspect = SuspectReading{};
     prepare_inversion_reading(datum, result.header, call);
     ++call.reading_counter;
-    int32_t status = 0;
-    store_data_record(call.owner, db::current_survey_file_id(), import_state().import_file_type, 0,
-                      -1, o.import_use_location_table, import_state().result_downhole_type,
-                      call.file_index, db::current_reading(), status);
-    if (status == 0) ++stored;
     import_window_state().count_box = std::to_string(d);
+    if (const std::string why = unstorable_value(datum, db::current_reading()); !why.empty()) {
+      refuse(datum, why);
+      yield();
+      continue;
+    }
+    int32_t status = 0;
+    store_data_record(call.owner, db::current_survey_file_id(), s.import_file_type, 0, -1,
+                      o.import_use_location_table, s.result_downhole_type, call.file_index,
+                      db::current_reading(), status);
+    if (status == 0)
+      ++stored;
+    else if (!merge)  // a datum a merge finds no reading for is counted by the merge
+      refuse(datum, "it could not be stored (the message shown said why)");
     yield();
   }
   scope.Commit();
-  // A merge tells how many data found their reading, so that the run does not report
-  // unmatched data as imported.
-  if (merge) call.stored_counter = stored;
+  // The data that found their reading (a merge) or were stored as readings: the run
+  // reports these, never the data it read.
+  call.stored_counter = stored;
 }
 
 }  // namespace orvex::import
