@@ -100,6 +100,7 @@ bool lippmann_tx0(const LayoutSample& sample) {
   });
 }
 
+// The one list of the layouts, in the order they are asked.
 const std::vector<ForeignLayout> kForeignLayouts = {
     {"a BERT unified data file",
      "a count of electrodes with their \"# x y z\" positions, then a count of data with "
@@ -218,8 +219,6 @@ void LayoutSample::take(std::string_view bytes) {
     lines_.push_back(std::move(*line));
   }
 }
-
-const std::vector<ForeignLayout>& foreign_layouts() { return kForeignLayouts; }
 
 const ForeignLayout* recognised_layout(const LayoutSample& sample) {
   if (sample.binary()) return nullptr;

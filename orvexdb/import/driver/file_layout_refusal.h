@@ -41,10 +41,8 @@ struct ForeignLayout {
   bool (*matches)(const LayoutSample& sample) = nullptr;
 };
 
-// The one list of them, in the order they are asked.
-const std::vector<ForeignLayout>& foreign_layouts();
-
-// The first layout of the list the sample matches; none when it matches none.
+// The first layout of the one list (file_layout_refusal.cpp) the sample matches; none
+// when it matches none.
 const ForeignLayout* recognised_layout(const LayoutSample& sample);
 
 // The shape of the first lines of a text sample that has some: "a line of one number, a
@@ -63,7 +61,7 @@ std::string with_article(std::string_view name);
 
 // What a refusal says of the file after its subject ("The file x.dat " or "it ").
 struct LayoutRefusal {
-  bool named = false;     // a format of foreign_layouts()
+  bool named = false;     // a format recognised_layout() names
   std::string predicate;  // found, why, and what to do
 };
 
