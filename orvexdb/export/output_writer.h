@@ -142,6 +142,10 @@ struct OutputWriter {
   std::string_view refused_arrays_name = {};
   std::string_view map_coordinates_refusal = {};  // when map coordinates are chosen
   std::string_view all_lines_refusal = {};        // "All Lines" without "Create in folder"
+  // The format's refusal of the open survey itself, asked before the press makes a folder
+  // or writes a file, so that a survey the format cannot write leaves nothing behind;
+  // none, or an empty answer, where the format writes it.
+  std::string_view (*survey_refusal)() = nullptr;
   // The groups the window shows for the format although its writer does not read them.
   OutputOptionSet shown_only = {};
   // The caption of the window's "Output Secondary Voltages" box for the format.

@@ -183,6 +183,8 @@ bool check_format_choices(OutputWindow& window, const OutputWriter& writer,
     return refuse("You must select a specific array type for " + command.output_format.text() +
                   " data export");
   if (!check_array_type_for_format(writer, array_code)) return false;
+  if (writer.survey_refusal != nullptr)
+    if (const std::string_view why = writer.survey_refusal(); !why.empty()) return refuse(why);
   if (writer.reads(OutputOption::Res2dinvOptions) && !check_res2dinv_options(window, array_code))
     return false;
 

@@ -68,6 +68,10 @@ void log(const std::string& text) {
 
 }  // namespace
 
+bool extension_decides_format(const std::string& path) {
+  return find_extension(ascii_upper(kestrine::paths::file_extension(path))) != nullptr;
+}
+
 void check_input_file_format(int32_t& code, std::string& path) {
   code = kFileTypeUnknown;
   try {

@@ -12,4 +12,8 @@ namespace orvex::import {
 // import state. A path holding a NUL is cut before it (Geosoft databases only).
 void check_input_file_format(int32_t& code, std::string& path);
 
+// Whether the file's extension alone decides its format (a Geosoft database): a refusal
+// of such a file is the detection's own message, not what its lines hold.
+bool extension_decides_format(const std::string& path);
+
 }  // namespace orvex::import

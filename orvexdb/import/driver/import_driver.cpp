@@ -5,6 +5,7 @@
 #include "db/survey_file_registration.h"
 #include "db/survey_recordsets.h"
 #include "dbmaint/survey/survey_tree_load.h"
+#include "import/driver/file_layout_refusal.h"
 #include "import/driver/geosoft_database_open.h"
 #include "import/driver/import_file_types.h"
 #include "import/import_options.h"
@@ -97,23 +98,48 @@ void prepare_oblique_scan(int32_t action) {
   }
 }
 
-// An empty file holds nothing any reader can look for.
-// A file named as one reader's whose content another reader took and failed on: the
-// reason says so before what that reader found.
-void name_misnamed_file(const std::string& path, const FileTypeRoute& route) {
+// The record whose own extension the file carries although another reader took it:
+// none when the name says nothing of the file.
+const ReaderRecord* misnamed_as(const std::string& path, const FileTypeRoute& route) {
   const std::string extension =
       kestrine::text::ascii_upper_case(kestrine::paths::file_extension(path));
   for (const ReaderRecord& record : reader_table()) {
     if (&record == route.reader) continue;
     for (std::string_view own : record.own_extensions)
-      if (own == extension) {
-        lead_read_failure("The file " + kestrine::paths::file_name_of_path(path) +
-                          " is named as an " + std::string(record.name) +
-                          " but is not one; read as a " +
-                          std::string(route.reader ? route.reader->name : "file") + " it gives");
-        return;
-      }
+      if (own == extension) return &record;
   }
+  return nullptr;
+}
+
+// A file known as a format the import has no reader for is refused as that format,
+// whatever the reader that took it found; false when it is no such file.
+bool refused_as_foreign(const std::string& path, std::string_view reader) {
+  if (!read_failures_kept()) return false;
+  const LayoutRefusal refusal = layout_refusal(path, reader);
+  if (!refusal.named) return false;
+  replace_read_failure("The file " + kestrine::paths::file_name_of_path(path) + " " +
+                       refusal.predicate);
+  return true;
+}
+
+// Why the file failed, in the one reason of the file. A reader that gave no reason of its
+// own leaves it to what the file's first lines hold and what the user can do; a file
+// named as one reader's whose content another reader took and failed on says so before
+// what that reader found.
+void explain_failed_file(const std::string& path, const FileTypeRoute& route) {
+  const std::string reader(route.reader ? route.reader->name : "file");
+  if (refused_as_foreign(path, reader)) return;
+  const ReaderRecord* misnamed = misnamed_as(path, route);
+  const std::string subject = "The file " + kestrine::paths::file_name_of_path(path);
+  const std::string named_as =
+      misnamed ? " is named as " + with_article(misnamed->name) + " but is not one" : "";
+  if (read_failures_kept() && !read_failure_kept()) {
+    report_read_failure(subject + (misnamed ? named_as + ", and " : " ") +
+                        layout_refusal(path, reader).predicate);
+    return;
+  }
+  if (misnamed)
+    lead_read_failure(subject + named_as + "; read as " + with_article(reader) + " it gives");
 }
 
 std::unique_ptr<std::istream> open_input(const std::string& path, InputOpening opening) {
@@ -131,15 +157,29 @@ std::unique_ptr<std::istream> open_input(const std::string& path, InputOpening o
   return std::make_unique<std::istringstream>(std::move(bytes), std::ios::binary);
 }
 
+// Said after "There was no valid data read from this file" when no row was refused: the
+// reader of a text file found nothing it knows, so what the file's first lines hold and
+// the way in through the column import follow. Only where the command keeps the reason
+// for its one message; a binary file's or a database's lines say nothing to the user.
+std::string nothing_read_detail(const std::string& path, int32_t file_type) {
+  const FileTypeRoute route = file_type_route(file_type);
+  if (!read_failures_kept() || route.opening != InputOpening::Text || route.reader == nullptr)
+    return {};
+  return "; read as " + with_article(route.reader->name) + ", " +
+         first_lines_seen(LayoutSample(path)) + ". " + std::string(column_import_advice());
+}
+
 // What the reader's counters say of the file, once it returned without failure.
 void judge_result(ReaderCall& call, int32_t file_type) {
   ImportWindowState& window = import_window_state();
   ImportOptions& o = import_options();
   if (call.action != kReadNamesOnly && call.reading_counter == 0) {
-    // Where rows were refused, the first says why none was taken.
+    // Where rows were refused, the first says why none was taken; where none was, what
+    // the reader saw of the text file and what the user can do.
     report_read_failure(
         "There was no valid data read from this file" +
-        (call.first_refusal.empty() ? std::string() : " (" + call.first_refusal + ")"));
+        (call.first_refusal.empty() ? nothing_read_detail(call.path, file_type)
+                                    : " (" + call.first_refusal + ")"));
     call.status = -1;
     return;
   }
@@ -255,9 +295,10 @@ void import_ip_file(int32_t& first_index, int32_t& file_index, std::string& path
     status = call.status;
     if (status == 0) judge_result(call, file_type);
     status = call.status;
-    if (status < 0) name_misnamed_file(path, route);
+    if (status < 0) explain_failed_file(path, route);
   } catch (const std::exception& e) {
     report_read_failure(std::string("An error occurred while scanning the data file: ") + e.what());
+    refused_as_foreign(path, "file");
     file.reset();
     close_geosoft_database();
     status = -1;

@@ -13,6 +13,14 @@ void report_read_failure(const std::string& text);
 // the file's name says what the reader could not find in it.
 void lead_read_failure(const std::string& lead);
 
+// Puts the text in place of the reason already reported for the file, as when the file
+// is known as a format the import has no reader for, whatever a reader made of it.
+void replace_read_failure(const std::string& text);
+
+// Whether reasons are being kept (a scope lives), and whether one was kept for the file.
+bool read_failures_kept();
+bool read_failure_kept();
+
 // Keeps the reasons reported while it lives; reason() is the first of them (empty when
 // none was reported).
 class ReadFailureScope {

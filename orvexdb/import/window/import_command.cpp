@@ -5,6 +5,7 @@
 #include "db/survey_database.h"
 #include "db/survey_file_registration.h"
 #include "import/store/file_import_transaction.h"
+#include "import/driver/file_layout_refusal.h"
 #include "import/driver/file_type_detection.h"
 #include "import/driver/import_file_types.h"
 #include "import/readers/columns/mapping/user_column_definitions.h"
@@ -212,6 +213,9 @@ void not_imported(const std::string& path, const std::string& reason) {
 
 constexpr const char* kZongeCrNeedsTxLine =
     "You must specify the Tx line number for Zonge CR data files";
+// A file whose name gives its format that the detection could not open: the detection
+// said why in its own message.
+constexpr const char* kNamedFormatNotOpened = "the format its name gives could not be opened";
 
 // The format of one file into `import_file_type`, detected as a file picked alone is
 // (the detection also sets what the format fixes: data type, windows). Empty when a
@@ -220,10 +224,12 @@ std::string take_file_format(const std::string& path) {
   int32_t code = 0;
   std::string detected = path;
   check_input_file_format(code, detected);
-  if (code < 0)
-    return kestrine::paths::file_exists(kestrine::text::trim(path)).empty()
-               ? "the file was not found"
-               : "its format is not one the import reads";
+  const std::string trimmed = kestrine::text::trim(path);
+  if (code < 0) {
+    if (kestrine::paths::file_exists(trimmed).empty()) return "the file was not found";
+    if (extension_decides_format(trimmed)) return kNamedFormatNotOpened;
+    return "it " + layout_refusal(trimmed).predicate;
+  }
   import_state().import_file_type = code;
   if (code == 8 &&
       kestrine::text::trim_blanks(import_window_state().controls.tx_line_number[0]).empty())
@@ -359,7 +365,15 @@ bool files_of_run(int32_t index, int32_t& last) {
     // Each file of several is detected as it comes, and one that is refused is named
     // then; the first one's format serves the checks before the run.
     if (last > 0 || refused.empty()) return true;
-    if (refused == kZongeCrNeedsTxLine) kestrine::prompt::message_box(refused);
+    // A file picked alone that no reader takes is refused in words, not in silence.
+    if (refused == kZongeCrNeedsTxLine)
+      kestrine::prompt::message_box(refused);
+    else if (refused != kNamedFormatNotOpened &&
+             !kestrine::text::trim_blanks(first_file).empty())
+      kestrine::prompt::message_box("Data import failed: The file " +
+                                    kestrine::paths::file_name_of_path(
+                                        kestrine::text::trim(first_file)) +
+                                    " was not imported: " + refused);
     return false;
   }
   last = s.import_file_type == kFileTypeRes2dinv || s.import_file_type == kFileTypeRes3dinv ? 0 : 1;

@@ -6,7 +6,11 @@
 #include "output_data_test_support.h"
 
 #include "export/output_writer_table.h"
+<<<<<<< HEAD
 #include "export/output_file.h"
+=======
+#include "export/twod/r2/r2_section.h"
+>>>>>>> wt-refusals
 #include "db/survey_database.h"
 #include "processing/processing_state.h"
 #include "view/view_state.h"
@@ -385,6 +389,31 @@ TEST_F(OutputDataTest, LateRefusalsWriteNoDefinitionsAndNoAuditRow) {
   EXPECT_EQ(press(), std::vector<std::string>{
                          "You can only export Local coordinates to Ondrel 2D/ResistivityImager2D"});
   EXPECT_EQ(calls, std::vector<std::string>{});
+}
+
+// A survey without drillhole collars holds surface lines only: R2 and ResistivityImager2D
+// refuse it, saying what they need and what writes such lines, before the press makes
+// its folder or writes its definitions file.
+TEST_F(OutputDataTest, ASurveyWithoutCollarsIsRefusedForR2BeforeAnyFile) {
+  db::close_table_recordset(survey().drillhole_collars);
+  for (const Code code : {Code::OndrelR2, Code::ResistivityImager2d}) {
+    SCOPED_TRACE(code_number(code));
+    ready(code);
+    window.controls.command.directory_name = "run";
+    const size_t audit_count = audit_rows().size();
+    EXPECT_EQ(press(), std::vector<std::string>{std::string(kR2NeedsCollars)});
+    EXPECT_EQ(calls, std::vector<std::string>{});
+    EXPECT_EQ(saved_definitions, std::vector<std::string>{});
+    EXPECT_FALSE(fs::exists(fs::path(out_) / "run"));
+    EXPECT_EQ(audit_rows().size(), audit_count);
+  }
+  // The formats the refusal names write the same survey.
+  for (const Code code : {Code::Res2dinv, Code::UbcIp2d}) {
+    SCOPED_TRACE(code_number(code));
+    ready(code);
+    EXPECT_EQ(press(), std::vector<std::string>{});
+    EXPECT_EQ(calls.size(), 1u);
+  }
 }
 
 TEST_F(OutputDataTest, ThreeDimensionalFormatsNeedNoLineOrWindowChoice) {

@@ -8,6 +8,8 @@
 #include "../support/survey_db_test_support.h"
 #include "press_options_test_support.h"
 
+#include "db/survey_recordsets.h"
+#include "dbmaint/optional_tables.h"
 #include "export/output_window_state.h"
 #include "export/output_writer_hooks.h"
 #include "export/output_writer_table.h"
@@ -85,6 +87,11 @@ class OutputDataTest : public db::testing::SurveyDbTest {
       count = 1;
       parts = {std::string(text)};
     };
+    // A survey every format writes: R2 and ResistivityImager2D refuse one without
+    // drillhole collars.
+    dbmaint::create_drillhole_collars_table();
+    db::open_table_recordset(survey(), survey().drillhole_collars,
+                             "SELECT * FROM [Drillhole Collars]");
     window = recording_window();
     out_ = path("out");
     fs::create_directories(out_);

@@ -7,6 +7,7 @@
 #include "commands/edit_field_table.h"
 #include "commands/shell_services.h"
 #include "db/readings/electrode_location_index.h"
+#include "import/driver/file_layout_refusal.h"
 #include "import/driver/import_file_types.h"
 #include "import/window/import_command.h"
 #include "import/window/import_command_options.h"
@@ -468,7 +469,13 @@ TEST_F(ImportCommandTest, FailedScanStopsTheRun) {
   readers_.reader_status = -1;
   run_import_command(kCommandImport);
   EXPECT_EQ(actions(), std::vector<int32_t>{0});
-  EXPECT_EQ(texts(), std::vector<std::string>{"Data import failed"});
+  // A reader that gives no reason of its own leaves the message to what the file's lines
+  // hold and the way in through the column import.
+  EXPECT_EQ(texts(), std::vector<std::string>{
+                         "Data import failed: The file a.txt could not be read as a Scintrex "
+                         "IPR-12 or IP-2 file: its first lines are 2 lines of text, the first "
+                         "\"S C I N T R E X\". " +
+                         std::string(column_import_advice())});
   EXPECT_TRUE(audit_rows().empty());
   EXPECT_FALSE(controls().hourglass);
 }

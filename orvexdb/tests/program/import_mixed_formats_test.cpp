@@ -4,6 +4,8 @@
 
 #include "support/file_bytes.h"
 
+#include "import/driver/file_layout_refusal.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -65,9 +67,11 @@ TEST_F(ImportMixedFormatsTest, AFileNoReaderTakesIsNamedAndTheOthersImported) {
   EXPECT_EQ(readings_of("last.binx"), 68);
   EXPECT_EQ(readings(), 16 + 68);
   const std::vector<std::string> texts = prompt_->texts();
-  EXPECT_THAT(
-      texts,
-      Contains("The file notes.txt was not imported: its format is not one the import reads"));
+  // What its lines hold, and the way in for such data.
+  EXPECT_THAT(texts, Contains("The file notes.txt was not imported: it is in no format the "
+                              "import reads: its first lines are 3 lines of text, the first "
+                              "\"survey notes\". " +
+                              std::string(import::column_import_advice())));
   EXPECT_THAT(texts, Contains("The file gone.bin was not imported: the file was not found"));
 }
 

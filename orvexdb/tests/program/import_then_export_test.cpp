@@ -9,6 +9,7 @@
 #include "db/survey_database.h"
 #include "export/output_format_code.h"
 #include "export/output_window_state.h"
+#include "export/twod/r2/r2_section.h"
 #include "export/window/output_data_command.h"
 #include "export/window/output_window.h"
 #include "processing/nodes/node_tree.h"
@@ -543,6 +544,25 @@ TEST_F(ImportThenExportTest, Res2dinvResistancesReachTheExportsDatumByDatum) {
   for (size_t i = 0; i < dc.size(); ++i)
     for (size_t k = 0; k < expected_dc[i].size(); ++k)
       EXPECT_NEAR(dc[i][k], expected_dc[i][k], 1e-6) << i << " " << k;
+}
+
+// A survey of surface lines exported to R2 or ResistivityImager2D, which describe a
+// section between two drillholes: the one message says what they need and which formats
+// write such lines, and the refused press leaves no file (not even its definitions).
+TEST_F(ImportThenExportTest, AnR2ExportOfSurfaceLinesIsRefusedAndLeavesNoFile) {
+  import_file("iris-prosys/small_data.bin");
+  ASSERT_EQ(readings(), 16);
+  using Code = output::OutputFormatCode;
+  for (const Code code : {Code::OndrelR2, Code::ResistivityImager2d}) {
+    SCOPED_TRACE(output::code_number(code));
+    EXPECT_EQ(export_texts(code), std::vector<std::string>{std::string(output::kR2NeedsCollars)});
+    EXPECT_TRUE(fs::is_empty(export_folder(code)));
+  }
+  // The format it names writes the lines.
+  const std::vector<std::string> res2d = export_texts(Code::Res2dinv);
+  ASSERT_FALSE(res2d.empty());
+  EXPECT_EQ(without_counts(res2d.back()),
+            done_in("Data output complete", export_folder(Code::Res2dinv)));
 }
 
 }  // namespace

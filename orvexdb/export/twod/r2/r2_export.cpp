@@ -1,5 +1,6 @@
 #include "export/twod/r2/r2_export.h"
 
+#include "db/survey_database.h"
 #include "export/twod/twod_export_frame.h"
 #include "export/output_file.h"
 #include "export/output_format_code.h"
@@ -73,6 +74,12 @@ constexpr std::string_view kOndrelMapRefusal =
 constexpr std::string_view kOndrelAllLinesRefusal =
     "You can only export All Lines for Ondrel 2D data output when outputting to a directory";
 
+// The writer sets up a crosshole section whatever the window shows, and only the collars
+// place one: without them no pass could be written.
+std::string_view refuse_surface_survey() {
+  return db::survey_database().drillhole_collars.open ? std::string_view{} : kR2NeedsCollars;
+}
+
 }  // namespace
 
 // The window shows "Lateral Weighting" for both formats, and "Mesh definitions" for
@@ -89,6 +96,7 @@ extern const OutputWriter ondrel_r2_writer{
     .write = write_ondrel_format,
     .map_coordinates_refusal = kOndrelMapRefusal,
     .all_lines_refusal = kOndrelAllLinesRefusal,
+    .survey_refusal = refuse_surface_survey,
     .shown_only = {OutputOption::LateralWeighting}};
 
 extern const OutputWriter resistivity_imager_writer{
@@ -103,6 +111,7 @@ extern const OutputWriter resistivity_imager_writer{
     .write = write_ondrel_format,
     .map_coordinates_refusal = kOndrelMapRefusal,
     .all_lines_refusal = kOndrelAllLinesRefusal,
+    .survey_refusal = refuse_surface_survey,
     .shown_only = {OutputOption::MeshDefinitions, OutputOption::LateralWeighting}};
 
 }  // namespace orvex::output

@@ -42,10 +42,7 @@ int32_t steps_of(double value, float step) {
 
 // Throws unless the section's holes are known: a crosshole pass of two drillholes.
 void check_holes(const TwoDLineState& line) {
-  if (!line.downhole_electrodes_in_use)
-    throw OutputError(
-        "R2 and ResistivityImager2D files describe a section between two drillholes, and this "
-        "database has no drillhole collars");
+  if (!line.downhole_electrodes_in_use) throw OutputError(std::string(kR2NeedsCollars));
   dbmaint::DrillholeList& list = drillholes();
   if (list.UsedHoleCount < 2) {
     const std::string named =

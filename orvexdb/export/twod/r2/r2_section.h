@@ -11,9 +11,18 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orvex::output {
+
+// The refusal of a survey without drillhole collars, whose lines are surface lines: what
+// the two formats need, and what writes such lines instead.
+inline constexpr std::string_view kR2NeedsCollars =
+    "R2 and ResistivityImager2D files describe a section between two drillholes, and this "
+    "survey has no drillhole collars: its lines are surface lines. Export a surface line as "
+    "\"Brask Res2dInv\" or \"UBC IP2D\", or import the collars (\"Drillhole Collars\" of the "
+    "import menu) to write a crosshole section";
 
 // The collection of an R2 or ResistivityImager2D pass: every electrode at its hole's
 // collar with its depth as Z, repeats always merged with their voltages' signs, no
