@@ -136,10 +136,12 @@ void judge_result(ReaderCall& call, int32_t file_type) {
   ImportWindowState& window = import_window_state();
   ImportOptions& o = import_options();
   if (call.action != kReadNamesOnly && call.reading_counter == 0) {
-    // Where rows were refused, the first says why none was taken.
-    report_read_failure(
-        "There was no valid data read from this file" +
-        (call.first_refusal.empty() ? std::string() : " (" + call.first_refusal + ")"));
+    // Where rows were refused, the first says why none was taken; else the readings
+    // passed over for their array, when that is why.
+    const std::string why =
+        call.first_refusal.empty() ? passed_over_text(call) : call.first_refusal;
+    report_read_failure("There was no valid data read from this file" +
+                        (why.empty() ? std::string() : " (" + why + ")"));
     call.status = -1;
     return;
   }

@@ -18,6 +18,11 @@ namespace orvex::import {
 // import, and those stored with a value other than the file's (a resistivity formed from Vp and
 // the current that the file gives otherwise, a negative current stored as its magnitude) are
 // named on lines of their own.
+// Readings passed over for another array type, on a line of their own after the first.
 std::string import_summary(const ReaderCall& call, const StoredFileNotes& notes = {});
+
+// "3 readings of another array type: passed over, as "Ignore data not of specified type"
+// asks"; empty when the reader passed none over.
+std::string passed_over_text(const ReaderCall& call);
 
 }  // namespace orvex::import
