@@ -16,9 +16,9 @@ namespace orvex::import {
 // ", 9 rows refused: see the list" (the text pane names each). The lines the file's readings share
 // with other files, the readings stored with their resistivity or the whole reading off by the
 // import, and those stored with a value other than the file's (a resistivity formed from Vp and
-// the current that the file gives otherwise, a negative current stored as its magnitude) are
-// named on lines of their own.
-// Readings passed over for another array type, on a line of their own after the first.
+// the current that the file gives otherwise, a negative current stored as its magnitude, a Vp
+// formed from the resistivity where the file gives none) are named on lines of their own, after
+// the readings of another array type the reader passed over.
 std::string import_summary(const ReaderCall& call, const StoredFileNotes& notes = {});
 
 // "3 readings of another array type: passed over, as "Ignore data not of specified type"
