@@ -119,6 +119,8 @@ struct SuspectReading {
   // not), and a negative current of the file stored as its magnitude.
   double resistivity_difference = 0;
   bool current_sign_changed = false;
+  // The file gave no Vp: the one stored is formed from the resistivity and the current.
+  bool vp_formed = false;
 };
 
 // The TEM high/low-gain merge window that the decay graph of TEM data marks: a line at

@@ -1,5 +1,6 @@
 #include "db/readings/geometric_factor.h"
 
+#include "db/readings/survey_types.h"
 #include "util/math/angles.h"
 
 #include <cmath>
@@ -126,6 +127,16 @@ double calc_electrode_pair_term(double x1, double y1, double d1, double x2, doub
 double stored_geometric_factor(double g, bool frequency_domain) {
   constexpr double pi = util::pi_as_stored;
   return frequency_domain ? 2 * g / (pi * pi) : g / 2 / pi;
+}
+
+double primary_voltage_from_resistivity(double resistivity, double current, double stored_factor,
+                                        int32_t survey_type, const ElectrodePosition& p1,
+                                        const ElectrodePosition& p2) {
+  const bool p2_on_p1 = std::fabs(p1.x - p2.x) + std::fabs(p1.y - p2.y) +
+                            std::fabs(clamped_depth(p1.depth) - clamped_depth(p2.depth)) <
+                        0.01;
+  const double magnitude = resistivity * stored_factor * current;
+  return p2_on_p1 || survey_type == SurveyType::Mmr ? magnitude : -magnitude;
 }
 
 }  // namespace orvex::db

@@ -3,6 +3,8 @@
 // The array's geometric factor is K = 2π / G; G = 0 means no usable factor.
 #pragma once
 
+#include <cstdint>
+
 namespace orvex::db {
 
 struct ElectrodePosition {
@@ -37,6 +39,17 @@ double geometric_factor_in_3d(const ElectrodePoint& p1, const ElectrodePoint& p2
 // The factor as a reading stores it: G / 2π for time-domain data, 2G / π² for
 // frequency-domain data, with the stored value of π.
 double stored_geometric_factor(double g, bool frequency_domain);
+
+// The Vp (mV) that an apparent resistivity (ohm-m) gives at a current (mA) over a
+// reading's receiver P1, P2 with the stored factor K, of the sign an instrument measures
+// it, so that |Vp / current / K| is the resistivity given. G takes its terms the other way
+// round from the potential of P1 less that of P2: a receiver dipole's Vp has the sign
+// opposite to K's (four electrodes in line order: K above 0, Vp below 0). A receiver pole
+// whose remote P2 is laid on P1 leaves the P1 terms out of G, so its Vp, the potential of
+// P1, has K's sign; so has the Vp of an MMR reading (`survey_type` 6), whose term has none.
+double primary_voltage_from_resistivity(double resistivity, double current, double stored_factor,
+                                        int32_t survey_type, const ElectrodePosition& p1,
+                                        const ElectrodePosition& p2);
 
 // The term of one electrode pair (P1 first, C1 second): |1/h| with both on the surface,
 // else |2/r + 2/r'| with the direct and image distances; depths are taken as given.

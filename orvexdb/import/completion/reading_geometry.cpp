@@ -42,6 +42,7 @@ void complete_values(db::ReadingWithTexts& r, const ReadingPlaces& p) {
   s.suspect.no_resistivity = done.no_resistivity;
   s.suspect.nothing_measured = done.nothing_measured;
   s.suspect.resistivity_difference = done.resistivity_difference;
+  s.suspect.vp_formed = done.vp_formed;
   if (s.suspect.unmeasured_current) r.UseRes = 0;
 }
 

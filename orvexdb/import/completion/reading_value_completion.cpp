@@ -98,11 +98,18 @@ void settle_resistivity(db::ReadingWithTexts& r, const ReadingElectrodes& e,
     done.negative_resistivity = negative;
     r.UseRes = negative ? 0 : -1;
   } else if (r.ApparentResistivity > 0) {
+    // The Vp of the sign the instrument would have measured.
+    const auto formed_vp = [&](double current) {
+      return db::primary_voltage_from_resistivity(r.ApparentResistivity, current, k, r.SurveyType,
+                                                  e.p1, e.p2);
+    };
     if (r.TransmitterCurrent > 0) {
-      r.PrimaryVoltage = r.ApparentResistivity * k * r.TransmitterCurrent;
+      r.PrimaryVoltage = formed_vp(r.TransmitterCurrent);
+      done.vp_formed = true;
     } else if (!vp_given) {
       r.TransmitterCurrent = 1000;
-      r.PrimaryVoltage = r.ApparentResistivity * k * 1000;
+      r.PrimaryVoltage = formed_vp(1000);
+      done.vp_formed = true;
     } else {
       r.TransmitterCurrent = static_cast<float>(std::fabs(vp / k / r.ApparentResistivity));
     }

@@ -41,6 +41,8 @@ struct ValueCompletion {
   // has them, and the file's differs from it beyond the rounding of the printed values:
   // their difference relative to the one formed; 0 when they agree or the file gave none.
   double resistivity_difference = 0;
+  // The file gave no Vp: it was formed from the resistivity, the current and K.
+  bool vp_formed = false;
 };
 
 // Completes `reading` with the import options and the current window set; the current

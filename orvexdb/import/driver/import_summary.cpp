@@ -48,6 +48,9 @@ std::string notes_text(const StoredFileNotes& notes) {
             " %): stored with the resistivity these give");
   add(notes.current_sign_changed,
       "with a negative current in the file: stored as its magnitude, as every current is");
+  add(notes.vp_formed,
+      "without a Vp in the file: stored with the Vp their resistivity, current and electrode "
+      "positions give");
   if (const auto& mx = notes.window_from_import_mx)
     text +=
         "\r\nThe file gives no times for its one window: it is stored as the import's Mx "
@@ -58,6 +61,13 @@ std::string notes_text(const StoredFileNotes& notes) {
 }
 
 }  // namespace
+
+std::string passed_over_text(const ReaderCall& call) {
+  const int32_t n = call.other_array_readings;
+  if (n <= 0) return {};
+  return std::to_string(n) + (n == 1 ? " reading" : " readings") +
+         " of another array type: passed over, as \"Ignore data not of specified type\" asks";
+}
 
 std::string import_summary(const ReaderCall& call, const StoredFileNotes& notes) {
   const std::string imported = std::to_string(call.reading_counter);
@@ -75,6 +85,7 @@ std::string import_summary(const ReaderCall& call, const StoredFileNotes& notes)
     else if (call.reading_counter > call.announced_records)
       text += ", the file header gives " + std::to_string(call.announced_records);
   }
+  if (call.other_array_readings > 0) text += "\r\n" + passed_over_text(call);
   return text + notes_text(notes);
 }
 

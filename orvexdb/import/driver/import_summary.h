@@ -16,8 +16,9 @@ namespace orvex::import {
 // ", 9 rows refused: see the list" (the text pane names each). The lines the file's readings share
 // with other files, the readings stored with their resistivity or the whole reading off by the
 // import, and those stored with a value other than the file's (a resistivity formed from Vp and
-// the current that the file gives otherwise, a negative current stored as its magnitude) are
-// named on lines of their own.
+// the current that the file gives otherwise, a negative current stored as its magnitude, a Vp
+// formed from the resistivity where the file gives none) are named on lines of their own, after
+// the readings of another array type the reader passed over.
 std::string import_summary(const ReaderCall& call, const StoredFileNotes& notes = {});
 
 // The end message of an inversion-result import that stored `stored` readings:
@@ -26,5 +27,9 @@ std::string import_summary(const ReaderCall& call, const StoredFileNotes& notes 
 // pane names each); then the lines of the readings stored with their resistivity or the
 // whole reading off, as import_summary names them.
 std::string inversion_import_summary(int32_t stored, const StoredFileNotes& notes);
+
+// "3 readings of another array type: passed over, as "Ignore data not of specified type"
+// asks"; empty when the reader passed none over.
+std::string passed_over_text(const ReaderCall& call);
 
 }  // namespace orvex::import

@@ -37,6 +37,9 @@ struct ReaderCall {
   // The first such row's line in the pane ("Line N refused: why"), so that a file none of
   // whose rows was taken can say why.
   std::string first_refusal;
+  // Readings a column file gives of another array type than the one chosen, passed over
+  // as "Ignore data not of specified type" asks; the import summary counts them.
+  int32_t other_array_readings = 0;
   // The header scan of a column file: the line it stopped at, and why it refused.
   std::string current_line;
   std::string error_text;

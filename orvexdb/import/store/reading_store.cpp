@@ -151,6 +151,7 @@ void count_suspect_reading(const db::ReadingWithTexts& r) {
         std::max(notes.largest_resistivity_difference, suspect.resistivity_difference);
   }
   if (suspect.current_sign_changed) ++notes.current_sign_changed;
+  if (suspect.vp_formed) ++notes.vp_formed;
   suspect = SuspectReading{};
 }
 

@@ -44,6 +44,8 @@ struct StoredFileNotes {
   double largest_resistivity_difference = 0;
   // Readings whose negative current of the file was stored as its magnitude.
   int32_t current_sign_changed = 0;
+  // Readings stored with a Vp the file did not give, formed from their resistivity.
+  int32_t vp_formed = 0;
   // The Mx window of the import (start and end, ms) that the file's one window, given no
   // times of its own, was stored over.
   std::optional<std::pair<float, float>> window_from_import_mx;

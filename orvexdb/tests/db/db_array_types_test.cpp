@@ -165,5 +165,53 @@ TEST(GeometricFactor, StoredFactorByDataType) {
   EXPECT_EQ(stored_geometric_factor(0, true), 0);
 }
 
+// A Vp formed from a resistivity is the potential of P1 less that of P2 that a current
+// into C1 and out of C2 sets up over a half-space of that resistivity, worked out here
+// from the point sources, with a remote electrode (laid on its partner) taking no part.
+TEST(GeometricFactor, VoltageFromResistivityHasTheMeasuredSign) {
+  struct Case {
+    const char* what;
+    ElectrodePosition p1, p2, c1, c2;
+    bool c2_remote, p2_remote;
+    int32_t survey_type;
+  };
+  const Case cases[] = {
+      {"dipole-dipole in line order", {20, 0, 0}, {30, 0, 0}, {0, 0, 0}, {10, 0, 0}, false, false,
+       1},
+      {"dipole-dipole C2 C1 P1 P2", {20, 0, 0}, {30, 0, 0}, {10, 0, 0}, {0, 0, 0}, false, false, 1},
+      {"dipole-dipole leftwards", {-20, 5, 0}, {-30, 5, 0}, {0, 5, 0}, {-10, 5, 0}, false, false,
+       1},
+      {"pole-dipole", {20, 0, 0}, {30, 0, 0}, {0, 0, 0}, {0, 0, 0}, true, false, 2},
+      {"dipole-pole", {30, 0, 0}, {30, 0, 0}, {0, 0, 0}, {10, 0, 0}, false, true, 8},
+      {"pole-pole", {10, 0, 0}, {10, 0, 0}, {0, 0, 0}, {0, 0, 0}, true, true, 5},
+      {"buried dipole-dipole", {20, 0, 5}, {30, 0, 5}, {0, 0, 5}, {10, 0, 5}, false, false, 1},
+  };
+  const double rho = 120, current = 500;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto source_term = [](const ElectrodePosition& a, const ElectrodePosition& b) {
+      const double h = std::hypot(a.x - b.x, a.y - b.y);
+      const double direct = std::hypot(h, a.depth - b.depth);
+      const double image = std::hypot(h, a.depth + b.depth);
+      return 0.5 * (1 / direct + 1 / image);
+    };
+    const auto potential = [&](const ElectrodePosition& at) {
+      double sum = source_term(at, c.c1);
+      if (!c.c2_remote) sum -= source_term(at, c.c2);
+      return rho * current / (2 * std::numbers::pi) * sum;
+    };
+    const double measured = potential(c.p1) - (c.p2_remote ? 0.0 : potential(c.p2));
+    const double k = stored_geometric_factor(calculate_geometric_factor(c.p1, c.p2, c.c1, c.c2),
+                                             false);
+    ASSERT_NE(k, 0);
+    const double vp =
+        primary_voltage_from_resistivity(rho, current, k, c.survey_type, c.p1, c.p2);
+    EXPECT_NEAR(vp, measured, 1e-6 * std::fabs(measured));
+    EXPECT_NEAR(std::fabs(vp / current / k), rho, 1e-9);
+  }
+  // The MMR term has no sign: nor has the Vp formed with it.
+  EXPECT_GT(primary_voltage_from_resistivity(50, 1000, 0.01, 6, {20, 0, 0}, {30, 0, 0}), 0);
+}
+
 }  // namespace
 }  // namespace orvex::db

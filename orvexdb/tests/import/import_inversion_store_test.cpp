@@ -246,8 +246,9 @@ TEST_F(InversionStoreTest, Res2dinvResultsBecomeNewReadings) {
   EXPECT_EQ(row.Fields("TxLine").value().as_text(), "200N");
   EXPECT_NEAR(row.Fields("ApparentResistivity").value().as_double(), 100, 1e-6);
   EXPECT_NEAR(row.Fields("ApparentResistivityModel").value().as_double(), 110, 1e-9);
-  // Vp is kept in single precision.
-  EXPECT_NEAR(row.Fields("PrimaryVoltage").value().as_double(), f * 100 * 1000, 1e-4);
+  // Vp is kept in single precision, of the sign the receiver measures: with the electrodes
+  // in line order the potential of P1 is below that of P2.
+  EXPECT_NEAR(row.Fields("PrimaryVoltage").value().as_double(), -f * 100 * 1000, 1e-4);
   EXPECT_NEAR(row.Fields("TransmitterCurrent").value().as_double(), 1000, 1e-3);
   EXPECT_NEAR(row.Fields("Mx").value().as_double(), 5, 1e-9);
   EXPECT_NEAR(row.Fields("MxModel").value().as_double(), 6, 1e-9);

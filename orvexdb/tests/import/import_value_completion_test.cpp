@@ -60,9 +60,11 @@ TEST_F(ValueCompletionTest, MissingValueIsDerivedFromTheOtherTwo) {
        [](double k) { return std::fabs(100 / 1000.0 / k); }, -1, -1},
       {"negative_vp", -100, 1000, -9999, [](double) { return -100.0; }, 1000,
        [](double k) { return std::fabs(100 / 1000.0 / k); }, -1, -1},
-      {"vp_from_rho", -9999, 500, 50, [](double k) { return 50 * k * 500; }, 500,
+      // A Vp formed from the resistivity has the sign the receiver measures: C1 next to
+      // P1 (K below 0) gives the potential of P1 above that of P2.
+      {"vp_from_rho", -9999, 500, 50, [](double k) { return -50 * k * 500; }, 500,
        [](double) { return 50.0; }, -1, -1},
-      {"current_unset", 0, -99999, 50, [](double k) { return 50 * k * 1000; }, 1000,
+      {"current_unset", 0, -99999, 50, [](double k) { return -50 * k * 1000; }, 1000,
        [](double) { return 50.0; }, -1, -1},
       {"rho_from_vp", 30, -99999, -9999, [](double) { return 30.0; }, 1000,
        [](double k) { return std::fabs(30 / 1000.0 / k); }, -1, -1},

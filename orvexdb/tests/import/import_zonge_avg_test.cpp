@@ -408,8 +408,10 @@ TEST_F(ZongeAvg, LinesOfGradientAndRipReadings) {
 TEST_F(ZongeAvg, PrimaryVoltageFollowsFromResistivityAndGeometry) {
   import_options().import_coord_convention = 0;
   ASSERT_EQ(read_file({"ARRAY=DPDP", "ASPACE=10"}, {plain_block("10", "40", "2")}).status, 0);
-  // 2 I rho G / pi^2 with G = 1/50 - 1/40 - 1/40 + 1/30, worked out apart from the reader.
-  EXPECT_NEAR(db::current_reading().PrimaryVoltage, 0.12158542037080523, 1e-12);
+  // 2 I rho G / pi^2 with G = 1/50 - 1/40 - 1/40 + 1/30, worked out apart from the reader,
+  // of the sign the receiver measures: with C1, C2, P1, P2 in line order the potential of
+  // P1 is below that of P2.
+  EXPECT_NEAR(db::current_reading().PrimaryVoltage, -0.12158542037080523, 1e-12);
   // A current of 0 was not measured: no Vp follows from it, and the file's resistivity
   // stays (the geometry set-up then turns it off).
   std::vector<std::string> block = plain_block("10", "40", "2");

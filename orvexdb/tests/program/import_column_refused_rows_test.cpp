@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -63,6 +64,48 @@ TEST_F(ColumnRefusedRowsTest, EveryRefusedRowIsNamedAndCounted) {
   }
   EXPECT_EQ(lines, (std::vector<std::string>{"100N", "100N", "200N", "300S", "100N", "100N", "100N",
                                              "100N"}));
+}
+
+// "Ignore data not of specified type" with Dipole-Dipole chosen: a row without a Tx or an
+// Rx dipole is of another array and is passed over, and the summary counts those rows
+// beside the readings imported, so that together they are every row of the file.
+TEST_F(ColumnRefusedRowsTest, ReadingsOfAnotherArrayArePassedOverAndCounted) {
+  ImportWindowControls& c = import_window_state().controls;
+  c.arraytype.items.clear();
+  for (const ArrayTypeItem& item : kArrayTypeItems) c.arraytype.items.push_back(item.text);
+  c.arraytype.select(1);
+  ASSERT_EQ(c.arraytype.text, "Dipole-Dipole");
+  c.ignore_other_array_data = true;
+  const std::string heading = "LINE 100N DIPOLE=50\nC1_LINE C1 C2 P1 P2 VP I MX\n";
+  prompt_->queue_input("Mx window");
+  import_own_file("mixed.dat", heading +
+                                   "100 0 50 100 150 12.5 1.2 5\n"
+                                   "100 50 50 150 200 8 1 6\n"
+                                   "100 50 100 150 200 12.5 1.2 5\n"
+                                   "100 100 150 200 200 8 1 6\n"
+                                   "100 100 150 200 250 12.5 1.2 5\n"
+                                   "100 150 150 250 300 8 1 6\n"
+                                   "100 150 200 250 300 12.5 1.2 5\n");
+  EXPECT_EQ(summary(),
+            "Number of records imported: 4\r\n3 readings of another array type: passed over, as "
+            "\"Ignore data not of specified type\" asks");
+  EXPECT_EQ(readings(), 4);
+  auto rs = db().OpenRecordset(
+      "SELECT COUNT(*) FROM [Readings Data Table] WHERE TxDipole = 0 OR RxDipole = 0");
+  EXPECT_EQ(rs.Fields(0).value().as_long(), 0);
+
+  // A file all of whose readings are of another array says so when it gives none.
+  import_own_file("poles.dat", "Pole rows\nLINE 200N DIPOLE=50\nC1_LINE C1 C2 P1 P2 VP I MX\n"
+                               "200 50 50 150 200 8 1 6\n200 100 100 150 200 8 1 6\n");
+  EXPECT_EQ(readings(), 4);
+  const std::vector<std::string> texts = prompt_->texts();
+  const std::string why =
+      "There was no valid data read from this file (2 readings of another array type: passed "
+      "over, as \"Ignore data not of specified type\" asks)";
+  EXPECT_NE(std::find_if(texts.begin(), texts.end(),
+                         [&](const std::string& t) { return t.find(why) != std::string::npos; }),
+            texts.end())
+      << ::testing::PrintToString(texts);
 }
 
 }  // namespace

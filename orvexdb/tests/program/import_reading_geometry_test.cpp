@@ -91,7 +91,9 @@ TEST_F(ReadingGeometryTest, MissingVpOfAReorderedReadingStaysMissing) {
   r.TransmitterCurrent = 500;
   ASSERT_EQ(run_geometry(), 0);
   EXPECT_EQ(r.ApparentResistivity, 50);
-  EXPECT_NEAR(r.PrimaryVoltage, 50 * r.GeometricFactor * 500, 1e-9);
+  // Formed from the resistivity over the electrodes as reordered, of the sign their
+  // receiver measures (the opposite of K's).
+  EXPECT_NEAR(r.PrimaryVoltage, -50 * r.GeometricFactor * 500, 1e-9);
   EXPECT_EQ(r.UseRes, -1);
 }
 

@@ -9,12 +9,15 @@
 #include "db/survey_database.h"
 #include "export/output_format_code.h"
 #include "export/output_window_state.h"
+#include "export/output_writer_hooks.h"
 #include "export/twod/r2/r2_section.h"
+#include "export/ubc3d/mesh/mesh_editor.h"
 #include "export/window/output_data_command.h"
 #include "export/window/output_window.h"
 #include "processing/nodes/node_tree.h"
 #include "processing/window_sets/window_rows.h"
 
+#include "base/plain_numbers.h"
 #include "desktop/desktop.h"
 #include "prompt/scripted_prompt.h"
 
@@ -26,9 +29,11 @@
 #include <cmath>
 #include <charconv>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -129,11 +134,12 @@ class ImportThenExportTest : public RealImportTest {
   }
 
   // What one press of "Output Data" showed for the format, with the window's defaults
-  // (or "Resistivity Only", when asked) and every node ticked, into `chosen` (else the
-  // format's own folder). The file names the writers propose are taken as they stand.
-  std::vector<std::string> export_texts(output::OutputFormatCode code,
-                                        const fs::path& chosen = {},
-                                        bool resistivity_only = false) {
+  // and every node ticked, into `chosen` (else the format's own folder), after `choose`
+  // has set what the case picks. The file names the writers propose are taken as they
+  // stand.
+  std::vector<std::string> export_texts(
+      output::OutputFormatCode code, const fs::path& chosen = {},
+      const std::function<void(output::OutputWindow&)>& choose = {}) {
     output::OutputWindow window;
     TickedOutputTree tree;
     load_window(window, tree);
@@ -145,9 +151,9 @@ class ImportThenExportTest : public RealImportTest {
     c.output_folder = folder.string();
     if (c.output_coordinates.index < 0) window.select(c.output_coordinates, 0);
     window.select(c.output_time_windows, 0);
-    if (resistivity_only) c.output_data.index = 1;
     c.command.coordinate_rounding_x = "1";
     c.command.coordinate_rounding_y = "1";
+    if (choose) choose(window);
     dialogs_->answer((folder / "survey_res3d.dat").string());
     // The save dialog leaves its folder current, as a windowed one may: nothing the
     // writers put beside it lands outside the test's folder.
@@ -500,7 +506,10 @@ TEST_F(ImportThenExportTest, Res2dinvResistancesReachTheExportsDatumByDatum) {
 
   using Code = output::OutputFormatCode;
   // The file holds resistances alone: no IP is written.
-  export_texts(Code::Res2dinv, {}, true);
+  const auto resistivity_only = [](output::OutputWindow& window) {
+    window.controls.output_data.index = 1;
+  };
+  export_texts(Code::Res2dinv, {}, resistivity_only);
   // Each data line of the Res2dinv file (four electrodes, the resistivity and its error):
   // its first electrode and its resistivity.
   std::vector<std::pair<double, double>> written;
@@ -521,7 +530,7 @@ TEST_F(ImportThenExportTest, Res2dinvResistancesReachTheExportsDatumByDatum) {
     EXPECT_NEAR(written[i].second, expected[i][1], 0.01);
   }
 
-  export_texts(Code::UbcIp2d, {}, true);
+  export_texts(Code::UbcIp2d, {}, resistivity_only);
   // The DC data of the UBC 2-D file: the four stations, the voltage and its error.
   std::vector<std::vector<double>> dc;
   for (const auto& e : fs::recursive_directory_iterator(export_folder(Code::UbcIp2d))) {
@@ -563,6 +572,92 @@ TEST_F(ImportThenExportTest, AnR2ExportOfSurfaceLinesIsRefusedAndLeavesNoFile) {
   ASSERT_FALSE(res2d.empty());
   EXPECT_EQ(without_counts(res2d.back()),
             done_in("Data output complete", export_folder(Code::Res2dinv)));
+}
+
+// The geometric factor K of four electrodes on the line, as ρ = K V / I has it: V the
+// potential of P1 less that of P2 with the current into C1 and out of C2.
+double line_factor(double c1, double c2, double p1, double p2) {
+  const double g = 1 / std::fabs(p1 - c1) - 1 / std::fabs(p1 - c2) - 1 / std::fabs(p2 - c1) +
+                   1 / std::fabs(p2 - c2);
+  return 2 * std::numbers::pi / g;
+}
+
+// A column file of positions, current and apparent resistivity and no Vp column (as a
+// SuperSting export gives them, with a LINE header line put before it): the Vp stored
+// is the one the electrodes in line order measure, so that K Vp / I is the file's
+// resistivity, the summary says the Vp was formed, and the UBC 3-D file's voltages have
+// that sign.
+TEST_F(ImportThenExportTest, AVpFormedFromTheResistivityHasTheMeasuredSign) {
+  std::string text = "SuperSting export\nLINE 0N\nC1X,C2X,P1X,P2X,I,RHO\n";
+  std::map<std::vector<double>, double> file_rho;  // by C1, C2, P1, P2
+  for (int n = 1; n <= 6; ++n)
+    for (int station = 0; station < 5; ++station) {
+      const double c1 = 10.0 * station, c2 = c1 + 10, p1 = c2 + 10.0 * n, p2 = p1 + 10;
+      const double rho = 80 + 7.25 * n + station;
+      file_rho[{c1, c2, p1, p2}] = rho;
+      text += std::to_string(int(c1)) + "," + std::to_string(int(c2)) + "," +
+              std::to_string(int(p1)) + "," + std::to_string(int(p2)) + ",412.5," +
+              kestrine::base::general_number_text(rho) + "\n";
+    }
+  import_own_file("sting.csv", text);
+  ASSERT_EQ(readings(), 30);
+  EXPECT_EQ(summary(),
+            "Number of records imported: 30\r\n30 readings without a Vp in the file: stored with "
+            "the Vp their resistivity, current and electrode positions give");
+
+  auto rs = db().OpenRecordset(
+      "SELECT C1X, C2X, P1X, P2X, TransmitterCurrent, PrimaryVoltage, ApparentResistivity FROM "
+      "[Readings Data Table]");
+  int32_t checked = 0;
+  for (; !rs.IsEOF(); rs.MoveNext(), ++checked) {
+    const auto at = [&](int i) { return rs.Fields(i).value().as_double(); };
+    const auto found = file_rho.find({at(0), at(1), at(2), at(3)});
+    ASSERT_NE(found, file_rho.end()) << at(0) << " " << at(1) << " " << at(2) << " " << at(3);
+    const double k = line_factor(at(0), at(1), at(2), at(3));
+    ASSERT_LT(k, 0);
+    EXPECT_NEAR(at(6), found->second, 1e-9);
+    // The column holds Vp in single precision.
+    EXPECT_NEAR(k * at(5) / at(4), found->second, 1e-5 * found->second);
+  }
+  EXPECT_EQ(checked, 30);
+
+  output::output_writer_hooks().show_mesh_editor = [] {
+    output::MeshEditor editor;
+    editor.done();
+  };
+  // The file gives no chargeability: the resistivity alone is written.
+  const std::vector<std::string> shown =
+      export_texts(output::OutputFormatCode::UbcIp3d, {}, [](output::OutputWindow& window) {
+        window.select(window.controls.output_data, 1);
+      });
+  const fs::path folder = export_folder(output::OutputFormatCode::UbcIp3d);
+  // The DC file: a transmitter line (C1 and C2 x, y and the receiver count), then a line
+  // for each of its receivers (P1 and P2 x, y, the voltage over the current and its
+  // error).
+  std::optional<std::string> dc;
+  for (const auto& e : fs::directory_iterator(folder))
+    if (e.path().filename() == "v3d.obs") dc = kestrine::testing::file_bytes(e.path());
+  ASSERT_TRUE(dc) << "no v3d.obs in " << folder << ": "
+                  << (shown.empty() ? std::string() : shown.back());
+  std::istringstream lines(*dc);
+  double c1 = 0, c2 = 0;
+  int32_t voltages = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.empty() || line.front() == '!') continue;
+    const std::vector<double> v = line_numbers(line.substr(0, line.find('!')));
+    if (v.size() == 5) {
+      c1 = v[0];
+      c2 = v[2];
+    } else if (v.size() == 6) {
+      const double k = line_factor(c1, c2, v[0], v[2]);
+      const auto found = file_rho.find({c1, c2, v[0], v[2]});
+      ASSERT_NE(found, file_rho.end()) << line;
+      // ρ = K V / I: the voltage per ampere, in the sign the receiver measures it.
+      EXPECT_NEAR(k * v[4], found->second, 1e-3 * found->second) << line;
+      ++voltages;
+    }
+  }
+  EXPECT_EQ(voltages, 30) << *dc;
 }
 
 }  // namespace

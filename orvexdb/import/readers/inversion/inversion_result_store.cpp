@@ -184,7 +184,9 @@ void set_values(const InversionResultDatum& d, const InversionResultHeader& h,
   const bool usable = std::fabs(f) > 0 && downhole_type == 0;
   const bool present = d.Value != kInversionMissing;
   if (!h.MeasuresResistance) {
-    if (usable && present) r.PrimaryVoltage = f * d.Value * 1000;
+    if (usable && present)
+      r.PrimaryVoltage =
+          db::primary_voltage_from_resistivity(d.Value, 1000, f, r.SurveyType, at(e.p1), at(e.p2));
     r.ApparentResistivity = d.Value;
     r.ApparentResistivityModel = d.ValueModel;
     r.ApparentResistivityError = d.ValueError;

@@ -12,7 +12,6 @@
 #include "import/readers/zonge/zonge_avg_block.h"
 #include "import/readers/zonge/zonge_line_label.h"
 #include "util/numbers/number_format.h"
-#include "util/math/angles.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -20,8 +19,6 @@
 namespace orvex::import {
 
 namespace {
-
-constexpr double kPi = util::pi_as_stored;
 
 const std::string& array_name() { return db::current_reading().ArrayTypeName; }
 bool dipole_dipole() { return array_name() == "Dipole-Dipole"; }
@@ -177,11 +174,13 @@ void complete_avg_geometry(const ReaderCall& call, int32_t layout) {
   const ImportElectrode& c2 = st.import_tx_dipole.ElectrodeB;
   const ImportElectrode& p1 = st.import_rx_dipole.ElectrodeA;
   const ImportElectrode& p2 = st.import_rx_dipole.ElectrodeB;
-  const double k =
+  const double g =
       db::calculate_geometric_factor(p1.X, p1.Y, 0, p2.X, p2.Y, 0, c1.X, c1.Y, 0, c2.X, c2.Y, 0);
   // Without a measured current no Vp follows: it stays missing, as the file gives none.
   if (r.TransmitterCurrent > 0)
-    r.PrimaryVoltage = 2.0 * r.TransmitterCurrent * r.ApparentResistivity * k / (kPi * kPi);
+    r.PrimaryVoltage = db::primary_voltage_from_resistivity(
+        r.ApparentResistivity, r.TransmitterCurrent, db::stored_geometric_factor(g, true),
+        r.SurveyType, {p1.X, p1.Y, 0}, {p2.X, p2.Y, 0});
 }
 
 }  // namespace orvex::import

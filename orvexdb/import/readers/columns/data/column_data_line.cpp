@@ -293,7 +293,10 @@ class LineDecoder {
       return;
     }
     convert_resistivity_error();
-    if (!adjust_column_reading()) return;
+    if (!adjust_column_reading()) {
+      ++run_.other_array_readings;
+      return;
+    }
     count_list_and_store();
   }
 
