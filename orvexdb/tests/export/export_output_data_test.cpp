@@ -6,11 +6,8 @@
 #include "output_data_test_support.h"
 
 #include "export/output_writer_table.h"
-<<<<<<< HEAD
 #include "export/output_file.h"
-=======
 #include "export/twod/r2/r2_section.h"
->>>>>>> wt-refusals
 #include "db/survey_database.h"
 #include "processing/processing_state.h"
 #include "view/view_state.h"
