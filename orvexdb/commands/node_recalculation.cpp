@@ -60,7 +60,7 @@ double stored_geometric_factor(Recordset& rs, bool map) {
   db::ReadingElectrodes e;
   db::ElectrodePosition* positions[] = {&e.c1, &e.c2, &e.p1, &e.p2};
   std::array<db::ElectrodePoint, 4> points;
-  bool in_3d = true;
+  bool elevations = true, placed_by_file = true;
   for (std::size_t i = 0; i < 4; ++i) {
     const std::string name = kNames[i];
     const double x = position(rs, prefix + name + "X");
@@ -70,16 +70,30 @@ double stored_geometric_factor(Recordset& rs, bool map) {
     *positions[i] = {x, y, d};
     points[i] = {x, y, z};
     // An electrode given a depth below the surface is placed by it, with its image.
-    in_3d = in_3d && db::position_given_in_3d(x, y, z) && (d == 0 || d < -1e30);
+    elevations = elevations && db::position_given_in_3d(x, y, z) && (d == 0 || d < -1e30);
+    const Value id = rs.Fields(name + "electrodeID").value();
+    placed_by_file = placed_by_file && !id.is_null() && id.as_double() == db::kElectrodePlacedByFile;
   }
-  // Electrodes with their elevations stand where the import placed them to form the
-  // factor: in holes the electrodes of one hole share x and y, and only their elevations
-  // tell them apart.
-  if (in_3d) e.in_3d = points;
   const Value data_type = rs.Fields("DataType").value();
-  return db::stored_geometric_factor(
-      db::reading_geometric_factor(e),
-      !data_type.is_null() && data_type.as_long() == db::DataType::FrequencyDomain);
+  const bool frequency = !data_type.is_null() && data_type.as_long() == db::DataType::FrequencyDomain;
+  const double horizontal = db::stored_geometric_factor(db::reading_geometric_factor(e), frequency);
+  if (!elevations) return horizontal;
+  // The import forms the factor in three dimensions from a file's own elevations (in
+  // holes the electrodes of one hole share x and y, and only their elevations tell them
+  // apart); elevations from topography or a station leave a surface line's factor
+  // horizontal. The row keeps no note of which it was, but its electrodes marked as the
+  // file's and the factor stored tell: the one the stored factor is, as long as the
+  // positions are still those it was formed from.
+  e.in_3d = points;
+  const double in_3d = db::stored_geometric_factor(db::reading_geometric_factor(e), frequency);
+  if (placed_by_file) return in_3d;
+  const Value stored_value = rs.Fields("GeometricFactor").value();
+  if (stored_value.is_null()) return horizontal;
+  const double stored = stored_value.as_double();
+  const auto agrees = [stored](double k) {
+    return std::isfinite(k) && std::fabs(k - stored) <= 1e-6 * std::fabs(stored);
+  };
+  return agrees(in_3d) && !agrees(horizontal) ? in_3d : horizontal;
 }
 
 bool uses_map_positions(Recordset& rs, int16_t action) {

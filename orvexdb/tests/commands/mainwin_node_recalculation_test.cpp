@@ -262,15 +262,29 @@ TEST_F(NodeRecalculationTest, ElectrodesWithElevationsGiveTheFactorInThreeDimens
     }
     return columns;
   };
-  // One hole at x 0: C1, C2, P1 and P2 at elevations -1, -1.5, -2.5 and -3.
+  // One hole at x 0: C1, C2, P1 and P2 at elevations -1, -1.5, -2.5 and -3, each placed
+  // there by its file (as the import marks them).
   const Columns hole = with(surface(0, 0, 0, 0, 50, 1000), {{"C1Z", Value(-1.0)},
                                                              {"C2Z", Value(-1.5)},
                                                              {"P1Z", Value(-2.5)},
-                                                             {"P2Z", Value(-3.0)}});
+                                                             {"P2Z", Value(-3.0)},
+                                                             {"C1electrodeID", Value(-1.0)},
+                                                             {"C2electrodeID", Value(-1.0)},
+                                                             {"P1electrodeID", Value(-1.0)},
+                                                             {"P2electrodeID", Value(-1.0)}});
   const int32_t in_hole = reading(line, hole);
   const int32_t buried = reading(line, with(hole, {{"P2Depth", Value(3.0)}}));
   const int32_t one_missing = reading(line, with(hole, {{"P2Z", Value(-1e32)}}));
+  // A surface line whose elevations came from topography: its electrodes are not marked
+  // as the file's, and the factor stays the horizontal one the import formed.
+  const Columns on_slope = with(surface(-10, 0, 10, 20, 50, 1000), {{"C1Z", Value(100.0)},
+                                                                     {"C2Z", Value(101.0)},
+                                                                     {"P1Z", Value(103.0)},
+                                                                     {"P2Z", Value(104.0)}});
+  const int32_t topography = reading(line, on_slope);
+  const int32_t flat = reading(line, surface(-10, 0, 10, 20, 50, 1000));
   run(line, action::ResistivityLocal);
+  EXPECT_EQ(number(topography, "GeometricFactor"), number(flat, "GeometricFactor"));
   // r(P2,C1) 2, r(P1,C1) 1.5, r(P2,C2) 1.5, r(P1,C2) 1.
   const double k = (1 / 2.0 - 1 / 1.5 - 1 / 1.5 + 1 / 1.0) / (2 * std::numbers::pi);
   EXPECT_NEAR(number(in_hole, "GeometricFactor"), k, 1e-12);
