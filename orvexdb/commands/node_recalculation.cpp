@@ -22,6 +22,7 @@
 #include "progress/progress.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <exception>
 #include <optional>
@@ -55,14 +56,44 @@ double depth(Recordset& rs, const std::string& column) {
 
 double stored_geometric_factor(Recordset& rs, bool map) {
   const std::string prefix = map ? "Map" : "";
-  auto at = [&](const char* e) {
-    return db::ElectrodePosition{position(rs, prefix + e + "X"), position(rs, prefix + e + "Y"),
-                                 depth(rs, std::string(e) + "Depth")};
-  };
-  const double g = db::calculate_geometric_factor(at("P1"), at("P2"), at("C1"), at("C2"));
+  static constexpr const char* kNames[] = {"C1", "C2", "P1", "P2"};
+  db::ReadingElectrodes e;
+  db::ElectrodePosition* positions[] = {&e.c1, &e.c2, &e.p1, &e.p2};
+  std::array<db::ElectrodePoint, 4> points;
+  bool elevations = true, placed_by_file = true;
+  for (std::size_t i = 0; i < 4; ++i) {
+    const std::string name = kNames[i];
+    const double x = position(rs, prefix + name + "X");
+    const double y = position(rs, prefix + name + "Y");
+    const double d = depth(rs, name + "Depth");
+    const double z = position(rs, name + "Z");
+    *positions[i] = {x, y, d};
+    points[i] = {x, y, z};
+    // An electrode given a depth below the surface is placed by it, with its image.
+    elevations = elevations && db::position_given_in_3d(x, y, z) && (d == 0 || d < -1e30);
+    const Value id = rs.Fields(name + "electrodeID").value();
+    placed_by_file = placed_by_file && !id.is_null() && id.as_double() == db::kElectrodePlacedByFile;
+  }
   const Value data_type = rs.Fields("DataType").value();
-  return db::stored_geometric_factor(
-      g, !data_type.is_null() && data_type.as_long() == db::DataType::FrequencyDomain);
+  const bool frequency = !data_type.is_null() && data_type.as_long() == db::DataType::FrequencyDomain;
+  const double horizontal = db::stored_geometric_factor(db::reading_geometric_factor(e), frequency);
+  if (!elevations) return horizontal;
+  // The import forms the factor in three dimensions from a file's own elevations (in
+  // holes the electrodes of one hole share x and y, and only their elevations tell them
+  // apart); elevations from topography or a station leave a surface line's factor
+  // horizontal. The row keeps no note of which it was, but its electrodes marked as the
+  // file's and the factor stored tell: the one the stored factor is, as long as the
+  // positions are still those it was formed from.
+  e.in_3d = points;
+  const double in_3d = db::stored_geometric_factor(db::reading_geometric_factor(e), frequency);
+  if (placed_by_file) return in_3d;
+  const Value stored_value = rs.Fields("GeometricFactor").value();
+  if (stored_value.is_null()) return horizontal;
+  const double stored = stored_value.as_double();
+  const auto agrees = [stored](double k) {
+    return std::isfinite(k) && std::fabs(k - stored) <= 1e-6 * std::fabs(stored);
+  };
+  return agrees(in_3d) && !agrees(horizontal) ? in_3d : horizontal;
 }
 
 bool uses_map_positions(Recordset& rs, int16_t action) {
@@ -74,7 +105,7 @@ bool uses_map_positions(Recordset& rs, int16_t action) {
 
 namespace {
 
-void resistivity_row(Recordset& rs, int16_t action) {
+void resistivity_row(Recordset& rs, int16_t action, RecalculationReport& report) {
   const Value vp_value = rs.Fields("PrimaryVoltage").value();
   const Value i_value = rs.Fields("TransmitterCurrent").value();
   if (vp_value.is_null() || i_value.is_null()) return;
@@ -92,19 +123,21 @@ void resistivity_row(Recordset& rs, int16_t action) {
   }
   if (action == recalc_action::VpPositive) vp = std::fabs(vp);
   const double k = stored_geometric_factor(rs, map);
-  rs.Edit();
-  if (std::fabs(k) > 0) {
-    rs.Fields("GeometricFactor") = Value(k);
-    rs.Fields("ApparentResistivity") = Value(std::fabs(static_cast<double>(vp) / current / k));
-    if (action == recalc_action::UnnormaliseVp || action == recalc_action::NormaliseVp ||
-        action == recalc_action::VpPositive)
-      rs.Fields("PrimaryVoltage") = Value(vp);
-    if (action == recalc_action::VpPolarity)
-      rs.Fields("PrimaryVoltage") = Value(k >= 0 ? std::fabs(vp) : -std::fabs(vp));
-    if (action == recalc_action::NormaliseVp) rs.Fields("TransmitterCurrent") = Value(1000.0f);
-  } else {
-    rs.Fields("GeometricFactor") = Value(0.0);
+  // Electrodes that give no factor (two at one place) cannot replace the stored one: the
+  // reading keeps its factor, resistivity and voltage, and the command says so.
+  if (!(std::isfinite(k) && std::fabs(k) > 0)) {
+    ++report.readings_without_factor;
+    return;
   }
+  rs.Edit();
+  rs.Fields("GeometricFactor") = Value(k);
+  rs.Fields("ApparentResistivity") = Value(std::fabs(static_cast<double>(vp) / current / k));
+  if (action == recalc_action::UnnormaliseVp || action == recalc_action::NormaliseVp ||
+      action == recalc_action::VpPositive)
+    rs.Fields("PrimaryVoltage") = Value(vp);
+  if (action == recalc_action::VpPolarity)
+    rs.Fields("PrimaryVoltage") = Value(k >= 0 ? std::fabs(vp) : -std::fabs(vp));
+  if (action == recalc_action::NormaliseVp) rs.Fields("TransmitterCurrent") = Value(1000.0f);
   rs.Update();
 }
 
@@ -156,7 +189,7 @@ void error_scale_row(Recordset& rs, const char* column) {
 // `mx_window` is the Program Defaults' Mx window, taken once where the command started;
 // `decay_end` follows the latest window end of the decays handled.
 void handle_row(Recordset& rs, int16_t action, const util::MxWindow& mx_window,
-                std::optional<float>& decay_end) {
+                std::optional<float>& decay_end, RecalculationReport& report) {
   switch (action) {
     case recalc_action::ResistivityLocal:
     case recalc_action::ResistivityMap:
@@ -164,7 +197,7 @@ void handle_row(Recordset& rs, int16_t action, const util::MxWindow& mx_window,
     case recalc_action::NormaliseVp:
     case recalc_action::VpPositive:
     case recalc_action::VpPolarity:
-      resistivity_row(rs, action);
+      resistivity_row(rs, action, report);
       return;
     case recalc_action::MxPositive:
     case recalc_action::ValidMxPositive:
@@ -229,7 +262,7 @@ void handle_leaf(const SurveyTreeView& tree, int32_t leaf, int16_t action,
       keep_sql(sql);
       Recordset rs = db.OpenRecordset(sql);
       std::optional<float> decay_end;
-      for (; !rs.IsEOF(); rs.MoveNext()) handle_row(rs, action, mx_window, decay_end);
+      for (; !rs.IsEOF(); rs.MoveNext()) handle_row(rs, action, mx_window, decay_end, report);
       rs.Close();
       if (decay_end && processing::ends_before_window(*decay_end, mx_window))
         report.lines_ending_early.push_back({tree.NodeText(leaf), *decay_end});

@@ -48,6 +48,9 @@ struct LineDecayEnd {
 };
 struct RecalculationReport {
   std::vector<LineDecayEnd> lines_ending_early;  // in the order walked
+  // Readings of the resistivity actions whose electrodes give no geometric factor (two
+  // of them at one place): left as they were, with their stored factor and resistivity.
+  int32_t readings_without_factor = 0;
 };
 
 // Handles every leaf at or under tree node `inode` (checked children only, unless
@@ -71,6 +74,8 @@ int16_t decay_action_for(int16_t action);
 // The stored geometric factor K of the current row (so that the apparent resistivity is
 // |V / I / K|): G / 2π, or 2G / π² for frequency-domain data, from the map positions or
 // the local ones. A Null position is a missing electrode, a Null depth the surface.
+// Where every electrode has its elevation and none a depth below the surface, G is
+// formed in three dimensions, as the import forms it from the same positions.
 double stored_geometric_factor(kestrine::dao::Recordset& rs, bool map);
 // Whether the row's factor comes from its map positions: always for action 1, and for
 // RIP and downhole readings.

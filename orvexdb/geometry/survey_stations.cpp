@@ -3,6 +3,7 @@
 #include "db/db_helpers.h"
 #include "db/null_values.h"
 #include "db/survey_database.h"
+#include "geometry/line_station_rule.h"
 #include "util/numbers/number_text.h"
 
 #include <cctype>
@@ -42,14 +43,8 @@ void add_new_local_map_station(std::string_view line, double station, double loc
     return;
   db::SurveyDatabase& survey = db::survey_database();
   kestrine::dao::Recordset& stations = survey.stations.rs;
-  const double rounded = std::nearbyint(station * 10) / 10;
-  // The label is a bound value: quotes in it are part of the label. The range holds every
-  // station the ABS() test holds, so that a search through [Stations Line Index] reads
-  // only the stations near this one instead of the whole table.
-  stations.FindFirst(
-      "SurveyLine = ? AND Station >= ? AND Station <= ? AND ABS(Station - ?) < 1",
-      {Value(std::string(line)), Value(rounded - 2), Value(rounded + 2), Value(rounded)});
-  const bool adding = stations.NoMatch();
+  // The label is a bound value: quotes in it are part of the label.
+  const bool adding = !find_station_of_line(stations, line, station, StationSearch::Storing);
   if (!adding) {
     const Value stored = stations.Fields("Elevation").value();
     if (!is_set(elevation) || stored.is_null() || !(std::abs(elevation - stored.as_double()) > 0.1))

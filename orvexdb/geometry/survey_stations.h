@@ -9,7 +9,7 @@
 namespace orvex::geometry {
 
 // Adds the station, or refreshes a stored one (same line label, letter case aside, and
-// a station within 1 of this one rounded to 0.1) when the elevation is set and differs
+// the station find_station_of_line names) when the elevation is set and differs
 // from the stored one by more than 0.1. Nothing is done without map coordinates, or
 // when the map position lies within 1 of the local one and the elevation is unset.
 // Database errors pass to the caller.

@@ -1,5 +1,6 @@
 #include "import/import_values.h"
 
+#include "db/readings/geometric_factor.h"
 #include "db/readings/reading_records_state.h"
 #include "db/null_values.h"
 #include "import/import_options.h"
@@ -254,8 +255,7 @@ void reset_reading_record(int32_t n) {
 }
 
 bool position_given_in_3d(double x, double y, double z) {
-  return x != db::kNullValue && y != db::kNullValue && z > -1e30 &&
-         std::fabs(z - db::kNullValue) >= 1;
+  return db::position_given_in_3d(x, y, z);
 }
 
 void unnormalise_primary_voltage(db::ReadingWithTexts& r) {

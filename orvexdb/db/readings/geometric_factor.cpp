@@ -124,6 +124,18 @@ double calc_electrode_pair_term(double x1, double y1, double d1, double x2, doub
   return std::fabs(2.0 / r + 2.0 / r_image);
 }
 
+bool position_given_in_3d(double x, double y, double z) {
+  return x != kNullMarker && y != kNullMarker && z > -1e30 && std::fabs(z - kNullMarker) >= 1;
+}
+
+double reading_geometric_factor(const ReadingElectrodes& e) {
+  if (e.in_3d) {
+    const std::array<ElectrodePoint, 4>& at = *e.in_3d;  // C1, C2, P1, P2
+    return geometric_factor_in_3d(at[2], at[3], at[0], at[1]);
+  }
+  return calculate_geometric_factor(e.p1, e.p2, e.c1, e.c2);
+}
+
 double stored_geometric_factor(double g, bool frequency_domain) {
   constexpr double pi = util::pi_as_stored;
   return frequency_domain ? 2 * g / (pi * pi) : g / 2 / pi;

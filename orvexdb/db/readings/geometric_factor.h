@@ -3,7 +3,9 @@
 // The array's geometric factor is K = 2π / G; G = 0 means no usable factor.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 
 namespace orvex::db {
 
@@ -35,6 +37,26 @@ struct ElectrodePoint {
 // Absent electrodes as above, with an electrode on its partner in all three.
 double geometric_factor_in_3d(const ElectrodePoint& p1, const ElectrodePoint& p2,
                               const ElectrodePoint& c1, const ElectrodePoint& c2);
+
+// Whether an electrode has a place in three dimensions: neither coordinate is the null
+// marker (-99999), and the elevation is set and no null marker either (within 1 of
+// -99999, as a file column's scale leaves it).
+bool position_given_in_3d(double x, double y, double z);
+
+// The four electrodes of one reading as the factor is formed from them: x, y and depth
+// below the surface, and, where every one of them has its place in three dimensions and
+// that place is what the factor is to be formed from, C1, C2, P1 and P2 in three
+// dimensions.
+struct ReadingElectrodes {
+  ElectrodePosition c1, c2, p1, p2;
+  std::optional<std::array<ElectrodePoint, 4>> in_3d{};
+};
+
+// G of a reading's electrodes: over straight distances in three dimensions where the
+// reading has them there, else from x, y and depth. The import and the recalculation of
+// stored readings both form it here, so that a recalculation gives back the factor the
+// import formed from the same positions.
+double reading_geometric_factor(const ReadingElectrodes& e);
 
 // The factor as a reading stores it: G / 2π for time-domain data, 2G / π² for
 // frequency-domain data, with the stored value of π.

@@ -6,6 +6,7 @@
 #include "dbmaint/topography/topo_grids.h"
 #include "geometry/elevation_triangulation.h"
 #include "geometry/geometry_state.h"
+#include "geometry/line_station_rule.h"
 #include "util/numbers/number_text.h"
 #include "util/runtime/program_preferences.h"
 #include "util/math/sorted_search.h"
@@ -27,8 +28,8 @@ namespace {
 constexpr double kUnset = -1e32;
 constexpr double kUnsetLimit = -1e30;
 constexpr double kNullValue = -99999;
-// Stations closer than this are one station.
-constexpr double kSameStation = 0.5;
+// On lines of 1 m and wider spacings, stations closer than this are one station.
+constexpr double kWideSameStation = 0.5;
 // Single-precision machine epsilon: only an equal station is found by the search.
 constexpr float kEqualStation = 1.1920929e-7f;
 
@@ -83,8 +84,12 @@ void take_station(const LineStation& s, StationMatch& m) {
 int32_t match_stations(const LineStationList& list, StationMatch& m) {
   const auto& st = list.stations;
   const int32_t count = static_cast<int32_t>(st.size());
+  // The electrodes of readings are matched against the stations the line holds: the
+  // line's own spacing sets the window (a line of one station has the wide one).
+  const double same_station =
+      geometry::station_window(list.spacing, kWideSameStation, false).window;
   if (count == 1) {
-    if (std::fabs(m.station - st[0].Station) < kSameStation) take_station(st[0], m);
+    if (std::fabs(m.station - st[0].Station) < same_station) take_station(st[0], m);
     return 1;
   }
   if (count < 2) return 0;
@@ -95,7 +100,7 @@ int32_t match_stations(const LineStationList& list, StationMatch& m) {
       util::search_sorted_doubles(values, m.station, 0, count - 1, index, kEqualStation);
   int32_t k = index + 1;  // 1-based from here
   auto near = [&](int32_t i) {
-    return std::fabs(m.station - st[static_cast<std::size_t>(i - 1)].Station) < kSameStation;
+    return std::fabs(m.station - st[static_cast<std::size_t>(i - 1)].Station) < same_station;
   };
   bool is_found = found == 1;
   if (!is_found) {
@@ -164,6 +169,8 @@ void load_line_stations(std::string_view line) {
   LineStationList& list = location_state().line_stations;
   list.stations.clear();
   list.segments.clear();
+  list.spacing.reset();
+  std::vector<LineStation> read;
   const std::string sql =
       "SELECT * FROM [Stations Table] WHERE SurveyLine = ? AND Station > -1e30 ORDER BY Station";
   kestrine::debuglog::ignore_failure("the stations read before the error stay in the list", [&] {
@@ -180,14 +187,26 @@ void load_line_stations(std::string_view line) {
         if (v.is_null()) return;
         *fields[i] = v.as_double();
       }
-      // The same 0.5 rule whatever the line's span, so that a short line keeps its ends.
-      if (!list.stations.empty() &&
-          std::fabs(s.Station - list.stations.back().Station) <= kSameStation)
-        continue;
-      if (!list.stations.empty()) list.segments.push_back(segment_between(list.stations.back(), s));
-      list.stations.push_back(s);
+      read.push_back(s);
     }
   });
+  // The line's own spacing sets which rows are one station: half of it on a line of
+  // sub-metre spacing, 0.5 on wider ones, whatever the line's span, so that a short line
+  // keeps its ends.
+  std::vector<double> values;
+  values.reserve(read.size());
+  for (const LineStation& s : read) values.push_back(s.Station);
+  list.spacing = geometry::smallest_station_spacing(values);
+  const double same_station =
+      geometry::station_window(list.spacing, kWideSameStation, false).window;
+  for (const LineStation& s : read) {
+    if (!list.stations.empty()) {
+      const double step = std::fabs(s.Station - list.stations.back().Station);
+      if (step <= same_station || step < geometry::kOneStation) continue;
+      list.segments.push_back(segment_between(list.stations.back(), s));
+    }
+    list.stations.push_back(s);
+  }
 }
 
 void match_line_station(std::string_view line, StationMatch& m) {

@@ -52,7 +52,9 @@ struct StationMatch {
 };
 
 // Reads the stations of the line (label compared as the database compares text) into
-// the program-wide list, keeping only stations more than 0.5 beyond the last one kept.
+// the program-wide list, keeping only stations beyond the last one kept by more than the
+// line's window (geometry::station_window: half its smallest spacing on a line of
+// sub-metre spacing, else 0.5); a station is found within the same window.
 // A database error ends the load silently with the stations read before it.
 void load_line_stations(std::string_view line);
 

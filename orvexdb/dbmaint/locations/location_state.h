@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <optional>
 #include <vector>
 
 namespace orvex::dbmaint {
@@ -35,6 +36,8 @@ struct LineSegment {
 struct LineStationList {
   std::vector<LineStation> stations;
   std::vector<LineSegment> segments;
+  // The smallest spacing between the line's stations, from which its window is set.
+  std::optional<double> spacing;
 };
 
 // One hole of the drillhole list, from its [Drillhole Collars] row.

@@ -17,14 +17,16 @@ struct StationAtPosition {
   double distance = 0;  // from the position asked for to the station's map position
 };
 
-// The station whose map position lies within 1 of (x, y) in each axis (rounded to 0.1),
-// else the nearest one (ties to the earlier in SurveyLine, Station order); stations
-// without a map position are passed over. The stations recordset is left on the row
+// The station nearest (x, y) of those whose map position lies within 1 of it in each
+// axis (rounded to 0.1), else the nearest one (ties to the earlier in SurveyLine,
+// Station order); stations without a map position are passed over. The stations recordset is left on the row
 // chosen. False, with id -1, when no station has a map position. Database errors pass
 // to the caller.
 bool find_station_by_map_position(double map_x, double map_y, StationAtPosition& found);
 
-// Mode 0 finds the row by line and station (within 1 of the station rounded to 0.1);
+// Mode 0 finds the row by line and station (find_line_station: the nearest within half
+// the line's smallest spacing, or within 1 of the station rounded to 0.1 on lines of 1 m
+// and wider);
 // such a row that also has a [Location Lookup Table] row is left alone and not counted.
 // Any other mode finds it by map position. A row found is rewritten, otherwise a row is
 // added with the next ID. The elevation is written to a new row, and to a found one only

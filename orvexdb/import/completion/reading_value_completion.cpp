@@ -48,10 +48,7 @@ double formed_resistivity_difference(double file_rho, double vp, double current,
 }
 
 double electrode_term(const db::ReadingWithTexts& r, const ReadingElectrodes& e) {
-  if (r.SurveyType != db::SurveyType::Mmr)
-    return e.in_3d ? db::geometric_factor_in_3d((*e.in_3d)[2], (*e.in_3d)[3], (*e.in_3d)[0],
-                                                (*e.in_3d)[1])
-                   : db::calculate_geometric_factor(e.p1, e.p2, e.c1, e.c2);
+  if (r.SurveyType != db::SurveyType::Mmr) return db::reading_geometric_factor(e);
   try {
     return db::calc_electrode_pair_term(e.p1.x, e.p1.y, e.p1.depth, e.c1.x, e.c1.y, e.c1.depth);
   } catch (const std::domain_error&) {

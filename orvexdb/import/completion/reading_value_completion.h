@@ -12,13 +12,9 @@
 
 namespace orvex::import {
 
-// The electrodes as the geometry set-up hands them on (X, Y, depth below the surface).
-struct ReadingElectrodes {
-  db::ElectrodePosition c1, c2, p1, p2;
-  // Where the file gives every electrode its elevation: C1, C2, P1 and P2 in three
-  // dimensions, from which the geometric factor is formed.
-  std::optional<std::array<db::ElectrodePoint, 4>> in_3d{};
-};
+// The electrodes as the geometry set-up hands them on (X, Y, depth below the surface),
+// in three dimensions where the file gives every electrode its elevation.
+using ReadingElectrodes = db::ReadingElectrodes;
 
 struct ValueCompletion {
   // The chargeability could not be turned into mV/V (a window, or the Mx window, of

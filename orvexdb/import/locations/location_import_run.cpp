@@ -4,6 +4,7 @@
 #include "db/survey_database.h"
 #include "dbmaint/locations/location_state.h"
 #include "dbmaint/locations/station_list.h"
+#include "geometry/line_station_rule.h"
 #include "import/import_state.h"
 #include "import/locations/location_gdb_lines.h"
 #include "import/locations/location_import_dialog.h"
@@ -28,6 +29,7 @@
 #include <cmath>
 #include <fstream>
 #include <optional>
+#include <vector>
 
 namespace orvex::import {
 
@@ -36,6 +38,9 @@ namespace {
 using kestrine::dao::Value;
 namespace base = kestrine::base;
 
+// A location file's station names a station row of its line within 1 on lines of 1 m and
+// wider spacings.
+constexpr double kWideStationWindow = 1;
 constexpr const char* kLineNotValid = "The supplied Line number value is not valid";
 constexpr const char* kLineError = "Error decoding the line number: ";
 
@@ -577,20 +582,32 @@ void add_location_record(int32_t match_type, const std::string& line_label, doub
   dbmaint::StationList& list = dbmaint::station_list();
   const int32_t in_use = list.count + list.added_count;
   dbmaint::StationEntry* match = nullptr;
-  for (int32_t i = 0; i < in_use && match == nullptr; ++i) {
-    dbmaint::StationEntry& e = list.entries[static_cast<std::size_t>(i)];
-    bool same = false;
-    switch (match_type) {
-      case kMatchLineStation:
-        same = e.SurveyLine == line_label && std::fabs(e.Station - station) < 1;
-        break;
-      case kMatchMapPosition:
-        same = std::fabs(e.MapX - map_x) < 1 && std::fabs(e.MapY - map_y) < 1;
-        break;
-      default:
-        same = std::fabs(e.LocalX - map_x) < 1 && std::fabs(e.LocalY - map_y) < 1;
-        break;
+  if (match_type == kMatchLineStation) {
+    // The entry of the line the station names, by the rule of every station lookup. The
+    // file's own stations tell the spacing of a line it brings: where the line holds only
+    // the one station this run added, the station read now is the next of the same line.
+    // A station the survey held before is one this file may place anew.
+    std::vector<std::size_t> of_line;
+    std::vector<double> stations;
+    bool only_added = true;
+    for (int32_t i = 0; i < in_use; ++i) {
+      const dbmaint::StationEntry& e = list.entries[static_cast<std::size_t>(i)];
+      if (e.SurveyLine != line_label) continue;
+      of_line.push_back(static_cast<std::size_t>(i));
+      stations.push_back(e.Station);
+      only_added = only_added && e.ID == -1;
     }
+    const std::optional<double> spacing = geometry::smallest_station_spacing(
+        stations, only_added ? std::optional<double>(station) : std::nullopt);
+    if (const std::optional<std::size_t> at = geometry::nearest_within(
+            stations, station, geometry::station_window(spacing, kWideStationWindow, false)))
+      match = &list.entries[of_line[*at]];
+  }
+  for (int32_t i = 0; i < in_use && match == nullptr && match_type != kMatchLineStation; ++i) {
+    dbmaint::StationEntry& e = list.entries[static_cast<std::size_t>(i)];
+    const bool same = match_type == kMatchMapPosition
+                          ? std::fabs(e.MapX - map_x) < 1 && std::fabs(e.MapY - map_y) < 1
+                          : std::fabs(e.LocalX - map_x) < 1 && std::fabs(e.LocalY - map_y) < 1;
     if (same) match = &e;
   }
   const bool local_match = match_type == kMatchLocalPosition;

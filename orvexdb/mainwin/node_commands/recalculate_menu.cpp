@@ -46,7 +46,15 @@ constexpr int32_t kGeneralOptionsPage = 3;
 // window the readings had: the message names the window used.
 std::string closing_message(int32_t item, const util::MxWindow& mx_window,
                             const commands::RecalculationReport& report) {
-  if (const char* m = kRecalcMenuItems[static_cast<size_t>(item)].message) return m;
+  if (const char* m = kRecalcMenuItems[static_cast<size_t>(item)].message) {
+    std::string message = m;
+    if (report.readings_without_factor > 0)
+      message += "\n" + std::to_string(report.readings_without_factor) +
+                 (report.readings_without_factor == 1 ? " reading whose" : " readings whose") +
+                 " electrodes give no geometric factor (two at one place) kept the stored factor "
+                 "and resistivity";
+    return message;
+  }
   if (view::view_state().display_data_type == db::DataType::FrequencyDomain)
     return "The DC phase values have been recalculated";
   std::string message = "The Mx values have been recalculated over " +

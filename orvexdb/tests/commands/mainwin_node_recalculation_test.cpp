@@ -231,14 +231,68 @@ TEST_F(NodeRecalculationTest, RowsWithoutUsableValuesAreUntouched) {
     EXPECT_EQ(number(rows[i], "ApparentResistivity"), 77.0) << cases[i].what;
   }
 
-  // Undefined geometry: only the factor, set to 0.
+  // Undefined geometry: the reading keeps its stored factor and resistivity, and the
+  // call counts it.
   Columns flat = surface(0, 100, 50, 50, 50, 1000);
   flat.push_back({"P1Y", Value(10.0)});
   flat.push_back({"P2Y", Value(-10.0)});
   const int32_t undefined = reading(line, flat);
+  for (const int16_t code : {action::ResistivityLocal, action::NormaliseVp}) {
+    const commands::RecalculationReport report =
+        commands::recalculate_node_readings(tree, line, code, "ReadingID = " +
+                                                                  std::to_string(undefined));
+    EXPECT_EQ(report.readings_without_factor, 1);
+    EXPECT_EQ(number(undefined, "GeometricFactor"), 123.0);
+    EXPECT_EQ(number(undefined, "ApparentResistivity"), 77.0);
+    EXPECT_EQ(number(undefined, "PrimaryVoltage"), 50.0);
+  }
+}
+
+// Electrodes with elevations and no depth stand where their file put them: the factor
+// over their straight distances, as the import forms it; a depth below the surface still
+// takes the buried factor, and electrodes without elevations the surface one.
+TEST_F(NodeRecalculationTest, ElectrodesWithElevationsGiveTheFactorInThreeDimensions) {
+  const int32_t line = node(root, "Line 1");
+  const auto with = [](Columns columns, const Columns& changes) {
+    for (const auto& change : changes) {
+      bool replaced = false;
+      for (auto& column : columns)
+        if (column.first == change.first) column.second = change.second, replaced = true;
+      if (!replaced) columns.push_back(change);
+    }
+    return columns;
+  };
+  // One hole at x 0: C1, C2, P1 and P2 at elevations -1, -1.5, -2.5 and -3, each placed
+  // there by its file (as the import marks them).
+  const Columns hole = with(surface(0, 0, 0, 0, 50, 1000), {{"C1Z", Value(-1.0)},
+                                                             {"C2Z", Value(-1.5)},
+                                                             {"P1Z", Value(-2.5)},
+                                                             {"P2Z", Value(-3.0)},
+                                                             {"C1electrodeID", Value(-1.0)},
+                                                             {"C2electrodeID", Value(-1.0)},
+                                                             {"P1electrodeID", Value(-1.0)},
+                                                             {"P2electrodeID", Value(-1.0)}});
+  const int32_t in_hole = reading(line, hole);
+  const int32_t buried = reading(line, with(hole, {{"P2Depth", Value(3.0)}}));
+  const int32_t one_missing = reading(line, with(hole, {{"P2Z", Value(-1e32)}}));
+  // A surface line whose elevations came from topography: its electrodes are not marked
+  // as the file's, and the factor stays the horizontal one the import formed.
+  const Columns on_slope = with(surface(-10, 0, 10, 20, 50, 1000), {{"C1Z", Value(100.0)},
+                                                                     {"C2Z", Value(101.0)},
+                                                                     {"P1Z", Value(103.0)},
+                                                                     {"P2Z", Value(104.0)}});
+  const int32_t topography = reading(line, on_slope);
+  const int32_t flat = reading(line, surface(-10, 0, 10, 20, 50, 1000));
   run(line, action::ResistivityLocal);
-  EXPECT_EQ(number(undefined, "GeometricFactor"), 0.0);
-  EXPECT_EQ(number(undefined, "ApparentResistivity"), 77.0);
+  EXPECT_EQ(number(topography, "GeometricFactor"), number(flat, "GeometricFactor"));
+  // r(P2,C1) 2, r(P1,C1) 1.5, r(P2,C2) 1.5, r(P1,C2) 1.
+  const double k = (1 / 2.0 - 1 / 1.5 - 1 / 1.5 + 1 / 1.0) / (2 * std::numbers::pi);
+  EXPECT_NEAR(number(in_hole, "GeometricFactor"), k, 1e-12);
+  EXPECT_NEAR(number(in_hole, "ApparentResistivity"), 50.0 / 1000 / k, 1e-6 * 50 / 1000 / k);
+  EXPECT_GT(std::fabs(number(buried, "GeometricFactor") - k), 1e-3);
+  EXPECT_NE(number(buried, "GeometricFactor"), 123.0);
+  // Without every elevation all four stand at one place: nothing is formed.
+  EXPECT_EQ(number(one_missing, "GeometricFactor"), 123.0);
 }
 
 TEST_F(NodeRecalculationTest, RipAndDownholeReadingsUseMapPositions) {

@@ -42,13 +42,19 @@ class LineStationTest : public LocationTest {
   }
 };
 
-TEST_F(LineStationTest, StationsCloserThanHalfAUnitToTheLastKeptAreSkipped) {
+// A line keeps every station more than half its own smallest spacing beyond the last one
+// kept (0.5 on lines of 1 m and wider); stations within 0.05 of each other are one.
+TEST_F(LineStationTest, StationsCloserThanHalfTheLinesSpacingToTheLastKeptAreSkipped) {
   for (double s : {100.0, 100.3, 100.6, 100.8, 102.0}) station("L", s, s, 0, s, 0, 1);
+  for (double s : {100.0, 100.04, 101.0, 103.0}) station("Wide", s, s, 0, s, 0, 1);
+  for (double s : {0.0, 0.25, 0.5, 0.75}) station("Close", s, s, 0, s, 0, 1);
   station("Short", 0, 0, 0, 0, 0, 1);
   station("Short", 0.8, 0.8, 0, 0.8, 0, 1);
   station("short", 5, 5, 0, 5, 0, 1);  // the label compares as the database compares text
-  EXPECT_EQ(kept_stations("L"), (std::vector<double>{100, 100.6, 102}));
-  // A short line keeps both ends: they lie more than 0.5 apart.
+  EXPECT_EQ(kept_stations("L"), (std::vector<double>{100, 100.3, 100.6, 100.8, 102}));
+  EXPECT_EQ(kept_stations("Wide"), (std::vector<double>{100, 101, 103}));
+  EXPECT_EQ(kept_stations("Close"), (std::vector<double>{0, 0.25, 0.5, 0.75}));
+  // A short line keeps both ends.
   EXPECT_EQ(kept_stations("Short"), (std::vector<double>{0, 0.8, 5}));
   EXPECT_TRUE(kept_stations("None").empty());
 }
@@ -60,15 +66,37 @@ struct MatchCase {
   int32_t match_type;
 };
 
-TEST_F(LineStationTest, StationsAreFoundWithinHalfAUnitOrPlacedAlongTheLine) {
+TEST_F(LineStationTest, StationsAreFoundWithinHalfTheLinesSpacingOrPlacedAlongTheLine) {
   // Local X = station, local Y 500; map X = 10 x station, map Y = 2 x station.
   for (double s : {100.0, 100.6, 102.0}) station("L", s, s, 500, 10 * s, 2 * s, 7);
+  for (double s : {100.0, 101.0, 103.0}) station("Wide", s, s, 500, 10 * s, 2 * s, 7);
+  for (double s : {0.0, 0.25, 0.5, 0.75}) station("Close", s, s, 500, 10 * s, 2 * s, 7);
   prepare();
+  struct LineCase {
+    const char* line;
+    MatchCase c;
+  };
+  const std::vector<LineCase> line_cases = {
+      {"Wide", {"within 0.5 on a 1 m line", 100.4, 100, 100, 500, 1000, 200, kMatchStation}},
+      {"Wide", {"0.6 away on a 1 m line", 101.6, 101.6, 101.6, 500, 1016, 203.2, kMatchAlongLine}},
+      {"Close", {"each electrode its own", 0.25, 0.25, 0.25, 500, 2.5, 0.5, kMatchStation}},
+      {"Close", {"within an eighth", 0.3, 0.25, 0.25, 500, 2.5, 0.5, kMatchStation}},
+      {"Close", {"between two", 0.375, 0.375, 0.375, 500, 3.75, 0.75, kMatchAlongLine}},
+  };
+  for (const LineCase& lc : line_cases) {
+    SCOPED_TRACE(lc.c.what);
+    const StationMatch m = match(lc.line, lc.c.asked);
+    EXPECT_NEAR(m.station, lc.c.station, 1e-9);
+    EXPECT_NEAR(m.MapX, lc.c.map_x, 1e-9);
+    EXPECT_NEAR(m.MapY, lc.c.map_y, 1e-9);
+    EXPECT_EQ(m.MatchType, lc.c.match_type);
+  }
+  // Line L's stations lie 0.6 apart at the closest: a station is found within 0.3.
   const std::vector<MatchCase> cases = {
       {"a near station replaces the one asked for", 99.8, 100, 100, 500, 1000, 200, kMatchStation},
       {"exactly 0.5 away is not found: extrapolated", 99.5, 99.5, 99.5, 500, 995, 199,
        kMatchAlongLine},
-      {"0.3 from both ends: the lower one", 100.3, 100, 100, 500, 1000, 200, kMatchStation},
+      {"0.3 from both ends: neither", 100.3, 100.3, 100.3, 500, 1003, 200.6, kMatchAlongLine},
       {"before the first station: the first segment's slope", 99, 99, 99, 500, 990, 198,
        kMatchAlongLine},
       {"beyond the last station: the last segment's slope", 103, 103, 103, 500, 1030, 206,

@@ -135,10 +135,28 @@ TEST_F(StationSearchTest, NoStationWithAMapPositionFindsNothing) {
   EXPECT_EQ(found.id, -1);
 }
 
+// Electrodes 0.25 apart share the window of 1 about a position: the nearest is found,
+// and a store by map position rewrites that one.
+TEST_F(StationTablesTest, TheNearestStationInTheMapWindowIsTheOneFound) {
+  for (int i = 0; i < 4; ++i)
+    add_station(i + 1, "10N", i * 0.25, i * 0.25, 10, 5000 + i * 0.25, 7000, 100 + i);
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    StationAtPosition found;
+    ASSERT_TRUE(find_station_by_map_position(5000 + i * 0.25 + 0.05, 7000, found));
+    EXPECT_EQ(found.id, i + 1);
+  }
+  int32_t count = 0;
+  store_station_location(1, "10N", 0.5, 5000.5, 7000, 0.5, 10, 250, count);
+  EXPECT_EQ(numbers()[2][6], 250);
+  EXPECT_EQ(numbers()[0][6], 100);
+}
+
 class StoreStationTest : public StationTablesTest {};
 
 TEST_F(StoreStationTest, RowsAreMatchedRewrittenOrAdded) {
   add_station(4, "100N", 99.5, 99.5, 100, 1099, 2100, 55);
+  add_station(5, "100N", 110, 110, 100, 1110, 2100, 56);  // a line of stations 10 apart
   add_station(6, "200N", 50, 50, 200, 1050, 2200, 66);
   add_station(8, "300N", 10, 10, 300, 1010, 2300, 77);
   add_station(1, "300N", 10, 10, 300, 1010, 2300, 0, "Location Lookup Table");
@@ -158,12 +176,44 @@ TEST_F(StoreStationTest, RowsAreMatchedRewrittenOrAdded) {
 
   const std::vector<std::vector<double>> expected = {
       {4, 100.04, 100.04, 100, 3000, 4000, 55},
+      {5, 110, 110, 100, 1110, 2100, 56},
       {6, 60, 200, 60, 1050.4, 2199.7, 12},
       {8, 10, 10, 300, 1010, 2300, 77},
       {9, 101.2, 101.2, 100, 3100, 4000, db::kNullCoord},
   };
   EXPECT_EQ(numbers(), expected);
-  EXPECT_EQ(lines(), (std::vector<std::string>{"100N", "200E", "300N", "100N"}));
+  EXPECT_EQ(lines(), (std::vector<std::string>{"100N", "100N", "200E", "300N", "100N"}));
+}
+
+// Four electrodes stored one after another as an import stores them, by line and station,
+// each with its own map position and elevation: on lines of sub-metre spacing each keeps
+// a row of its own, as on lines of 1 m and 2 m.
+TEST_F(StoreStationTest, EveryStationOfACloseLineKeepsItsOwnRow) {
+  for (const double spacing : {0.25, 0.5, 1.0, 2.0}) {
+    SCOPED_TRACE(spacing);
+    db().Execute("DELETE FROM [Stations Table]");
+    survey().stations.rs.Requery();
+    int32_t count = 0;
+    for (int i = 0; i < 4; ++i) {
+      const double s = i * spacing;
+      store_station_location(0, "10N", s, 5000 + 10 * i, 7000 + i, s, 10, 100 + i, count);
+    }
+    EXPECT_EQ(count, 4);
+    const std::vector<std::vector<double>> rows = numbers();
+    ASSERT_EQ(rows.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+      const std::vector<double> expected = {double(i + 1), i * spacing, i * spacing, 10,
+                                            5000.0 + 10 * i, 7000.0 + i, 100.0 + i};
+      EXPECT_EQ(rows[std::size_t(i)], expected);
+    }
+    // Stored again, each station finds its own row.
+    for (int i = 0; i < 4; ++i)
+      store_station_location(0, "10N", i * spacing, 6000 + i, 8000, i * spacing, 10, 200 + i,
+                             count);
+    const std::vector<std::vector<double>> again = numbers();
+    ASSERT_EQ(again.size(), 4u);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(again[std::size_t(i)][6], 200.0 + i);
+  }
 }
 
 TEST_F(StoreStationTest, TheFirstRowOfAnEmptyTableGetsId1AndAQuotedLineIsOnlyALabel) {

@@ -90,6 +90,8 @@ TEST_F(StationsTest, StationsAreAddedOrRefreshedByTheirRules) {
   EXPECT_EQ(stations()[1].id, 2);  // MAX + 1
   EXPECT_EQ(stations()[1].line, "O'Brien");
 
+  // On a line of stations 30 apart, a station within 1 of a stored one is that one.
+  add_new_location("100N", 280, 5000, 6000, 12);
   struct Refresh {
     const char* what;
     double station, elevation;
@@ -99,7 +101,7 @@ TEST_F(StationsTest, StationsAreAddedOrRefreshedByTheirRules) {
        {Refresh{"within 0.1", 250.04, 12.05, false}, Refresh{"unset elevation", 250, -1e32, false},
         Refresh{"more than 0.1, other case", 250.3, 13, true}}) {
     add_new_location(r.rewritten ? "100n" : "100N", r.station, 5001, 6001, r.elevation);
-    ASSERT_EQ(stations().size(), 2u) << r.what;
+    ASSERT_EQ(stations().size(), 3u) << r.what;
     EXPECT_EQ(stations()[0].map_x == 5001, r.rewritten) << r.what;
   }
   EXPECT_EQ(stations()[0].elevation, 13);
@@ -109,9 +111,18 @@ TEST_F(StationsTest, StationsAreAddedOrRefreshedByTheirRules) {
   db().Execute("UPDATE [Stations Table] SET Elevation = NULL WHERE ID = 2");
   add_new_location("O'Brien", 10, 7100, 8000, 50);
   add_new_location("O'Brien", 11, 7100, 8000, 50);
-  ASSERT_EQ(stations().size(), 3u);
+  ASSERT_EQ(stations().size(), 4u);
   EXPECT_EQ(stations()[1].map_x, 7000);
-  EXPECT_EQ(stations()[2].station, 11);
+  EXPECT_EQ(stations()[3].station, 11);
+
+  // Electrodes 0.25 apart are each a station of their own, from the second on: the one
+  // stored before tells the line's spacing.
+  for (const double station : {0.0, 0.25, 0.5, 0.75})
+    add_new_location("300N", station, 100 + station, 200, 10 + station);
+  std::vector<double> close;
+  for (const Row& row : stations())
+    if (row.line == "300N") close.push_back(row.elevation);
+  EXPECT_EQ(close, (std::vector<double>{10, 10.25, 10.5, 10.75}));
 }
 
 // The search of a stored station seeks its line's stations through [Stations Line Index]

@@ -3,6 +3,7 @@
 // the write-back at the end of an Import, and "Get XY limits from database".
 #include "location_import_test_support.h"
 
+#include "dbmaint/locations/location_lookup.h"
 #include "dbmaint/locations/location_state.h"
 #include "dbmaint/locations/station_list.h"
 #include "util/runtime/event_pump.h"
@@ -492,6 +493,57 @@ TEST_F(LocationRunTest, LocationGdbPointsMatchTheSameTextFile) {
   EXPECT_EQ(shown().back(), "Error decoding the line number: X");
   EXPECT_EQ(gx_->live_excluding_database(), 0);
   EXPECT_EQ(kestrine::gx::gx_state().gx_database, 0);
+}
+
+}  // namespace
+}  // namespace orvex::import
+
+namespace orvex::import {
+namespace {
+
+using kestrine::dao::Value;
+
+// A line of electrodes 0.25 apart given map positions and elevations by a location file:
+// each station keeps a row of its own, and the lookup gives every electrode its own.
+TEST_F(LocationRunTest, ElectrodesOfACloseLineTakeTheirOwnLocations) {
+  const double stations[] = {0, 0.25, 0.5, 0.75, 1.0};
+  // Two readings: C1, C2, P1, P2 at the first four stations and at the last four.
+  for (int first = 0; first < 2; ++first)
+    db().Execute(
+        "INSERT INTO [Readings Data Table] (Owner, TxLine, Tx2Line, RxLine, Rx2Line, C1, C2, P1, "
+        "P2, C1electrodeID, C2electrodeID, P1electrodeID, P2electrodeID) VALUES (1, '10N', "
+        "'10N', '10N', '10N', ?, ?, ?, ?, 0, 0, 0, 0)",
+        {Value(stations[first]), Value(stations[first + 1]), Value(stations[first + 2]),
+         Value(stations[first + 3])});
+  std::string file;
+  const auto map_x = [](double s) { return 5000 + 40 * s; };
+  const auto map_y = [](double s) { return 7000 - 8 * s; };
+  const auto elevation = [](double s) { return 300 + 4 * s; };
+  for (const double s : stations)
+    file += "10N " + std::to_string(s) + " " + std::to_string(map_x(s)) + " " +
+            std::to_string(map_y(s)) + " " + std::to_string(elevation(s)) + "\n";
+  text_dialog(file);
+  ASSERT_EQ(run(LocationImportRun::kImport), Outcome::completed);
+  ASSERT_EQ(numbers().size(), std::size(stations));
+  for (std::size_t i = 0; i < std::size(stations); ++i) {
+    EXPECT_EQ(numbers()[i][1], stations[i]);
+    EXPECT_EQ(numbers()[i][4], map_x(stations[i]));
+    EXPECT_EQ(numbers()[i][6], elevation(stations[i]));
+  }
+
+  ASSERT_EQ(dbmaint::build_location_lookup_table(), 0);
+  auto rs = db().OpenRecordset("SELECT * FROM [Readings Data Table] ORDER BY ReadingID");
+  int readings = 0;
+  for (; !rs.IsEOF(); rs.MoveNext(), ++readings) {
+    for (const char* e : {"C1", "C2", "P1", "P2"}) {
+      SCOPED_TRACE(std::string(e) + " of reading " + std::to_string(readings));
+      const double s = rs.Fields(e).value().as_double();
+      EXPECT_NEAR(rs.Fields(std::string("Map") + e + "X").value().as_double(), map_x(s), 1e-6);
+      EXPECT_NEAR(rs.Fields(std::string("Map") + e + "Y").value().as_double(), map_y(s), 1e-6);
+      EXPECT_NEAR(rs.Fields(std::string(e) + "Z").value().as_double(), elevation(s), 1e-3);
+    }
+  }
+  EXPECT_EQ(readings, 2);
 }
 
 }  // namespace

@@ -142,6 +142,26 @@ TEST_F(RecalculateMenuTest, ClosingMessages) {
   EXPECT_EQ(audit_actions().back(), "Clear Inversion Data");
 }
 
+// Readings whose electrodes give no factor keep the stored one, and the message counts
+// them.
+TEST_F(RecalculateMenuTest, TheResistivityMessageCountsReadingsWithoutAFactor) {
+  for (int i = 0; i < 2; ++i)
+    reading(line, {{"C1X", Value(5.0)},
+                   {"C2X", Value(5.0)},
+                   {"P1X", Value(5.0)},
+                   {"P2X", Value(5.0)},
+                   {"PrimaryVoltage", Value(50.0)},
+                   {"TransmitterCurrent", Value(250.0)},
+                   {"SurveyType", Value(1)},
+                   {"DataType", Value(1)},
+                   {"GeometricFactor", Value(-12.06)}});
+  menu_recalc_data(0, services);
+  EXPECT_EQ(prompt_->texts().back(),
+            "The apparent resistivities have been recalculated\n2 readings whose electrodes give "
+            "no geometric factor (two at one place) kept the stored factor and resistivity");
+  EXPECT_NE(number(row, "GeometricFactor"), 0.0);
+}
+
 // A line whose windows end inside the defaults' Mx window, or before it, is named with
 // the part of the window it really has; a line that covers the window is not.
 TEST_F(RecalculateMenuTest, TheMxMessageNamesLinesWhoseWindowsEndEarly) {

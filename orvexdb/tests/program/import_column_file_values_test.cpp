@@ -1,9 +1,12 @@
 // What a column file gives reaches the survey as the file gives it: a current of 0 stays
 // unmeasured, the instrument's total chargeability stays its own whatever window set the
 // import was given, windows carried on every row come from the file, and each reason a
-// reading is stored with its resistivity off has its own line in the summary.
+// reading is stored with its resistivity off has its own line in the summary; electrodes
+// placed in holes keep, when recalculated, the factor the import formed.
 #include "../support/real_import_test_support.h"
+#include "../support/node_commands_test_support.h"
 
+#include "commands/node_recalculation.h"
 #include "db/survey_recordsets.h"
 #include "db/readings/reading_data_blob.h"
 #include "processing/window_sets/time_window_set.h"
@@ -15,8 +18,11 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
+#include <numbers>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -587,6 +593,89 @@ TEST_F(ColumnFileValuesTest, BoreholeExportStoresEveryElectrodeWhereTheFilePutsI
   const std::vector<double> dates = stored_dates();
   ASSERT_FALSE(dates.empty());
   EXPECT_NEAR(dates.front(), date_at(2021, 11, 19, 15, 34, 59), 0.5 / 86400);
+}
+
+// Electrode x and z of one row: A, B, M, N.
+struct HoleRow {
+  double x[4];
+  double z[4];
+};
+
+// The factor an instrument gives such electrodes: G over their straight distances.
+double factor_of(const HoleRow& r) {
+  const auto d = [&](int a, int b) { return std::hypot(r.x[a] - r.x[b], r.z[a] - r.z[b]); };
+  return (1 / d(0, 2) - 1 / d(1, 2) - 1 / d(0, 3) + 1 / d(1, 3)) / (2 * std::numbers::pi);
+}
+
+struct StoredFactor {
+  double k, rho;
+};
+std::vector<StoredFactor> stored_factors() {
+  std::vector<StoredFactor> out;
+  auto rs = db::survey_database().database.OpenRecordset(
+      "SELECT GeometricFactor, ApparentResistivity FROM [Readings Data Table] ORDER BY "
+      "ReadingID");
+  for (; !rs.IsEOF(); rs.MoveNext())
+    out.push_back({rs.Fields(0).value().as_double(), rs.Fields(1).value().as_double()});
+  return out;
+}
+
+// A cross-borehole line of a Prosys III export giving each electrode its x and elevation
+// z: recalculating its resistivities gives back the factor and resistivity the import
+// formed from those positions, whether the four electrodes stand in one hole or in two.
+TEST_F(ColumnFileValuesTest, RecalculatedHoleReadingsKeepTheFactorTheImportFormed) {
+  // Holes at x 0 and 6; 12 rows with all four electrodes in the first hole, 12 with the
+  // potential pair in the second.
+  std::vector<HoleRow> rows;
+  for (int i = 0; i < 24; ++i) {
+    const double top = -1 - (i % 12) * 0.5;
+    const double xm = i < 12 ? 0 : 6;
+    rows.push_back({{0, 0, xm, xm}, {top, top - 0.5, top - 1.5, top - 2}});
+  }
+  std::string text =
+      "LINE 1\n,El-array,xA (m),xB (m),xM (m),xN (m),zA (m),zB (m),zM (m),zN (m),Rho (Ohm.m),"
+      "VMN (mV),IAB (mA)\n";
+  const double vp = 150, current = 500;
+  for (const HoleRow& r : rows) {
+    char line[256];
+    std::snprintf(line, sizeof line, ",Hole,%g,%g,%g,%g,%g,%g,%g,%g,%.3f,%g,%g\n", r.x[0], r.x[1],
+                  r.x[2], r.x[3], r.z[0], r.z[1], r.z[2], r.z[3],
+                  std::fabs(vp / current / factor_of(r)), vp, current);
+    text += line;
+  }
+  write_file("xbh.csv", text);
+  std::vector<std::pair<std::string, int32_t>> fields = {
+      {"Rho (Ohm.m)", 3}, {"VMN (mV)", 7}, {"IAB (mA)", 5}};
+  for (int e = 0; e < 4; ++e) {
+    fields.push_back({std::string("x") + "ABMN"[e] + " (m)", 10 * (e + 1) + 2});
+    fields.push_back({std::string("z") + "ABMN"[e] + " (m)", 10 * (e + 1) + 4});
+  }
+  prompt_->queue_input("Hole windows");
+  import_with_definitions(path("xbh.csv"), fields);
+  const std::vector<StoredFactor> imported = stored_factors();
+  ASSERT_EQ(imported.size(), rows.size()) << summary();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_NEAR(std::fabs(imported[i].k), std::fabs(factor_of(rows[i])),
+                1e-9 * std::fabs(factor_of(rows[i])))
+        << i;
+    EXPECT_NEAR(imported[i].rho, std::fabs(vp / current / factor_of(rows[i])), 0.001) << i;
+  }
+
+  std::set<int32_t> owners;
+  auto rs = db().OpenRecordset("SELECT DISTINCT Owner FROM [Readings Data Table]");
+  for (; !rs.IsEOF(); rs.MoveNext()) owners.insert(rs.Fields(0).value().as_long());
+  rs.Close();
+  mainwin::testing::FakeTree tree;
+  for (const int32_t owner : owners) {
+    const int32_t leaf = tree.add(0, owner, "Line");
+    commands::recalculate_node_readings(tree, leaf, commands::recalc_action::ResistivityLocal, "");
+  }
+  const std::vector<StoredFactor> recalculated = stored_factors();
+  ASSERT_EQ(recalculated.size(), imported.size());
+  for (std::size_t i = 0; i < imported.size(); ++i) {
+    EXPECT_NEAR(recalculated[i].k, imported[i].k, 1e-12 * std::fabs(imported[i].k)) << i;
+    EXPECT_NEAR(recalculated[i].rho, imported[i].rho, 1e-9 * imported[i].rho) << i;
+  }
 }
 
 }  // namespace
