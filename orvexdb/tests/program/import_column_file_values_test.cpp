@@ -487,7 +487,7 @@ TEST_F(ColumnFileValuesTest, EachReadingKeepsTheDateAndTimeOfItsRow) {
     ASSERT_EQ(stored.size(), c.stored.size());
     for (std::size_t i = 0; i < stored.size(); ++i)
       EXPECT_NEAR(stored[i], c.stored[i], 0.5 / 86400) << c.dates[i];
-    EXPECT_EQ(import_window_state().text_pane.find("Dates read month first") != std::string::npos,
+    EXPECT_EQ(import_window_state().text_pane.find("dates read month first") != std::string::npos,
               c.assumed)
         << import_window_state().text_pane;
   }
@@ -524,7 +524,7 @@ TEST_F(ColumnFileValuesTest, ProsysIpExportKeepsEachRowsDate) {
   for (std::size_t i = 0; i < stored.size(); ++i)
     if (std::fabs(stored[i] - file_dates[i]) > 0.5 / 86400) ++differ;
   EXPECT_EQ(differ, 0u);
-  EXPECT_NE(import_window_state().text_pane.find("Dates read month first"), std::string::npos);
+  EXPECT_NE(import_window_state().text_pane.find("926 dates read month first"), std::string::npos);
 }
 
 // A Prosys III cross-borehole export mapped by the definitions the import window offers
