@@ -423,8 +423,7 @@ TEST_F(ColumnRowDecodeTest, InstrumentDatesReadInTheOrderOfTheFile) {
        "Line 1 refused: column 1 () holds 2/30/2021 10:00, which is not a date"},
       {"11/19/2021 13:00 PM", nullptr, 0,
        "Line 1 refused: column 1 () holds 11/19/2021 13:00 PM, which is not a date"},
-      {"yesterday", nullptr, 0,
-       "Line 1 refused: column 1 () holds yesterday, which is not a date"},
+      {"yesterday", nullptr, 0, "Line 1 refused: column 1 () holds yesterday, which is not a date"},
   };
   for (const char* locale : {"C", "en_US", "en_GB", "de_DE"}) {
     const orvex::testing::MachineLocale machine(locale);

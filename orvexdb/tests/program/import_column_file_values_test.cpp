@@ -101,14 +101,6 @@ class ColumnFileValuesTest : public RealImportTest {
     controls().import_time_windows.items = {"NA", name + " (20)"};
     controls().import_time_windows.select(1);
   }
-  // The stored date of every reading, in file order.
-  std::vector<double> stored_dates() {
-    std::vector<double> dates;
-    auto rs =
-        db().OpenRecordset("SELECT ReadingDateTime FROM [Readings Data Table] ORDER BY ReadingID");
-    for (; !rs.IsEOF(); rs.MoveNext()) dates.push_back(rs.Fields(0).value().as_double());
-    return dates;
-  }
   // Imports the file at `file` as a user does with data definitions: its names read,
   // each named column given its field (the rest ignored), "Use name lookup" on.
   void import_with_definitions(const std::string& file,

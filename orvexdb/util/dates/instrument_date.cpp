@@ -39,8 +39,8 @@ std::optional<NumericDate> numeric_date(std::string_view raw) {
   std::size_t end = text.find(' ');
   std::size_t time_from = end == std::string_view::npos ? end : end + 1;
   if (const std::size_t t = text.find('T');
-      t != std::string_view::npos && t < end && t > 4 && std::string_view("-/").find(text[4]) !=
-                                                             std::string_view::npos) {
+      t != std::string_view::npos && t < end && t > 4 &&
+      std::string_view("-/").find(text[4]) != std::string_view::npos) {
     end = t;
     time_from = t + 1;
   }
@@ -232,20 +232,21 @@ FileDateOrder::Reading FileDateOrder::read(std::string_view text) {
     return value ? Reading{Outcome::read, *value} : Reading{};
   }
   const DayMonthOrder shown = shown_order(*d);
-  bool assumed = false;
   if (shown != DayMonthOrder::unknown) {
-    if (order_ == DayMonthOrder::unknown) {
-      order_ = shown;
-    } else if (shown != order_) {
-      return {Outcome::contradicts, 0};
-    }
-  } else if (reads_both_ways(*d) && order_ == DayMonthOrder::unknown) {
+    if (order_ != DayMonthOrder::unknown && shown != order_) return {Outcome::contradicts, 0};
+    // Only a date read whole (its time too) settles the file's order.
+    const auto value = numeric_value(*d, shown);
+    if (!value) return {};
+    order_ = shown;
+    return {Outcome::read, *value};
+  }
+  bool assumed = false;
+  if (reads_both_ways(*d) && order_ == DayMonthOrder::unknown) {
     if (!looked_ahead_ && look_ahead_) order_ = look_ahead_();
     looked_ahead_ = true;
     assumed = order_ == DayMonthOrder::unknown;
   }
-  const auto value =
-      numeric_value(*d, assumed ? DayMonthOrder::month_first : order_);
+  const auto value = numeric_value(*d, assumed ? DayMonthOrder::month_first : order_);
   if (!value) return {};
   if (assumed) {
     // From here the file's dates are month first: a later one that puts its day first

@@ -252,8 +252,7 @@ util::FileDateOrder file_date_order(std::istream& in) {
     util::DayMonthOrder order = util::DayMonthOrder::unknown;
     while (order == util::DayMonthOrder::unknown && !column_file_at_end(in)) {
       const std::string line = trimmed(util::read_text_line(in));
-      if (line.empty() || line.starts_with('\\') || line.starts_with('/') ||
-          line.starts_with('#'))
+      if (line.empty() || line.starts_with('\\') || line.starts_with('/') || line.starts_with('#'))
         continue;
       int32_t count = 0;
       try {
