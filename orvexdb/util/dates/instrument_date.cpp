@@ -177,7 +177,8 @@ std::optional<int64_t> four_digit_year(std::string_view text) {
   return whole_part(text);
 }
 
-// "12 May 2003", "12-May-2003", "12 May 2003", "May 12, 2003", each perhaps with a time.
+// "12 May 2003", "12-May-2003", "12 September 2003", "May 12, 2003", each perhaps with a
+// time.
 std::optional<double> named_month_date(std::string_view raw) {
   std::string_view rest = trim_white(raw);
   const auto word = [&rest]() {
