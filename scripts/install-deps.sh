@@ -21,10 +21,15 @@ packages=(
   locales
 )
 
-# The comma-decimal locale the number tests run under (numbers in files and SQL keep '.').
-test_locale=de_DE.UTF-8
+# The comma-decimal locale the number tests run under (numbers in files and SQL keep '.'),
+# and the day-first and month-first locales the date tests read instrument dates under.
+test_locales=(de_DE en_GB en_US)
 
-have_test_locale() { locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; }
+have_locale() { locale -a 2>/dev/null | grep -qix "$1\.utf-\?8"; }
+have_test_locale() {
+  local l
+  for l in "${test_locales[@]}"; do have_locale "$l" || return 1; done
+}
 
 missing=()
 for p in "${packages[@]}"; do
@@ -42,8 +47,8 @@ if [ "$(id -u)" -eq 0 ]; then
 elif command -v sudo >/dev/null 2>&1; then
   SUDO=(sudo)
 else
-  echo "Missing packages (${missing[*]}) or the $test_locale locale, and no root rights to" \
-    "install them." >&2
+  echo "Missing packages (${missing[*]}) or one of the ${test_locales[*]} locales, and no root" \
+    "rights to install them." >&2
   exit 1
 fi
 
@@ -54,7 +59,9 @@ if [ ${#missing[@]} -gt 0 ]; then
   "${SUDO[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-if ! have_test_locale; then
-  echo "Generating the $test_locale locale"
-  "${SUDO[@]}" localedef -i de_DE -c -f UTF-8 -A /usr/share/locale/locale.alias "$test_locale"
-fi
+for l in "${test_locales[@]}"; do
+  if ! have_locale "$l"; then
+    echo "Generating the $l.UTF-8 locale"
+    "${SUDO[@]}" localedef -i "$l" -c -f UTF-8 -A /usr/share/locale/locale.alias "$l.UTF-8"
+  fi
+done

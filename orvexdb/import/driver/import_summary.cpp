@@ -1,5 +1,7 @@
 #include "import/driver/import_summary.h"
 
+#include "util/dates/instrument_date.h"
+
 #include "base/pattern_format.h"
 #include "base/plain_numbers.h"
 
@@ -86,6 +88,12 @@ std::string import_summary(const ReaderCall& call, const StoredFileNotes& notes)
       text += ", the file header gives " + std::to_string(call.announced_records);
   }
   if (call.other_array_readings > 0) text += "\r\n" + passed_over_text(call);
+  if (call.unread_dates > 0)
+    text += "\r\n" + std::to_string(call.unread_dates) +
+            (call.unread_dates == 1 ? " reading has a date" : " readings have a date") +
+            " that cannot be read: stored with the date of the import";
+  if (call.dates.assumed_count() > 0)
+    text += "\r\n" + util::assumed_date_order_text(call.dates.assumed_count());
   return text + notes_text(notes);
 }
 

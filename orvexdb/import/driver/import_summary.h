@@ -13,7 +13,9 @@ namespace orvex::import {
 // incomplete, 67 records imported"; a file whose header announced more records than
 // were read adds ", 3 of 68 records lost", and one that held more than its header
 // announced ", the file header gives 1". Rows of a column file the reader refused add
-// ", 9 rows refused: see the list" (the text pane names each). The lines the file's readings share
+// ", 9 rows refused: see the list" (the text pane names each). Instrument dates that could
+// not be read, and those read month first because no date of the file showed the order of
+// its day and month, are counted on lines of their own. The lines the file's readings share
 // with other files, the readings stored with their resistivity or the whole reading off by the
 // import, and those stored with a value other than the file's (a resistivity formed from Vp and
 // the current that the file gives otherwise, a negative current stored as its magnitude, a Vp

@@ -2,6 +2,8 @@
 // the reader advances the counters and sets the status.
 #pragma once
 
+#include "util/dates/instrument_date.h"
+
 #include <cstdint>
 #include <functional>
 #include <istream>
@@ -40,6 +42,12 @@ struct ReaderCall {
   // Readings a column file gives of another array type than the one chosen, passed over
   // as "Ignore data not of specified type" asks; the import summary counts them.
   int32_t other_array_readings = 0;
+  // The instrument's dates of the file, read alike (one order of day and month for the
+  // file) whatever the locale; the import summary says how many were read in the order
+  // assumed. Dates a reader could not read, the readings keeping the import's date as
+  // their reader's rule says; the summary counts them.
+  util::FileDateOrder dates;
+  int32_t unread_dates = 0;
   // The header scan of a column file: the line it stopped at, and why it refused.
   std::string current_line;
   std::string error_text;

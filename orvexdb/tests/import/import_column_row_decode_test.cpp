@@ -2,9 +2,11 @@
 // scale and default, window widths and values (with decimation), the date and time
 // columns, and the error of a row that cannot be decoded.
 #include "../support/column_reading_test_support.h"
+#include "../support/machine_locale.h"
 
 #include "import/readers/columns/data/numeric_field.h"
 #include "util/dates/day_count.h"
+#include "util/dates/instrument_date.h"
 
 #include "support/comma_locale.h"
 
@@ -382,44 +384,68 @@ TEST_F(ColumnRowDecodeTest, DateAndTimeColumns) {
   }
 }
 
-// An instrument's numeric date is read in the order it shows, else in the order the
-// file's other dates showed, else month first, whatever the machine's locale; a text of
-// no calendar date leaves the import's time.
-TEST_F(ColumnRowDecodeTest, InstrumentDatesReadInTheOrderTheyShow) {
+// An instrument's date is read in the order it shows, else in the order the file's earlier
+// dates showed, else month first, whatever the machine's locale. A date given that is not
+// in the calendar, or no date at all, refuses the row naming its column, as does one that
+// shows the order opposite to the file's; a missing one leaves the import's time.
+TEST_F(ColumnRowDecodeTest, InstrumentDatesReadInTheOrderOfTheFile) {
   const auto at = [](int y, int m, int d, int hh, int mm, int ss) {
     return double(util::day_number(y, m, d)) + (hh * 3600 + mm * 60 + ss) / 86400.0;
   };
-  using O = DayMonthOrder;
   const struct {
     const char* text;
-    O file_order;
+    const char* earlier;  // a date of the file read before this row, or none
     double date;
+    const char* refusal;  // what the row is refused for, or none
   } cases[] = {
-      {"11/19/2021 3:34:59 PM", O::unknown, at(2021, 11, 19, 15, 34, 59)},
-      {"11/19/2021 3:34:59 PM", O::day_first, at(2021, 11, 19, 15, 34, 59)},
-      {"28/09/2017 11:53:41", O::unknown, at(2017, 9, 28, 11, 53, 41)},
-      {"8/2/2022 10:19:18 AM", O::unknown, at(2022, 8, 2, 10, 19, 18)},
-      {"8/2/2022 10:19:18 AM", O::day_first, at(2022, 2, 8, 10, 19, 18)},
-      {"9/10/16 12:18", O::unknown, at(2016, 9, 10, 12, 18, 0)},
-      {"12/31/2021 12:05:07 AM", O::unknown, at(2021, 12, 31, 0, 5, 7)},
-      {"12/31/2021 12:05:07 PM", O::unknown, at(2021, 12, 31, 12, 5, 7)},
-      {"2021/03/14 23:59:59", O::day_first, at(2021, 3, 14, 23, 59, 59)},
-      {"2/30/2021 10:00", O::unknown, kNow},
-      {"11/19/2021 13:00 PM", O::unknown, kNow},
+      {"11/19/2021 3:34:59 PM", nullptr, at(2021, 11, 19, 15, 34, 59), nullptr},
+      {"28/09/2017 11:53:41", nullptr, at(2017, 9, 28, 11, 53, 41), nullptr},
+      {"8/2/2022 10:19:18 AM", nullptr, at(2022, 8, 2, 10, 19, 18), nullptr},
+      {"8/2/2022 10:19:18 AM", "28/09/2017", at(2022, 2, 8, 10, 19, 18), nullptr},
+      {"9/10/16 12:18", nullptr, at(2016, 9, 10, 12, 18, 0), nullptr},
+      {"12/31/2021 12:05:07 AM", nullptr, at(2021, 12, 31, 0, 5, 7), nullptr},
+      {"12/31/2021 12:05:07 PM", nullptr, at(2021, 12, 31, 12, 5, 7), nullptr},
+      {"2021/03/14 23:59:59", "28/09/2017", at(2021, 3, 14, 23, 59, 59), nullptr},
+      {"2022-02-13T10:19:23", nullptr, at(2022, 2, 13, 10, 19, 23), nullptr},
+      {"1/1/0001", nullptr, at(1, 1, 1, 0, 0, 0), nullptr},
+      {"*", nullptr, kNow, nullptr},
+      {"11/19/2021 3:34:59 PM", "28/09/2017", 0,
+       "Line 1 refused: column 1 () holds 11/19/2021 3:34:59 PM, which puts its month first "
+       "where the file's dates put the day first"},
+      {"13/06/2022", "06/13/2022", 0,
+       "Line 1 refused: column 1 () holds 13/06/2022, which puts its day first where the "
+       "file's dates put the month first"},
+      {"31/02/2020", nullptr, 0,
+       "Line 1 refused: column 1 () holds 31/02/2020, which is not a date"},
+      {"2020-13-45", nullptr, 0,
+       "Line 1 refused: column 1 () holds 2020-13-45, which is not a date"},
+      {"2/30/2021 10:00", nullptr, 0,
+       "Line 1 refused: column 1 () holds 2/30/2021 10:00, which is not a date"},
+      {"11/19/2021 13:00 PM", nullptr, 0,
+       "Line 1 refused: column 1 () holds 11/19/2021 13:00 PM, which is not a date"},
+      {"yesterday", nullptr, 0, "Line 1 refused: column 1 () holds yesterday, which is not a date"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
-    fresh_import();
-    import_state().column_header_values.date_order = c.file_order;
-    const RowResult out = build_row(placed({{55, c.text}}));
-    EXPECT_EQ(out.status, 0);
-    EXPECT_NEAR(db::current_reading().ReadingDateTime, c.date, 1e-9);
+  for (const char* locale : {"C", "en_US", "en_GB", "de_DE"}) {
+    const orvex::testing::MachineLocale machine(locale);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(locale) + " " + c.text);
+      fresh_import();
+      util::FileDateOrder dates;
+      if (c.earlier != nullptr) {
+        ASSERT_EQ(dates.read(c.earlier).outcome, util::FileDateOrder::Outcome::read);
+      }
+      import_state().column_header_values.file_dates = &dates;
+      const RowResult out = build_row(placed({{55, c.text}}));
+      import_state().column_header_values.file_dates = nullptr;
+      if (c.refusal == nullptr) {
+        EXPECT_EQ(out.status, 0) << out.message;
+        EXPECT_NEAR(db::current_reading().ReadingDateTime, c.date, 1e-9);
+      } else {
+        EXPECT_EQ(out.status, -1);
+        EXPECT_EQ(out.message, c.refusal);
+      }
+    }
   }
-  // The comma-decimal locale reads the same dates.
-  kestrine::testing::CommaLocale comma;
-  fresh_import();
-  EXPECT_EQ(build_row(placed({{55, "11/19/2021 3:34:59 PM"}})).status, 0);
-  EXPECT_NEAR(db::current_reading().ReadingDateTime, at(2021, 11, 19, 15, 34, 59), 1e-9);
 }
 
 TEST_F(ColumnRowDecodeTest, ARowThatCannotBeDecodedNamesItsFieldOrStage) {

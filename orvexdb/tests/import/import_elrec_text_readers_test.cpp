@@ -3,9 +3,11 @@
 // The geometry set-up is replaced by a double that copies the stations and lines the
 // readers give into the reading, so the listing shows what the reader decided.
 #include "reading_store_test_support.h"
+#include "../support/machine_locale.h"
 #include "../support/util_test_support.h"
 
 #include "db/readings/reading_records_state.h"
+#include "import/driver/import_summary.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "import/window/import_window_state.h"
@@ -13,6 +15,7 @@
 #include "import/readers/elrec/elrec_driver.h"
 #include "import/readers/dump/reading_listing.h"
 #include "processing/processing_state.h"
+#include "util/dates/day_count.h"
 
 #include <gtest/gtest.h>
 
@@ -351,6 +354,87 @@ TEST_F(ElrecTextReaderTest, EmptyFileHoldsNoReading) {
   EXPECT_EQ(pane(), kListingHeading);
   EXPECT_EQ(read(202, "", kImport).status, 0);
   EXPECT_EQ(pane(), "");
+}
+
+// A file of text records whose headers carry these dates and times.
+std::string dated_records(const std::vector<std::string>& whens) {
+  const std::string one = TextRecord{}.text();
+  const std::size_t header = one.find("# 12");
+  std::string text = one.substr(0, header);
+  for (std::size_t i = 0; i < whens.size(); ++i) {
+    std::string record = one.substr(header);
+    record.replace(0, record.find("\r\n"), "# " + std::to_string(i + 1) + " " + whens[i]);
+    text += record;
+  }
+  return text;
+}
+
+// The header's date is read as the instrument writes it, the same under every locale: in
+// the order the file's dates show, month first where none shows it (and the summary says
+// so); a date that cannot be read leaves the import's time and is counted.
+TEST_F(ElrecTextReaderTest, HeaderDatesReadAlikeWhateverTheLocale) {
+  const auto at = [](int y, int m, int d, int hh, int mm, int ss) {
+    return double(util::day_number(y, m, d)) + (hh * 3600 + mm * 60 + ss) / 86400.0;
+  };
+  const struct {
+    const char* what;
+    std::vector<std::string> whens;
+    std::vector<double> dates;  // 0: the import's time
+    int32_t assumed, unread;
+  } cases[] = {
+      {"read both ways", {"12/05/2003 10:22:33"}, {at(2003, 12, 5, 10, 22, 33)}, 1, 0},
+      {"a later record shows day first",
+       {"12/05/2003 10:22:33", "13/05/2003 08:00:00"},
+       {at(2003, 5, 12, 10, 22, 33), at(2003, 5, 13, 8, 0, 0)},
+       0,
+       0},
+      {"month first shown", {"05/13/2003 7:05:30 PM"}, {at(2003, 5, 13, 19, 5, 30)}, 0, 0},
+      {"ISO and a month name",
+       {"2003-05-12T10:22:33", "12 May 2003 10:22:33"},
+       {at(2003, 5, 12, 10, 22, 33), at(2003, 5, 12, 10, 22, 33)},
+       0,
+       0},
+      {"not in the calendar", {"31/02/2003 10:00:00", "yesterday"}, {0, 0}, 0, 2},
+      {"contradicts the file",
+       {"13/05/2003 08:00:00", "05/14/2003 08:00:00"},
+       {at(2003, 5, 13, 8, 0, 0), 0},
+       0,
+       1},
+  };
+  for (const char* locale : {"C", "en_US", "en_GB", "de_DE"}) {
+    const orvex::testing::MachineLocale machine(locale);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(locale) + " " + c.what);
+      std::vector<double> dates;
+      geometry_ = [&dates](int32_t& status) {
+        copy_stations(status);
+        dates.push_back(db::current_reading().ReadingDateTime);
+      };
+      const double before = util::now_date();
+      const ReaderCall call = read(204, dated_records(c.whens));
+      const double after = util::now_date();
+      EXPECT_EQ(call.status, 0);
+      ASSERT_EQ(dates.size(), c.dates.size());
+      for (std::size_t i = 0; i < dates.size(); ++i) {
+        if (c.dates[i] == 0) {
+          EXPECT_GE(dates[i], before);
+          EXPECT_LE(dates[i], after);
+        } else {
+          EXPECT_NEAR(dates[i], c.dates[i], 1e-9) << c.whens[i];
+        }
+      }
+      EXPECT_EQ(call.dates.assumed_count(), c.assumed);
+      EXPECT_EQ(call.unread_dates, c.unread);
+      const std::string summary = import_summary(call);
+      EXPECT_EQ(summary.find(" read month first (month/day/year") != std::string::npos,
+                c.assumed > 0)
+          << summary;
+      EXPECT_EQ(summary.find("have a date that cannot be read: stored with the date of the "
+                             "import") != std::string::npos,
+                c.unread > 1)
+          << summary;
+    }
+  }
 }
 
 using ElrecImportStoreTest = testing::ReadingStoreTest;

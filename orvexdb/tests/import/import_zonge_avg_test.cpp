@@ -5,9 +5,12 @@
 #include "db/null_values.h"
 #include "processing/processing_state.h"
 #include "util/dates/day_count.h"
+#include "../support/machine_locale.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace orvex::import::testing {
 namespace {
@@ -204,7 +207,8 @@ TEST_F(ZongeAvg, LinesAtOnePlaceMakeOneBlock) {
 // A layout-2 line: marker, date, Tx pair, Rx pair, ..., N (14), current (15), frequency
 // (19), magnitude (22), standard error (23), phase (25), date and time (37, 38), map
 // positions and elevations of C1, C2, P1, P2 (43 to 54).
-std::string station_line(const std::string& frequency, const std::string& value) {
+std::string station_line(const std::string& frequency, const std::string& value,
+                         const std::string& date = "2004-01-15") {
   std::vector<std::string> f(54, "0");
   f[0] = "1";
   f[2] = "0";
@@ -217,7 +221,7 @@ std::string station_line(const std::string& frequency, const std::string& value)
   f[21] = value;
   f[22] = "0.5";
   f[24] = "15";
-  f[36] = "2004-01-15";
+  f[36] = date;
   f[37] = "10:15:00";
   for (int i = 42; i < 54; ++i) f[i] = std::to_string(1000 + i);
   std::string line;
@@ -242,6 +246,38 @@ TEST_F(ZongeAvg, GdpStationLayoutReadsStationsDatesAndMaps) {
   EXPECT_DOUBLE_EQ(db::current_reading().Mx, 15);
   EXPECT_NEAR(db::current_reading().ReadingDateTime,
               util::day_number(2004, 1, 15) + (10 * 60 + 15) / 1440.0, 1e-9);
+}
+
+// A date of the summary line that cannot be read leaves the import's time and is counted
+// for the end message; one written with "/" reads alike whatever the locale.
+TEST_F(ZongeAvg, SummaryDatesAreCountedWhenTheyCannotBeRead) {
+  const struct {
+    const char* date;
+    double day;  // 0: the import's day
+    int32_t unread;
+  } cases[] = {
+      {"2004-13-01", 0, 1},
+      {"2004/01/15", double(util::day_number(2004, 1, 15)), 0},
+      {"01/15/2004", double(util::day_number(2004, 1, 15)), 0},
+  };
+  for (const char* locale : {"C", "en_GB", "de_DE"}) {
+    const orvex::testing::MachineLocale machine(locale);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(locale) + " " + c.date);
+      const double today = std::floor(util::now_date());
+      const ReaderCall call = read_file({"ARRAY=GRAD", "ASPACE=25", "TX.GDPSTN=1"},
+                                        {{station_line("0.125", "120", c.date),
+                                          station_line("0.125", "10M", c.date)}});
+      EXPECT_EQ(call.status, 0);
+      EXPECT_EQ(call.unread_dates, c.unread);
+      const double day = std::floor(db::current_reading().ReadingDateTime);
+      if (c.day == 0) {
+        EXPECT_GE(day, today);
+      } else {
+        EXPECT_EQ(day, c.day);
+      }
+    }
+  }
 }
 
 TEST_F(ZongeAvg, HarmonicsMakeTheDecayAndWindowSet) {

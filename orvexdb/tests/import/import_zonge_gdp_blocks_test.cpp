@@ -5,6 +5,7 @@
 #include "import/readers/dump/dump_reader_checks.h"
 #include "import/readers/dump/reading_listing.h"
 #include "util/dates/day_count.h"
+#include "../support/machine_locale.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -187,6 +188,51 @@ TEST_F(ZongeGdpFrame, ADateThatCannotBeReadIsReportedAndTodayIsUsed) {
   EXPECT_THAT(pane(), HasSubstr("Block ID :  7 has a date that cannot be read: 98-13-45"));
   const double day = std::floor(db::current_reading().ReadingDateTime);
   EXPECT_TRUE(day == before || day == after) << day;
+}
+
+// A header date without "-" is read as the instrument writes it, the same under every
+// locale: in the order the file's dates show, month first where none does; one that
+// cannot be read, or that contradicts the file's order, is counted and today is used.
+TEST_F(ZongeGdpFrame, HeaderDatesWithoutADashReadAlikeWhateverTheLocale) {
+  const double quarter_past_ten = (10 * 60 + 15) / 1440.0;
+  const struct {
+    const char* what;
+    std::vector<std::string> dates;  // one calibration block each
+    double last;                     // the date of the last block; 0: today
+    int32_t assumed, unread;
+  } cases[] = {
+      {"read both ways", {"12/05/03"}, util::day_number(2003, 12, 5) + quarter_past_ten, 1, 0},
+      {"a later block shows day first",
+       {"12/05/03", "13/05/03", "12/05/2003"},
+       util::day_number(2003, 5, 12) + quarter_past_ten,
+       0,
+       0},
+      {"month first shown", {"05/13/2003"}, util::day_number(2003, 5, 13) + quarter_past_ten, 0, 0},
+      {"not in the calendar", {"31/02/2003"}, 0, 0, 1},
+      {"contradicts the file", {"05/13/2003", "13/05/2003"}, 0, 0, 1},
+  };
+  for (const char* locale : {"C", "en_US", "en_GB", "de_DE"}) {
+    const orvex::testing::MachineLocale machine(locale);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(locale) + " " + c.what);
+      std::string file;
+      for (std::size_t i = 0; i < c.dates.size(); ++i)
+        file += dump({"000" + std::to_string(i + 1),
+                      gdp_header("TDIP", "DPDP", c.dates[i], "10:15:00"), "Ry  Cal", "y"});
+      const double before = std::floor(util::now_date());
+      const ReaderCall call = read_gdp(file);
+      const double after = std::floor(util::now_date());
+      EXPECT_EQ(call.status, 0);
+      const double date = db::current_reading().ReadingDateTime;
+      if (c.last == 0) {
+        EXPECT_TRUE(std::floor(date) == before || std::floor(date) == after) << date;
+      } else {
+        EXPECT_NEAR(date, c.last, 1e-9);
+      }
+      EXPECT_EQ(call.dates.assumed_count(), c.assumed);
+      EXPECT_EQ(call.unread_dates, c.unread);
+    }
+  }
 }
 
 TEST_F(ZongeGdpFrame, SetupBlockConfiguresTheReceiverSpacingAndLine) {

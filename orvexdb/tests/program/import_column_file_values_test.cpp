@@ -107,14 +107,6 @@ class ColumnFileValuesTest : public RealImportTest {
     controls().import_time_windows.items = {"NA", name + " (20)"};
     controls().import_time_windows.select(1);
   }
-  // The stored date of every reading, in file order.
-  std::vector<double> stored_dates() {
-    std::vector<double> dates;
-    auto rs =
-        db().OpenRecordset("SELECT ReadingDateTime FROM [Readings Data Table] ORDER BY ReadingID");
-    for (; !rs.IsEOF(); rs.MoveNext()) dates.push_back(rs.Fields(0).value().as_double());
-    return dates;
-  }
   // Imports the file at `file` as a user does with data definitions: its names read,
   // each named column given its field (the rest ignored), "Use name lookup" on.
   void import_with_definitions(const std::string& file,
@@ -493,7 +485,7 @@ TEST_F(ColumnFileValuesTest, EachReadingKeepsTheDateAndTimeOfItsRow) {
     ASSERT_EQ(stored.size(), c.stored.size());
     for (std::size_t i = 0; i < stored.size(); ++i)
       EXPECT_NEAR(stored[i], c.stored[i], 0.5 / 86400) << c.dates[i];
-    EXPECT_EQ(import_window_state().text_pane.find("Dates read month first") != std::string::npos,
+    EXPECT_EQ(import_window_state().text_pane.find("dates read month first") != std::string::npos,
               c.assumed)
         << import_window_state().text_pane;
   }
@@ -530,7 +522,7 @@ TEST_F(ColumnFileValuesTest, ProsysIpExportKeepsEachRowsDate) {
   for (std::size_t i = 0; i < stored.size(); ++i)
     if (std::fabs(stored[i] - file_dates[i]) > 0.5 / 86400) ++differ;
   EXPECT_EQ(differ, 0u);
-  EXPECT_NE(import_window_state().text_pane.find("Dates read month first"), std::string::npos);
+  EXPECT_NE(import_window_state().text_pane.find("926 dates read month first"), std::string::npos);
 }
 
 // A Prosys III cross-borehole export mapped by the definitions the import window offers

@@ -1,6 +1,7 @@
 // A survey filled by the program's own import of the public Prosys files goes straight
 // on to every export, without being opened again: the import leaves every reading placed
 // as the plot-point upkeep of an open places it, with its map positions filled.
+#include "../support/machine_locale.h"
 #include "../support/real_import_test_support.h"
 #include "../support/scripted_file_dialogs.h"
 #include "support/file_bytes.h"
@@ -16,6 +17,7 @@
 #include "export/window/output_window.h"
 #include "processing/nodes/node_tree.h"
 #include "processing/window_sets/window_rows.h"
+#include "util/dates/day_count.h"
 
 #include "base/plain_numbers.h"
 #include "desktop/desktop.h"
@@ -93,6 +95,14 @@ class ImportThenExportTest : public RealImportTest {
     RealImportTest::TearDown();
   }
 
+  // No reading in the survey, nothing shown yet; the window set the next file brings
+  // (when new) is named `window_set`.
+  void empty_survey(const std::string& window_set) {
+    db().Execute("DELETE FROM [Readings Data Table]");
+    prompt_->clear();
+    prompt_->queue_input(window_set);
+  }
+
   // The two window sets of the files are new to the survey: each is named once. Each
   // file takes the line of its own the import offers it.
   void import_all() {
@@ -136,16 +146,19 @@ class ImportThenExportTest : public RealImportTest {
   // What one press of "Output Data" showed for the format, with the window's defaults
   // and every node ticked, into `chosen` (else the format's own folder), after `choose`
   // has set what the case picks. The file names the writers propose are taken as they
-  // stand.
+  // stand. `adjust` sets the window's options past its defaults as soon as the format
+  // is chosen.
   std::vector<std::string> export_texts(
       output::OutputFormatCode code, const fs::path& chosen = {},
-      const std::function<void(output::OutputWindow&)>& choose = {}) {
+      const std::function<void(output::OutputWindow&)>& choose = {},
+      const std::function<void(output::OutputWindowControls&)>& adjust = {}) {
     output::OutputWindow window;
     TickedOutputTree tree;
     load_window(window, tree);
     output::OutputWindowControls& c = window.controls;
     c.command.output_format.index = output::code_number(code);
     window.output_format_click();
+    if (adjust) adjust(c);
     const fs::path folder = chosen.empty() ? export_folder(code) : chosen;
     fs::create_directories(folder);
     c.output_folder = folder.string();
@@ -263,6 +276,144 @@ TEST_F(ImportThenExportTest, EveryFormatRunsWithoutOpeningTheSurveyAgain) {
   EXPECT_EQ(data_files,
             (std::vector<std::string>{"Line_0N.dat", "dd_p1_1_nor_0N.dat", "ip_data_normal_0N.dat",
                                       "ip_l1_1_mg_0N.dat", "rollalong_profile_1_0N.dat"}));
+}
+
+// An ELREC text data record of that number, date and time, receiver at `rx`.
+std::string elrec_record(int number, const std::string& when, int rx) {
+  return "# " + std::to_string(number) + " " + when +
+         "\r\nDIPOLE 3 x TX7\r\nDipole - Dipole\r\nVp=120.5 SP=2.5 I=500 Rc=1.2\r\n"
+         "Rho=123.4 units M=12.3 SD=1.2%\r\nM1=10 M2=11 M3=12 M4=13 M5=14\r\n"
+         "M6=15 M7=16 M8=17 M9=18 M10=19\r\n"
+         "Nc=3 Tp=2 Mi=1000 Tm=240\r\n160 160 160 160 160\r\n160 160 160 160 160\r\nunused\r\n"
+         "100 " +
+         std::to_string(rx) + "\r\n50 100N\r\n";
+}
+
+double date_at(int y, int m, int d, int hh, int mm, int ss) {
+  return double(util::day_number(y, m, d)) + (hh * 3600 + mm * 60 + ss) / 86400.0;
+}
+
+// The ReadingDate and ReadingTime of every reading the exchange export wrote into the
+// folder's file of all lines, as "date time", in the file's order.
+std::vector<std::string> exported_dates(const fs::path& folder) {
+  std::vector<std::string> dates;
+  for (const auto& e : fs::directory_iterator(folder)) {
+    if (e.path().extension() != ".dat" || !e.path().stem().string().ends_with("_all")) continue;
+    std::size_t date_at_field = 0, time_at_field = 0;
+    for (const std::string& line :
+         kestrine::testing::crlf_lines(kestrine::testing::file_bytes(e.path()))) {
+      std::vector<std::string> fields;
+      std::istringstream in(line);
+      for (std::string f; in >> f;) fields.push_back(f);
+      const auto at = std::find(fields.begin(), fields.end(), "ReadingDate");
+      if (at != fields.end()) {
+        date_at_field = std::size_t(at - fields.begin());
+        time_at_field =
+            std::size_t(std::find(fields.begin(), fields.end(), "ReadingTime") - fields.begin());
+        continue;
+      }
+      if (date_at_field > 0 && time_at_field < fields.size() && date_at_field < fields.size() &&
+          std::isdigit(static_cast<unsigned char>(fields[0].back())))
+        dates.push_back(fields[date_at_field] + " " + fields[time_at_field]);
+    }
+  }
+  return dates;
+}
+
+// The exchange export with each reading's date and time columns.
+void with_dates(output::OutputWindowControls& c) {
+  c.command.output_average = 0;
+  c.command.output_flag_values = 1;
+}
+
+// The ELREC header's date "12/05/2003" is the 12th of May in a file whose next record is
+// dated 13/05/2003, under every locale, and the export writes it so; "31/02/2003" is no
+// date: that reading keeps the time of the import and the end message counts it.
+TEST_F(ImportThenExportTest, ElrecTextDatesAreTheSameUnderEveryLocale) {
+  const std::string file =
+      "IRIS ELREC text data\r\n" + elrec_record(1, "12/05/2003 10:22:33", 300) +
+      elrec_record(2, "13/05/2003 08:00:00", 350) + elrec_record(3, "31/02/2003 09:00:00", 400);
+  for (const char* locale : {"C", "en_US", "en_GB"}) {
+    SCOPED_TRACE(locale);
+    const orvex::testing::MachineLocale machine(locale);
+    empty_survey("ELREC uniform");
+    const double before = util::now_date();
+    import_own_file(std::string("elrec-") + locale + ".txt", file);
+    const double after = util::now_date();
+    const std::vector<double> stored = stored_dates();
+    ASSERT_EQ(stored.size(), 3u) << summary();
+    EXPECT_NEAR(stored[0], date_at(2003, 5, 12, 10, 22, 33), 0.5 / 86400);
+    EXPECT_NEAR(stored[1], date_at(2003, 5, 13, 8, 0, 0), 0.5 / 86400);
+    EXPECT_GE(stored[2], before - 1.0 / 86400);
+    EXPECT_LE(stored[2], after + 1.0 / 86400);
+    EXPECT_TRUE(summary().starts_with(
+        "Number of records imported: 3\r\n1 reading has a date that cannot be read: stored "
+        "with the date of the import\r\n"))
+        << summary();
+    const fs::path folder = fs::path(path("dates")) / locale;
+    const std::vector<std::string> texts =
+        export_texts(output::OutputFormatCode::GeosoftAmira, folder, {}, with_dates);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(without_counts(texts.back()), done_in("Data output complete", folder));
+    const std::vector<std::string> written = exported_dates(folder);
+    ASSERT_EQ(written.size(), 3u);
+    EXPECT_EQ(written[0], "12/05/2003 10:22:33");
+    EXPECT_EQ(written[1], "13/05/2003 08:00:00");
+  }
+}
+
+// A column file's dates: the ISO form with "T" is read; a date given that is not in the
+// calendar, or no date, refuses its row; a four-digit year is the year written; the first
+// date that shows the order of day and month (06/13/2022) settles it for the file, so
+// 05/06/2022 is the 6th of May, and 13/06/2022, which puts its day first, is refused. The
+// export writes each stored date as it was read.
+TEST_F(ImportThenExportTest, ColumnFileDatesAreReadInOneOrderOrRefused) {
+  const std::vector<std::string> dates = {
+      "05/06/2022 10:00:00", "06/13/2022 11:00:00", "2022-02-13T10:19:23", "1/1/0001",
+      "31/02/2020",          "2020-13-45",          "yesterday",           "13/06/2022 12:00:00"};
+  std::string text =
+      "Syscal Pro export\nLINE 0N\nEl-array,Spa.1,Spa.2,Spa.3,Spa.4,Rho,Vp,In,Date\n";
+  for (std::size_t i = 0; i < dates.size(); ++i)
+    text += "DD,0,10," + std::to_string(20 + 10 * i) + "," + std::to_string(30 + 10 * i) +
+            ",58.25,12.75,250.5," + dates[i] + "\n";
+  for (const char* locale : {"C", "en_US", "en_GB"}) {
+    SCOPED_TRACE(locale);
+    const orvex::testing::MachineLocale machine(locale);
+    empty_survey("Dated");
+    import_own_file(std::string("dates-") + locale + ".csv", text);
+    EXPECT_TRUE(
+        summary().starts_with("Number of records imported: 4, 4 rows refused: see the list"))
+        << summary();
+    const std::vector<double> stored = stored_dates();
+    ASSERT_EQ(stored.size(), 4u);
+    EXPECT_NEAR(stored[0], date_at(2022, 5, 6, 10, 0, 0), 0.5 / 86400);
+    EXPECT_NEAR(stored[1], date_at(2022, 6, 13, 11, 0, 0), 0.5 / 86400);
+    EXPECT_NEAR(stored[2], date_at(2022, 2, 13, 10, 19, 23), 0.5 / 86400);
+    EXPECT_NEAR(stored[3], date_at(1, 1, 1, 0, 0, 0), 0.5 / 86400);
+    const std::string& pane = import_window_state().text_pane;
+    for (const char* refusal :
+         {"Line 8 refused: column 9 (Date) holds 31/02/2020, which is not a date",
+          "Line 9 refused: column 9 (Date) holds 2020-13-45, which is not a date",
+          "Line 10 refused: column 9 (Date) holds yesterday, which is not a date",
+          "Line 11 refused: column 9 (Date) holds 13/06/2022 12:00:00, which puts its day first "
+          "where the file's dates put the month first"})
+      EXPECT_NE(pane.find(refusal), std::string::npos) << refusal << "\n" << pane;
+    const fs::path folder = fs::path(path("column-dates")) / locale;
+    // The file's one window gives no Mx window of its own: the export is given one.
+    const std::vector<std::string> texts = export_texts(
+        output::OutputFormatCode::GeosoftAmira, folder, {}, [](output::OutputWindowControls& c) {
+          with_dates(c);
+          c.mx_start = "450";
+          c.mx_end = "1450";
+          if (c.time_windows.index < 0 && !c.time_windows.items.empty()) c.time_windows.index = 0;
+        });
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(without_counts(texts.back()), done_in("Data output complete", folder));
+    std::vector<std::string> written = exported_dates(folder);
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, (std::vector<std::string>{"01/01/0001 00:00:00", "06/05/2022 10:00:00",
+                                                 "13/02/2022 10:19:23", "13/06/2022 11:00:00"}));
+  }
 }
 
 // The end message names the folder the files went to: a 2-D, an exchange and a 3-D

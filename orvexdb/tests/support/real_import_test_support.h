@@ -141,6 +141,14 @@ class RealImportTest : public db::testing::SurveyDbTest {
   }
 
   long readings() { return row_count("Readings Data Table"); }
+  // The stored date of every reading, in file order.
+  std::vector<double> stored_dates() {
+    std::vector<double> dates;
+    auto rs =
+        db().OpenRecordset("SELECT ReadingDateTime FROM [Readings Data Table] ORDER BY ReadingID");
+    for (; !rs.IsEOF(); rs.MoveNext()) dates.push_back(rs.Fields(0).value().as_double());
+    return dates;
+  }
   // The texts the runs showed, in order, and the last of them: the last run's end message.
   std::vector<std::string> texts() const { return prompt_->texts(); }
   std::string summary() const {

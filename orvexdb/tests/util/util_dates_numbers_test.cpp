@@ -3,12 +3,17 @@
 #include "text/text_basics.h"
 #include "util/dates/date_text.h"
 #include "util/dates/day_count.h"
+#include "util/dates/instrument_date.h"
 #include "util/numbers/locale_numbers.h"
 #include "util/numbers/number_format.h"
 #include "util/numbers/number_text.h"
+#include "../support/machine_locale.h"
 #include "../support/util_test_support.h"
 
 #include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
 
 using namespace orvex::util;
 using orvex::util::testing::UtilTest;
@@ -102,23 +107,140 @@ TEST_F(UtilDates, DateAndTimeTexts) {
   }
 }
 
-TEST_F(UtilDates, LocaleRecognitionFollowsTheUsersLocale) {
-  int32_t status = 99;
-  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-  EXPECT_DOUBLE_EQ(parse_date_time("29/02/2024", "", order_locale, "", "", status),
-                   day(2024, 2, 29));
-  EXPECT_EQ(status, 0);
-  // Not 6 or 8 characters: the locale reads it in any order mode.
-  EXPECT_DOUBLE_EQ(parse_date_time("01/03/2024", "", 0, "", "", status), day(2024, 3, 1));
-  EXPECT_NEAR(parse_date_time("", "7:05:30 pm", 0, "", "", status),
-              (19 * 3600 + 5 * 60 + 30) / 86400.0, 1e-9);
-  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-  EXPECT_DOUBLE_EQ(parse_date_time("01/03/2024", "", 0, "", "", status), day(2024, 1, 3));
-  EXPECT_EQ(parse_date_time("not a date", "", order_locale, "", "", status), 0.0);
-  EXPECT_EQ(status, -1);
-  // A text read before under another locale reads as this one reads it.
-  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-  EXPECT_DOUBLE_EQ(parse_date_time("01/03/2024", "", 0, "", "", status), day(2024, 3, 1));
+// A date that no order mode splits is read as instruments write it, the same under
+// every locale a user's machine may have: the day and month in the order the text shows,
+// else month first; the month's English name; the ISO form with "T".
+TEST_F(UtilDates, DatesReadAlikeWhateverTheLocale) {
+  const double second = 1 / 86400.0;
+  const struct {
+    const char *date, *time;
+    int32_t mode;
+    int32_t status;
+    double value;
+  } cases[] = {
+      {"12/05/2003", "", order_as_shown, 0, day(2003, 12, 5)},
+      {"29/02/2024", "", order_as_shown, 0, day(2024, 2, 29)},
+      {"01/03/2024", "", 0, 0, day(2024, 1, 3)},  // not 6 or 8 characters
+      {"01/03/2024", "", 1, 0, day(2024, 1, 3)},
+      {"12 May 2003", "", order_as_shown, 0, day(2003, 5, 12)},
+      {"12-may-2003", "", order_as_shown, 0, day(2003, 5, 12)},
+      {"May 12, 2003", "", order_as_shown, 0, day(2003, 5, 12)},
+      {"2003-05-12", "", order_as_shown, 0, day(2003, 5, 12)},
+      {"12/05/03", "", order_as_shown, 0, day(2003, 12, 5)},
+      {"", "7:05:30 pm", 0, 0, (19 * 3600 + 5 * 60 + 30) * second},
+      {"", "7:05:30 PM", 0, 0, (19 * 3600 + 5 * 60 + 30) * second},
+      {"12/05/2003", "10:15:30", order_as_shown, 0,
+       day(2003, 12, 5) + (10 * 3600 + 15 * 60 + 30) * second},
+      {"31/02/2020", "", order_as_shown, -1, 0},
+      {"2020-13-45", "", order_as_shown, -1, 0},
+      {"not a date", "", order_as_shown, -1, 0},
+      {"Mai 12, 2003", "", order_as_shown, -1, 0},  // the German month name is no English one
+  };
+  for (const char* name : {"C", "en_US", "en_GB", "de_DE"}) {
+    SCOPED_TRACE(name);
+    const orvex::testing::MachineLocale machine(name);
+    for (const auto& c : cases) {
+      int32_t status = 99;
+      const double v = parse_date_time(c.date, c.time, c.mode, "", "", status);
+      EXPECT_EQ(status, c.status) << c.date << " " << c.time;
+      EXPECT_NEAR(v, c.value, 1e-9) << c.date << " " << c.time;
+    }
+    EXPECT_NEAR(instrument_date_time("2022-02-13T10:19:23").value_or(0),
+                day(2022, 2, 13) + (10 * 3600 + 19 * 60 + 23) * second, 1e-9);
+    // A year written in four digits is the year written, not one widened to 20xx.
+    EXPECT_EQ(instrument_date_time("1/1/0001"), day(1, 1, 1));
+  }
+}
+
+// The dates of one file are read alike: the first that shows its order settles it, a later
+// one showing the other order contradicts the file, an impossible date settles nothing.
+// A date read both ways before any has shown the order asks the look-ahead once; without
+// an answer it is read month first and counted.
+TEST_F(UtilDates, OneFileReadsItsDatesInOneOrder) {
+  using Outcome = FileDateOrder::Outcome;
+  using O = DayMonthOrder;
+  struct Expect {
+    Outcome outcome;
+    double value;
+  };
+  const Expect kUnreadable{Outcome::unreadable, 0}, kContradicts{Outcome::contradicts, 0};
+  const auto read = [](double v) { return Expect{Outcome::read, v}; };
+  const struct {
+    const char* what;
+    std::vector<std::string> texts;
+    std::optional<O> look_ahead;  // none: the file has no look-ahead
+    std::vector<Expect> expected;
+    int32_t assumed;
+    int32_t looks;
+  } cases[] = {
+      {"assumed month first, then contradicted",
+       {"05/06/2022", "06/13/2022", "13/06/2022", "07/06/2022"},
+       std::nullopt,
+       {read(day(2022, 5, 6)), read(day(2022, 6, 13)), kContradicts, read(day(2022, 7, 6))},
+       2,
+       0},
+      {"the look-ahead finds day first",
+       {"05/06/2022", "06/06/2022", "06/13/2022", "13/06/2022"},
+       O::day_first,
+       {read(day(2022, 6, 5)), read(day(2022, 6, 6)), kContradicts, read(day(2022, 6, 13))},
+       0,
+       1},
+      {"the look-ahead finds nothing",
+       {"05/06/2022", "06/05/2022"},
+       O::unknown,
+       {read(day(2022, 5, 6)), read(day(2022, 6, 5))},
+       2,
+       1},
+      {"the first date shows day first",
+       {"13/06/2022", "05/06/2022", "06/13/2022"},
+       O::month_first,
+       {read(day(2022, 6, 13)), read(day(2022, 6, 5)), kContradicts},
+       0,
+       0},
+      {"an impossible date settles nothing",
+       {"31/02/2020", "02/13/2020", "2020-13-45", "text", ""},
+       O::day_first,
+       {kUnreadable, read(day(2020, 2, 13)), kUnreadable, kUnreadable, kUnreadable},
+       0,
+       0},
+      {"a date whose time cannot be read settles nothing",
+       {"11/19/2021 13:00 PM", "19/11/2021"},
+       std::nullopt,
+       {kUnreadable, read(day(2021, 11, 19))},
+       0,
+       0},
+      {"year first and ISO dates have no order to settle",
+       {"2022-02-13T10:19:23", "2022/02/03", "03/02/2022"},
+       O::day_first,
+       {read(day(2022, 2, 13) + (10 * 3600 + 19 * 60 + 23) / 86400.0), read(day(2022, 2, 3)),
+        read(day(2022, 2, 3))},
+       0,
+       1},
+      {"a date equal both ways needs no order",
+       {"05/05/2022", "06/13/2022"},
+       O::day_first,
+       {read(day(2022, 5, 5)), read(day(2022, 6, 13))},
+       0,
+       0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    int32_t looks = 0;
+    FileDateOrder dates;
+    if (c.look_ahead)
+      dates = FileDateOrder([&looks, order = *c.look_ahead] {
+        ++looks;
+        return order;
+      });
+    ASSERT_EQ(c.texts.size(), c.expected.size());
+    for (std::size_t i = 0; i < c.texts.size(); ++i) {
+      const FileDateOrder::Reading r = dates.read(c.texts[i]);
+      EXPECT_EQ(r.outcome, c.expected[i].outcome) << c.texts[i];
+      EXPECT_NEAR(r.value, c.expected[i].value, 1e-9) << c.texts[i];
+    }
+    EXPECT_EQ(dates.assumed_count(), c.assumed);
+    EXPECT_EQ(looks, c.looks);
+  }
 }
 
 TEST_F(UtilDates, UnixTime) {

@@ -140,7 +140,7 @@ TEST(UtilRealFile, TabSeparatedIpExportWithLocaleDates) {
     for (std::size_t i = 0; i < 31; ++i) EXPECT_TRUE(is_numeric(f[i])) << f[i];
     EXPECT_EQ(f[30], "240");
     int32_t status = 99;
-    const double when = parse_date_time(f[31], f[32] + " " + f[33], order_locale, "", "", status);
+    const double when = parse_date_time(f[31], f[32] + " " + f[33], order_as_shown, "", "", status);
     ASSERT_EQ(status, 0);
     EXPECT_GE(when, previous);
     EXPECT_EQ(std::floor(when), double(day_number(2011, 8, 16)));

@@ -1,10 +1,10 @@
 #include "util/dates/date_text.h"
 
 #include "util/dates/day_count.h"
+#include "util/dates/instrument_date.h"
 #include "util/numbers/locale_numbers.h"
 #include "text/text_basics.h"
 
-#include <QDate>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QString>
@@ -62,71 +62,31 @@ struct Ymd {
   int64_t year, month, day;
 };
 
-// The locale's date recognition: its own short and long forms (a two-digit year form
-// is tried with four digits first), then the ISO and a few written-out forms.
+// A date that is not split by its order mode: read as instruments write it, the same
+// whatever the machine's locale (day and month in the order the text shows, else month
+// first). Its year is already whole.
 std::optional<Ymd> recognised_date(std::string_view text) {
-  const QLocale locale;
-  const QString t = qtext(text).trimmed();
-  std::vector<std::pair<QString, bool>> formats;  // format, two-digit year
-  for (auto kind : {QLocale::ShortFormat, QLocale::LongFormat}) {
-    const QString f = locale.dateFormat(kind);
-    if (f.contains(QStringLiteral("yy")) && !f.contains(QStringLiteral("yyyy"))) {
-      formats.emplace_back(QString(f).replace(QStringLiteral("yy"), QStringLiteral("yyyy")), false);
-      formats.emplace_back(f, true);
-    } else {
-      formats.emplace_back(f, false);
-    }
-  }
-  for (const char* f : {"yyyy-MM-dd", "yyyy/MM/dd", "d MMM yyyy", "d-MMM-yyyy", "d MMMM yyyy",
-                        "MMM d, yyyy", "MMMM d, yyyy"})
-    formats.emplace_back(QString::fromLatin1(f), false);
-  for (const auto& [format, two_digit_year] : formats) {
-    QDate d = locale.toDate(t, format);
-    if (!d.isValid()) d = QLocale::c().toDate(t, format);
-    if (d.isValid()) return Ymd{two_digit_year ? d.year() % 100 : d.year(), d.month(), d.day()};
-  }
-  return std::nullopt;
-}
-
-// The texts recognised last, with the locale they were read in: a file's rows repeat the
-// day of their readings, and each recognition tries the formats one by one.
-std::optional<Ymd> locale_date(std::string_view text) {
-  struct Recognised {
-    std::string text;
-    QLocale locale;
-    std::optional<Ymd> date;
-  };
-  constexpr std::size_t kKept = 8;
-  thread_local std::vector<Recognised> kept;
-  thread_local std::size_t next = 0;
-  const QLocale locale;
-  for (const Recognised& r : kept)
-    if (r.text == text && r.locale == locale) return r.date;
-  Recognised r{std::string(text), locale, recognised_date(text)};
-  const std::optional<Ymd> date = r.date;
-  if (kept.size() < kKept) {
-    kept.push_back(std::move(r));
-  } else {
-    kept[next] = std::move(r);
-    next = (next + 1) % kKept;
-  }
-  return date;
+  const auto value = instrument_date_time(text);
+  if (!value) return std::nullopt;
+  const DateParts p = date_parts(std::floor(*value));
+  return Ymd{p.year, p.month, p.day};
 }
 
 struct Hms {
   int64_t hour, minute, second;
 };
 
-std::optional<Hms> locale_time(std::string_view text) {
-  const QLocale locale;
+// A time of the C locale's forms: the machine's own names for AM and PM would read a
+// file one way here and another way elsewhere.
+std::optional<Hms> recognised_time(std::string_view text) {
+  const QLocale c = QLocale::c();
   const QString t = qtext(text).trimmed();
-  std::vector<QString> formats = {without_zone(locale.timeFormat(QLocale::LongFormat)),
-                                  without_zone(locale.timeFormat(QLocale::ShortFormat))};
+  std::vector<QString> formats = {without_zone(c.timeFormat(QLocale::LongFormat)),
+                                  without_zone(c.timeFormat(QLocale::ShortFormat))};
   for (const char* f : {"H:mm:ss", "H:mm", "h:mm:ss AP", "h:mm AP", "h AP"})
     formats.emplace_back(QString::fromLatin1(f));
   for (const QString& format : formats) {
-    QTime time = locale.toTime(t, format);
-    if (!time.isValid()) time = QLocale::c().toTime(t, format);
+    const QTime time = c.toTime(t, format);
     if (time.isValid()) return Hms{time.hour(), time.minute(), time.second()};
   }
   return std::nullopt;
@@ -167,8 +127,8 @@ double parse_date_time(std::string_view date_text, std::string_view time_text, i
     std::string_view ys, ms, ds;
     std::optional<Ymd> recognised;
     const std::size_t length = char_count(d);
-    if (order_mode == order_locale) {
-      if (!(recognised = locale_date(d))) return 0.0;
+    if (order_mode == order_as_shown) {
+      if (!(recognised = recognised_date(d))) return 0.0;
     } else if (!date_separator.empty() && d.find(date_separator) != std::string::npos) {
       const auto parts = split(d, date_separator);
       if (parts.size() != 3) return 0.0;
@@ -180,7 +140,7 @@ double parse_date_time(std::string_view date_text, std::string_view time_text, i
       ms = ymd ? chars(d, 4, 2) : chars(d, 2, 2);
       ds = ymd ? chars(d, 6, 2) : chars(d, 0, 2);
     } else if (length != 6) {
-      if (!(recognised = locale_date(d))) return 0.0;
+      if (!(recognised = recognised_date(d))) return 0.0;
     } else {
       ys = ymd ? chars(d, 0, 2) : chars(d, 4, 2);
       ms = chars(d, 2, 2);
@@ -196,10 +156,12 @@ double parse_date_time(std::string_view date_text, std::string_view time_text, i
       if (!y || !m || !dd) return 0.0;
       v = {*y, *m, *dd};
     }
-    if (v.year < 50)
-      v.year += 2000;
-    else if (v.year <= 99)
-      v.year += 1900;
+    if (!recognised) {
+      if (v.year < 50)
+        v.year += 2000;
+      else if (v.year <= 99)
+        v.year += 1900;
+    }
     if (v.month < 1 || v.month > 12 || v.day < 1 || v.day > 31) return 0.0;
     day_count = day_number(v.year, v.month, v.day);
   }
@@ -225,7 +187,7 @@ double parse_date_time(std::string_view date_text, std::string_view time_text, i
     ss = length == 6 ? chars(t, 4, 2) : std::string_view("0");
   } else {
     split_parts = false;
-    if (!(hms = locale_time(t))) return 0.0;
+    if (!(hms = recognised_time(t))) return 0.0;
   }
   if (split_parts) {
     const auto h = whole_number(hs, int16_low, int16_high);

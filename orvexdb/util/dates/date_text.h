@@ -16,13 +16,17 @@ void parse_ddmmyy_date(std::string_view text, double& date, int32_t& status);
 
 // Order modes of parse_date_time.
 inline constexpr int32_t order_year_month_day = 0;
-inline constexpr int32_t order_locale = 2;  // any other value: day-month-year
+// Read as instruments write dates, whatever the machine's locale (instrument_date_time):
+// day and month in the order the text shows, else month first.
+inline constexpr int32_t order_as_shown = 2;  // any other value: day-month-year
 
 // A date and a time of day from their two texts; 0 and status -1 when rejected. The
 // date is split at date_separator when given and present, else read by its length
-// (8: four-digit year, 6: two-digit year) in the order of the mode, else by the
-// locale. The time is split at time_separator when given and present, else read as
-// hhmmss or hhmm, else by the locale. An empty date text gives the time alone.
+// (8: four-digit year, 6: two-digit year) in the order of the mode, else as the
+// instruments write dates (order_as_shown). The time is split at time_separator when
+// given and present, else read as hhmmss or hhmm, else in the forms of the C locale
+// (7:05:30 PM). Neither depends on the machine's locale. An empty date text gives the
+// time alone.
 double parse_date_time(std::string_view date_text, std::string_view time_text, int32_t order_mode,
                        std::string_view date_separator, std::string_view time_separator,
                        int32_t& status);

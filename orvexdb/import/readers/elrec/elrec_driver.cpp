@@ -115,6 +115,7 @@ void read_elrec_file(ReaderCall& call) {
       }
     }
     if (call.action != kImport) add_to_listing(kListingHeading);
+    if (code == kTextData) call.dates = util::FileDateOrder(elrec_text_date_look_ahead(*call.file));
     util::PacedYield yield;
     while (!at_end(*call.file) && call.status == 0) {
       dump_reader_state().import_skip_reading = false;
@@ -139,6 +140,7 @@ void read_elrec_file(ReaderCall& call) {
     report_read_failure(std::string("An error occurred reading the Elrec data: ") + e.what());
     call.status = -1;
   }
+  call.dates.end_look_ahead();
 }
 
 }  // namespace orvex::import

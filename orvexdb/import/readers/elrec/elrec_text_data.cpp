@@ -16,8 +16,8 @@
 #include "processing/window_sets/time_window_set.h"
 #include "prompt/prompt.h"
 #include "text/text_basics.h"
-#include "util/dates/date_text.h"
 #include "util/dates/day_count.h"
+#include "util/dates/instrument_date.h"
 #include "util/numbers/locale_numbers.h"
 #include "util/numbers/number_text.h"
 #include "util/parsing/text_lines.h"
@@ -119,13 +119,25 @@ bool read_header(ReaderCall& call) {
     return true;
   }
   s.import_block_number = util::whole_long(util::leading_number(number_text));
-  std::string time_text = rest;
-  const std::string date_text = util::next_token(time_text);
-  int32_t status = 0;
-  const double when = util::parse_date_time(date_text, kestrine::text::trim(time_text),
-                                            util::order_locale, "", ":", status);
-  if (status == 0 && !date_text.empty()) r.ReadingDateTime = when;
+  // The rest of the line is the date and time, read as instruments write them: the
+  // file's one order of day and month, not the locale's.
+  if (rest.empty()) return true;
+  const util::FileDateOrder::Reading when = call.dates.read(rest);
+  if (when.outcome == util::FileDateOrder::Outcome::read)
+    r.ReadingDateTime = when.value;
+  else
+    ++call.unread_dates;
   return true;
+}
+
+// The record number and the date of a "#" header line, as read_header takes them; an
+// empty date for any other line.
+std::string header_date_text(const std::string& raw) {
+  const std::string line = kestrine::text::trim(raw);
+  if (!line.starts_with("#") || line.find("no d") != std::string::npos) return {};
+  std::string rest = kestrine::text::trim(std::string_view(line).substr(1));
+  if (!util::is_numeric(util::next_token(rest))) return {};
+  return util::next_token(rest);
 }
 
 // Items of windows first to last, starting on a fresh line; each is stored by `put`.
@@ -283,6 +295,18 @@ void read_record(ReaderCall& call, TextRecordReader& in) {
 }
 
 }  // namespace
+
+util::FileDateOrder::LookAhead elrec_text_date_look_ahead(std::istream& in) {
+  return [&in] {
+    const std::streampos start = in.tellg();
+    util::DayMonthOrder order = util::DayMonthOrder::unknown;
+    while (order == util::DayMonthOrder::unknown && in.peek() != std::char_traits<char>::eof())
+      order = util::shown_date_order(header_date_text(util::read_text_line(in)));
+    in.clear();
+    in.seekg(start);
+    return order;
+  };
+}
 
 void read_elrec_text_record(ReaderCall& call) {
   start_elrec_record();

@@ -285,6 +285,15 @@ void read_geosoft_database(ReaderCall& call) {
   call.line_counter = 0;
   call.reading_counter = 0;
   dump_reader_state().import_listing_text.clear();
+  // The database's date texts are read alike, in one order of day and month.
+  struct FileDates {
+    explicit FileDates(util::FileDateOrder& dates) {
+      import_state().column_header_values.file_dates = &dates;
+    }
+    ~FileDates() { import_state().column_header_values.file_dates = nullptr; }
+    FileDates(const FileDates&) = delete;
+    FileDates& operator=(const FileDates&) = delete;
+  } const file_dates(call.dates);
   std::string error_text;
   try {
     prepare_reading();

@@ -18,6 +18,8 @@
 #include "util/numbers/locale_numbers.h"
 #include "util/parsing/text_fields.h"
 
+#include "text/text_basics.h"
+
 #include <exception>
 #include <stdexcept>
 
@@ -67,7 +69,9 @@ double unchecked(const std::string& field) {
   return *value;
 }
 
-void decode_summary_line(const AvgFields& f, const AvgColumns& c, int32_t layout) {
+// The summary line; a date it gives that cannot be read is counted in unread_dates.
+void decode_summary_line(const AvgFields& f, const AvgColumns& c, int32_t layout,
+                         int32_t& unread_dates) {
   db::ReadingWithTexts& r = db::current_reading();
   const ImportOptions& o = import_options();
   ImportState& st = import_state();
@@ -77,7 +81,10 @@ void decode_summary_line(const AvgFields& f, const AvgColumns& c, int32_t layout
     int32_t status = 0;
     const double read =
         util::parse_date_time(f[37], f[38], util::order_year_month_day, "-", ":", status);
-    if (status == 0) date = read;
+    if (status == 0)
+      date = read;
+    else if (!kestrine::text::trim(f[37]).empty() || !kestrine::text::trim(f[38]).empty())
+      ++unread_dates;
   }
   r.ReadingDateTime = date;
   ImportDipole& tx = st.import_tx_dipole;
@@ -170,7 +177,7 @@ void read_map_positions(const AvgFields& f) {
     }
 }
 
-int32_t decode_block(const ReaderCall& call, int32_t layout, float line_azimuth,
+int32_t decode_block(ReaderCall& call, int32_t layout, float line_azimuth,
                      int32_t& reading_counter, size_t& line_number) {
   db::ReadingWithTexts& r = db::current_reading();
   ImportState& st = import_state();
@@ -191,7 +198,7 @@ int32_t decode_block(const ReaderCall& call, int32_t layout, float line_azimuth,
   const AvgColumns c = avg_columns(layout, line_azimuth);
   for (line_number = 1; line_number <= lines.size(); ++line_number) {
     const AvgFields f(lines[line_number - 1]);
-    if (line_number == 1) decode_summary_line(f, c, layout);
+    if (line_number == 1) decode_summary_line(f, c, layout, call.unread_dates);
     if (line_number == 2) decode_base_frequency(f, c);
     r.SD = static_cast<float>(required_number(f[c.error], "Standard Error value is invalid "));
     if (line_number >= 2) decode_harmonic_line(f, c, layout, harmonics);
@@ -218,7 +225,7 @@ int32_t decode_block(const ReaderCall& call, int32_t layout, float line_azimuth,
 
 }  // namespace
 
-void decode_zonge_avg_block(const ReaderCall& call, std::string& message, int32_t layout,
+void decode_zonge_avg_block(ReaderCall& call, std::string& message, int32_t layout,
                             float line_azimuth, int32_t& reading_counter, int32_t& status) {
   size_t line_number = 0;
   run_block_decoder(

@@ -14,6 +14,8 @@
 #include "text/text_basics.h"
 #include "util/dates/date_text.h"
 #include "util/dates/day_count.h"
+#include "util/dates/instrument_date.h"
+#include "util/parsing/text_lines.h"
 #include "util/parsing/text_tokens.h"
 
 #include "base/text.h"
@@ -43,9 +45,11 @@ std::string header_token(std::string& rest) {
   return token;
 }
 
-// The date of a header: two-digit years in front of the first "-" are widened. None
-// when the token is no date.
-std::optional<double> header_date(std::string token) {
+// The date of a header: a token with "-" is year first, a two-digit year in front of the
+// first "-" widened; any other token is read as instruments write dates, in the one order
+// of day and month of the file's dates, whatever the locale. None when the token is no
+// date.
+std::optional<double> header_date(std::string token, util::FileDateOrder& dates) {
   int32_t status = 0;
   double date = 0;
   const size_t dash = token.find('-');
@@ -59,11 +63,23 @@ std::optional<double> header_date(std::string token) {
     digits.insert(0, digits.size() < 4 ? 4 - digits.size() : 0, '0');
     token = digits + token.substr(dash);
     date = util::parse_date_time(token, "", util::order_year_month_day, "-", "", status);
-  } else {
-    date = util::parse_date_time(token, "", util::order_locale, "", "", status);
+    if (status != 0) return std::nullopt;
+    return date;
   }
-  if (status != 0) return std::nullopt;
-  return date;
+  const util::FileDateOrder::Reading read = dates.read(token);
+  if (read.outcome != util::FileDateOrder::Outcome::read) return std::nullopt;
+  return std::floor(read.value);
+}
+
+// The date token of a block's header line (a "TDIP" or "CR" line long enough to hold its
+// tokens); empty for any other line.
+std::string header_date_token(std::string_view line) {
+  while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+  if (line.size() <= 35) return {};
+  const std::string keyword = kestrine::text::trim(line.substr(0, 4));
+  if (keyword != "TDIP" && keyword != "CR") return {};
+  const std::string rest = kestrine::text::trim(line.substr(9));
+  return rest.substr(0, rest.find(' '));
 }
 
 bool valid_voltage(const std::string& token) {
@@ -73,14 +89,15 @@ bool valid_voltage(const std::string& token) {
 }
 
 // The date, time and voltage of the header; returns the array-type token.
-std::string read_header_tokens(const std::string& header) {
+std::string read_header_tokens(const std::string& header, ReaderCall& call) {
   db::ReadingWithTexts& r = db::current_reading();
   std::string rest = kestrine::text::trim(text_columns(header, 10, std::string::npos));
   const std::string date_token = header_token(rest);
   const std::string time_token = header_token(rest);
-  std::optional<double> date = header_date(date_token);
+  std::optional<double> date = header_date(date_token, call.dates);
   if (!date) {
     // The block keeps going on today's date, but the user is told.
+    ++call.unread_dates;
     add_to_listing("Block ID : " + message_number(dump_reader_state().import_block_number) +
                    " has a date that cannot be read: " + date_token + "\r\n");
     date = std::floor(util::now_date());
@@ -173,7 +190,7 @@ BlockKind block_kind(const std::string& line3) {
   return BlockKind::Data;
 }
 
-int32_t decode_block(GdpDataBlock& block, const ReaderCall& call, int32_t& reading_counter) {
+int32_t decode_block(GdpDataBlock& block, ReaderCall& call, int32_t& reading_counter) {
   db::ReadingWithTexts& r = db::current_reading();
   DumpReaderState& s = dump_reader_state();
   const std::vector<std::string>& lines = block.lines;
@@ -202,7 +219,7 @@ int32_t decode_block(GdpDataBlock& block, const ReaderCall& call, int32_t& readi
   r.RxSerialNumber = text_columns(header, 5, 4);
   const std::string mark = text_columns(header, 9, 1);
   s.import_skip_reading = mark == "X" || mark == "x";
-  const std::string array_token = read_header_tokens(header);
+  const std::string array_token = read_header_tokens(header, call);
   block.current = 2;
   switch (block_kind(lines[2])) {
     case BlockKind::Setup:
@@ -223,7 +240,21 @@ int32_t decode_block(GdpDataBlock& block, const ReaderCall& call, int32_t& readi
 
 }  // namespace
 
-void decode_zonge_block(const ReaderCall& call, std::string& message, int32_t& reading_counter,
+util::FileDateOrder::LookAhead gdp_date_look_ahead(std::istream& in) {
+  return [&in] {
+    const std::streampos start = in.tellg();
+    util::DayMonthOrder order = util::DayMonthOrder::unknown;
+    while (order == util::DayMonthOrder::unknown && in.peek() != std::char_traits<char>::eof()) {
+      const std::string token = header_date_token(util::read_text_line(in));
+      if (token.find('-') == std::string::npos) order = util::shown_date_order(token);
+    }
+    in.clear();
+    in.seekg(start);
+    return order;
+  };
+}
+
+void decode_zonge_block(ReaderCall& call, std::string& message, int32_t& reading_counter,
                         int32_t& status) {
   DumpReaderState& s = dump_reader_state();
   GdpDataBlock block{s.import_block_lines};

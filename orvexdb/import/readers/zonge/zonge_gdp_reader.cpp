@@ -54,6 +54,7 @@ std::string block_line_message(int32_t line_number, std::string_view what) {
 // Reads the file's blocks; returns the message that ends the file, empty when none.
 std::string read_blocks(ReaderCall& call, std::istream& in) {
   DumpReaderState& s = dump_reader_state();
+  call.dates = util::FileDateOrder(gdp_date_look_ahead(in));
   bool block_id_pending = false;
   std::string line;
   int32_t first_line_number = 0;
@@ -112,8 +113,11 @@ std::string read_blocks(ReaderCall& call, std::istream& in) {
 }  // namespace
 
 void read_zonge_file(ReaderCall& call) {
-  run_zonge_file(call, kListingHeading,
-                 [&call](std::istream& in) { return read_blocks(call, in); });
+  run_zonge_file(call, kListingHeading, [&call](std::istream& in) {
+    std::string ending = read_blocks(call, in);
+    call.dates.end_look_ahead();
+    return ending;
+  });
 }
 
 }  // namespace orvex::import

@@ -235,53 +235,38 @@ class FileInMemory {
   std::streamoff length_ = 0;
 };
 
-// The order of day and month that the file's numeric dates show, settled before its first
-// row so that every row reads its date alike: the first date that shows it decides. A
-// VULCAN line's date is rewritten day first. Where no date shows it, month first is
-// taken, as the instruments' software writes it; the returned note says so.
-std::string settle_date_order(std::istream& in) {
-  ImportState& s = import_state();
-  DayMonthOrder& order = s.column_header_values.date_order;
-  order = DayMonthOrder::unknown;
+// The file's dates, read alike: the first date that shows the order of its day and month
+// settles it. A date that reads both ways before any has shown it looks ahead, once, from
+// the row being read to the first later row whose date shows the order; where none does,
+// the dates are read month first, as the instruments' software writes them, and the file
+// says so. A VULCAN line's date is rewritten day first.
+util::FileDateOrder file_date_order(std::istream& in) {
+  const ImportState& s = import_state();
   const ColumnHeaderFlags& f = s.column_header_flags;
   const int32_t column = s.column_mapping.field_code_column[field_code::kDate];
   if (column < 1 || f.smartem24_file) return {};
-  if (f.vulcan_file) {
-    order = DayMonthOrder::day_first;
-    return {};
-  }
-  const std::streampos start = in.tellg();
-  std::vector<std::string> values(std::size_t(kColumnSlots) + 1);
-  bool numeric_seen = false;  // a date that reads two ways
-  while (order == DayMonthOrder::unknown && !column_file_at_end(in)) {
-    const std::string line = trimmed(util::read_text_line(in));
-    if (line.empty() || line.starts_with('\\') || line.starts_with('/') || line.starts_with('#'))
-      continue;
-    int32_t count = 0;
-    try {
-      count = split_column_row_into(line, values, kColumnSlots);
-    } catch (const std::exception&) {
-      continue;  // the row's own decode says what is wrong with it
+  if (f.vulcan_file) return util::FileDateOrder([] { return util::DayMonthOrder::day_first; });
+  return util::FileDateOrder([&in, column] {
+    const std::streampos start = in.tellg();
+    std::vector<std::string> values(std::size_t(kColumnSlots) + 1);
+    util::DayMonthOrder order = util::DayMonthOrder::unknown;
+    while (order == util::DayMonthOrder::unknown && !column_file_at_end(in)) {
+      const std::string line = trimmed(util::read_text_line(in));
+      if (line.empty() || line.starts_with('\\') || line.starts_with('/') || line.starts_with('#'))
+        continue;
+      int32_t count = 0;
+      try {
+        count = split_column_row_into(line, values, kColumnSlots);
+      } catch (const std::exception&) {
+        continue;  // the row's own decode says what is wrong with it
+      }
+      if (count >= column)
+        order = util::shown_date_order(kestrine::base::trim_white(values[std::size_t(column)]));
     }
-    if (count < column) continue;
-    const std::string text(kestrine::base::trim_white(values[std::size_t(column)]));
-    // A file that writes its years first has no order of day and month to find.
-    const bool year_first =
-        text.size() > 4 && std::string_view("/-.").find(text[4]) != std::string_view::npos &&
-        std::all_of(text.begin(), text.begin() + 4, [](char c) { return c >= '0' && c <= '9'; });
-    if (year_first) break;
-    order = numeric_date_order(text);
-    if (!numeric_seen) {
-      const auto month_first = numeric_date_time(text, DayMonthOrder::month_first);
-      const auto day_first = numeric_date_time(text, DayMonthOrder::day_first);
-      numeric_seen = month_first && day_first && *month_first != *day_first;
-    }
-  }
-  in.clear();
-  in.seekg(start);
-  if (order != DayMonthOrder::unknown || !numeric_seen) return {};
-  return "Dates read month first (month/day/year, as in 11/19/2021): no date of the file shows "
-         "whether its day or its month comes first";
+    in.clear();
+    in.seekg(start);
+    return order;
+  });
 }
 
 void read_file(ReaderCall& call, const ColumnReadingSinks& sinks) {
@@ -298,7 +283,8 @@ void read_file(ReaderCall& call, const ColumnReadingSinks& sinks) {
   set_column_reading_defaults();
   if (call.action != kImport) add_to_listing(kListingHeading);
   reader.pass_column_names();
-  const std::string date_note = settle_date_order(in);
+  call.dates = file_date_order(in);
+  import_state().column_header_values.file_dates = &call.dates;
   FileProgress progress(length);
   ColumnFileRun run{.call = call, .sinks = sinks};
   // The window's messages run on a clock, not after every line.
@@ -313,20 +299,24 @@ void read_file(ReaderCall& call, const ColumnReadingSinks& sinks) {
   } catch (...) {
     run.listing.sync();
     import_state().column_header_values.row_window_slots = 0;
-    import_state().column_header_values.date_order = DayMonthOrder::unknown;
+    import_state().column_header_values.file_dates = nullptr;
+    call.dates.end_look_ahead();
     // The stations of the readings stored before the failure are written all the same.
     run.stations.write(sinks);
     throw;
   }
   // Rows of another reader (a Geosoft database) keep the windows they are given, and
-  // read their dates by themselves.
+  // read their dates with that reader's own.
   import_state().column_header_values.row_window_slots = 0;
-  import_state().column_header_values.date_order = DayMonthOrder::unknown;
+  import_state().column_header_values.file_dates = nullptr;
+  call.dates.end_look_ahead();
   const int32_t several_places = run.stations.write(sinks);
   run.listing.sync();
   if (call.action != kImport && !dump_reader_state().import_listing_text.empty())
     flush_listing(PaneFlush::Append);
-  if (!date_note.empty()) import_window_state().text_pane += "\r\n" + date_note;
+  if (call.dates.assumed_count() > 0)
+    import_window_state().text_pane +=
+        "\r\n" + util::assumed_date_order_text(call.dates.assumed_count());
   if (several_places > 0)
     import_window_state().text_pane +=
         "\r\n" + std::to_string(several_places) +

@@ -1,5 +1,5 @@
-// The date and time columns of a column file: a SMARTem24 date-time text, a date the
-// locale reads, a date value, and a time added to the date.
+// The date and time columns of a column file: a SMARTem24 date-time text, an instrument's
+// date text, a date value, and a time added to the date.
 #pragma once
 
 #include "import/readers/columns/data/column_reading.h"
@@ -11,23 +11,15 @@
 
 namespace orvex::import {
 
-// The order a numeric date text shows ("28/09/2017 11:53:41": day first, "11/19/2021
-// 3:34:59 PM": month first); unknown where both parts could be either, or for a text that
-// is no numeric date.
-DayMonthOrder numeric_date_order(std::string_view text);
-
-// An instrument's numeric date with its time as a date value: day, month and year apart
-// at "/", "-" or "." (a four-digit first part is the year, then month and day), then
-// h:mm or h:mm:ss (seconds may hold a fraction), with AM or PM on the 12-hour clock. The
-// order of day and month is the one the text shows, else `order`, else month first, as
-// the instruments' software writes it (11/19/2021). A two-digit year below 50 is 20xx.
-// nullopt for any other text, or a date or time out of range.
-std::optional<double> numeric_date_time(std::string_view text, DayMonthOrder order);
-
 // The date column's rules into current_reading (ReadingDateTime, and DateTimeText of a
-// SMARTem24 row): a numeric date is read in the order the file's dates show. status takes the
-// SMARTem24 conversion's status (-1 when it fails).
-void apply_date_column(std::string_view text, double scale, int32_t& status,
+// SMARTem24 row). A number is a date value times the scale; a missing value (none, "*")
+// gives the import's time. A date text is read as instruments write it, whatever the
+// locale, in the one order of day and month of the file's dates (the file_dates of the
+// column header values; a row of another reader is read alone). A date given that is not
+// in the calendar, or that shows the order opposite to the file's, refuses the row
+// (RowRefused) naming the column. status takes the SMARTem24 conversion's status (-1 when
+// it fails).
+void apply_date_column(int32_t column, std::string_view text, double scale, int32_t& status,
                        const ReadingClock& now);
 
 // The time column: a date or time text, else a number times the scale, is added to

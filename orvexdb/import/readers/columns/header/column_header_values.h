@@ -3,14 +3,12 @@
 // their overlap ratios, which the data-line decoder reads.
 #pragma once
 
+#include "util/dates/instrument_date.h"
+
 #include <cstdint>
 #include <vector>
 
 namespace orvex::import {
-
-// The order of day and month in a numeric date ("28/09/2017", "11/19/2021"), where a
-// part above 12 shows it.
-enum class DayMonthOrder : int8_t { unknown, day_first, month_first };
 
 struct ColumnHeaderValues {
   float base_frequency = 0;       // Hz
@@ -20,9 +18,9 @@ struct ColumnHeaderValues {
   std::vector<float> window_end_times;
   // SMARTem24 and NUMTIMES headers only; the last window's ratio is 0.
   std::vector<float> window_overlap_ratios;
-  // The order the numeric dates of the file being read show, found by the data pass
-  // before its first row; unknown where no date of the file shows it.
-  DayMonthOrder date_order = DayMonthOrder::unknown;
+  // While a column file's data are read: its dates, read alike in one order of day and
+  // month (the reader call's); null outside that pass, where a row is read alone.
+  util::FileDateOrder* file_dates = nullptr;
   // While a column file's data are read: the windows its columns give, which each row
   // whose widths come from its own columns starts from (0 outside that pass).
   int32_t row_window_slots = 0;
