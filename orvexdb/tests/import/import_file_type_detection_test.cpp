@@ -116,6 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
         DetectionCase{"short_file_rows_without_a_value_each", "q6.txt",
                       lines({"a b c d e", "0 1.5 2.5 3.5", "1 1.5 2.5 3.5"}), -1, "", 0},
         DetectionCase{"short_file_one_name", "q5.txt", lines({"notes", "1", "2"}), -1, "", 0},
+        DetectionCase{"short_file_without_names", "q9.txt", lines({"1 2 3", "4 5 6"}), -1, "", 0},
         DetectionCase{"short_file_line_first", "q7.txt",
                       lines({"LINE 0N", "C1X P1X P2X Rho", "0 10 20 115.5"}), 1, "", 10},
         DetectionCase{"line_first_names_only", "q8.txt", lines({"LINE 0N", "C1X P1X P2X Rho"}), -1,

@@ -10,9 +10,11 @@
 #include "import/readers/columns/header/column_header_scan.h"
 #include "import/window/import_window_state.h"
 
+#include "base/plain_numbers.h"
 #include "base/text.h"
 #include "dao/bulk_write.h"
 
+#include <algorithm>
 #include <fstream>
 #include <limits>
 #include <optional>
@@ -66,8 +68,14 @@ bool short_column_file(const std::string& first_line, const std::vector<std::str
   const std::string& names_line = line_first ? following.front() : first_line;
   const std::vector<std::string> rows(following.begin() + (line_first ? 1 : 0), following.end());
   if (rows.empty()) return false;
-  const std::size_t names = split_column_names(names_line).size();
-  if (names < 2) return false;
+  const std::vector<std::string> named = split_column_names(names_line);
+  const std::size_t names = named.size();
+  // A line of numbers alone names no column: rows without their header line are the
+  // refusal's to describe.
+  if (names < 2 || std::ranges::all_of(named, [](const std::string& n) {
+        return kestrine::base::read_plain_number(n).has_value();
+      }))
+    return false;
   try {
     const std::size_t values = split_column_row(rows.front(), false).size();
     if (values < names) return false;
