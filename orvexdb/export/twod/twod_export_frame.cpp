@@ -86,9 +86,14 @@ class TwoDRun {
         return OutputStatus::Stopped;
       }
       if (writer_ != TwoDWriterKind::Ondrel) expect_line_pairs(names_, lines, pair_file_name);
-      if (body_.shared_data_file_name &&
-          !confirm_replacing_files(request_.output_folder, planned_data_files(lines)))
-        return OutputStatus::Stopped;
+      if (body_.shared_data_file_name) {
+        const std::vector<std::filesystem::path> planned = planned_data_files(lines);
+        std::vector<std::filesystem::path> stale;
+        for (const std::filesystem::path& data : planned)
+          if (const auto definition = stale_definition_of(data)) stale.push_back(*definition);
+        if (!confirm_replacing_files(request_.output_folder, planned, stale))
+          return OutputStatus::Stopped;
+      }
     }
     std::optional<OutputFile> run_all;
     if (writer_ == TwoDWriterKind::Davo2z && all_lines_)
@@ -143,6 +148,9 @@ class TwoDRun {
         body_.write_pair(pair);
         if (pair.stop_run) return OutputStatus::Stopped;
         if (pair.wrote) names_.wrote(pair.base_file_name);
+        // Written again, or its older file dropped at the finish.
+        if (all_lines_ && body_.shared_data_file_name)
+          replaced_.push_back(pair.folder / body_.shared_data_file_name(pair.base_file_name, o_));
         wrote_ = wrote_ || pair.wrote;
       }
       if (!all_lines_ || one_pass) break;
@@ -157,6 +165,7 @@ class TwoDRun {
       if (run_all) folders_.drop_at_finish(run_all->path());
       put_files_in_place();
       folders_.finish();
+      remove_stale_definitions();
       kestrine::prompt::message_box(std::string(kNoData) + run.left_out.text(true));
       return OutputStatus::Stopped;
     }
@@ -165,6 +174,7 @@ class TwoDRun {
     // The older files of the pairs go only once the new ones are in place.
     put_files_in_place();
     folders_.finish();
+    remove_stale_definitions();
     kestrine::prompt::message_box(names_.closing_message(kComplete, request_.output_folder) +
                                   run.left_out.text(true));
     return OutputStatus::Written;
@@ -180,6 +190,12 @@ class TwoDRun {
       files.push_back(folder / body_.shared_data_file_name(name, o_));
     }
     return files;
+  }
+
+  // The data files of the pairs with readings are written again or removed by a finished
+  // run: the definitions an ASEG GDF run left beside the older files of those names go too.
+  void remove_stale_definitions() const {
+    for (const std::filesystem::path& data : replaced_) remove_stale_definition(data);
   }
 
   void put_files_in_place() {
@@ -254,6 +270,8 @@ class TwoDRun {
   // that fails leaves none of them, and every older file as it was. Ended before the
   // folders, so that a folder the run made is left empty and removed.
   kestrine::base::ReplacingFileSet files_;
+  // The data files of a run of all lines of a shared name that it wrote or dropped.
+  std::vector<std::filesystem::path> replaced_;
   bool placed_ = false;
 };
 
