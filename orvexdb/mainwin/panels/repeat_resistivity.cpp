@@ -7,6 +7,7 @@
 #include "db/readings/survey_types.h"
 #include "display/node/node_display_state.h"
 #include "display/editor/reading_edit_rows.h"
+#include "display/repeats/repeat_details.h"
 #include "display/updating_scope.h"
 #include "util/numbers/number_format.h"
 #include "util/util_state.h"
@@ -107,7 +108,7 @@ void Command_recalc_res_Click() {
     const Value stored_factor = rs.Fields("GeometricFactor").value();
     if (!stored_factor.is_null()) r.GeometricFactor = stored_factor.as_double();
     display::display_controls().repeat.Text_repeat_AppRes =
-        util::format_pattern(r.ApparentResistivity, "0.00");
+        display::resistivity_and_factor_text(r.ApparentResistivity, r.GeometricFactor);
     display::stamp_current_node_revised();
   } catch (const std::exception& error) {
     // An edit that was not stored was dropped as its scope ended; one stored already stays.
