@@ -6,6 +6,7 @@
 #include "db/null_values.h"
 #include "db/readings/survey_types.h"
 #include "display/node/node_display_state.h"
+#include "display/display_refresh.h"
 #include "display/editor/reading_edit_rows.h"
 #include "display/repeats/repeat_details.h"
 #include "display/updating_scope.h"
@@ -57,7 +58,7 @@ std::string id_text(int32_t id) { return util::format_pattern(id, "0"); }
 
 }  // namespace
 
-void Command_recalc_res_Click() {
+void Command_recalc_res_Click(const display::DisplayRedraw& redraw) {
   view::ViewState& s = view::view_state();
   db::CurrentReadingDataset& copy = db::current_reading_dataset();
   if (!copy.is_open || s.current_repeat < 1 ||
@@ -114,7 +115,13 @@ void Command_recalc_res_Click() {
     // An edit that was not stored was dropped as its scope ended; one stored already stays.
     updating.reset();
     kestrine::errors::show_error("An error occured while calculating the resistivity: ", error);
+    return;
   }
+  // Only the repeat's own boxes follow the row above: the cell's average, the value
+  // ranges, the grid and the panels show the new resistivity once redrawn.
+  if (!updating) return;
+  updating.reset();
+  display::update_display(redraw);
 }
 
 }  // namespace orvex::mainwin

@@ -99,6 +99,27 @@ TEST_F(RepeatResistivityTest, FactorAndResistivityFromTheChosenPositions) {
   EXPECT_TRUE(shown().empty());
 }
 
+// The recalculated resistivity reaches the cell's average, its value range and the
+// panels at once, not at a later command's redraw.
+TEST_F(RepeatResistivityTest, TheRecalculatedResistivityIsShownInTheWholeDisplay) {
+  const int32_t id = pole_pole({{"UseReading", Value(true)}, {"UseRes", Value(true)}});
+  show_cell({id});
+  v().value_ranges[1] = {};
+  refreshes_.clear();
+  mainwin::Command_recalc_res_Click(redraw_);
+  // 0.1 / (0.01 / 2π) = 62.83 ohm-m.
+  EXPECT_NEAR(v().cell_values(1, 1, 1), 62.83, 0.005);
+  EXPECT_NEAR(v().value_ranges[1].max, 62.83, 0.005);
+  EXPECT_EQ(refreshes_, std::vector<bool>{true});
+
+  // A reading it leaves alone redraws nothing.
+  refreshes_.clear();
+  end_working_copy();
+  show_cell({pole_pole({{"TransmitterCurrent", Value(0.0)}})});
+  mainwin::Command_recalc_res_Click(redraw_);
+  EXPECT_TRUE(refreshes_.empty());
+}
+
 TEST_F(RepeatResistivityTest, TheEditReachesTheStoredRowAtTheNextWriteBack) {
   const int32_t id = pole_pole({{"DataType", Value(2)}});
   show_cell({id});
