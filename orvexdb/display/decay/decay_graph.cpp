@@ -337,7 +337,11 @@ void draw_repeats(int32_t first, int32_t n) {
   e.decay_data_y_max = r.y_max;
   e.decay_data_x_min = data_x_min;
   e.decay_data_y_min = r.y_min;
-  r.y_max += 0.05f * (r.y_max - r.y_min);
+  // A margin above the curves, and below them where they fall under 0, so that no point
+  // sits on the plot's frame.
+  const float margin = 0.05f * (r.y_max - r.y_min);
+  r.y_max += margin;
+  if (r.y_min < 0 && margin > 0) r.y_min -= margin;
 
   // Chart.
   if (s.decay_graph_skip_details) return;

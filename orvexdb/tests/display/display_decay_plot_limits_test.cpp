@@ -171,6 +171,13 @@ TEST_F(DecayPlotLimitsTest, NoPartOfADecayRunsOutOfThePlot) {
     inside("limits set");
   }
 
+  // The automatic axis leaves a margin below values under 0 as it does above the largest.
+  prefs().auto_scale_repeat_graph = 0;
+  cell({decay({12, -3, -8})});
+  display_repeat_graph();
+  EXPECT_FLOAT_EQ(static_cast<float>(data_.axis(A::YMin)), -9);
+  EXPECT_FLOAT_EQ(static_cast<float>(data_.axis(A::YMax)), 13);
+
   // Data inside the ranges keep them; a logarithmic value axis keeps its low end above 0.
   prefs().auto_scale_repeat_graph = 1;
   prefs().ip_graph_min_time = 0;
