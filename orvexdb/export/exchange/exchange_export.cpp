@@ -192,19 +192,20 @@ class ExchangeRun {
   // they stay as they were.
   void remove_stale_files() {
     if (!batch_path_.empty() && !batch_written_) stale_files_.push_back(batch_path_);
-    for (const fs::path& p : stale_files_) {
+    for (const fs::path& p : stale_files_)
       // A pair listed twice (under two line numbers): the file one pass wrote stays.
-      if (std::find(written_files_.begin(), written_files_.end(), p) != written_files_.end())
-        continue;
-      remove_output_file(p);
-      if (p == batch_path_) continue;
-      // The older file's definition goes with it: no definition stays without its data.
-      if (format_.definition_file && !tem()) {
-        refuse_survey_database_path(definition_file_of(p));
-        remove_output_file(definition_file_of(p));
-      } else {
-        drop_stale_definition(p);
-      }
+      if (std::find(written_files_.begin(), written_files_.end(), p) == written_files_.end())
+        remove_output_file(p);
+  }
+
+  // A line's older data file that goes at the run's end (remove_stale_files), with the
+  // definition an ASEG GDF run wrote of it: no definition stays without its data.
+  void drop_at_end(const fs::path& data) {
+    stale_files_.push_back(data);
+    if (format_.definition_file && !tem()) {
+      stale_files_.push_back(checked_sibling(definition_file_of(data)));
+    } else if (const std::optional<fs::path> d = stale_definition_of(data)) {
+      stale_files_.push_back(checked_sibling(*d));
     }
   }
 
@@ -605,7 +606,7 @@ class ExchangeRun {
       if (!written) {
         // A line with data but nothing worth writing: its older file of its own is not
         // this run's output. (Into the all-lines file, no file of its name is written.)
-        if (!rip() && line.own_files) stale_files_.push_back(line.data_file);
+        if (!rip() && line.own_files) drop_at_end(line.data_file);
         return std::nullopt;
       }
     }
@@ -620,6 +621,7 @@ class ExchangeRun {
     if (format_.definition_file && line_channel_ && !tem() && !rip()) {
       format_.write_definition(*line_channel_, line);
       line_channel_->finish();
+      written_files_.push_back(line_channel_->path());
       line_channel_.reset();
       if (line.own_files) line_channel_.emplace(line.data_file);
       // Lines written apart go to the all-lines file as well: it needs a definition too.
