@@ -150,7 +150,8 @@ class TwoDRun {
         if (pair.wrote) names_.wrote(pair.base_file_name);
         // Written again, or its older file dropped at the finish.
         if (all_lines_ && body_.shared_data_file_name)
-          replaced_.push_back(pair.folder / body_.shared_data_file_name(pair.base_file_name, o_));
+          run.replaced_data_files.push_back(pair.folder /
+                                            body_.shared_data_file_name(pair.base_file_name, o_));
         wrote_ = wrote_ || pair.wrote;
       }
       if (!all_lines_ || one_pass) break;
@@ -165,7 +166,7 @@ class TwoDRun {
       if (run_all) folders_.drop_at_finish(run_all->path());
       put_files_in_place();
       folders_.finish();
-      remove_stale_definitions();
+      remove_stale_definitions(run);
       kestrine::prompt::message_box(std::string(kNoData) + run.left_out.text(true));
       return OutputStatus::Stopped;
     }
@@ -174,7 +175,7 @@ class TwoDRun {
     // The older files of the pairs go only once the new ones are in place.
     put_files_in_place();
     folders_.finish();
-    remove_stale_definitions();
+    remove_stale_definitions(run);
     kestrine::prompt::message_box(names_.closing_message(kComplete, request_.output_folder) +
                                   run.left_out.text(true));
     return OutputStatus::Written;
@@ -194,8 +195,9 @@ class TwoDRun {
 
   // The data files of the pairs with readings are written again or removed by a finished
   // run: the definitions an ASEG GDF run left beside the older files of those names go too.
-  void remove_stale_definitions() const {
-    for (const std::filesystem::path& data : replaced_) remove_stale_definition(data);
+  static void remove_stale_definitions(const TwoDRunContext& run) {
+    for (const std::filesystem::path& data : run.replaced_data_files)
+      remove_stale_definition(data);
   }
 
   void put_files_in_place() {
@@ -270,8 +272,6 @@ class TwoDRun {
   // that fails leaves none of them, and every older file as it was. Ended before the
   // folders, so that a folder the run made is left empty and removed.
   kestrine::base::ReplacingFileSet files_;
-  // The data files of a run of all lines of a shared name that it wrote or dropped.
-  std::vector<std::filesystem::path> replaced_;
   bool placed_ = false;
 };
 
