@@ -139,7 +139,7 @@ DisplayRedraw program_display_redraw() {
                        display_repeat_graph, display_repeat_data_list};
 }
 
-void update_display() {
+void update_display(const DisplayRedraw& views) {
   view::ViewState& s = view::view_state();
   DisplayControls& c = display_controls();
   update_averages(s.current_plot_point, s.current_level);
@@ -151,7 +151,7 @@ void update_display() {
   s.current_level = level;
   if (c.Check_display_value) processing::processing_state().site_map.site_map_drawn = 0;
   s.decay_graph_valid = false;
-  refresh_database_display(true);
+  views.refresh_database_display(true);
   c.repeat.VScroll_repeat = scroll;
 }
 

@@ -34,8 +34,8 @@ void refresh_display_pseudosection(bool update_grid, int32_t& status,
                                    const DisplayRedraw& views = program_display_redraw());
 
 // Averages the current cell again and rebuilds the grid, keeping the current point and
-// the repeat shown, then redraws.
-void update_display();
+// the repeat shown, then redraws through `views` (its refresh_database_display).
+void update_display(const DisplayRedraw& views = program_display_redraw());
 
 // Recomputes plot points, reloads the survey tree and node counts and shows the first
 // node that holds data. status comes from the tree load and the node display.

@@ -111,34 +111,101 @@ std::optional<std::filesystem::path> ask_output_folder_file(const std::filesyste
   }
 }
 
-bool ask_replacing_files(const std::filesystem::path& folder,
-                         const std::vector<std::filesystem::path>& files) {
+namespace {
+
+// The files of the list that are there, each once and none of `not_these`.
+std::vector<std::filesystem::path> files_there(const std::vector<std::filesystem::path>& files,
+                                               const std::vector<std::filesystem::path>& not_these) {
   std::vector<std::filesystem::path> there;
   for (const std::filesystem::path& f : files) {
     std::error_code ec;
-    if (std::filesystem::exists(f, ec) && std::find(there.begin(), there.end(), f) == there.end())
+    if (std::filesystem::exists(f, ec) && std::find(there.begin(), there.end(), f) == there.end() &&
+        std::find(not_these.begin(), not_these.end(), f) == not_these.end())
       there.push_back(f);
   }
-  if (there.empty()) return true;
-  std::filesystem::path shown = there.front().lexically_relative(folder);
-  if (shown.empty() || *shown.begin() == "..") shown = there.front();
-  const std::size_t more = there.size() - 1;
-  std::string text = "The output folder already holds the file " + shown.generic_string();
-  if (more == 0) {
-    text += ", which this export would replace. Replace it?";
-  } else {
-    text += " and " + std::to_string(more) + (more == 1 ? " more file" : " more files") +
-            " this export would replace. Replace them?";
-  }
-  return kestrine::prompt::ask_yes_no(text);
+  return there;
 }
 
+// "the file <first>" relative to the folder, and the count of the others.
+std::string first_and_more(const std::filesystem::path& folder,
+                           const std::vector<std::filesystem::path>& there, std::size_t& more) {
+  std::filesystem::path shown = there.front().lexically_relative(folder);
+  if (shown.empty() || *shown.begin() == "..") shown = there.front();
+  more = there.size() - 1;
+  return "the file " + shown.generic_string();
+}
+
+std::string more_files(std::size_t more) {
+  return std::to_string(more) + (more == 1 ? " more file" : " more files");
+}
+
+}  // namespace
+
 bool confirm_replacing_files(const std::filesystem::path& folder,
-                             const std::vector<std::filesystem::path>& files) {
+                             const std::vector<std::filesystem::path>& files,
+                             const std::vector<std::filesystem::path>& stale) {
   // A press asks once, when its run has finished, about every file the run made or
   // drops: the files are not in place before then.
   if (open_output_run_stage() != nullptr) return true;
-  return ask_replacing_files(folder, files);
+  return ask_replacing_files(folder, files, stale);
+}
+
+bool ask_replacing_files(const std::filesystem::path& folder,
+                         const std::vector<std::filesystem::path>& files,
+                         const std::vector<std::filesystem::path>& stale) {
+  const std::vector<std::filesystem::path> there = files_there(files, {});
+  const std::vector<std::filesystem::path> stale_there = files_there(stale, there);
+  if (there.empty() && stale_there.empty()) return true;
+  std::string text = "The output folder already holds ";
+  std::size_t replaced_more = 0;
+  if (!there.empty()) {
+    text += first_and_more(folder, there, replaced_more);
+    if (stale_there.empty())
+      return kestrine::prompt::ask_yes_no(
+          text + (replaced_more == 0 ? ", which this export would replace. Replace it?"
+                                     : " and " + more_files(replaced_more) +
+                                           " this export would replace. Replace them?"));
+    text += replaced_more == 0 ? ", which this export would replace, and "
+                               : " and " + more_files(replaced_more) +
+                                     " this export would replace, and ";
+  }
+  std::size_t stale_more = 0;
+  text += first_and_more(folder, stale_there, stale_more);
+  text += stale_more == 0 ? ", which describes an older file of that name and which this export "
+                            "would remove"
+                          : " and " + more_files(stale_more) +
+                                " that describe older files of those names, which this export "
+                                "would remove";
+  const bool one = there.size() + stale_there.size() == 1;
+  text += there.empty() ? (one ? ". Remove it?" : ". Remove them?") : ". Replace them?";
+  return kestrine::prompt::ask_yes_no(text);
+}
+
+std::filesystem::path definition_file_of(const std::filesystem::path& data) {
+  std::string p = data.string();
+  p.replace(p.size() < 3 ? 0 : p.size() - 3, 3, "dfn");
+  return p;
+}
+
+std::optional<std::filesystem::path> stale_definition_of(const std::filesystem::path& data) {
+  std::string extension = data.extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (extension != ".dat") return std::nullopt;
+  return definition_file_of(data);
+}
+
+void remove_stale_definition(const std::filesystem::path& data) {
+  const std::optional<std::filesystem::path> definition = stale_definition_of(data);
+  if (!definition) return;
+  refuse_survey_database_path(*definition);
+  // A press names it apart in its one question, as a file it would remove.
+  if (OutputRunStage* stage = open_output_run_stage()) {
+    stage->defer_removal(*definition, true);
+    return;
+  }
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(*definition, ec)) remove_output_file(*definition);
 }
 
 void refuse_survey_database_path(const std::filesystem::path& path) {

@@ -55,14 +55,32 @@ std::optional<std::filesystem::path> ask_output_folder_file(const std::filesyste
 
 // Asks before a run replaces files that were in the output folder before its press (an
 // export of another format that gives the same names, or the user's own): the first that
-// is there is named, and how many more. True when none is there or the user answers Yes;
-// No keeps them all, and the run writes nothing. During a press (output_run_stage.h) it
-// asks nothing and is true: the press asks once, about every file its run made.
+// is there is named, and how many more. `stale` are the side files of older files the run
+// replaces (stale_definition_of), which the run removes: those there are named and
+// counted apart. True when none is there or the user answers Yes; No keeps them all, and
+// the run writes nothing. During a press (output_run_stage.h) it asks nothing and is
+// true: the press asks once, about every file its run made or drops.
 bool confirm_replacing_files(const std::filesystem::path& folder,
-                             const std::vector<std::filesystem::path>& files);
+                             const std::vector<std::filesystem::path>& files,
+                             const std::vector<std::filesystem::path>& stale = {});
 // The question itself, asked whether or not a press is running.
 bool ask_replacing_files(const std::filesystem::path& folder,
-                         const std::vector<std::filesystem::path>& files);
+                         const std::vector<std::filesystem::path>& files,
+                         const std::vector<std::filesystem::path>& stale = {});
+
+// The ASEG GDF definition file of a data file: the path with its last three characters
+// replaced by "dfn" ("Line_100N.dat" gives "Line_100N.dfn").
+std::filesystem::path definition_file_of(const std::filesystem::path& data);
+
+// The definition an ASEG GDF export wrote beside a ".dat" file of the name that an export
+// without definitions now writes: it describes the older file, not the new one, so that
+// export asks about it with the files it replaces and removes it once its own file is in
+// place (remove_stale_definition). None for a name not ending in ".dat".
+std::optional<std::filesystem::path> stale_definition_of(const std::filesystem::path& data);
+
+// Removes the stale definition of the data file just put in place, when there is one
+// (OutputError when it cannot be removed).
+void remove_stale_definition(const std::filesystem::path& data);
 
 // Refuses, with OutputError, a path that names the open survey database file or one of
 // its own files (its backup, journals, lock file; dao/open_database_files.h): an export

@@ -40,8 +40,10 @@ OutputRunStage::~OutputRunStage() {
 
 void OutputRunStage::writer_starts() { files_before_writer_ = files_ ? files_->targets().size() : 0; }
 
-void OutputRunStage::defer_removal(const std::filesystem::path& file) {
+void OutputRunStage::defer_removal(const std::filesystem::path& file, bool stale_definition) {
   if (!listed(removals_, file)) removals_.push_back(normal(file));
+  if (stale_definition && !listed(stale_definitions_, file))
+    stale_definitions_.push_back(normal(file));
 }
 
 void OutputRunStage::hold_end_message(std::string text) { end_messages_.push_back(std::move(text)); }
@@ -58,9 +60,10 @@ bool OutputRunStage::put_in_place() {
                                               written.end());
   replaced.insert(replaced.end(), written.begin(),
                   written.begin() + static_cast<std::ptrdiff_t>(before));
-  replaced.insert(replaced.end(), removals_.begin(), removals_.end());
+  for (const std::filesystem::path& file : removals_)
+    if (!listed(stale_definitions_, file)) replaced.push_back(file);
   // The question names only files that are there; none there asks nothing.
-  if (!ask_replacing_files(folder_, replaced)) return false;
+  if (!ask_replacing_files(folder_, replaced, stale_definitions_)) return false;
   try {
     put_output_files_in_place(*files_);
     for (const std::filesystem::path& file : removals_) {

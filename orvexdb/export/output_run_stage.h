@@ -39,7 +39,9 @@ class OutputRunStage {
   void writer_starts();
 
   // Called through the functions below by the writers of the run.
-  void defer_removal(const std::filesystem::path& file);
+  // `stale_definition`: a definition that describes an older file of the name the run
+  // writes (stale_definition_of), which the question names apart.
+  void defer_removal(const std::filesystem::path& file, bool stale_definition = false);
   void hold_end_message(std::string text);
   void made_folder(const std::filesystem::path& folder);
 
@@ -47,6 +49,7 @@ class OutputRunStage {
   std::filesystem::path folder_;
   std::optional<kestrine::base::ReplacingFileSet> files_;
   std::vector<std::filesystem::path> removals_;
+  std::vector<std::filesystem::path> stale_definitions_;
   std::vector<std::filesystem::path> made_folders_;
   std::vector<std::string> end_messages_;
   std::size_t files_before_writer_ = 0;

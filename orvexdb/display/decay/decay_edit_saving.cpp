@@ -8,6 +8,7 @@
 #include "display/node/node_display_state.h"
 #include "display/decay/decay_commands.h"
 #include "display/decay/decay_graph.h"
+#include "display/display_refresh.h"
 #include "processing/decay/decay_matrix.h"
 #include "util/numbers/number_format.h"
 #include "util/util_state.h"
@@ -172,7 +173,7 @@ void save_decay_edits(int16_t mode) {
   }
 }
 
-void Command_save_decay_Click(int16_t index) {
+void Command_save_decay_Click(int16_t index, const DisplayRedraw& redraw) {
   save_decay_edits(index);
   DisplayControls& c = display_controls();
   if (node_display_state().pending_decay_edits > 0) {
@@ -189,8 +190,11 @@ void Command_save_decay_Click(int16_t index) {
           display_edited_decay(decay_edit_state().decay_pick.display_index, mx, total, ierr);
         });
     view::view_state().decay_graph_valid = false;
-    display_repeat_graph();
+    redraw.display_repeat_graph();
   }
+  // The drag redrew only the panels of chargeability and marked the others out of date;
+  // the grid and the value ranges still held the values from before the edit.
+  update_display(redraw);
 }
 
 }  // namespace orvex::display

@@ -3,6 +3,8 @@
 // current point also call.
 #pragma once
 
+#include "display/display_refresh.h"
+
 #include <cstdint>
 #include <functional>
 
@@ -18,6 +20,10 @@ void save_decay_edits(int16_t mode);
 using DecayEditSave = std::function<void(int16_t mode)>;
 
 // Click of Command_save_decay(index): 0 "Save", 1 "Undo", 2 "All" (save), 3 "All" (undo).
-void Command_save_decay_Click(int16_t index);
+// The display then shows the decays as saved or undone: the current cell is averaged
+// again, the grid rebuilt and everything redrawn through `redraw` (update_display), also
+// the panels of other values than the chargeability, which the drag marked out of date.
+void Command_save_decay_Click(int16_t index,
+                              const DisplayRedraw& redraw = program_display_redraw());
 
 }  // namespace orvex::display

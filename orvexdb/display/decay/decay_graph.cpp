@@ -1,5 +1,6 @@
 #include "display/decay/decay_graph.h"
 
+#include "display/decay/decay_plot_limits.h"
 #include "display/node/node_display_state.h"
 #include "display/readings/display_load.h"
 #include "display/repeats/repeat_average.h"
@@ -129,24 +130,33 @@ void automatic_y(float& low, float& high) {
   }
 }
 
-void set_axes(GraphApi& g, const SeriesContext& ctx, GraphRanges r) {
+// `data_x_min` is the smallest plotted x (above the largest when nothing was plotted).
+void set_axes(GraphApi& g, const SeriesContext& ctx, GraphRanges r, float data_x_min) {
   const util::ProgramPreferences& p = util::program_preferences();
   const int32_t automatic = p.auto_scale_repeat_graph;
-  float x0 = 0, x1 = r.x_max;
+  const bool log_x = (ctx.tem ? p.em_graph_log_x : p.ip_graph_log_x) != 0;
+  const bool log_y = (ctx.tem ? p.em_graph_log_y : p.ip_graph_log_y) != 0;
+  const float x_data_low = ctx.spectral() ? r.x_min : data_x_min;
+  // A range of the preferences is the least the axis shows: a decay reaching beyond it
+  // widens it, rather than running out of the plot.
+  AxisRange x{0, r.x_max};
+  const auto preset_x = [&](float low, float high) {
+    x = range_holding_data(low, high, x_data_low, r.x_max, log_x);
+  };
   if (ctx.tem) {
     if (is_range(p.em_graph_min_time, p.em_graph_max_time))
-      x0 = p.em_graph_min_time, x1 = p.em_graph_max_time;
+      preset_x(p.em_graph_min_time, p.em_graph_max_time);
   } else if (ctx.spectral()) {
     if (automatic == 0 && is_range(p.cr_graph_min_real, p.cr_graph_max_real))
-      x0 = p.cr_graph_min_real, x1 = p.cr_graph_max_real;
+      preset_x(p.cr_graph_min_real, p.cr_graph_max_real);
     else
-      x0 = r.x_min, x1 = r.x_max;
+      x = {r.x_min, r.x_max};
   } else if (!ctx.frequency_domain) {
     if (is_range(p.ip_graph_min_time, p.ip_graph_max_time))
-      x0 = p.ip_graph_min_time, x1 = p.ip_graph_max_time;
+      preset_x(p.ip_graph_min_time, p.ip_graph_max_time);
   }
-  g.set_axis(GraphAxis::XMin, x0);
-  g.set_axis(GraphAxis::XMax, x1);
+  g.set_axis(GraphAxis::XMin, x.low);
+  g.set_axis(GraphAxis::XMax, x.high);
   float step = 1, low = 0, high = 0;
   util::nice_tick_step(static_cast<float>(g.axis(GraphAxis::XMin)),
                        static_cast<float>(g.axis(GraphAxis::XMax)), 6, step, low, high);
@@ -156,9 +166,13 @@ void set_axes(GraphApi& g, const SeriesContext& ctx, GraphRanges r) {
   // stored range, as the plot limits of the options box do: a fixed 0 to 200 laid
   // decays of a few mV/V flat along the axis.
   float y0 = r.y_min, y1 = r.y_max;
+  const auto preset_y = [&](float lo, float hi) {
+    const AxisRange y = range_holding_data(lo, hi, r.y_min, r.y_max, log_y);
+    y0 = static_cast<float>(y.low), y1 = static_cast<float>(y.high);
+  };
   auto fixed_or_automatic = [&](bool fixed, float lo, float hi) {
     if (fixed)
-      y0 = lo, y1 = hi;
+      preset_y(lo, hi);
     else
       automatic_y(y0, y1);
   };
@@ -167,7 +181,7 @@ void set_axes(GraphApi& g, const SeriesContext& ctx, GraphRanges r) {
                        p.em_graph_min_value, p.em_graph_max_value);
   } else if (ctx.spectral()) {
     if (automatic == 0 && is_range(p.cr_graph_min_imag, p.cr_graph_max_imag))
-      y0 = p.cr_graph_min_imag, y1 = p.cr_graph_max_imag;
+      preset_y(p.cr_graph_min_imag, p.cr_graph_max_imag);
   } else if (ctx.frequency_domain) {
     const bool needs_range = ctx.plot_kind == kPhase || ctx.plot_kind == kMagnitude;
     fixed_or_automatic(
@@ -184,8 +198,8 @@ void set_axes(GraphApi& g, const SeriesContext& ctx, GraphRanges r) {
   g.set_axis(GraphAxis::YTick, step);
 }
 
-void draw_chart(GraphApi& g, const SeriesContext& ctx, const GraphRanges& r, int32_t series,
-                bool average) {
+void draw_chart(GraphApi& g, const SeriesContext& ctx, const GraphRanges& r, float data_x_min,
+                int32_t series, bool average) {
   const util::ProgramPreferences& p = util::program_preferences();
   RepeatEditorState& e = repeat_editor_state();
   g.set_chart_type(1);
@@ -200,7 +214,7 @@ void draw_chart(GraphApi& g, const SeriesContext& ctx, const GraphRanges& r, int
     g.set_axis(GraphAxis::YCutoff, p.ip_graph_log_y_cutoff);
   }
   g.RegisterData(e.repeat_plot_data);
-  set_axes(g, ctx, r);
+  set_axes(g, ctx, r, data_x_min);
   const int32_t marker = p.display_decay_markers != 0 ? 2 : 0;
   for (int32_t s = 1; s <= series; ++s)
     g.SetSeriesOptions(s, 1, e.repeat_series_colours[static_cast<size_t>(s)], "", marker, 1);
@@ -283,6 +297,7 @@ void draw_repeats(int32_t first, int32_t n) {
   // Series of the repeats.
   GraphRanges r;
   if (ctx.spectral()) r.x_min = 1e32f;
+  float data_x_min = 1e32f;
   int32_t made = 0;
   for (int32_t k = 1; k <= n; ++k) {
     const db::ReadingValues& rec = s.display_readings.at(static_cast<size_t>(first + k - 1));
@@ -310,6 +325,7 @@ void draw_repeats(int32_t first, int32_t n) {
         r.y_min = std::min(r.y_min, static_cast<float>(pt.y));
         r.y_max = std::max(r.y_max, static_cast<float>(pt.y));
         if (ctx.spectral()) r.x_min = std::min(r.x_min, static_cast<float>(pt.x));
+        data_x_min = std::min(data_x_min, static_cast<float>(pt.x));
         r.x_max = std::max(r.x_max, static_cast<float>(pt.x));
       }
       if (e.Check_repeats && rec.SamplesPerSecond <= 0 && rec.NumSamples == 1 && r.y_min == r.y_max)
@@ -319,13 +335,19 @@ void draw_repeats(int32_t first, int32_t n) {
   }
   e.decay_data_x_max = r.x_max;
   e.decay_data_y_max = r.y_max;
-  r.y_max += 0.05f * (r.y_max - r.y_min);
+  e.decay_data_x_min = data_x_min;
+  e.decay_data_y_min = r.y_min;
+  // A margin above the curves, and below them where they fall under 0, so that no point
+  // sits on the plot's frame.
+  const float margin = 0.05f * (r.y_max - r.y_min);
+  r.y_max += margin;
+  if (r.y_min < 0 && margin > 0) r.y_min -= margin;
 
   // Chart.
   if (s.decay_graph_skip_details) return;
   if (!((points >= 1 && made > 0) || (!e.Check_repeats && average))) return;
   if (average) step([&] { add_average_series(ctx, windows, series, points, r); });
-  if (r.y_max > r.y_min) step([&] { draw_chart(g, ctx, r, series, average); });
+  if (r.y_max > r.y_min) step([&] { draw_chart(g, ctx, r, data_x_min, series, average); });
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "util/runtime/program_preferences.h"
 #include "view/view_state.h"
 
+#include <algorithm>
 #include <exception>
 #include <functional>
 
@@ -33,7 +34,21 @@ void settle_tick(GraphApi& g, GraphAxis tick, GraphAxis low, GraphAxis high) {
   if (interval == 0 || span / interval > 1000) g.set_axis(tick, span / 10);
 }
 
+// From 0, or from the data where they lie below 0, to the largest plotted value.
+AxisRange from_zero(double data_low, double data_high) {
+  return {data_low <= data_high ? std::min(0.0, data_low) : 0.0, data_high};
+}
+
 }  // namespace
+
+AxisRange range_holding_data(double low, double high, double data_low, double data_high,
+                             bool logarithmic) {
+  AxisRange r{low, high};
+  if (!(data_low <= data_high)) return r;
+  if (data_low < r.low && (!logarithmic || data_low > 0)) r.low = data_low;
+  r.high = std::max(r.high, data_high);
+  return r;
+}
 
 void set_decay_plot_limits(GraphApi& g) {
   const view::ViewState& s = view::view_state();
@@ -42,7 +57,14 @@ void set_decay_plot_limits(GraphApi& g) {
   const RepeatEditorState& e = repeat_editor_state();
   const bool tem = s.loaded_survey_type == db::SurveyType::Tem;
   const bool frequency_domain = !tem && s.loaded_data_type == db::DataType::FrequencyDomain;
-  const double x_data = e.decay_data_x_max, y_data = e.decay_data_y_max;
+  const double x_low = e.decay_data_x_min, x_data = e.decay_data_x_max;
+  const double y_low = e.decay_data_y_min, y_data = e.decay_data_y_max;
+  const bool log_x = (tem ? p.em_graph_log_x : p.ip_graph_log_x) != 0;
+  const bool log_y = (tem ? p.em_graph_log_y : p.ip_graph_log_y) != 0;
+  const auto set = [&g](GraphAxis low, GraphAxis high, AxisRange r) {
+    g.set_axis(low, r.low);
+    g.set_axis(high, r.high);
+  };
 
   step([&] {
     Range x;
@@ -51,16 +73,16 @@ void set_decay_plot_limits(GraphApi& g) {
     else if (!frequency_domain)
       x = {p.ip_graph_min_time, p.ip_graph_max_time};
     const bool preset = !frequency_domain && x.usable();
-    g.set_axis(GraphAxis::XMin, preset ? static_cast<double>(x.min) : 0.0);
-    g.set_axis(GraphAxis::XMax, preset ? static_cast<double>(x.max) : x_data);
+    set(GraphAxis::XMin, GraphAxis::XMax,
+        preset ? range_holding_data(x.min, x.max, x_low, x_data, log_x) : from_zero(x_low, x_data));
   });
   step([&] {
     const Range y = tem                ? Range{p.em_graph_min_value, p.em_graph_max_value}
                     : frequency_domain ? Range{p.cr_graph_min_phase, p.cr_graph_max_phase}
                                        : Range{p.ip_graph_min_value, p.ip_graph_max_value};
     const bool preset = p.auto_scale_repeat_graph == 1 && y.usable();
-    g.set_axis(GraphAxis::YMin, preset ? static_cast<double>(y.min) : 0.0);
-    g.set_axis(GraphAxis::YMax, preset ? static_cast<double>(y.max) : y_data);
+    set(GraphAxis::YMin, GraphAxis::YMax,
+        preset ? range_holding_data(y.min, y.max, y_low, y_data, log_y) : from_zero(y_low, y_data));
   });
   step([&] { settle_tick(g, GraphAxis::XTick, GraphAxis::XMin, GraphAxis::XMax); });
   step([&] { settle_tick(g, GraphAxis::YTick, GraphAxis::YMin, GraphAxis::YMax); });

@@ -104,9 +104,7 @@ void show_values(RepeatControls& c, const db::ReadingValues& r) {
   c.Text_repeat_SP = format_pattern(r.SelfPotential, "0.00");
   c.Text_repeat_NCyc = format_pattern(r.RepeatCount, "0");
   c.Text_repeat_SD = format_pattern(r.SD, "0.0000");
-  c.Text_repeat_AppRes = format_pattern(r.ApparentResistivity, "0.00");
-  if (r.GeometricFactor > -1e32)
-    c.Text_repeat_AppRes += " / " + format_pattern(r.GeometricFactor, "0.0000E+00");
+  c.Text_repeat_AppRes = resistivity_and_factor_text(r.ApparentResistivity, r.GeometricFactor);
   c.Text_repeat_error[0] = format_pattern(r.ApparentResistivityError, "0.0000");
   c.Text_repeat_AppRes_model = format_pattern(r.ApparentResistivityModel, "0.00");
   c.Text_repeat_AppRes_zscore = format_pattern(r.ResistivityResidual, "0.00") + "  /  " +
@@ -133,6 +131,13 @@ struct Mean {
 };
 
 }  // namespace
+
+std::string resistivity_and_factor_text(double resistivity, double stored_factor) {
+  std::string text = format_pattern(resistivity, "0.00");
+  if (stored_factor > -9990 && stored_factor != 0 && std::isfinite(stored_factor))
+    text += " / " + format_pattern(1 / std::fabs(stored_factor), "0.0000E+00");
+  return text;
+}
 
 const char* detrend_method_name(int32_t method) {
   const auto& names = processing::kDetrendMethodNames;

@@ -27,6 +27,13 @@ void display_repeat_averages();
 // "Undo" act on the picked reading only when its own decay is pending.
 void show_decay_edit_buttons(int32_t reading);
 
+// The "Res / K" box: the apparent resistivity ("0.00") and, where the reading has a
+// geometric factor, " / " and K ("0.0000E+00"): the factor in metres that gives the
+// resistivity from the voltage and current, rho = K |Vp / I|. The stored factor is
+// G = 1 / K in 1/m, signed by the electrode layout (rho = |Vp / I / G|), so K = 1 / |G|;
+// a factor of 0 or a missing one (-9990 and below) shows the resistivity alone.
+std::string resistivity_and_factor_text(double resistivity, double stored_factor);
+
 // The names of the detrend and telluric methods by stored index, "NA" or "" outside.
 const char* detrend_method_name(int32_t method);
 const char* telluric_method_name(int32_t method);

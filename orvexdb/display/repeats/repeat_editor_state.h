@@ -74,9 +74,12 @@ struct RepeatEditorState {
   bool Check_hide_merge = false;
 
   // The largest x and y of the repeats last drawn in Grapher32_data (-1E32 before any);
-  // the plot limits fall back on them.
+  // the plot limits fall back on them. The smallest (1E32 before any) keep the plot limits
+  // from cutting off what lies below or before a preset range.
   float decay_data_x_max = -1e32f;
   float decay_data_y_max = -1e32f;
+  float decay_data_x_min = 1e32f;
+  float decay_data_y_min = 1e32f;
 
   // The table registered with Grapher32_data, its shape and its series colours (1..S).
   GraphTable repeat_plot_data;

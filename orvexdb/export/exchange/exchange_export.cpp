@@ -68,13 +68,6 @@ ExchangeChoices exchange_choices(const OutputRequest& request) {
   return c;
 }
 
-// The path with its last three characters replaced by "dfn", as definition files are named.
-fs::path definition_path(const fs::path& data) {
-  std::string p = data.string();
-  p.replace(p.size() < 3 ? 0 : p.size() - 3, 3, "dfn");
-  return p;
-}
-
 // The same windows, interval and stored row: a walk with the one is a walk with the other.
 bool same_window_set(const processing::TimeWindowSet& a, const processing::TimeWindowSet& b) {
   return a.Name == b.Name && a.NumWindows == b.NumWindows && a.ID == b.ID &&
@@ -167,7 +160,10 @@ class ExchangeRun {
       kestrine::prompt::message_box(kNoData + left_out_.text(true));
       return OutputStatus::Stopped;
     }
-    if (all_lines_) all_lines_->finish();
+    if (all_lines_) {
+      all_lines_->finish();
+      drop_stale_definition(all_lines_->path());
+    }
     if (xy_) xy_->finish();
     if (tot_) tot_->finish();
     drop_channels();
@@ -200,6 +196,29 @@ class ExchangeRun {
       // A pair listed twice (under two line numbers): the file one pass wrote stays.
       if (std::find(written_files_.begin(), written_files_.end(), p) == written_files_.end())
         remove_output_file(p);
+  }
+
+  // A line's older data file that goes at the run's end (remove_stale_files), with the
+  // definition an ASEG GDF run wrote of it: no definition stays without its data.
+  void drop_at_end(const fs::path& data) {
+    stale_files_.push_back(data);
+    if (format_.definition_file && !tem()) {
+      stale_files_.push_back(checked_sibling(definition_file_of(data)));
+    } else if (const std::optional<fs::path> d = stale_definition_of(data)) {
+      stale_files_.push_back(checked_sibling(*d));
+    }
+  }
+
+  // A format without definitions that puts a ".dat" file in place where an ASEG GDF run
+  // left its definition: that definition describes the older file, and goes.
+  void drop_stale_definition(const fs::path& data) const {
+    if (!format_.definition_file || tem()) remove_stale_definition(data);
+  }
+
+  // The stale definition of a data file the run may write, for the question.
+  void note_stale_definition(const fs::path& data, std::vector<fs::path>& stale) const {
+    if (format_.definition_file && !tem()) return;
+    if (const std::optional<fs::path> d = stale_definition_of(data)) stale.push_back(*d);
   }
 
   // The window set most of the line's readings use, with the Mx interval most of them
@@ -365,7 +384,9 @@ class ExchangeRun {
       log("user speciified output data file: " + answer->string());
     }
     refuse_survey_database_path(all);
-    if (!confirm_replacing_files(folder, planned_files(all))) return OutputStatus::Stopped;
+    std::vector<fs::path> stale;
+    const std::vector<fs::path> planned = planned_files(all, stale);
+    if (!confirm_replacing_files(folder, planned, stale)) return OutputStatus::Stopped;
     run_.all_lines_path = all;
     all_lines_.emplace(all);
     if (format_.binary) format_.write_file_header(*all_lines_, run_);
@@ -399,11 +420,13 @@ class ExchangeRun {
   // own, for the question before any is replaced: the file of all lines with its
   // definition and batch files, and the line data files of the formats whose lines take
   // the 2-D writers' ".dat" (and their definitions). The lines' topography and station
-  // files are the same in every format and are not asked about.
-  std::vector<fs::path> planned_files(const fs::path& all) {
+  // files are the same in every format and are not asked about. `stale` receives the
+  // definitions an ASEG GDF run left beside those data files, when this format writes none.
+  std::vector<fs::path> planned_files(const fs::path& all, std::vector<fs::path>& stale) {
     std::vector<fs::path> files{all};
+    note_stale_definition(all, stale);
     const bool definitions = format_.definition_file && !tem();
-    if (definitions) files.push_back(definition_path(all));
+    if (definitions) files.push_back(definition_file_of(all));
     const bool folders = o_.line_folders == 1 && o_.separate_lines == 1;
     if (folders) files.push_back(batch_path_of(all));
     if (tem() || format_.extension != "dat") return files;
@@ -417,7 +440,8 @@ class ExchangeRun {
     for (const std::string& name : names) {
       const fs::path data = (folders ? out / name : out) / line_data_name(name);
       files.push_back(data);
-      if (definitions && o_.separate_lines == 1) files.push_back(definition_path(data));
+      if (definitions && o_.separate_lines == 1) files.push_back(definition_file_of(data));
+      note_stale_definition(data, stale);
     }
     return files;
   }
@@ -582,7 +606,7 @@ class ExchangeRun {
       if (!written) {
         // A line with data but nothing worth writing: its older file of its own is not
         // this run's output. (Into the all-lines file, no file of its name is written.)
-        if (!rip() && line.own_files) stale_files_.push_back(line.data_file);
+        if (!rip() && line.own_files) drop_at_end(line.data_file);
         return std::nullopt;
       }
     }
@@ -597,11 +621,12 @@ class ExchangeRun {
     if (format_.definition_file && line_channel_ && !tem() && !rip()) {
       format_.write_definition(*line_channel_, line);
       line_channel_->finish();
+      written_files_.push_back(line_channel_->path());
       line_channel_.reset();
       if (line.own_files) line_channel_.emplace(line.data_file);
       // Lines written apart go to the all-lines file as well: it needs a definition too.
       if (line.own_files && all_lines_ && run_.lines_written == 1) {
-        OutputFile all_definition(definition_path(run_.all_lines_path));
+        OutputFile all_definition(definition_file_of(run_.all_lines_path));
         format_.write_definition(all_definition, line);
         all_definition.finish();
       }
@@ -613,6 +638,7 @@ class ExchangeRun {
     if (line_channel_) {
       line_channel_->finish();
       written_files_.push_back(line_channel_->path());
+      drop_stale_definition(line_channel_->path());
     }
     line_channel_.reset();
     yield_();
@@ -672,10 +698,11 @@ class ExchangeRun {
         return OutputStatus::Stopped;
       }
       line.data_file = *answer;
-      std::vector<fs::path> replaced{line.data_file};
-      if (format_.definition_file && !tem()) replaced.push_back(definition_path(line.data_file));
+      std::vector<fs::path> replaced{line.data_file}, stale;
+      if (format_.definition_file && !tem()) replaced.push_back(definition_file_of(line.data_file));
       if ((tem() || format_.extension != "dat") && !format_.definition_file) replaced.clear();
-      if (!confirm_replacing_files(folder, replaced)) {
+      if (!replaced.empty()) note_stale_definition(line.data_file, stale);
+      if (!confirm_replacing_files(folder, replaced, stale)) {
         drop_channels();
         return OutputStatus::Stopped;
       }
@@ -720,14 +747,14 @@ class ExchangeRun {
     if (rip()) return;
     if (line.own_files) {
       if (format_.definition_file && !tem()) {
-        line_channel_.emplace(definition_path(line.data_file));
+        line_channel_.emplace(definition_file_of(line.data_file));
       } else {
         line_channel_.emplace(line.data_file);
         if (format_.binary) format_.write_file_header(*line_channel_, run_);
       }
     } else if (!tem()) {
       if (format_.definition_file && run_.lines_written == 1)
-        line_channel_.emplace(definition_path(run_.all_lines_path));
+        line_channel_.emplace(definition_file_of(run_.all_lines_path));
       // Every line has its own E3D data file, also when its lines go to one file.
       if (format_.own_file_set) line_channel_.emplace(line.data_file);
     }

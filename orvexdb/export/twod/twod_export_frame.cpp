@@ -87,9 +87,14 @@ class TwoDRun {
         return OutputStatus::Stopped;
       }
       if (writer_ != TwoDWriterKind::Ondrel) expect_line_pairs(names_, lines, pair_file_name);
-      if (body_.shared_data_file_name &&
-          !confirm_replacing_files(request_.output_folder, planned_data_files(lines)))
-        return OutputStatus::Stopped;
+      if (body_.shared_data_file_name) {
+        const std::vector<std::filesystem::path> planned = planned_data_files(lines);
+        std::vector<std::filesystem::path> stale;
+        for (const std::filesystem::path& data : planned)
+          if (const auto definition = stale_definition_of(data)) stale.push_back(*definition);
+        if (!confirm_replacing_files(request_.output_folder, planned, stale))
+          return OutputStatus::Stopped;
+      }
     }
     std::optional<OutputFile> run_all;
     if (writer_ == TwoDWriterKind::Davo2z && all_lines_)
@@ -144,6 +149,10 @@ class TwoDRun {
         body_.write_pair(pair);
         if (pair.stop_run) return OutputStatus::Stopped;
         if (pair.wrote) names_.wrote(pair.base_file_name);
+        // Written again, or its older file dropped at the finish.
+        if (all_lines_ && body_.shared_data_file_name)
+          run.replaced_data_files.push_back(pair.folder /
+                                            body_.shared_data_file_name(pair.base_file_name, o_));
         wrote_ = wrote_ || pair.wrote;
       }
       if (!all_lines_ || one_pass) break;
@@ -158,6 +167,7 @@ class TwoDRun {
       if (run_all) folders_.drop_at_finish(run_all->path());
       put_files_in_place();
       folders_.finish();
+      remove_stale_definitions(run);
       kestrine::prompt::message_box(std::string(kNoData) + run.left_out.text(true));
       return OutputStatus::Stopped;
     }
@@ -166,6 +176,7 @@ class TwoDRun {
     // The older files of the pairs go only once the new ones are in place.
     put_files_in_place();
     folders_.finish();
+    remove_stale_definitions(run);
     show_output_end_message(names_.closing_message(kComplete, request_.output_folder) +
                                   run.left_out.text(true));
     return OutputStatus::Written;
@@ -181,6 +192,13 @@ class TwoDRun {
       files.push_back(folder / body_.shared_data_file_name(name, o_));
     }
     return files;
+  }
+
+  // The data files of the pairs with readings are written again or removed by a finished
+  // run: the definitions an ASEG GDF run left beside the older files of those names go too.
+  static void remove_stale_definitions(const TwoDRunContext& run) {
+    for (const std::filesystem::path& data : run.replaced_data_files)
+      remove_stale_definition(data);
   }
 
   void put_files_in_place() {

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace orvex::output {
 
@@ -48,6 +49,10 @@ struct TwoDRunContext {
   OutputHelpers helpers;
   // What the run's files left out or wrote as missing, for its closing message.
   LeftOutTally left_out;
+  // The ".dat" files the run writes again or drops under names an ASEG GDF export also
+  // gives its data files: the definitions such a run left beside them go once the run's
+  // files are in place (remove_stale_definition).
+  std::vector<std::filesystem::path> replaced_data_files;
 };
 
 // One line pair as the frame hands it to a writer's body.

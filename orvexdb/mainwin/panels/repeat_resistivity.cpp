@@ -6,7 +6,9 @@
 #include "db/null_values.h"
 #include "db/readings/survey_types.h"
 #include "display/node/node_display_state.h"
+#include "display/display_refresh.h"
 #include "display/editor/reading_edit_rows.h"
+#include "display/repeats/repeat_details.h"
 #include "display/updating_scope.h"
 #include "util/numbers/number_format.h"
 #include "util/util_state.h"
@@ -56,7 +58,7 @@ std::string id_text(int32_t id) { return util::format_pattern(id, "0"); }
 
 }  // namespace
 
-void Command_recalc_res_Click() {
+void Command_recalc_res_Click(const display::DisplayRedraw& redraw) {
   view::ViewState& s = view::view_state();
   db::CurrentReadingDataset& copy = db::current_reading_dataset();
   if (!copy.is_open || s.current_repeat < 1 ||
@@ -107,13 +109,19 @@ void Command_recalc_res_Click() {
     const Value stored_factor = rs.Fields("GeometricFactor").value();
     if (!stored_factor.is_null()) r.GeometricFactor = stored_factor.as_double();
     display::display_controls().repeat.Text_repeat_AppRes =
-        util::format_pattern(r.ApparentResistivity, "0.00");
+        display::resistivity_and_factor_text(r.ApparentResistivity, r.GeometricFactor);
     display::stamp_current_node_revised();
   } catch (const std::exception& error) {
     // An edit that was not stored was dropped as its scope ended; one stored already stays.
     updating.reset();
     kestrine::errors::show_error("An error occured while calculating the resistivity: ", error);
+    return;
   }
+  // Only the repeat's own boxes follow the row above: the cell's average, the value
+  // ranges, the grid and the panels show the new resistivity once redrawn.
+  if (!updating) return;
+  updating.reset();
+  display::update_display(redraw);
 }
 
 }  // namespace orvex::mainwin

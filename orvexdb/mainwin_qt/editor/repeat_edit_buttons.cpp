@@ -26,7 +26,7 @@ struct ButtonFace {
 constexpr ButtonFace kButtons[] = {
     {"Command_recalc_res", "Recalc Res",
      "Recalculate the geometric factor and apparent resistivity of the current repeat", 1740,
-     mainwin::Command_recalc_res_Click},
+     [] { mainwin::Command_recalc_res_Click(); }},
     {"Command_edit_coords", "Edit coords", "Edit the electrode positions of the current repeat",
      2040, mainwin::Command_edit_coords_Click},
 };

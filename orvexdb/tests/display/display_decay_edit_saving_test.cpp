@@ -78,6 +78,31 @@ TEST_F(DecaySavingTest, SaveWritesTheDecayMxAndEditedMarkIntoTheWorkingCopyWithA
   EXPECT_TRUE(c().repeat.clear_edits_enabled);
 }
 
+// The drag redraws only the panels that colour chargeability; a save or an undo shows the
+// decays as they now are everywhere: the cell averaged again, the value ranges and the
+// grid rebuilt, and the whole display redrawn with them.
+TEST_F(DecaySavingTest, SaveAndUndoRedrawTheWholeDisplay) {
+  panel_[0].colour_index = 5;  // chargeability
+  panel_[1].colour_index = 1;  // another value
+  struct Case {
+    int16_t button;
+    float mx;  // the cell's chargeability then, the mean of its repeats' Mx
+  } cases[] = {{0, 8.25f}, {1, 8}, {2, 8.25f}, {3, 8}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.button);
+    repeats({{10, 8, 6, 4, 2}, {20, 16, 12, 8, 4}});
+    v().value_ranges[5] = {};
+    // Mx of the first repeat from 6 to 6.5; the second keeps the Mx it was loaded with, 10.
+    edit(1, 3, {7.5});
+    refreshes_.clear();
+    prompt_->clear();
+    Command_save_decay_Click(k.button, redraw_);
+    EXPECT_EQ(refreshes_, std::vector<bool>{true});
+    EXPECT_FLOAT_EQ(v().cell_values(1, 1, 5), k.mx);
+    EXPECT_FLOAT_EQ(v().value_ranges[5].max, k.mx);
+  }
+}
+
 TEST_F(DecaySavingTest, SaveWritesOnlyThePickedRepeatAndAllWritesTheOthers) {
   edit(1, 2, {9});
   edit(2, 4, {10});

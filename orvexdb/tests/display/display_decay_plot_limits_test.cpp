@@ -128,6 +128,72 @@ TEST_F(DecayPlotLimitsTest, AxesByKindOfData) {
   }
 }
 
+// A decay reaching beyond the preferences' ranges, or below 0, stays inside the plot: as
+// the graph draws it and after the limits are put on it again (the "Set limits" button,
+// the program defaults, Recalculate). Where the data fit, the ranges stay as they are.
+TEST_F(DecayPlotLimitsTest, NoPartOfADecayRunsOutOfThePlot) {
+  std::vector<float> long_decay;  // 25 windows, 100 to 2500 ms
+  for (int32_t i = 25; i >= 1; --i) long_decay.push_back(static_cast<float>(i));
+  struct Case {
+    const char* what;
+    int32_t automatic;
+    std::pair<float, float> time, value;
+    std::vector<float> values;
+  } cases[] = {
+      {"windows beyond the time range", 0, {0, 2000}, {0, 200}, long_decay},
+      {"windows before the time range starts", 0, {250, 2000}, {0, 200}, {5, 4, 3}},
+      {"negative chargeabilities, axis to the data", 0, {0, 2000}, {0, 200}, {5, -3, -8}},
+      {"negative chargeabilities, the stored range", 1, {0, 2000}, {0, 200}, {5, -3, -8}},
+      {"values above the stored range", 1, {0, 2000}, {0, 200}, {250, 100, 50}},
+  };
+  const auto inside = [this](const char* when) {
+    SCOPED_TRACE(when);
+    const std::array<double, 4> a = axes();
+    const std::vector<double> xs = data_.xs(1), ys = data_.ys(1);
+    for (size_t i = 0; i < ys.size(); ++i) {
+      if (!(ys[i] > -9990)) continue;
+      EXPECT_GE(xs[i], a[0]) << i;
+      EXPECT_LE(xs[i], a[1]) << i;
+      EXPECT_GE(ys[i], a[2]) << i;
+      EXPECT_LE(ys[i], a[3]) << i;
+    }
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    prefs().auto_scale_repeat_graph = k.automatic;
+    std::tie(prefs().ip_graph_min_time, prefs().ip_graph_max_time) = k.time;
+    std::tie(prefs().ip_graph_min_value, prefs().ip_graph_max_value) = k.value;
+    cell({decay(k.values)});
+    display_repeat_graph();
+    ASSERT_TRUE(data_.called("DisplayChart"));
+    inside("drawn");
+    set_decay_plot_limits(data_);
+    inside("limits set");
+  }
+
+  // The automatic axis leaves a margin below values under 0 as it does above the largest.
+  prefs().auto_scale_repeat_graph = 0;
+  cell({decay({12, -3, -8})});
+  display_repeat_graph();
+  EXPECT_FLOAT_EQ(static_cast<float>(data_.axis(A::YMin)), -9);
+  EXPECT_FLOAT_EQ(static_cast<float>(data_.axis(A::YMax)), 13);
+
+  // Data inside the ranges keep them; a logarithmic value axis keeps its low end above 0.
+  prefs().auto_scale_repeat_graph = 1;
+  prefs().ip_graph_min_time = 0;
+  prefs().ip_graph_min_value = 0.1f;
+  prefs().ip_graph_log_y = 1;
+  cell({decay({5, -3, 2})});
+  display_repeat_graph();
+  EXPECT_FLOAT_EQ(static_cast<float>(data_.axis(A::YMin)), 0.1f);
+  EXPECT_EQ(data_.axis(A::XMin), 0);
+  EXPECT_EQ(data_.axis(A::XMax), 2000);
+  EXPECT_EQ(data_.axis(A::YMax), 200);
+  set_decay_plot_limits(data_);
+  EXPECT_FLOAT_EQ(static_cast<float>(data_.axis(A::YMin)), 0.1f);
+  EXPECT_EQ(data_.axis(A::YMax), 200);
+}
+
 TEST_F(DecayPlotLimitsTest, CrowdedOrMissingTickIntervalsBecomeATenth) {
   struct Case {
     double tick, settled;

@@ -111,7 +111,8 @@ TEST_F(RepeatDetailsTest, DetailsOfOneRepeat) {
          EXPECT_EQ(box().Text_repeat_time, "12:01:05");
          EXPECT_EQ(box().Text_repeat_detrend, "Middle and End of Off-time");
          EXPECT_EQ(box().Text_repeat_telluric, "NA");
-         EXPECT_EQ(box().Text_repeat_AppRes, "105.20 / 1.2300E-02");
+         // The box shows K = 1 / G, the factor of rho = K |Vp / I|.
+         EXPECT_EQ(box().Text_repeat_AppRes, "105.20 / 8.1301E+01");
        }},
       {"electrodes, values and the data file",
        [file](db::ReadingValues& r) {
@@ -143,6 +144,35 @@ TEST_F(RepeatDetailsTest, DetailsOfOneRepeat) {
     int32_t chosen = 1;
     display_repeat_details(chosen);
     k.check();
+  }
+}
+
+// "Res / K" of a dipole-dipole reading, a = 25 m and n = 1: K = 2 pi a n (n+1) (n+2) =
+// 942.48 m. The reading stores G = 1 / K, negative for C1 C2 P1 P2 in that order, and its
+// resistivity rho = K |Vp / I| (Vp 10.61 mV, I 1 A give 10.00 ohm-m): the box shows rho
+// and K, whatever the sign of G.
+TEST_F(RepeatDetailsTest, ResistivityAndGeometricFactorK) {
+  const double k_metres = 2 * 3.14159265358979 * 25 * 1 * 2 * 3;
+  const double rho = k_metres * 10.61 / 1000;
+  struct Case {
+    const char* what;
+    double stored_factor;
+    const char* box;
+  } cases[] = {
+      {"G negative, as the layout gives it", -1 / k_metres, "10.00 / 9.4248E+02"},
+      {"G positive", 1 / k_metres, "10.00 / 9.4248E+02"},
+      {"no factor (an undefined geometry)", 0, "10.00"},
+      {"a missing factor", -9999, "10.00"},
+      {"none loaded", -1e32, "10.00"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    db::ReadingValues r = repeat(rho);
+    r.GeometricFactor = k.stored_factor;
+    cell({r});
+    int32_t chosen = 1;
+    display_repeat_details(chosen);
+    EXPECT_EQ(box().Text_repeat_AppRes, k.box);
   }
 }
 

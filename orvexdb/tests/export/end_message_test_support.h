@@ -28,6 +28,22 @@ inline std::string replace_question(const std::string& first, int more = 0) {
          " this export would replace. Replace them?";
 }
 
+// The same question when the folder also holds definitions an ASEG GDF run left beside
+// files this export replaces, which it would remove: the first named, the others counted.
+inline std::string replace_question(const std::string& first, int more,
+                                    const std::string& first_stale, int more_stale) {
+  auto files = [](int n) { return std::to_string(n) + (n == 1 ? " more file" : " more files"); };
+  std::string text = "The output folder already holds the file " + first;
+  text += more == 0 ? ", which this export would replace, and "
+                    : " and " + files(more) + " this export would replace, and ";
+  text += "the file " + first_stale;
+  text += more_stale == 0
+              ? ", which describes an older file of that name and which this export would remove"
+              : " and " + files(more_stale) +
+                    " that describe older files of those names, which this export would remove";
+  return text + ". Replace them?";
+}
+
 inline std::string processing_done_in(const std::filesystem::path& folder) {
   return "Processing complete\n\nThe files are in " + folder.string();
 }

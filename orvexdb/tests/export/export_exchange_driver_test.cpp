@@ -564,6 +564,66 @@ TEST_F(ExchangeDriverTest, AnOldDataFileIsDeletedOnlyWhenItsLineHasData) {
   EXPECT_EQ(read_file("out/Line_100N.dat"), "old\r\n");
 }
 
+// An older ASEG GDF pair where one line goes: a format without definitions that writes the
+// .dat names the .dfn in its question and removes it; one that writes another name leaves
+// the pair alone; ASEG GDF itself writes both again.
+TEST_F(ExchangeDriverTest, OneLineOverAnAsegGdfPair) {
+  reading("100N", "100N", 0);
+  struct Case {
+    const char* what;
+    Code code;
+    std::string answer;
+    std::string question;  // empty: none asked
+    bool definition_stays;
+  } cases[] = {
+      {"Geosoft/AMIRA", Code::GeosoftAmira, "Line_100N.dat",
+       replace_question("Line_100N.dat", 0, "Line_100N.dfn", 0), false},
+      {"Geosoft/AMIRA under another name", Code::GeosoftAmira, "other.dat", "", true},
+      {"Zonge, its own extension", Code::Zonge, "Line_100N.avg", "", true},
+      {"ASEG GDF", Code::AsegGdf, "Line_100N.dat", replace_question("Line_100N.dat", 1), true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    write_file("out/Line_100N.dat", "older data\r\n");
+    write_file("out/Line_100N.dfn", "older definition\r\n");
+    prompt_->clear();
+    answer(k.answer);
+    if (!k.question.empty()) prompt_->queue_answer(kestrine::prompt::Answer::Yes);
+    EXPECT_EQ(run(k.code), OutputStatus::Written);
+    const std::vector<std::string> texts = shown();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), k.question), k.question.empty() ? 0 : 1)
+        << ::testing::PrintToString(texts);
+    EXPECT_EQ(fs::exists(out / "Line_100N.dfn"), k.definition_stays)
+        << ::testing::PrintToString(written());
+    if (k.definition_stays && k.code != Code::AsegGdf) {
+      EXPECT_EQ(read_file("out/Line_100N.dfn"), "older definition\r\n");
+    }
+  }
+}
+
+// A line with nothing worth writing: its older file of its own goes at the run's end, and
+// an ASEG GDF run's older definition of it with it.
+TEST_F(ExchangeDriverTest, TheOlderDefinitionOfADroppedLineGoesWithIt) {
+  reading("100N", "100N", 0);
+  // A voltage without a resistivity and no IP: data, but nothing worth writing.
+  reading("200N", "200N", 0, {{"ApparentResistivity", Value(-9999.0)}, {"UseIP", Value(false)}});
+  test_options().separate_lines = 1;
+  for (const Code code : {Code::AsegGdf, Code::GeosoftAmira}) {
+    SCOPED_TRACE(code_number(code));
+    write_file("out/Line_200N.dat", "older data\r\n");
+    write_file("out/Line_200N.dfn", "older definition\r\n");
+    prompt_->clear();
+    if (code == Code::GeosoftAmira) answer(all_lines_default());
+    prompt_->queue_answer(kestrine::prompt::Answer::Yes);  // the older files go
+    EXPECT_EQ(run(code, std::nullopt), OutputStatus::Written);
+    EXPECT_TRUE(fs::exists(out / "Line_100N.dat"));
+    EXPECT_FALSE(fs::exists(out / "Line_200N.dat"));
+    EXPECT_FALSE(fs::exists(out / "Line_200N.dfn"));
+    // The line written keeps its own definition (ASEG GDF), or has none left (Geosoft/AMIRA).
+    EXPECT_EQ(fs::exists(out / "Line_100N.dfn"), code == Code::AsegGdf);
+  }
+}
+
 // ---- The batch definition file -------------------------------------------------------
 
 TEST(ExchangeBatchRecords, CaptionsOfALine) {

@@ -220,6 +220,25 @@ TEST_F(Res2dExportTest, EachRunWritesByItsOwnRequestsChoices) {
   }
 }
 
+// One line over an older ASEG GDF pair of its name: the question names the definition,
+// which goes with the older data file; No keeps both.
+TEST_F(Res2dExportTest, OneLineOverAnAsegGdfPairLeavesNoDefinitionOfTheOlderFile) {
+  for (double c1 : {0.0, 25.0}) line_reading(c1);
+  const std::string question = replace_question("Line_100N.dat", 0, "Line_100N.dfn", 0);
+  for (const auto answer : {kestrine::prompt::Answer::No, kestrine::prompt::Answer::Yes}) {
+    const bool yes = answer == kestrine::prompt::Answer::Yes;
+    SCOPED_TRACE(yes ? "Yes" : "No");
+    std::ofstream(out_ / "Line_100N.dat") << "old";
+    std::ofstream(out_ / "Line_100N.dfn") << "old";
+    answers = {answer};
+    const Res2dLines shown = run_one();
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(shown[1], question);
+    EXPECT_EQ(fs::exists(out_ / "Line_100N.dfn"), !yes);
+    EXPECT_EQ(read_file("out/Line_100N.dat") == "old", !yes);
+  }
+}
+
 // An older file of the line is replaced only by a whole new one: a run that fails
 // before its file is finished leaves it; a finished run that has nothing for the line
 // says so and takes it away, so it cannot pass for this run's output.

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -97,18 +98,57 @@ TEST_F(SharedFileNamesTest, OneFormatNeverReplacesAnothersFileWithoutAsking) {
   EXPECT_EQ(shown.back(), data_output_done_in(out, all_name()));
   EXPECT_TRUE(fs::exists(out / "Line_100N/Line_100N.dfn"));
 
-  // Geosoft/AMIRA after ASEG GDF: its line file and every other file of the press that
-  // is there (its file of all lines and the definitions file among them) are asked about
-  // in one question.
+  // Geosoft/AMIRA after ASEG GDF: its line file, its file of all lines, its batch file and
+  // the press's definitions are asked about in one question, and so are the ASEG GDF
+  // definitions of the first two, which would describe files they no longer belong to.
+  const std::string all_definition = database_base() + "_all.dfn";
   shown = press(Code::GeosoftAmira, Answer::No);
-  EXPECT_EQ(shown.back(), replace_question(line_file, 3));
+  EXPECT_EQ(shown.back(), replace_question(line_file, 3, "Line_100N/Line_100N.dfn", 1));
   EXPECT_EQ(read_file("out/" + line_file).find("IP DATA FROM"), std::string::npos);
 
   // The Res2dinv export again: its own definitions for the line, the ASEG GDF line file
-  // and the press's definitions are there, each asked about in the one question.
+  // and its definition and the press's definitions are there, all in the one question.
   shown = press(Code::Res2dinv, Answer::No);
-  EXPECT_EQ(shown.back(), replace_question("Line_100N/Line_100N_output.inp", 3));
+  EXPECT_EQ(shown.back(), replace_question("Line_100N/Line_100N_output.inp", 3,
+                                           "Line_100N/Line_100N.dfn", 0));
   EXPECT_EQ(read_file("out/" + line_file).find("Res2DInv data file"), std::string::npos);
+  EXPECT_TRUE(fs::exists(out / "Line_100N/Line_100N.dfn"));
+}
+
+// Yes to the question over an ASEG GDF set: the new files take the names, and no
+// definition stays beside them to describe the older files they replaced.
+TEST_F(SharedFileNamesTest, AYesOverAnAsegGdfSetLeavesNoDefinitionOfTheOlderFiles) {
+  reading("100N", "100N", 0);
+  reading("100N", "100N", 25);
+  const std::string line_file = "Line_100N/Line_100N.dat";
+  const std::string line_definition = "Line_100N/Line_100N.dfn";
+  const std::string all_definition = database_base() + "_all.dfn";
+  struct Case {
+    Code code;
+    std::string question;
+    std::vector<std::string> gone;
+  } cases[] = {
+      {Code::GeosoftAmira,
+       replace_question(line_file, 3, line_definition, 1),
+       {line_definition, all_definition}},
+      {Code::Res2dinv, replace_question(line_file, 1, line_definition, 0), {line_definition}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(code_number(k.code));
+    // The ASEG GDF set, again over whatever the case before left.
+    press(Code::AsegGdf, Answer::Yes);
+    ASSERT_TRUE(fs::exists(out / line_definition));
+    ASSERT_TRUE(fs::exists(out / all_definition));
+    const std::vector<std::string> shown = press(k.code, Answer::Yes);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_NE(std::find(shown.begin(), shown.end(), k.question), shown.end())
+        << ::testing::PrintToString(shown);
+    EXPECT_EQ(shown.back().rfind("Data output complete", 0), 0u) << shown.back();
+    for (const std::string& name : k.gone) EXPECT_FALSE(fs::exists(out / name)) << name;
+    EXPECT_EQ(read_file("out/" + line_file).find("DEFN"), std::string::npos);
+  }
+  // Res2dinv leaves the file of all lines and its definition alone: it writes no such file.
+  EXPECT_TRUE(fs::exists(out / all_definition));
 }
 
 }  // namespace

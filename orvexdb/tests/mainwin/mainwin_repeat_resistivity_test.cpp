@@ -61,18 +61,18 @@ TEST_F(RepeatResistivityTest, FactorAndResistivityFromTheChosenPositions) {
     Columns columns;
     int32_t coordinates;
     double factor;  // G
-    const char* box;
+    const char* box;  // rho / K, K = 1 / |G|
   } cases[] = {
       // 0.1 / (0.01 / 2π) = 62.83 ohm-m.
-      {"time domain", {}, 0, local / 2 / kPi, "62.83"},
+      {"time domain", {}, 0, local / 2 / kPi, "62.83 / 6.2832E+02"},
       // 0.1 / (0.02 / π²) = 49.35 ohm-m.
-      {"frequency domain", {{"DataType", Value(2)}}, 0, 2 * local / (kPi * kPi), "49.35"},
-      {"negative Vp", {{"PrimaryVoltage", Value(-100.0)}}, 0, local / 2 / kPi, "62.83"},
-      {"negative g", dipoles, 0, reversed / 2 / kPi, "18.85"},
-      {"map coordinates chosen", {}, 1, map / 2 / kPi, "125.66"},
-      {"RIP", {{"SurveyType", Value(9)}}, 0, map / 2 / kPi, "125.66"},
-      {"downhole", {{"DownholeDataType", Value(1)}}, 0, map / 2 / kPi, "125.66"},
-      {"surface downhole type", {{"DownholeDataType", Value(0)}}, 0, local / 2 / kPi, "62.83"},
+      {"frequency domain", {{"DataType", Value(2)}}, 0, 2 * local / (kPi * kPi), "49.35 / 4.9348E+02"},
+      {"negative Vp", {{"PrimaryVoltage", Value(-100.0)}}, 0, local / 2 / kPi, "62.83 / 6.2832E+02"},
+      {"negative g", dipoles, 0, reversed / 2 / kPi, "18.85 / 1.8850E+02"},
+      {"map coordinates chosen", {}, 1, map / 2 / kPi, "125.66 / 1.2566E+03"},
+      {"RIP", {{"SurveyType", Value(9)}}, 0, map / 2 / kPi, "125.66 / 1.2566E+03"},
+      {"downhole", {{"DownholeDataType", Value(1)}}, 0, map / 2 / kPi, "125.66 / 1.2566E+03"},
+      {"surface downhole type", {{"DownholeDataType", Value(0)}}, 0, local / 2 / kPi, "62.83 / 6.2832E+02"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -97,6 +97,27 @@ TEST_F(RepeatResistivityTest, FactorAndResistivityFromTheChosenPositions) {
     EXPECT_FALSE(s().display_updating);
   }
   EXPECT_TRUE(shown().empty());
+}
+
+// The recalculated resistivity reaches the cell's average, its value range and the
+// panels at once, not at a later command's redraw.
+TEST_F(RepeatResistivityTest, TheRecalculatedResistivityIsShownInTheWholeDisplay) {
+  const int32_t id = pole_pole({{"UseReading", Value(true)}, {"UseRes", Value(true)}});
+  show_cell({id});
+  v().value_ranges[1] = {};
+  refreshes_.clear();
+  mainwin::Command_recalc_res_Click(redraw_);
+  // 0.1 / (0.01 / 2π) = 62.83 ohm-m.
+  EXPECT_NEAR(v().cell_values(1, 1, 1), 62.83, 0.005);
+  EXPECT_NEAR(v().value_ranges[1].max, 62.83, 0.005);
+  EXPECT_EQ(refreshes_, std::vector<bool>{true});
+
+  // A reading it leaves alone redraws nothing.
+  refreshes_.clear();
+  end_working_copy();
+  show_cell({pole_pole({{"TransmitterCurrent", Value(0.0)}})});
+  mainwin::Command_recalc_res_Click(redraw_);
+  EXPECT_TRUE(refreshes_.empty());
 }
 
 TEST_F(RepeatResistivityTest, TheEditReachesTheStoredRowAtTheNextWriteBack) {
@@ -152,7 +173,8 @@ TEST_F(RepeatResistivityTest, AGeometryWithoutFactorOnlyRefreshesTheBox) {
   EXPECT_EQ(copied(id, "GeometricFactor").as_double(), 0.5);
   EXPECT_FALSE(db::current_reading_dataset().is_edited);
   EXPECT_EQ(shown_reading(1).ApparentResistivity, 7.5);
-  EXPECT_EQ(c().repeat.Text_repeat_AppRes, "7.50");
+  // The stored factor stays, and the box shows its K.
+  EXPECT_EQ(c().repeat.Text_repeat_AppRes, "7.50 / 2.0000E+00");
   EXPECT_FALSE(revised().is_null());
   EXPECT_TRUE(audit_actions().empty());
 }

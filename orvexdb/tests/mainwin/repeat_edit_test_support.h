@@ -52,6 +52,12 @@ class RepeatEditTest : public RepeatEditorTest {
           copy.recordset, 1, util::program_preferences().mx_window(), repaired));
     }
     cell(readings, readings.empty() ? 1 : readings.front().SurveyType);
+    // The cell's tables, as a display load sizes them: the commands average the cell
+    // again once they changed a repeat.
+    v().cell_values.resize(1, 1, 36, 0.0f);
+    v().csem_cell_count.assign(4, 0);
+    v().csem_cell_values.resize(1, 1, 4, 0.0f);
+    v().reading_cell.assign(readings.size() + 1, {0, 1, 1});
     int32_t status = 0;
     initialise_repeat_data_list(status);
     v().current_repeat = current;

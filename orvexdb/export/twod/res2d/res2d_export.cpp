@@ -61,11 +61,15 @@ void write_res2d_pair(TwoDPairContext& p) {
   if (!p.all_lines) {
     // One line: its folder is the output folder.
     const std::optional<std::filesystem::path> chosen = ask_output_folder_file(p.folder, name);
-    if (!chosen || !confirm_replacing_files(p.folder, {*chosen})) {
+    std::vector<std::filesystem::path> stale;
+    if (chosen)
+      if (const auto definition = stale_definition_of(*chosen)) stale.push_back(*definition);
+    if (!chosen || !confirm_replacing_files(p.folder, {*chosen}, stale)) {
       p.stop_run = true;
       return;
     }
     pair.data_file = *chosen;
+    p.run->replaced_data_files.push_back(*chosen);
   } else {
     pair.data_file = p.folder / name;
     // The definitions go beside the data file, never into whatever folder is current.
