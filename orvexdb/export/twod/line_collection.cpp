@@ -165,6 +165,7 @@ class LineCollector {
     records_.output_elevations.rows.resize(static_cast<std::size_t>(rows));
     line_.accepted_count = 0;
     line_.tx_dipole_count = 0;
+    line_.rows_not_in_use = 0;
     line_.rows_without_current = line_.rows_without_value = line_.rows_without_term = 0;
     line_.ip_not_positive.clear();
   }
@@ -176,7 +177,10 @@ class LineCollector {
   void take_row() {
     int16_t use_data = 0, use_res = 0, use_ip = 0;
     set_use_flags(cols_, o_, use_data, use_res, use_ip, tree_flags_);
-    if (!use_data || !(use_res || use_ip)) return;
+    if (!use_data || !(use_res || use_ip)) {
+      ++line_.rows_not_in_use;
+      return;
+    }
     const std::optional<double> current = cols_.optional_number(C::TransmitterCurrent);
     const std::optional<double> vp = cols_.optional_number(C::PrimaryVoltage);
     const std::optional<double> rho = cols_.optional_number(C::ApparentResistivity);
@@ -658,7 +662,10 @@ void values_from_geometric_term(OutputReadingRecord& r, bool crosshole, const Ou
 
 }  // namespace
 
-void count_passed_rows(LeftOutTally& tally, const TwoDLineState& line) {
+void count_passed_rows(LeftOutTally& tally, const TwoDLineState& line,
+                       const OutputSelectionState& records) {
+  tally.taken(line.accepted_count, records.output_reading_count);
+  tally.left_out(LeftOutItems::Readings, kLeftNotInUse, line.rows_not_in_use);
   tally.left_out(LeftOutItems::Readings, kLeftWithoutCurrent, line.rows_without_current);
   tally.left_out(LeftOutItems::Readings, kLeftWithoutValue, line.rows_without_value);
   tally.left_out(LeftOutItems::Readings, kLeftWithoutGeometricTerm, line.rows_without_term);
@@ -667,7 +674,7 @@ void count_passed_rows(LeftOutTally& tally, const TwoDLineState& line) {
 void count_pair_left_out(LeftOutTally& tally, const OutputSelectionState& records,
                          const TwoDLineState& line, bool resistivity_only, const OutputOptions& o,
                          TwoDDataLines lines) {
-  count_passed_rows(tally, line);
+  count_passed_rows(tally, line, records);
   const bool apart = lines == TwoDDataLines::DcAndIpApart;
   const int32_t count = records.output_reading_count;
   for (int32_t k = 1; k <= count; ++k) {

@@ -26,6 +26,7 @@ struct TwoDLineState {
   int32_t ip_record_count = 0;   // records with a voltage and an IP value
   // Rows the collection passed over for their values or electrodes, by reason, for the
   // end message.
+  int32_t rows_not_in_use = 0;       // the reading, or both its values, set off
   int32_t rows_without_current = 0;  // a current of 0 or less
   int32_t rows_without_value = 0;    // neither a resistivity nor a voltage
   int32_t rows_without_term = 0;     // no geometric term

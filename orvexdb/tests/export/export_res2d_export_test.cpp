@@ -242,7 +242,9 @@ TEST_F(Res2dExportTest, AnOlderFileGoesOnlyWhenTheRunHasFinished) {
        false, Res2dLines{kRes2dAsk, replace, no_data + "datum without a usable resistivity"}},
       {"no reading taken",
        [this] { db().Execute("UPDATE [Readings Data Table] SET TransmitterCurrent = 0"); }, false,
-       Res2dLines{kRes2dAsk, replace, no_data + "reading with a current of 0 or less"}},
+       Res2dLines{kRes2dAsk, replace,
+                  "There is no data to output" + chosen_readings_text(1, 0, 0) +
+                      "\n\nLeft out of the files:\n1 reading with a current of 0 or less"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -285,7 +287,7 @@ TEST_F(Res2dExportTest, LinesWithoutDataLeaveNoFolderAndNoOlderFile) {
   answers = {kestrine::prompt::Answer::Yes};
   EXPECT_EQ(run("All Lines"),
             (Res2dLines{replace_question("Line_300N/Line_300N.dat"),
-                        data_output_done_in(out_) +
+                        data_output_done_in(out_) + chosen_readings_text(3, 1, 1) +
                             "\n\nLeft out of the files:\n2 readings with a current of 0 or less"}));
   EXPECT_FALSE(fs::exists(out_ / "Line_200N"));
   EXPECT_TRUE(fs::is_directory(out_ / "Line_300N"));  // there before the run
@@ -297,8 +299,8 @@ TEST_F(Res2dExportTest, LinesWithoutDataLeaveNoFolderAndNoOlderFile) {
   fs::create_directories(out_);
   db().Execute("UPDATE [Readings Data Table] SET TransmitterCurrent = 0");
   EXPECT_EQ(run("All Lines"),
-            Res2dLines{"There is no data to output\n\nLeft out of the files:\n3 readings with a "
-                       "current of 0 or less"});
+            Res2dLines{"There is no data to output" + chosen_readings_text(3, 0, 0) +
+                       "\n\nLeft out of the files:\n3 readings with a current of 0 or less"});
   EXPECT_EQ(status, OutputStatus::Stopped);
   EXPECT_TRUE(fs::is_empty(out_));
 }
@@ -687,8 +689,9 @@ TEST_F(Res2dCrossholeTest, APairInOneHoleIsPassedOver) {
   inputs = {std::string("x.dat")};
   EXPECT_EQ(run(" Rx: 1 Tx: 1", OutputLinePair{"1", 1, "1", 1}),
             (Res2dLines{kRes2dAsk,
-                        "There is no data to output\n\nLeft out of the files:\n1 "
-                        "reading whose electrodes give a geometric factor of 0"}));
+                        "There is no data to output" + chosen_readings_text(1, 0, 0) +
+                            "\n\nLeft out of the files:\n1 "
+                            "reading whose electrodes give a geometric factor of 0"}));
   EXPECT_TRUE(written().empty());
 }
 
