@@ -223,6 +223,7 @@ class ExchangeRun {
     run_.code = format_.code;
     run_.survey_type = choices_.selection.condition.current_survey_type;
     run_.data_type = choices_.selection.condition.current_data_type;
+    run_.resistivity_only = choices_.selection.resistivity_only;
     run_.null_text = std::string(format_.null_text);
     run_.database_path = db::survey_database().path;
     run_.today = request_.helpers.now();
