@@ -12,6 +12,7 @@
 #include "export/output_file_names.h"
 #include "export/selection/output_selection_state.h"
 #include "export/selection/reading_fields.h"
+#include "export/selection/selection_census.h"
 #include "export/selection/selection_choices.h"
 #include "export/twod/line_pair_names.h"
 
@@ -489,6 +490,8 @@ class ExchangeRun {
     query_.current_tx_line = current_tx_line_;
     query_.current_rx_line = current_rx_line_;
     const LineQuery query = build_SQL_string(query_, o_, chnode_);
+    // How the line's readings fare under the conditions, for the end message.
+    count_selection_steps(left_out_, query.chosen, query.steps);
     log("Selection string " + query.text);
     stage_ = 6;
     Recordset selection = open_line_query(db_, query);
@@ -567,6 +570,7 @@ class ExchangeRun {
       line.indDataType = data_type_before;
     }
 
+    walk_left_out.taken(line.ndata, matrix_.line_entry_count);
     left_out_.add(walk_left_out);
     stage_ = 10;
     log("Number of data selected " + std::to_string(line.ndata));
