@@ -3,6 +3,7 @@
 // as the plot-point upkeep of an open places it, with its map positions filled.
 #include "../support/real_import_test_support.h"
 #include "../support/scripted_file_dialogs.h"
+#include "../support/ticked_output_tree.h"
 #include "support/file_bytes.h"
 
 #include "commands/plot_point_upkeep.h"
@@ -39,39 +40,7 @@ const std::vector<std::string> kProsysFiles = {
     "iris-prosys/small_data.bin", "iris-prosys/ip_data_normal.bin", "iris-prosys/dd_p1_1_nor.bin",
     "iris-prosys/rollalong_profile_1.bin", "iris-prosys/ip_l1_1_mg.bin"};
 
-// The output window's tree without a widget, every node ticked: what the window's load
-// adds and what the selection reads.
-class TickedOutputTree final : public output::OutputSurveyTree, public processing::NodeTree {
- public:
-  void Clear() override { nodes_.clear(); }
-  int AddNode(int relative, int, const std::string& key, const std::string&) override {
-    nodes_.push_back({key, relative});
-    return static_cast<int>(nodes_.size());
-  }
-  int GetKeyNode(const std::string& key) const override {
-    for (size_t i = 0; i < nodes_.size(); ++i)
-      if (nodes_[i].key == key) return static_cast<int>(i + 1);
-    return 0;
-  }
-  int NodeChildren(int node) const override {
-    int n = 0;
-    for (const Node& c : nodes_) n += c.parent == node ? 1 : 0;
-    return n;
-  }
-  void setNodeChecked(int, bool) override {}
-  void EnsureVisible(int) override {}
-  int32_t NodeCount() const override { return static_cast<int32_t>(nodes_.size()); }
-  bool NodeChecked(int32_t) const override { return true; }
-  int32_t NodeParent(int32_t node) const override { return nodes_.at(node - 1).parent; }
-  std::string GetNodeKey(int32_t node) const override { return nodes_.at(node - 1).key; }
-
- private:
-  struct Node {
-    std::string key;
-    int parent;
-  };
-  std::vector<Node> nodes_;
-};
+using orvex::testing::TickedOutputTree;
 
 class ImportThenExportTest : public RealImportTest {
  protected:
