@@ -3,7 +3,7 @@
 // line of another array type, pressed through the output window for each writer.
 #include "../support/real_import_test_support.h"
 #include "../support/scripted_file_dialogs.h"
-#include "../support/ticked_output_tree.h"
+#include "../support/output_window_press.h"
 
 #include "db/survey_database.h"
 #include "export/output_format_code.h"
@@ -30,7 +30,6 @@ namespace orvex::import::testing {
 namespace {
 
 namespace fs = std::filesystem;
-using orvex::testing::TickedOutputTree;
 
 // A Res2dinv general-array file of resistances: `count` data of four electrodes 5 m
 // apart, of the sub-array given (3 dipole-dipole, 7 Schlumberger).
@@ -93,34 +92,18 @@ class ExportEndMessageCountsTest : public RealImportTest {
   // The last message of one press of "Output Data" in the format, for all lines into line
   // folders, the array type "Dipole-Dipole", "Resistivity Only".
   std::string press(output::OutputFormatCode code) {
-    output::OutputWindow window;
-    TickedOutputTree tree;
-    output::reset_output_window_state();
-    window.load(tree, nullptr);
-    window.site_map.tree = &tree;
-    output::OutputWindowControls& c = window.controls;
-    c.command.output_format.index = output::code_number(code);
-    window.output_format_click();
-    for (std::size_t i = 0; i < c.array_type.items.size(); ++i)
-      if (c.array_type.items[i].text == "Dipole-Dipole")
-        window.select(c.array_type, static_cast<int32_t>(i));
     const fs::path folder = fs::path(path("out")) / std::to_string(output::code_number(code));
-    fs::create_directories(folder);
-    c.output_folder = folder.string();
-    if (c.output_coordinates.index < 0) window.select(c.output_coordinates, 0);
-    c.command.output_line_to_directory = 1;
-    // The survey holds resistances alone.
-    window.select(c.output_data, 1);
-    c.command.coordinate_rounding_x = "1";
-    c.command.coordinate_rounding_y = "1";
-    dialogs_->answer((folder / "survey_res3d.dat").string());
-    dialogs_->moves_to = folder;
-    auto quiet = std::make_shared<kestrine::prompt::ScriptedPrompt>();
-    kestrine::prompt::install_prompt(quiet);
-    output::output_data_command(window);
-    kestrine::prompt::install_prompt(prompt_);
-    dialogs_->answers.clear();
-    return quiet->texts().empty() ? std::string() : quiet->texts().back();
+    const std::vector<std::string> texts = orvex::testing::press_output_data(
+        code, folder, *dialogs_, prompt_, [](output::OutputWindow& window) {
+          output::OutputWindowControls& c = window.controls;
+          for (std::size_t i = 0; i < c.array_type.items.size(); ++i)
+            if (c.array_type.items[i].text == "Dipole-Dipole")
+              window.select(c.array_type, static_cast<int32_t>(i));
+          c.command.output_line_to_directory = 1;
+          // The survey holds resistances alone.
+          window.select(c.output_data, 1);
+        });
+    return texts.empty() ? std::string() : texts.back();
   }
 
   std::shared_ptr<kestrine::testing::ScriptedFileDialogs> dialogs_ =

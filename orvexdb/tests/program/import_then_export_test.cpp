@@ -3,7 +3,7 @@
 // as the plot-point upkeep of an open places it, with its map positions filled.
 #include "../support/real_import_test_support.h"
 #include "../support/scripted_file_dialogs.h"
-#include "../support/ticked_output_tree.h"
+#include "../support/output_window_press.h"
 #include "support/file_bytes.h"
 
 #include "commands/plot_point_upkeep.h"
@@ -100,29 +100,8 @@ class ImportThenExportTest : public RealImportTest {
   // the writers propose are taken as they stand.
   std::vector<std::string> export_texts(output::OutputFormatCode code,
                                         const fs::path& chosen = {}) {
-    output::OutputWindow window;
-    TickedOutputTree tree;
-    load_window(window, tree);
-    output::OutputWindowControls& c = window.controls;
-    c.command.output_format.index = output::code_number(code);
-    window.output_format_click();
-    const fs::path folder = chosen.empty() ? export_folder(code) : chosen;
-    fs::create_directories(folder);
-    c.output_folder = folder.string();
-    if (c.output_coordinates.index < 0) window.select(c.output_coordinates, 0);
-    window.select(c.output_time_windows, 0);
-    c.command.coordinate_rounding_x = "1";
-    c.command.coordinate_rounding_y = "1";
-    dialogs_->answer((folder / "survey_res3d.dat").string());
-    // The save dialog leaves its folder current, as a windowed one may: nothing the
-    // writers put beside it lands outside the test's folder.
-    dialogs_->moves_to = folder;
-    auto quiet = std::make_shared<kestrine::prompt::ScriptedPrompt>();
-    kestrine::prompt::install_prompt(quiet);
-    output::output_data_command(window);
-    kestrine::prompt::install_prompt(prompt_);
-    dialogs_->answers.clear();
-    return quiet->texts();
+    return orvex::testing::press_output_data(code, chosen.empty() ? export_folder(code) : chosen,
+                                             *dialogs_, prompt_);
   }
 
   std::shared_ptr<kestrine::testing::ScriptedFileDialogs> dialogs_ =
