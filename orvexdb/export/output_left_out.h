@@ -28,6 +28,8 @@ inline constexpr std::string_view kLeftResistivityOff = "whose resistivity is se
 inline constexpr std::string_view kLeftVoltageNotPositive = "with a primary voltage of 0 or less";
 inline constexpr std::string_view kLeftWithoutHolePosition =
     "whose drillhole electrodes have no stored position";
+inline constexpr std::string_view kLeftWithoutPlotPoint = "without a plot point";
+inline constexpr std::string_view kLeftWithoutPosition = "with an electrode without a position";
 inline constexpr std::string_view kLeftBelowSurface =
     "with electrodes below the surface (\"Use downhole electrodes\" off)";
 // What the selection's conditions leave out of the chosen lines and nodes.

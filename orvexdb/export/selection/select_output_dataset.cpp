@@ -28,7 +28,6 @@
 #include <array>
 #include <cmath>
 #include <exception>
-#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -511,30 +510,6 @@ SelectionQueries output_selection_queries(const SelectionChoices& choices,
                                           const OutputOptions& options) {
   const std::string nodes = selection_node_part(choices.tree);
   return {selection_condition(choices.condition, options), {}, nodes, {}, nodes};
-}
-
-std::string other_array_type_text(int32_t n) {
-  if (n == 0) return {};
-  return "\n\nLeft out of the selection:\n" + counted_items(LeftOutItems::Readings, n) +
-         "of another array type";
-}
-
-int32_t count_readings_where(Recordset& rows, const std::string& condition,
-                             const std::vector<Value>& values,
-                             const std::function<bool()>& counts) {
-  kestrine::dao::Database& db = db::survey_database().database;
-  const std::string from = " FROM [Readings Data Table]" + condition;
-  if (!counts) {
-    Recordset n = db::open_kept(db, "SELECT COUNT(*) AS N" + from, values);
-    return n.IsEOF() ? 0 : static_cast<int32_t>(n.Fields("N").value().as_long());
-  }
-  rows = db.OpenRecordset("SELECT *" + from, kestrine::dao::RecordsetType::ReadOnlyDynaset, values);
-  kestrine::dao::Transaction reading(db);
-  int32_t n = 0;
-  for (; !rows.IsEOF(); rows.MoveNext())
-    if (counts()) ++n;
-  reading.commit();
-  return n;
 }
 
 BoundCondition chosen_line_condition(const SelectionChoices& choices) {

@@ -16,7 +16,6 @@
 #include "dao/dao.h"
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -102,18 +101,6 @@ SelectionQueries output_selection_queries(const SelectionChoices& choices,
 bool run_output_selection(OutputSelectionState& selection, const SelectionChoices& choices,
                           const OutputOptions& options, const SelectionQueries& queries,
                           const SelectionRules& rules, SelectionResult& result);
-
-// The end message's count of the readings the selection left out for their array type
-// ("\n\nLeft out of the selection:\n540 readings of another array type"); empty when none.
-std::string other_array_type_text(int32_t count);
-
-// The readings "FROM [Readings Data Table]" and `condition` (from " WHERE", its ?
-// placeholders bound to `values`) takes, for an end message's count: counted by the
-// database when `counts` is empty; else read one by one through `rows`, which it opens
-// read-only, and counted where `counts` (which reads the row through `rows`) holds.
-int32_t count_readings_where(kestrine::dao::Recordset& rows, const std::string& condition,
-                             const std::vector<kestrine::dao::Value>& values,
-                             const std::function<bool()>& counts);
 
 // Counts into the tally the readings of the chosen nodes and `line` (" AND TxLine = ? ..."
 // or empty) and those the window's conditions and the queries' plot-point clip leave out.

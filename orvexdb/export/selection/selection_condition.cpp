@@ -31,24 +31,17 @@ bool sense_applies(int32_t survey_type) {
          t == SurveyType::PolePole || t == SurveyType::DipolePole;
 }
 
-// Whether the condition takes one array type of several.
-bool tests_array_type(const SelectionConditionInputs& in) {
-  return in.survey_type_count > 1 && in.current_survey_type > 0;
-}
-
-// The conditions in the query's order; `other_type` turns the array-type test round, and
-// the component is a bound value unless `quoted_component`.
+// The conditions in the query's order; the component is a bound value unless
+// `quoted_component`.
 std::vector<SelectionStep> condition_steps(const SelectionConditionInputs& in,
-                                           const OutputOptions& o, bool other_type,
-                                           bool quoted_component) {
+                                           const OutputOptions& o, bool quoted_component) {
   std::vector<SelectionStep> steps;
   add_selection_step(steps, kLeftOtherDataType,
                      "DataType = " + std::to_string(in.current_data_type));
   if (in.survey_type_count > 1) {
     if (in.current_survey_type > 0)
       add_selection_step(steps, kLeftOtherArrayType,
-                         (other_type ? "SurveyType <> " : "SurveyType = ") +
-                             std::to_string(in.current_survey_type));
+                         "SurveyType = " + std::to_string(in.current_survey_type));
     else if (in.has_tem_data)
       add_selection_step(steps, kLeftOtherArrayType,
                          "SurveyType <> " + std::to_string(db::code(db::SurveyType::Tem)));
@@ -102,22 +95,16 @@ BoundCondition joined_steps(const std::vector<SelectionStep>& steps) {
 
 std::vector<SelectionStep> selection_condition_steps(const SelectionConditionInputs& in,
                                                      const OutputOptions& o) {
-  return condition_steps(in, o, false, false);
+  return condition_steps(in, o, false);
 }
 
 std::string selection_condition(const SelectionConditionInputs& in, const OutputOptions& o) {
-  return where_clause(condition_steps(in, o, false, true)).text;
+  return where_clause(condition_steps(in, o, true)).text;
 }
 
 BoundCondition bound_selection_condition(const SelectionConditionInputs& in,
                                          const OutputOptions& o) {
-  return where_clause(condition_steps(in, o, false, false));
-}
-
-std::optional<BoundCondition> other_array_type_condition(const SelectionConditionInputs& in,
-                                                         const OutputOptions& o) {
-  if (!tests_array_type(in)) return std::nullopt;
-  return where_clause(condition_steps(in, o, true, false));
+  return where_clause(condition_steps(in, o, false));
 }
 
 void add_level_and_dipole_steps(std::vector<SelectionStep>& steps,

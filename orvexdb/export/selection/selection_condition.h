@@ -8,7 +8,6 @@
 #include "dao/dao.h"
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,11 +62,6 @@ std::vector<SelectionStep> selection_condition_steps(const SelectionConditionInp
                                                      const OutputOptions& o);
 BoundCondition bound_selection_condition(const SelectionConditionInputs& in,
                                          const OutputOptions& o);
-
-// The bound condition with its array-type test turned round (" AND SurveyType <> 1"):
-// the readings it leaves out for their array type alone. None when it takes every type.
-std::optional<BoundCondition> other_array_type_condition(const SelectionConditionInputs& in,
-                                                         const OutputOptions& o);
 
 // The n-level, pseudodepth and receiver-dipole conditions of the options and the dipole
 // list, each number written by `number`.

@@ -224,7 +224,7 @@ TEST_F(ReadingSelectionTest, RowFiltersLeaveReadingsOut) {
     if (c.expected == 0) {
       // The message says why the one reading chosen was left out.
       const auto reason = std::find_if(std::begin(reasons), std::end(reasons),
-                                       [&](const auto& r) { return r.first == c.name; });
+                                       [&](const auto& entry) { return entry.first == c.name; });
       ASSERT_NE(reason, std::end(reasons));
       EXPECT_EQ(shown(), std::vector<std::string>{std::string(kNoData) +
                                                   chosen_readings_text(1, 0, 0) +
