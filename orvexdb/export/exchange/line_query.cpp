@@ -101,14 +101,16 @@ LineQuery build_SQL_string(const LineQueryInputs& in, const OutputOptions& o,
   s += "SELECT * FROM [Readings Data Table] WHERE ";
   s.condition(kLeftOtherDataType, "DataType = " + std::to_string(in.data_type));
   if (type <= 0) {
-    s.condition(kLeftOtherArrayType, " AND SurveyType <> " + std::to_string(db::code(SurveyType::Tem)));
+    s.condition(kLeftOtherArrayType,
+                " AND SurveyType <> " + std::to_string(db::code(SurveyType::Tem)));
   } else {
     s.condition(kLeftOtherArrayType, " AND SurveyType = " + std::to_string(type));
   }
   if (o.time_window_set_id > 0)
     s.condition(kLeftOtherWindowSet, " AND TimeWindows = " + std::to_string(o.time_window_set_id));
   // Bound, so a component named like a column ("P1") still selects that component.
-  if (!o.component.empty()) s.text_condition(kLeftOtherComponent, " AND Component = ", o.component, '"');
+  if (!o.component.empty())
+    s.text_condition(kLeftOtherComponent, " AND Component = ", o.component, '"');
 
   const bool sense_applies = type == SurveyType::DipoleDipole || type == SurveyType::PoleDipole ||
                              type == SurveyType::PolePole || type == SurveyType::DipolePole;
@@ -130,13 +132,13 @@ LineQuery build_SQL_string(const LineQueryInputs& in, const OutputOptions& o,
 
   if (o.clip_to_limits != 0 && in.use_output_transform == 0) {
     const bool map = o.coordinate_mode == 1;
-    s.condition(kLeftOutsideClip,
-                std::string(" AND Abs(") + (map ? "MapPlotPointX" : "PlotPointX") + " - " +
-                    number_text(in.clip_centre_x, "0.0") + ") < " +
-                    number_text(in.clip_half_width, "0.0") + " And Abs(" +
-                    (map ? "MapPlotPointY" : "PlotPointY") + " - " +
-                    number_text(in.clip_centre_y, "0.0") + ") < " +
-                    number_text(in.clip_half_height, "0.0"));
+    s.condition(kLeftOutsideClip, std::string(" AND Abs(") +
+                                      (map ? "MapPlotPointX" : "PlotPointX") + " - " +
+                                      number_text(in.clip_centre_x, "0.0") + ") < " +
+                                      number_text(in.clip_half_width, "0.0") + " And Abs(" +
+                                      (map ? "MapPlotPointY" : "PlotPointY") + " - " +
+                                      number_text(in.clip_centre_y, "0.0") + ") < " +
+                                      number_text(in.clip_half_height, "0.0"));
   }
 
   if (!tem && !rip) {
@@ -146,9 +148,9 @@ LineQuery build_SQL_string(const LineQueryInputs& in, const OutputOptions& o,
   }
 
   if (!rip)
-    s.condition(kLeftOtherDipole, rx_dipole_condition(o.rx_dipole, in.dipole_values,
-                                                      in.dipole_selected,
-                                                      in.selected_dipole_count, limit_text));
+    s.condition(kLeftOtherDipole,
+                rx_dipole_condition(o.rx_dipole, in.dipole_values, in.dipole_selected,
+                                    in.selected_dipole_count, limit_text));
 
   if (!chnode.empty()) s.condition({}, " AND Owner IN(" + chnode + ")");
 

@@ -77,7 +77,8 @@ BoundCondition where_clause(const std::vector<SelectionStep>& steps) {
 void add_selection_step(std::vector<SelectionStep>& steps, std::string_view reason,
                         std::string_view text, std::vector<kestrine::dao::Value> values) {
   std::string_view condition = kestrine::base::trim_blanks(text);
-  if (condition.size() > 4 && (condition.substr(0, 4) == "AND " || condition.substr(0, 4) == "And "))
+  if (condition.size() > 4 &&
+      (condition.substr(0, 4) == "AND " || condition.substr(0, 4) == "And "))
     condition = kestrine::base::trim_blanks(condition.substr(4));
   if (condition.empty()) return;
   steps.push_back({reason, {std::string(condition), std::move(values)}});
@@ -110,8 +111,10 @@ BoundCondition bound_selection_condition(const SelectionConditionInputs& in,
 void add_level_and_dipole_steps(std::vector<SelectionStep>& steps,
                                 const SelectionConditionInputs& in, const OutputOptions& o,
                                 std::string (*number)(float)) {
-  if (o.min_n_level > 0) add_selection_step(steps, kLeftOutsideLevels, "NLevel >= " + number(o.min_n_level));
-  if (o.max_n_level > 0) add_selection_step(steps, kLeftOutsideLevels, "NLevel <= " + number(o.max_n_level));
+  if (o.min_n_level > 0)
+    add_selection_step(steps, kLeftOutsideLevels, "NLevel >= " + number(o.min_n_level));
+  if (o.max_n_level > 0)
+    add_selection_step(steps, kLeftOutsideLevels, "NLevel <= " + number(o.max_n_level));
   if (o.min_pseudodepth > 0)
     add_selection_step(steps, kLeftOutsideDepths, "PseudoDepth >= " + number(o.min_pseudodepth));
   if (o.max_pseudodepth > 0)

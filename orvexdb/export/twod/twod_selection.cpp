@@ -51,7 +51,8 @@ std::vector<SelectionStep> twod_selection_parts(const TwoDClauseInputs& in,
   const OutputOptions& o = in.options;
   const SelectionConditionInputs& w = in.window->condition;
   std::vector<SelectionStep> parts;
-  add_selection_step(parts, kLeftOtherDataType, "DataType = " + std::to_string(w.current_data_type));
+  add_selection_step(parts, kLeftOtherDataType,
+                     "DataType = " + std::to_string(w.current_data_type));
   if (w.current_survey_type < 1)
     add_selection_step(parts, kLeftOtherArrayType,
                        "SurveyType <> " + std::to_string(db::code(db::SurveyType::Tem)));
@@ -91,8 +92,8 @@ BoundCondition twod_selection_clause(const TwoDClauseInputs& in, std::string_vie
   return joined_steps(twod_selection_parts(in, tx_line, rx_line));
 }
 
-void count_twod_selection(LeftOutTally& tally, const TwoDClauseInputs& in,
-                          std::string_view tx_line, std::string_view rx_line) {
+void count_twod_selection(LeftOutTally& tally, const TwoDClauseInputs& in, std::string_view tx_line,
+                          std::string_view rx_line) {
   std::vector<SelectionStep> chosen, steps;
   for (SelectionStep& s : twod_selection_parts(in, tx_line, rx_line))
     (s.reason.empty() ? chosen : steps).push_back(std::move(s));

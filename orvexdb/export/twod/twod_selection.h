@@ -36,8 +36,8 @@ BoundCondition twod_selection_clause(const TwoDClauseInputs& in, std::string_vie
 
 // Counts into the tally the readings of the pair's lines and nodes (of every line when
 // the inputs leave the pair out) and those the clause's other conditions leave out.
-void count_twod_selection(LeftOutTally& tally, const TwoDClauseInputs& in,
-                          std::string_view tx_line, std::string_view rx_line);
+void count_twod_selection(LeftOutTally& tally, const TwoDClauseInputs& in, std::string_view tx_line,
+                          std::string_view rx_line);
 
 // The distinct line pairs of the readings, by receiver and then transmitter number.
 std::string twod_line_pair_query(TwoDWriterKind writer, std::string_view node_list);

@@ -109,9 +109,8 @@ TEST_F(Davo2zExportTest, LinesWithoutUsableReadingsWriteNothing) {
   }
   test_options().line_folders = 1;
   // The readings set off are counted, and the figures add up to the readings chosen.
-  EXPECT_EQ(run("All Lines"),
-            TwoDTexts{data_output_done_in(out_) + chosen_readings_text(4, 2, 2) +
-                      "\n\nLeft out of the files:\n2 readings not in use"});
+  EXPECT_EQ(run("All Lines"), TwoDTexts{data_output_done_in(out_) + chosen_readings_text(4, 2, 2) +
+                                        "\n\nLeft out of the files:\n2 readings not in use"});
   EXPECT_FALSE(fs::exists(out_ / "Line_200N"));
   EXPECT_EQ(lines_of("run_all.bat"),
             (TwoDTexts{"", "cd Line_100N", "call Line_100N_run.bat", "cd .."}));
@@ -119,9 +118,9 @@ TEST_F(Davo2zExportTest, LinesWithoutUsableReadingsWriteNothing) {
   fs::remove_all(out_);
   fs::create_directories(out_);
   db().Execute("UPDATE [Readings Data Table] SET UseReading = 0");
-  EXPECT_EQ(run("All Lines"), TwoDTexts{"There is no data to output" +
-                                         chosen_readings_text(4, 0, 0) +
-                                         "\n\nLeft out of the files:\n4 readings not in use"});
+  EXPECT_EQ(run("All Lines"),
+            TwoDTexts{"There is no data to output" + chosen_readings_text(4, 0, 0) +
+                      "\n\nLeft out of the files:\n4 readings not in use"});
   EXPECT_EQ(status, OutputStatus::Stopped);
   EXPECT_TRUE(fs::is_empty(out_));
   test_options().line_folders = 0;

@@ -300,9 +300,9 @@ TEST_F(ExchangeAvgGpxFilesTest, AResistivityOnlyZongeLine) {
   db().Execute("UPDATE [Readings Data Table] SET DataType = 2");
   prompt_->clear();
   const OutputWriter& zonge = *find_output_writer(Code::Zonge);
-  EXPECT_EQ(zonge.write(zonge, request_for(std::make_pair("100N", "100N"))),
-            OutputStatus::Stopped);
-  EXPECT_EQ(prompt_->texts(), std::vector<std::string>{std::string(kZongeFrequencyResistivityRefusal)});
+  EXPECT_EQ(zonge.write(zonge, request_for(std::make_pair("100N", "100N"))), OutputStatus::Stopped);
+  EXPECT_EQ(prompt_->texts(),
+            std::vector<std::string>{std::string(kZongeFrequencyResistivityRefusal)});
   EXPECT_TRUE(fs::is_empty(out));
 }
 

@@ -567,10 +567,10 @@ TEST_F(OldRes3dSelectionTest, LineOrientationAndClipBorders) {
   EXPECT_EQ(run(), OldRes3dSelection::Loaded) << "electrodes on the border are inside";
   choices.clip_min_x = 15, choices.clip_max_x = 45;
   EXPECT_EQ(run(), OldRes3dSelection::Ended) << "a plot point on the border is outside";
-  EXPECT_EQ(shown(), std::vector<std::string>{std::string(kOldNoData) +
-                                              chosen_readings_text(1, 0, 0) +
-                                              "\n\nLeft out of the selection:\n1 reading "
-                                              "outside the clip limits"});
+  EXPECT_EQ(shown(),
+            std::vector<std::string>{std::string(kOldNoData) + chosen_readings_text(1, 0, 0) +
+                                     "\n\nLeft out of the selection:\n1 reading "
+                                     "outside the clip limits"});
   choices.clip_min_x = 1, choices.clip_max_x = 45;
   EXPECT_EQ(run(), OldRes3dSelection::Ended) << "an electrode outside the window";
 }
@@ -607,10 +607,10 @@ TEST_F(OldRes3dSelectionTest, DownholeElectrodesTakeTheirHoleAndRoundedDepth) {
 
   db().Execute("UPDATE [Readings Data Table] SET P2 = 5");
   EXPECT_EQ(run(), OldRes3dSelection::Ended) << "an electrode without its hole row";
-  EXPECT_EQ(shown(), std::vector<std::string>{std::string(kOldNoData) +
-                                              chosen_readings_text(1, 0, 0) +
-                                              "\n\nLeft out of the file:\n1 reading " +
-                                              std::string(kLeftWithoutHolePosition)});
+  EXPECT_EQ(shown(),
+            std::vector<std::string>{std::string(kOldNoData) + chosen_readings_text(1, 0, 0) +
+                                     "\n\nLeft out of the file:\n1 reading " +
+                                     std::string(kLeftWithoutHolePosition)});
 }
 
 }  // namespace

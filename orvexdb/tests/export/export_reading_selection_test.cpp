@@ -226,10 +226,10 @@ TEST_F(ReadingSelectionTest, RowFiltersLeaveReadingsOut) {
       const auto reason = std::find_if(std::begin(reasons), std::end(reasons),
                                        [&](const auto& entry) { return entry.first == c.name; });
       ASSERT_NE(reason, std::end(reasons));
-      EXPECT_EQ(shown(), std::vector<std::string>{std::string(kNoData) +
-                                                  chosen_readings_text(1, 0, 0) +
-                                                  "\n\nLeft out of the file:\n1 reading " +
-                                                  std::string(reason->second)});
+      EXPECT_EQ(shown(),
+                std::vector<std::string>{std::string(kNoData) + chosen_readings_text(1, 0, 0) +
+                                         "\n\nLeft out of the file:\n1 reading " +
+                                         std::string(reason->second)});
     }
   }
 }

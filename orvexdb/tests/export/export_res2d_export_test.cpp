@@ -688,10 +688,9 @@ TEST_F(Res2dCrossholeTest, APairInOneHoleIsPassedOver) {
   hole_reading("1", 30, 40);
   inputs = {std::string("x.dat")};
   EXPECT_EQ(run(" Rx: 1 Tx: 1", OutputLinePair{"1", 1, "1", 1}),
-            (Res2dLines{kRes2dAsk,
-                        "There is no data to output" + chosen_readings_text(1, 0, 0) +
-                            "\n\nLeft out of the files:\n1 "
-                            "reading whose electrodes give a geometric factor of 0"}));
+            (Res2dLines{kRes2dAsk, "There is no data to output" + chosen_readings_text(1, 0, 0) +
+                                       "\n\nLeft out of the files:\n1 "
+                                       "reading whose electrodes give a geometric factor of 0"}));
   EXPECT_TRUE(written().empty());
 }
 

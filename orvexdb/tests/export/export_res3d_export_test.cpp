@@ -524,12 +524,11 @@ TEST_F(Res3dExportTest, TheChosenLineAndArrayTypeAndNoRemoteInTheGrid) {
     return at == l.end() || at + 1 == l.end() ? std::string() : *(at + 1);
   };
   ASSERT_EQ(run(path("field.dat")), OutputStatus::Written);
-  EXPECT_EQ(prompt_->texts(),
-            std::vector<std::string>{processing_done_in(path("out")) +
-                                     chosen_readings_text(6, 3, 3) +
-                                     "\n\nLeft out of the selection:\n3 readings of another "
-                                     "array type" +
-                                     stored_default_errors_text(3)});
+  EXPECT_EQ(prompt_->texts(), std::vector<std::string>{
+                                  processing_done_in(path("out")) + chosen_readings_text(6, 3, 3) +
+                                  "\n\nLeft out of the selection:\n3 readings of another "
+                                  "array type" +
+                                  stored_default_errors_text(3)});
   EXPECT_EQ(data_lines().size(), 3u);
 
   chosen_line = OutputLinePair{"100N", 100, "100N", 100};
@@ -562,12 +561,11 @@ TEST_F(Res3dExportTest, AReadingOfAnotherArrayTypeIsCountedOnce) {
   area.clip_min_x = -1, area.clip_max_x = 31, area.clip_min_y = -1, area.clip_max_y = 1;
   test_options().clip_to_limits = test_options().clip_rx_electrodes = -1;
   ASSERT_EQ(run(path("field.dat")), OutputStatus::Written);
-  EXPECT_EQ(prompt_->texts(),
-            std::vector<std::string>{processing_done_in(path("out")) +
-                                     chosen_readings_text(3, 1, 1) +
-                                     "\n\nLeft out of the selection:\n2 readings of another "
-                                     "array type" +
-                                     stored_default_errors_text(1)});
+  EXPECT_EQ(prompt_->texts(), std::vector<std::string>{
+                                  processing_done_in(path("out")) + chosen_readings_text(3, 1, 1) +
+                                  "\n\nLeft out of the selection:\n2 readings of another "
+                                  "array type" +
+                                  stored_default_errors_text(1)});
 }
 
 }  // namespace

@@ -130,9 +130,11 @@ TEST_F(TwoDFrameTest, ARunEndsWithOneMessage) {
   EXPECT_TRUE(std::filesystem::exists(out_ / "Line_100N.txt"));
 
   // One line whose readings are all left out by the dipole: the message says so.
-  const std::string other_dipole = "\n\nLeft out of the selection:\n1 reading of another receiver dipole";
-  EXPECT_EQ(run(TwoDWriterKind::Davo2z, " Rx: 200N Tx: 200N"),
-            TwoDMessages{"There is no data to output" + chosen_readings_text(1, 0, 0) + other_dipole});
+  const std::string other_dipole =
+      "\n\nLeft out of the selection:\n1 reading of another receiver dipole";
+  EXPECT_EQ(
+      run(TwoDWriterKind::Davo2z, " Rx: 200N Tx: 200N"),
+      TwoDMessages{"There is no data to output" + chosen_readings_text(1, 0, 0) + other_dipole});
   EXPECT_TRUE(pairs.empty());
 
   // All lines: the last pair is empty and the run still does its end and completes.

@@ -421,10 +421,9 @@ TEST_F(Dcip3dExportTest, ReadingsOfAnotherArrayTypeAreCountedInTheEndMessage) {
   // The chosen line narrows the count as it narrows the selection.
   chosen_line = OutputLinePair{"300N", 300, "300N", 300};
   EXPECT_EQ(run(), OutputStatus::Stopped);
-  EXPECT_EQ(
-      prompt_->texts(),
-      std::vector<std::string>{"There is no data satisfying your selection criteria" +
-                               chosen_readings_text(5, 0, 0) + left_out});
+  EXPECT_EQ(prompt_->texts(),
+            std::vector<std::string>{"There is no data satisfying your selection criteria" +
+                                     chosen_readings_text(5, 0, 0) + left_out});
   chosen_line = OutputLinePair{"100N", 100, "100N", 100};
   ASSERT_EQ(run(), OutputStatus::Written);
   EXPECT_EQ(prompt_->texts(), std::vector<std::string>{processing_done_in(path("out")) +
@@ -460,10 +459,9 @@ TEST_F(Dcip3dExportTest, ReadingsOutsideTheAreaAreCountedOnce) {
     // electrodes reading by reading.
     const std::string counted =
         other_type + (c.old_routines ? "\n" + outside : "\n\nLeft out of the files:\n" + outside);
-    EXPECT_EQ(prompt_->texts(),
-              std::vector<std::string>{processing_done_in(path("out")) +
-                                       chosen_readings_text(17, 6, 6) + counted +
-                                       stored_default_errors_text(6)});
+    EXPECT_EQ(prompt_->texts(), std::vector<std::string>{processing_done_in(path("out")) +
+                                                         chosen_readings_text(17, 6, 6) + counted +
+                                                         stored_default_errors_text(6)});
     EXPECT_EQ(lines("electrodes_lookup.dat").size(), 1u + 6);
   }
 }

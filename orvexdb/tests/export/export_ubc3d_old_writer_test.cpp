@@ -276,7 +276,11 @@ TEST_F(OldDcip3dWriterTest, RulesLeaveOrKeepReadings) {
        0,
        kLeftWithoutValue},
       {"electrodes at depth 0", {}, {{"P2Depth", Value(0.0)}}, 1},
-      {"an electrode at 0.01 without sub-surface depths", {}, {{"P2Depth", Value(0.01)}}, 0, kLeftBelowSurface},
+      {"an electrode at 0.01 without sub-surface depths",
+       {},
+       {{"P2Depth", Value(0.01)}},
+       0,
+       kLeftBelowSurface},
       {"a geometric term below 1e-12",
        {},
        {{"C1X", Value(0.0)},
@@ -336,9 +340,8 @@ TEST_F(OldDcip3dWriterTest, RulesLeaveOrKeepReadings) {
     if (c.records == 0) {
       // The one reading chosen is counted under the reason that left it out.
       ASSERT_EQ(prompt_->texts().size(), 1u);
-      EXPECT_TRUE(prompt_->texts()[0].starts_with(std::string(kOldDcip3dNoData) +
-                                                  chosen_readings_text(1, 0, 0) +
-                                                  "\n\nLeft out of the "))
+      EXPECT_TRUE(prompt_->texts()[0].starts_with(
+          std::string(kOldDcip3dNoData) + chosen_readings_text(1, 0, 0) + "\n\nLeft out of the "))
           << prompt_->texts()[0];
       EXPECT_TRUE(prompt_->texts()[0].ends_with(":\n1 reading " + std::string(c.reason)))
           << prompt_->texts()[0];

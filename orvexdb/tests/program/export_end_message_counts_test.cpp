@@ -152,9 +152,8 @@ TEST_F(ExportEndMessageCountsTest, EveryFamilyCountsTheReadingsItLeavesOut) {
     for (const auto& [reason, n] : f.readings) left_out += n;
     EXPECT_EQ(f.taken + left_out, f.chosen) << message;
     EXPECT_EQ(f.readings.count("not in use") ? f.readings.at("not in use") : 0, 2) << message;
-    EXPECT_EQ(f.readings.count("of another array type") ? f.readings.at("of another array type")
-                                                         : 0,
-              6)
+    EXPECT_EQ(
+        f.readings.count("of another array type") ? f.readings.at("of another array type") : 0, 6)
         << message;
   }
 }
