@@ -91,10 +91,10 @@ class ExportEndMessageCountsTest : public RealImportTest {
 
   // The last message of one press of "Output Data" in the format, for all lines into line
   // folders, the array type "Dipole-Dipole", "Resistivity Only".
-  std::string press(output::OutputFormatCode code) {
+  std::string press(output::OutputFormatCode code, const std::string& minimum_nlevel = {}) {
     const fs::path folder = fs::path(path("out")) / std::to_string(output::code_number(code));
     const std::vector<std::string> texts = orvex::testing::press_output_data(
-        code, folder, *dialogs_, prompt_, [](output::OutputWindow& window) {
+        code, folder, *dialogs_, prompt_, [&minimum_nlevel](output::OutputWindow& window) {
           output::OutputWindowControls& c = window.controls;
           for (std::size_t i = 0; i < c.array_type.items.size(); ++i)
             if (c.array_type.items[i].text == "Dipole-Dipole")
@@ -102,6 +102,7 @@ class ExportEndMessageCountsTest : public RealImportTest {
           c.command.output_line_to_directory = 1;
           // The survey holds resistances alone.
           window.select(c.output_data, 1);
+          c.command.minimum_nlevel = minimum_nlevel;
         });
     return texts.empty() ? std::string() : texts.back();
   }
@@ -154,6 +155,22 @@ TEST_F(ExportEndMessageCountsTest, EveryFamilyCountsTheReadingsItLeavesOut) {
     EXPECT_EQ(f.readings.count("not in use") ? f.readings.at("not in use") : 0, 2) << message;
     EXPECT_EQ(
         f.readings.count("of another array type") ? f.readings.at("of another array type") : 0, 6)
+        << message;
+  }
+  // A minimum N-level the Schlumberger line does not reach, nor half the dipole-dipole
+  // line (the two readings set off among them): the Schlumberger readings are still
+  // counted as of another array type, the others under the limit, each reading once.
+  db().Execute(
+      "UPDATE [Readings Data Table] SET NLevel = 2 WHERE RxLine = '0N' AND ReadingID > (SELECT "
+      "MIN(ReadingID) FROM [Readings Data Table]) + 3");
+  for (const auto& w : writers) {
+    SCOPED_TRACE(std::string(w.name) + ", minimum N-level 2");
+    const std::string message = press(w.code, "2");
+    const EndFigures f = figures_of(message);
+    EXPECT_EQ(f.chosen, 14) << message;
+    EXPECT_EQ(f.taken, 4) << message;
+    EXPECT_EQ(f.readings, (std::map<std::string, int>{{"of another array type", 6},
+                                                      {"outside the N-level limits", 4}}))
         << message;
   }
 }
