@@ -168,6 +168,7 @@ class LineCollector {
     line_.rows_not_in_use = 0;
     line_.rows_without_current = line_.rows_without_value = line_.rows_without_term = 0;
     line_.ip_not_positive.clear();
+    line_.resistivity_off.clear();
   }
 
   void show_progress() {
@@ -234,6 +235,11 @@ class LineCollector {
       const auto at = static_cast<std::size_t>(k);
       if (line_.ip_not_positive.size() <= at) line_.ip_not_positive.resize(at + 1);
       line_.ip_not_positive[at] = true;
+    }
+    if (!use_res) {
+      const auto at = static_cast<std::size_t>(k);
+      if (line_.resistivity_off.size() <= at) line_.resistivity_off.resize(at + 1);
+      line_.resistivity_off[at] = true;
     }
     add_elevations(r);
     if (use_ip) windows_.add(cols_);
@@ -685,7 +691,10 @@ void count_pair_left_out(LeftOutTally& tally, const OutputSelectionState& record
       continue;
     }
     if (r.UseReading == 0 || r.UseRes == 0) {
-      tally.left_out(apart ? LeftOutItems::DcData : LeftOutItems::Data, kLeftWithoutResistivity);
+      const auto at = static_cast<std::size_t>(k);
+      const bool off = at < line.resistivity_off.size() && line.resistivity_off[at];
+      tally.left_out(apart ? LeftOutItems::DcData : LeftOutItems::Data,
+                     off ? kLeftResistivityOff : kLeftWithoutResistivity);
       if (!apart) continue;
     }
     if (resistivity_only) continue;

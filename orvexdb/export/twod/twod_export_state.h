@@ -33,6 +33,8 @@ struct TwoDLineState {
   // By record number: a record some of whose IP readings were passed over for an Mx of
   // 0 or less under "Only output positive Mx".
   std::vector<bool> ip_not_positive;
+  // By record number: a record some of whose readings have their resistivity set off.
+  std::vector<bool> resistivity_off;
   // The pair's smallest dipole length; the UBC mesh reads it as a single.
   double min_dipole = 0;
   // The pair's electrodes stand in drillholes (the crosshole check loaded the list).

@@ -390,12 +390,12 @@ TEST_F(Davo2zExportTest, TheEndMessageCountsWhatTheFilesLeaveOut) {
        {},
        chosen_readings_text(4, 3, 3) +
            "\n\nLeft out of the files:\n1 reading with a current of 0 or less\n1 IP datum " +
-           not_positive + "\n1 DC datum without a usable resistivity"},
+           not_positive + "\n1 DC datum whose resistivity is set off"},
       {TwoDWriterKind::Res2d,
        {std::string("Line_100N.dat")},
        chosen_readings_text(4, 3, 3) +
-           "\n\nLeft out of the files:\n1 reading with a current of 0 or less\n1 datum without a "
-           "usable resistivity\n\nWritten as missing:\n1 IP datum " +
+           "\n\nLeft out of the files:\n1 reading with a current of 0 or less\n1 datum whose "
+           "resistivity is set off\n\nWritten as missing:\n1 IP datum " +
            not_positive},
   };
   for (const auto& c : cases) {

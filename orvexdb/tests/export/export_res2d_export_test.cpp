@@ -131,7 +131,7 @@ TEST_F(Res2dExportTest, ASurfaceLinesFile) {
   line_reading(75, "100N", 100, {{"UseRes", Value(false)}});
   ASSERT_EQ(run_one(), (Res2dLines{kRes2dAsk, data_output_done_in(out_) +
                                                   "\n\nLeft out of the files:\n1 datum "
-                                                  "without a usable resistivity"}));
+                                                  "whose resistivity is set off"}));
   const Res2dLines file = lines_of("Line_100N.dat");
   ASSERT_EQ(file.size(), 15u + 3 + 1);
   const std::string date = "19/12/2026";
@@ -239,7 +239,7 @@ TEST_F(Res2dExportTest, AnOlderFileGoesOnlyWhenTheRunHasFinished) {
          db().Execute("UPDATE [Readings Data Table] SET UseRes = 0");
          test_choices().resistivity_only = true;
        },
-       false, Res2dLines{kRes2dAsk, replace, no_data + "datum without a usable resistivity"}},
+       false, Res2dLines{kRes2dAsk, replace, no_data + "datum whose resistivity is set off"}},
       {"no reading taken",
        [this] { db().Execute("UPDATE [Readings Data Table] SET TransmitterCurrent = 0"); }, false,
        Res2dLines{kRes2dAsk, replace,
