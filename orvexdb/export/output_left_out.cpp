@@ -26,6 +26,24 @@ void LeftOutTally::count(std::vector<Entry>& entries, LeftOutItems items, std::s
   entries.push_back({items, std::string(reason), n});
 }
 
+void LeftOutTally::chosen(int32_t readings) { chosen_ += readings; }
+
+void LeftOutTally::left_out_of_selection(std::string_view reason, int32_t n) {
+  count(selection_, LeftOutItems::Readings, reason, n);
+}
+
+void LeftOutTally::taken(int32_t readings, int32_t data) {
+  taken_readings_ += readings;
+  taken_data_ += data;
+}
+
+int32_t LeftOutTally::left_out_readings() const {
+  int32_t n = 0;
+  for (const std::vector<Entry>* entries : {&selection_, &left_out_})
+    for (const Entry& e : *entries) n += e.items == LeftOutItems::Readings ? e.count : 0;
+  return n;
+}
+
 void LeftOutTally::left_out(LeftOutItems items, std::string_view reason, int32_t n) {
   count(left_out_, items, reason, n);
 }
@@ -35,6 +53,10 @@ void LeftOutTally::written_missing(LeftOutItems items, std::string_view reason, 
 }
 
 void LeftOutTally::add(const LeftOutTally& other) {
+  chosen_ += other.chosen_;
+  taken_readings_ += other.taken_readings_;
+  taken_data_ += other.taken_data_;
+  for (const Entry& e : other.selection_) count(selection_, e.items, e.reason, e.count);
   for (const Entry& e : other.left_out_) count(left_out_, e.items, e.reason, e.count);
   for (const Entry& e : other.missing_) count(missing_, e.items, e.reason, e.count);
 }
@@ -47,6 +69,15 @@ std::string LeftOutTally::text(bool several_files) const {
     text += heading;
     for (const Entry& e : entries) text += "\n" + counted_items(e.items, e.count) + e.reason;
   };
+  // Where readings were left out, the figures add up: every reading chosen gave data or
+  // is counted under its reason.
+  if (chosen_ > 0 && left_out_readings() > 0) {
+    std::string data = counted_items(LeftOutItems::Data, taken_data_);
+    data.pop_back();
+    text += "\n\nOf the " + counted_items(LeftOutItems::Readings, chosen_) + "chosen, " +
+            std::to_string(taken_readings_) + " gave " + data + ".";
+  }
+  section(selection_, "Left out of the selection:");
   section(left_out_, several_files ? "Left out of the files:" : "Left out of the file:");
   section(missing_, "Written as missing:");
   return text;

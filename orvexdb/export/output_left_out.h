@@ -24,6 +24,22 @@ inline constexpr std::string_view kLeftOtherWindowSet = "of another window set";
 inline constexpr std::string_view kLeftOutsideClip = "outside the clip limits";
 inline constexpr std::string_view kLeftLineWithoutValues =
     "of lines without a usable resistivity or IP";
+inline constexpr std::string_view kLeftResistivityOff = "whose resistivity is set off";
+inline constexpr std::string_view kLeftVoltageNotPositive = "with a primary voltage of 0 or less";
+inline constexpr std::string_view kLeftWithoutHolePosition =
+    "whose drillhole electrodes have no stored position";
+inline constexpr std::string_view kLeftWithoutPlotPoint = "without a plot point";
+inline constexpr std::string_view kLeftWithoutPosition = "with an electrode without a position";
+inline constexpr std::string_view kLeftBelowSurface =
+    "with electrodes below the surface (\"Use downhole electrodes\" off)";
+// What the selection's conditions leave out of the chosen lines and nodes.
+inline constexpr std::string_view kLeftOtherDataType = "of the other survey data type";
+inline constexpr std::string_view kLeftOtherArrayType = "of another array type";
+inline constexpr std::string_view kLeftOtherComponent = "of another component";
+inline constexpr std::string_view kLeftOtherSense = "of another data sense";
+inline constexpr std::string_view kLeftOutsideLevels = "outside the N-level limits";
+inline constexpr std::string_view kLeftOutsideDepths = "outside the pseudodepth limits";
+inline constexpr std::string_view kLeftOtherDipole = "of another receiver dipole";
 
 // What the counts count, for their wording ("1 datum", "25 IP data", "3 readings").
 enum class LeftOutItems { Data, DcData, IpData, Readings };
@@ -33,15 +49,31 @@ std::string counted_items(LeftOutItems items, int32_t n);
 
 class LeftOutTally {
  public:
+  // The readings of the lines and nodes the run was asked for, before its conditions.
+  void chosen(int32_t readings);
+  // `n` of them that the selection's conditions leave out, for the reason.
+  void left_out_of_selection(std::string_view reason, int32_t n);
+  // Readings the writer took into its data, and the data they gave (repeats merged).
+  void taken(int32_t readings, int32_t data);
   // `n` items left out of the files, for the reason ("without a usable resistivity").
   void left_out(LeftOutItems items, std::string_view reason, int32_t n = 1);
   // `n` values written as the format's missing value, for the reason.
   void written_missing(LeftOutItems items, std::string_view reason, int32_t n = 1);
   void add(const LeftOutTally& other);
 
-  // The lines for the end message: "\n\nLeft out of the file:" (or "files") and a line a
-  // reason, then "\n\nWritten as missing:" and its lines; empty when nothing was.
+  // The lines for the end message, empty when nothing was left out or written as
+  // missing. When readings were left out, they start with how the readings chosen add up
+  // ("\n\nOf the 30 readings chosen, 20 gave 18 data."); then "\n\nLeft out of the
+  // selection:" and a line a reason, "\n\nLeft out of the file:" (or "files") and its
+  // lines, "\n\nWritten as missing:" and its lines.
   std::string text(bool several_files = false) const;
+
+  int32_t chosen_readings() const { return chosen_; }
+  int32_t taken_readings() const { return taken_readings_; }
+  int32_t taken_data() const { return taken_data_; }
+  // The readings it counts as left out, of the selection and of the files; data left out
+  // of the files are not among them.
+  int32_t left_out_readings() const;
 
  private:
   struct Entry {
@@ -51,7 +83,8 @@ class LeftOutTally {
   };
   static void count(std::vector<Entry>& entries, LeftOutItems items, std::string_view reason,
                     int32_t n);
-  std::vector<Entry> left_out_, missing_;
+  std::vector<Entry> selection_, left_out_, missing_;
+  int32_t chosen_ = 0, taken_readings_ = 0, taken_data_ = 0;
 };
 
 // The line an end message adds when the press stored default errors in readings that

@@ -13,6 +13,7 @@
 #include "export/output_file_names.h"
 #include "export/selection/output_selection_state.h"
 #include "export/selection/reading_fields.h"
+#include "export/selection/selection_census.h"
 #include "export/selection/selection_choices.h"
 #include "export/twod/line_pair_names.h"
 
@@ -242,6 +243,7 @@ class ExchangeRun {
     run_.code = format_.code;
     run_.survey_type = choices_.selection.condition.current_survey_type;
     run_.data_type = choices_.selection.condition.current_data_type;
+    run_.resistivity_only = choices_.selection.resistivity_only;
     run_.null_text = std::string(format_.null_text);
     run_.database_path = db::survey_database().path;
     run_.today = request_.helpers.now();
@@ -512,6 +514,8 @@ class ExchangeRun {
     query_.current_tx_line = current_tx_line_;
     query_.current_rx_line = current_rx_line_;
     const LineQuery query = build_SQL_string(query_, o_, chnode_);
+    // How the line's readings fare under the conditions, for the end message.
+    count_selection_steps(left_out_, query.chosen, query.steps);
     log("Selection string " + query.text);
     stage_ = 6;
     Recordset selection = open_line_query(db_, query);
@@ -590,6 +594,7 @@ class ExchangeRun {
       line.indDataType = data_type_before;
     }
 
+    walk_left_out.taken(line.ndata, matrix_.line_entry_count);
     left_out_.add(walk_left_out);
     stage_ = 10;
     log("Number of data selected " + std::to_string(line.ndata));

@@ -72,6 +72,7 @@ struct ExchangeRunValues {
   int32_t data_sense_data = -999;
   std::string data_sense_text;
   std::string array_type_text;
+  bool resistivity_only = false;        // the Output Data list on "Resistivity Only"
   int16_t ignore_fixed_electrodes = 0;  // "Ignore Fixed Electrode coords": -1 ticked
   std::filesystem::path output_folder;
   std::filesystem::path all_lines_path;  // empty when the run has no all-lines file

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "export/output_options.h"
+#include "export/selection/selection_condition.h"
 
 #include "dao/dao.h"
 
@@ -42,6 +43,10 @@ struct LineQuery {
   std::string text;  // the readable statement: the texts as literals, quotes doubled
   std::string sql;   // the statement that runs: the texts as ? placeholders
   std::vector<kestrine::dao::Value> params;  // the texts, in the order of the placeholders
+  // The same conditions for the end message's count: those that choose the line's
+  // readings (its labels, the nodes), and the others, each with what it leaves out.
+  BoundCondition chosen;
+  std::vector<SelectionStep> steps;
 };
 
 // The statement; its readable form is also left in the database layer's current SQL.

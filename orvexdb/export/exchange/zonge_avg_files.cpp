@@ -7,6 +7,7 @@
 #include "export/output_numbers.h"
 
 #include "base/angles.h"
+#include "prompt/prompt.h"
 #include "db/readings/survey_types.h"
 #include "processing/processing_state.h"
 #include "util/parsing/text_fields.h"
@@ -83,17 +84,30 @@ std::string avg_reading_prefix(const LineEntry& r) {
          cell((r.C1 + r.C2 + r.P1 + r.P2) / 4, kStoredHeight, 9) + cell(r.NLevel, "0.0", 5);
 }
 
+namespace {
+
+// Of the reading: its resistivity, chargeability and metal factor (when `ip`), the
+// deviation of its measurement (%) and its primary voltage (mV); what it lacks is "*".
+std::string avg_time_prefix(const LineEntry& r, bool ip) {
+  return avg_reading_prefix(r) + " 0.000" + current_cell(r.TransmitterCurrent) +
+         cell(resistivity_of(r), "0.0000e+0", 12) +
+         cell(ip ? chargeability_of(r) : std::nullopt, "0.00", 9) +
+         cell(ip ? metal_factor_of(r) : std::nullopt, "0.00", 11) +
+         cell(standard_deviation_shown(r.SD), "0.00", 6) +
+         cell(missing_voltage(r.PrimaryVoltage) ? std::nullopt
+                                                : std::optional<double>(r.PrimaryVoltage),
+              "0.000", 7);
+}
+
+}  // namespace
+
+std::string avg_resistivity_line(const LineEntry& r) {
+  return avg_time_prefix(r, false) + missing_cell(8) + missing_cell(8);
+}
+
 std::vector<std::string> avg_time_lines(const LineEntry& r,
                                         const processing::TimeWindowSet& windows) {
-  // Of the reading: its resistivity, chargeability and metal factor, the deviation of
-  // its measurement (%) and its primary voltage (mV); what it lacks is "*".
-  const std::string prefix =
-      avg_reading_prefix(r) + " 0.000" + current_cell(r.TransmitterCurrent) +
-      cell(resistivity_of(r), "0.0000e+0", 12) + cell(chargeability_of(r), "0.00", 9) +
-      cell(metal_factor_of(r), "0.00", 11) + cell(standard_deviation_shown(r.SD), "0.00", 6) +
-      cell(missing_voltage(r.PrimaryVoltage) ? std::nullopt
-                                             : std::optional<double>(r.PrimaryVoltage),
-           "0.000", 7);
+  const std::string prefix = avg_time_prefix(r, true);
   const int32_t n = std::min(window_count(windows), r.window_table.rows());
   std::vector<std::string> lines;
   if (n < 1) return lines;
@@ -169,9 +183,11 @@ void write_zonge_avg_line(ExchangeLine& line) {
   const LineDataMatrix& m = line.data();
   for (int32_t p = 1; p <= m.line_entry_count; ++p) {
     const LineEntry& e = entry_at_position(m, p);
+    // Without IP a time-domain reading is one line: its resistivity, no decay.
     const std::vector<std::string> lines =
-        frequency ? avg_frequency_lines(e, windows, 1, type == SurveyType::Csem)
-                  : avg_time_lines(e, windows);
+        frequency              ? avg_frequency_lines(e, windows, 1, type == SurveyType::Csem)
+        : run.resistivity_only ? std::vector<std::string>{avg_resistivity_line(e)}
+                               : avg_time_lines(e, windows);
     for (const std::string& l : lines) write_to({ch.line, ch.all_lines}, l);
   }
 }
@@ -183,13 +199,28 @@ const ExchangeFormat kZongeExchange{.all_lines_ending = "_all.avg",
                                     .write_line = write_zonge_avg_line};
 }  // namespace
 
+namespace {
+
+// A frequency-domain line holds no resistivity column: a press for resistivity alone
+// would write headers without a datum. It is refused before any file is made.
+OutputStatus write_zonge_format(const OutputWriter& writer, const OutputRequest& request) {
+  if (request.selection.resistivity_only &&
+      request.selection.condition.current_data_type == db::DataType::FrequencyDomain) {
+    kestrine::prompt::message_box(std::string(kZongeFrequencyResistivityRefusal));
+    return OutputStatus::Stopped;
+  }
+  return write_exchange_format(writer, request);
+}
+
+}  // namespace
+
 extern const OutputWriter zonge_writer{
     .code = OutputFormatCode::Zonge,
     .name = "Zonge",
     .filter = "Zonge AVG Files (*.avg)|*.avg|All files (*.*)|*.*",
     .extension = "avg",
     .options = {OutputOption::LineEntry, OutputOption::SwapElectrodes},
-    .write = write_exchange_format,
+    .write = write_zonge_format,
     .exchange = &kZongeExchange};
 
 }  // namespace orvex::output

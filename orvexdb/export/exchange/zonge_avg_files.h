@@ -1,6 +1,7 @@
 // Zonge AVG files: a short header per survey line ("\ " and the title, the dipole
 // spacing, the heading line) and one fixed-width line per window (time domain) or per
-// frequency (frequency domain) of each reading. The E3D CSEM file set writes the same
+// frequency (frequency domain) of each reading; a time-domain reading written without IP
+// is one line with its resistivity. The E3D CSEM file set writes the same
 // header and frequency lines, with a component and an apparent-resistivity column, into
 // its AVG files. A value the reading lacks (its IP when only the IP is rejected, a
 // missing window, resistivity or voltage) is "*", as Zonge files mark it; the current
@@ -15,6 +16,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orvex::output {
@@ -35,6 +37,18 @@ std::string avg_reading_prefix(const LineEntry& reading);
 // the window's time (the first delay as the first centre, contiguous windows) and value.
 std::vector<std::string> avg_time_lines(const LineEntry& reading,
                                         const processing::TimeWindowSet& windows);
+
+// The one line of a reading written without IP ("Resistivity Only", time domain): the
+// columns of avg_time_lines with the chargeability, the metal factor, the time and the
+// decay "*".
+std::string avg_resistivity_line(const LineEntry& reading);
+
+// Frequency-domain AVG lines hold no resistivity: the refusal of a press for resistivity
+// alone, with what to choose instead.
+inline constexpr std::string_view kZongeFrequencyResistivityRefusal =
+    "Zonge AVG files of frequency-domain data hold no resistivity column, so \"Resistivity "
+    "Only\" would write no data. Choose \"Resistivity + IP\" in Output Data, or a column "
+    "format such as Geosoft/AMIRA for the resistivity alone";
 
 // The line of frequency i (1-based) of the reading: the frequency, the component ("Ex",
 // or the reading's own in the CSEM variant, with its apparent resistivity), the current,

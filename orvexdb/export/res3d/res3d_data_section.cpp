@@ -301,13 +301,12 @@ Res3dLeftOut res3d_left_out(const Res3dRun& run) {
   return out;
 }
 
-std::string res3d_left_out_text(const Res3dLeftOut& left_out) {
+std::string res3d_left_out_text(const Res3dLeftOut& left_out, LeftOutTally tally) {
   using Reason = Res3dLeftOut::Reason;
   const std::pair<Reason, std::string_view> reasons[] = {
       {Reason::NoVoltage, kLeftWithoutVoltage},
       {Reason::NoResistivity, kLeftWithoutResistivity},
       {Reason::NoGeometricTerm, kLeftWithoutGeometricTerm}};
-  LeftOutTally tally;
   for (const auto& [reason, why] : reasons)
     tally.left_out(LeftOutItems::Data, why, left_out.counts[static_cast<std::size_t>(reason)]);
   return tally.text();

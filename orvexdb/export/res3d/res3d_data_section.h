@@ -5,6 +5,7 @@
 #pragma once
 
 #include "export/output_file.h"
+#include "export/output_left_out.h"
 #include "export/res3d/res3d_electrode_nodes.h"
 #include "export/res3d/res3d_export_state.h"
 
@@ -44,9 +45,9 @@ struct Res3dLeftOut {
   std::array<int32_t, static_cast<std::size_t>(Reason::Count)> counts{};
 };
 Res3dLeftOut res3d_left_out(const Res3dRun& run);
-// The lines the end message adds for them ("Left out of the file:" and a line a reason);
-// empty when every record is written.
-std::string res3d_left_out_text(const Res3dLeftOut& left_out);
+// The lines the end message adds for them ("Left out of the file:" and a line a reason)
+// after what the selection counted; empty when nothing was left out.
+std::string res3d_left_out_text(const Res3dLeftOut& left_out, LeftOutTally selection = {});
 
 // The vector pairs that give a line: both readings still to be written and a primary
 // voltage on the first; the number of data of a vector file.

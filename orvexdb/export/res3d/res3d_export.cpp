@@ -94,8 +94,8 @@ OutputStatus write_res3dinv(const OutputRequest& request) {
   // it without a datum: no file then, and no definitions.
   const Res3dLeftOut left_out = res3d_left_out(run);
   if (res3d_data_count(run) == 0) {
-    kestrine::prompt::message_box("There is no data to output" + res3d_left_out_text(left_out) +
-                                  other_array_type_text(selection));
+    kestrine::prompt::message_box("There is no data to output" +
+                                  res3d_left_out_text(left_out, selection.left_out));
     return OutputStatus::Stopped;
   }
 
@@ -124,7 +124,7 @@ OutputStatus write_res3dinv(const OutputRequest& request) {
   finish_res3d_data_file(file, topography ? &topo_path : nullptr);
   scope.finish();
   show_output_end_message(completion_message("Processing complete", target.parent_path()) +
-                                res3d_left_out_text(left_out) + other_array_type_text(selection) +
+                                res3d_left_out_text(left_out, selection.left_out) +
                                 stored_default_errors_text(selection.stored_default_errors));
   return OutputStatus::Written;
 }

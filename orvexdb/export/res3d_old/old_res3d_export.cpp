@@ -73,8 +73,7 @@ OutputStatus write_old_res3dinv(const OutputRequest& request) {
   // The readings' missing errors are stored only for a file that is complete.
   const int32_t stored_errors = write_back_old_res3d_errors(run.table);
   show_output_end_message(completion_message("Processing complete", folder) +
-                                other_array_type_text(run.other_array_type) +
-                                stored_default_errors_text(stored_errors));
+                                run.left_out.text() + stored_default_errors_text(stored_errors));
   return OutputStatus::Written;
 }
 

@@ -1,6 +1,8 @@
 #include "export/res3d_old/old_res3d_queries.h"
 
+#include "export/output_left_out.h"
 #include "export/output_options.h"
+#include "export/selection/selection_census.h"
 
 #include "db/readings/survey_types.h"
 #include "util/numbers/number_format.h"
@@ -77,23 +79,55 @@ OldRes3dPlotColumns old_res3d_plot_columns(const OutputOptions& o) {
   return plot_point_columns(o.coordinate_mode);
 }
 
-std::string old_res3d_conditions(const SelectionChoices& choices, const OutputOptions& o) {
+namespace {
+
+// The conditions both queries share after the data type and plot-point tests, the chosen
+// line aside, each with what it leaves out.
+std::vector<SelectionStep> shared_steps(const SelectionChoices& choices, const OutputOptions& o) {
   const SelectionConditionInputs& in = choices.condition;
-  std::string c = in.current_survey_type < 1
-                      ? " AND SurveyType <> " + code_text(db::code(db::SurveyType::Tem))
-                      : " AND SurveyType = " + code_text(in.current_survey_type);
+  std::vector<SelectionStep> steps;
+  add_selection_step(steps, kLeftOtherArrayType,
+                     in.current_survey_type < 1
+                         ? "SurveyType <> " + code_text(db::code(db::SurveyType::Tem))
+                         : "SurveyType = " + code_text(in.current_survey_type));
   // One sense rule for both queries, so the count and the readings agree.
-  c += sense_condition(in);
+  add_selection_step(steps, kLeftOtherSense, sense_condition(in));
   const struct {
     float value;
     const char* text;
-  } limits[] = {{o.min_n_level, " AND NLevel >= "},
-                {o.max_n_level, " AND NLevel <= "},
-                {o.min_pseudodepth, " AND PseudoDepth >= "},
-                {o.max_pseudodepth, " AND PseudoDepth <= "}};
+    std::string_view reason;
+  } limits[] = {{o.min_n_level, "NLevel >= ", kLeftOutsideLevels},
+                {o.max_n_level, "NLevel <= ", kLeftOutsideLevels},
+                {o.min_pseudodepth, "PseudoDepth >= ", kLeftOutsideDepths},
+                {o.max_pseudodepth, "PseudoDepth <= ", kLeftOutsideDepths}};
   for (const auto& l : limits)
-    if (l.value > 0) c += l.text + shortest(l.value);
-  return c + dipole_condition(in, o) + chosen_line_condition(choices).text;
+    if (l.value > 0) add_selection_step(steps, l.reason, l.text + shortest(l.value));
+  add_selection_step(steps, kLeftOtherDipole, dipole_condition(in, o));
+  return steps;
+}
+
+}  // namespace
+
+std::string old_res3d_conditions(const SelectionChoices& choices, const OutputOptions& o) {
+  std::string c;
+  for (const SelectionStep& s : shared_steps(choices, o)) c += " AND " + s.condition.text;
+  return c + chosen_line_condition(choices).text;
+}
+
+void count_old_res3d_selection(LeftOutTally& tally, const SelectionChoices& choices,
+                               const OutputOptions& o) {
+  BoundCondition chosen = chosen_line_condition(choices);
+  std::vector<SelectionStep> line;
+  add_selection_step(line, "chosen", chosen.text + old_res3d_owner_condition(choices.tree),
+                     chosen.values);
+  std::vector<SelectionStep> steps;
+  add_selection_step(steps, kLeftOtherDataType,
+                     "DataType = " + code_text(choices.condition.current_data_type));
+  add_selection_step(steps, kLeftWithoutPlotPoint,
+                     plot_point_tests(old_res3d_plot_columns(o), " - "));
+  for (SelectionStep& s : shared_steps(choices, o)) steps.push_back(std::move(s));
+  add_selection_step(steps, kLeftOutsideClip, readings_clip(choices, o));
+  count_selection_steps(tally, line.empty() ? BoundCondition{} : line[0].condition, steps);
 }
 
 std::string old_res3d_owner_condition(const processing::NodeTree* tree) {
@@ -119,17 +153,6 @@ std::string old_res3d_readings_query(const SelectionChoices& choices, const Outp
 
 std::vector<kestrine::dao::Value> old_res3d_query_values(const SelectionChoices& choices) {
   return chosen_line_condition(choices).values;
-}
-
-std::optional<BoundCondition> old_res3d_other_array_type_condition(const SelectionChoices& choices,
-                                                                   const OutputOptions& o) {
-  std::optional<BoundCondition> other = other_array_type_condition(choices.condition, o);
-  if (!other) return other;
-  const BoundCondition line = chosen_line_condition(choices);
-  other->text += plot_point_tests(old_res3d_plot_columns(o), " - ") + line.text +
-                 readings_clip(choices, o) + old_res3d_owner_condition(choices.tree);
-  other->values.insert(other->values.end(), line.values.begin(), line.values.end());
-  return other;
 }
 
 }  // namespace orvex::output

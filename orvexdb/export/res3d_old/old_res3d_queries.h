@@ -2,6 +2,7 @@
 // that sizes its table, and the readings themselves in line and station order.
 #pragma once
 
+#include "export/output_left_out.h"
 #include "export/selection/plot_point_clip.h"
 #include "export/selection/select_output_dataset.h"
 
@@ -30,10 +31,9 @@ std::string old_res3d_readings_query(const SelectionChoices& choices, const Outp
 // The values both queries bind: the chosen line's labels.
 std::vector<kestrine::dao::Value> old_res3d_query_values(const SelectionChoices& choices);
 
-// The readings query's condition (from " WHERE") with the array-type test turned round,
-// and its values: the readings the Array Type choice alone leaves out, clipped as the
-// readings query clips. None when the choice takes every type.
-std::optional<BoundCondition> old_res3d_other_array_type_condition(const SelectionChoices& choices,
-                                                                   const OutputOptions& o);
+// Counts into the tally the readings of the chosen nodes and line and those the readings
+// query's conditions leave out, under the first each fails.
+void count_old_res3d_selection(LeftOutTally& tally, const SelectionChoices& choices,
+                               const OutputOptions& o);
 
 }  // namespace orvex::output

@@ -3,6 +3,7 @@
 // what the later stages of that writer read from it.
 #pragma once
 
+#include "export/output_left_out.h"
 #include "export/res3d/res3d_export_state.h"
 #include "export/selection/output_reading_record.h"
 
@@ -107,8 +108,9 @@ class OldRes3dReadingTable {
 struct OldRes3dRun {
   OldRes3dReadingTable table;
   bool drillholes_loaded = false;
-  // The readings the Array Type choice left out (the end messages count them).
-  int32_t other_array_type = 0;
+  // The readings chosen, those the conditions and the rows' values left out, and those
+  // taken into slots: the end messages count them.
+  LeftOutTally left_out;
   // The rows of the readings query, in its order.
   kestrine::dao::Recordset readings;
   // What the sections it shares with the Res3dinv writer read.

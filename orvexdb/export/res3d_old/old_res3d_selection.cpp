@@ -112,21 +112,6 @@ class OldRes3dLoader {
     }
   }
 
-  // The readings the Array Type choice alone leaves out: those of another type the
-  // readings query would take, inside the clip area as the electrode test takes them.
-  // Reads through the readings recordset, so before it is opened.
-  int32_t count_other_array_type() {
-    const std::optional<BoundCondition> other = old_res3d_other_array_type_condition(c_, o_);
-    if (!other) return 0;
-    std::function<bool()> inside;
-    if (electrode_clip())
-      inside = [this] {
-        return place_in_output_coordinates(static_cast<int32_t>(number(C::SurveyType))) &&
-               inside_electrode_clip();
-      };
-    return count_readings_where(state_.readings, other->text, other->values, inside);
-  }
-
   void open_readings() {
     table_.line_orientation = 0;
     // Nothing writes through the readings: a read-only dynaset fetches only the few dozen
@@ -155,18 +140,20 @@ class OldRes3dLoader {
       yield();
     }
     reading.commit();
+    state_.left_out.taken(static_cast<int32_t>(table_.loaded.size()), table_.slot_count());
   }
 
  private:
   void load_row(Recordset& rs) {
     int16_t use = 0, use_res = 0, use_ip = 0;
     set_use_flags(f_, o_, use, use_res, use_ip, tree_flags_);
-    if (!passes_value_test(use, use_res, use_ip)) return;
+    if (const std::string_view why = value_test_failure(use, use_res, use_ip); !why.empty())
+      return left_out(why);
     const int32_t type = static_cast<int32_t>(number(C::SurveyType));
-    if (!place_in_output_coordinates(type)) return;
-    if (!inside_electrode_clip()) return;
+    if (!place_in_output_coordinates(type)) return left_out(kLeftWithoutHolePosition);
+    if (!inside_electrode_clip()) return left_out(kLeftOutsideClip);
     round_positions();
-    if (!usable_geometric_term()) return;
+    if (!usable_geometric_term()) return left_out(kLeftWithoutGeometricTerm);
 
     OldRes3dPlacementKeys keys;
     keys.survey_type = type;
@@ -184,24 +171,29 @@ class OldRes3dLoader {
                              number(C::ApparentResistivityError) > 0, number(C::MxError) > 0});
   }
 
-  // An empty value that the reading needs fails the test like a value out of range.
-  bool passes_value_test(int16_t use, int16_t use_res, int16_t use_ip) const {
+  void left_out(std::string_view reason) {
+    state_.left_out.left_out(LeftOutItems::Readings, reason);
+  }
+
+  // What the row fails of the value test, empty when it passes; an empty value that the
+  // reading needs fails the test like a value out of range.
+  std::string_view value_test_failure(int16_t use, int16_t use_res, int16_t use_ip) const {
     const Value current = f_.value(C::TransmitterCurrent);
-    if (current.is_null() || current.as_double() <= 0) return false;
+    if (current.is_null() || current.as_double() <= 0) return kLeftWithoutCurrent;
     const Value vp = f_.value(C::PrimaryVoltage);
     const Value rho = f_.value(C::ApparentResistivity);
     if (!vp.is_null() && !rho.is_null() && vp.as_double() < -9990 && rho.as_double() < -9990)
-      return false;
-    if (!use || (!use_res && !use_ip)) return false;
+      return kLeftWithoutValue;
+    if (!use || (!use_res && !use_ip)) return kLeftNotInUse;
     for (const C column : {C::PlotPoint, C::PlotPointX, C::PlotPointY})
-      if (f_.value(column).is_null()) return false;
+      if (f_.value(column).is_null()) return kLeftWithoutPlotPoint;
     for (std::size_t i = 0; i < e_.size(); ++i) {
-      if (f_.value(electrode(C::Station, i)).is_null()) return false;
+      if (f_.value(electrode(C::Station, i)).is_null()) return kLeftWithoutPosition;
       if (state_.drillholes_loaded) continue;
       for (const C group : {xy_.first, xy_.second, C::Z})
-        if (f_.value(electrode(group, i)).is_null()) return false;
+        if (f_.value(electrode(group, i)).is_null()) return kLeftWithoutPosition;
     }
-    return true;
+    return {};
   }
 
   // The row's stations and positions, remote electrodes at their partners, in the output
@@ -432,8 +424,8 @@ class OldRes3dLoader {
   double cx_ = 0, hx_ = 0, cy_ = 0, hy_ = 0;
 };
 
-// The message that ends the writer after loading, or none; `left_out` names the readings
-// of another array type.
+// The message that ends the writer after loading, or none; `left_out` counts the readings
+// the selection and the rows left out.
 std::string loaded_table_problem(const OldRes3dReadingTable& table, bool resistivity_only,
                                  const std::string& left_out) {
   if (table.loaded.empty() || table.slot_count() == 0)
@@ -456,18 +448,18 @@ std::string loaded_table_problem(const OldRes3dReadingTable& table, bool resisti
 OldRes3dSelection select_old_res3d_readings(OldRes3dRun& run, const SelectionChoices& choices) {
   OldRes3dLoader loader(run, choices);
   loader.find_drillholes();
-  run.other_array_type = loader.count_other_array_type();
-  const std::string left_out = other_array_type_text(run.other_array_type);
+  count_old_res3d_selection(run.left_out, choices, run.res3d.options);
   const int32_t count = loader.count_plot_points();
   if (count == 0) {
-    kestrine::prompt::message_box("There is no data satisfying your selection criteria" + left_out);
+    kestrine::prompt::message_box("There is no data satisfying your selection criteria" +
+                                  run.left_out.text());
     return OldRes3dSelection::Ended;
   }
   run.table.prepare(count);
   loader.open_readings();
   loader.load_rows();
   if (const std::string problem =
-          loaded_table_problem(run.table, choices.resistivity_only, left_out);
+          loaded_table_problem(run.table, choices.resistivity_only, run.left_out.text());
       !problem.empty()) {
     kestrine::prompt::message_box(problem);
     return OldRes3dSelection::Ended;

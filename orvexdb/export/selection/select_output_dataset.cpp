@@ -8,9 +8,11 @@
 #include "export/selection/output_selection_state.h"
 #include "export/reading_columns.h"
 #include "export/selection/reading_fields.h"
+#include "export/selection/selection_census.h"
 #include "export/selection/use_flags.h"
 
 #include "base/numbers.h"
+#include "base/text.h"
 #include "db/db_helpers.h"
 #include "db/readings/geometric_factor.h"
 #include "db/readings/survey_types.h"
@@ -26,7 +28,6 @@
 #include <array>
 #include <cmath>
 #include <exception>
-#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -115,8 +116,8 @@ class Selection {
     }
   }
 
-  // False when nothing matched (the message was shown, with the count of `other`).
-  bool prepare(const SelectionQueries& q, const std::optional<SelectionQueries>& other) {
+  // False when nothing matched (the message was shown, with what the census counted).
+  bool prepare(const SelectionQueries& q) {
     kestrine::dao::Database& db = db::survey_database().database;
     state_.output_elevations.clear();
     state_.output_readings.clear();
@@ -130,9 +131,8 @@ class Selection {
     // nothing of readings the selection holds goes on to them, and to the count of what
     // is written, which says the same.
     if (main_.RecordCount() == 0 && (q.main_clip.empty() || !any_reading(db, q))) {
-      out_.other_array_type = count_other_array_type(other);
       kestrine::prompt::message_box("There is no data satisfying your selection criteria" +
-                                    other_array_type_text(out_));
+                                    out_.left_out.text());
       return false;
     }
     int16_t holes = 0;
@@ -170,26 +170,15 @@ class Selection {
       state_.selected_row_ids.push_back(f_.value(C::ReadingID).as_long());
       state_.selected_row_records.push_back(-1);
       const int32_t k = read_row();
-      if (k > 0) state_.selected_row_records.back() = k;
+      if (k > 0) {
+        state_.selected_row_records.back() = k;
+        ++taken_;
+      }
       // A long selection keeps the window answering.
       yield();
     }
     reading.commit();
-  }
-
-  // The readings of `other` (the queries with the array-type test turned round) that lie
-  // in the clip area as the selection clips its own: those the array type alone leaves
-  // out. Reads through the main recordset, so only once its rows were read or it has none.
-  int32_t count_other_array_type(const std::optional<SelectionQueries>& other) {
-    if (!other) return 0;
-    std::function<bool()> inside;
-    if (electrode_clip())
-      inside = [this] {
-        return place_electrodes(static_cast<int32_t>(f_.number_or(C::SurveyType, 0))) &&
-               passes_clip();
-      };
-    return count_readings_where(main_, other->condition + other->main_clip + other->main_nodes,
-                                other->values, inside);
+    out_.left_out.taken(taken_, out_.numOutputData);
   }
 
  private:
@@ -198,19 +187,22 @@ class Selection {
     const int32_t survey_type = static_cast<int32_t>(f_.number_or(C::SurveyType, 0));
     int16_t use_data = 0, use_res = 0, use_ip = 0;
     set_use_flags(f_, o_, use_data, use_res, use_ip, tree_flags_);
-    if (!use_data || !(use_res || use_ip)) return -1;
-    if (o_.format_code == code_number(OutputFormatCode::Res3dinv) && !use_res) return -1;
+    if (!use_data || !(use_res || use_ip)) return left_out(kLeftNotInUse);
+    if (o_.format_code == code_number(OutputFormatCode::Res3dinv) && !use_res)
+      return left_out(kLeftResistivityOff);
     const Value current = f_.value(C::TransmitterCurrent);
     const Value rho = f_.value(C::ApparentResistivity);
     const Value vp = f_.value(C::PrimaryVoltage);
-    if (!current.is_null() && current.as_double() <= 0) return -1;
+    if (!current.is_null() && current.as_double() <= 0) return left_out(kLeftWithoutCurrent);
     if (!rho.is_null() && !vp.is_null() && rho.as_double() < -9990 && vp.as_double() < -9990)
-      return -1;
+      return left_out(kLeftWithoutValue);
     if (is_type(survey_type, db::SurveyType::DownholePolePole) && !vp.is_null() &&
         vp.as_double() <= 0)
-      return -1;
-    if (!place_electrodes(survey_type)) return -1;
-    if (!passes_clip() || !passes_depths() || !usable_factor()) return -1;
+      return left_out(kLeftVoltageNotPositive);
+    if (!place_electrodes(survey_type)) return left_out(kLeftWithoutHolePosition);
+    if (!passes_clip()) return left_out(kLeftOutsideClip);
+    if (!passes_depths()) return left_out(kLeftBelowSurface);
+    if (!usable_factor()) return left_out(kLeftWithoutGeometricTerm);
     if (is_type(survey_type, db::SurveyType::DownholePolePole) && o_.combine_reciprocals == 1 &&
         !(e_.C1.depth >= 0 && e_.P1.depth >= 0) && e_.C1.depth < e_.P1.depth) {
       swap_electrodes(e_);
@@ -231,6 +223,12 @@ class Selection {
       add_normalised_voltage(r, reciprocal, vp.as_double() / current.as_double());
     add_ip(r, use_ip, current, vp);
     return k;
+  }
+
+  // The row is left out of the records, for the reason the end message gives.
+  int32_t left_out(std::string_view reason) {
+    out_.left_out.left_out(LeftOutItems::Readings, reason);
+    return -1;
   }
 
   // Steps of the geometry: positions, remote electrodes, labels and the transform.
@@ -461,6 +459,7 @@ class Selection {
   bool drillholes_ = false;
   WorkingElectrodes e_;
   LineLabelSet first_, second_;
+  int32_t taken_ = 0;  // rows that went into a record
   double clip_centre_x_ = 0, clip_half_width_ = 0, clip_centre_y_ = 0, clip_half_height_ = 0;
 };
 
@@ -470,7 +469,7 @@ bool count_valid_records(const OutputSelectionState& selection, const SelectionC
                          SelectionResult& out) {
   if (out.numOutputData == 0) {
     kestrine::prompt::message_box("There is no data satisfying your selection criteria" +
-                                  other_array_type_text(out));
+                                  out.left_out.text());
     return false;
   }
   out.numres = out.numip = 0;
@@ -513,34 +512,25 @@ SelectionQueries output_selection_queries(const SelectionChoices& choices,
   return {selection_condition(choices.condition, options), {}, nodes, {}, nodes};
 }
 
-std::string other_array_type_text(int32_t n) {
-  if (n == 0) return {};
-  return "\n\nLeft out of the selection:\n" + counted_items(LeftOutItems::Readings, n) +
-         "of another array type";
-}
-
-int32_t count_readings_where(Recordset& rows, const std::string& condition,
-                             const std::vector<Value>& values,
-                             const std::function<bool()>& counts) {
-  kestrine::dao::Database& db = db::survey_database().database;
-  const std::string from = " FROM [Readings Data Table]" + condition;
-  if (!counts) {
-    Recordset n = db::open_kept(db, "SELECT COUNT(*) AS N" + from, values);
-    return n.IsEOF() ? 0 : static_cast<int32_t>(n.Fields("N").value().as_long());
-  }
-  rows = db.OpenRecordset("SELECT *" + from, kestrine::dao::RecordsetType::ReadOnlyDynaset, values);
-  kestrine::dao::Transaction reading(db);
-  int32_t n = 0;
-  for (; !rows.IsEOF(); rows.MoveNext())
-    if (counts()) ++n;
-  reading.commit();
-  return n;
-}
-
 BoundCondition chosen_line_condition(const SelectionChoices& choices) {
   if (!choices.chosen_line) return {};
   return {" AND TxLine = ? AND RxLine = ?",
           {Value(choices.chosen_line->tx_line), Value(choices.chosen_line->rx_line)}};
+}
+
+void count_selection_census(LeftOutTally& tally, const SelectionChoices& choices,
+                            const OutputOptions& options, const SelectionQueries& queries,
+                            const BoundCondition& line) {
+  // The nodes and the line chosen, as the queries take them; then the window's
+  // conditions, and the clip of the plot points where the queries have it.
+  BoundCondition chosen = line;
+  chosen.text = std::string(kestrine::base::trim_blanks(chosen.text));
+  if (chosen.text.starts_with("AND ")) chosen.text.erase(0, 4);
+  if (const std::string nodes = checked_node_ids(choices.tree); !nodes.empty())
+    chosen.text = "Owner IN(" + nodes + ")" + (chosen.text.empty() ? "" : " AND " + chosen.text);
+  std::vector<SelectionStep> steps = selection_condition_steps(choices.condition, options);
+  add_selection_step(steps, kLeftOutsideClip, queries.main_clip);
+  count_selection_steps(tally, chosen, steps);
 }
 
 bool run_output_selection(OutputSelectionState& state, const SelectionChoices& choices,
@@ -553,18 +543,10 @@ bool run_output_selection(OutputSelectionState& state, const SelectionChoices& c
   SelectionQueries queries = chosen;
   queries.condition += line.text;
   queries.values.insert(queries.values.end(), line.values.begin(), line.values.end());
-  // The same readings of the other array types, to count those the choice leaves out.
-  std::optional<SelectionQueries> other;
-  if (std::optional<BoundCondition> c = other_array_type_condition(choices.condition, options)) {
-    other = queries;
-    other->condition = c->text + line.text;
-    other->values = std::move(c->values);
-    other->values.insert(other->values.end(), line.values.begin(), line.values.end());
-  }
+  count_selection_census(result.left_out, choices, options, queries, line);
   Selection selection(state, choices, options, rules, result);
-  if (!selection.prepare(queries, other)) return false;
+  if (!selection.prepare(queries)) return false;
   selection.read_rows();
-  result.other_array_type = selection.count_other_array_type(other);
   if (!count_valid_records(state, choices, result)) {
     result.numOutputData = 0;
     return false;

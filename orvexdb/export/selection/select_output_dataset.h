@@ -5,6 +5,7 @@
 #pragma once
 
 #include "export/export_chargeability.h"
+#include "export/output_left_out.h"
 #include "export/output_options.h"
 #include "export/selection/output_reading_record.h"
 #include "export/selection/output_selection_state.h"
@@ -15,7 +16,6 @@
 #include "dao/dao.h"
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,14 +51,14 @@ struct SelectionChoices {
 
 struct SelectionResult {
   int32_t numOutputData = 0;
-  // Readings of the nodes and conditions left out for another array type than the one
-  // chosen (the end messages count them).
-  int32_t other_array_type = 0;
   int32_t numres = 0, numip = 0, numResTot = 0, numIPTot = 0;
   double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
   float zmin = 0, zmax = 0, depthMin = 0, depthMax = 0;
   // The readings that had no error of their own and were given the default one, stored.
   int32_t stored_default_errors = 0;
+  // The readings chosen, those the conditions and the rows' own values left out, and those
+  // taken into the records: the end messages count them.
+  LeftOutTally left_out;
 };
 
 // Fills output_readings and output_reading_count of the output selection state; a
@@ -102,20 +102,11 @@ bool run_output_selection(OutputSelectionState& selection, const SelectionChoice
                           const OutputOptions& options, const SelectionQueries& queries,
                           const SelectionRules& rules, SelectionResult& result);
 
-// The end message's count of the readings the selection left out for their array type
-// ("\n\nLeft out of the selection:\n540 readings of another array type"); empty when none.
-std::string other_array_type_text(int32_t count);
-inline std::string other_array_type_text(const SelectionResult& result) {
-  return other_array_type_text(result.other_array_type);
-}
-
-// The readings "FROM [Readings Data Table]" and `condition` (from " WHERE", its ?
-// placeholders bound to `values`) takes, for an end message's count: counted by the
-// database when `counts` is empty; else read one by one through `rows`, which it opens
-// read-only, and counted where `counts` (which reads the row through `rows`) holds.
-int32_t count_readings_where(kestrine::dao::Recordset& rows, const std::string& condition,
-                             const std::vector<kestrine::dao::Value>& values,
-                             const std::function<bool()>& counts);
+// Counts into the tally the readings of the chosen nodes and `line` (" AND TxLine = ? ..."
+// or empty) and those the window's conditions and the queries' plot-point clip leave out.
+void count_selection_census(LeftOutTally& tally, const SelectionChoices& choices,
+                            const OutputOptions& options, const SelectionQueries& queries,
+                            const BoundCondition& line);
 
 // " AND TxLine = ? AND RxLine = ?" with the labels of the line the Line Number list
 // chose; empty for "All Lines".

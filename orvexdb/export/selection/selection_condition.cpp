@@ -1,6 +1,9 @@
 #include "export/selection/selection_condition.h"
 
+#include "export/output_left_out.h"
 #include "processing/nodes/checked_nodes.h"
+
+#include "base/text.h"
 
 #include "db/quoted_text.h"
 
@@ -28,83 +31,106 @@ bool sense_applies(int32_t survey_type) {
          t == SurveyType::PolePole || t == SurveyType::DipolePole;
 }
 
-// Whether the condition takes one array type of several.
-bool tests_array_type(const SelectionConditionInputs& in) {
-  return in.survey_type_count > 1 && in.current_survey_type > 0;
-}
-
-// The conditions before the component's; `other_type` turns the array-type test round.
-std::string condition_head(const SelectionConditionInputs& in, const OutputOptions& o,
-                           bool other_type = false) {
-  std::string c = " WHERE DataType = " + std::to_string(in.current_data_type);
+// The conditions in the query's order; the component is a bound value unless
+// `quoted_component`.
+std::vector<SelectionStep> condition_steps(const SelectionConditionInputs& in,
+                                           const OutputOptions& o, bool quoted_component) {
+  std::vector<SelectionStep> steps;
+  add_selection_step(steps, kLeftOtherDataType,
+                     "DataType = " + std::to_string(in.current_data_type));
   if (in.survey_type_count > 1) {
     if (in.current_survey_type > 0)
-      c += (other_type ? " AND SurveyType <> " : " AND SurveyType = ") +
-           std::to_string(in.current_survey_type);
+      add_selection_step(steps, kLeftOtherArrayType,
+                         "SurveyType = " + std::to_string(in.current_survey_type));
     else if (in.has_tem_data)
-      c += " AND SurveyType <> " + std::to_string(db::code(db::SurveyType::Tem));
+      add_selection_step(steps, kLeftOtherArrayType,
+                         "SurveyType <> " + std::to_string(db::code(db::SurveyType::Tem)));
   }
   if (o.time_window_set_id > 0 && in.used_window_set_count > 1)
-    c += " AND TimeWindows = " + std::to_string(o.time_window_set_id);
+    add_selection_step(steps, kLeftOtherWindowSet,
+                       "TimeWindows = " + std::to_string(o.time_window_set_id));
+  if (!o.component.empty()) {
+    if (quoted_component)
+      add_selection_step(steps, kLeftOtherComponent,
+                         "Component = " + db::quoted_text(o.component, '"'));
+    else
+      add_selection_step(steps, kLeftOtherComponent, "Component = ?", {o.component});
+  }
+  if (in.data_sense_chosen && sense_applies(in.current_survey_type) && in.data_sense_count > 2) {
+    if (in.data_sense_data == 1) add_selection_step(steps, kLeftOtherSense, "ReadingSense > 0");
+    if (in.data_sense_data == -1) add_selection_step(steps, kLeftOtherSense, "ReadingSense < 0");
+    if (in.data_sense_data == 0) add_selection_step(steps, kLeftOtherSense, "ReadingSense = 0");
+  }
+  add_level_and_dipole_steps(steps, in, o, short_form);
+  return steps;
+}
+
+// " WHERE " and the steps joined as the query has always written them.
+BoundCondition where_clause(const std::vector<SelectionStep>& steps) {
+  BoundCondition c = joined_steps(steps);
+  c.text = " WHERE " + c.text;
   return c;
 }
 
-// The conditions after the component's.
-std::string condition_tail(const SelectionConditionInputs& in, const OutputOptions& o) {
-  std::string c;
-  if (in.data_sense_chosen && sense_applies(in.current_survey_type) && in.data_sense_count > 2) {
-    if (in.data_sense_data == 1) c += " AND ReadingSense > 0";
-    if (in.data_sense_data == -1) c += " AND ReadingSense < 0";
-    if (in.data_sense_data == 0) c += " AND ReadingSense = 0";
-  }
-  return c + level_and_dipole_conditions(in, o, short_form);
+}  // namespace
+
+void add_selection_step(std::vector<SelectionStep>& steps, std::string_view reason,
+                        std::string_view text, std::vector<kestrine::dao::Value> values) {
+  std::string_view condition = kestrine::base::trim_blanks(text);
+  if (condition.size() > 4 &&
+      (condition.substr(0, 4) == "AND " || condition.substr(0, 4) == "And "))
+    condition = kestrine::base::trim_blanks(condition.substr(4));
+  if (condition.empty()) return;
+  steps.push_back({reason, {std::string(condition), std::move(values)}});
 }
 
-}  // namespace
+BoundCondition joined_steps(const std::vector<SelectionStep>& steps) {
+  BoundCondition all;
+  for (const SelectionStep& s : steps) {
+    if (!all.text.empty()) all.text += " AND ";
+    all.text += s.condition.text;
+    all.values.insert(all.values.end(), s.condition.values.begin(), s.condition.values.end());
+  }
+  return all;
+}
+
+std::vector<SelectionStep> selection_condition_steps(const SelectionConditionInputs& in,
+                                                     const OutputOptions& o) {
+  return condition_steps(in, o, false);
+}
 
 std::string selection_condition(const SelectionConditionInputs& in, const OutputOptions& o) {
-  const std::string& component = o.component;
-  std::string c = condition_head(in, o);
-  if (!component.empty()) c += " AND Component = " + db::quoted_text(component, '"');
-  return c + condition_tail(in, o);
+  return where_clause(condition_steps(in, o, true)).text;
 }
-
-namespace {
-
-BoundCondition bound_condition(const SelectionConditionInputs& in, const OutputOptions& o,
-                               bool other_type) {
-  const std::string& component = o.component;
-  BoundCondition c{condition_head(in, o, other_type), {}};
-  if (!component.empty()) {
-    c.text += " AND Component = ?";
-    c.values.emplace_back(component);
-  }
-  c.text += condition_tail(in, o);
-  return c;
-}
-
-}  // namespace
 
 BoundCondition bound_selection_condition(const SelectionConditionInputs& in,
                                          const OutputOptions& o) {
-  return bound_condition(in, o, false);
+  return where_clause(condition_steps(in, o, false));
 }
 
-std::optional<BoundCondition> other_array_type_condition(const SelectionConditionInputs& in,
-                                                         const OutputOptions& o) {
-  if (!tests_array_type(in)) return std::nullopt;
-  return bound_condition(in, o, true);
+void add_level_and_dipole_steps(std::vector<SelectionStep>& steps,
+                                const SelectionConditionInputs& in, const OutputOptions& o,
+                                std::string (*number)(float)) {
+  if (o.min_n_level > 0)
+    add_selection_step(steps, kLeftOutsideLevels, "NLevel >= " + number(o.min_n_level));
+  if (o.max_n_level > 0)
+    add_selection_step(steps, kLeftOutsideLevels, "NLevel <= " + number(o.max_n_level));
+  if (o.min_pseudodepth > 0)
+    add_selection_step(steps, kLeftOutsideDepths, "PseudoDepth >= " + number(o.min_pseudodepth));
+  if (o.max_pseudodepth > 0)
+    add_selection_step(steps, kLeftOutsideDepths, "PseudoDepth <= " + number(o.max_pseudodepth));
+  add_selection_step(steps, kLeftOtherDipole,
+                     rx_dipole_condition(o.rx_dipole, in.dipole_values, in.dipole_selected,
+                                         in.selected_dipole_count, number));
 }
 
 std::string level_and_dipole_conditions(const SelectionConditionInputs& in, const OutputOptions& o,
                                         std::string (*number)(float)) {
+  std::vector<SelectionStep> steps;
+  add_level_and_dipole_steps(steps, in, o, number);
   std::string c;
-  if (o.min_n_level > 0) c += " AND NLevel >= " + number(o.min_n_level);
-  if (o.max_n_level > 0) c += " AND NLevel <= " + number(o.max_n_level);
-  if (o.min_pseudodepth > 0) c += " AND PseudoDepth >= " + number(o.min_pseudodepth);
-  if (o.max_pseudodepth > 0) c += " AND PseudoDepth <= " + number(o.max_pseudodepth);
-  return c + rx_dipole_condition(o.rx_dipole, in.dipole_values, in.dipole_selected,
-                                 in.selected_dipole_count, number);
+  for (const SelectionStep& s : steps) c += " AND " + s.condition.text;
+  return c;
 }
 
 std::string rx_dipole_condition(float rx_dipole, const std::vector<float>& dipole_values,

@@ -8,8 +8,8 @@
 #include "dao/dao.h"
 
 #include <cstdint>
-#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orvex::output {
@@ -41,18 +41,36 @@ struct BoundCondition {
   std::string text;
   std::vector<kestrine::dao::Value> values;  // in the order of the text's placeholders
 };
+
+// One condition of a selection (its text without a leading AND, its placeholders bound
+// to its values) and what a reading it leaves out is counted as ("of another array
+// type"): the end messages count the readings each condition leaves out.
+struct SelectionStep {
+  std::string_view reason;
+  BoundCondition condition;
+};
+
+// Adds the condition as a step when `text` (which may start with " AND ") holds one.
+void add_selection_step(std::vector<SelectionStep>& steps, std::string_view reason,
+                        std::string_view text, std::vector<kestrine::dao::Value> values = {});
+
+// The steps joined by " AND ", in order, with their values.
+BoundCondition joined_steps(const std::vector<SelectionStep>& steps);
+
+// The conditions of bound_selection_condition (after its WHERE) as steps, in its order.
+std::vector<SelectionStep> selection_condition_steps(const SelectionConditionInputs& in,
+                                                     const OutputOptions& o);
 BoundCondition bound_selection_condition(const SelectionConditionInputs& in,
                                          const OutputOptions& o);
-
-// The bound condition with its array-type test turned round (" AND SurveyType <> 1"):
-// the readings it leaves out for their array type alone. None when it takes every type.
-std::optional<BoundCondition> other_array_type_condition(const SelectionConditionInputs& in,
-                                                         const OutputOptions& o);
 
 // The n-level, pseudodepth and receiver-dipole conditions of the options and the dipole
 // list, each number written by `number`.
 std::string level_and_dipole_conditions(const SelectionConditionInputs& in, const OutputOptions& o,
                                         std::string (*number)(float));
+// The same conditions as steps.
+void add_level_and_dipole_steps(std::vector<SelectionStep>& steps,
+                                const SelectionConditionInputs& in, const OutputOptions& o,
+                                std::string (*number)(float));
 
 // The IDs of the nodes the tree takes, as "12,15"; empty when it leaves none out (every
 // node wanted), when it takes none, and without a tree.

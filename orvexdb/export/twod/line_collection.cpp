@@ -165,8 +165,10 @@ class LineCollector {
     records_.output_elevations.rows.resize(static_cast<std::size_t>(rows));
     line_.accepted_count = 0;
     line_.tx_dipole_count = 0;
+    line_.rows_not_in_use = 0;
     line_.rows_without_current = line_.rows_without_value = line_.rows_without_term = 0;
     line_.ip_not_positive.clear();
+    line_.resistivity_off.clear();
   }
 
   void show_progress() {
@@ -176,7 +178,10 @@ class LineCollector {
   void take_row() {
     int16_t use_data = 0, use_res = 0, use_ip = 0;
     set_use_flags(cols_, o_, use_data, use_res, use_ip, tree_flags_);
-    if (!use_data || !(use_res || use_ip)) return;
+    if (!use_data || !(use_res || use_ip)) {
+      ++line_.rows_not_in_use;
+      return;
+    }
     const std::optional<double> current = cols_.optional_number(C::TransmitterCurrent);
     const std::optional<double> vp = cols_.optional_number(C::PrimaryVoltage);
     const std::optional<double> rho = cols_.optional_number(C::ApparentResistivity);
@@ -230,6 +235,11 @@ class LineCollector {
       const auto at = static_cast<std::size_t>(k);
       if (line_.ip_not_positive.size() <= at) line_.ip_not_positive.resize(at + 1);
       line_.ip_not_positive[at] = true;
+    }
+    if (!use_res) {
+      const auto at = static_cast<std::size_t>(k);
+      if (line_.resistivity_off.size() <= at) line_.resistivity_off.resize(at + 1);
+      line_.resistivity_off[at] = true;
     }
     add_elevations(r);
     if (use_ip) windows_.add(cols_);
@@ -658,7 +668,10 @@ void values_from_geometric_term(OutputReadingRecord& r, bool crosshole, const Ou
 
 }  // namespace
 
-void count_passed_rows(LeftOutTally& tally, const TwoDLineState& line) {
+void count_passed_rows(LeftOutTally& tally, const TwoDLineState& line,
+                       const OutputSelectionState& records) {
+  tally.taken(line.accepted_count, records.output_reading_count);
+  tally.left_out(LeftOutItems::Readings, kLeftNotInUse, line.rows_not_in_use);
   tally.left_out(LeftOutItems::Readings, kLeftWithoutCurrent, line.rows_without_current);
   tally.left_out(LeftOutItems::Readings, kLeftWithoutValue, line.rows_without_value);
   tally.left_out(LeftOutItems::Readings, kLeftWithoutGeometricTerm, line.rows_without_term);
@@ -667,7 +680,7 @@ void count_passed_rows(LeftOutTally& tally, const TwoDLineState& line) {
 void count_pair_left_out(LeftOutTally& tally, const OutputSelectionState& records,
                          const TwoDLineState& line, bool resistivity_only, const OutputOptions& o,
                          TwoDDataLines lines) {
-  count_passed_rows(tally, line);
+  count_passed_rows(tally, line, records);
   const bool apart = lines == TwoDDataLines::DcAndIpApart;
   const int32_t count = records.output_reading_count;
   for (int32_t k = 1; k <= count; ++k) {
@@ -678,7 +691,10 @@ void count_pair_left_out(LeftOutTally& tally, const OutputSelectionState& record
       continue;
     }
     if (r.UseReading == 0 || r.UseRes == 0) {
-      tally.left_out(apart ? LeftOutItems::DcData : LeftOutItems::Data, kLeftWithoutResistivity);
+      const auto at = static_cast<std::size_t>(k);
+      const bool off = at < line.resistivity_off.size() && line.resistivity_off[at];
+      tally.left_out(apart ? LeftOutItems::DcData : LeftOutItems::Data,
+                     off ? kLeftResistivityOff : kLeftWithoutResistivity);
       if (!apart) continue;
     }
     if (resistivity_only) continue;

@@ -97,8 +97,9 @@ enum class TwoDDataLines { ResistivityWithIp, DcAndIpApart };
 void count_pair_left_out(LeftOutTally& tally, const OutputSelectionState& records,
                          const TwoDLineState& line, bool resistivity_only, const OutputOptions& o,
                          TwoDDataLines lines);
-// The rows alone.
-void count_passed_rows(LeftOutTally& tally, const TwoDLineState& line);
+// The rows alone: those passed over, and those taken with the records they made.
+void count_passed_rows(LeftOutTally& tally, const TwoDLineState& line,
+                       const OutputSelectionState& records);
 // A pair whose records give no datum at all, and so no file: averaged as a written
 // pair's are, then counted as above.
 void count_dropped_pair(LeftOutTally& tally, OutputSelectionState& records,

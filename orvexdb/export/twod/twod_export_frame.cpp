@@ -108,6 +108,12 @@ class TwoDRun {
     run.run_all_batch = run_all ? &*run_all : nullptr;
     run.helpers = request_.helpers;
 
+    // How the readings of the lines and nodes chosen fare: the end message counts them.
+    if (all_lines_ && !one_pass) {
+      TwoDClauseInputs every_line = clause_;
+      every_line.pair_fragment = false;
+      count_twod_selection(run.left_out, every_line, {}, {});
+    }
     util::PacedYield yield;
     for (;;) {
       TwoDPairContext pair;
@@ -118,6 +124,8 @@ class TwoDRun {
       pair.run = &run;
       pair.pair = all_lines_ ? pair_from_row(lines) : pair_from_request();
       pair.pair.clause = twod_selection_clause(clause_, pair.pair.tx_line, pair.pair.rx_line);
+      if (!all_lines_ || one_pass)
+        count_twod_selection(run.left_out, clause_, pair.pair.tx_line, pair.pair.rx_line);
       if (writer_ == TwoDWriterKind::Res2d && !crosshole_check(run.line))
         return OutputStatus::Stopped;
       const BoundCondition query = twod_reading_query(
@@ -128,7 +136,7 @@ class TwoDRun {
           db.OpenRecordset(query.text, kestrine::dao::RecordsetType::ReadOnlyDynaset, query.values);
       if (readings.IsEOF()) {
         if (!all_lines_) {
-          kestrine::prompt::message_box(kNoData);
+          kestrine::prompt::message_box(kNoData + run.left_out.text(true));
           return OutputStatus::Stopped;
         }
       } else {

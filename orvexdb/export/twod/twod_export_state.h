@@ -26,12 +26,15 @@ struct TwoDLineState {
   int32_t ip_record_count = 0;   // records with a voltage and an IP value
   // Rows the collection passed over for their values or electrodes, by reason, for the
   // end message.
+  int32_t rows_not_in_use = 0;       // the reading, or both its values, set off
   int32_t rows_without_current = 0;  // a current of 0 or less
   int32_t rows_without_value = 0;    // neither a resistivity nor a voltage
   int32_t rows_without_term = 0;     // no geometric term
   // By record number: a record some of whose IP readings were passed over for an Mx of
   // 0 or less under "Only output positive Mx".
   std::vector<bool> ip_not_positive;
+  // By record number: a record some of whose readings have their resistivity set off.
+  std::vector<bool> resistivity_off;
   // The pair's smallest dipole length; the UBC mesh reads it as a single.
   double min_dipole = 0;
   // The pair's electrodes stand in drillholes (the crosshole check loaded the list).

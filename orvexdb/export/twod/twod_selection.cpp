@@ -2,7 +2,9 @@
 
 #include "base/pattern_format.h"
 #include "export/output_numbers.h"
+#include "export/output_left_out.h"
 #include "export/output_options.h"
+#include "export/selection/selection_census.h"
 
 #include "base/plain_numbers.h"
 #include "db/readings/survey_types.h"
@@ -39,39 +41,63 @@ ClipWindow clip_window(double min_x, double max_x, double min_y, double max_y) {
   return {(max_x + min_x) / 2, (max_x - min_x) / 2, (max_y + min_y) / 2, (max_y - min_y) / 2};
 }
 
-BoundCondition twod_selection_clause(const TwoDClauseInputs& in, std::string_view tx_line,
-                                     std::string_view rx_line) {
+namespace {
+
+// The clause's conditions in its order; those that choose the lines and nodes carry no
+// reason.
+std::vector<SelectionStep> twod_selection_parts(const TwoDClauseInputs& in,
+                                                std::string_view tx_line,
+                                                std::string_view rx_line) {
   const OutputOptions& o = in.options;
   const SelectionConditionInputs& w = in.window->condition;
-  std::string c = "DataType = " + std::to_string(w.current_data_type);
+  std::vector<SelectionStep> parts;
+  add_selection_step(parts, kLeftOtherDataType,
+                     "DataType = " + std::to_string(w.current_data_type));
   if (w.current_survey_type < 1)
-    c += " AND SurveyType <> " + std::to_string(db::code(db::SurveyType::Tem));
+    add_selection_step(parts, kLeftOtherArrayType,
+                       "SurveyType <> " + std::to_string(db::code(db::SurveyType::Tem)));
   else
-    c += " AND SurveyType = " + std::to_string(w.current_survey_type);
+    add_selection_step(parts, kLeftOtherArrayType,
+                       "SurveyType = " + std::to_string(w.current_survey_type));
   if (w.data_sense_chosen && sense_applies(in.writer, w.current_survey_type)) {
-    if (w.data_sense_data == 1) c += " AND ReadingSense > 0";
-    if (w.data_sense_data == 0) c += " AND ReadingSense = 0";
-    if (w.data_sense_data == -1) c += " AND ReadingSense < 0";
+    if (w.data_sense_data == 1) add_selection_step(parts, kLeftOtherSense, "ReadingSense > 0");
+    if (w.data_sense_data == 0) add_selection_step(parts, kLeftOtherSense, "ReadingSense = 0");
+    if (w.data_sense_data == -1) add_selection_step(parts, kLeftOtherSense, "ReadingSense < 0");
   }
-  BoundCondition bound;
   if (in.pair_fragment) {
-    bound.text = " AND ";
-    add_pair_condition(bound, tx_line, rx_line);
-    c += bound.text;
+    BoundCondition pair;
+    add_pair_condition(pair, tx_line, rx_line);
+    add_selection_step(parts, {}, pair.text, std::move(pair.values));
   }
   if (o.clip_to_limits != 0 && in.window->use_output_transform == 0) {
     const bool map = o.coordinate_mode == 1;
     const std::string x = map ? "MapPlotPointX" : "PlotPointX";
     const std::string y = map ? "MapPlotPointY" : "PlotPointY";
-    c += " AND Abs(" + x + " - " + one_decimal(in.clip.centre_x) + ") < " +
-         one_decimal(in.clip.half_width_x) + " And Abs(" + y + " - " +
-         one_decimal(in.clip.centre_y) + ") < " + one_decimal(in.clip.half_width_y);
+    add_selection_step(parts, kLeftOutsideClip,
+                       "Abs(" + x + " - " + one_decimal(in.clip.centre_x) + ") < " +
+                           one_decimal(in.clip.half_width_x) + " And Abs(" + y + " - " +
+                           one_decimal(in.clip.centre_y) + ") < " +
+                           one_decimal(in.clip.half_width_y));
   }
-  c += level_and_dipole_conditions(w, o, limit_text);
+  add_level_and_dipole_steps(parts, w, o, limit_text);
   if (in.writer != TwoDWriterKind::Ondrel && !in.node_list.empty())
-    c += " AND Owner IN(" + in.node_list + ")";
-  bound.text = std::move(c);
-  return bound;
+    add_selection_step(parts, {}, "Owner IN(" + in.node_list + ")");
+  return parts;
+}
+
+}  // namespace
+
+BoundCondition twod_selection_clause(const TwoDClauseInputs& in, std::string_view tx_line,
+                                     std::string_view rx_line) {
+  return joined_steps(twod_selection_parts(in, tx_line, rx_line));
+}
+
+void count_twod_selection(LeftOutTally& tally, const TwoDClauseInputs& in, std::string_view tx_line,
+                          std::string_view rx_line) {
+  std::vector<SelectionStep> chosen, steps;
+  for (SelectionStep& s : twod_selection_parts(in, tx_line, rx_line))
+    (s.reason.empty() ? chosen : steps).push_back(std::move(s));
+  count_selection_steps(tally, joined_steps(chosen), steps);
 }
 
 std::string twod_line_pair_query(TwoDWriterKind writer, std::string_view node_list) {

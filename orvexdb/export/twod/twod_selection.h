@@ -2,6 +2,7 @@
 // one pair's readings and the pair's reading query, each as the writer's frame needs it.
 #pragma once
 
+#include "export/output_left_out.h"
 #include "export/output_options.h"
 #include "export/selection/selection_condition.h"
 #include "export/twod/twod_export_state.h"
@@ -32,6 +33,11 @@ struct TwoDClauseInputs {
 // statement; numbers are written in the C locale.
 BoundCondition twod_selection_clause(const TwoDClauseInputs& in, std::string_view tx_line,
                                      std::string_view rx_line);
+
+// Counts into the tally the readings of the pair's lines and nodes (of every line when
+// the inputs leave the pair out) and those the clause's other conditions leave out.
+void count_twod_selection(LeftOutTally& tally, const TwoDClauseInputs& in, std::string_view tx_line,
+                          std::string_view rx_line);
 
 // The distinct line pairs of the readings, by receiver and then transmitter number.
 std::string twod_line_pair_query(TwoDWriterKind writer, std::string_view node_list);

@@ -44,6 +44,14 @@ inline std::string replace_question(const std::string& first, int more,
   return text + ". Replace them?";
 }
 
+// The line an end message that counts something left out starts with: how the readings
+// chosen add up.
+inline std::string chosen_readings_text(int chosen, int taken, int data) {
+  return "\n\nOf the " + std::to_string(chosen) + (chosen == 1 ? " reading" : " readings") +
+         " chosen, " + std::to_string(taken) + " gave " + std::to_string(data) +
+         (data == 1 ? " datum." : " data.");
+}
+
 inline std::string processing_done_in(const std::filesystem::path& folder) {
   return "Processing complete\n\nThe files are in " + folder.string();
 }

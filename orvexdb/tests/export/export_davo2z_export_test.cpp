@@ -108,7 +108,9 @@ TEST_F(Davo2zExportTest, LinesWithoutUsableReadingsWriteNothing) {
     line_reading(c1, "200N", 200, {{"UseReading", Value(false)}});
   }
   test_options().line_folders = 1;
-  EXPECT_EQ(run("All Lines"), TwoDTexts{data_output_done_in(out_)});
+  // The readings set off are counted, and the figures add up to the readings chosen.
+  EXPECT_EQ(run("All Lines"), TwoDTexts{data_output_done_in(out_) + chosen_readings_text(4, 2, 2) +
+                                        "\n\nLeft out of the files:\n2 readings not in use"});
   EXPECT_FALSE(fs::exists(out_ / "Line_200N"));
   EXPECT_EQ(lines_of("run_all.bat"),
             (TwoDTexts{"", "cd Line_100N", "call Line_100N_run.bat", "cd .."}));
@@ -116,11 +118,14 @@ TEST_F(Davo2zExportTest, LinesWithoutUsableReadingsWriteNothing) {
   fs::remove_all(out_);
   fs::create_directories(out_);
   db().Execute("UPDATE [Readings Data Table] SET UseReading = 0");
-  EXPECT_EQ(run("All Lines"), TwoDTexts{"There is no data to output"});
+  EXPECT_EQ(run("All Lines"),
+            TwoDTexts{"There is no data to output" + chosen_readings_text(4, 0, 0) +
+                      "\n\nLeft out of the files:\n4 readings not in use"});
   EXPECT_EQ(status, OutputStatus::Stopped);
   EXPECT_TRUE(fs::is_empty(out_));
   test_options().line_folders = 0;
-  EXPECT_EQ(run_line(), TwoDTexts{"There is no data to output"});
+  EXPECT_EQ(run_line(), TwoDTexts{"There is no data to output" + chosen_readings_text(2, 0, 0) +
+                                  "\n\nLeft out of the files:\n2 readings not in use"});
   EXPECT_TRUE(fs::is_empty(out_));
 }
 
@@ -383,12 +388,14 @@ TEST_F(Davo2zExportTest, TheEndMessageCountsWhatTheFilesLeaveOut) {
   } cases[] = {
       {TwoDWriterKind::Davo2z,
        {},
-       "\n\nLeft out of the files:\n1 reading with a current of 0 or less\n1 IP datum " +
-           not_positive + "\n1 DC datum without a usable resistivity"},
+       chosen_readings_text(4, 3, 3) +
+           "\n\nLeft out of the files:\n1 reading with a current of 0 or less\n1 IP datum " +
+           not_positive + "\n1 DC datum whose resistivity is set off"},
       {TwoDWriterKind::Res2d,
        {std::string("Line_100N.dat")},
-       "\n\nLeft out of the files:\n1 reading with a current of 0 or less\n1 datum without a "
-       "usable resistivity\n\nWritten as missing:\n1 IP datum " +
+       chosen_readings_text(4, 3, 3) +
+           "\n\nLeft out of the files:\n1 reading with a current of 0 or less\n1 datum whose "
+           "resistivity is set off\n\nWritten as missing:\n1 IP datum " +
            not_positive},
   };
   for (const auto& c : cases) {

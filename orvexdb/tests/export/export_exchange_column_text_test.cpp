@@ -834,8 +834,10 @@ TEST_F(ExchangeFilesTest, EndMessagesCountWhatTheFilesLeaveOutAndWriteAsMissing)
                  {"ASEG ESF", Code::AsegEsf, "a.esf"},
                  {"Zonge", Code::Zonge, "a.avg"},
                  {"Elrec binary", Code::ElrecBinary, "a.bin"}};
-  const std::string counted = data_output_done_in(out) +
+  // Five readings chosen: three give data, one has no current and one is set off.
+  const std::string counted = data_output_done_in(out) + chosen_readings_text(5, 3, 3) +
                               "\n\nLeft out of the file:\n1 reading with a current of 0 or less"
+                              "\n1 reading not in use"
                               "\n\nWritten as missing:\n1 datum without a usable resistivity"
                               "\n1 IP datum without a usable chargeability";
   // Each press into an emptied folder: no question about an earlier press's files.
@@ -852,6 +854,7 @@ TEST_F(ExchangeFilesTest, EndMessagesCountWhatTheFilesLeaveOutAndWriteAsMissing)
   reading("100N", "100N", 25, {{"TransmitterCurrent", Value(0.0)}});
   reading("100N", "100N", 50, {{"PrimaryVoltage", Value(-9999.0)}});
   reading("100N", "100N", 75, {{"UseIP", Value(false)}});
+  reading("100N", "100N", 100, {{"UseReading", Value(false)}});
   for (const auto& w : writers) {
     SCOPED_TRACE(w.name);
     EXPECT_EQ(press(w), (std::vector<std::string>{"Enter the output file name", counted}));

@@ -1192,8 +1192,10 @@ TEST_F(ExchangeDriverTest, NoUsableReadingWritesNothing) {
       EXPECT_EQ(run(f.code, pair), OutputStatus::Stopped);
       // The message says why: the readings it left out, by reason.
       EXPECT_EQ(shown().back(),
-                std::string("There is no data to output\n\nLeft out of the files:\n") +
-                    (pair ? "1 reading" : "2 readings") + " with a current of 0 or less");
+                "There is no data to output" +
+                    (pair ? chosen_readings_text(1, 0, 0) : chosen_readings_text(2, 0, 0)) +
+                    "\n\nLeft out of the files:\n" + (pair ? "1 reading" : "2 readings") +
+                    " with a current of 0 or less");
       EXPECT_TRUE(seen.empty());
       EXPECT_EQ(written(), std::vector<std::string>{});
     }
@@ -1315,7 +1317,8 @@ TEST_F(ExchangeTest, TheTableIsTheExchangePartOfTheRecords) {
     EXPECT_EQ(f.code, w.code);
     EXPECT_EQ(f.name, w.name);
     EXPECT_EQ(f.extension, w.extension);
-    EXPECT_EQ(w.write, write_exchange_format);
+    // The Zonge record refuses what its lines cannot hold before the exchange export runs.
+    EXPECT_EQ(w.write == write_exchange_format, w.code != Code::Zonge);
     EXPECT_EQ(find_exchange_format(table, w.code), &f);
     EXPECT_TRUE(static_cast<bool>(f.write_line));
     EXPECT_EQ(static_cast<bool>(f.write_file_header), f.binary);

@@ -5,6 +5,7 @@
 #include "exchange_test_support.h"
 #include "press_options_test_support.h"
 
+#include "export/output_writer_table.h"
 #include "export/exchange/gpx_files.h"
 #include "export/exchange/zonge_avg_files.h"
 #include "export/output_dispatch.h"
@@ -267,6 +268,42 @@ TEST_F(ExchangeAvgGpxFilesTest, AZongeLineFile) {
   EXPECT_EQ(rejected.at("Decay"), "*");
   EXPECT_EQ(rejected.at("%V/Vp"), "0.50");
   EXPECT_EQ(rejected.at("Vp;V/Vp"), "100.000");
+}
+
+// "Resistivity Only": a time-domain line writes each reading once with its resistivity
+// and "*" for its IP and decay; frequency-domain AVG lines hold no resistivity, so the
+// press is refused with what to choose, before any file is made.
+TEST_F(ExchangeAvgGpxFilesTest, AResistivityOnlyZongeLine) {
+  reading("100N", "100N", 0);
+  reading("100N", "100N", 100, {{"ApparentResistivity", Value(250.0)}});
+  test_options().use_elevations = 0;
+  window.controls.output_data.index = 1;  // "Resistivity Only"
+  prompt_->queue_input("Line_100N.avg");
+  ASSERT_EQ(export_code(Code::Zonge, std::make_pair("100N", "100N")), OutputStatus::Written);
+  const std::vector<std::string> lines = file_lines(out / "Line_100N.avg");
+  ASSERT_EQ(lines.size(), 3u + 2u);
+  const auto rows = rows_by_name(lines, 2);
+  ASSERT_EQ(rows.size(), 2u);
+  for (const auto& row : rows) {
+    EXPECT_NE(row.at("App.Resist."), "*");
+    for (const char* none : {"Nwmnt-Chg", "MetalFactor", "Time", "Decay"})
+      EXPECT_EQ(row.at(none), "*") << none;
+    EXPECT_EQ(row.at("Vp;V/Vp"), "100.000");
+  }
+  EXPECT_EQ(rows[0].at("Tx"), "0.00");
+  EXPECT_EQ(rows[1].at("Tx"), "100.00");
+  EXPECT_EQ(lines[3].size(), lines[4].size());
+
+  fs::remove_all(out);
+  fs::create_directories(out);
+  test_choices().condition.current_data_type = 2;
+  db().Execute("UPDATE [Readings Data Table] SET DataType = 2");
+  prompt_->clear();
+  const OutputWriter& zonge = *find_output_writer(Code::Zonge);
+  EXPECT_EQ(zonge.write(zonge, request_for(std::make_pair("100N", "100N"))), OutputStatus::Stopped);
+  EXPECT_EQ(prompt_->texts(),
+            std::vector<std::string>{std::string(kZongeFrequencyResistivityRefusal)});
+  EXPECT_TRUE(fs::is_empty(out));
 }
 
 TEST_F(ExchangeAvgGpxFilesTest, AGradientAllLinesAvgFileHasOneTitle) {

@@ -1,6 +1,7 @@
 // The older Res3dinv writer's reading selection over a survey database: its two query
 // texts, the value test, remote electrodes, slot placement and averaging, error
 // estimates, chargeabilities, the deferred error write-back, messages and positions.
+#include "end_message_test_support.h"
 #include "export/error_definitions.h"
 #include "export/output_window_state.h"
 #include "export/res3d_old/old_res3d_error_write_back.h"
@@ -519,7 +520,7 @@ struct OldRes3dMessageCase {
   const char* name;
   OldRes3dColumns columns;
   bool resistivity_only;
-  const char* message;
+  std::string message;
 };
 
 TEST_F(OldRes3dSelectionTest, MessagesEndTheSelection) {
@@ -527,8 +528,13 @@ TEST_F(OldRes3dSelectionTest, MessagesEndTheSelection) {
       {"a plot point of 99999",
        {{"PlotPointX", Value(99999.0)}, {"UseIP", Value(false)}},
        false,
-       kOldNoData},
-      {"nothing passes the value test", {{"TransmitterCurrent", Value(-1.0)}}, false, kOldNoData},
+       std::string(kOldNoData) + chosen_readings_text(1, 0, 0) +
+           "\n\nLeft out of the selection:\n1 reading without a plot point"},
+      {"nothing passes the value test",
+       {{"TransmitterCurrent", Value(-1.0)}},
+       false,
+       std::string(kOldNoData) + chosen_readings_text(1, 0, 0) +
+           "\n\nLeft out of the file:\n1 reading with a current of 0 or less"},
       {"no voltage", {{"PrimaryVoltage", Value()}, {"UseIP", Value(false)}}, false, kOldNoValid},
       {"IP without resistivity, resistivity only",
        output::testing::with_decay(10, {{"ApparentResistivity", Value()}}), true, kOldNoValidRes},
@@ -561,7 +567,10 @@ TEST_F(OldRes3dSelectionTest, LineOrientationAndClipBorders) {
   EXPECT_EQ(run(), OldRes3dSelection::Loaded) << "electrodes on the border are inside";
   choices.clip_min_x = 15, choices.clip_max_x = 45;
   EXPECT_EQ(run(), OldRes3dSelection::Ended) << "a plot point on the border is outside";
-  EXPECT_EQ(shown(), std::vector<std::string>{kOldNoData});
+  EXPECT_EQ(shown(),
+            std::vector<std::string>{std::string(kOldNoData) + chosen_readings_text(1, 0, 0) +
+                                     "\n\nLeft out of the selection:\n1 reading "
+                                     "outside the clip limits"});
   choices.clip_min_x = 1, choices.clip_max_x = 45;
   EXPECT_EQ(run(), OldRes3dSelection::Ended) << "an electrode outside the window";
 }
@@ -598,7 +607,10 @@ TEST_F(OldRes3dSelectionTest, DownholeElectrodesTakeTheirHoleAndRoundedDepth) {
 
   db().Execute("UPDATE [Readings Data Table] SET P2 = 5");
   EXPECT_EQ(run(), OldRes3dSelection::Ended) << "an electrode without its hole row";
-  EXPECT_EQ(shown(), std::vector<std::string>{kOldNoData});
+  EXPECT_EQ(shown(),
+            std::vector<std::string>{std::string(kOldNoData) + chosen_readings_text(1, 0, 0) +
+                                     "\n\nLeft out of the file:\n1 reading " +
+                                     std::string(kLeftWithoutHolePosition)});
 }
 
 }  // namespace

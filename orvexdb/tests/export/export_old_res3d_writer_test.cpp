@@ -772,7 +772,7 @@ TEST_F(OldRes3dExportTest, ReadingsOfAnotherArrayTypeAreCountedAndRemotesLeftOut
   test_choices().condition.current_survey_type = 1;
   ASSERT_EQ(run("field.dat"), OutputStatus::Written);
   EXPECT_EQ(prompt_->texts().back(),
-            processing_done_in(path("out")) +
+            processing_done_in(path("out")) + chosen_readings_text(3, 1, 1) +
                 "\n\nLeft out of the selection:\n2 readings of another array type" +
                 stored_default_errors_text(1));
   EXPECT_EQ(data_lines_of("field.dat").size(), 1u);
@@ -786,7 +786,8 @@ TEST_F(OldRes3dExportTest, ReadingsOfAnotherArrayTypeAreCountedAndRemotesLeftOut
   chosen_line = OutputLinePair{"200N", 200, "200N", 200};
   ASSERT_EQ(run("field.dat"), OutputStatus::Stopped);
   EXPECT_EQ(prompt_->texts(),
-            std::vector<std::string>{"There is no data satisfying your selection criteria"
+            std::vector<std::string>{"There is no data satisfying your selection criteria" +
+                                     chosen_readings_text(2, 0, 0) +
                                      "\n\nLeft out of the selection:\n2 readings of another "
                                      "array type"});
 
@@ -804,9 +805,9 @@ TEST_F(OldRes3dExportTest, ReadingsOfAnotherArrayTypeAreCountedAndRemotesLeftOut
   EXPECT_EQ(*(x_grid + 1), "         0.0        20.0");
 }
 
-// A reading of another array type that lies outside the clip area is left out by the
-// area, not by its array type: it is not counted as such, whichever clip takes it out.
-TEST_F(OldRes3dExportTest, AReadingOutsideTheAreaIsNotOfAnotherArrayType) {
+// A reading of another array type is counted under its type, inside the clip area or
+// not, whichever clip applies: each reading once, under the first condition it fails.
+TEST_F(OldRes3dExportTest, AReadingOfAnotherArrayTypeIsCountedOnceWhateverTheArea) {
   old_reading();
   // Its plot point inside the area, its electrodes east of it.
   old_reading(line_200n({{"SurveyType", Value(11)}, {"PlotPointX", Value(15.0)}}));
@@ -817,19 +818,18 @@ TEST_F(OldRes3dExportTest, AReadingOutsideTheAreaIsNotOfAnotherArrayType) {
   OutputWindowState& area = output_window_state();
   area.clip_min_x = -1, area.clip_max_x = 25, area.clip_min_y = -1, area.clip_max_y = 11;
   test_options().clip_to_limits = -1;
+  const std::string counted = chosen_readings_text(3, 1, 1) +
+                              "\n\nLeft out of the selection:\n2 readings of another array type";
   const struct {
     const char* name;
     int16_t electrodes;
-    const char* counted;
-  } cases[] = {
-      {"plot points", 0, "\n\nLeft out of the selection:\n1 reading of another array type"},
-      {"electrodes", -1, ""}};
+  } cases[] = {{"plot points", 0}, {"electrodes", -1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     test_options().clip_rx_electrodes = c.electrodes;
     ASSERT_EQ(run("field.dat"), OutputStatus::Written);
     EXPECT_EQ(prompt_->texts().back(),
-              processing_done_in(path("out")) + c.counted + stored_default_errors_text(1));
+              processing_done_in(path("out")) + counted + stored_default_errors_text(1));
     EXPECT_EQ(data_lines_of("field.dat").size(), 1u);
   }
 }

@@ -1,6 +1,7 @@
 // The selection of readings for the 3-D inversion writers, over a survey database: the
 // filters, positions, averaging, means and errors, the write-back of assigned errors
 // and the downhole electrode positions.
+#include "end_message_test_support.h"
 #include "export/error_definitions.h"
 #include "export/output_window_state.h"
 #include "export/reading_columns.h"
@@ -199,6 +200,16 @@ TEST_F(ReadingSelectionTest, RowFiltersLeaveReadingsOut) {
        {},
        1},
   };
+  // What the end message gives as the reason of each case that leaves its reading out.
+  const std::pair<std::string_view, std::string_view> reasons[] = {
+      {"no current", kLeftWithoutCurrent},
+      {"no resistivity nor voltage", kLeftWithoutValue},
+      {"downhole pole-pole without voltage", kLeftVoltageNotPositive},
+      {"buried without sub-surface depths", kLeftBelowSurface},
+      {"receiver on the current electrodes' bisector", kLeftWithoutGeometricTerm},
+      {"Res3dinv without resistivity use", kLeftResistivityOff},
+      {"node without IP above an IP-only row", kLeftNotInUse},
+      {"receiver outside the clip", kLeftOutsideClip}};
   for (const RowFilterCase& c : cases) {
     SCOPED_TRACE(c.name);
     db().Execute("DELETE FROM [Readings Data Table]");
@@ -211,7 +222,14 @@ TEST_F(ReadingSelectionTest, RowFiltersLeaveReadingsOut) {
     EXPECT_EQ(r.numOutputData, c.expected) << ::testing::PrintToString(shown());
     EXPECT_EQ(records_.output_reading_count, c.expected);
     if (c.expected == 0) {
-      EXPECT_EQ(shown(), std::vector<std::string>{kNoData});
+      // The message says why the one reading chosen was left out.
+      const auto reason = std::find_if(std::begin(reasons), std::end(reasons),
+                                       [&](const auto& entry) { return entry.first == c.name; });
+      ASSERT_NE(reason, std::end(reasons));
+      EXPECT_EQ(shown(),
+                std::vector<std::string>{std::string(kNoData) + chosen_readings_text(1, 0, 0) +
+                                         "\n\nLeft out of the file:\n1 reading " +
+                                         std::string(reason->second)});
     }
   }
 }
@@ -456,7 +474,9 @@ TEST_F(ReadingSelectionTest, NothingValidGivesItsMessageAndNoRecords) {
   EXPECT_EQ(records_.output_reading_count, 0);
   choices.condition.current_data_type = 2;
   EXPECT_EQ(run().numOutputData, 0);
-  EXPECT_EQ(shown(), std::vector<std::string>{kNoData});
+  EXPECT_EQ(shown(), std::vector<std::string>{std::string(kNoData) + chosen_readings_text(1, 0, 0) +
+                                              "\n\nLeft out of the selection:\n1 reading of the "
+                                              "other survey data type"});
   // A voltage without a current cannot be averaged: the selection fails as a whole.
   choices.condition.current_data_type = 1;
   db().Execute("UPDATE [Readings Data Table] SET PrimaryVoltage = 5, TransmitterCurrent = Null");
@@ -719,7 +739,9 @@ TEST_F(DownholeSelectionTest, SelectionLeavesOutAReadingWithAnUnplacedElectrode)
   db().Execute("DELETE FROM [Readings Data Table]");
   hole_reading(15);
   EXPECT_EQ(run().numOutputData, 0);
-  EXPECT_EQ(shown(), std::vector<std::string>{kNoData});
+  EXPECT_EQ(shown(), std::vector<std::string>{std::string(kNoData) + chosen_readings_text(1, 0, 0) +
+                                              "\n\nLeft out of the file:\n1 reading " +
+                                              std::string(kLeftWithoutHolePosition)});
 }
 
 }  // namespace

@@ -131,7 +131,7 @@ TEST_F(Res2dExportTest, ASurfaceLinesFile) {
   line_reading(75, "100N", 100, {{"UseRes", Value(false)}});
   ASSERT_EQ(run_one(), (Res2dLines{kRes2dAsk, data_output_done_in(out_) +
                                                   "\n\nLeft out of the files:\n1 datum "
-                                                  "without a usable resistivity"}));
+                                                  "whose resistivity is set off"}));
   const Res2dLines file = lines_of("Line_100N.dat");
   ASSERT_EQ(file.size(), 15u + 3 + 1);
   const std::string date = "19/12/2026";
@@ -258,10 +258,12 @@ TEST_F(Res2dExportTest, AnOlderFileGoesOnlyWhenTheRunHasFinished) {
          db().Execute("UPDATE [Readings Data Table] SET UseRes = 0");
          test_choices().resistivity_only = true;
        },
-       false, Res2dLines{kRes2dAsk, replace, no_data + "datum without a usable resistivity"}},
+       false, Res2dLines{kRes2dAsk, replace, no_data + "datum whose resistivity is set off"}},
       {"no reading taken",
        [this] { db().Execute("UPDATE [Readings Data Table] SET TransmitterCurrent = 0"); }, false,
-       Res2dLines{kRes2dAsk, replace, no_data + "reading with a current of 0 or less"}},
+       Res2dLines{kRes2dAsk, replace,
+                  "There is no data to output" + chosen_readings_text(1, 0, 0) +
+                      "\n\nLeft out of the files:\n1 reading with a current of 0 or less"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -304,7 +306,7 @@ TEST_F(Res2dExportTest, LinesWithoutDataLeaveNoFolderAndNoOlderFile) {
   answers = {kestrine::prompt::Answer::Yes};
   EXPECT_EQ(run("All Lines"),
             (Res2dLines{replace_question("Line_300N/Line_300N.dat"),
-                        data_output_done_in(out_) +
+                        data_output_done_in(out_) + chosen_readings_text(3, 1, 1) +
                             "\n\nLeft out of the files:\n2 readings with a current of 0 or less"}));
   EXPECT_FALSE(fs::exists(out_ / "Line_200N"));
   EXPECT_TRUE(fs::is_directory(out_ / "Line_300N"));  // there before the run
@@ -316,8 +318,8 @@ TEST_F(Res2dExportTest, LinesWithoutDataLeaveNoFolderAndNoOlderFile) {
   fs::create_directories(out_);
   db().Execute("UPDATE [Readings Data Table] SET TransmitterCurrent = 0");
   EXPECT_EQ(run("All Lines"),
-            Res2dLines{"There is no data to output\n\nLeft out of the files:\n3 readings with a "
-                       "current of 0 or less"});
+            Res2dLines{"There is no data to output" + chosen_readings_text(3, 0, 0) +
+                       "\n\nLeft out of the files:\n3 readings with a current of 0 or less"});
   EXPECT_EQ(status, OutputStatus::Stopped);
   EXPECT_TRUE(fs::is_empty(out_));
 }
@@ -705,9 +707,9 @@ TEST_F(Res2dCrossholeTest, APairInOneHoleIsPassedOver) {
   hole_reading("1", 30, 40);
   inputs = {std::string("x.dat")};
   EXPECT_EQ(run(" Rx: 1 Tx: 1", OutputLinePair{"1", 1, "1", 1}),
-            (Res2dLines{kRes2dAsk,
-                        "There is no data to output\n\nLeft out of the files:\n1 "
-                        "reading whose electrodes give a geometric factor of 0"}));
+            (Res2dLines{kRes2dAsk, "There is no data to output" + chosen_readings_text(1, 0, 0) +
+                                       "\n\nLeft out of the files:\n1 "
+                                       "reading whose electrodes give a geometric factor of 0"}));
   EXPECT_TRUE(written().empty());
 }
 

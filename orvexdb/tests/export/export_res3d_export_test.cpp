@@ -270,7 +270,9 @@ TEST_F(Res3dExportTest, AnOlderFileIsReplacedOnlyByACompleteExport) {
   ASSERT_EQ(run(path("field.dat"), Answer::Yes), OutputStatus::Stopped);
   EXPECT_EQ(prompt_->texts(),
             (std::vector<std::string>{kRes3dOverwrite,
-                                      "There is no data satisfying your selection criteria"}));
+                                      "There is no data satisfying your selection criteria" +
+                                          chosen_readings_text(1, 0, 0) +
+                                          "\n\nLeft out of the file:\n1 reading not in use"}));
   EXPECT_EQ(read_file("out/field.dat"), older);
 
   // Yes, and the data section fails on a coordinate that would run into the one before
@@ -522,11 +524,11 @@ TEST_F(Res3dExportTest, TheChosenLineAndArrayTypeAndNoRemoteInTheGrid) {
     return at == l.end() || at + 1 == l.end() ? std::string() : *(at + 1);
   };
   ASSERT_EQ(run(path("field.dat")), OutputStatus::Written);
-  EXPECT_EQ(prompt_->texts(),
-            std::vector<std::string>{processing_done_in(path("out")) +
-                                     "\n\nLeft out of the selection:\n3 readings of another "
-                                     "array type" +
-                                     stored_default_errors_text(3)});
+  EXPECT_EQ(prompt_->texts(), std::vector<std::string>{
+                                  processing_done_in(path("out")) + chosen_readings_text(6, 3, 3) +
+                                  "\n\nLeft out of the selection:\n3 readings of another "
+                                  "array type" +
+                                  stored_default_errors_text(3)});
   EXPECT_EQ(data_lines().size(), 3u);
 
   chosen_line = OutputLinePair{"100N", 100, "100N", 100};
@@ -548,9 +550,9 @@ TEST_F(Res3dExportTest, TheChosenLineAndArrayTypeAndNoRemoteInTheGrid) {
   EXPECT_EQ(*(x_grid + 1), "         0.0        10.0        20.0        30.0        40.0");
 }
 
-// A reading of another array type whose receivers lie outside the clip area is left out
-// by the area, not by its array type: only the one inside is counted.
-TEST_F(Res3dExportTest, AReadingOutsideTheAreaIsNotOfAnotherArrayType) {
+// A reading of another array type is counted under its type, inside the clip area or
+// not: each reading is counted once, under the first condition it fails.
+TEST_F(Res3dExportTest, AReadingOfAnotherArrayTypeIsCountedOnce) {
   res3d_reading(0);
   res3d_reading(0, {{"SurveyType", Value(11)}});
   res3d_reading(100, {{"SurveyType", Value(11)}});
@@ -559,11 +561,11 @@ TEST_F(Res3dExportTest, AReadingOutsideTheAreaIsNotOfAnotherArrayType) {
   area.clip_min_x = -1, area.clip_max_x = 31, area.clip_min_y = -1, area.clip_max_y = 1;
   test_options().clip_to_limits = test_options().clip_rx_electrodes = -1;
   ASSERT_EQ(run(path("field.dat")), OutputStatus::Written);
-  EXPECT_EQ(prompt_->texts(),
-            std::vector<std::string>{processing_done_in(path("out")) +
-                                     "\n\nLeft out of the selection:\n1 reading of another "
-                                     "array type" +
-                                     stored_default_errors_text(1)});
+  EXPECT_EQ(prompt_->texts(), std::vector<std::string>{
+                                  processing_done_in(path("out")) + chosen_readings_text(3, 1, 1) +
+                                  "\n\nLeft out of the selection:\n2 readings of another "
+                                  "array type" +
+                                  stored_default_errors_text(1)});
 }
 
 }  // namespace

@@ -63,6 +63,7 @@ class TwoDFrameTest : public TwoDExportTest {
     OutputSelectionState& records = p.run->selection;
     collect_line_readings(records, line, *p.readings, p.pair.tx_line, p.pair.rx_line,
                           p.pair.rx_line_number, p.run->choices, p.run->options);
+    count_passed_rows(p.run->left_out, line, records);
     seen.tx = p.pair.tx_line;
     seen.rx = p.pair.rx_line;
     seen.records = records.output_reading_count;
@@ -128,15 +129,19 @@ TEST_F(TwoDFrameTest, ARunEndsWithOneMessage) {
   EXPECT_EQ(pairs[0].rx_number, 100);
   EXPECT_TRUE(std::filesystem::exists(out_ / "Line_100N.txt"));
 
-  // One line whose readings are all left out by the dipole.
-  EXPECT_EQ(run(TwoDWriterKind::Davo2z, " Rx: 200N Tx: 200N"),
-            TwoDMessages{"There is no data to output"});
+  // One line whose readings are all left out by the dipole: the message says so.
+  const std::string other_dipole =
+      "\n\nLeft out of the selection:\n1 reading of another receiver dipole";
+  EXPECT_EQ(
+      run(TwoDWriterKind::Davo2z, " Rx: 200N Tx: 200N"),
+      TwoDMessages{"There is no data to output" + chosen_readings_text(1, 0, 0) + other_dipole});
   EXPECT_TRUE(pairs.empty());
 
   // All lines: the last pair is empty and the run still does its end and completes.
   test_options().line_folders = 1;
   ends.clear();
-  EXPECT_EQ(run(TwoDWriterKind::Davo2z, "All Lines"), TwoDMessages{data_output_done_in(out_)});
+  EXPECT_EQ(run(TwoDWriterKind::Davo2z, "All Lines"),
+            TwoDMessages{data_output_done_in(out_) + chosen_readings_text(3, 2, 2) + other_dipole});
   ASSERT_EQ(pairs.size(), 1u);
   EXPECT_EQ(pairs[0].folder, "Line_100N");
   EXPECT_EQ(ends, std::vector<bool>{true});

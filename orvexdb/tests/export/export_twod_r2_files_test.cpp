@@ -287,7 +287,7 @@ TEST_F(R2FilesTest, NothingToWriteSaysSoAndWritesNoFile) {
     SCOPED_TRACE(resistivity_only ? "Resistivity Only" : "IP values alone");
     test_choices().resistivity_only = resistivity_only;
     EXPECT_EQ(run(), R2Lines{"There is no data to output\n\nLeft out of the files:\n1 datum "
-                             "without a usable resistivity"});
+                             "whose resistivity is set off"});
     EXPECT_EQ(status, OutputStatus::Stopped);
     EXPECT_TRUE(files_in(out_).empty());
   }

@@ -413,25 +413,27 @@ TEST_F(Dcip3dExportTest, ReadingsOfAnotherArrayTypeAreCountedInTheEndMessage) {
     SCOPED_TRACE(old_routines ? "older writer" : "current writer");
     ASSERT_EQ(run(old_routines), OutputStatus::Written);
     EXPECT_EQ(prompt_->texts(),
-              std::vector<std::string>{processing_done_in(path("out")) + left_out +
+              std::vector<std::string>{processing_done_in(path("out")) +
+                                       chosen_readings_text(17, 12, 12) + left_out +
                                        stored_default_errors_text(12)});
     EXPECT_EQ(lines("electrodes_lookup.dat").size(), 1u + 12);
   }
   // The chosen line narrows the count as it narrows the selection.
   chosen_line = OutputLinePair{"300N", 300, "300N", 300};
   EXPECT_EQ(run(), OutputStatus::Stopped);
-  EXPECT_EQ(
-      prompt_->texts(),
-      std::vector<std::string>{"There is no data satisfying your selection criteria" + left_out});
+  EXPECT_EQ(prompt_->texts(),
+            std::vector<std::string>{"There is no data satisfying your selection criteria" +
+                                     chosen_readings_text(5, 0, 0) + left_out});
   chosen_line = OutputLinePair{"100N", 100, "100N", 100};
   ASSERT_EQ(run(), OutputStatus::Written);
   EXPECT_EQ(prompt_->texts(), std::vector<std::string>{processing_done_in(path("out")) +
                                                        stored_default_errors_text(6)});
 }
 
-// Readings of another array type outside the clip area are left out by the area, not by
-// their array type, whichever clip takes them out: none is counted.
-TEST_F(Dcip3dExportTest, ReadingsOutsideTheAreaAreNotOfAnotherArrayType) {
+// Readings outside the clip area are counted, whichever clip takes them out: those of
+// another array type under their type, the others under the area; the figures add up to
+// the readings chosen.
+TEST_F(Dcip3dExportTest, ReadingsOutsideTheAreaAreCountedOnce) {
   survey_lines();
   for (int k = 0; k < 5; ++k) reading("300N", 300, 10.0 * k);
   db().Execute("UPDATE [Readings Data Table] SET SurveyType = 11 WHERE RxLine = '300N'");
@@ -447,11 +449,18 @@ TEST_F(Dcip3dExportTest, ReadingsOutsideTheAreaAreNotOfAnotherArrayType) {
   } cases[] = {{"current writer, electrodes", false, -1},
                {"older writer, electrodes", true, -1},
                {"older writer, plot points", true, 0}};
+  const std::string other_type = "\n\nLeft out of the selection:\n5 readings of another array type";
+  const std::string outside = "6 readings outside the clip limits";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     test_options().clip_rx_electrodes = c.electrodes;
     ASSERT_EQ(run(c.old_routines), OutputStatus::Written);
+    // The older writer's query clips the plot points; the current one clips the
+    // electrodes reading by reading.
+    const std::string counted =
+        other_type + (c.old_routines ? "\n" + outside : "\n\nLeft out of the files:\n" + outside);
     EXPECT_EQ(prompt_->texts(), std::vector<std::string>{processing_done_in(path("out")) +
+                                                         chosen_readings_text(17, 6, 6) + counted +
                                                          stored_default_errors_text(6)});
     EXPECT_EQ(lines("electrodes_lookup.dat").size(), 1u + 6);
   }

@@ -263,18 +263,24 @@ struct OldDcip3dRuleCase {
   std::function<void(OldDcip3dWriterTest&)> setup;
   OldDcip3dColumns columns;
   int32_t records;
+  std::string_view reason = {};  // the end message's, for a reading left out
 };
 
 TEST_F(OldDcip3dWriterTest, RulesLeaveOrKeepReadings) {
   const OldDcip3dRuleCase cases[] = {
       {"a usable reading", {}, {}, 1},
-      {"no current", {}, {{"TransmitterCurrent", Value(0.0)}}, 0},
+      {"no current", {}, {{"TransmitterCurrent", Value(0.0)}}, 0, kLeftWithoutCurrent},
       {"no voltage nor resistivity",
        {},
        {{"PrimaryVoltage", Value(-9999.0)}, {"ApparentResistivity", Value(-9999.0)}},
-       0},
+       0,
+       kLeftWithoutValue},
       {"electrodes at depth 0", {}, {{"P2Depth", Value(0.0)}}, 1},
-      {"an electrode at 0.01 without sub-surface depths", {}, {{"P2Depth", Value(0.01)}}, 0},
+      {"an electrode at 0.01 without sub-surface depths",
+       {},
+       {{"P2Depth", Value(0.01)}},
+       0,
+       kLeftBelowSurface},
       {"a geometric term below 1e-12",
        {},
        {{"C1X", Value(0.0)},
@@ -283,17 +289,24 @@ TEST_F(OldDcip3dWriterTest, RulesLeaveOrKeepReadings) {
         {"P1Y", Value(-10.0)},
         {"P2X", Value(15.0)},
         {"P2Y", Value(10.0)}},
-       0},
+       0,
+       kLeftWithoutGeometricTerm},
       {"downhole pole-pole without voltage",
        {},
        {{"SurveyType", Value(7)}, {"PrimaryVoltage", Value(0.0)}},
-       0},
-      {"unused by its flags", {}, {{"UseRes", Value(false)}, {"UseIP", Value(false)}}, 0},
+       0,
+       kLeftVoltageNotPositive},
+      {"unused by its flags",
+       {},
+       {{"UseRes", Value(false)}, {"UseIP", Value(false)}},
+       0,
+       kLeftNotInUse},
       // The query's plot-point test is strict, the electrode test inclusive.
       {"plot point on the clip boundary",
        [](OldDcip3dWriterTest& t) { t.clip_window(15, 45, -1, 1, false); },
        {},
-       0},
+       0,
+       kLeftOutsideClip},
       {"electrodes on the clip boundary",
        [](OldDcip3dWriterTest& t) { t.clip_window(0, 30, -1, 1, true); },
        {},
@@ -301,7 +314,8 @@ TEST_F(OldDcip3dWriterTest, RulesLeaveOrKeepReadings) {
       {"a transmitter electrode outside the clip",
        [](OldDcip3dWriterTest& t) { t.clip_window(5, 35, -1, 1, true); },
        {},
-       0},
+       0,
+       kLeftOutsideClip},
       {"electrodes outside the clip without the receiver clip",
        [](OldDcip3dWriterTest& t) { t.clip_window(5, 35, -1, 1, false); },
        {},
@@ -324,7 +338,13 @@ TEST_F(OldDcip3dWriterTest, RulesLeaveOrKeepReadings) {
     if (c.setup) c.setup(*this);
     EXPECT_EQ(select(), c.records) << ::testing::PrintToString(prompt_->texts());
     if (c.records == 0) {
-      EXPECT_EQ(prompt_->texts(), std::vector<std::string>{kOldDcip3dNoData});
+      // The one reading chosen is counted under the reason that left it out.
+      ASSERT_EQ(prompt_->texts().size(), 1u);
+      EXPECT_TRUE(prompt_->texts()[0].starts_with(
+          std::string(kOldDcip3dNoData) + chosen_readings_text(1, 0, 0) + "\n\nLeft out of the "))
+          << prompt_->texts()[0];
+      EXPECT_TRUE(prompt_->texts()[0].ends_with(":\n1 reading " + std::string(c.reason)))
+          << prompt_->texts()[0];
     }
   }
 }
@@ -452,7 +472,10 @@ TEST_F(OldDcip3dWriterTest, DownholeElectrodeWithoutItsStationLeavesTheReadingOu
   db().Execute("DELETE FROM [Readings Data Table]");
   hole_row(15);
   EXPECT_EQ(select(), 0);
-  EXPECT_EQ(prompt_->texts(), std::vector<std::string>{kOldDcip3dNoData});
+  EXPECT_EQ(prompt_->texts(),
+            std::vector<std::string>{std::string(kOldDcip3dNoData) + chosen_readings_text(1, 0, 0) +
+                                     "\n\nLeft out of the file:\n1 reading " +
+                                     std::string(kLeftWithoutHolePosition)});
 }
 
 // ---- Merging (with the current selection's: export_reading_selection_test.cpp) --------
@@ -637,11 +660,14 @@ TEST_F(OldDcip3dWriterTest, EmptyOrInvalidSelectionsWriteNothing) {
   struct Case {
     const char* name;
     std::vector<OldDcip3dColumns> rows;
-    const char* message;
+    std::string message;
   };
   const Case cases[] = {
       {"no reading at all", {}, kOldDcip3dNoData},
-      {"no reading passes the rules", {{{"TransmitterCurrent", Value(0.0)}}}, kOldDcip3dNoData},
+      {"no reading passes the rules",
+       {{{"TransmitterCurrent", Value(0.0)}}},
+       std::string(kOldDcip3dNoData) + chosen_readings_text(1, 0, 0) +
+           "\n\nLeft out of the file:\n1 reading with a current of 0 or less"},
       {"no voltage", {{{"PrimaryVoltage", Value()}}}, kOldDcip3dNoValid},
   };
   for (const Case& c : cases) {

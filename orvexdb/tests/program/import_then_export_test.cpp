@@ -4,6 +4,7 @@
 #include "../support/machine_locale.h"
 #include "../support/real_import_test_support.h"
 #include "../support/scripted_file_dialogs.h"
+#include "../support/output_window_press.h"
 #include "support/file_bytes.h"
 
 #include "commands/plot_point_upkeep.h"
@@ -48,39 +49,7 @@ const std::vector<std::string> kProsysFiles = {
     "iris-prosys/small_data.bin", "iris-prosys/ip_data_normal.bin", "iris-prosys/dd_p1_1_nor.bin",
     "iris-prosys/rollalong_profile_1.bin", "iris-prosys/ip_l1_1_mg.bin"};
 
-// The output window's tree without a widget, every node ticked: what the window's load
-// adds and what the selection reads.
-class TickedOutputTree final : public output::OutputSurveyTree, public processing::NodeTree {
- public:
-  void Clear() override { nodes_.clear(); }
-  int AddNode(int relative, int, const std::string& key, const std::string&) override {
-    nodes_.push_back({key, relative});
-    return static_cast<int>(nodes_.size());
-  }
-  int GetKeyNode(const std::string& key) const override {
-    for (size_t i = 0; i < nodes_.size(); ++i)
-      if (nodes_[i].key == key) return static_cast<int>(i + 1);
-    return 0;
-  }
-  int NodeChildren(int node) const override {
-    int n = 0;
-    for (const Node& c : nodes_) n += c.parent == node ? 1 : 0;
-    return n;
-  }
-  void setNodeChecked(int, bool) override {}
-  void EnsureVisible(int) override {}
-  int32_t NodeCount() const override { return static_cast<int32_t>(nodes_.size()); }
-  bool NodeChecked(int32_t) const override { return true; }
-  int32_t NodeParent(int32_t node) const override { return nodes_.at(node - 1).parent; }
-  std::string GetNodeKey(int32_t node) const override { return nodes_.at(node - 1).key; }
-
- private:
-  struct Node {
-    std::string key;
-    int parent;
-  };
-  std::vector<Node> nodes_;
-};
+using orvex::testing::TickedOutputTree;
 
 class ImportThenExportTest : public RealImportTest {
  protected:
@@ -152,31 +121,8 @@ class ImportThenExportTest : public RealImportTest {
       output::OutputFormatCode code, const fs::path& chosen = {},
       const std::function<void(output::OutputWindow&)>& choose = {},
       const std::function<void(output::OutputWindowControls&)>& adjust = {}) {
-    output::OutputWindow window;
-    TickedOutputTree tree;
-    load_window(window, tree);
-    output::OutputWindowControls& c = window.controls;
-    c.command.output_format.index = output::code_number(code);
-    window.output_format_click();
-    if (adjust) adjust(c);
-    const fs::path folder = chosen.empty() ? export_folder(code) : chosen;
-    fs::create_directories(folder);
-    c.output_folder = folder.string();
-    if (c.output_coordinates.index < 0) window.select(c.output_coordinates, 0);
-    window.select(c.output_time_windows, 0);
-    c.command.coordinate_rounding_x = "1";
-    c.command.coordinate_rounding_y = "1";
-    if (choose) choose(window);
-    dialogs_->answer((folder / "survey_res3d.dat").string());
-    // The save dialog leaves its folder current, as a windowed one may: nothing the
-    // writers put beside it lands outside the test's folder.
-    dialogs_->moves_to = folder;
-    auto quiet = std::make_shared<kestrine::prompt::ScriptedPrompt>();
-    kestrine::prompt::install_prompt(quiet);
-    output::output_data_command(window);
-    kestrine::prompt::install_prompt(prompt_);
-    dialogs_->answers.clear();
-    return quiet->texts();
+    return orvex::testing::press_output_data(code, chosen.empty() ? export_folder(code) : chosen,
+                                             *dialogs_, prompt_, choose, adjust);
   }
 
   std::shared_ptr<kestrine::testing::ScriptedFileDialogs> dialogs_ =

@@ -37,7 +37,7 @@ void write_r2_pass(TwoDPairContext& p) {
     count_dropped_pair(run.left_out, run.selection, run.line, resistivity_only, o,
                        TwoDDataLines::ResistivityWithIp, r2_collection);
   else
-    count_passed_rows(run.left_out, run.line);
+    count_passed_rows(run.left_out, run.line, run.selection);
   // A pass without a record to write writes no file at all.
   if (!section || section->written.empty()) return;
   const std::filesystem::path folder =

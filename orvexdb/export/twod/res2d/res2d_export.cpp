@@ -89,12 +89,14 @@ void write_res2d_pair(TwoDPairContext& p) {
     for (const std::filesystem::path& older : {pair.data_file, topo, stations})
       p.folders->drop_at_finish(older);
     if (definitions) p.folders->drop_at_finish(*definitions);
-    if (pair.crosshole && line.res_record_count + line.ip_record_count > 0)
+    if (pair.crosshole && line.res_record_count + line.ip_record_count > 0) {
+      count_passed_rows(p.run->left_out, line, records);
       p.run->left_out.left_out(LeftOutItems::Data, "between fewer than two listed drillholes",
                                records.output_reading_count);
-    else
+    } else {
       count_dropped_pair(p.run->left_out, records, line, window.resistivity_only, o,
                          TwoDDataLines::ResistivityWithIp, res2d_collection);
+    }
     return;
   }
   average_line_records(records, line, o, res2d_collection);

@@ -27,7 +27,7 @@ OutputStatus write_dcip3d_file_set(const OutputRequest& request, Dcip3dRun& run,
                                    const SelectionChoices& choices, SelectionResult& r) {
   // Records the files would leave out may leave them without a datum: no file set then.
   if (dcip3d_data_count(run.selection, choices.resistivity_only) == 0) {
-    kestrine::prompt::message_box("There is no data to output" + other_array_type_text(r));
+    kestrine::prompt::message_box("There is no data to output" + r.left_out.text(true));
     return OutputStatus::Stopped;
   }
   const bool use_existing_mesh = request.choices.use_existing_mesh_file;
@@ -63,7 +63,7 @@ OutputStatus write_dcip3d_file_set(const OutputRequest& request, Dcip3dRun& run,
   write_dcip3d_topography_files(folder, run.selection, choices.use_output_transform,
                                 choices.output_transform, run.options);
   show_output_end_message(completion_message("Processing complete", folder) +
-                                other_array_type_text(r) +
+                                r.left_out.text(true) +
                                 stored_default_errors_text(r.stored_default_errors));
   return OutputStatus::Written;
 }
