@@ -36,7 +36,7 @@ all_targets=(fuzz_header_convert fuzz_text_grids fuzz_lzrw1 fuzz_compressed_grid
              fuzz_datum_transforms fuzz_transform_files fuzz_colour_tables
              fuzz_res2d_parameter_files fuzz_name_lists fuzz_tomography_files fuzz_window_files
              fuzz_lookup_tables fuzz_em_output_definitions fuzz_emlayer_control_files
-             fuzz_mesh_files)
+             fuzz_mesh_files fuzz_raster_side_files fuzz_histogram_files fuzz_drillhole_files)
 
 configure_and_build() {
   CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DKESTRINE_FUZZ=ON \
@@ -312,6 +312,35 @@ seed() {
       ;;
     fuzz_mesh_files)
       cp "$os"/mesh/* "$dir/"
+      ;;
+    fuzz_raster_side_files)
+      # The first byte: the TIFF itself (0) or a side file by its extension.
+      local f k
+      for f in "$ps"/raster/*; do
+        case "$f" in *.tfw) k=1 ;; *.tab) k=2 ;; *.hdr) k=3 ;; *.grf) k=4 ;; *.egb) k=5 ;; esac
+        picked "$k" "$f" "$dir/$(basename "$f")"
+      done
+      make_grids
+      picked 0 "$scratch/grids/grid.tif" "$dir/grid.tif"
+      ;;
+    fuzz_histogram_files)
+      # The first byte: binary (0, 1 with the range to the header), raster (2), zone
+      # table (3, 4 logarithmic) or colour-scale table (5).
+      local f k
+      for f in "$os"/histograms/*; do
+        case "$(basename "$f")" in bands.hst) k=2 ;; *.hst) k=0 ;; *.zon) k=3 ;; *.awc) k=5 ;; esac
+        picked "$k" "$f" "$dir/$(basename "$f")"
+      done
+      picked 4 "$os/histograms/classes.zon" "$dir/resist.zon"
+      picked 1 "$os/histograms/linear.hst" "$dir/to-header.hst"
+      ;;
+    fuzz_drillhole_files)
+      # The first byte picks the import, as the seed's name starts: collars (0),
+      # downhole electrodes (1), CSEM electrode locations (2).
+      local f
+      for f in "$os"/drillholes/*; do
+        picked "$(basename "$f" | cut -d- -f1)" "$f" "$dir/$(basename "$f")"
+      done
       ;;
     fuzz_em_output_definitions | fuzz_emlayer_control_files)
       local f ext=elo
