@@ -17,21 +17,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool bound = [] {
-    kestrine::testing::QelmathBinding binding;
-    if (!binding.bind()) {
-      std::fprintf(stderr, "%s\n", binding.error.c_str());
-      std::abort();
-    }
-    return true;
-  }();
-  (void)bound;
+  kestrine::testing::bind_qelmath_for_the_process();
   orvex::fuzz::start_input();
   orvex::fuzz::open_survey();
   try {
