@@ -7,12 +7,14 @@
 #                                       (the ctest entries FuzzReplay.*: each target's
 #                                        seeds once through BUILD/bin/<target>_replay,
 #                                        the plain program of the normal build)
-# The library's grid readers (qelmath/fuzz), the platform's transform and colour-table
-# readers (platform/fuzz), the grid viewer's projection files (controls/qelgrid/fuzz)
+# The library's grid readers (qelmath/fuzz), the platform's transform, colour-table and
+# raster georeference readers (platform/fuzz), the grid viewer's projection files (controls/qelgrid/fuzz)
 # and the program's readers (orvexdb/fuzz: instrument, column, Geosoft database, TEM,
 # inversion result, station-location, layer and inversion definition files, the Res2dinv
 # parameter file's name, name definition, MPT tomography, time-window, 3-D lookup, EM
-# output definition, EMLayer control and UBC 3-D mesh files) are built in
+# output definition, EMLayer control and UBC 3-D mesh files, histogram, zone and
+# colour-scale files, drillhole files, elevation grids, the TEM files whose use flags are
+# written back and EMLayer run folders) are built in
 # a folder of their own with every library instrumented (clang's -fsanitize=undefined
 # holds float-cast-overflow). Seeds come from the real files in ../shared/testdata, the
 # grid formats GDAL writes (gdal-bin), the tests' own data and the small seeds beside
@@ -36,7 +38,8 @@ all_targets=(fuzz_header_convert fuzz_text_grids fuzz_lzrw1 fuzz_compressed_grid
              fuzz_datum_transforms fuzz_transform_files fuzz_colour_tables
              fuzz_res2d_parameter_files fuzz_name_lists fuzz_tomography_files fuzz_window_files
              fuzz_lookup_tables fuzz_em_output_definitions fuzz_emlayer_control_files
-             fuzz_mesh_files)
+             fuzz_mesh_files fuzz_raster_side_files fuzz_histogram_files fuzz_drillhole_files
+             fuzz_topography_grids fuzz_use_flag_files fuzz_emlayer_run_folders)
 
 configure_and_build() {
   CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DKESTRINE_FUZZ=ON \
@@ -312,6 +315,53 @@ seed() {
       ;;
     fuzz_mesh_files)
       cp "$os"/mesh/* "$dir/"
+      ;;
+    fuzz_raster_side_files)
+      # The first byte: the TIFF itself (0) or a side file by its extension.
+      local f k
+      for f in "$ps"/raster/*; do
+        case "$f" in *.tfw) k=1 ;; *.tab) k=2 ;; *.hdr) k=3 ;; *.grf) k=4 ;; *.egb) k=5 ;; esac
+        picked "$k" "$f" "$dir/$(basename "$f")"
+      done
+      make_grids
+      picked 0 "$scratch/grids/grid.tif" "$dir/grid.tif"
+      ;;
+    fuzz_histogram_files)
+      # The first byte: binary (0, 1 with the range to the header), raster (2), zone
+      # table (3, 4 logarithmic) or colour-scale table (5).
+      local f k
+      for f in "$os"/histograms/*; do
+        case "$(basename "$f")" in bands.hst) k=2 ;; *.hst) k=0 ;; *.zon) k=3 ;; *.awc) k=5 ;; esac
+        picked "$k" "$f" "$dir/$(basename "$f")"
+      done
+      picked 4 "$os/histograms/classes.zon" "$dir/resist.zon"
+      picked 1 "$os/histograms/linear.hst" "$dir/to-header.hst"
+      ;;
+    fuzz_drillhole_files | fuzz_emlayer_run_folders)
+      # The first byte picks the import (collars 0, downhole electrodes 1, CSEM electrode
+      # locations 2) or the run folder's file, as the seed's name starts.
+      local f folder=drillholes
+      [ "$target" = fuzz_drillhole_files ] || folder=emlayer_run
+      for f in "$os/$folder"/*; do
+        picked "$(basename "$f" | cut -d- -f1)" "$f" "$dir/$(basename "$f")"
+      done
+      ;;
+    fuzz_topography_grids)
+      # The first byte: the name's extension (grd 0, gxf 1, asc 2, tif 3, ers 4, hgt 5);
+      # 128 more stores the grid in map coordinates.
+      make_grids
+      local o="$scratch/grids"
+      picked 0 "$g/surfer6.grd" "$dir/surfer6.grd"
+      picked 128 "$g/surfer7.grd" "$dir/surfer7.grd"
+      picked 0 "$g/surfer_ascii.grd" "$dir/surfer_ascii.grd"
+      picked 0 "$s/om_float.grd" "$dir/om_float.grd"
+      picked 1 "$o/grid.gxf" "$dir/grid.gxf"
+      picked 2 "$g/arcinfo.asc" "$dir/arcinfo.asc"
+      picked 3 "$o/grid.tif" "$dir/grid.tif"
+      ;;
+    fuzz_use_flag_files)
+      local f
+      for f in "$os"/use_flags/* "$os"/tem/*.PRC; do cp "$f" "$dir/"; done
       ;;
     fuzz_em_output_definitions | fuzz_emlayer_control_files)
       local f ext=elo

@@ -30,7 +30,10 @@ scripts/fuzz.sh "${KESTRINE_SANITIZE_FUZZ_SECONDS:-5}" || {
 }
 [ "${1:-}" != "--fuzz-only" ] || exit 0
 
-cmake -S . -B "$build" -G Ninja -DKESTRINE_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The test data of a clone kept elsewhere: the test programs read KESTRINE_TESTDATA at their
+# start, and the build's own checks (FuzzReplay.*) take the folder it is configured with.
+cmake -S . -B "$build" -G Ninja -DKESTRINE_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  ${KESTRINE_TESTDATA:+-DKESTRINE_TESTDATA="$KESTRINE_TESTDATA"}
 cmake --build "$build" -j "$jobs"
 
 # Stack traces for every report; a report ends the program with a failure.

@@ -5,14 +5,16 @@
 #include "qelplot/file_names.h"
 #include "qelplot/mouse_codes.h"
 #include "qelplot/painter_canvas.h"
-#include "desktop_qt/qt_desktop.h"
+#include "base/replacing_file.h"
+#include "desktop/desktop.h"
+#include "desktop/file_dialogs.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QCursor>
 #include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
+#include <QBuffer>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QSvgGenerator>
 #include <QWindow>
@@ -23,7 +25,10 @@
 #include <QRegion>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
+#include <string>
+#include <string_view>
 
 namespace qel {
 
@@ -143,14 +148,14 @@ Grapher::Grapher(QWidget* parent, Variant variant)
   popup_->addAction(QStringLiteral("Print Preview"));
   connect(popup_->addAction(QStringLiteral("&Print")), &QAction::triggered, this,
           [this] { menu_print(); });
-  ask_save_file_name = [this](const QString& title, const QString& filter, const QString& suffix) {
-    QFileDialog dialog(this, title, QString(), filter);
-    kestrine::desktop::keep_database_side_files_closed(dialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(suffix);
-    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
-               ? dialog.selectedFiles().front()
-               : QString();
+  // The program's one save dialog: it asks before it replaces a file and refuses the
+  // open survey database and its own files by any name.
+  ask_save_file_name = [](const QString& title, const QString& filter, const QString& suffix) {
+    std::string path;
+    int32_t status = 1;
+    kestrine::desktop::show_save_file_dialog(path, suffix.toStdString(), filter.toStdString(),
+                                             title.toStdString(), status);
+    return status == 0 ? QString::fromStdString(path) : QString();
   };
 
   timer_repaint_.setObjectName(QStringLiteral("Timer_repaint"));
@@ -485,11 +490,27 @@ QSize Grapher::output_frame() const {
   return QSize(frame(width() * tpp), frame(height() * tpp));
 }
 
+namespace {
+
+// The picture's bytes go to the file through a replacing file, so that a failed write
+// leaves whatever file had that name as it was.
+bool write_picture_file(const QString& file_name, const QByteArray& bytes) {
+  if (bytes.isEmpty()) return false;
+  kestrine::base::ReplacingFile file{std::filesystem::path(file_name.toStdString())};
+  if (!file.is_open()) return false;
+  file.write(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+  return file.commit();
+}
+
+}  // namespace
+
 bool Grapher::save_chart_svg(const QString& file_name) {
   const QSize frame = output_frame();
+  QBuffer bytes;
+  bytes.open(QIODevice::WriteOnly);
   // Sizes in 0.01 mm; drawing units of 1/300 inch, as texts are sized.
   QSvgGenerator svg;
-  svg.setFileName(file_name);
+  svg.setOutputDevice(&bytes);
   svg.setSize(frame);
   svg.setResolution(2540);
   svg.setViewBox(QRectF(0, 0, frame.width() * 300.0 / 2540, frame.height() * 300.0 / 2540));
@@ -501,17 +522,24 @@ bool Grapher::save_chart_svg(const QString& file_name) {
   engine_->render_output(*surface_view_, device, {});
   const bool ok = painter.end();
   picture_->update();
-  return ok && QFileInfo(file_name).size() > 0;
+  return ok && write_picture_file(file_name, bytes.data());
 }
 
 bool Grapher::print_chart_pdf(const QString& file_name, bool landscape) {
+  // The page and resolution of the PDF printer; the page itself is made in memory and
+  // written whole.
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(file_name);
+  QBuffer bytes;
+  bytes.open(QIODevice::WriteOnly);
+  QPdfWriter pdf(&bytes);
+  pdf.setCreator(QCoreApplication::applicationName());
+  pdf.setResolution(printer.resolution());
+  pdf.setPageLayout(printer.pageLayout());
   QPainter painter;
-  if (!painter.begin(&printer)) return false;
-  const double dpi = printer.resolution();
-  const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+  if (!painter.begin(&pdf)) return false;
+  const double dpi = pdf.resolution();
+  const QRect page = pdf.pageLayout().paintRectPixels(pdf.resolution());
   const double page_w = kestrine::desktop::pixels_to_twips(page.width(), dpi);
   const double page_h = kestrine::desktop::pixels_to_twips(page.height(), dpi);
   // The chart across the page less a 100-twip margin each side.
@@ -525,16 +553,16 @@ bool Grapher::print_chart_pdf(const QString& file_name, bool landscape) {
   engine_->render_output(*surface_view_, device, out);
   const bool ok = painter.end();
   picture_->update();
-  return ok && QFileInfo(file_name).size() > 0;
+  return ok && write_picture_file(file_name, bytes.data());
 }
 
 void Grapher::menu_save_svg() {
   const QString saved_dir = QDir::currentPath();
-  const QString name =
-      ask_save_file_name(QStringLiteral("Enter name of SVG export file"),
-                         QStringLiteral("SVG files (*.svg);;All files (*)"), QStringLiteral("svg"));
+  const QString name = ask_save_file_name(QStringLiteral("Enter name of SVG export file"),
+                                          QStringLiteral("SVG files (*.svg)|*.svg|All files (*)|*"),
+                                          QStringLiteral("svg"));
   qel::change_dir(saved_dir);
-  if (name.isEmpty()) return;
+  if (name.isEmpty() || kestrine::desktop::refused_open_database_file(name.toStdString())) return;
   if (!save_chart_svg(name)) {
     kestrine::prompt::message_box(
         "An error occurred while performing the EMF Export: the file could not be written");
@@ -546,11 +574,11 @@ void Grapher::menu_save_svg() {
 void Grapher::menu_print() {
   const bool landscape = kestrine::prompt::ask_yes_no("Print in Landscape Mode?");
   const QString saved_dir = QDir::currentPath();
-  const QString name =
-      ask_save_file_name(QStringLiteral("Enter name of PDF file"),
-                         QStringLiteral("PDF files (*.pdf);;All files (*)"), QStringLiteral("pdf"));
+  const QString name = ask_save_file_name(QStringLiteral("Enter name of PDF file"),
+                                          QStringLiteral("PDF files (*.pdf)|*.pdf|All files (*)|*"),
+                                          QStringLiteral("pdf"));
   qel::change_dir(saved_dir);
-  if (name.isEmpty()) return;
+  if (name.isEmpty() || kestrine::desktop::refused_open_database_file(name.toStdString())) return;
   if (!print_chart_pdf(name, landscape)) {
     kestrine::prompt::message_box("Printing failed: the file could not be written");
     return;

@@ -305,8 +305,10 @@ class Grapher : public QWidget {
   // The menu commands: ask through the save-file hook and the prompt layer.
   void menu_save_svg();
   void menu_print();
-  // Asked for an output name (title, filter, default suffix); "" when cancelled. By
-  // default the save-file dialog.
+  // Asked for an output name (title, filters as description and pattern pairs joined
+  // by "|", default suffix); "" when cancelled. By default the platform's save dialog.
+  // Whatever answers, a name that is the open survey database or one of its own files is
+  // refused with a message before anything is written.
   std::function<QString(const QString&, const QString&, const QString&)> ask_save_file_name;
   QString file_path(const QString& fname) const;
   QString file_dir(const QString& fname) const;

@@ -10,7 +10,6 @@
 #include "prompt/prompt.h"
 #include "text/null_text.h"
 
-#include <algorithm>
 #include <exception>
 #include <string>
 
@@ -25,9 +24,8 @@ int32_t& current_survey_file_id() { return g_current_survey_file_id; }
 void reset_survey_file_registration() { g_current_survey_file_id = 0; }
 
 std::string stored_file_name(std::string_view file_name) {
-  std::string name = kestrine::text::trim_api_string(file_name);
-  std::replace(name.begin(), name.end(), '\'', '_');
-  return name;
+  // The name is only ever a bound value, so its quotes are kept as the file has them.
+  return kestrine::text::trim_api_string(file_name);
 }
 
 int32_t store_file_name(std::string_view file_name, std::string_view instrument) {

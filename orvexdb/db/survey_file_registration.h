@@ -12,10 +12,11 @@ namespace orvex::db {
 // to the reading store.
 int32_t& current_survey_file_id();
 
-// The name a file is registered under: trimmed, apostrophes made "_".
+// The name a file is registered under: trimmed, every other character (apostrophes and
+// quotes included) as it stands.
 std::string stored_file_name(std::string_view file_name);
 
-// The ID of the row of the file name (trimmed, apostrophes made "_"), added with the
+// The ID of the row of the file name (trimmed), added with the
 // trimmed instrument text ("Zodude VOR" when blank) when there is none. -1 with no
 // database open (silently) or when the row cannot be stored (with a message).
 int32_t store_file_name(std::string_view file_name, std::string_view instrument);

@@ -1,5 +1,6 @@
 #include "export/output_dispatch.h"
 
+#include "base/replacing_file.h"
 #include "errors/error_report.h"
 #include "progress/progress.h"
 #include "prompt/prompt.h"
@@ -15,6 +16,9 @@ OutputStatus dispatch_output(OutputFormatCode code, const OutputRequest& request
     kestrine::prompt::message_box("You have not selected the output format");
     return OutputStatus::Stopped;
   }
+  // What a run killed before it finished left in the output folder or its line
+  // folders goes before this one writes there.
+  if (!request.output_folder.empty()) kestrine::base::remove_killed_writes(request.output_folder);
   try {
     const kestrine::progress::BusyScope busy;
     return writer->write(*writer, request);

@@ -72,13 +72,16 @@ std::optional<std::filesystem::path> folder_file_of_answer(const std::filesystem
                                                            const std::string& answer) {
   if (const std::optional<std::string> name = kestrine::base::file_name_component(answer))
     return folder / *name;
-  // A path: its folder must be the output folder itself, by whatever name.
+  // A path: its folder must be the output folder itself, by whatever name. A relative
+  // one is taken from the working folder, as a relative output folder is, so that the
+  // offered path of such a folder names it.
   const std::filesystem::path typed(answer);
   const std::optional<std::string> name =
       kestrine::base::file_name_component(typed.filename().string());
-  if (!name || !typed.is_absolute()) return std::nullopt;
+  if (!name) return std::nullopt;
   std::error_code ec;
-  const std::filesystem::path parent = typed.parent_path();
+  const std::filesystem::path parent = std::filesystem::absolute(typed, ec).parent_path();
+  if (ec) return std::nullopt;
   if (!std::filesystem::is_directory(parent, ec) ||
       !std::filesystem::equivalent(parent, folder, ec) || ec)
     return std::nullopt;

@@ -64,23 +64,27 @@ void start_input() {
   import::import_window_services() = hooks.services;
 }
 
+void create_survey(const std::string& file, int32_t& status) {
+  db::SurveyDatabase& survey = db::survey_database();
+  survey.database = kestrine::dao::Database::Create(file);
+  survey.open = true;
+  status = 0;
+  db::create_db_tables(2, survey, status);
+  survey.path = file;
+  // The table list of the file, as the open builds it (entry 0 unused).
+  survey.table_list = mainwin::user_table_names(survey.database);
+  survey.table_count = static_cast<int32_t>(survey.table_list.size()) - 1;
+  if (status == 0) dbmaint::open_db_tables(survey, status);
+  if (status == 0) db::open_db_inversion_tables(survey, status);
+}
+
 void open_survey() {
   static const bool opened = [] {
     const std::filesystem::path folder = work_folder() / "survey";
     std::filesystem::create_directories(folder / "install");
     util::system_folders().install_folder = (folder / "install").string();
-    db::SurveyDatabase& survey = db::survey_database();
-    const std::string file = (folder / "survey.mdb").string();
-    survey.database = kestrine::dao::Database::Create(file);
-    survey.open = true;
     int32_t status = 0;
-    db::create_db_tables(2, survey, status);
-    survey.path = file;
-    // The table list of the file, as the open builds it (entry 0 unused).
-    survey.table_list = mainwin::user_table_names(survey.database);
-    survey.table_count = static_cast<int32_t>(survey.table_list.size()) - 1;
-    if (status == 0) dbmaint::open_db_tables(survey, status);
-    if (status == 0) db::open_db_inversion_tables(survey, status);
+    create_survey((folder / "survey.mdb").string(), status);
     if (status != 0) throw std::runtime_error("the fuzz target's survey database did not open");
     return true;
   }();

@@ -28,6 +28,10 @@ std::string write_input(const std::string& name, const uint8_t* data, std::size_
 // database (open_survey) stays open.
 void start_input();
 
+// A new survey database with every table at `file`, opened as the program opens one and
+// made the survey of the process; status 0 when it is open.
+void create_survey(const std::string& file, int32_t& status);
+
 // A survey database with every table, made in the work folder and opened as the
 // program opens one, at the first call; it stays open for the whole run. Targets only
 // scan and read, so what one input leaves there is what the next one finds.

@@ -65,6 +65,16 @@ std::error_code put_in_place(const fs::path& temporary, const fs::path& target) 
 
 }  // namespace
 
+void remove_killed_writes(const fs::path& folder) {
+  remove_leftovers(folder, kPrefix, kSuffix);
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code kind;
+    if (it->is_directory(kind) && !it->is_symlink(kind))
+      remove_leftovers(it->path(), kPrefix, kSuffix);
+  }
+}
+
 ReplacingFile::ReplacingFile(fs::path target) : target_(std::move(target)), set_(open_set) {
   const fs::path folder = folder_of(target_);
   remove_leftovers_once(folder);

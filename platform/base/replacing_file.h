@@ -18,6 +18,13 @@ namespace kestrine::base {
 
 class ReplacingFileSet;
 
+// Removes the new files that writers killed before their commit left in `folder` and in
+// the folders directly inside it, at every call. A file made in a folder removes those
+// of that folder only, once a process; a run that writes a tree of files (an export's
+// output folder and its line folders) calls this first, so that no killed run's file
+// outlives the next run, in a line folder this run writes nothing into as well.
+void remove_killed_writes(const std::filesystem::path& folder);
+
 class ReplacingFile {
  public:
   // Makes the new file; is_open() is false when it cannot (no such folder, no right to

@@ -13,21 +13,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <span>
 #include <stdexcept>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool bound = [] {
-    kestrine::testing::QelmathBinding binding;
-    if (!binding.bind()) {
-      std::fprintf(stderr, "%s\n", binding.error.c_str());
-      std::abort();
-    }
-    return true;
-  }();
-  (void)bound;
+  kestrine::testing::bind_qelmath_for_the_process();
   kestrine::fuzz::install_silent_prompt();
   // The choice among converted palettes is cancelled, as a user may.
   kestrine::fuzz::chosen_file_dialogs().chosen.clear();

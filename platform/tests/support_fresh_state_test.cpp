@@ -58,4 +58,20 @@ TEST(SupportTestData, FindsTheRealFilesAndNamesWhatIsMissing) {
   }
 }
 
+TEST(SupportTestData, TheEnvironmentNamesTheFolderAndAMissingOneSaysWhereItLooked) {
+  const kt::ScratchFolder elsewhere;
+  EXPECT_EQ(kt::find_testdata_folder(elsewhere.path().c_str()), elsewhere.path());
+  for (const char* unset : {static_cast<const char*>(nullptr), ""})
+    EXPECT_EQ(kt::find_testdata_folder(unset), fs::path(KESTRINE_TESTDATA_DIR).lexically_normal());
+  const fs::path missing = elsewhere / "no-data-here";
+  try {
+    kt::find_testdata_folder(missing.c_str());
+    ADD_FAILURE() << "a missing folder was not reported";
+  } catch (const kt::MissingTestData& e) {
+    const std::string text = e.what();
+    EXPECT_NE(text.find(missing.string()), std::string::npos) << text;
+    EXPECT_NE(text.find("KESTRINE_TESTDATA"), std::string::npos) << text;
+  }
+}
+
 }  // namespace

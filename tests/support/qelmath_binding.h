@@ -7,6 +7,8 @@
 
 #include <dlfcn.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace kestrine::testing {
@@ -37,5 +39,19 @@ class QelmathBinding {
  private:
   void* module_ = nullptr;
 };
+
+// The library bound for the rest of the process at the first call, as a fuzz target
+// needs it for every input; a library that does not bind ends the process with why.
+inline void bind_qelmath_for_the_process() {
+  static const bool bound = [] {
+    QelmathBinding binding;
+    if (!binding.bind()) {
+      std::fprintf(stderr, "%s\n", binding.error.c_str());
+      std::abort();
+    }
+    return true;
+  }();
+  (void)bound;
+}
 
 }  // namespace kestrine::testing

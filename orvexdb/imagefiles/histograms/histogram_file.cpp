@@ -124,6 +124,12 @@ void read_binary_histogram(ByteReader& in, bool range_to_header, ImageHistogram&
     const int64_t total = std::accumulate(h.class_counts.begin(), h.class_counts.end(), int64_t{0});
     derive = flat || total == 0;
   }
+  // A flat lookup is replaced whole; any other must hold colour positions, or the
+  // counts derived from it overflow and the display indexes past its colour scale.
+  const bool flat = h.colour_lookup.back() <= h.colour_lookup.front();
+  if (!flat && std::any_of(h.colour_lookup.begin(), h.colour_lookup.end(),
+                           [](int32_t v) { return v < 1 || v > histogram_entries; }))
+    throw std::runtime_error("The colour lookup holds a position outside 1 to 4096");
   if (derive) derive_class_counts(h.colour_lookup, h.class_counts);
 }
 

@@ -1,6 +1,7 @@
 #include "mainwin/em_import/gilvane_use_flags.h"
 
 #include "db/survey_database.h"
+#include "db/survey_file_registration.h"
 #include "display/node/node_display.h"
 #include "import/tem/tem_file_reader.h"
 #include "import/tem/tem_flag_positions.h"
@@ -79,8 +80,7 @@ std::string read_bytes(const fs::path& file) {
 
 // The [Survey Data Files] ID the registration gave the file name, if any.
 std::optional<int32_t> registered_file(const std::string& name) {
-  std::string stored = name;
-  std::replace(stored.begin(), stored.end(), '\'', '_');
+  const std::string stored = db::stored_file_name(name);
   kestrine::dao::Recordset rs = db::survey_database().database.OpenRecordset(
       "SELECT ID FROM [Survey Data Files] WHERE SurveyFile = ?", {Value(stored)});
   if (rs.IsEOF()) return std::nullopt;

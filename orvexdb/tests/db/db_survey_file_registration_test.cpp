@@ -36,12 +36,14 @@ TEST_F(SurveyFileRegistrationTest, OneRowPerFileNameWhateverTheFolder) {
   EXPECT_TRUE(prompt_->shown().empty());
 }
 
-TEST_F(SurveyFileRegistrationTest, NamesAndInstrumentsAreCleanedBeforeTheyAreStored) {
+TEST_F(SurveyFileRegistrationTest, NamesAreTrimmedAndOtherwiseStoredAsTheyStand) {
   struct Case {
     std::string name, instrument, stored_name, stored_instrument;
   };
   const std::vector<Case> cases{
-      {"O'Brien's.txt", "Geosoft File", "O_Brien_s.txt", "Geosoft File"},
+      // Quotes and semicolons are kept: the name is a bound value.
+      {"O'Brien's.txt", "Geosoft File", "O'Brien's.txt", "Geosoft File"},
+      {"a'b;c\".csv", "IP2D OBS File", "a'b;c\".csv", "IP2D OBS File"},
       {"  spaced.dat  ", "  IP2D OBS File  ", "spaced.dat", "IP2D OBS File"},
       {"blank.dat", "", "blank.dat", "Zodude VOR"},
       {"blanks.dat", "   ", "blanks.dat", "Zodude VOR"},

@@ -21,8 +21,12 @@
 #include "export/output_file_names.h"
 #include "util/runtime/program_version.h"
 
+#include "base/temp_names.h"
 #include "dao/layer_state.h"
 #include "db/survey_database.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -510,6 +514,34 @@ TEST_F(ExchangeDriverTest, LineFoldersTheRunMadeAndLeftEmptyGo) {
   EXPECT_EQ(run(Code::GeosoftAmira, std::nullopt), OutputStatus::Written);
   EXPECT_TRUE(fs::exists(out / "Line_100N/Line_100N.dat"));
   EXPECT_TRUE(fs::exists(out / "Line_200N/Line_200N.dat"));
+}
+
+// The new files of a killed run go at the next run, in the output folder and in every
+// line folder it writes, the folder of a line without data this time included; a file
+// of a run still going stays.
+TEST_F(ExchangeDriverTest, NewFilesAKilledRunLeftGoFromEveryFolderOfTheNextRun) {
+  for (const char* line : {"100N", "200N"}) reading(line, line, 0);
+  test_options().separate_lines = 1;
+  test_options().line_folders = 1;
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  const std::string killed =
+      ".writing-" + kestrine::base::host_name() + "-" + std::to_string(child) + "-a1b2c3.tmp";
+  const std::string running = ".writing-" + kestrine::base::maker_tag() + "d4e5f6.tmp";
+  const fs::path folders[] = {out, out / "Line_100N", out / "Line_200N", out / "Line_300N"};
+  for (const fs::path& folder : folders) {
+    fs::create_directories(folder);
+    std::ofstream(folder / killed) << "half a file";
+    std::ofstream(folder / running) << "being written";
+  }
+  answer(all_lines_default());
+  test_options().format_code = code_number(Code::GeosoftAmira);
+  EXPECT_EQ(dispatch_output(Code::GeosoftAmira, request_for(std::nullopt)), OutputStatus::Written);
+  for (const fs::path& folder : folders) {
+    EXPECT_FALSE(fs::exists(folder / killed)) << folder;
+    EXPECT_TRUE(fs::exists(folder / running)) << folder;
+  }
 }
 
 TEST_F(ExchangeDriverTest, TemLinesGetNoBatchRecord) {
@@ -1148,6 +1180,46 @@ TEST_F(ExchangeDriverTest, ATypedNameIsAFileOfTheOutputFolder) {
   EXPECT_FALSE(fs::exists(out.parent_path() / "one.dat"));
   EXPECT_TRUE(fs::exists(out / "one.dat"));
   EXPECT_EQ(shown().back(), data_output_done_in(out));
+}
+
+// An output folder given relative to the working folder: the offered name, a path in
+// that folder, is taken as it stands, and so is the same folder by its absolute name;
+// another folder is still refused.
+TEST_F(ExchangeDriverTest, AnOfferedNameInARelativeOutputFolderIsTaken) {
+  reading("100N", "100N", 0);
+  reading("200N", "200N", 0);
+  test_options().separate_lines = 0;
+  const fs::path cwd = fs::current_path();
+  fs::current_path(out.parent_path());
+  const fs::path relative = out.filename();
+  struct Case {
+    std::string typed;
+    bool taken;
+  };
+  // The name the question offers, taken back as it stands.
+  const std::string offered = (relative / (database_base() + "_all.dat")).string();
+  const Case cases[] = {{offered, true},
+                        {(fs::absolute(relative) / "combined.dat").string(), true},
+                        {(relative / "combined.dat").string(), true},
+                        {"elsewhere/combined.dat", false}};
+  fs::create_directories("elsewhere");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    fs::remove(out / "combined.dat");
+    prompt_->clear();
+    answer(c.typed);
+    if (!c.taken) answer(std::nullopt);
+    OutputRequest request = request_for(std::nullopt);
+    request.output_folder = relative;
+    request.options.format_code = test_options().format_code = code_number(Code::GeosoftAmira);
+    const OutputStatus status = run_exchange_export(request, table);
+    ASSERT_FALSE(shown().empty());
+    EXPECT_EQ(prompt_->shown().front().default_value, offered);
+    EXPECT_EQ(status, c.taken ? OutputStatus::Written : OutputStatus::Stopped)
+        << ::testing::PrintToString(shown());
+    EXPECT_EQ(fs::exists("elsewhere/combined.dat"), false);
+  }
+  fs::current_path(cwd);
 }
 
 // Labels come from imported files: a NUL, a quote or a semicolon in one is a value of

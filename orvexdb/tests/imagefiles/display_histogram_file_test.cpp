@@ -112,6 +112,36 @@ TEST_F(HistogramFileTest, BinaryForms) {
   }
 }
 
+// Lookup entries are colour positions 1 to 4096: a lookup that rises past them (as a
+// damaged or foreign file's does) is refused before any count is derived from it, in
+// either binary form.
+TEST_F(HistogramFileTest, ALookupOutsideTheColourPositionsIsRefused) {
+  std::vector<int32_t> past = linear_lookup();
+  past[4095] = 2147483647;
+  past[0] = -2147483647;
+  std::vector<int32_t> zero_first = linear_lookup();
+  zero_first[0] = 0;
+  std::vector<int32_t> beyond = linear_lookup();
+  beyond[4000] = 4097;
+  std::vector<int32_t> past_with_counts = past;
+  past_with_counts.resize(8192, 1);
+  const std::pair<const char*, std::vector<int32_t>> cases[] = {
+      {"short form, extreme entries", past},
+      {"short form, an entry of 0", zero_first},
+      {"short form, an entry past 4096", beyond},
+      {"full form with counts", past_with_counts}};
+  for (const auto& [name, ints] : cases) {
+    SCOPED_TRACE(name);
+    prompt_->clear();
+    write_file("h.bin", little_endian_bytes(1, {0, 10}, ints));
+    EXPECT_EQ(read("h.bin"), -1);
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_EQ(shown()[0],
+              "An error occurred while reading the histogram file: The colour lookup holds a "
+              "position outside 1 to 4096");
+  }
+}
+
 TEST_F(HistogramFileTest, RasterHistogramOfThreeBands) {
   std::string bytes = little_endian_bytes(0, {}, {});
   for (int band = 0; band < 3; ++band) {
