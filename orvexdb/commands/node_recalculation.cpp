@@ -72,10 +72,12 @@ double stored_geometric_factor(Recordset& rs, bool map) {
     // An electrode given a depth below the surface is placed by it, with its image.
     elevations = elevations && db::position_given_in_3d(x, y, z) && (d == 0 || d < -1e30);
     const Value id = rs.Fields(name + "electrodeID").value();
-    placed_by_file = placed_by_file && !id.is_null() && id.as_double() == db::kElectrodePlacedByFile;
+    placed_by_file =
+        placed_by_file && !id.is_null() && id.as_double() == db::kElectrodePlacedByFile;
   }
   const Value data_type = rs.Fields("DataType").value();
-  const bool frequency = !data_type.is_null() && data_type.as_long() == db::DataType::FrequencyDomain;
+  const bool frequency =
+      !data_type.is_null() && data_type.as_long() == db::DataType::FrequencyDomain;
   const double horizontal = db::stored_geometric_factor(db::reading_geometric_factor(e), frequency);
   if (!elevations) return horizontal;
   // The import forms the factor in three dimensions from a file's own elevations (in

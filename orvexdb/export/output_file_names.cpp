@@ -117,8 +117,9 @@ std::optional<std::filesystem::path> ask_output_folder_file(const std::filesyste
 namespace {
 
 // The files of the list that are there, each once and none of `not_these`.
-std::vector<std::filesystem::path> files_there(const std::vector<std::filesystem::path>& files,
-                                               const std::vector<std::filesystem::path>& not_these) {
+std::vector<std::filesystem::path> files_there(
+    const std::vector<std::filesystem::path>& files,
+    const std::vector<std::filesystem::path>& not_these) {
   std::vector<std::filesystem::path> there;
   for (const std::filesystem::path& f : files) {
     std::error_code ec;
@@ -168,9 +169,9 @@ bool ask_replacing_files(const std::filesystem::path& folder,
           text + (replaced_more == 0 ? ", which this export would replace. Replace it?"
                                      : " and " + more_files(replaced_more) +
                                            " this export would replace. Replace them?"));
-    text += replaced_more == 0 ? ", which this export would replace, and "
-                               : " and " + more_files(replaced_more) +
-                                     " this export would replace, and ";
+    text += replaced_more == 0
+                ? ", which this export would replace, and "
+                : " and " + more_files(replaced_more) + " this export would replace, and ";
   }
   std::size_t stale_more = 0;
   text += first_and_more(folder, stale_there, stale_more);

@@ -38,7 +38,9 @@ OutputRunStage::~OutputRunStage() {
   remove_empty_folders(made_folders_);
 }
 
-void OutputRunStage::writer_starts() { files_before_writer_ = files_ ? files_->targets().size() : 0; }
+void OutputRunStage::writer_starts() {
+  files_before_writer_ = files_ ? files_->targets().size() : 0;
+}
 
 void OutputRunStage::defer_removal(const std::filesystem::path& file, bool stale_definition) {
   if (!listed(removals_, file)) removals_.push_back(normal(file));
@@ -46,7 +48,9 @@ void OutputRunStage::defer_removal(const std::filesystem::path& file, bool stale
     stale_definitions_.push_back(normal(file));
 }
 
-void OutputRunStage::hold_end_message(std::string text) { end_messages_.push_back(std::move(text)); }
+void OutputRunStage::hold_end_message(std::string text) {
+  end_messages_.push_back(std::move(text));
+}
 
 void OutputRunStage::made_folder(const std::filesystem::path& folder) {
   if (!listed(made_folders_, folder)) made_folders_.push_back(normal(folder));

@@ -97,13 +97,12 @@ bool find_station_of_line(kestrine::dao::Recordset& rs, std::string_view line, d
   }
   if (first >= rows.size()) return false;
   const std::span<const double> from(stations.begin() + std::ptrdiff_t(first), stations.end());
-  const std::optional<std::size_t> found =
-      nearest_within(from, station,
-                     station_window(smallest_station_spacing(
-                                        stations, search == StationSearch::Storing
-                                                      ? std::optional<double>(station)
-                                                      : std::nullopt),
-                                    kWideRowWindow, true));
+  const std::optional<std::size_t> found = nearest_within(
+      from, station,
+      station_window(smallest_station_spacing(stations, search == StationSearch::Storing
+                                                            ? std::optional<double>(station)
+                                                            : std::nullopt),
+                     kWideRowWindow, true));
   if (!found) return false;
   rs.SetBookmark(rows[first + *found].at);
   return true;

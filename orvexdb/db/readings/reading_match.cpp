@@ -45,8 +45,8 @@ double criteria_position(double value) {
   return rounded;
 }
 
-BoundCriteria matching_reading_criteria(int32_t owner, const ReadingWithTexts& reading,
-                                        bool second, int32_t below_reading_id) {
+BoundCriteria matching_reading_criteria(int32_t owner, const ReadingWithTexts& reading, bool second,
+                                        int32_t below_reading_id) {
   BoundCriteria c;
   c.text = "Owner = ?";
   c.values.emplace_back(owner);

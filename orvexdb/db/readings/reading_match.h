@@ -28,8 +28,8 @@ double criteria_position(double value);
 // node: the owner, the lines or the component, and the positions (criteria_position).
 // With `below_reading_id` above 0 only rows of a lower ReadingID match: those stored
 // before the readings from that ID on.
-BoundCriteria matching_reading_criteria(int32_t owner, const ReadingWithTexts& reading,
-                                        bool second, int32_t below_reading_id = 0);
+BoundCriteria matching_reading_criteria(int32_t owner, const ReadingWithTexts& reading, bool second,
+                                        int32_t below_reading_id = 0);
 
 // Makes the index the CSEM searches seek by (the owner, the component and C1) where the
 // file has none; a file that cannot take it is searched as before.

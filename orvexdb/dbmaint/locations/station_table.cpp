@@ -68,10 +68,9 @@ void store_station_location(int32_t mode, std::string_view line, double station,
   db::SurveyDatabase& survey = db::survey_database();
   Recordset& rs = survey.stations.rs;
   const bool found = mode == 0 ? find_line_station_to_store(rs, line, station)
-                                : find_map_position(rs, map_x, map_y);
+                               : find_map_position(rs, map_x, map_y);
   // A station with a lookup row keeps its place: the lookup holds surveyed positions.
-  if (found && mode == 0 && find_line_station_to_store(survey.locations.rs, line, station))
-    return;
+  if (found && mode == 0 && find_line_station_to_store(survey.locations.rs, line, station)) return;
   int32_t id = 0;
   if (!found) id = db::get_next_id(survey.database, "[Stations Table]", "ID");
   {

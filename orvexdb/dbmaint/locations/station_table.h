@@ -19,9 +19,9 @@ struct StationAtPosition {
 
 // The station nearest (x, y) of those whose map position lies within 1 of it in each
 // axis (rounded to 0.1), else the nearest one (ties to the earlier in SurveyLine,
-// Station order); stations without a map position are passed over. The stations recordset is left on the row
-// chosen. False, with id -1, when no station has a map position. Database errors pass
-// to the caller.
+// Station order); stations without a map position are passed over. The stations recordset is left
+// on the row chosen. False, with id -1, when no station has a map position. Database errors pass to
+// the caller.
 bool find_station_by_map_position(double map_x, double map_y, StationAtPosition& found);
 
 // Mode 0 finds the row by line and station (find_line_station: the nearest within half

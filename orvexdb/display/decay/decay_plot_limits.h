@@ -19,9 +19,9 @@ AxisRange range_holding_data(double low, double high, double data_low, double da
 
 // Puts the preference ranges of the loaded data's kind on the graph's axes, widened to
 // hold the plotted data (range_holding_data; without a range, 0, or the smallest plotted
-// value where that is below 0, to the largest plotted x and y), widens tick intervals that would crowd an axis, and
-// redraws. Does nothing until the decay graph has been drawn (decay_graph_valid); a
-// failing step is skipped and the next one runs.
+// value where that is below 0, to the largest plotted x and y), widens tick intervals that would
+// crowd an axis, and redraws. Does nothing until the decay graph has been drawn
+// (decay_graph_valid); a failing step is skipped and the next one runs.
 void set_decay_plot_limits(GraphApi& graph);
 
 // The option boxes, by their caption.

@@ -186,7 +186,7 @@ class TwoDRun {
     folders_.finish();
     remove_stale_definitions(run);
     show_output_end_message(names_.closing_message(kComplete, request_.output_folder) +
-                                  run.left_out.text(true));
+                            run.left_out.text(true));
     return OutputStatus::Written;
   }
 
@@ -205,8 +205,7 @@ class TwoDRun {
   // The data files of the pairs with readings are written again or removed by a finished
   // run: the definitions an ASEG GDF run left beside the older files of those names go too.
   static void remove_stale_definitions(const TwoDRunContext& run) {
-    for (const std::filesystem::path& data : run.replaced_data_files)
-      remove_stale_definition(data);
+    for (const std::filesystem::path& data : run.replaced_data_files) remove_stale_definition(data);
   }
 
   void put_files_in_place() {

@@ -263,9 +263,8 @@ LayoutRefusal layout_refusal(const LayoutSample& sample, std::string_view reader
                       "number: put each electrode's position, from " +
                       std::string(layout->electrodes) + ", in the columns instead. " +
                       std::string(kColumnImportAdvice)};
-  const std::string why = reader_name.empty()
-                              ? std::string("is in no format the import reads")
-                              : "could not be read as " + with_article(reader_name);
+  const std::string why = reader_name.empty() ? std::string("is in no format the import reads")
+                                              : "could not be read as " + with_article(reader_name);
   return {false, why + ": " + first_lines_seen(sample) + ". " + std::string(kColumnImportAdvice)};
 }
 

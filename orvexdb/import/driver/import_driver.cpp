@@ -178,11 +178,10 @@ void judge_result(ReaderCall& call, int32_t file_type) {
     // passed over for their array, when that is why; where neither, what the reader saw
     // of the text file and what the user can do.
     const std::string passed_over = passed_over_text(call);
-    report_read_failure(
-        "There was no valid data read from this file" +
-        (!call.first_refusal.empty() ? " (" + call.first_refusal + ")"
-         : !passed_over.empty()      ? " (" + passed_over + ")"
-                                     : nothing_read_detail(call.path, file_type)));
+    report_read_failure("There was no valid data read from this file" +
+                        (!call.first_refusal.empty() ? " (" + call.first_refusal + ")"
+                         : !passed_over.empty()      ? " (" + passed_over + ")"
+                                                     : nothing_read_detail(call.path, file_type)));
     call.status = -1;
     return;
   }

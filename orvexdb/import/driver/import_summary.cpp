@@ -100,11 +100,11 @@ std::string import_summary(const ReaderCall& call, const StoredFileNotes& notes)
 std::string inversion_import_summary(int32_t stored, const StoredFileNotes& notes) {
   const std::string readings =
       std::to_string(stored) + (stored == 1 ? " reading stored" : " readings stored");
-  std::string text = notes.refused_data == 0 ? "Inversion import complete: " + readings
-                                             : "Inversion import: " + readings + ", " +
-                                                   std::to_string(notes.refused_data) +
-                                                   (notes.refused_data == 1 ? " datum" : " data") +
-                                                   " refused: see the list";
+  std::string text =
+      notes.refused_data == 0
+          ? "Inversion import complete: " + readings
+          : "Inversion import: " + readings + ", " + std::to_string(notes.refused_data) +
+                (notes.refused_data == 1 ? " datum" : " data") + " refused: see the list";
   return text + notes_text(notes);
 }
 

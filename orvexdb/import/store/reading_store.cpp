@@ -218,8 +218,8 @@ void store_data_record(int32_t& owner_id, int32_t survey_file_id, int32_t import
         db::ensure_csem_match_index(survey.database);
         indexed = true;
       }
-      is_new = add_new != 0 ||
-               !db::find_matching_row(rs, line_node, key, 0, datum.first_own_reading_id);
+      is_new =
+          add_new != 0 || !db::find_matching_row(rs, line_node, key, 0, datum.first_own_reading_id);
     }
     // The row is stored by update() only; every other way out drops it.
     kestrine::dao::RowEdit row(

@@ -368,12 +368,11 @@ bool files_of_run(int32_t index, int32_t& last) {
     // A file picked alone that no reader takes is refused in words, not in silence.
     if (refused == kZongeCrNeedsTxLine)
       kestrine::prompt::message_box(refused);
-    else if (refused != kNamedFormatNotOpened &&
-             !kestrine::text::trim_blanks(first_file).empty())
-      kestrine::prompt::message_box("Data import failed: The file " +
-                                    kestrine::paths::file_name_of_path(
-                                        kestrine::text::trim(first_file)) +
-                                    " was not imported: " + refused);
+    else if (refused != kNamedFormatNotOpened && !kestrine::text::trim_blanks(first_file).empty())
+      kestrine::prompt::message_box(
+          "Data import failed: The file " +
+          kestrine::paths::file_name_of_path(kestrine::text::trim(first_file)) +
+          " was not imported: " + refused);
     return false;
   }
   last = s.import_file_type == kFileTypeRes2dinv || s.import_file_type == kFileTypeRes3dinv ? 0 : 1;

@@ -238,9 +238,8 @@ TEST_F(NodeRecalculationTest, RowsWithoutUsableValuesAreUntouched) {
   flat.push_back({"P2Y", Value(-10.0)});
   const int32_t undefined = reading(line, flat);
   for (const int16_t code : {action::ResistivityLocal, action::NormaliseVp}) {
-    const commands::RecalculationReport report =
-        commands::recalculate_node_readings(tree, line, code, "ReadingID = " +
-                                                                  std::to_string(undefined));
+    const commands::RecalculationReport report = commands::recalculate_node_readings(
+        tree, line, code, "ReadingID = " + std::to_string(undefined));
     EXPECT_EQ(report.readings_without_factor, 1);
     EXPECT_EQ(number(undefined, "GeometricFactor"), 123.0);
     EXPECT_EQ(number(undefined, "ApparentResistivity"), 77.0);
@@ -265,22 +264,21 @@ TEST_F(NodeRecalculationTest, ElectrodesWithElevationsGiveTheFactorInThreeDimens
   // One hole at x 0: C1, C2, P1 and P2 at elevations -1, -1.5, -2.5 and -3, each placed
   // there by its file (as the import marks them).
   const Columns hole = with(surface(0, 0, 0, 0, 50, 1000), {{"C1Z", Value(-1.0)},
-                                                             {"C2Z", Value(-1.5)},
-                                                             {"P1Z", Value(-2.5)},
-                                                             {"P2Z", Value(-3.0)},
-                                                             {"C1electrodeID", Value(-1.0)},
-                                                             {"C2electrodeID", Value(-1.0)},
-                                                             {"P1electrodeID", Value(-1.0)},
-                                                             {"P2electrodeID", Value(-1.0)}});
+                                                            {"C2Z", Value(-1.5)},
+                                                            {"P1Z", Value(-2.5)},
+                                                            {"P2Z", Value(-3.0)},
+                                                            {"C1electrodeID", Value(-1.0)},
+                                                            {"C2electrodeID", Value(-1.0)},
+                                                            {"P1electrodeID", Value(-1.0)},
+                                                            {"P2electrodeID", Value(-1.0)}});
   const int32_t in_hole = reading(line, hole);
   const int32_t buried = reading(line, with(hole, {{"P2Depth", Value(3.0)}}));
   const int32_t one_missing = reading(line, with(hole, {{"P2Z", Value(-1e32)}}));
   // A surface line whose elevations came from topography: its electrodes are not marked
   // as the file's, and the factor stays the horizontal one the import formed.
-  const Columns on_slope = with(surface(-10, 0, 10, 20, 50, 1000), {{"C1Z", Value(100.0)},
-                                                                     {"C2Z", Value(101.0)},
-                                                                     {"P1Z", Value(103.0)},
-                                                                     {"P2Z", Value(104.0)}});
+  const Columns on_slope = with(
+      surface(-10, 0, 10, 20, 50, 1000),
+      {{"C1Z", Value(100.0)}, {"C2Z", Value(101.0)}, {"P1Z", Value(103.0)}, {"P2Z", Value(104.0)}});
   const int32_t topography = reading(line, on_slope);
   const int32_t flat = reading(line, surface(-10, 0, 10, 20, 50, 1000));
   run(line, action::ResistivityLocal);

@@ -176,10 +176,22 @@ TEST(GeometricFactor, VoltageFromResistivityHasTheMeasuredSign) {
     int32_t survey_type;
   };
   const Case cases[] = {
-      {"dipole-dipole in line order", {20, 0, 0}, {30, 0, 0}, {0, 0, 0}, {10, 0, 0}, false, false,
+      {"dipole-dipole in line order",
+       {20, 0, 0},
+       {30, 0, 0},
+       {0, 0, 0},
+       {10, 0, 0},
+       false,
+       false,
        1},
       {"dipole-dipole C2 C1 P1 P2", {20, 0, 0}, {30, 0, 0}, {10, 0, 0}, {0, 0, 0}, false, false, 1},
-      {"dipole-dipole leftwards", {-20, 5, 0}, {-30, 5, 0}, {0, 5, 0}, {-10, 5, 0}, false, false,
+      {"dipole-dipole leftwards",
+       {-20, 5, 0},
+       {-30, 5, 0},
+       {0, 5, 0},
+       {-10, 5, 0},
+       false,
+       false,
        1},
       {"pole-dipole", {20, 0, 0}, {30, 0, 0}, {0, 0, 0}, {0, 0, 0}, true, false, 2},
       {"dipole-pole", {30, 0, 0}, {30, 0, 0}, {0, 0, 0}, {10, 0, 0}, false, true, 8},
@@ -201,11 +213,10 @@ TEST(GeometricFactor, VoltageFromResistivityHasTheMeasuredSign) {
       return rho * current / (2 * std::numbers::pi) * sum;
     };
     const double measured = potential(c.p1) - (c.p2_remote ? 0.0 : potential(c.p2));
-    const double k = stored_geometric_factor(calculate_geometric_factor(c.p1, c.p2, c.c1, c.c2),
-                                             false);
+    const double k =
+        stored_geometric_factor(calculate_geometric_factor(c.p1, c.p2, c.c1, c.c2), false);
     ASSERT_NE(k, 0);
-    const double vp =
-        primary_voltage_from_resistivity(rho, current, k, c.survey_type, c.p1, c.p2);
+    const double vp = primary_voltage_from_resistivity(rho, current, k, c.survey_type, c.p1, c.p2);
     EXPECT_NEAR(vp, measured, 1e-6 * std::fabs(measured));
     EXPECT_NEAR(std::fabs(vp / current / k), rho, 1e-9);
   }

@@ -202,8 +202,8 @@ TEST_F(StoreStationTest, EveryStationOfACloseLineKeepsItsOwnRow) {
     const std::vector<std::vector<double>> rows = numbers();
     ASSERT_EQ(rows.size(), 4u);
     for (int i = 0; i < 4; ++i) {
-      const std::vector<double> expected = {double(i + 1), i * spacing, i * spacing, 10,
-                                            5000.0 + 10 * i, 7000.0 + i, 100.0 + i};
+      const std::vector<double> expected = {double(i + 1),   i * spacing, i * spacing, 10,
+                                            5000.0 + 10 * i, 7000.0 + i,  100.0 + i};
       EXPECT_EQ(rows[std::size_t(i)], expected);
     }
     // Stored again, each station finds its own row.

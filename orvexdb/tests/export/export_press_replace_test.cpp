@@ -67,7 +67,8 @@ class PressReplaceTest : public exchange_testing::ExchangeTest,
   }
   std::map<std::string, std::string> folder_contents() const {
     std::map<std::string, std::string> files;
-    for (const std::string& name : written()) files[name] = kestrine::testing::file_bytes(out / name);
+    for (const std::string& name : written())
+      files[name] = kestrine::testing::file_bytes(out / name);
     return files;
   }
   static std::size_t questions(const std::vector<std::string>& shown) {

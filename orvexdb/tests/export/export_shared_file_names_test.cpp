@@ -109,8 +109,8 @@ TEST_F(SharedFileNamesTest, OneFormatNeverReplacesAnothersFileWithoutAsking) {
   // The Res2dinv export again: its own definitions for the line, the ASEG GDF line file
   // and its definition and the press's definitions are there, all in the one question.
   shown = press(Code::Res2dinv, Answer::No);
-  EXPECT_EQ(shown.back(), replace_question("Line_100N/Line_100N_output.inp", 3,
-                                           "Line_100N/Line_100N.dfn", 0));
+  EXPECT_EQ(shown.back(),
+            replace_question("Line_100N/Line_100N_output.inp", 3, "Line_100N/Line_100N.dfn", 0));
   EXPECT_EQ(read_file("out/" + line_file).find("Res2DInv data file"), std::string::npos);
   EXPECT_TRUE(fs::exists(out / "Line_100N/Line_100N.dfn"));
 }

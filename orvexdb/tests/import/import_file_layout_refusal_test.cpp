@@ -42,12 +42,12 @@ TEST(ForeignLayouts, EachIsKnownByItsOwnLinesAndNotByLikenesses) {
       {"Electra, complete output", "#Creation date\n2021-05-04\n#Total electrodes\n4\n",
        "an Electra data file"},
       {"a remark on electrodes", "# electrodes 4\n1 2 3\n", "none"},
-      {"Lippmann", "* Data file >a.tx0<\n* Electrode positions ****\n", "a Lippmann .tx0 data file"},
+      {"Lippmann", "* Data file >a.tx0<\n* Electrode positions ****\n",
+       "a Lippmann .tx0 data file"},
       {"Lippmann by its device", "* Measuring device * type = LGM 4-Point Light 10W\n",
        "a Lippmann .tx0 data file"},
       {"electrode positions outside a remark", "Electrode positions\n0 0 0\n", "none"},
-      {"a Geosoft column file", "LINE 100N\nSTN C1 C2 P1 P2 RES\n100 0 10 20 30 105.2\n",
-       "none"},
+      {"a Geosoft column file", "LINE 100N\nSTN C1 C2 P1 P2 RES\n100 0 10 20 30 105.2\n", "none"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -59,7 +59,8 @@ TEST(ForeignLayouts, EachIsKnownByItsOwnLinesAndNotByLikenesses) {
 // reader: the named refusal replaces what a reader found, so a wrong claim would hide it.
 TEST(ForeignLayouts, NoFileTheImportReadsIsTakenForOne) {
   for (const char* folder : {"iris-prosys", "resipy-examples"})
-    for (const auto& entry : std::filesystem::directory_iterator(kestrine::testing::testdata(folder))) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(kestrine::testing::testdata(folder))) {
       SCOPED_TRACE(entry.path().string());
       EXPECT_EQ(recognised_layout(LayoutSample(entry.path().string())), nullptr);
     }

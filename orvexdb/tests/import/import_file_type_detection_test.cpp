@@ -106,8 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
         DetectionCase{"plain_columns", "p.txt", "123456\n" + plain_lines(8), 1, "", 10},
         // A column file of a few readings: every row has a value for each name (a date
         // and time of day give a row more values than names).
-        DetectionCase{"short_file_more_values_than_names", "q.txt", "a b c\n" + plain_lines(7),
-                      1, "", 10},
+        DetectionCase{"short_file_more_values_than_names", "q.txt", "a b c\n" + plain_lines(7), 1,
+                      "", 10},
         DetectionCase{"short_column_file", "q2.txt", "a b c d\n" + plain_lines(1), 1, "", 10},
         DetectionCase{"short_csv_file", "q3.csv",
                       lines({"C1X,P1X,P2X,Rho", "0,10,20,115.5", "10,20,30,98.25"}), 1, "", 10},

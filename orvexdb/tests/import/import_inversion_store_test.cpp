@@ -139,7 +139,7 @@ TEST_F(InversionDatumTest, ResistancesGiveTheSignOfTheProgramsFactor) {
   const struct {
     const char* what;
     std::vector<std::pair<double, double>> electrodes;  // file order
-    double rho;                                          // for R = -1
+    double rho;                                         // for R = -1
   } cases[] = {
       {"pole-pole", {{0, 0}, {1, 0}}, -2 * std::numbers::pi},
       {"pole-dipole", {{0, 0}, {1, 0}, {2, 0}}, -4 * std::numbers::pi},

@@ -265,9 +265,9 @@ TEST_F(ZongeAvg, SummaryDatesAreCountedWhenTheyCannotBeRead) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(locale) + " " + c.date);
       const double today = std::floor(util::now_date());
-      const ReaderCall call = read_file({"ARRAY=GRAD", "ASPACE=25", "TX.GDPSTN=1"},
-                                        {{station_line("0.125", "120", c.date),
-                                          station_line("0.125", "10M", c.date)}});
+      const ReaderCall call =
+          read_file({"ARRAY=GRAD", "ASPACE=25", "TX.GDPSTN=1"},
+                    {{station_line("0.125", "120", c.date), station_line("0.125", "10M", c.date)}});
       EXPECT_EQ(call.status, 0);
       EXPECT_EQ(call.unread_dates, c.unread);
       const double day = std::floor(db::current_reading().ReadingDateTime);

@@ -639,8 +639,9 @@ TEST_F(ImportCommandTest, ListingIsWrittenWhereTheTypedPathSays) {
   EXPECT_TRUE(read_file("chosen/listing.dat").starts_with("IP DATA FROM : "));
   const std::vector<std::string> shown = texts();
   ASSERT_EQ(shown.size(), 4u);
-  EXPECT_EQ(shown[1], "\"" + path("chosen") + "\" names a folder, not a file: give the listing "
-                      "a file name");
+  EXPECT_EQ(shown[1], "\"" + path("chosen") +
+                          "\" names a folder, not a file: give the listing "
+                          "a file name");
   EXPECT_EQ(shown[3], "The listing of a.txt was written to " + path("chosen") + "/listing.dat");
 }
 

@@ -60,19 +60,31 @@ TEST_F(RepeatResistivityTest, FactorAndResistivityFromTheChosenPositions) {
     const char* name;
     Columns columns;
     int32_t coordinates;
-    double factor;  // G
+    double factor;    // G
     const char* box;  // rho / K, K = 1 / |G|
   } cases[] = {
       // 0.1 / (0.01 / 2π) = 62.83 ohm-m.
       {"time domain", {}, 0, local / 2 / kPi, "62.83 / 6.2832E+02"},
       // 0.1 / (0.02 / π²) = 49.35 ohm-m.
-      {"frequency domain", {{"DataType", Value(2)}}, 0, 2 * local / (kPi * kPi), "49.35 / 4.9348E+02"},
-      {"negative Vp", {{"PrimaryVoltage", Value(-100.0)}}, 0, local / 2 / kPi, "62.83 / 6.2832E+02"},
+      {"frequency domain",
+       {{"DataType", Value(2)}},
+       0,
+       2 * local / (kPi * kPi),
+       "49.35 / 4.9348E+02"},
+      {"negative Vp",
+       {{"PrimaryVoltage", Value(-100.0)}},
+       0,
+       local / 2 / kPi,
+       "62.83 / 6.2832E+02"},
       {"negative g", dipoles, 0, reversed / 2 / kPi, "18.85 / 1.8850E+02"},
       {"map coordinates chosen", {}, 1, map / 2 / kPi, "125.66 / 1.2566E+03"},
       {"RIP", {{"SurveyType", Value(9)}}, 0, map / 2 / kPi, "125.66 / 1.2566E+03"},
       {"downhole", {{"DownholeDataType", Value(1)}}, 0, map / 2 / kPi, "125.66 / 1.2566E+03"},
-      {"surface downhole type", {{"DownholeDataType", Value(0)}}, 0, local / 2 / kPi, "62.83 / 6.2832E+02"},
+      {"surface downhole type",
+       {{"DownholeDataType", Value(0)}},
+       0,
+       local / 2 / kPi,
+       "62.83 / 6.2832E+02"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);

@@ -702,7 +702,8 @@ TEST_F(ColumnFileValuesTest, ShortPlainColumnFileImportsEveryRow) {
     if (stored == 0) prompt_->queue_input("Prosys resistivity");
     import_own_file("short_" + std::to_string(count) + ".txt", text);
     const std::string said = summary();
-    EXPECT_EQ(said.substr(0, said.find('\r')), "Number of records imported: " + std::to_string(count));
+    EXPECT_EQ(said.substr(0, said.find('\r')),
+              "Number of records imported: " + std::to_string(count));
     auto rs = db().OpenRecordset("SELECT COUNT(*) FROM [Readings Data Table]");
     stored += static_cast<long>(count);
     EXPECT_EQ(rs.Fields(0).value().as_long(), stored);

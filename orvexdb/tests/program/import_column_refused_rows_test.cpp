@@ -95,8 +95,9 @@ TEST_F(ColumnRefusedRowsTest, ReadingsOfAnotherArrayArePassedOverAndCounted) {
   EXPECT_EQ(rs.Fields(0).value().as_long(), 0);
 
   // A file all of whose readings are of another array says so when it gives none.
-  import_own_file("poles.dat", "Pole rows\nLINE 200N DIPOLE=50\nC1_LINE C1 C2 P1 P2 VP I MX\n"
-                               "200 50 50 150 200 8 1 6\n200 100 100 150 200 8 1 6\n");
+  import_own_file("poles.dat",
+                  "Pole rows\nLINE 200N DIPOLE=50\nC1_LINE C1 C2 P1 P2 VP I MX\n"
+                  "200 50 50 150 200 8 1 6\n200 100 100 150 200 8 1 6\n");
   EXPECT_EQ(readings(), 4);
   const std::vector<std::string> texts = prompt_->texts();
   const std::string why =

@@ -94,8 +94,8 @@ TEST_F(Res2dinvDataTest, ADatumWithNothingMeasuredTurnsOnlyItselfOff) {
 // counted; a negative R with a negative K (the receivers the other way round) is a good
 // positive one. A file of apparent resistivities follows the same rule.
 TEST_F(Res2dinvDataTest, ANegativeApparentResistivityIsNeverStoredUsable) {
-  import_text(general_file("1", {wenner(0, "-0.50"), "4 10 0 13 0 12 0 11 0 -0.50",
-                                 wenner(20, "0.50")}));
+  import_text(
+      general_file("1", {wenner(0, "-0.50"), "4 10 0 13 0 12 0 11 0 -0.50", wenner(20, "0.50")}));
   EXPECT_EQ(summary(),
             "Inversion import complete: 3 readings stored\r\n1 reading with a negative apparent "
             "resistivity: stored as its absolute value, with the resistivity off");
@@ -165,8 +165,7 @@ TEST_F(Res2dinvDataTest, AValueTheSurveyCannotHoldIsLeftOutAndCounted) {
     SCOPED_TRACE(c.value);
     db().Execute("DELETE FROM [Readings Data Table]");
     import_text(general_file("0", {wenner(0, "100"), wenner(1, c.value), wenner(2, "120")}));
-    EXPECT_EQ(summary(),
-              "Inversion import: 2 readings stored, 1 datum refused: see the list");
+    EXPECT_EQ(summary(), "Inversion import: 2 readings stored, 1 datum refused: see the list");
     EXPECT_THAT(import_window_state().text_pane,
                 HasSubstr(std::string("Line 11 refused: datum 2: ") + c.says));
     const std::vector<StoredDatum> rows = stored();
@@ -190,7 +189,7 @@ TEST_F(Res2dinvDataTest, AValueTheSurveyCannotHoldIsLeftOutAndCounted) {
   import_text(general_file("0", {wenner(0, "1e308")}));
   EXPECT_EQ(readings(), 0);
   EXPECT_THAT(texts(), ::testing::Contains(HasSubstr("There was no valid data read from this "
-                                                      "file (Line 10 refused: datum 1: its value")));
+                                                     "file (Line 10 refused: datum 1: its value")));
   EXPECT_THAT(summary(), Not(HasSubstr("complete")));
 }
 

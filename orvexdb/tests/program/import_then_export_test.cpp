@@ -643,9 +643,8 @@ TEST_F(ImportThenExportTest, Res2dinvResistancesReachTheExportsDatumByDatum) {
   std::sort(dc.begin(), dc.end());
   // The value is the resistance signed for the electrodes as stored, receivers lower
   // station first: the second datum's -0.5, measured the other way round, is +0.5.
-  const std::vector<std::vector<double>> expected_dc = {{10, 13, 11, 12, 0.5},
-                                                        {30, 33, 31, 32, 0.5},
-                                                        {40, 43, 41, 42, 0.6}};
+  const std::vector<std::vector<double>> expected_dc = {
+      {10, 13, 11, 12, 0.5}, {30, 33, 31, 32, 0.5}, {40, 43, 41, 42, 0.6}};
   ASSERT_EQ(dc.size(), expected_dc.size());
   for (size_t i = 0; i < dc.size(); ++i)
     for (size_t k = 0; k < expected_dc[i].size(); ++k)
@@ -723,10 +722,9 @@ TEST_F(ImportThenExportTest, AVpFormedFromTheResistivityHasTheMeasuredSign) {
     editor.done();
   };
   // The file gives no chargeability: the resistivity alone is written.
-  const std::vector<std::string> shown =
-      export_texts(output::OutputFormatCode::UbcIp3d, {}, [](output::OutputWindow& window) {
-        window.select(window.controls.output_data, 1);
-      });
+  const std::vector<std::string> shown = export_texts(
+      output::OutputFormatCode::UbcIp3d, {},
+      [](output::OutputWindow& window) { window.select(window.controls.output_data, 1); });
   const fs::path folder = export_folder(output::OutputFormatCode::UbcIp3d);
   // The DC file: a transmitter line (C1 and C2 x, y and the receiver count), then a line
   // for each of its receivers (P1 and P2 x, y, the voltage over the current and its

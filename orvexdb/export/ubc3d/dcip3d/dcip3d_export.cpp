@@ -63,8 +63,8 @@ OutputStatus write_dcip3d_file_set(const OutputRequest& request, Dcip3dRun& run,
   write_dcip3d_topography_files(folder, run.selection, choices.use_output_transform,
                                 choices.output_transform, run.options);
   show_output_end_message(completion_message("Processing complete", folder) +
-                                r.left_out.text(true) +
-                                stored_default_errors_text(r.stored_default_errors));
+                          r.left_out.text(true) +
+                          stored_default_errors_text(r.stored_default_errors));
   return OutputStatus::Written;
 }
 

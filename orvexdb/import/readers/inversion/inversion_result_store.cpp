@@ -253,8 +253,8 @@ void store_without_resistivity(db::ReadingWithTexts& r) {
 // would be stored as an infinity or fail its row.
 std::string unstorable_value(const InversionResultDatum& d, const db::ReadingWithTexts& r) {
   const std::pair<const char*, double> given[] = {
-      {"value", d.Value},      {"error", d.ValueError}, {"calculated value", d.ValueModel},
-      {"IP", d.Ip},            {"IP error", d.IpError}, {"calculated IP", d.IpModel}};
+      {"value", d.Value}, {"error", d.ValueError}, {"calculated value", d.ValueModel},
+      {"IP", d.Ip},       {"IP error", d.IpError}, {"calculated IP", d.IpModel}};
   for (const auto& [what, v] : given)
     if (!db::storable_single(v))
       return std::string("its ") + what + " " + kestrine::base::general_number_text(v) +
@@ -375,9 +375,8 @@ void store_inversion_results(const InversionResult& result, ReaderCall& call) {
   // A datum left out is named in the list and counted, so that the readings said stored
   // are the readings stored.
   auto refuse = [&call, &d](const InversionResultDatum& datum, const std::string& why) {
-    const std::string refusal =
-        "Line " + std::to_string(datum.FileLine) + " refused: datum " + std::to_string(d) + ": " +
-        why;
+    const std::string refusal = "Line " + std::to_string(datum.FileLine) + " refused: datum " +
+                                std::to_string(d) + ": " + why;
     append_to_pane_buffer(refusal);
     if (call.first_refusal.empty()) call.first_refusal = refusal;
     ++reading_store_state().file_notes.refused_data;

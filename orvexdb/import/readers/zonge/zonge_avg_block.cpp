@@ -177,8 +177,8 @@ void read_map_positions(const AvgFields& f) {
     }
 }
 
-int32_t decode_block(ReaderCall& call, int32_t layout, float line_azimuth,
-                     int32_t& reading_counter, size_t& line_number) {
+int32_t decode_block(ReaderCall& call, int32_t layout, float line_azimuth, int32_t& reading_counter,
+                     size_t& line_number) {
   db::ReadingWithTexts& r = db::current_reading();
   ImportState& st = import_state();
   DumpReaderState& s = dump_reader_state();
