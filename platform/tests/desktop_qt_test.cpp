@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,15 @@ namespace {
 using kestrine::testing::when_modal;
 using kestrine::testing::when_shown;
 using App = kestrine::testing::QtTestApp;
+
+// The file dialog fills its list on a thread of its own, late on a loaded machine; a
+// dialog that an accept left open would wait for ever. One still open after the deadline
+// is closed, so the test fails on its result instead of hanging the run.
+void close_if_left_open(QFileDialog* d) {
+  QTimer::singleShot(60000, d, [d] {
+    if (d->isVisible()) d->reject();
+  });
+}
 
 TEST(DesktopQt, ScreenReportsSaneMetrics) {
   const ScreenInfo without_app = QtScreen().info();
@@ -106,6 +116,7 @@ TEST(DesktopQt, OpenForSeveralFilesTakesEveryNameOfTheBox) {
     auto* d = qobject_cast<QFileDialog*>(w);
     auto* box = d->findChild<QLineEdit*>("fileNameEdit");
     ASSERT_NE(box, nullptr);
+    close_if_left_open(d);
     box->setFocus();
     for (std::size_t i = 1; i <= typed.size(); ++i) {
       box->setText(QString::fromStdString(typed.substr(0, i)));
@@ -122,7 +133,8 @@ TEST(DesktopQt, OpenForSeveralFilesTakesEveryNameOfTheBox) {
     auto* d = qobject_cast<QFileDialog*>(w);
     auto* list = d->findChild<QListView*>("listView");
     ASSERT_NE(list, nullptr);
-    for (int k = 0; k < 100 && list->model()->rowCount(list->rootIndex()) < 5; ++k)
+    close_if_left_open(d);
+    for (int k = 0; k < 3000 && list->model()->rowCount(list->rootIndex()) < 5; ++k)
       QApplication::processEvents(QEventLoop::AllEvents, 20);
     list->selectAll();
     QMetaObject::invokeMethod(d, "accept");
