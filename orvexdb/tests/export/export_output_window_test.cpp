@@ -574,7 +574,7 @@ TEST_F(OutputWindowLoadTest, ErrorControlsAreFilledAndCheckedThroughTheWindow) {
   EXPECT_EQ(w.controls.errors.mx_floor, "2");
   w.controls.output_errors.distance_radius = "-1";
   prompt_->queue_answer(Answer::Ok);
-  EXPECT_EQ(w.check_errors(), -1);
+  EXPECT_FALSE(w.check_errors(stored_error_terms()));
   EXPECT_EQ(prompt_->texts(),
             std::vector<std::string>{"The specified an IP error scale radius is invalid"});
 }
