@@ -30,6 +30,9 @@ struct PressKept {
   std::optional<Ubc2dModels> ubc2d_models;
   std::optional<std::pair<float, float>> mx_interval;  // start and end
   std::vector<std::pair<std::string, std::string>> settings;
+  // The press checked the window's error boxes or switches: the window keeps them as the
+  // program's defaults.
+  bool error_terms_checked = false;
 };
 
 // Whether the press writes IP: not when the Output Data list shows "Resistivity Only".

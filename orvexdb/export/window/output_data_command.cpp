@@ -228,7 +228,7 @@ void read_inversion_choices(const OutputWindow& window, OutputOptions& options) 
 // The later checks: the mesh rounding, the line and time windows a one-line format
 // needs, the format's own refusals, RES3DINV and the errors.
 bool check_inversion_choices(const OutputWindow& window, const OutputWriter& writer,
-                             OutputOptions& options) {
+                             OutputOptions& options, PressKept& kept) {
   const OutputWindowControls& c = window.controls;
   if (writer.reads(OutputOption::Rounding) && !check_mesh_rounding(window, writer, options))
     return false;
@@ -243,8 +243,10 @@ bool check_inversion_choices(const OutputWindow& window, const OutputWriter& wri
     return refuse(writer.map_coordinates_refusal);
   if (!writer.all_lines_refusal.empty() && c.line_number.index == 0 && options.line_folders == 0)
     return refuse(writer.all_lines_refusal);
-  if (writer.reads(OutputOption::Res3dinvParameters) && !check_res3dinv_options(window, options))
-    return false;
+  if (writer.reads(OutputOption::Res3dinvParameters)) {
+    if (!check_res3dinv_options(window, options)) return false;
+    kept.error_terms_checked = true;
+  }
   const bool errors_used =
       writer.reads(OutputOption::InversionErrors) &&
       (!writer.reads(OutputOption::Res3dinvParameters) || options.res3d_include_errors != 0);
@@ -252,6 +254,7 @@ bool check_inversion_choices(const OutputWindow& window, const OutputWriter& wri
   const std::optional<OutputErrorTerms> errors = window.check_errors(options.errors);
   if (!errors) return false;
   options.errors = *errors;
+  kept.error_terms_checked = true;
   return true;
 }
 
@@ -294,7 +297,7 @@ std::optional<CheckedPress> check_press(const OutputWindow& window) {
     return std::nullopt;
   press.folder = output_folder_of(window.controls);
   read_inversion_choices(window, options);
-  if (!check_inversion_choices(window, writer, options)) return std::nullopt;
+  if (!check_inversion_choices(window, writer, options, press.kept)) return std::nullopt;
   return press;
 }
 
@@ -324,7 +327,7 @@ void keep_press_values(OutputWindow& window, const CheckedPress& press) {
 // the error terms, which the window keeps as the program's defaults.
 void store_press_defaults(const CheckedPress& press) {
   for (const auto& [name, value] : press.kept.settings) save_ubc2d_setting(name, value);
-  keep_error_defaults(press.options.errors);
+  if (press.kept.error_terms_checked) keep_error_defaults(press.options.errors);
 }
 
 // What the press hands its writer: the folder, the options as the checks left them, the
