@@ -644,6 +644,42 @@ TEST_F(OutputDataTest, ACopyOntoTheOpenDatabaseIsRefusedBeforeAnyQuestion) {
   EXPECT_EQ(stored_rows(node).size(), 1u);
 }
 
+// The writers read the program's preferences from the request alone: the press takes the
+// error terms the window keeps (a format that checks no error box runs with them), the
+// averaging, the decoupling and the electrode prefixes once, and a preference changed
+// while the run goes on does not reach it.
+TEST_F(OutputDataTest, ThePressHandsThePreferencesTheWritersUseInTheRequest) {
+  util::ProgramPreferences& p = util::program_preferences();
+  p.AveragingMethod = 1;
+  p.DecouplingMethod = 2;
+  p.geosoft_current_prefix = "Tx";
+  p.geosoft_potential_prefix = "Rx";
+  p.res_error_method = 1;
+  p.res_error_percent = 4, p.res_error_floor = 3;
+  p.mx_error_percent = 2, p.mx_error_floor = 0.5f;
+  output_window_state().error_definitions.ubc_swap_electrodes = -1;
+  output_window_state().error_definitions.ignore_database_errors = -1;
+  ready(Code::Zonge);
+  writer_work = [] { util::program_preferences().mx_error_percent = 9; };
+  ASSERT_EQ(press(), std::vector<std::string>{});
+  writer_work = nullptr;
+  ASSERT_EQ(written_options.size(), 1u);
+  const OutputOptions& o = written_options[0];
+  EXPECT_EQ(o.averaging_method, 1);
+  EXPECT_EQ(o.decoupling_method, 2);
+  EXPECT_EQ(o.geosoft_current_prefix, "Tx");
+  EXPECT_EQ(o.geosoft_potential_prefix, "Rx");
+  EXPECT_EQ(o.errors.res_error_method, 1);
+  EXPECT_EQ(o.errors.res_error_percent, 4);
+  EXPECT_EQ(o.errors.res_error_floor, 3);
+  EXPECT_EQ(o.errors.mx_error_percent, 2);
+  EXPECT_EQ(o.errors.mx_error_floor, 0.5f);
+  EXPECT_EQ(o.errors.ubc_swap_electrodes, -1);
+  EXPECT_EQ(o.errors.ignore_database_errors, -1);
+  // A press that checks no error box stores no default: the change made meanwhile stays.
+  EXPECT_EQ(p.mx_error_percent, 9);
+}
+
 // ---- Checks, questions, then writes ----------------------------------------------------
 
 // Every file under the folder with its bytes: what a press must leave as it was.
