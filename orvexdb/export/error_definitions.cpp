@@ -13,12 +13,29 @@
 
 namespace orvex::output {
 
-ErrorDefinitions& error_definitions() {
-  static ErrorDefinitions record;
-  return record;
+OutputErrorTerms error_terms_of(const util::ProgramPreferences& p,
+                                const ErrorDefinitions& switches) {
+  OutputErrorTerms t;
+  static_cast<ErrorDefinitions&>(t) = switches;
+  t.res_error_method = p.res_error_method;
+  t.res_error_percent = p.res_error_percent;
+  t.res_error_floor = p.res_error_floor;
+  t.vp_error_percent = p.vp_error_percent;
+  t.vp_error_floor = p.vp_error_floor;
+  t.mx_error_percent = p.mx_error_percent;
+  t.mx_error_floor = p.mx_error_floor;
+  return t;
 }
 
-void reset_error_definitions() { error_definitions() = ErrorDefinitions{}; }
+void keep_error_terms(const OutputErrorTerms& t, util::ProgramPreferences& p) {
+  p.res_error_method = t.res_error_method;
+  p.res_error_percent = t.res_error_percent;
+  p.res_error_floor = t.res_error_floor;
+  p.vp_error_percent = t.vp_error_percent;
+  p.vp_error_floor = t.vp_error_floor;
+  p.mx_error_percent = t.mx_error_percent;
+  p.mx_error_floor = t.mx_error_floor;
+}
 
 namespace {
 
@@ -66,7 +83,9 @@ std::string single_text(float value) {
 
 }  // namespace
 
-int16_t check_error_definitions(const ErrorControls& controls, const OutputErrorControls* output) {
+std::optional<OutputErrorTerms> checked_error_terms(const ErrorControls& controls,
+                                                    const OutputErrorControls* output,
+                                                    OutputErrorTerms start) {
   const bool res = controls.resistivity_chosen;
   const auto dc = checked_pair(res ? PairCheck{controls.res_percent, controls.res_floor,
                                                "You have not specified a Resistivity % error",
@@ -76,65 +95,62 @@ int16_t check_error_definitions(const ErrorControls& controls, const OutputError
                                                "You have not specified a voltage % error",
                                                "You have not specified a voltage error floor",
                                                "The voltage error terms are not valid"});
-  if (!dc) return -1;
+  if (!dc) return std::nullopt;
   const auto mx = checked_pair(
       {controls.mx_percent, controls.mx_floor, "You have not specified an IP % error",
        "You have not specified an IP error floor", "The Mx error terms are not valid"});
-  if (!mx) return -1;
+  if (!mx) return std::nullopt;
 
-  util::ProgramPreferences& p = util::program_preferences();
+  OutputErrorTerms& t = start;
   if (res) {
-    std::tie(p.res_error_percent, p.res_error_floor) = *dc;
-    p.res_error_method = 1;
+    std::tie(t.res_error_percent, t.res_error_floor) = *dc;
+    t.res_error_method = 1;
   } else {
-    std::tie(p.vp_error_percent, p.vp_error_floor) = *dc;
-    p.res_error_method = 0;
+    std::tie(t.vp_error_percent, t.vp_error_floor) = *dc;
+    t.res_error_method = 0;
   }
-  std::tie(p.mx_error_percent, p.mx_error_floor) = *mx;
-  if (!output) return 0;
+  std::tie(t.mx_error_percent, t.mx_error_floor) = *mx;
+  if (!output) return t;
 
-  ErrorDefinitions& e = error_definitions();
-  e.ignore_database_errors = switch_of(output->ignore_database_errors);
-  e.ubc_swap_electrodes = switch_of(output->swap_electrodes);
-  e.ubc_ip_distance_weight = switch_of(output->ip_distance_weight);
-  e.fix_vp_sign = switch_of(output->fix_vp_sign);
+  t.ignore_database_errors = switch_of(output->ignore_database_errors);
+  t.ubc_swap_electrodes = switch_of(output->swap_electrodes);
+  t.ubc_ip_distance_weight = switch_of(output->ip_distance_weight);
+  t.fix_vp_sign = switch_of(output->fix_vp_sign);
   const auto radius =
       checked_weighting(output->distance_radius, "You have not specified an IP error scale radius",
                         "The specified an IP error scale radius is invalid");
-  if (!radius) return -1;
+  if (!radius) return std::nullopt;
   const auto weight =
       checked_weighting(output->distance_weight, "You have not specified an IP error scale weight",
                         "The specified an IP error scale weight is invalid");
-  if (!weight) return -1;
-  e.ip_distance_radius = *radius;
-  e.ip_distance_weight_scale = *weight;
-  return 0;
+  if (!weight) return std::nullopt;
+  t.ip_distance_radius = *radius;
+  t.ip_distance_weight_scale = *weight;
+  return t;
 }
 
-void load_error_definitions(ErrorControls& controls, OutputErrorControls* output) {
-  util::ProgramPreferences& p = util::program_preferences();
-  if (p.res_error_method != 1) p.res_error_method = 0;
-  controls.resistivity_chosen = p.res_error_method == 1;
-  default_pair(p.res_error_percent, p.res_error_floor);
-  default_pair(p.vp_error_percent, p.vp_error_floor);
-  default_pair(p.mx_error_percent, p.mx_error_floor);
-  controls.res_percent = single_text(p.res_error_percent);
-  controls.res_floor = single_text(p.res_error_floor);
-  controls.vp_percent = single_text(p.vp_error_percent);
-  controls.vp_floor = single_text(p.vp_error_floor);
-  controls.mx_percent = single_text(p.mx_error_percent);
-  controls.mx_floor = single_text(p.mx_error_floor);
+void show_error_terms(OutputErrorTerms& t, ErrorControls& controls, OutputErrorControls* output) {
+  if (t.res_error_method != 1) t.res_error_method = 0;
+  controls.resistivity_chosen = t.res_error_method == 1;
+  default_pair(t.res_error_percent, t.res_error_floor);
+  default_pair(t.vp_error_percent, t.vp_error_floor);
+  default_pair(t.mx_error_percent, t.mx_error_floor);
+  controls.res_percent = single_text(t.res_error_percent);
+  controls.res_floor = single_text(t.res_error_floor);
+  controls.vp_percent = single_text(t.vp_error_percent);
+  controls.vp_floor = single_text(t.vp_error_floor);
+  controls.mx_percent = single_text(t.mx_error_percent);
+  controls.mx_floor = single_text(t.mx_error_floor);
   if (!output) return;
 
-  ErrorDefinitions& e = error_definitions();
-  output->ignore_database_errors = e.ignore_database_errors != 0 ? 1 : 0;
-  output->swap_electrodes = e.ubc_swap_electrodes != 0 ? 1 : 0;
-  output->fix_vp_sign = e.fix_vp_sign != 0 ? 1 : 0;
-  output->ip_distance_weight = e.ubc_ip_distance_weight != 0 ? 1 : 0;
-  if (e.ip_distance_radius < 0) e.ip_distance_radius = 0;
-  if (e.ip_distance_weight_scale < 0) e.ip_distance_weight_scale = 0;
-  output->distance_radius = util::format_pattern(e.ip_distance_radius, "0.0");
-  output->distance_weight = util::format_pattern(e.ip_distance_weight_scale, "0.0");
+  output->ignore_database_errors = t.ignore_database_errors != 0 ? 1 : 0;
+  output->swap_electrodes = t.ubc_swap_electrodes != 0 ? 1 : 0;
+  output->fix_vp_sign = t.fix_vp_sign != 0 ? 1 : 0;
+  output->ip_distance_weight = t.ubc_ip_distance_weight != 0 ? 1 : 0;
+  if (t.ip_distance_radius < 0) t.ip_distance_radius = 0;
+  if (t.ip_distance_weight_scale < 0) t.ip_distance_weight_scale = 0;
+  output->distance_radius = util::format_pattern(t.ip_distance_radius, "0.0");
+  output->distance_weight = util::format_pattern(t.ip_distance_weight_scale, "0.0");
 }
 
 }  // namespace orvex::output

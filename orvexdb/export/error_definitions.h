@@ -1,27 +1,27 @@
 // The default data errors that the inversion and exchange writers attach to readings
 // without errors of their own, and the two procedures that the program-defaults dialog
-// and the output window share to show and take back their error controls.
+// and the output window share to show and take back their error controls. Both work on
+// values: the error terms are program preferences (ResErrorMethod, ResError, VpError,
+// MxError), which their callers read and store, so that a press's checks store nothing.
 #pragma once
 
+#include "export/output_options.h"
+
 #include <cstdint>
+#include <optional>
 #include <string>
+
+namespace orvex::util {
+struct ProgramPreferences;
+}
 
 namespace orvex::output {
 
-// The output window's own error options. The error terms themselves are program
-// preferences (ResErrorMethod, ResError, VpError, MxError), kept with the others so the
-// preference reader and writer see what the dialogs store.
-struct ErrorDefinitions {
-  int16_t ignore_database_errors = 0;
-  int16_t ubc_swap_electrodes = 0;
-  int16_t fix_vp_sign = 0;
-  int16_t ubc_ip_distance_weight = 0;
-  float ip_distance_weight_scale = 0;
-  float ip_distance_radius = 0;
-};
-
-ErrorDefinitions& error_definitions();
-void reset_error_definitions();
+// The terms the preferences hold, with the window's switches.
+OutputErrorTerms error_terms_of(const util::ProgramPreferences& preferences,
+                                const ErrorDefinitions& switches = {});
+// Stores the terms' method and pairs in the preferences (the switches are the window's).
+void keep_error_terms(const OutputErrorTerms& terms, util::ProgramPreferences& preferences);
 
 // What a window's error controls show: `Option_error_from_resistivity` (element 1
 // chosen = resistivity) and the six percent and floor texts.
@@ -44,14 +44,17 @@ struct OutputErrorControls {
 };
 
 // Checks the controls in order; the first failure is shown in a message box and gives
-// -1 with nothing stored from the failing step on. 0 when accepted: the chosen
-// method's pair, the method and the IP pair are stored as absolute values (the other
-// method's pair is kept). The output window passes its own options as well.
-int16_t check_error_definitions(const ErrorControls& controls,
-                                const OutputErrorControls* output = nullptr);
+// none. When accepted, `start` with the chosen method's pair, the method and the IP pair
+// as absolute values (the other method's pair is kept); the output window passes its own
+// options as well, which give the switches.
+std::optional<OutputErrorTerms> checked_error_terms(const ErrorControls& controls,
+                                                    const OutputErrorControls* output,
+                                                    OutputErrorTerms start);
 
-// Fills the controls from the record; a pair that is 0 and 0 becomes 5 and 1 first, and
-// a method other than 1 becomes 0 (both kept in the record).
-void load_error_definitions(ErrorControls& controls, OutputErrorControls* output = nullptr);
+// Fills the controls from the terms; a pair that is 0 and 0 becomes 5 and 1 first, a
+// method other than 1 becomes 0, and a negative distance weighting 0 (all kept in the
+// terms, for the caller to store).
+void show_error_terms(OutputErrorTerms& terms, ErrorControls& controls,
+                      OutputErrorControls* output = nullptr);
 
 }  // namespace orvex::output

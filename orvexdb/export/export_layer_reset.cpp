@@ -1,6 +1,5 @@
 #include "export/export_layer_reset.h"
 
-#include "export/error_definitions.h"
 #include "export/output_window_state.h"
 #include "export/output_writer_hooks.h"
 #include "export/twod/section_geometry.h"
@@ -8,11 +7,10 @@
 
 namespace orvex {
 
-// The export's error definitions, the output window's program-wide values, the form's
+// The output window's program-wide values (its error switches among them), the form's
 // mesh editor slot, the reading selection, the 2-D export's window choices and the
 // section grid calls.
 void reset_export_layer() {
-  output::reset_error_definitions();
   output::reset_output_window_state();
   output::reset_output_writer_hooks();
   output::reset_twod_export_state();

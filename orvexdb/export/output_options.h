@@ -6,6 +6,26 @@
 
 namespace orvex::output {
 
+// The output window's own error switches, kept between presses as the window's defaults:
+// yes/no fields hold -1 or 0.
+struct ErrorDefinitions {
+  int16_t ignore_database_errors = 0;
+  int16_t ubc_swap_electrodes = 0;
+  int16_t fix_vp_sign = 0;
+  int16_t ubc_ip_distance_weight = 0;
+  float ip_distance_weight_scale = 0;
+  float ip_distance_radius = 0;
+};
+
+// The default data errors a run attaches to readings without errors of their own (the
+// chosen method's percent and floor, and the IP pair), with the window's switches.
+struct OutputErrorTerms : ErrorDefinitions {
+  int32_t res_error_method = 0;  // 1: the resistivity error defines the error; 0: the voltage
+  float res_error_percent = 0, res_error_floor = 0;
+  float vp_error_percent = 0, vp_error_floor = 0;
+  float mx_error_percent = 0, mx_error_floor = 0;
+};
+
 // What the "Output Data" press read from the window, handed to the reading selection and
 // every writer in the press's request (OutputRequest::options). Yes/no fields (int16_t)
 // hold -1 or 0; a field that copies a check box holds its value, 0 or 1; a limit left
@@ -59,6 +79,13 @@ struct OutputOptions {
   int16_t res3d_point_electrodes = 0;
   int16_t res3d_vector_data = 0;
   int16_t res3d_exclude_c2 = 0;
+
+  // The error terms and the program's other preferences the writers use, as the press
+  // took them: a preference changed while the run yields does not reach its files.
+  OutputErrorTerms errors;
+  int32_t averaging_method = 0;   // 1: frequency windows averaged as amplitude and phase
+  int32_t decoupling_method = 0;  // of the frequency-domain harmonics
+  std::string geosoft_current_prefix = "C", geosoft_potential_prefix = "P";
 };
 
 }  // namespace orvex::output

@@ -52,6 +52,9 @@ struct OutputWindowState : InversionMeshBoxes {
   // window opens there again while that survey is open.
   std::string chosen_output_folder;
   std::string chosen_for_survey;
+  // The window's error switches as the last press that checked them left them: the
+  // window shows them again, and a press whose format does not check them runs with them.
+  ErrorDefinitions error_definitions;
 
  private:
   // The options the output window is editing: its handlers fill them between presses,

@@ -27,11 +27,10 @@ struct OutputHelpers {
   // press read them.
   std::function<void(const std::string& path, const DefinitionWindowValues& pressed)>
       save_inversion_parameters;
-  // Splits a padding list into its parts and stores it under the setting name when
-  // every part is a positive number; a bad part is reported by the helper itself and
-  // does not stop the press.
-  std::function<void(std::string_view text, int32_t& count, std::vector<std::string>& parts,
-                     std::string_view setting)>
+  // Splits a padding list into its parts; true when every part is a positive number (the
+  // press then keeps the list as its setting). A bad part is reported by the helper
+  // itself and does not stop the press.
+  std::function<bool(std::string_view text, int32_t& count, std::vector<std::string>& parts)>
       decode_padding;
   // The date and time the files' headers show ("created on ..."): the system clock's.
   std::function<double()> now;

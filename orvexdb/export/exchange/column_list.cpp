@@ -9,7 +9,6 @@
 #include "processing/processing_state.h"
 #include "util/dates/date_text.h"
 #include "util/parsing/text_fields.h"
-#include "util/runtime/program_preferences.h"
 
 #include <algorithm>
 #include <cmath>
@@ -568,7 +567,6 @@ std::string data_line(const ExchangeColumnList& columns, const LineEntry& readin
 ColumnVariant column_variant(std::string_view Rxch, bool hasCRx, bool doFlagValues,
                              std::string_view null_text, const OutputElevationList& elevations,
                              const OutputOptions& o, ColumnTypes types) {
-  const util::ProgramPreferences& p = util::program_preferences();
   ColumnVariant v;
   v.format_code = o.format_code;
   v.survey_type = types.survey_type;
@@ -584,8 +582,8 @@ ColumnVariant column_variant(std::string_view Rxch, bool hasCRx, bool doFlagValu
   v.has_crx = hasCRx;
   v.east_west = !Rxch.empty() && (Rxch.back() == 'E' || Rxch.back() == 'W');
   v.null_text = std::string(null_text);
-  v.current_prefix = p.geosoft_current_prefix;
-  v.potential_prefix = p.geosoft_potential_prefix;
+  v.current_prefix = o.geosoft_current_prefix;
+  v.potential_prefix = o.geosoft_potential_prefix;
   v.window_count = processing::current_window_set().NumWindows;
   return v;
 }

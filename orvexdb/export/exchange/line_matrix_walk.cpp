@@ -19,7 +19,6 @@
 #include "processing/window_sets/window_merge.h"
 #include "util/math/sorted_search.h"
 #include "util/runtime/event_pump.h"
-#include "util/runtime/program_preferences.h"
 
 #include <algorithm>
 #include <array>
@@ -543,7 +542,7 @@ class LineWalk {
   }
 
   void add_frequency_windows(WindowTable& w, int32_t n) {
-    const bool amplitude_phase = util::program_preferences().AveragingMethod == 1;
+    const bool amplitude_phase = o_.averaging_method == 1;
     const std::vector<float>& seconds = processing::merged_second_window_centres();
     const int32_t rows = output_data_.count();
     int32_t mark = 0;

@@ -10,7 +10,6 @@
 #include "processing/decay/chargeability_rules.h"
 #include "processing/processing_state.h"
 #include "processing/window_sets/window_merge.h"
-#include "util/runtime/program_preferences.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,7 +28,7 @@ bool frequency_domain(int32_t data_type) {
 }
 
 void finish_resistivity(LineEntry& r, const LineFinishInputs& in, const OutputOptions& o) {
-  const util::ProgramPreferences& p = util::program_preferences();
+  const OutputErrorTerms& p = o.errors;
   const bool format11 = o.format_code == code_number(OutputFormatCode::E3dCsem);
   if (r.ResCount < 1 && format11) {
     r.UseReading = r.UseRes = -1;
@@ -94,7 +93,7 @@ void finish_resistivity(LineEntry& r, const LineFinishInputs& in, const OutputOp
 
 // False when the record is finished without its window table.
 bool finish_ip(LineEntry& r, const OutputOptions& o) {
-  const util::ProgramPreferences& p = util::program_preferences();
+  const OutputErrorTerms& p = o.errors;
   const bool format11 = o.format_code == code_number(OutputFormatCode::E3dCsem);
   if (r.IPCount < 1) {
     if (format11) {
@@ -135,8 +134,7 @@ bool finish_ip(LineEntry& r, const OutputOptions& o) {
   return true;
 }
 
-void finish_frequency_windows(LineEntry& r, const LineFinishInputs& in) {
-  const util::ProgramPreferences& p = util::program_preferences();
+void finish_frequency_windows(LineEntry& r, const LineFinishInputs& in, const OutputOptions& o) {
   WindowTable& w = r.window_table;
   const int32_t n = std::min(processing::current_window_set().NumWindows, w.rows());
   for (int32_t i = 1; i <= n; ++i) {
@@ -150,7 +148,7 @@ void finish_frequency_windows(LineEntry& r, const LineFinishInputs& in) {
     }
   }
   if (n < 1) return;
-  const processing::Decoupling d = line_decoupling(in.sets.numWin, p.DecouplingMethod);
+  const processing::Decoupling d = line_decoupling(in.sets.numWin, o.decoupling_method);
   const int32_t r1 = in.sets.r1, r2 = in.sets.r2, r3 = in.sets.r3;
   w(1, 0) = 1;
   if (std::max({r1, r2, r3}) > n || std::min({r1, r2, r3}) < 1) {
@@ -164,7 +162,7 @@ void finish_frequency_windows(LineEntry& r, const LineFinishInputs& in) {
       w(1, 3) = kMissing;
     }
   }
-  if (p.AveragingMethod != 1) return;
+  if (o.averaging_method != 1) return;
   for (int32_t i = 1; i <= n; ++i) {
     if (!(w(i, 0) > 0)) continue;
     const double a = w(i, 1), phase = w(i, 2);
@@ -246,7 +244,7 @@ bool finish_line_records(LineDataMatrix& m, const LineFinishInputs& in, const Ou
     finish_resistivity(r, in, o);
     if (!finish_ip(r, o)) continue;
     if (frequency_domain(in.data_type)) {
-      finish_frequency_windows(r, in);
+      finish_frequency_windows(r, in, o);
     } else {
       finish_time_windows(r, o);
     }

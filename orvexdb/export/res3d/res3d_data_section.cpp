@@ -7,7 +7,6 @@
 #include "db/readings/survey_types.h"
 #include "db/survey_database.h"
 #include "db/survey_recordsets.h"
-#include "export/error_definitions.h"
 #include "export/inversion_locations_table.h"
 #include "export/output_numbers.h"
 #include "export/output_progress.h"
@@ -244,7 +243,7 @@ class DataSection {
     if (resistance()) {
       value_a = divided(a.Vp, a.Current);
       value_b = divided(b.Vp, b.Current);
-      if (error_definitions().fix_vp_sign != 0) {
+      if (o_.errors.fix_vp_sign != 0) {
         if (value_a * k1 < 0) value_a = -value_a;
         if (value_b * k2 < 0) value_b = -value_b;
       }

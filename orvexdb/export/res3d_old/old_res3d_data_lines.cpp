@@ -4,7 +4,6 @@
 
 #include "db/readings/geometric_factor.h"
 #include "db/readings/survey_types.h"
-#include "export/error_definitions.h"
 #include "export/output_numbers.h"
 #include "export/output_progress.h"
 #include "export/output_options.h"
@@ -149,7 +148,7 @@ class OldDataLines {
     if (resistance()) {
       if (current == 0) return res3d_null_vector_value;
       const double v = r.PrimaryVoltage / current;
-      return error_definitions().fix_vp_sign != 0 && f * v < 0 ? -v : v;
+      return o_.errors.fix_vp_sign != 0 && f * v < 0 ? -v : v;
     }
     if (current == 0 || f == 0) return res3d_null_vector_value;
     return std::abs(r.PrimaryVoltage / (current * f));

@@ -1,6 +1,5 @@
 #include "export/res3d_old/old_res3d_error_write_back.h"
 
-#include "export/error_definitions.h"
 #include "export/res3d_old/old_res3d_reading_table.h"
 
 #include "dao/prepared_write.h"
@@ -28,9 +27,8 @@ struct OldErrorEdit {
 
 }  // namespace
 
-int32_t write_back_old_res3d_errors(OldRes3dReadingTable& table) {
+int32_t write_back_old_res3d_errors(OldRes3dReadingTable& table, bool ignore_stored) {
   kestrine::dao::Database& db = db::survey_database().database;
-  const bool ignore_stored = error_definitions().ignore_database_errors != 0;
   std::vector<std::vector<const OldRes3dLoadedReading*>> readings_of(
       static_cast<std::size_t>(table.slot_count()) + 1);
   for (const OldRes3dLoadedReading& l : table.loaded)

@@ -71,7 +71,8 @@ OutputStatus write_old_res3dinv(const OutputRequest& request) {
   finish_res3d_data_file(file, topography ? &topo_path : nullptr);
   scope.finish();
   // The readings' missing errors are stored only for a file that is complete.
-  const int32_t stored_errors = write_back_old_res3d_errors(run.table);
+  const int32_t stored_errors =
+      write_back_old_res3d_errors(run.table, o.errors.ignore_database_errors != 0);
   show_output_end_message(completion_message("Processing complete", folder) + run.left_out.text() +
                           stored_default_errors_text(stored_errors));
   return OutputStatus::Written;

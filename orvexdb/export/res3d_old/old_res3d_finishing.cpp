@@ -3,10 +3,7 @@
 #include "export/res3d_old/old_res3d_reading_table.h"
 #include "export/res3d_old/old_res3d_selection.h"
 
-#include "export/error_definitions.h"
 #include "export/output_options.h"
-
-#include "util/runtime/program_preferences.h"
 
 #include <cmath>
 
@@ -16,8 +13,7 @@ namespace {
 
 constexpr double kNoChargeability = 999;
 
-void finish_resistivity(OldRes3dSlot& slot, bool ignore_stored) {
-  const util::ProgramPreferences& p = util::program_preferences();
+void finish_resistivity(OldRes3dSlot& slot, bool ignore_stored, const OutputErrorTerms& p) {
   OldRes3dReading& r = slot.reading;
   r.UseReading = r.UseRes = -1;
   r.ApparentResistivity /= slot.resistivity_count;
@@ -37,8 +33,7 @@ void finish_resistivity(OldRes3dSlot& slot, bool ignore_stored) {
   slot.res_write_back = slot.resistivity_error_count > 0;
 }
 
-void finish_chargeability(OldRes3dSlot& slot, bool ignore_stored) {
-  const util::ProgramPreferences& p = util::program_preferences();
+void finish_chargeability(OldRes3dSlot& slot, bool ignore_stored, const OutputErrorTerms& p) {
   OldRes3dReading& r = slot.reading;
   r.UseIP = -1;
   r.Mx /= slot.chargeability_count;
@@ -55,7 +50,7 @@ void finish_chargeability(OldRes3dSlot& slot, bool ignore_stored) {
 
 void finish_old_res3d_slots(OldRes3dReadingTable& table, bool resistivity_only,
                             const OutputOptions& o) {
-  const bool ignore_stored = error_definitions().ignore_database_errors != 0;
+  const bool ignore_stored = o.errors.ignore_database_errors != 0;
   table.resistivity_count = 0;
   for (int32_t p = 1; p <= table.slot_count(); ++p) {
     OldRes3dSlot& slot = table.slot_at_position(p);
@@ -67,10 +62,10 @@ void finish_old_res3d_slots(OldRes3dReadingTable& table, bool resistivity_only,
       r.TransmitterCurrent /= static_cast<float>(slot.voltage_count);
       if (slot.resistivity_count > 0) {
         ++table.resistivity_count;
-        finish_resistivity(slot, ignore_stored);
+        finish_resistivity(slot, ignore_stored, o.errors);
         if (!resistivity_only && slot.chargeability_count >= 1 &&
             (r.Mx > 0 || o.positive_mx_only == 0))
-          finish_chargeability(slot, ignore_stored);
+          finish_chargeability(slot, ignore_stored, o.errors);
       }
     }
     if (!r.UseIP) r.Mx = kNoChargeability;

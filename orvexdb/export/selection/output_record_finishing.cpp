@@ -3,13 +3,10 @@
 #include "export/selection/output_selection_state.h"
 #include "export/selection/select_output_dataset.h"
 
-#include "export/error_definitions.h"
-
 #include "dao/prepared_write.h"
 #include "dao/transaction.h"
 #include "db/db_helpers.h"
 #include "db/survey_database.h"
-#include "util/runtime/program_preferences.h"
 #include "util/util_state.h"
 
 #include <algorithm>
@@ -22,8 +19,7 @@ namespace orvex::output {
 
 namespace {
 
-void finalise_resistivity(OutputReadingRecord& r, bool ignore_stored) {
-  const util::ProgramPreferences& p = util::program_preferences();
+void finalise_resistivity(OutputReadingRecord& r, bool ignore_stored, const OutputErrorTerms& p) {
   r.UseReading = r.UseRes = -1;
   r.Resistivity /= r.ResCount;
   if (r.ResError > 0 && !ignore_stored && r.ResErrorCount != 0) {
@@ -40,8 +36,7 @@ void finalise_resistivity(OutputReadingRecord& r, bool ignore_stored) {
   }
 }
 
-void finalise_ip(OutputReadingRecord& r, bool ignore_stored) {
-  const util::ProgramPreferences& p = util::program_preferences();
+void finalise_ip(OutputReadingRecord& r, bool ignore_stored, const OutputErrorTerms& p) {
   r.UseReading = r.UseIP = -1;
   r.Mx /= r.IPCount;
   // A stored error is written as it is: the floor is part of the rule, and a default
@@ -64,7 +59,7 @@ bool stores_res_error(const OutputReadingRecord& r) {
 
 void finalise_output_records(OutputSelectionState& selection, int32_t count, bool resistivity_only,
                              const OutputOptions& o) {
-  const bool ignore_stored = error_definitions().ignore_database_errors != 0;
+  const bool ignore_stored = o.errors.ignore_database_errors != 0;
   for (int32_t k = 1; k <= count; ++k) {
     OutputReadingRecord& r = output_record(selection, k);
     r.UseReading = r.UseRes = r.UseIP = 0;
@@ -73,11 +68,11 @@ void finalise_output_records(OutputSelectionState& selection, int32_t count, boo
     r.Vp /= r.VpCount;
     r.Current /= static_cast<float>(r.VpCount);
     if (r.NormalisedVpCount > 0) r.NormalisedVp /= r.NormalisedVpCount;
-    if (r.ResCount >= 1) finalise_resistivity(r, ignore_stored);
+    if (r.ResCount >= 1) finalise_resistivity(r, ignore_stored, o.errors);
     // A record without a usable IP keeps its resistivity: the writers write their format's
     // null IP in its place.
     if (r.IPCount > 0 && !resistivity_only && (o.positive_mx_only == 0 || r.Mx > 0))
-      finalise_ip(r, ignore_stored);
+      finalise_ip(r, ignore_stored, o.errors);
   }
 }
 

@@ -1,6 +1,5 @@
 #include "export/selection/select_output_dataset.h"
 
-#include "export/error_definitions.h"
 #include "export/output_format_code.h"
 #include "export/output_left_out.h"
 #include "export/selection/drillhole_locations.h"
@@ -104,7 +103,7 @@ class Selection {
         out_(result),
         o_(options),
         state_(selection),
-        swap_(error_definitions().ubc_swap_electrodes != 0),
+        swap_(options.errors.ubc_swap_electrodes != 0),
         tree_flags_(db::survey_database().database),
         f_(main_) {
     map_ = o_.coordinate_mode == 1;

@@ -1,6 +1,5 @@
 #include "export/twod/line_collection.h"
 
-#include "export/error_definitions.h"
 #include "export/output_numbers.h"
 #include "export/reading_columns.h"
 #include "export/selection/output_geometry_helpers.h"
@@ -22,7 +21,6 @@
 #include "progress/progress.h"
 #include "util/math/angles.h"
 #include "util/runtime/event_pump.h"
-#include "util/runtime/program_preferences.h"
 
 #include <algorithm>
 #include <array>
@@ -106,7 +104,7 @@ class LineCollector {
         records_(records),
         tree_flags_(db::survey_database().database),
         survey_type_(window_.condition.current_survey_type),
-        swap_(error_definitions().ubc_swap_electrodes != 0 && v.swap_and_depths && !v.never_swap) {}
+        swap_(o.errors.ubc_swap_electrodes != 0 && v.swap_and_depths && !v.never_swap) {}
 
   void run() {
     // A dynaset fetches each row as it is reached: one read transaction for the pair
@@ -723,8 +721,8 @@ void count_dropped_pair(LeftOutTally& tally, OutputSelectionState& records,
 
 void average_line_records(OutputSelectionState& records, const TwoDLineState& line,
                           const OutputOptions& o, const LineCollectionVariant& variant) {
-  const util::ProgramPreferences& p = util::program_preferences();
-  const bool ignore_stored = error_definitions().ignore_database_errors != 0;
+  const OutputErrorTerms& p = o.errors;
+  const bool ignore_stored = p.ignore_database_errors != 0;
   const int32_t count = records.output_reading_count;
   for (int32_t i = 1; i <= count; ++i) {
     OutputReadingRecord& r = output_record(records, line.output_order[static_cast<std::size_t>(i)]);

@@ -1,7 +1,6 @@
 #include "export/twod/twod_export_frame.h"
 #include "export/output_run_stage.h"
 
-#include "export/error_definitions.h"
 #include "export/selection/reading_fields.h"
 #include "export/twod/ubc2d/davo2z_export.h"
 #include "export/twod/line_collection.h"
@@ -130,7 +129,7 @@ class TwoDRun {
         return OutputStatus::Stopped;
       const BoundCondition query = twod_reading_query(
           writer_, pair.pair.clause, pair.pair.tx_line, pair.pair.rx_line,
-          window_.condition.current_survey_type, error_definitions().ubc_swap_electrodes != 0);
+          window_.condition.current_survey_type, o_.errors.ubc_swap_electrodes != 0);
       // The collection only reads, a few dozen of the row's fields.
       Recordset readings =
           db.OpenRecordset(query.text, kestrine::dao::RecordsetType::ReadOnlyDynaset, query.values);

@@ -4,12 +4,9 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "db/readings/survey_types.h"
-#include "export/error_definitions.h"
-#include "export/output_window_state.h"
 #include "export/output_writer_hooks.h"
 #include "export/window/output_entries.h"
 #include "paths/path_names.h"
-#include "processing/processing_state.h"
 
 #include <array>
 #include <cmath>
@@ -102,22 +99,19 @@ std::optional<double> positive_entry(std::string_view text, std::string_view mis
 
 bool ip_written(const OutputWindowControls& controls) { return controls.output_data.index != 1; }
 
-bool check_mx_interval(const OutputWindowControls& controls) {
+std::optional<std::pair<float, float>> checked_mx_interval(const OutputWindowControls& controls) {
   const std::optional<double> mx_start = entry_value(controls.mx_start);
-  if (!mx_start) return refuse("You have not specified an Mx start time");
+  if (!mx_start) return refuse("You have not specified an Mx start time"), std::nullopt;
   const std::optional<double> mx_end = entry_value(controls.mx_end);
-  if (!mx_end) return refuse("You have not specified an Mx end time");
-  processing::TimeWindowSet& windows = processing::current_window_set();
-  windows.MxStart = static_cast<float>(*mx_start);
-  windows.MxEnd = static_cast<float>(*mx_end);
-  if (windows.MxEnd < 0 || windows.MxStart > windows.MxEnd)
-    return refuse("The Mx times are not valid");
-  return true;
+  if (!mx_end) return refuse("You have not specified an Mx end time"), std::nullopt;
+  const auto start = static_cast<float>(*mx_start), end = static_cast<float>(*mx_end);
+  if (end < 0 || start > end) return refuse("The Mx times are not valid"), std::nullopt;
+  return std::pair{start, end};
 }
 
-bool check_res2dinv_options(OutputWindow& window, int32_t array_code) {
+bool check_res2dinv_options(const OutputWindow& window, int32_t array_code,
+                            OutputOptions& options) {
   const OutputCommandControls& c = window.controls.command;
-  OutputOptions& options = window.edited_options();
   if (array_code == db::SurveyType::Tem)
     return refuse("TEM data is not valid for res2dinv data export");
   const std::optional<double> split = entry_value(c.cell_split);
@@ -136,10 +130,10 @@ bool check_res2dinv_options(OutputWindow& window, int32_t array_code) {
   return true;
 }
 
-bool check_ubc2d_mesh_options(OutputWindow& window, const OutputWriter& writer) {
+bool check_ubc2d_mesh_options(const OutputWindow& window, const OutputWriter& writer,
+                              OutputOptions& options, PressKept& kept) {
   const OutputWindowControls& c = window.controls;
-  OutputWindowState& state = output_window_state();
-  OutputOptions& options = window.edited_options();
+  InversionMeshBoxes& state = kept.mesh_boxes;
 
   state.cells_per_dipole = -99999;
   if (!entry_empty(c.command.num_cells)) {
@@ -160,32 +154,35 @@ bool check_ubc2d_mesh_options(OutputWindow& window, const OutputWriter& writer) 
   state.depth_mesh_layers = kestrine::base::round_half_even_to_int32(mesh[1]);
   state.depth_mesh_multiplier = static_cast<float>(mesh[2]);
   if (state.depth_mesh_multiplier < 1) return refuse("The z mesh multiplier definition is invalid");
-  save_ubc2d_setting("DepthMesh", c.depth_mesh[0] + "|" + c.depth_mesh[1] + "|" + c.depth_mesh[2]);
+  kept.settings.emplace_back("DepthMesh",
+                             c.depth_mesh[0] + "|" + c.depth_mesh[1] + "|" + c.depth_mesh[2]);
 
-  // A bad padding list is reported by the helper and does not stop the press.
+  // A bad padding list is reported by the helper and does not stop the press; only a
+  // list that passes is kept as the setting.
   const auto& decode = window.helpers().decode_padding;
-  decode(c.depth_padding, state.depth_padding_count, state.depth_padding, "ZPadding");
-  decode(c.lateral_padding, state.lateral_padding_count, state.lateral_padding, "XPadding");
+  if (decode(c.depth_padding, state.depth_padding_count, state.depth_padding))
+    kept.settings.emplace_back("ZPadding", c.depth_padding);
+  if (decode(c.lateral_padding, state.lateral_padding_count, state.lateral_padding))
+    kept.settings.emplace_back("XPadding", c.lateral_padding);
 
-  UBC3DInversionDefinitions& models = state.ubc3d_definitions;
-  models.ubc_res_initial_value[1] = model_value(c.res_ini, 100);
-  models.ubc_res_ref[1] = model_value(c.res_ref, 100);
-  models.ubc_chg_ini[1] = model_value(c.chg_ini, 1);
-  models.ubc_chg_ref[1] = model_value(c.chg_ref, 1);
-  save_ubc2d_setting("ResModels",
-                     model_pair(models.ubc_res_initial_value[1], models.ubc_res_ref[1]));
-  save_ubc2d_setting("IPModels", model_pair(models.ubc_chg_ini[1], models.ubc_chg_ref[1]));
+  PressKept::Ubc2dModels& models = kept.ubc2d_models.emplace();
+  models.res_initial = model_value(c.res_ini, 100);
+  models.res_reference = model_value(c.res_ref, 100);
+  models.chg_initial = model_value(c.chg_ini, 1);
+  models.chg_reference = model_value(c.chg_ref, 1);
+  kept.settings.emplace_back("ResModels", model_pair(models.res_initial, models.res_reference));
+  kept.settings.emplace_back("IPModels", model_pair(models.chg_initial, models.chg_reference));
 
   if (writer.code == OutputFormatCode::UbcIp2d) {
     options.ubc2d_version = c.ubc2d_version.index < 0 ? 1 : c.ubc2d_version.index;
-    save_ubc2d_setting("Version", std::to_string(options.ubc2d_version));
+    kept.settings.emplace_back("Version", std::to_string(options.ubc2d_version));
   }
   return true;
 }
 
-bool check_lateral_weighting(const OutputWindow& window) {
+bool check_lateral_weighting(const OutputWindow& window, PressKept& kept) {
   const OutputWindowControls& c = window.controls;
-  OutputWindowState& state = output_window_state();
+  InversionMeshBoxes& state = kept.mesh_boxes;
   state.res_weight_count = 0;
   state.chg_weight_count = 0;
   if (c.ubc_weighting != 1) return true;
@@ -211,14 +208,14 @@ bool check_lateral_weighting(const OutputWindow& window) {
       if (!v || *v <= 0) return refuse(std::string(box.refusal) + std::to_string(k + 1));
     }
   }
-  save_ubc2d_setting("Weighting",
-                     std::to_string(c.ubc_weighting) + "|" + c.weighting[0] + "|" + c.weighting[1]);
+  kept.settings.emplace_back(
+      "Weighting", std::to_string(c.ubc_weighting) + "|" + c.weighting[0] + "|" + c.weighting[1]);
   return true;
 }
 
-bool check_mesh_rounding(OutputWindow& window, const OutputWriter& writer) {
+bool check_mesh_rounding(const OutputWindow& window, const OutputWriter& writer,
+                         OutputOptions& options) {
   const OutputCommandControls& c = window.controls.command;
-  OutputOptions& options = window.edited_options();
   const std::optional<double> x =
       positive_entry(c.coordinate_rounding_x, "You have not specified a X coordinate rounding",
                      "The X coordinate rounding must be positive");
@@ -242,9 +239,8 @@ bool check_mesh_rounding(OutputWindow& window, const OutputWriter& writer) {
   return true;
 }
 
-bool check_res3dinv_options(OutputWindow& window) {
+bool check_res3dinv_options(const OutputWindow& window, OutputOptions& options) {
   const OutputCommandControls& c = window.controls.command;
-  OutputOptions& options = window.edited_options();
 
   const auto padding =
       axis_pair(c.res3d_padding_x, c.res3d_padding_y, 0,
@@ -300,7 +296,7 @@ bool check_res3dinv_options(OutputWindow& window) {
     if (options.res3d_max_y_cell == 0) return refuse("The mesh Y cell size value is not valid");
   }
   options.res3d_uniform_mesh = checked_flag(c.res3d_uniform_mesh);
-  error_definitions().fix_vp_sign = checked_flag(window.controls.output_errors.fix_vp_sign);
+  options.errors.fix_vp_sign = checked_flag(window.controls.output_errors.fix_vp_sign);
   return true;
 }
 

@@ -20,6 +20,8 @@
 #include "export/window/inversion_option_checks.h"
 #include "export/window/output_database_copy.h"
 #include "export/window/output_entries.h"
+#include "processing/processing_state.h"
+#include "util/runtime/program_preferences.h"
 #include "util/util_state.h"
 
 #include <exception>
@@ -66,16 +68,22 @@ bool check_array_type_for_format(const OutputWriter& writer, int32_t array_code)
 }
 
 // The folder of the output, ending in "/": the folder list's, and the typed sub-folder
-// in it, made (one level) when it is not there, and noted as the press's own.
-std::string prepare_output_folder(const OutputWindowControls& c, RunFolders& made) {
+// in it.
+std::string output_folder_of(const OutputWindowControls& c) {
   std::string folder(kestrine::base::trim_blanks(c.output_folder));
   if (folder.empty() || folder.back() != '/') folder += '/';
   const std::string_view sub = kestrine::base::trim_blanks(c.command.directory_name);
-  if (sub.empty()) return folder;
-  folder += std::string(sub) + "/";
+  if (!sub.empty()) folder += std::string(sub) + "/";
+  return folder;
+}
+
+// The typed sub-folder made (one level) when it is not there, and noted as the press's
+// own.
+void make_output_folder(const OutputWindowControls& c, const std::string& folder,
+                        RunFolders& made) {
+  if (kestrine::base::trim_blanks(c.command.directory_name).empty()) return;
   if (!std::filesystem::is_directory(folder) && std::filesystem::create_directory(folder))
     made.made(folder);
-  return folder;
 }
 
 // The chosen format's writer, or none (refused) when no format is chosen or no survey
@@ -109,7 +117,7 @@ int32_t chosen_array_code(const OutputWindowControls& c) {
 // What the reading selection reads of the window: coordinates, windows, flags, the
 // N-level and pseudodepth ranges, the dipole and the clip.
 bool read_selection_options(const OutputWindow& window, const OutputWriter& writer,
-                            OutputOptions& options) {
+                            OutputOptions& options, PressKept& kept) {
   const OutputWindowControls& c = window.controls;
   const OutputCommandControls& command = c.command;
   if (c.output_coordinates.index < 0) return refuse("You have not selected the output coordinates");
@@ -147,7 +155,10 @@ bool read_selection_options(const OutputWindow& window, const OutputWriter& writ
   // The box a user ticks to have the data mask applied: the reading selection reads it.
   options.apply_data_mask = checked_flag(command.apply_data_mask);
 
-  if (ip_written(c) && !check_mx_interval(c)) return false;
+  if (ip_written(c)) {
+    kept.mx_interval = checked_mx_interval(c);
+    if (!kept.mx_interval) return false;
+  }
 
   if (!read_range(command.maximum_nlevel, command.minimum_nlevel, options.max_n_level,
                   options.min_n_level, "N-level") ||
@@ -172,8 +183,8 @@ bool read_selection_options(const OutputWindow& window, const OutputWriter& writ
 
 // The survey data and array types, the format's own options (Res2dinv, the UBC 2-D
 // mesh, lateral weighting) and the line choices, before any folder is made.
-bool check_format_choices(OutputWindow& window, const OutputWriter& writer,
-                          OutputOptions& options) {
+bool check_format_choices(const OutputWindow& window, const OutputWriter& writer,
+                          OutputOptions& options, PressKept& kept) {
   const OutputWindowControls& c = window.controls;
   const OutputCommandControls& command = c.command;
   const int32_t array_code = chosen_array_code(c);
@@ -185,7 +196,8 @@ bool check_format_choices(OutputWindow& window, const OutputWriter& writer,
   if (!check_array_type_for_format(writer, array_code)) return false;
   if (writer.survey_refusal != nullptr)
     if (const std::string_view why = writer.survey_refusal(); !why.empty()) return refuse(why);
-  if (writer.reads(OutputOption::Res2dinvOptions) && !check_res2dinv_options(window, array_code))
+  if (writer.reads(OutputOption::Res2dinvOptions) &&
+      !check_res2dinv_options(window, array_code, options))
     return false;
 
   if (command.output_copy_of_database == 1 && entry_empty(command.directory_name))
@@ -196,29 +208,30 @@ bool check_format_choices(OutputWindow& window, const OutputWriter& writer,
   options.separate_lines = all_lines && command.output_separate_line == 1 ? 1 : 0;
   options.line_folders = all_lines && command.output_line_to_directory == 1 ? 1 : 0;
 
-  if (writer.reads(OutputOption::MeshDefinitions) && !check_ubc2d_mesh_options(window, writer))
+  if (writer.reads(OutputOption::MeshDefinitions) &&
+      !check_ubc2d_mesh_options(window, writer, options, kept))
     return false;
-  if (writer.reads(OutputOption::LateralWeighting) && !check_lateral_weighting(window))
+  if (writer.reads(OutputOption::LateralWeighting) && !check_lateral_weighting(window, kept))
     return false;
   return true;
 }
 
 // The UBC 3-D version the press writes, in its options. The panel's definitions keep it
-// too: they are the window's own, saved beside the output and shown when it opens again.
-void keep_inversion_choices(const OutputWindow& window, OutputOptions& options,
-                            OutputWindowState& state) {
+// too (the press stores it there with its other values): they are the window's own,
+// saved beside the output and shown when it opens again.
+void read_inversion_choices(const OutputWindow& window, OutputOptions& options) {
   // The version list of the UBC 3-D panel: typed text or no choice means "Version 2.1".
   const int32_t ubc3d_version = window.ubc3d_panel.state.list_index("Combo_UBC_version");
   options.ubc3d_version = ubc3d_version < 0 ? 1 : ubc3d_version;
-  state.ubc3d_definitions.UBC_version = options.ubc3d_version;
 }
 
-// The checks after the definitions are written: the mesh rounding, the line and time
-// windows a one-line format needs, the format's own refusals, RES3DINV and the errors.
-bool check_inversion_choices(OutputWindow& window, const OutputWriter& writer,
-                             const OutputOptions& options) {
+// The later checks: the mesh rounding, the line and time windows a one-line format
+// needs, the format's own refusals, RES3DINV and the errors.
+bool check_inversion_choices(const OutputWindow& window, const OutputWriter& writer,
+                             OutputOptions& options, PressKept& kept) {
   const OutputWindowControls& c = window.controls;
-  if (writer.reads(OutputOption::Rounding) && !check_mesh_rounding(window, writer)) return false;
+  if (writer.reads(OutputOption::Rounding) && !check_mesh_rounding(window, writer, options))
+    return false;
 
   if (writer.reads(OutputOption::LineEntry)) {
     if (c.line_number.index < 0)
@@ -230,12 +243,91 @@ bool check_inversion_choices(OutputWindow& window, const OutputWriter& writer,
     return refuse(writer.map_coordinates_refusal);
   if (!writer.all_lines_refusal.empty() && c.line_number.index == 0 && options.line_folders == 0)
     return refuse(writer.all_lines_refusal);
-  if (writer.reads(OutputOption::Res3dinvParameters) && !check_res3dinv_options(window))
-    return false;
+  if (writer.reads(OutputOption::Res3dinvParameters)) {
+    if (!check_res3dinv_options(window, options)) return false;
+    kept.error_terms_checked = true;
+  }
   const bool errors_used =
       writer.reads(OutputOption::InversionErrors) &&
       (!writer.reads(OutputOption::Res3dinvParameters) || options.res3d_include_errors != 0);
-  return !errors_used || window.check_errors() >= 0;
+  if (!errors_used) return true;
+  const std::optional<OutputErrorTerms> errors = window.check_errors(options.errors);
+  if (!errors) return false;
+  options.errors = *errors;
+  kept.error_terms_checked = true;
+  return true;
+}
+
+// What every check of a press read and decided, before it asks or writes anything.
+struct CheckedPress {
+  const OutputWriter* writer = nullptr;
+  OutputOptions options;
+  PressKept kept;
+  std::string folder;  // ending in "/"
+};
+
+// The program's preferences the writers use, as the press starts: the error terms the
+// window keeps as its defaults (its error check replaces them), the averaging and the
+// exchange files' electrode prefixes.
+void take_program_preferences(OutputOptions& options) {
+  const util::ProgramPreferences& p = util::program_preferences();
+  options.errors = stored_error_terms();
+  options.averaging_method = p.AveragingMethod;
+  options.decoupling_method = p.DecouplingMethod;
+  options.geosoft_current_prefix = p.geosoft_current_prefix;
+  options.geosoft_potential_prefix = p.geosoft_potential_prefix;
+}
+
+// Every check of the press, in the order the user meets their refusals: the first
+// refusal is shown and gives none. Nothing is stored, made or asked.
+std::optional<CheckedPress> check_press(const OutputWindow& window) {
+  CheckedPress press;
+  // The window's own options, as its handlers left them, filled by the checks.
+  press.options = window.edited_options();
+  take_program_preferences(press.options);
+  // The press's mesh boxes start as the window's: a group the format does not read keeps
+  // what an earlier press decoded.
+  press.kept.mesh_boxes = static_cast<const InversionMeshBoxes&>(output_window_state());
+  OutputOptions& options = press.options;
+  press.writer = chosen_writer(window, options);
+  if (press.writer == nullptr) return std::nullopt;
+  const OutputWriter& writer = *press.writer;
+  if (!read_selection_options(window, writer, options, press.kept) ||
+      !check_format_choices(window, writer, options, press.kept))
+    return std::nullopt;
+  press.folder = output_folder_of(window.controls);
+  read_inversion_choices(window, options);
+  if (!check_inversion_choices(window, writer, options, press.kept)) return std::nullopt;
+  return press;
+}
+
+// What the press keeps in the window before its writer runs: the window's options and
+// mesh boxes, the UBC 2-D models, the UBC 3-D version and the Mx interval of the current
+// window set, which the request and the UBC 3-D writers read.
+void keep_press_values(OutputWindow& window, const CheckedPress& press) {
+  OutputWindowState& state = output_window_state();
+  window.edited_options() = press.options;
+  static_cast<InversionMeshBoxes&>(state) = press.kept.mesh_boxes;
+  if (const auto& m = press.kept.ubc2d_models) {
+    UBC3DInversionDefinitions& models = state.ubc3d_definitions;
+    models.ubc_res_initial_value[1] = m->res_initial;
+    models.ubc_res_ref[1] = m->res_reference;
+    models.ubc_chg_ini[1] = m->chg_initial;
+    models.ubc_chg_ref[1] = m->chg_reference;
+  }
+  state.ubc3d_definitions.UBC_version = press.options.ubc3d_version;
+  if (const auto& mx = press.kept.mx_interval) {
+    processing::TimeWindowSet& windows = processing::current_window_set();
+    windows.MxStart = mx->first;
+    windows.MxEnd = mx->second;
+  }
+}
+
+// What the press stores once its files are in place: the UBC 2-D settings it decoded and
+// the error terms, which the window keeps as the program's defaults.
+void store_press_defaults(const CheckedPress& press) {
+  for (const auto& [name, value] : press.kept.settings) save_ubc2d_setting(name, value);
+  if (press.kept.error_terms_checked) keep_error_defaults(press.options.errors);
 }
 
 // What the press hands its writer: the folder, the options as the checks left them, the
@@ -259,40 +351,35 @@ OutputRequest press_request(OutputWindow& window, const std::string& folder,
 }
 
 bool run_output_data(OutputWindow& window) {
-  // A sub-folder this press makes goes again when nothing was written in it.
-  RunFolders made;
+  // Every check first, into the press's values: a refusal has changed nothing.
+  const std::optional<CheckedPress> checked = check_press(window);
+  if (!checked) return false;
+  const CheckedPress& press = *checked;
   const OutputWindowControls& c = window.controls;
-  OutputWindowState& state = output_window_state();
-  // The window's own options, which the checks fill; the request takes a copy once
-  // every check has passed.
-  OutputOptions& options = window.edited_options();
+  const OutputWriter& writer = *press.writer;
+  const std::string& folder = press.folder;
 
-  const OutputWriter* found = chosen_writer(window, options);
-  if (found == nullptr) return false;
-  const OutputWriter& writer = *found;
-  if (!read_selection_options(window, writer, options) ||
-      !check_format_choices(window, writer, options))
-    return false;
-
-  // The folder travels in the request alone, to every writer.
-  const std::string folder = prepare_output_folder(c, made);
-  keep_inversion_choices(window, options, state);
-  // The definitions as the window shows them now: the checks below may change it.
-  const DefinitionWindowValues definitions = definition_window_values(window);
-  if (!check_inversion_choices(window, writer, options)) return false;
-
+  // Then the questions asked before the run: a No has changed nothing either.
   std::optional<std::filesystem::path> survey_copy;
   if (c.command.output_copy_of_database == 1) {
     survey_copy = survey_copy_target(folder);
     if (!survey_copy) return false;
   }
 
+  // Then the writes. A sub-folder this press makes goes again when nothing was written
+  // in it.
+  RunFolders made;
+  make_output_folder(c, folder, made);
+  keep_press_values(window, press);
+  // The definitions as the window shows them at the press.
+  const DefinitionWindowValues definitions = definition_window_values(window);
+
   // Only a press that gets past every check runs: a refused one is no output to record.
   db::append_audit_record(
       "Output", util::util_state().user_name,
       "Data output in " + c.command.output_format.text() + " format to: " + folder);
 
-  const OutputRequest request = press_request(window, folder, options);
+  const OutputRequest request = press_request(window, folder, press.options);
   twod_export_state().pair_mx_interval.reset();
   // Nothing the run writes is in place before it has finished and the user has agreed
   // to replace what is there: No, a refusal or a failure leaves every file as it was.
@@ -306,6 +393,8 @@ bool run_output_data(OutputWindow& window) {
   if (dispatch_output(writer.code, request, window.writers()) != OutputStatus::Written)
     return false;
   if (!stage.put_in_place()) return false;
+  // The settings and defaults of a press that wrote its files, once the run has its copy.
+  store_press_defaults(press);
   if (survey_copy) write_survey_copy(*survey_copy);
   return true;
 }

@@ -20,6 +20,7 @@
 #include "settings/settings_store.h"
 #include "view/control_event_guard.h"
 #include "view/view_state.h"
+#include "util/runtime/program_preferences.h"
 
 #include <algorithm>
 #include <array>
@@ -355,7 +356,9 @@ bool OutputWindow::run_load(OutputSurveyTree& tree, const processing::NodeTree* 
   ubc3d_panel.window_load();
 
   load_step = 19;
-  load_error_definitions(controls.errors, &controls.output_errors);
+  OutputErrorTerms terms = stored_error_terms();
+  show_error_terms(terms, controls.errors, &controls.output_errors);
+  keep_error_defaults(terms);
 
   load_step = 20;
   controls.num_output.clear();
@@ -644,8 +647,17 @@ void OutputWindow::ubc2d_model_change(std::string_view box) {
   }
 }
 
-int16_t OutputWindow::check_errors() const {
-  return check_error_definitions(controls.errors, &controls.output_errors);
+std::optional<OutputErrorTerms> OutputWindow::check_errors(OutputErrorTerms start) const {
+  return checked_error_terms(controls.errors, &controls.output_errors, start);
+}
+
+OutputErrorTerms stored_error_terms() {
+  return error_terms_of(util::program_preferences(), output_window_state().error_definitions);
+}
+
+void keep_error_defaults(const OutputErrorTerms& terms) {
+  keep_error_terms(terms, util::program_preferences());
+  output_window_state().error_definitions = terms;
 }
 
 void OutputWindow::restore_ubc2d_settings() {

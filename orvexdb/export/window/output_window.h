@@ -21,6 +21,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -162,6 +163,7 @@ class OutputWindow {
   // press copies into its request. The writers hold the window as const and read the
   // request's copy instead.
   OutputOptions& edited_options() { return output_window_state().edited_options_; }
+  const OutputOptions& edited_options() const { return output_window_state().edited_options_; }
   // A copy is a plain value: only a window made by the constructor above is open.
   OutputWindow(const OutputWindow&) = default;
   OutputWindow& operator=(const OutputWindow&) = default;
@@ -174,9 +176,10 @@ class OutputWindow {
   // was filled.
   void load(OutputSurveyTree& tree, const processing::NodeTree* main_tree);
 
-  // "Output Data"'s error check: the window's error controls through the error
-  // definitions; -1 when refused (the message was shown).
-  int16_t check_errors() const;
+  // "Output Data"'s error check: `start` with the terms and switches of the window's error
+  // controls; none when refused (the message was shown). It stores nothing: the press
+  // keeps the terms as the defaults once its run has taken them.
+  std::optional<OutputErrorTerms> check_errors(OutputErrorTerms start) const;
 
   // Refills the data-sense list: reading senses, or the components for RIP and CSEM.
   void add_reading_sense_options();
@@ -281,6 +284,12 @@ class OutputWindow {
 
   OutputWindowServices services_;
 };
+
+// The error terms the window starts a press with: the program's preferences and the
+// switches the window keeps.
+OutputErrorTerms stored_error_terms();
+// Keeps the terms as the program's defaults and the switches as the window's.
+void keep_error_defaults(const OutputErrorTerms& terms);
 
 // The output window the user has open, for the writers and the definition file that
 // read its controls; none while no window is open.

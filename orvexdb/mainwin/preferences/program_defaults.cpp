@@ -162,7 +162,10 @@ void ProgramDefaultsDialog::load() {
   e.log_res = p.DisplayLogRes != 0;
   e.absolute_vp = p.DisplayAbsoluteVP != 0;
 
-  output::load_error_definitions(e.errors);
+  // The dialog shows the terms with their defaults filled in, and the preferences keep them.
+  output::OutputErrorTerms terms = output::error_terms_of(p);
+  output::show_error_terms(terms, e.errors);
+  output::keep_error_terms(terms, p);
 
   settings_changed_ = false;
   const int32_t mode = util::util_state().dialog_mode;
@@ -255,8 +258,13 @@ bool ProgramDefaultsDialog::entries_valid() const {
   if (!cutoff_valid(e.log_x_cutoff, "EM graph X")) return false;
   if (!cutoff_valid(e.log_y_cutoff, "EM graph Y")) return false;
 
-  // Last: on success it stores the error definitions itself.
-  return output::check_error_definitions(e.errors) == 0;
+  // Last: on success it stores the error terms itself.
+  util::ProgramPreferences& p = util::program_preferences();
+  const std::optional<output::OutputErrorTerms> terms =
+      output::checked_error_terms(e.errors, nullptr, output::error_terms_of(p));
+  if (!terms) return false;
+  output::keep_error_terms(*terms, p);
+  return true;
 }
 
 void ProgramDefaultsDialog::store() {

@@ -94,7 +94,6 @@ class Dcip3dExportFixture : public db::testing::SurveyDbTest {
     reset_output_writer_hooks();
     reset_output_window_state();
     reset_press_options_test();
-    reset_error_definitions();
     util::reset_program_preferences();
     dbmaint::reset_location_state();
     processing::reset_processing_state();

@@ -154,7 +154,6 @@ class ExchangeTest : public db::testing::SurveyDbTest {
   static void reset_all() {
     reset_output_window_state();
     reset_press_options_test();
-    reset_error_definitions();
     reset_output_writer_hooks();
     util::reset_program_preferences();
     util::reset_event_pump();

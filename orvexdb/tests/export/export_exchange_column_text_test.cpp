@@ -540,8 +540,8 @@ TEST_F(ExchangeCellsTest, CellsOfAReading) {
 // The name line and electrode block of the current line from the program's state: the
 // options, the survey and data types, the prefixes and the line's elevation points.
 TEST_F(ExchangeCellsTest, TheCurrentLinesNameLineAndElectrodeBlock) {
-  util::program_preferences().geosoft_current_prefix = "Tx";
-  util::program_preferences().geosoft_potential_prefix = "Rx";
+  test_options().geosoft_current_prefix = "Tx";
+  test_options().geosoft_potential_prefix = "Rx";
   test_options().use_elevations = 1;
   OutputElevationList points;
   points.rows = {{0, 0, 1}, {1, 0, 2}};
@@ -575,7 +575,7 @@ TEST_F(ExchangeCellsTest, EncodeDecayDataWritesTwelveCharactersPerWindow) {
 
 // Under the voltage error method the misfit is formed with the error in ohm-m.
 TEST_F(ExchangeCellsTest, TheResistivityMisfitOfTheVoltageErrorMethod) {
-  util::ProgramPreferences& p = util::program_preferences();
+  OutputErrorTerms& p = test_options().errors;
   p.res_error_method = 0;
   p.vp_error_percent = 5;
   p.vp_error_floor = 1;

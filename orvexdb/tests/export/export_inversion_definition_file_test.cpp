@@ -478,7 +478,6 @@ TEST_F(InversionDefinitionTest, AllDefinitionsComeBackAsSaved) {
   window.output_transform = {};
   window.controls = {};
   fill(window);
-  error_definitions().fix_vp_sign = 0;
   // The reading leaves the version list on the stored version, not the file's (see
   // TheStoredUbc2dVersionWinsOverTheFilesOne); stored as saved, the text comes back whole.
   window.edited_options().ubc2d_version = 2;
@@ -489,7 +488,7 @@ TEST_F(InversionDefinitionTest, AllDefinitionsComeBackAsSaved) {
   EXPECT_EQ(s.mesh_axes, axes);
   EXPECT_EQ(window.output_transform, transform);
   EXPECT_EQ(text(), saved);
-  EXPECT_EQ(error_definitions().fix_vp_sign, -1);
+  EXPECT_EQ(window.controls.output_errors.fix_vp_sign, 1);
   EXPECT_EQ(window.edited_options().res3d_include_null_ip, 1);
   EXPECT_EQ(window.edited_options().output_average, 0);
   EXPECT_TRUE(window.controls.visible.transform_button_red);

@@ -1,7 +1,7 @@
 // The option groups of the inversion formats as a press of "Output Data" runs them: the
 // Res2dinv cell split and batch file, the 2-D mesh and model values with their stored
-// settings, the lateral weighting, the mesh rounding and the Res3dinv mesh; what a
-// group stored stays after a later refusal, and a bad padding list is reported without
+// settings, the lateral weighting, the mesh rounding and the Res3dinv mesh; a group
+// stores nothing when a later check refuses, and a bad padding list is reported without
 // stopping the press.
 #include "output_data_test_support.h"
 
@@ -178,8 +178,9 @@ TEST_F(OutputDataTest, TheTwoDimensionalGroupsStoreTheirValuesInTheCLocale) {
   EXPECT_EQ(setting("ResModels"), "100.0000|100.0000");
   EXPECT_EQ(setting("IPModels"), "1.0000|-1.0000");
   EXPECT_EQ(setting("Version"), "1");
-  EXPECT_EQ(paddings, (std::vector<std::string>{"ZPadding=1,1,1,1,1,1,1,1,2,2,2,2,4,4,8,16",
-                                                "XPadding=1,1,1,5,10"}));
+  EXPECT_EQ(paddings, (std::vector<std::string>{"1,1,1,1,1,1,1,1,2,2,2,2,4,4,8,16", "1,1,1,5,10"}));
+  EXPECT_EQ(setting("ZPadding"), "1,1,1,1,1,1,1,1,2,2,2,2,4,4,8,16");
+  EXPECT_EQ(setting("XPadding"), "1,1,1,5,10");
   // Unchecked weighting: no weights and no stored Weighting.
   EXPECT_EQ(state.res_weight_count, 0);
   EXPECT_EQ(state.chg_weight_count, 0);
@@ -201,21 +202,24 @@ TEST_F(OutputDataTest, TheTwoDimensionalGroupsStoreTheirValuesInTheCLocale) {
   EXPECT_EQ(state.ubc3d_definitions.ubc_res_ref[1], 250.5f);
 }
 
-TEST_F(OutputDataTest, SettingsStoredBeforeALaterRefusalStay) {
+TEST_F(OutputDataTest, AGroupBeforeALaterRefusalStoresNothing) {
   ready(Code::UbcIp2d);
   window.controls.depth_mesh = {"3", "12", "1.5"};
   window.controls.ubc_weighting = 1;
   window.controls.weighting = {"4,2", "0"};
   EXPECT_EQ(press(),
             std::vector<std::string>{"The chg weighting definitions are not valid for weight 1"});
-  EXPECT_EQ(setting("DepthMesh"), "3|12|1.5");
+  EXPECT_EQ(setting("DepthMesh"), "<no value>");
   EXPECT_EQ(setting("Weighting"), "<no value>");
-  EXPECT_EQ(output_window_state().res_weights, (std::vector<std::string>{"4", "2"}));
+  EXPECT_EQ(output_window_state().res_weights, std::vector<std::string>{});
+  EXPECT_EQ(output_window_state().depth_mesh_layers, 0);
 
   window.controls.weighting = {"4,2", "2,1"};
   ASSERT_EQ(press(), std::vector<std::string>{});
+  EXPECT_EQ(setting("DepthMesh"), "3|12|1.5");
   EXPECT_EQ(setting("Weighting"), "1|4,2|2,1");
   EXPECT_EQ(output_window_state().chg_weight_count, 2);
+  EXPECT_EQ(output_window_state().depth_mesh_layers, 12);
 }
 
 TEST_F(OutputDataTest, ABadPaddingListIsReportedAndThePressGoesOn) {
@@ -223,6 +227,9 @@ TEST_F(OutputDataTest, ABadPaddingListIsReportedAndThePressGoesOn) {
   padding_report = "The padding definitions are not valid for padding cell 2";
   EXPECT_EQ(press(), (std::vector<std::string>{*padding_report, *padding_report}));
   EXPECT_EQ(calls, (std::vector<std::string>{std::string("UBC IP2D:") + press_testing::kOneLine}));
+  // A list the helper refused is not kept as the setting.
+  EXPECT_EQ(setting("ZPadding"), "<no value>");
+  EXPECT_EQ(setting("XPadding"), "<no value>");
 }
 
 TEST_F(OutputDataTest, Res3dinvMeshOptionsTakeTheirValuesForEmptyBoxes) {
@@ -242,7 +249,8 @@ TEST_F(OutputDataTest, Res3dinvMeshOptionsTakeTheirValuesForEmptyBoxes) {
   EXPECT_EQ(o.res3d_max_y_cell, 0.0f);
   EXPECT_EQ(o.res3d_uniform_mesh, 0);
   EXPECT_EQ(o.res3d_vector_data, 0);
-  EXPECT_EQ(error_definitions().fix_vp_sign, -1);
+  ASSERT_EQ(written_options.size(), 1u);
+  EXPECT_EQ(written_options[0].errors.fix_vp_sign, -1);
 
   window.controls.command.res3d_padding_x = "25";
   window.controls.command.num_pad_y = "3";

@@ -53,7 +53,7 @@ class LineFinishTest : public ::testing::Test {
     e.FormedResistivity = 100;
     return e;
   }
-  static util::ProgramPreferences& prefs() { return util::program_preferences(); }
+  static OutputErrorTerms& prefs() { return test_options().errors; }
 
   LineDataMatrix matrix;
 };
@@ -217,8 +217,8 @@ class LineFinishDecoupling : public LineFinishTest,
 
 TEST_P(LineFinishDecoupling, DecouplesTheFirstRow) {
   const LineFinishDecouplingCase& c = GetParam();
-  prefs().DecouplingMethod = c.method;
-  prefs().AveragingMethod = c.averaging;
+  test_options().decoupling_method = c.method;
+  test_options().averaging_method = c.averaging;
   LineEntry& e = resistivity_entry();
   e.IPCount = 1;
   WindowTable& w = e.window_table;
@@ -246,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LineFinishDecoupling,
                          [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(LineFinishTest, AmplitudeAndPhaseBecomeComponents) {
-  prefs().AveragingMethod = 1;
+  test_options().averaging_method = 1;
   LineEntry& e = resistivity_entry();
   e.IPCount = 1;
   WindowTable& w = e.window_table;

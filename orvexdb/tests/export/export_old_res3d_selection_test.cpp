@@ -59,7 +59,6 @@ class OldRes3dSelectionTest : public db::testing::SurveyDbTest {
   static void reset_all() {
     reset_output_window_state();
     reset_press_options_test();
-    reset_error_definitions();
     util::reset_program_preferences();
     dbmaint::reset_location_state();
   }
@@ -365,7 +364,7 @@ TEST_F(OldRes3dSelectionTest, ReadingsAtOtherDepthsOfOneStationStayApart) {
 // ---- Errors and chargeabilities ------------------------------------------------------
 
 TEST_F(OldRes3dSelectionTest, ErrorEstimatesFollowTheDefinitions) {
-  util::ProgramPreferences& p = util::program_preferences();
+  OutputErrorTerms& p = test_options().errors;
   p.res_error_method = 0, p.vp_error_percent = 5, p.vp_error_floor = 0.1f;
   p.res_error_percent = 10, p.res_error_floor = 1;
   p.mx_error_percent = 10, p.mx_error_floor = 0.5f;
@@ -387,7 +386,7 @@ TEST_F(OldRes3dSelectionTest, ErrorEstimatesFollowTheDefinitions) {
   ASSERT_EQ(run(), OldRes3dSelection::Loaded);
   EXPECT_EQ(at(1).reading.ApparentResistivityError, 4);
   EXPECT_FLOAT_EQ(static_cast<float>(at(1).reading.MxError), 1) << "the mean, no floor again";
-  error_definitions().ignore_database_errors = -1;
+  test_options().errors.ignore_database_errors = -1;
   ASSERT_EQ(run(), OldRes3dSelection::Loaded);
   EXPECT_FLOAT_EQ(static_cast<float>(at(1).reading.ApparentResistivityError), 11);
   EXPECT_FLOAT_EQ(static_cast<float>(at(1).reading.MxError), 2.5f);
@@ -450,7 +449,7 @@ TEST_F(OldRes3dSelectionTest, FundamentalFrequencyDataTakesTheSecondResult) {
 // ---- Write-back ----------------------------------------------------------------------
 
 TEST_F(OldRes3dSelectionTest, ErrorsAreStoredOnlyWhenAskedAfterTheFileInOneAuditedStep) {
-  util::ProgramPreferences& p = util::program_preferences();
+  OutputErrorTerms& p = test_options().errors;
   p.res_error_method = 1, p.res_error_percent = 5, p.res_error_floor = 1;
   test_options().output_average = 1;
   db::open_audit_recordset(survey());
@@ -465,7 +464,9 @@ TEST_F(OldRes3dSelectionTest, ErrorsAreStoredOnlyWhenAskedAfterTheFileInOneAudit
   EXPECT_EQ(stored(empty_first, "ApparentResistivityError"), -1) << "nothing before the file";
   EXPECT_TRUE(audit_rows().empty());
 
-  EXPECT_EQ(write_back_old_res3d_errors(run_.table), 1);
+  EXPECT_EQ(write_back_old_res3d_errors(run_.table,
+                                        run_.res3d.options.errors.ignore_database_errors != 0),
+            1);
   EXPECT_EQ(stored(empty_first, "ApparentResistivityError"), 2);
   EXPECT_EQ(stored(measured, "ApparentResistivityError"), 2);
   EXPECT_EQ(stored(empty_after, "ApparentResistivityError"), -1)
@@ -478,10 +479,12 @@ TEST_F(OldRes3dSelectionTest, ErrorsAreStoredOnlyWhenAskedAfterTheFileInOneAudit
       "UPDATE [Readings Data Table] SET ApparentResistivityError = Null WHERE "
       "ReadingID <> ?",
       {Value(measured)});
-  error_definitions().ignore_database_errors = -1;
+  test_options().errors.ignore_database_errors = -1;
   ASSERT_EQ(run(), OldRes3dSelection::Loaded);
   EXPECT_FLOAT_EQ(static_cast<float>(at(1).reading.ApparentResistivityError), 6);
-  EXPECT_EQ(write_back_old_res3d_errors(run_.table), 2);
+  EXPECT_EQ(write_back_old_res3d_errors(run_.table,
+                                        run_.res3d.options.errors.ignore_database_errors != 0),
+            2);
   EXPECT_EQ(stored(measured, "ApparentResistivityError"), 2);
   EXPECT_FLOAT_EQ(static_cast<float>(stored(empty_first, "ApparentResistivityError")), 6);
   EXPECT_FLOAT_EQ(static_cast<float>(stored(empty_after, "ApparentResistivityError")), 6);
@@ -489,9 +492,11 @@ TEST_F(OldRes3dSelectionTest, ErrorsAreStoredOnlyWhenAskedAfterTheFileInOneAudit
 
   // A voltage error is never stored.
   db().Execute("UPDATE [Readings Data Table] SET ApparentResistivityError = Null");
-  util::program_preferences().res_error_method = 0;
+  test_options().errors.res_error_method = 0;
   ASSERT_EQ(run(), OldRes3dSelection::Loaded);
-  EXPECT_EQ(write_back_old_res3d_errors(run_.table), 0);
+  EXPECT_EQ(write_back_old_res3d_errors(run_.table,
+                                        run_.res3d.options.errors.ignore_database_errors != 0),
+            0);
   EXPECT_EQ(stored(empty_first, "ApparentResistivityError"), -1);
   EXPECT_EQ(audit_rows().size(), 2u);
 }
@@ -499,7 +504,7 @@ TEST_F(OldRes3dSelectionTest, ErrorsAreStoredOnlyWhenAskedAfterTheFileInOneAudit
 // The file's station order is not the order of the keys: each reading still takes its own
 // slot's estimate.
 TEST_F(OldRes3dSelectionTest, EachStoredErrorIsItsOwnSlotsWhateverOrderTheKeysTake) {
-  util::ProgramPreferences& p = util::program_preferences();
+  OutputErrorTerms& p = test_options().errors;
   p.res_error_method = 1, p.res_error_percent = 5, p.res_error_floor = 1;
   const int32_t east = reading({{"UseIP", Value(false)}});
   const int32_t west = reading({{"UseIP", Value(false)},
@@ -509,7 +514,9 @@ TEST_F(OldRes3dSelectionTest, EachStoredErrorIsItsOwnSlotsWhateverOrderTheKeysTa
   ASSERT_EQ(run(), OldRes3dSelection::Loaded);
   ASSERT_EQ(table().loaded.size(), 2u);
   ASSERT_EQ(table().loaded[0].reading_id, west) << "the later key loads first";
-  EXPECT_EQ(write_back_old_res3d_errors(run_.table), 2);
+  EXPECT_EQ(write_back_old_res3d_errors(run_.table,
+                                        run_.res3d.options.errors.ignore_database_errors != 0),
+            2);
   EXPECT_FLOAT_EQ(static_cast<float>(stored(east, "ApparentResistivityError")), 6);
   EXPECT_FLOAT_EQ(static_cast<float>(stored(west, "ApparentResistivityError")), 11);
 }

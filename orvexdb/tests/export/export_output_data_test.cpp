@@ -10,6 +10,7 @@
 #include "export/twod/r2/r2_section.h"
 #include "db/survey_database.h"
 #include "processing/processing_state.h"
+#include "util/runtime/program_preferences.h"
 #include "view/view_state.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -639,6 +642,150 @@ TEST_F(OutputDataTest, ACopyOntoTheOpenDatabaseIsRefusedBeforeAnyQuestion) {
   EXPECT_EQ(calls, std::vector<std::string>{});
   EXPECT_TRUE(survey().open);
   EXPECT_EQ(stored_rows(node).size(), 1u);
+}
+
+// The writers read the program's preferences from the request alone: the press takes the
+// error terms the window keeps (a format that checks no error box runs with them), the
+// averaging, the decoupling and the electrode prefixes once, and a preference changed
+// while the run goes on does not reach it.
+TEST_F(OutputDataTest, ThePressHandsThePreferencesTheWritersUseInTheRequest) {
+  util::ProgramPreferences& p = util::program_preferences();
+  p.AveragingMethod = 1;
+  p.DecouplingMethod = 2;
+  p.geosoft_current_prefix = "Tx";
+  p.geosoft_potential_prefix = "Rx";
+  p.res_error_method = 1;
+  p.res_error_percent = 4, p.res_error_floor = 3;
+  p.mx_error_percent = 2, p.mx_error_floor = 0.5f;
+  output_window_state().error_definitions.ubc_swap_electrodes = -1;
+  output_window_state().error_definitions.ignore_database_errors = -1;
+  ready(Code::Zonge);
+  writer_work = [] { util::program_preferences().mx_error_percent = 9; };
+  ASSERT_EQ(press(), std::vector<std::string>{});
+  writer_work = nullptr;
+  ASSERT_EQ(written_options.size(), 1u);
+  const OutputOptions& o = written_options[0];
+  EXPECT_EQ(o.averaging_method, 1);
+  EXPECT_EQ(o.decoupling_method, 2);
+  EXPECT_EQ(o.geosoft_current_prefix, "Tx");
+  EXPECT_EQ(o.geosoft_potential_prefix, "Rx");
+  EXPECT_EQ(o.errors.res_error_method, 1);
+  EXPECT_EQ(o.errors.res_error_percent, 4);
+  EXPECT_EQ(o.errors.res_error_floor, 3);
+  EXPECT_EQ(o.errors.mx_error_percent, 2);
+  EXPECT_EQ(o.errors.mx_error_floor, 0.5f);
+  EXPECT_EQ(o.errors.ubc_swap_electrodes, -1);
+  EXPECT_EQ(o.errors.ignore_database_errors, -1);
+  // A press that checks no error box stores no default: the change made meanwhile stays.
+  EXPECT_EQ(p.mx_error_percent, 9);
+}
+
+// ---- Checks, questions, then writes ----------------------------------------------------
+
+// Every file under the folder with its bytes: what a press must leave as it was.
+std::map<std::string, std::string> folder_files(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  if (!fs::exists(folder)) return files;
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(folder)) {
+    const std::string name = fs::relative(e.path(), folder).generic_string();
+    if (e.is_directory()) {
+      files[name + "/"] = "";
+    } else {
+      std::ifstream in(e.path(), std::ios::binary);
+      files[name] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+  }
+  return files;
+}
+
+// A press that is refused, cancelled at a question or fails has stored no setting, no
+// default and no file: the checks only check, the questions come before the writes, and
+// the settings and defaults are stored once the run's files are in place.
+TEST_F(OutputDataTest, ARefusedCancelledOrFailedPressChangesNoSettingAndNoFile) {
+  const int32_t node = add_node("Line 100N");
+  add_reading(node, 12.5);
+  const fs::path settings = path("config");
+  const fs::path copy_target = fs::path(out_) / "copy" / fs::path(file_).filename();
+  struct Case {
+    const char* name;
+    std::function<void(OutputDataTest&)> change;
+    std::optional<Answer> answer;
+  };
+  const Case cases[] = {
+      {"the chargeability weighting refused after the mesh",
+       [](OutputDataTest& t) {
+         t.window.controls.ubc_weighting = 1;
+         t.window.controls.weighting = {"4,2", "0"};
+       },
+       std::nullopt},
+      {"a later check refused after the folder's",
+       [](OutputDataTest& t) { t.window.controls.output_coordinates.index = 1; }, std::nullopt},
+      {"the error scale radius refused after the error terms",
+       [](OutputDataTest& t) { t.window.controls.output_errors.distance_radius = "-1"; },
+       std::nullopt},
+      {"the survey copy's question answered No",
+       [&](OutputDataTest& t) {
+         t.window.controls.command.output_copy_of_database = 1;
+         t.window.controls.command.directory_name = "copy";
+         fs::create_directories(copy_target.parent_path());
+         std::ofstream(copy_target) << "an older copy";
+       },
+       Answer::No},
+      {"the replace question answered No",
+       [](OutputDataTest& t) {
+         std::ofstream(fs::path(t.out_) / "part.dat") << "older";
+         t.writer_work = [&t] {
+           OutputFile part(fs::path(t.out_) / "part.dat");
+           part.write_line("newer");
+           part.finish();
+         };
+       },
+       Answer::No},
+      {"a writer that fails", [](OutputDataTest& t) { t.writer_failure = "the disk is full"; },
+       std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh(Code::UbcIp2d);
+    writer_work = nullptr;
+    writer_failure.reset();
+    // Values that differ from every stored one: a store would show.
+    window.controls.command.directory_name = "sub";
+    window.controls.depth_mesh = {"3", "12", "1.5"};
+    window.controls.errors.mx_percent = "7";
+    window.controls.output_errors.fix_vp_sign = 1;
+    c.change(*this);
+    const std::map<std::string, std::string> settings_before = folder_files(settings);
+    const std::map<std::string, std::string> out_before = folder_files(out_);
+    const util::ProgramPreferences preferences = util::program_preferences();
+    const ErrorDefinitions switches = output_window_state().error_definitions;
+
+    press(c.answer);
+    EXPECT_EQ(folder_files(settings), settings_before);
+    EXPECT_EQ(folder_files(out_), out_before);
+    EXPECT_EQ(setting("DepthMesh"), "<no value>");
+    EXPECT_EQ(util::program_preferences().mx_error_percent, preferences.mx_error_percent);
+    EXPECT_EQ(util::program_preferences().res_error_method, preferences.res_error_method);
+    EXPECT_EQ(output_window_state().error_definitions.fix_vp_sign, switches.fix_vp_sign);
+    fs::remove_all(fs::path(out_) / "copy");
+    fs::remove(fs::path(out_) / "part.dat");
+  }
+  writer_work = nullptr;
+  writer_failure.reset();
+
+  // The same press that writes stores the settings and the defaults after its run.
+  fresh(Code::UbcIp2d);
+  window.controls.command.directory_name = "sub";
+  window.controls.depth_mesh = {"3", "12", "1.5"};
+  window.controls.errors.mx_percent = "7";
+  window.controls.output_errors.fix_vp_sign = 1;
+  ASSERT_EQ(press(), std::vector<std::string>{});
+  ASSERT_EQ(written_options.size(), 1u);
+  EXPECT_EQ(written_options[0].errors.mx_error_percent, 7);
+  EXPECT_EQ(written_options[0].errors.fix_vp_sign, -1);
+  EXPECT_EQ(setting("DepthMesh"), "3|12|1.5");
+  EXPECT_EQ(util::program_preferences().mx_error_percent, 7);
+  EXPECT_EQ(output_window_state().error_definitions.fix_vp_sign, -1);
 }
 
 }  // namespace

@@ -574,9 +574,19 @@ TEST_F(OutputWindowLoadTest, ErrorControlsAreFilledAndCheckedThroughTheWindow) {
   EXPECT_EQ(w.controls.errors.mx_floor, "2");
   w.controls.output_errors.distance_radius = "-1";
   prompt_->queue_answer(Answer::Ok);
-  EXPECT_EQ(w.check_errors(), -1);
+  EXPECT_FALSE(w.check_errors(stored_error_terms()));
   EXPECT_EQ(prompt_->texts(),
             std::vector<std::string>{"The specified an IP error scale radius is invalid"});
+
+  // A check that passes gives the terms and stores nothing: the press keeps them.
+  w.controls.output_errors.distance_radius = "2";
+  w.controls.errors.mx_percent = "6";
+  const std::optional<OutputErrorTerms> terms = w.check_errors(stored_error_terms());
+  ASSERT_TRUE(terms);
+  EXPECT_EQ(terms->mx_error_percent, 6);
+  EXPECT_EQ(terms->ip_distance_radius, 2);
+  EXPECT_EQ(util::program_preferences().mx_error_percent, 3);
+  EXPECT_EQ(output_window_state().error_definitions.ip_distance_radius, 0);
 }
 
 TEST_F(OutputWindowLoadTest, ADatabaseErrorNamesTheStepAndKeepsWhatWasFilled) {

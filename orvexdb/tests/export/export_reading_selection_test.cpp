@@ -49,7 +49,6 @@ class ReadingSelectionTest : public db::testing::SurveyDbTest {
     SurveyDbTest::SetUp();
     reset_output_window_state();
     reset_press_options_test();
-    reset_error_definitions();
     util::reset_program_preferences();
     dbmaint::reset_location_state();
     choices.mx_start = 15;
@@ -61,7 +60,6 @@ class ReadingSelectionTest : public db::testing::SurveyDbTest {
     util::reset_event_pump();
     reset_output_window_state();
     reset_press_options_test();
-    reset_error_definitions();
     util::reset_program_preferences();
     dbmaint::reset_location_state();
     SurveyDbTest::TearDown();
@@ -294,7 +292,7 @@ TEST_F(ReadingSelectionTest, RemoteElectrodesMapColumnsElevationsAndTransform) {
 }
 
 TEST_F(ReadingSelectionTest, SwappedElectrodesKeepTheirDipoles) {
-  error_definitions().ubc_swap_electrodes = -1;
+  test_options().errors.ubc_swap_electrodes = -1;
   reading({{"RxLine", Value("200N")}});
   ASSERT_EQ(run().numOutputData, 1);
   const OutputReadingRecord& r = record(1);
@@ -418,7 +416,7 @@ struct FinishingCase {
 };
 
 TEST_F(ReadingSelectionTest, StoredErrorsAverageAndDefinitionsFillTheRest) {
-  util::ProgramPreferences& p = util::program_preferences();
+  OutputErrorTerms& p = test_options().errors;
   const FinishingCase cases[] = {
       {"stored resistivity errors",
        [] {},
@@ -542,14 +540,14 @@ TEST_F(ReadingSelectionTest, Res3dinvKeepsTheResistivityOfARecordWithoutUsableIp
 // ---- Write-back ----------------------------------------------------------------------
 
 TEST_F(ReadingSelectionTest, AssignedErrorsFillOnlyEmptyStoredErrorsInOneAuditedTransaction) {
-  util::ProgramPreferences& p = util::program_preferences();
+  OutputErrorTerms& p = test_options().errors;
   db::open_audit_recordset(survey());
   for (const auto& [selection, select] : both_selections) {
     SCOPED_TRACE(selection);
     db().Execute("DELETE FROM [Readings Data Table]");
     p.res_error_method = 1, p.res_error_percent = 5, p.res_error_floor = 1;
     p.mx_error_percent = 10, p.mx_error_floor = 0;
-    error_definitions().ignore_database_errors = -1;
+    test_options().errors.ignore_database_errors = -1;
     test_options().output_average = 1;
     const int32_t measured =
         reading(with_ip(10, {{"ApparentResistivityError", Value(7.0)}, {"MxError", Value(3.0)}}));

@@ -79,7 +79,6 @@ class Res3dDataTest : public db::testing::SurveyDbTest {
   static void reset_all() {
     reset_output_window_state();
     reset_press_options_test();
-    reset_error_definitions();
     dbmaint::reset_location_state();
   }
   void select(const std::vector<OutputReadingRecord>& records) {

@@ -432,7 +432,7 @@ TEST_F(Res3dExportTest, ASecondRunOfEitherWriterWritesTheSameFiles) {
 // a Res3dinv press between two Res2dinv presses of the line, which stores its default
 // errors in the readings, and reopening the survey change no byte of the Res2dinv file.
 TEST_F(Res3dExportTest, AnExportWritesTheSameIpErrorsWhateverRanBefore) {
-  util::ProgramPreferences& p = util::program_preferences();
+  OutputErrorTerms& p = test_options().errors;
   p.mx_error_percent = 5, p.mx_error_floor = 1;
   p.res_error_method = 1, p.res_error_percent = 5, p.res_error_floor = 1;
   const output::testing::ReadingColumns dipoles{{"RxDipole", Value(10.0)},

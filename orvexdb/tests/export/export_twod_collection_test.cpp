@@ -221,7 +221,7 @@ TEST_F(TwoDCollectionTest, PositionsFollowThePoleRulesTheLineAndTheMoveMode) {
        {{"C1", Value(12.5)}, {"C2", Value(17.5)}},
        {10, 0, 100, 20, 25, 50, 75, 75}},
       {"transmitter and receiver swapped",
-       [] { error_definitions().ubc_swap_electrodes = -1; },
+       [] { test_options().errors.ubc_swap_electrodes = -1; },
        "100N",
        100,
        {},
@@ -232,7 +232,6 @@ TEST_F(TwoDCollectionTest, PositionsFollowThePoleRulesTheLineAndTheMoveMode) {
     db().Execute("DELETE FROM [Readings Data Table]");
     reset_output_window_state();
     reset_press_options_test();
-    reset_error_definitions();
     test_choices().condition.current_survey_type = 1;
     test_options().x_rounding = 5;
     c.options();
@@ -257,7 +256,7 @@ TEST_F(TwoDCollectionTest, PositionsFollowThePoleRulesTheLineAndTheMoveMode) {
 TEST_F(TwoDCollectionTest, MovesRoundElevationsAndSwapReadsDepthsCrosswise) {
   test_options().move_electrodes = 3;
   test_options().elevation_rounding = 2;
-  error_definitions().ubc_swap_electrodes = -1;
+  test_options().errors.ubc_swap_electrodes = -1;
   reading(0, {{"C1Z", Value(101.0)},
               {"P1Z", Value(103.2)},
               {"C1", Value(12.5)},
@@ -334,7 +333,7 @@ TEST_F(TwoDCollectionTest, MeansErrorsAndUseFlags) {
        1},
       // The voltage rule in mV over mA: (100 x 5 % + 1) / 1000 x 1000.
       {"voltage rule",
-       [] { error_definitions().ignore_database_errors = -1; },
+       [] { test_options().errors.ignore_database_errors = -1; },
        {{{"ApparentResistivityError", Value(2.0)}}},
        -1,
        -1,
@@ -343,7 +342,7 @@ TEST_F(TwoDCollectionTest, MeansErrorsAndUseFlags) {
        0,
        1},
       {"resistivity rule",
-       [] { util::program_preferences().res_error_method = 1; },
+       [] { test_options().errors.res_error_method = 1; },
        {{{"ApparentResistivity", Value(200.0)}}},
        -1,
        -1,
@@ -385,13 +384,15 @@ TEST_F(TwoDCollectionTest, MeansErrorsAndUseFlags) {
        0,
        1},
   };
+  // The fixture's error terms, which every case starts from.
+  const OutputErrorTerms terms = test_options().errors;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     db().Execute("DELETE FROM [Readings Data Table]");
     reset_output_window_state();
     reset_press_options_test();
-    reset_error_definitions();
-    util::program_preferences().res_error_method = 0;
+    test_options().errors = terms;
+    test_options().errors.res_error_method = 0;
     c.options();
     for (const TwoDColumns& columns : c.readings) reading(0, columns);
     collect();

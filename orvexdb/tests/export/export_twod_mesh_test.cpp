@@ -137,49 +137,38 @@ class TwoDPaddingTest : public util::testing::UtilTest {
     config_.reset();
     UtilTest::TearDown();
   }
-  static std::string stored(const std::string& name) {
-    return kestrine::settings::GetSetting(kestrine::settings::settings_choice().settings_use_vba,
-                                          "Vantorel", "DAVO2Z", name, "<none>");
-  }
   std::optional<orvex::testing::ConfigFolderOverride> config_;
 };
 
-TEST_F(TwoDPaddingTest, ListsAreCheckedAndOnlyValidOnesStored) {
+TEST_F(TwoDPaddingTest, ListsAreCheckedAndOnlyValidOnesPass) {
   struct Case {
     const char* text;
-    const char* setting;
     int32_t count;
     std::vector<std::string> messages;
-    const char* stored;
+    bool passes;
   };
   const Case cases[] = {
-      {"1,1,1,5,10", "XPadding", 5, {}, "1,1,1,5,10"},
-      {"1, 2", "ZPadding", 2, {}, "1, 2"},
-      {"1,a,5",
-       "XPadding",
-       3,
-       {"The padding definitions are not valid for padding cell 2"},
-       "1,1,1,5,10"},
-      {"1,-2", "ZPadding", 2, {"The cell padding definitions are not valid for cell 2"}, "1, 2"},
-      {"   ", "XPadding", 0, {}, "1,1,1,5,10"},
+      {"1,1,1,5,10", 5, {}, true},
+      {"1, 2", 2, {}, true},
+      {"1,a,5", 3, {"The padding definitions are not valid for padding cell 2"}, false},
+      {"1,-2", 2, {"The cell padding definitions are not valid for cell 2"}, false},
+      {"   ", 0, {}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     prompt_->clear();
     int32_t count = -1;
     std::vector<std::string> parts;
-    decode_padding(c.text, count, parts, c.setting);
+    EXPECT_EQ(decode_padding(c.text, count, parts), c.passes);
     EXPECT_EQ(count, c.count);
     EXPECT_EQ(parts.size(), static_cast<std::size_t>(c.count));
     EXPECT_EQ(prompt_->texts(), c.messages);
-    EXPECT_EQ(stored(c.setting), c.stored);
   }
-  // "Output Data" reaches it through the window's helpers.
+  // "Output Data" reaches it through the window's helpers; the press keeps the setting.
   int32_t count = 0;
   std::vector<std::string> parts;
-  OutputHelpers().decode_padding("2,4", count, parts, "XPadding");
+  EXPECT_TRUE(OutputHelpers().decode_padding("2,4", count, parts));
   EXPECT_EQ(count, 2);
-  EXPECT_EQ(stored("XPadding"), "2,4");
 }
 
 // ---- The mesh files ----------------------------------------------------------------------

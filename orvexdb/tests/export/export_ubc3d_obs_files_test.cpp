@@ -280,7 +280,7 @@ TEST_F(Dcip3dObsTest, ValuesErrorsAndNumbering) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    error_definitions().fix_vp_sign = static_cast<int16_t>(c.fix_vp_sign);
+    test_options().errors.fix_vp_sign = static_cast<int16_t>(c.fix_vp_sign);
     OutputReadingRecord r = obs_record(0);
     r.Vp = c.vp;
     r.NormalisedVp = c.vp / r.Current;
@@ -316,7 +316,7 @@ TEST_F(Dcip3dObsTest, ValuesErrorsAndNumbering) {
 TEST_F(Dcip3dObsTest, TheVpSignFollowsTheGeometryWhenAsked) {
   // A dipole with the receiver's poles exchanged gives a negative G; a receiver at the
   // transmitter's middle gives G = 0.
-  error_definitions().fix_vp_sign = -1;
+  test_options().errors.fix_vp_sign = -1;
   OutputReadingRecord negative_g = obs_record(0);
   std::swap(negative_g.P1X, negative_g.P2X);
   negative_g.Vp = -40;
@@ -335,7 +335,7 @@ TEST_F(Dcip3dObsTest, TheVpSignFollowsTheGeometryWhenAsked) {
   EXPECT_EQ(output_record(selection, 2).Vp, -40);
   EXPECT_EQ(output_record(selection, 1).NormalisedVp, 0.04);
   EXPECT_EQ(output_record(selection, 2).NormalisedVp, -0.04);
-  error_definitions().fix_vp_sign = 0;
+  test_options().errors.fix_vp_sign = 0;
   output_record(selection, 1).Vp = -40;
   run();
   EXPECT_EQ(output_record(selection, 1).Vp, -40);

@@ -396,7 +396,7 @@ TEST_F(OldDcip3dWriterTest, RemoteElectrodesSwapsAndLabelsTravelWithTheirElectro
   // Tx/Rx swap of a dipole-dipole reading.
   db().Execute("DELETE FROM [Readings Data Table]");
   window.controls.command.ignore_fixed_electrode = 0;
-  error_definitions().ubc_swap_electrodes = -1;
+  test_options().errors.ubc_swap_electrodes = -1;
   row({{"RxLine", Value("200N")}});
   ASSERT_EQ(select(), 1);
   EXPECT_EQ((std::vector<double>{record(1).C1X, record(1).C2X, record(1).P1X, record(1).P2X}),
@@ -505,7 +505,7 @@ struct OldDcip3dValueCase {
 };
 
 TEST_F(OldDcip3dWriterTest, MeansErrorsAndIpValuesOfARecord) {
-  util::ProgramPreferences& p = util::program_preferences();
+  OutputErrorTerms& p = test_options().errors;
   const auto downhole = [](double c1_depth, double p1_depth, double vp, double current) {
     return OldDcip3dColumns{{"SurveyType", Value(7)},      {"C2X", Value(0.0)},
                             {"P1X", Value(0.0)},           {"P2X", Value(0.0)},
@@ -529,7 +529,7 @@ TEST_F(OldDcip3dWriterTest, MeansErrorsAndIpValuesOfARecord) {
        }},
       {"resistivity errors ignored: 5 % of the mean and a floor of 1",
        [&](OldDcip3dWriterTest&) {
-         error_definitions().ignore_database_errors = -1;
+         test_options().errors.ignore_database_errors = -1;
          p.res_error_method = 1, p.res_error_percent = 5, p.res_error_floor = 1;
        },
        {{{"ApparentResistivity", Value(150.0)}, {"ApparentResistivityError", Value(2.0)}},
@@ -623,7 +623,6 @@ TEST_F(OldDcip3dWriterTest, MeansErrorsAndIpValuesOfARecord) {
     db().Execute("DELETE FROM [Readings Data Table]");
     reset_output_window_state();
     reset_press_options_test();
-    reset_error_definitions();
     util::reset_program_preferences();
     processing::current_window_set().MxStart = 15;
     processing::current_window_set().MxEnd = 25;
@@ -715,7 +714,7 @@ TEST_F(OldDcip3dWriterTest, CancelledMeshStopsBeforeAnyFurtherFile) {
 // Which rows receive the computed errors: with the current selection's, in
 // export_reading_selection_test.cpp.
 TEST_F(OldDcip3dWriterTest, FailedWriteBackIsUndoneAndEndsTheExport) {
-  util::ProgramPreferences& p = util::program_preferences();
+  OutputErrorTerms& p = test_options().errors;
   p.res_error_method = 1, p.res_error_percent = 5, p.res_error_floor = 1;
   db::open_audit_recordset(survey());
   const int32_t first = row({{"C1X", Value(-50.0)}});

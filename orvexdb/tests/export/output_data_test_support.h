@@ -81,11 +81,12 @@ class OutputDataTest : public db::testing::SurveyDbTest {
       saved_definitions.push_back(p);
     };
     hooks.decode_padding = [this](std::string_view text, int32_t& count,
-                                  std::vector<std::string>& parts, std::string_view setting) {
-      paddings.push_back(std::string(setting) + "=" + std::string(text));
+                                  std::vector<std::string>& parts) {
+      paddings.push_back(std::string(text));
       if (padding_report) kestrine::prompt::message_box(*padding_report);
       count = 1;
       parts = {std::string(text)};
+      return !padding_report;
     };
     // A survey every format writes: R2 and ResistivityImager2D refuse one without
     // drillhole collars.
@@ -148,6 +149,7 @@ class OutputDataTest : public db::testing::SurveyDbTest {
     prompt_->clear();
     if (answer) prompt_->queue_answer(*answer);
     calls.clear();
+    written_options.clear();
     saved_definitions.clear();
     output_data_command(window);
     return prompt_->texts();
@@ -186,7 +188,8 @@ class OutputDataTest : public db::testing::SurveyDbTest {
   // What the writer does to the survey before it ends (or fails).
   std::function<void()> writer_work;
   std::string out_;
-  std::string written_folder;  // the output folder the last writer was handed
+  std::string written_folder;                  // the output folder the last writer was handed
+  std::vector<OutputOptions> written_options;  // the options each writer of a press was handed
   std::optional<orvex::testing::ConfigFolderOverride> config_;
 };
 
@@ -199,6 +202,7 @@ inline OutputStatus RecordingWriters::record(const OutputWriter& writer,
   test.calls.push_back(std::string(writer.name) + (old ? " (old routines)" : "") + ":" +
                        request.line_entry);
   test.written_folder = request.output_folder.string();
+  test.written_options.push_back(request.options);
   if (test.writer_work) test.writer_work();
   if (test.writer_failure) throw std::runtime_error(*test.writer_failure);
   return OutputStatus::Written;

@@ -51,13 +51,13 @@ class TwoDExportTest : public db::testing::SurveyDbTest {
     w.mx_end = 25;
     test_options().x_rounding = 5;
     test_options().elevation_rounding = 1;
-    util::program_preferences().res_error_method = 0;
-    util::program_preferences().vp_error_percent = 5;
-    util::program_preferences().vp_error_floor = 1;
-    util::program_preferences().res_error_percent = 5;
-    util::program_preferences().res_error_floor = 1;
-    util::program_preferences().mx_error_percent = 5;
-    util::program_preferences().mx_error_floor = 1;
+    test_options().errors.res_error_method = 0;
+    test_options().errors.vp_error_percent = 5;
+    test_options().errors.vp_error_floor = 1;
+    test_options().errors.res_error_percent = 5;
+    test_options().errors.res_error_floor = 1;
+    test_options().errors.mx_error_percent = 5;
+    test_options().errors.mx_error_floor = 1;
   }
   void TearDown() override {
     reset_all();
@@ -66,7 +66,6 @@ class TwoDExportTest : public db::testing::SurveyDbTest {
   static void reset_all() {
     reset_output_window_state();
     reset_press_options_test();
-    reset_error_definitions();
     reset_twod_export_state();
     reset_output_writer_hooks();
     util::reset_program_preferences();

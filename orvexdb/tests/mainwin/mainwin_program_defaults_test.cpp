@@ -58,7 +58,6 @@ class ProgramDefaultsTest : public db::testing::SurveyDbTest {
   // The values a case of a table starts from; the recording services stay.
   void reset_program_state_values() {
     util::reset_program_preferences();
-    output::reset_error_definitions();
     display::reset_display_state();
     view::reset_view_state();
     import::import_state().tem_merge_marker = {};

@@ -216,7 +216,10 @@ TEST_F(ProgramPreferencesTest, ErrorTermsAcceptedByADialogAreTheOnesSaved) {
   c.resistivity_chosen = true;
   c.res_percent = "4", c.res_floor = "-2";
   c.mx_percent = "3", c.mx_floor = "1";
-  ASSERT_EQ(output::check_error_definitions(c), 0);
+  const std::optional<output::OutputErrorTerms> terms =
+      output::checked_error_terms(c, nullptr, output::error_terms_of(prefs()));
+  ASSERT_TRUE(terms);
+  output::keep_error_terms(*terms, prefs());
   EXPECT_EQ(commands::save_current_program_settings(), 0);
   EXPECT_EQ(setting("ResErrorMethod"), "1;0");
   EXPECT_EQ(setting("ResError"), "4; 2");

@@ -93,7 +93,6 @@ const std::map<std::string, Coverage>& reset_list() {
       {"import_menu_window", {"mainwin::reset_import_menu_window();"}},
       {"install_display_controls_binding",
        {"", "makes the main window's binding, which the window owns and ends"}},
-      {"error_definitions", {"output::reset_error_definitions();"}},
       {"output_window_state", {"output::reset_output_window_state();"}},
       {"output_writer_hooks", {"output::reset_output_writer_hooks();"}},
       {"twod_export_state", {"output::reset_twod_export_state();"}},

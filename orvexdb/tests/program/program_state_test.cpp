@@ -13,7 +13,7 @@
 #include "display/decay/decay_edit_state.h"
 #include "db/em_control_cache.h"
 #include "eminv/em_inversion_state.h"
-#include "export/error_definitions.h"
+#include "export/output_window_state.h"
 #include "geometry/geometry_state.h"
 #include "gx/gx_api.h"
 #include "mainwin/panels/repeat_coordinate_edit.h"
@@ -183,8 +183,9 @@ TEST_F(ProgramState, ResetBringsEveryStateObjectBack) {
        }},
       {"program preferences", [] { program_preferences().DecouplingMethod = 2; },
        [] { return program_preferences().DecouplingMethod == 0; }},
-      {"error definitions", [] { output::error_definitions().ip_distance_radius = 3; },
-       [] { return output::error_definitions().ip_distance_radius == 0; }},
+      {"error definitions",
+       [] { output::output_window_state().error_definitions.ip_distance_radius = 3; },
+       [] { return output::output_window_state().error_definitions.ip_distance_radius == 0; }},
       {"shell services and the edit field table",
        [] {
          commands::shell_services().show_program_defaults = [] {};

@@ -63,12 +63,11 @@ double part_value(const std::string& part) { return entry_value(part).value_or(0
 
 }  // namespace
 
-void decode_padding(std::string_view text, int32_t& count, std::vector<std::string>& parts,
-                    std::string_view setting) {
+bool decode_padding(std::string_view text, int32_t& count, std::vector<std::string>& parts) {
   const std::string_view trimmed = kestrine::base::trim_blanks(text);
   parts.clear();
   count = 0;
-  if (trimmed.empty()) return;
+  if (trimmed.empty()) return false;
   for (std::size_t start = 0;;) {
     const std::size_t comma = trimmed.find(',', start);
     parts.emplace_back(
@@ -82,15 +81,15 @@ void decode_padding(std::string_view text, int32_t& count, std::vector<std::stri
     if (!v) {
       kestrine::prompt::message_box("The padding definitions are not valid for padding cell " +
                                     std::to_string(i + 1));
-      return;
+      return false;
     }
     if (!(*v > 0)) {
       kestrine::prompt::message_box("The cell padding definitions are not valid for cell " +
                                     std::to_string(i + 1));
-      return;
+      return false;
     }
   }
-  save_ubc2d_setting(setting, text);
+  return true;
 }
 
 MeshAxisLines mesh_x_axis(const std::vector<double>& stations, float d, int32_t cells_per_dipole,

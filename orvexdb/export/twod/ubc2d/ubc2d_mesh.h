@@ -16,10 +16,9 @@
 namespace orvex::output {
 
 // Splits the padding text at "," into count and parts. Each part must be a positive
-// number, else the first bad one is named in a message; only a list that passes is
-// stored under the setting's name in the UBC 2-D settings. An empty text gives count 0.
-void decode_padding(std::string_view text, int32_t& count, std::vector<std::string>& parts,
-                    std::string_view setting);
+// number, else the first bad one is named in a message; true for a list that passes,
+// which the press keeps as the setting. An empty text gives count 0 and false.
+bool decode_padding(std::string_view text, int32_t& count, std::vector<std::string>& parts);
 
 // The mesh's horizontal lines and cell boundaries (mesh_x) from the station nodes, the
 // dipole length d and the lateral padding (in dipole lengths, innermost first); the

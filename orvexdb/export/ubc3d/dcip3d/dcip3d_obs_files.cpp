@@ -9,7 +9,6 @@
 #include "db/survey_database.h"
 #include "debuglog/ignore_failure.h"
 #include "errors/error_report.h"
-#include "export/error_definitions.h"
 #include "export/inversion_locations_table.h"
 #include "export/output_file.h"
 #include "export/output_progress.h"
@@ -109,7 +108,7 @@ class Dcip3dObsRun {
         downhole_pole_pole_(survey_type == static_cast<int32_t>(db::SurveyType::DownholePolePole)),
         use_depths_(options_.use_downhole_depths != 0),
         use_elevations_(options_.use_elevations != 0),
-        vp_sign_from_geometry_(error_definitions().fix_vp_sign != 0),
+        vp_sign_from_geometry_(o.errors.fix_vp_sign != 0),
         depth_range_(depthMin < depthMax),
         depth_mode_(depth_range_ && (use_depths_ || downhole_pole_pole_)),
         z_output_(depth_range_ && use_depths_) {}

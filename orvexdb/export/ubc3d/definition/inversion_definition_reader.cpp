@@ -3,7 +3,6 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "errors/error_report.h"
-#include "export/error_definitions.h"
 #include "export/output_window_state.h"
 #include "export/twod/ubc2d/davo2z_window_members.h"
 #include "export/ubc3d/definition/inversion_definition_format.h"
@@ -381,7 +380,6 @@ class DefinitionApply {
     std::string t = util::next_token(rest);
     if (t.find('.') == std::string::npos) {
       oe.fix_vp_sign = flag_of(t);
-      error_definitions().fix_vp_sign = oe.fix_vp_sign == 1 ? -1 : 0;
       t = util::next_token(rest);
     }
     if (t.empty()) return;
