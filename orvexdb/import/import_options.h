@@ -4,6 +4,7 @@
 #pragma once
 
 #include "geometry/transforms/point_transform.h"
+#include "import/driver/reader_choices.h"
 
 #include "dao/dao.h"
 
@@ -99,6 +100,9 @@ struct ImportOptions {
   int32_t import_elrec_denormalise = 0;
   int32_t import_elrec_window_type = 0;
   int16_t import_use_name_lookup = 0;
+  // The window's choices the readers use, taken as the run starts; the driver hands them
+  // to each reader in its call.
+  ReaderChoices reader_choices;
 
   // Inversion-result merge (file types 100 to 107).
   int16_t import_use_location_table = 0;

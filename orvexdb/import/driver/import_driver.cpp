@@ -292,6 +292,7 @@ void import_ip_file(int32_t& first_index, int32_t& file_index, std::string& path
     call.first_line_only = first_line_only;
     call.file = file.get();
     call.owner = owner;
+    call.choices = import_options().reader_choices;
     dispatch(call, route, file.get());
     file.reset();
     status = call.status;

@@ -2,6 +2,7 @@
 // the reader advances the counters and sets the status.
 #pragma once
 
+#include "import/driver/reader_choices.h"
 #include "util/dates/instrument_date.h"
 
 #include <cstdint>
@@ -26,6 +27,9 @@ struct ReaderCall {
   int32_t stored_counter = -1;
   // The node the readings are filed under; 0 for a scan.
   int32_t owner = 0;
+  // The window's choices as the run took them when it started; the reader uses these,
+  // never the window's live controls.
+  ReaderChoices choices;
   int32_t status = 0;  // 0 success, negative failure
   // Records the reader could not read: the count the file announced (-1 when it gives
   // none), how many of them were lost, and the record cut short by the end of the file

@@ -416,6 +416,8 @@ bool read_import_options(int32_t index) {
   import_state().column_header_flags = ColumnHeaderFlags{};
   ImportWindowState& window = import_window_state();
   ImportWindowControls& c = window.controls;
+  // Taken once: a control changed while the run reads does not change how it reads.
+  import_options().reader_choices = reader_choices_of(c);
   if (!read_types_and_coordinates(c) || !read_lines(c)) return false;
   // Units left unchosen are asked only once the file has read (ask_missing_units);
   // until then a scan uses the units the window shows or the dialog would preselect.

@@ -51,15 +51,18 @@ void show_elrec_scan(const std::string& path) {
   int16_t first_line = 0;
   std::string p = path;
   // The pane shows the file's first readings, as it shows a text file's first bytes:
-  // the whole file is read and counted, but a survey of readings is not listed.
-  window.shown_listing_characters = kShownFileBytes;
+  // the whole file is read and counted, but a survey of readings is not listed. The
+  // display is a run of its own: it takes the window's choices as it starts.
+  ReaderChoices& choices = import_options().reader_choices;
+  choices = reader_choices_of(window.controls);
+  choices.shown_listing_characters = kShownFileBytes;
   try {
     import_ip_file(first, index, p, action, first_line, owner, status);
   } catch (...) {
-    window.shown_listing_characters = 0;
+    choices.shown_listing_characters = 0;
     throw;
   }
-  window.shown_listing_characters = 0;
+  choices.shown_listing_characters = 0;
 }
 
 }  // namespace

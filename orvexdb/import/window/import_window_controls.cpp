@@ -52,4 +52,10 @@ ImportWindowControls new_import_window_controls() {
   return c;
 }
 
+ReaderChoices reader_choices_of(const ImportWindowControls& c) {
+  ReaderChoices choices;
+  choices.swap_elrec_coordinate_order = c.swap_elrec_coordinate_order;
+  return choices;
+}
+
 }  // namespace orvex::import

@@ -1,10 +1,11 @@
 // The values the import window's controls hold: what the import command reads into the
-// import options, what the file display and the option handlers show and hide, and what
-// the readers read while they run. The window's form mirrors its widgets into this
-// record and back; the record lives only as long as the window.
+// import options (the readers' choices among them, taken as a run starts), and what the
+// file display and the option handlers show and hide. The window's form mirrors its
+// widgets into this record and back; the record lives only as long as the window.
 #pragma once
 
 #include "db/readings/survey_types.h"
+#include "import/driver/reader_choices.h"
 
 #include <array>
 #include <cstdint>
@@ -101,6 +102,10 @@ struct ImportWindowControls {
 
 // The window's controls with their items and starting values.
 ImportWindowControls new_import_window_controls();
+
+// The choices the readers use, as the controls hold them now: a run takes them once, as
+// it starts.
+ReaderChoices reader_choices_of(const ImportWindowControls& c);
 
 }  // namespace orvex::import
 

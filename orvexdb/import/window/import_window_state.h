@@ -1,7 +1,8 @@
-// What the import window shows and the driver writes into while it reads: the text
-// pane, the count box, the "Skip = 1" box, whether the database grid shows, and the
-// readings imported since the window loaded; with the main window's survey tree, which
-// an import that made a new node reloads.
+// What the import window shows and the driver writes into while it reads (the readers
+// through the driver's reader display): the text pane, the count box, the "Skip = 1"
+// box, whether the database grid shows, and the readings imported since the window
+// loaded; with the main window's survey tree, which an import that made a new node
+// reloads.
 #pragma once
 
 #include "dbmaint/survey/survey_tree_control.h"
@@ -18,9 +19,6 @@ struct ImportWindowState {
   int32_t skip_value_is_one = 0;  // Check_skip_value_is_one: 0 clear, 1 ticked
   bool database_grid_visible = true;
   int32_t import_reading_total = 0;
-  // While the window shows a chosen binary file: how many characters of its listing the
-  // pane takes (0 outside that display: every reading is listed).
-  std::size_t shown_listing_characters = 0;
   // The values of the window's other controls.
   ImportWindowControls controls = new_import_window_controls();
   // The main window's survey tree; installed by the main window, null without one.

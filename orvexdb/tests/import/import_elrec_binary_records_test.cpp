@@ -405,12 +405,12 @@ TEST_F(ElrecBinaryRecordTest, CoordinatesThatAreNotNumbersBecomeMissing) {
 }
 
 TEST_F(ElrecBinaryRecordTest, SwapAndPoleElectrodes) {
-  import_window_state().controls.swap_elrec_coordinate_order = true;
+  reader_choices_.swap_elrec_coordinate_order = true;
   ProsysRecord r;
   r.coordinates = {10, 20, 30, 40, 1, 2, 3, 4};
   read({r});
   EXPECT_EQ(handed().at(0).stations, (std::array<double, 4>{1, 2, 3, 4}));
-  import_window_state().controls.swap_elrec_coordinate_order = false;
+  reader_choices_.swap_elrec_coordinate_order = false;
 
   handed().clear();
   r.array_code = 2;

@@ -133,7 +133,7 @@ TEST_F(ElrecSignatureRecordTest, MeasuredValues) {
   r.current = -2.5f;
   r.sd = 0.5f;
   r.coordinates = {10, 20, 30, 40, 1, 2, 3, 4, 91, 92, 93, 94};
-  import_window_state().controls.swap_elrec_coordinate_order = true;
+  reader_choices_.swap_elrec_coordinate_order = true;
   read(212, {r});
   ASSERT_EQ(handed().size(), 1u);
   const HandedReading& h = handed()[0];
@@ -148,7 +148,7 @@ TEST_F(ElrecSignatureRecordTest, MeasuredValues) {
   EXPECT_EQ(h.tx_line, "10");
   EXPECT_EQ(h.rx_line, "30");
   EXPECT_EQ(import_state().import_rx_dipole.ElectrodeB.Z, 94);
-  import_window_state().controls.swap_elrec_coordinate_order = false;
+  reader_choices_.swap_elrec_coordinate_order = false;
 }
 
 TEST_F(ElrecSignatureRecordTest, WindowsOfTheRecord) {

@@ -31,7 +31,7 @@ TEST_F(FileDisplayTest, ABinaryFileShowsItsFirstReadingsAndCountsThemAll) {
   EXPECT_EQ(pane.find(kStop, stop + 1), std::string::npos);
   EXPECT_GE(stop, kShownFileBytes - 200);
   EXPECT_LT(pane.size(), kShownFileBytes + 4200);
-  EXPECT_EQ(window.shown_listing_characters, 0u);
+  EXPECT_EQ(import_options().reader_choices.shown_listing_characters, 0u);
 
   // The scan of the run lists them all: its last line is the file's last reading.
   prompt_->clear();

@@ -144,19 +144,23 @@ class ElrecBinaryTestOn : public Base {
     return list;
   }
 
-  // Reads an open file of the format code through the driver.
+  // Reads an open file of the format code through the driver, with the run's choices.
   ReaderCall read_stream(int32_t code, std::istream& file, int32_t action = kScan) {
     import_state().import_file_type = code;
     import_window_state().text_pane.clear();
     ReaderCall call;
     call.action = action;
     call.file = &file;
+    call.choices = reader_choices_;
     call.reading_geometry = keep_reading;
     read_elrec_file(call);
     return call;
   }
 
   const std::string& pane() const { return import_window_state().text_pane; }
+
+  // The window's choices as the run took them, handed to the reader in its call.
+  ReaderChoices reader_choices_;
 
  private:
   // The geometry double: the dipoles' stations become the reading's electrodes.

@@ -8,7 +8,7 @@
 #include "import/readers/columns/column_row_split.h"
 #include "import/readers/columns/data/column_data_reader.h"
 #include "import/readers/columns/header/column_header_scan.h"
-#include "import/window/import_window_state.h"
+#include "import/driver/reader_display.h"
 
 #include "base/plain_numbers.h"
 #include "base/text.h"
@@ -146,7 +146,7 @@ void read_column_file(const ColumnFileSteps& steps, ReaderCall& call) {
   // A name check that refused has told the user itself.
   if (call.status < 0) return;
   if (import_state().column_header_flags.units_header_found) {
-    import_window_state().skip_value_is_one = 1;
+    tick_skip_value_is_one();
     import_options().import_skip_is_one = 1;
   }
   if (call.action == kReadNamesOnly) return;

@@ -1,6 +1,6 @@
 #include "import/readers/dump/reading_listing.h"
 
-#include "import/window/import_window_state.h"
+#include "import/driver/reader_display.h"
 #include "import/readers/dump/dump_reader_state.h"
 #include "util/numbers/number_text.h"
 #include "util/numbers/print_numbers.h"
@@ -117,7 +117,7 @@ void HeldListing::add(const db::ReadingWithTexts& reading) {
     // From the pane and the pending listing as they stand.
     holding_ = true;
     pane_starts_afresh_ = false;
-    pane_size_ = import_window_state().text_pane.size();
+    pane_size_ = reader_pane_size();
     std::string& pending = dump_reader_state().import_listing_text;
     pending_size_ = pending.size();
     if (!pending.empty()) {
@@ -153,21 +153,22 @@ std::string HeldListing::written(const std::vector<Entry>& entries, int32_t mx_w
 
 void HeldListing::sync() {
   if (!holding_) return;
-  std::string& pane = import_window_state().text_pane;
-  if (pane_starts_afresh_) pane.clear();
-  pane += written(pane_entries_, mx_width_);
+  if (pane_starts_afresh_)
+    replace_reader_pane(written(pane_entries_, mx_width_));
+  else
+    append_to_reader_pane(written(pane_entries_, mx_width_));
   dump_reader_state().import_listing_text = written(pending_entries_, mx_width_);
   pane_entries_.clear();
   pending_entries_.clear();
   holding_ = false;
 }
 
-bool lists_reading() {
-  const std::size_t shown = import_window_state().shown_listing_characters;
+bool lists_reading(const ReaderChoices& choices) {
+  const std::size_t shown = choices.shown_listing_characters;
   if (shown == 0) return true;
   DumpReaderState& s = dump_reader_state();
   if (s.listing_full) return false;
-  if (import_window_state().text_pane.size() + s.import_listing_text.size() < shown) return true;
+  if (reader_pane_size() + s.import_listing_text.size() < shown) return true;
   s.listing_full = true;
   add_to_listing("The listing stops here; Scan File lists every reading of the file.\r\n");
   return false;
@@ -180,17 +181,16 @@ void add_to_listing(std::string_view text) {
 }
 
 void append_to_pane(std::string_view text) {
-  std::string& pane = import_window_state().text_pane;
-  if (pane.size() > kPaneLimit)
-    pane.assign(text);
+  if (reader_pane_size() > kPaneLimit)
+    replace_reader_pane(text);
   else
-    pane += text;
+    append_to_reader_pane(text);
 }
 
 void flush_listing(PaneFlush mode) {
   std::string& pending = dump_reader_state().import_listing_text;
   if (mode == PaneFlush::Append)
-    import_window_state().text_pane += pending;
+    append_to_reader_pane(pending);
   else
     append_to_pane(pending);
   pending.clear();
@@ -201,7 +201,7 @@ void write_status_line(std::string_view text) {
   append_to_pane(text);
 }
 
-void show_reading_count(int32_t count) { import_window_state().count_box = std::to_string(count); }
+void show_reading_count(int32_t count) { show_reader_count(count); }
 
 std::string message_number(double value) { return util::plain_number_text(value); }
 

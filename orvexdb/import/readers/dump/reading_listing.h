@@ -3,6 +3,7 @@
 #pragma once
 
 #include "db/readings/reading_record.h"
+#include "import/driver/reader_choices.h"
 #include "util/numbers/number_format.h"
 
 #include <array>
@@ -69,11 +70,11 @@ class HeldListing {
   std::size_t pending_size_ = 0;
 };
 
-// Whether the reading just decoded is listed. While the window shows a chosen file
-// (shown_listing_characters set) the readings that fill that much of the pane are, then
-// a line saying where the listing stops; the readings after it are read and counted but
-// not listed. Every other listing holds every reading.
-bool lists_reading();
+// Whether the reading just decoded is listed. While the window shows a chosen file (the
+// run's choices give shown_listing_characters) the readings that fill that much of the
+// pane are, then a line saying where the listing stops; the readings after it are read
+// and counted but not listed. Every other listing holds every reading.
+bool lists_reading(const ReaderChoices& choices);
 
 // Adds text to the pending listing and writes it to the text pane once it has grown
 // beyond 4096 characters.

@@ -6,7 +6,6 @@
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "import/import_values.h"
-#include "import/window/import_window_state.h"
 #include "import/readers/dump/dump_reader_state.h"
 #include "import/readers/elrec/elrec_coordinate_choices.h"
 #include "import/readers/elrec/elrec_record_common.h"
@@ -177,7 +176,7 @@ bool place_elrec_220_electrodes(Elrec220Geometry& g, std::string& message) {
   // A value that is not a number never reaches stations, lines or elevations.
   for (float& c : g.coordinates)
     if (!std::isfinite(c)) c = static_cast<float>(kMissing);
-  if (import_window_state().controls.swap_elrec_coordinate_order)
+  if (g.swap_coordinate_order)
     for (std::size_t k = 0; k < 4; ++k) std::swap(g.coordinates[k], g.coordinates[k + 4]);
   const ImportOptions& o = import_options();
   Stations e = stations();

@@ -14,6 +14,9 @@ struct Elrec220Geometry {
   int32_t array_code = 0;
   std::string component;  // "Ex" or "Ey" once the receiver direction is known
   int32_t action = 0;     // ImportAction: only a scan asks about a distant station
+  // The run's "Swap Elrec coord order": the first four coordinates exchanged with the
+  // next four before the electrodes are placed.
+  bool swap_coordinate_order = false;
 };
 
 // Swap, stations, array type, elevations and gradient transmitter. False ends the

@@ -4,7 +4,6 @@
 #include "db/readings/reading_records_state.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
-#include "import/window/import_window_state.h"
 #include "import/readers/dump/dump_reader_state.h"
 #include "import/readers/elrec/elrec_220_geometry.h"
 #include "import/readers/elrec/elrec_binary_variants.h"
@@ -101,10 +100,11 @@ void resolve_poles(double& c1, double& c2, double& p1, double& p2, int32_t& code
 
 // Steps up to the array type: stations (through the map lookup when asked), poles, the
 // array type, elevations and a gradient transmitter typed in the import window.
-bool place_electrodes(Record& rec, int32_t action, std::string& message) {
+bool place_electrodes(Record& rec, const ReaderCall& call, std::string& message) {
+  const int32_t action = call.action;
   for (float& c : rec.coordinates)
     if (!std::isfinite(c)) c = static_cast<float>(kMissing);
-  if (import_window_state().controls.swap_elrec_coordinate_order)
+  if (call.choices.swap_elrec_coordinate_order)
     for (std::size_t k = 0; k < 4; ++k) std::swap(rec.coordinates[k], rec.coordinates[k + 4]);
   ImportState& s = import_state();
   ImportElectrode& c1 = s.import_tx_dipole.ElectrodeA;
@@ -232,7 +232,7 @@ bool decode_elrec_208_214_record(ElrecBinaryStream& in, ReaderCall& call, std::s
   Record rec;
   rec.coordinates = head.coordinates();
   rec.array_code = head.array_code;
-  if (!place_electrodes(rec, call.action, message)) return stop_reader(call, message);
+  if (!place_electrodes(rec, call, message)) return stop_reader(call, message);
   set_measured_values(head);
   rebuild_record_windows(head);
   repair_alternate_windows(head);

@@ -155,6 +155,7 @@ bool decode_elrec_220_record(ElrecBinaryStream& in, ReaderCall& call, std::strin
   geometry.coordinates = record.coordinates();
   geometry.array_code = record.array_code;
   geometry.action = call.action;
+  geometry.swap_coordinate_order = call.choices.swap_elrec_coordinate_order;
   if (!place_elrec_220_electrodes(geometry, message)) return stop_reader(call, message);
   set_measured_values(record);
   rebuild_record_windows(record);

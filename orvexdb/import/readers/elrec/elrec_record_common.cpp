@@ -128,7 +128,7 @@ bool rejected_by_on_time(float on_time) {
 
 void complete_elrec_reading(const ReaderCall& call, bool listed) {
   complete_reading_geometry(call);
-  if (listed && lists_reading()) add_to_listing(listing_line(db::current_reading()));
+  if (listed && lists_reading(call.choices)) add_to_listing(listing_line(db::current_reading()));
   if (call.action == kExportListing && call.owner > 0 &&
       (import_options().import_skip_bad_data == 0 || db::current_reading().UseReading != 0))
     scan_reading_hook(call.owner);

@@ -8,7 +8,7 @@
 #include "import/import_state.h"
 #include "import/readers/geosoft/gdb_channel_metadata.h"
 #include "import/readers/geosoft/geosoft_database_reader.h"
-#include "import/window/import_window_state.h"
+#include "import/driver/reader_display.h"
 #include "processing/processing_state.h"
 #include "processing/window_sets/window_match.h"
 
@@ -80,7 +80,7 @@ void read_geosoft_database_file(const GeosoftDatabaseSteps& steps, ReaderCall& c
   if (call.action != kReadNamesOnly && processing::current_window_set().NumWindows > 0)
     processing::match_time_windows(-1, db::survey_database().time_windows.rs, call.status);
   if (call.status == 0) {
-    import_window_state().database_grid_visible = false;
+    show_reader_pane();
     call_reader(steps.read_lines, "read_geosoft_database", call);
   }
   // A reader's failure stands; the close only fails a read that went well.

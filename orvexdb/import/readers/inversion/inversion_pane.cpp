@@ -1,7 +1,7 @@
 #include "import/readers/inversion/inversion_pane.h"
 
 #include "import/import_state.h"
-#include "import/window/import_window_state.h"
+#include "import/driver/reader_display.h"
 
 namespace orvex::import {
 
@@ -18,7 +18,7 @@ void append_to_pane_buffer(const std::string& line) {
 
 void flush_pane_buffer() {
   std::string& buffer = import_state().import_pane_buffer;
-  import_window_state().text_pane += buffer;
+  append_to_reader_pane(buffer);
   buffer.clear();
 }
 

@@ -10,7 +10,7 @@
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "import/readers/dump/reading_completion.h"
-#include "import/window/import_window_state.h"
+#include "import/driver/reader_display.h"
 #include "import/readers/inversion/inversion_pane.h"
 #include "import/store/reading_store.h"
 #include "import/store/reading_store_state.h"
@@ -388,7 +388,7 @@ void store_inversion_results(const InversionResult& result, ReaderCall& call) {
     s.suspect = SuspectReading{};
     prepare_inversion_reading(datum, result.header, call);
     ++call.reading_counter;
-    import_window_state().count_box = std::to_string(d);
+    show_reader_count(d);
     if (const std::string why = unstorable_value(datum, db::current_reading()); !why.empty()) {
       refuse(datum, why);
       yield();

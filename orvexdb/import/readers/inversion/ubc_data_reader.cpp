@@ -9,7 +9,7 @@
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "import/import_values.h"
-#include "import/window/import_window_state.h"
+#include "import/driver/reader_display.h"
 #include "import/readers/inversion/inversion_pane.h"
 #include "import/readers/inversion/ubc_data_lines.h"
 #include "import/readers/inversion/ubc_data_store.h"
@@ -266,7 +266,7 @@ class UbcFileReader {
         ++call_.reading_counter;
       }
       yield_();
-      import_window_state().count_box = std::to_string(call_.reading_counter);
+      show_reader_count(call_.reading_counter);
     }
   }
 

@@ -11,7 +11,7 @@
 #include "import/readers/columns/header/header_scan.h"
 #include "import/readers/dump/dump_reader_state.h"
 #include "import/readers/dump/reading_listing.h"
-#include "import/window/import_window_state.h"
+#include "import/driver/reader_display.h"
 #include "processing/processing_state.h"
 #include "util/parsing/text_lines.h"
 
@@ -343,7 +343,7 @@ class LineDecoder {
     run_.listing.sync();
     if (call_.action != kImport && !dump_reader_state().import_listing_text.empty())
       flush_listing(PaneFlush::Append);
-    import_window_state().text_pane += message_ + "\r\n";
+    append_to_reader_pane(message_ + "\r\n");
   }
 
   ColumnFileRun& run_;

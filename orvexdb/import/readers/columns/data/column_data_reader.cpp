@@ -14,7 +14,7 @@
 #include "import/readers/dump/dump_reader_state.h"
 #include "import/readers/dump/reading_listing.h"
 #include "import/store/reading_store.h"
-#include "import/window/import_window_state.h"
+#include "import/driver/reader_display.h"
 #include "util/parsing/text_lines.h"
 #include "util/runtime/event_pump.h"
 
@@ -181,8 +181,7 @@ std::string seconds_text(int32_t timer) {
 void write_timing_report(int32_t action, int32_t refused_readings) {
   timers::stop_timer(1);
   timers::convert_timers(-1);
-  std::string& pane = import_window_state().text_pane;
-  pane += "\r\nTime taken: " + seconds_text(1);
+  std::string report = "\r\nTime taken: " + seconds_text(1);
   if (action == kImport) {
     static constexpr std::array<std::pair<const char*, int32_t>, 8> kSteps = {{
         {"Read Data: ", 2},
@@ -195,11 +194,12 @@ void write_timing_report(int32_t action, int32_t refused_readings) {
         {"Reselect record: ", 9},
     }};
     for (const auto& [title, timer] : kSteps)
-      pane += "\r\n" + std::string(title) + seconds_text(timer);
+      report += "\r\n" + std::string(title) + seconds_text(timer);
     if (refused_readings > 0)
-      pane += "\r\nReadings passed over (position or line not valid): " +
-              std::to_string(refused_readings);
+      report += "\r\nReadings passed over (position or line not valid): " +
+                std::to_string(refused_readings);
   }
+  append_to_reader_pane(report);
   dump_reader_state().import_listing_text.clear();
 }
 
@@ -315,14 +315,13 @@ void read_file(ReaderCall& call, const ColumnReadingSinks& sinks) {
   if (call.action != kImport && !dump_reader_state().import_listing_text.empty())
     flush_listing(PaneFlush::Append);
   if (call.dates.assumed_count() > 0)
-    import_window_state().text_pane +=
-        "\r\n" + util::assumed_date_order_text(call.dates.assumed_count());
+    append_to_reader_pane("\r\n" + util::assumed_date_order_text(call.dates.assumed_count()));
   if (several_places > 0)
-    import_window_state().text_pane +=
+    append_to_reader_pane(
         "\r\n" + std::to_string(several_places) +
         (several_places == 1 ? " station of the file holds" : " stations of the file hold") +
         " electrodes at more than one position (as down a hole): each reading keeps the "
-        "positions the file gives it, and no station position was stored for them";
+        "positions the file gives it, and no station position was stored for them");
   write_timing_report(call.action, run.refused_readings);
   call.refused_rows = run.refused_rows + run.refused_readings;
   call.other_array_readings = run.other_array_readings;
