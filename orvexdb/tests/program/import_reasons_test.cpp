@@ -5,6 +5,7 @@
 // another reason, fails naming the reason.
 #include "../support/real_import_test_support.h"
 
+#include "db/survey_recordsets.h"
 #include "import/import_options.h"
 #include "import/import_reasons.h"
 
@@ -28,14 +29,31 @@ constexpr const char* kSyscalHead =
 
 std::string syscal(const std::string& row) { return std::string(kSyscalHead) + row + "\n"; }
 
-// One IRIS ELREC text record, dated as `when` gives; its resistivity is the one its Vp,
-// current and dipole-dipole positions give.
-std::string elrec_text(const std::string& when) {
-  return "IRIS ELREC text data\r\n# 1 " + when +
-         "\r\nDIPOLE 3 x TX7\r\nDipole - Dipole\r\nVp=120.5 SP=2.5 I=500 Rc=1.2\r\n"
-         "Rho=123.4 units M=12.3 SD=1.2%\r\n10 11 12 13 14\r\n\r\n15 16 17 18 19\r\n"
-         "Nc=3 Tp=2 Mi=1000 Tm=240\r\n160 160 160 160 160\r\n160 160 160 160 160\r\nunused\r\n"
-         "100 300\r\n50 100N\r\n";
+// A Zonge AVG file of one station of the GDP layout, dated as `date` gives: its
+// summary line and one harmonic.
+std::string zonge_avg_station(const std::string& date) {
+  std::string text = "\\ AVG data file\r\nARRAY=GRAD\r\nASPACE=25\r\nTX.GDPSTN=1\r\n";
+  for (const char* value : {"120", "10M"}) {
+    std::vector<std::string> f(54, "0");
+    f[0] = "1";
+    f[2] = "0";
+    f[3] = "25";
+    f[4] = "100";
+    f[5] = "125";
+    f[13] = "3";
+    f[14] = "2";
+    f[18] = "0.125";
+    f[21] = value;
+    f[22] = "0.5";
+    f[24] = "15";
+    f[36] = date;
+    f[37] = "10:15:00";
+    for (int i = 42; i < 54; ++i) f[i] = std::to_string(1000 + i);
+    std::string line;
+    for (const std::string& field : f) line += (line.empty() ? "" : " ") + field;
+    text += line + "\r\n";
+  }
+  return text;
 }
 
 // The lines of a summary after its first (the records imported).
@@ -87,23 +105,43 @@ TEST_F(ImportReasonsTest, EachReasonIsCountedUnderItsOwnWords) {
     std::function<void()> import;
     // The summary's line for the one reading that the reason took, as the user reads it.
     std::string line;
+    // The lines after it of the other reasons the same reading gives, where the format
+    // cannot give it without them.
+    std::vector<std::string> also = {};
   };
   const std::string agreeing = "DD,0,1,4,5,113.10,0.1,1.5,0.2,-30.000,50.000";
   const Case cases[] = {
       {ImportReason::OtherArrayType,
        [&] {
-         // A dipole-dipole row whose transmitter electrodes coincide has no Tx dipole.
-         import_options().import_ignore_other_arrays = -1;
-         import_own_file("other.txt",
-                         "LINE 100N DIPOLE=50 ARRAY=DIPOLE-DIPOLE\nC1_LINE C1 C2 P1 P2 VP I MX\n"
+         // Dipole-dipole asked for: a row whose transmitter electrodes coincide has no Tx
+         // dipole.
+         ImportWindowControls& c = import_window_state().controls;
+         c.arraytype.items.clear();
+         for (const ArrayTypeItem& item : kArrayTypeItems) c.arraytype.items.push_back(item.text);
+         c.arraytype.select(1);
+         c.ignore_other_array_data = true;
+         prompt_->queue_input("Mx window");
+         import_own_file("other.dat",
+                         "LINE 100N DIPOLE=50\nC1_LINE C1 C2 P1 P2 VP I MX\n"
                          "100 0 50 100 150 12.5 1.2 5\n100 50 50 150 200 8 1 6\n");
-         import_options().import_ignore_other_arrays = 0;
+         c.ignore_other_array_data = false;
+         c.arraytype.select(0);
        },
        "1 reading of another array type: passed over, as \"Ignore data not of specified "
        "type\" asks"},
       {ImportReason::UnreadDate,
-       [&] { import_own_file("undated.txt", elrec_text("31/02/2003 10:00:00")); },
-       "1 reading has a date that cannot be read: stored with the date of the import"},
+       [&] {
+         // A Zonge file names no line: the window gives it.
+         ImportWindowControls& c = import_window_state().controls;
+         c.tx_line_number[0] = c.rx_line_number[0] = "100N";
+         import_own_file("undated.avg", zonge_avg_station("2004-13-01"));
+         c.tx_line_number[0].clear();
+         c.rx_line_number[0].clear();
+       },
+       "1 reading has a date that cannot be read: stored with the date of the import",
+       // A Zonge file gives the resistivity and the current, never a Vp.
+       {"1 reading without a Vp in the file: stored with the Vp their resistivity, current and "
+        "electrode positions give"}},
       {ImportReason::NegativeResistivity,
        [&] {
          import_own_file("negative.csv", syscal("DD,0,1,3,2,-9.42,0.1,1.5,0.2,-50.000,100.000"));
@@ -188,7 +226,9 @@ TEST_F(ImportReasonsTest, EachReasonIsCountedUnderItsOwnWords) {
                                          return t;
                                        }()))
         << "the table's words for " << row.name;
-    EXPECT_EQ(lines_after_the_first(summary()), std::vector<std::string>{found->line})
+    std::vector<std::string> expected{found->line};
+    expected.insert(expected.end(), found->also.begin(), found->also.end());
+    EXPECT_EQ(lines_after_the_first(summary()), expected)
         << "the reading deciding " << row.name << " is counted under another reason: " << summary();
   }
 }
