@@ -130,31 +130,34 @@ constexpr const ImportReasonRow& reason_row(ImportReason r) {
   return kImportReasons[reason_index(r)];
 }
 
-// The reasons marked on the reading being imported, with the relative difference between
-// the file's resistivity and the one formed when FileResistivityDiffers is marked.
+// The reasons marked on the reading being imported: those its reader and the store's
+// steps mark, and those the completion of its values decided (the relative difference
+// between the file's resistivity and the one formed with FileResistivityDiffers). Each
+// completion decides its reasons afresh, so that none is left from a completion before
+// whose reading was never stored.
 class ReadingReasons {
  public:
   void mark(ImportReason r) { marks_.set(reason_index(r)); }
-  void set(ImportReason r, bool marked) {
-    marks_.set(reason_index(r), marked);
-    if (r == ImportReason::FileResistivityDiffers && !marked) resistivity_difference_ = 0;
+  void set(ImportReason r, bool marked) { marks_.set(reason_index(r), marked); }
+  bool has(ImportReason r) const {
+    return marks_.test(reason_index(r)) || completed_.test(reason_index(r));
   }
-  bool has(ImportReason r) const { return marks_.test(reason_index(r)); }
-  bool none() const { return marks_.none(); }
-  // Marks every reason `other` marks, taking its resistivity difference where it has one.
-  void add(const ReadingReasons& other) {
-    marks_ |= other.marks_;
-    if (other.has(ImportReason::FileResistivityDiffers))
-      resistivity_difference_ = other.resistivity_difference_;
-  }
+  bool none() const { return marks_.none() && completed_.none(); }
   void mark_resistivity_difference(double relative) {
     mark(ImportReason::FileResistivityDiffers);
     resistivity_difference_ = relative;
   }
   double resistivity_difference() const { return resistivity_difference_; }
+  // The reasons a completion decided (every one it marked), in place of those the one
+  // before decided; the reader's own marks stay.
+  void take_completion(const ReadingReasons& decided) {
+    completed_ = decided.marks_ | decided.completed_;
+    resistivity_difference_ = decided.resistivity_difference_;
+  }
 
  private:
   std::bitset<kImportReasonCount> marks_;
+  std::bitset<kImportReasonCount> completed_;
   double resistivity_difference_ = 0;
 };
 

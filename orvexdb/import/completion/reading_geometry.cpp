@@ -38,8 +38,7 @@ void complete_values(db::ReadingWithTexts& r, const ReadingPlaces& p) {
   if (done.unit_conversion_skipped) ++s.unconverted_chargeability_readings;
   // The completion's reasons as it decided them, beside the reader's marks (the
   // instrument's mark of a current it did not measure, a current's sign dropped).
-  for (const ImportReason decided : kCompletionReasons) s.reasons.set(decided, false);
-  s.reasons.add(done.reasons);
+  s.reasons.take_completion(done.reasons);
   if (s.reasons.has(ImportReason::CurrentMark9999)) r.UseRes = 0;
 }
 

@@ -32,14 +32,6 @@ struct ValueCompletion {
   ReadingReasons reasons;
 };
 
-// The reasons complete_reading_values decides; every completion decides each of them afresh,
-// so that none is left from a reading completed before and never stored (a scan).
-inline constexpr ImportReason kCompletionReasons[] = {
-    ImportReason::NegativeResistivity, ImportReason::TwoElectrodesAtOnePlace,
-    ImportReason::CurrentZeroOrNone,   ImportReason::NoVpNorResistivity,
-    ImportReason::NoCurrentNorVp,      ImportReason::FileResistivityDiffers,
-    ImportReason::VpFromResistivity};
-
 // Completes `reading` with the import options and the current window set; the current
 // set keeps the reading's Mx window afterwards, as later readings expect.
 ValueCompletion complete_reading_values(db::ReadingWithTexts& reading,
