@@ -4,10 +4,13 @@
 // decided to the store, which counts them into the file's tally; the summary words every
 // line from this table.
 //
-// Adding a reason is one row of kImportReasons (and one enumerator, in the same place)
-// plus the line that decides it: `import_state().reasons.mark(...)` for a reason of the
-// stored reading, `call.reasons.add(...)` for one a reader counts as it reads. The table
-// test (tests/program/import_reasons_test.cpp) then asks for a case that shows it.
+// Adding a reason is one row of kImportReasons (its enumerator above ImportReason::Count,
+// in the same place) plus the line that decides it: `import_state().reasons.mark(...)` on
+// the reading being imported, which the store counts as the row's effect says, or
+// `call.reasons.add(...)` for one a reader counts as it reads. Nothing else counts or words
+// it: the store counts each row by its effect and the summary words each row. The table
+// test (tests/program/import_reasons_test.cpp) then asks for a case that shows it: a file
+// whose reading the new line decides, and the line the summary gives for it.
 #pragma once
 
 #include <array>
@@ -32,6 +35,9 @@ enum class ImportReason : uint8_t {
   FileResistivityDiffers,
   CurrentSignDropped,
   VpFromResistivity,
+  // Not a reason: the number of them, which the table's rows must match. A reason is
+  // added above it.
+  Count,
 };
 
 // What the reason does to the reading, which also says when the store counts it.
@@ -84,6 +90,8 @@ inline constexpr std::array kImportReasons = {
                     "with two electrodes at one place (no geometric factor): stored without a "
                     "resistivity, with the resistivity off",
                     ReasonEffect::ResistivityOff, ReasonCounted::WhenStored},
+    // Its reading is off whole as well, yet it is counted as a resistivity off is: beside
+    // the other reasons of its resistivity, not alone.
     ImportReasonRow{ImportReason::NoVpNorResistivity, "NoVpNorResistivity", "reading", "readings",
                     "with neither a Vp nor a resistivity above 0: stored without a "
                     "resistivity, with the reading off",
@@ -123,6 +131,8 @@ constexpr bool rows_follow_the_enumeration() {
     if (reason_index(kImportReasons[i].reason) != i) return false;
   return true;
 }
+static_assert(kImportReasonCount == reason_index(ImportReason::Count),
+              "kImportReasons: a reason of the enumeration has no row");
 static_assert(rows_follow_the_enumeration(),
               "kImportReasons: one row per ImportReason, in the order of the enumeration");
 
