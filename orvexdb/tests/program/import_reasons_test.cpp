@@ -82,7 +82,7 @@ class ImportReasonsTest : public RealImportTest {
   }
   // A Prosys file of the one record of ip_l1_1_mg.bin whose current the instrument wrote
   // as its 9999 mA mark and whose values give no other reason: its header, then the record.
-  std::string prosys_unmeasured_current() {
+  std::string prosys_9999_current() {
     const std::filesystem::path file = kestrine::testing::testdata("iris-prosys/ip_l1_1_mg.bin");
     std::string bytes(std::filesystem::file_size(file), '\0');
     std::ifstream(file, std::ios::binary)
@@ -150,7 +150,7 @@ TEST_F(ImportReasonsTest, EachReasonIsCountedUnderItsOwnWords) {
        "resistivity off"},
       {ImportReason::CurrentMark9999,
        [&] {
-         write_file("unmeasured.bin", prosys_unmeasured_current());
+         write_file("unmeasured.bin", prosys_9999_current());
          prompt_->queue_input("Prosys windows");
          import_own_files({"unmeasured.bin"});
        },
@@ -206,6 +206,9 @@ TEST_F(ImportReasonsTest, EachReasonIsCountedUnderItsOwnWords) {
   import_own_file("agreeing.csv", syscal(agreeing));
   EXPECT_EQ(summary(), "Number of records imported: 1");
 
+  // The largest difference of the one reading of FileResistivityDiffers.
+  ReasonTally largest_half;
+  largest_half.note_resistivity_difference(0.5);
   for (const ImportReasonRow& row : kImportReasons) {
     SCOPED_TRACE(row.name);
     const Case* found = nullptr;
@@ -219,17 +222,13 @@ TEST_F(ImportReasonsTest, EachReasonIsCountedUnderItsOwnWords) {
     prompt_->clear();
     found->import();
     // The case's line is the row's, so that the table words what the user reads.
-    EXPECT_EQ(found->line, reason_line(row, 1,
-                                       [] {
-                                         ReasonTally t;
-                                         t.note_resistivity_difference(0.5);
-                                         return t;
-                                       }()))
+    EXPECT_EQ(found->line, reason_line(row, 1, largest_half))
         << "the table's words for " << row.name;
     std::vector<std::string> expected{found->line};
     expected.insert(expected.end(), found->also.begin(), found->also.end());
     EXPECT_EQ(lines_after_the_first(summary()), expected)
-        << "the reading deciding " << row.name << " is counted under another reason: " << summary();
+        << "the reading deciding " << row.name
+        << " is not counted under its own words alone: " << summary();
   }
 }
 

@@ -111,7 +111,7 @@ bool line_label_is_numeric(const std::string& label) {
   return util::is_numeric(lettered ? label.substr(0, label.size() - 1) : label);
 }
 
-void mark_unmeasured_current(double file_milliamps) {
+void mark_9999_current(double file_milliamps) {
   constexpr double kUnmeasured = 9999;
   if (std::fabs(file_milliamps) == kUnmeasured)
     import_state().reasons.mark(ImportReason::CurrentMark9999);
