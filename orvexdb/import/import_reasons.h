@@ -152,7 +152,6 @@ class ReadingReasons {
   bool has(ImportReason r) const {
     return marks_.test(reason_index(r)) || completed_.test(reason_index(r));
   }
-  bool none() const { return marks_.none() && completed_.none(); }
   void mark_resistivity_difference(double relative) {
     mark(ImportReason::FileResistivityDiffers);
     resistivity_difference_ = relative;
