@@ -6,6 +6,7 @@
 
 #include "db/null_values.h"
 #include "db/readings/reading_record.h"
+#include "import/import_reasons.h"
 #include "import/readers/columns/header/column_header_values.h"
 #include "import/readers/columns/mapping/column_mapping.h"
 #include "util/sources/field_list.h"
@@ -96,33 +97,6 @@ struct ColumnHeaderFlags {
   bool names_apart_at_blanks = false;
 };
 
-// Why the import turned the resistivity of the reading being imported off, beside the
-// rules of the completion: values the instrument wrote that no user would trust. The
-// readers and the completion set them for each reading; the reading store counts them
-// for the file's summary.
-struct SuspectReading {
-  // The apparent resistivity the reading's values give is negative: the absolute value
-  // is stored.
-  bool negative_resistivity = false;
-  // The instrument wrote its mark for a current it did not measure (9999 mA).
-  bool unmeasured_current = false;
-  // The file gives a current of 0, or none in its current column.
-  bool no_current = false;
-  // Two electrodes at one place: the array has no geometric factor.
-  bool shared_electrode = false;
-  // Neither a Vp nor a resistivity above 0 (a resistivity of 0 with no Vp).
-  bool no_resistivity = false;
-  // Neither a measured current nor a Vp: the whole reading was turned off.
-  bool nothing_measured = false;
-  // Beside the reasons above, what the import stored otherwise than the file gives it:
-  // the file's resistivity where it differs from the one formed (relative, 0 when it does
-  // not), and a negative current of the file stored as its magnitude.
-  double resistivity_difference = 0;
-  bool current_sign_changed = false;
-  // The file gave no Vp: the one stored is formed from the resistivity and the current.
-  bool vp_formed = false;
-};
-
 // The TEM high/low-gain merge window that the decay graph of TEM data marks: a line at
 // the centre time and a band over the taper while the centre is above 0.
 struct TemMergeMarker {
@@ -178,8 +152,9 @@ struct ImportState {
   int32_t far_map_lookups = 0;
   // The values a column file's header scan sets beside the window set and the options.
   ColumnHeaderValues column_header_values;
-  // The reading being imported; reset with its measured values.
-  SuspectReading suspect;
+  // The reasons (import_reasons.h) of the reading being imported, marked where the readers
+  // and the completion decide them, counted by the store; reset with its measured values.
+  ReadingReasons reasons;
   // While a column file's row is built: the file gives the electrodes' elevations, so
   // the geometric factor is formed from their positions in three dimensions.
   bool elevations_from_columns = false;

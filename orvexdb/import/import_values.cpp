@@ -251,7 +251,7 @@ void decode_current_tx_line() {
 void reset_reading_record(int32_t n) {
   db::current_reading().reset_measured_values(n);
   reset_import_electrodes();
-  import_state().suspect = SuspectReading{};
+  import_state().reasons = ReadingReasons{};
 }
 
 bool position_given_in_3d(double x, double y, double z) {

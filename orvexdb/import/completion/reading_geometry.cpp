@@ -36,14 +36,10 @@ void complete_values(db::ReadingWithTexts& r, const ReadingPlaces& p) {
   const ValueCompletion done = complete_reading_values(r, electrodes);
   ImportState& s = import_state();
   if (done.unit_conversion_skipped) ++s.unconverted_chargeability_readings;
-  s.suspect.negative_resistivity = done.negative_resistivity;
-  s.suspect.no_current = done.unmeasured_current;
-  s.suspect.shared_electrode = done.shared_electrode;
-  s.suspect.no_resistivity = done.no_resistivity;
-  s.suspect.nothing_measured = done.nothing_measured;
-  s.suspect.resistivity_difference = done.resistivity_difference;
-  s.suspect.vp_formed = done.vp_formed;
-  if (s.suspect.unmeasured_current) r.UseRes = 0;
+  // The completion's reasons as it decided them, beside the reader's marks (the
+  // instrument's mark of a current it did not measure, a current's sign dropped).
+  s.reasons.take_completion(done.reasons);
+  if (s.reasons.has(ImportReason::CurrentMark9999)) r.UseRes = 0;
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ void settle_resistivity(db::ReadingWithTexts& r, const ReadingElectrodes& e,
   if (!(std::fabs(k) > 0)) {
     r.ApparentResistivity = kMissing;
     r.UseRes = 0;
-    done.shared_electrode = true;
+    done.reasons.mark(ImportReason::TwoElectrodesAtOnePlace);
     return;
   }
   const double vp = r.PrimaryVoltage;
@@ -79,9 +79,9 @@ void settle_resistivity(db::ReadingWithTexts& r, const ReadingElectrodes& e,
     r.UseRes = 0;
     if (!vp_given && !(r.ApparentResistivity > 0)) {
       r.UseReading = 0;
-      done.nothing_measured = true;
+      done.reasons.mark(ImportReason::NoCurrentNorVp);
     }
-    done.unmeasured_current = true;
+    done.reasons.mark(ImportReason::CurrentZeroOrNone);
     return;
   }
   // The sign of the factor follows the order the electrodes are stored in, so only the
@@ -89,10 +89,12 @@ void settle_resistivity(db::ReadingWithTexts& r, const ReadingElectrodes& e,
   const bool negative = r.ApparentResistivity < 0 && !missing(r.ApparentResistivity);
   if (r.TransmitterCurrent > 0 && vp_given) {
     const double formed = std::fabs(vp / r.TransmitterCurrent / k);
-    done.resistivity_difference =
-        formed_resistivity_difference(r.ApparentResistivity, vp, r.TransmitterCurrent, formed);
+    if (const double difference =
+            formed_resistivity_difference(r.ApparentResistivity, vp, r.TransmitterCurrent, formed);
+        difference > 0)
+      done.reasons.mark_resistivity_difference(difference);
     r.ApparentResistivity = formed;
-    done.negative_resistivity = negative;
+    done.reasons.set(ImportReason::NegativeResistivity, negative);
     r.UseRes = negative ? 0 : -1;
   } else if (r.ApparentResistivity > 0) {
     // The Vp of the sign the instrument would have measured.
@@ -102,11 +104,11 @@ void settle_resistivity(db::ReadingWithTexts& r, const ReadingElectrodes& e,
     };
     if (r.TransmitterCurrent > 0) {
       r.PrimaryVoltage = formed_vp(r.TransmitterCurrent);
-      done.vp_formed = true;
+      done.reasons.mark(ImportReason::VpFromResistivity);
     } else if (!vp_given) {
       r.TransmitterCurrent = 1000;
       r.PrimaryVoltage = formed_vp(1000);
-      done.vp_formed = true;
+      done.reasons.mark(ImportReason::VpFromResistivity);
     } else {
       r.TransmitterCurrent = static_cast<float>(std::fabs(vp / k / r.ApparentResistivity));
     }
@@ -115,11 +117,11 @@ void settle_resistivity(db::ReadingWithTexts& r, const ReadingElectrodes& e,
     r.UseReading = 0;
     r.UseRes = 0;
     r.ApparentResistivity = kMissing;
-    done.no_resistivity = true;
+    done.reasons.mark(ImportReason::NoVpNorResistivity);
   } else {
     r.TransmitterCurrent = 1000;
     r.ApparentResistivity = std::fabs(vp / 1000 / k);
-    done.negative_resistivity = negative;
+    done.reasons.set(ImportReason::NegativeResistivity, negative);
     r.UseRes = negative ? 0 : -1;
   }
 }

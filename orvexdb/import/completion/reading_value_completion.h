@@ -6,6 +6,7 @@
 
 #include "db/readings/geometric_factor.h"
 #include "db/readings/reading_record.h"
+#include "import/import_reasons.h"
 
 #include <array>
 #include <optional>
@@ -20,25 +21,15 @@ struct ValueCompletion {
   // The chargeability could not be turned into mV/V (a window, or the Mx window, of
   // zero width): the values were left as the file gave them.
   bool unit_conversion_skipped = false;
-  // Vp, the current and the geometric factor give a negative apparent resistivity: its
-  // absolute value is stored and the resistivity is turned off, so that the reading is
-  // seen rather than taken as it stands.
-  bool negative_resistivity = false;
-  // The electrodes give no geometric factor (two of them at one place): no resistivity.
-  bool shared_electrode = false;
-  // The current is 0 or was left out: the file's resistivity and Vp are kept as read.
-  bool unmeasured_current = false;
-  // Neither a Vp nor a resistivity above 0: the reading is turned off as well.
-  bool no_resistivity = false;
-  // The current was not measured and neither a Vp nor a resistivity above 0 was given:
-  // the reading is turned off as well.
-  bool nothing_measured = false;
-  // The resistivity was formed from Vp, the current and K, as the import does whenever it
-  // has them, and the file's differs from it beyond the rounding of the printed values:
-  // their difference relative to the one formed; 0 when they agree or the file gave none.
-  double resistivity_difference = 0;
-  // The file gave no Vp: it was formed from the resistivity, the current and K.
-  bool vp_formed = false;
+  // Why the completion turned the resistivity or the reading off, or stored a value other
+  // than the file's: a negative apparent resistivity (its absolute value stored, the
+  // resistivity off so that the reading is seen rather than taken as it stands), two
+  // electrodes at one place (no factor, no resistivity), a current of 0 or none (the file's
+  // resistivity and Vp kept as read), neither a Vp nor a resistivity above 0 (the reading
+  // off as well), nothing measured at all (the reading off), a file's resistivity other
+  // than the one formed from Vp, the current and K beyond the rounding of the printed
+  // values (with their relative difference), a Vp formed from the resistivity.
+  ReadingReasons reasons;
 };
 
 // Completes `reading` with the import options and the current window set; the current

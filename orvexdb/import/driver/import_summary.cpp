@@ -9,50 +9,27 @@ namespace orvex::import {
 
 namespace {
 
+// The lines of the readings the file's tally counts under the reasons `counted` says, one
+// line per reason, in the order of the reasons' table.
+std::string reason_lines(const ReasonTally& tally, ReasonCounted counted) {
+  std::string text;
+  for (const ImportReasonRow& row : kImportReasons)
+    if (row.counted == counted && tally.count(row.reason) > 0)
+      text += "\r\n" + reason_line(row, tally.count(row.reason), tally);
+  return text;
+}
+
 // The lines that name what the stored readings hold: the lines they share with other
-// files, the readings stored with their resistivity or the whole reading off, one line per
-// reason, then those stored with a value other than the file's.
-std::string notes_text(const StoredFileNotes& notes) {
+// files, the readings stored off or with a value other than the file's, by reason, then the
+// window the file's one window was stored over.
+std::string notes_text(const StoredFileNotes& notes, const ReasonTally& file) {
   std::string text;
   for (const MergedLine& line : notes.merged_lines) {
     std::string files;
     for (const std::string& f : line.other_files) files += (files.empty() ? "" : ", ") + f;
     text += "\r\nAdded to " + line.node_name + ", which holds the readings of " + files;
   }
-  auto add = [&text](int32_t count, const std::string& what) {
-    if (count > 0)
-      text += "\r\n" + std::to_string(count) + (count == 1 ? " reading " : " readings ") + what;
-  };
-  add(notes.negative_resistivity,
-      "with a negative apparent resistivity: stored as its absolute value, with the "
-      "resistivity off");
-  add(notes.unmeasured_current,
-      "without a measured current (the instrument wrote 9999 mA): stored with the resistivity "
-      "off");
-  add(notes.no_current,
-      "without a measured current (a current of 0 or none): stored with the file's resistivity "
-      "and Vp, with the resistivity off");
-  add(notes.shared_electrode,
-      "with two electrodes at one place (no geometric factor): stored without a resistivity, "
-      "with the resistivity off");
-  add(notes.no_resistivity,
-      "with neither a Vp nor a resistivity above 0: stored without a resistivity, with the "
-      "reading off");
-  add(notes.off_as_read, "with the resistivity off as the file gives it");
-  add(notes.nothing_measured,
-      "with neither a measured current nor a Vp (a current of 0 or none, and a Vp of 0 or "
-      "none): stored with the reading off");
-  if (notes.resistivity_differs > 0)
-    add(notes.resistivity_differs,
-        "whose resistivity in the file is not the one their Vp, current and electrode positions "
-        "give (by up to " +
-            kestrine::base::format_pattern(notes.largest_resistivity_difference * 100, "0.0") +
-            " %): stored with the resistivity these give");
-  add(notes.current_sign_changed,
-      "with a negative current in the file: stored as its magnitude, as every current is");
-  add(notes.vp_formed,
-      "without a Vp in the file: stored with the Vp their resistivity, current and electrode "
-      "positions give");
+  text += reason_lines(file, ReasonCounted::WhenStored);
   if (const auto& mx = notes.window_from_import_mx)
     text +=
         "\r\nThe file gives no times for its one window: it is stored as the import's Mx "
@@ -65,10 +42,9 @@ std::string notes_text(const StoredFileNotes& notes) {
 }  // namespace
 
 std::string passed_over_text(const ReaderCall& call) {
-  const int32_t n = call.other_array_readings;
+  const int32_t n = call.reasons.count(ImportReason::OtherArrayType);
   if (n <= 0) return {};
-  return std::to_string(n) + (n == 1 ? " reading" : " readings") +
-         " of another array type: passed over, as \"Ignore data not of specified type\" asks";
+  return reason_line(reason_row(ImportReason::OtherArrayType), n, call.reasons);
 }
 
 std::string import_summary(const ReaderCall& call, const StoredFileNotes& notes) {
@@ -87,14 +63,14 @@ std::string import_summary(const ReaderCall& call, const StoredFileNotes& notes)
     else if (call.reading_counter > call.announced_records)
       text += ", the file header gives " + std::to_string(call.announced_records);
   }
-  if (call.other_array_readings > 0) text += "\r\n" + passed_over_text(call);
-  if (call.unread_dates > 0)
-    text += "\r\n" + std::to_string(call.unread_dates) +
-            (call.unread_dates == 1 ? " reading has a date" : " readings have a date") +
-            " that cannot be read: stored with the date of the import";
+  // The reader's tally and the store's are the file's one: each reason is counted in the
+  // one its row says.
+  ReasonTally file = call.reasons;
+  file += notes.reasons;
+  text += reason_lines(file, ReasonCounted::WhileRead);
   if (call.dates.assumed_count() > 0)
     text += "\r\n" + util::assumed_date_order_text(call.dates.assumed_count());
-  return text + notes_text(notes);
+  return text + notes_text(notes, file);
 }
 
 std::string inversion_import_summary(int32_t stored, const StoredFileNotes& notes) {
@@ -105,7 +81,7 @@ std::string inversion_import_summary(int32_t stored, const StoredFileNotes& note
           ? "Inversion import complete: " + readings
           : "Inversion import: " + readings + ", " + std::to_string(notes.refused_data) +
                 (notes.refused_data == 1 ? " datum" : " data") + " refused: see the list";
-  return text + notes_text(notes);
+  return text + notes_text(notes, notes.reasons);
 }
 
 }  // namespace orvex::import

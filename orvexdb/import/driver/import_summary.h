@@ -13,14 +13,13 @@ namespace orvex::import {
 // incomplete, 67 records imported"; a file whose header announced more records than
 // were read adds ", 3 of 68 records lost", and one that held more than its header
 // announced ", the file header gives 1". Rows of a column file the reader refused add
-// ", 9 rows refused: see the list" (the text pane names each). Instrument dates that could
-// not be read, and those read month first because no date of the file showed the order of
-// its day and month, are counted on lines of their own. The lines the file's readings share
-// with other files, the readings stored with their resistivity or the whole reading off by the
-// import, and those stored with a value other than the file's (a resistivity formed from Vp and
-// the current that the file gives otherwise, a negative current stored as its magnitude, a Vp
-// formed from the resistivity where the file gives none) are named on lines of their own, after
-// the readings of another array type the reader passed over.
+// ", 9 rows refused: see the list" (the text pane names each). Then one line per reason a
+// reading was left out, stored off or stored with a value other than the file's, worded as
+// the reasons' table (import_reasons.h) words it and in its order: first those the reader
+// counted as it read (readings of another array type passed over, dates that could not be
+// read), then the dates read month first because no date of the file showed the order of
+// its day and month, the lines the file's readings share with other files, the reasons
+// counted as the readings were stored, and the window a file's one window was stored over.
 std::string import_summary(const ReaderCall& call, const StoredFileNotes& notes = {});
 
 // The end message of an inversion-result import that stored `stored` readings:

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "import/driver/reader_choices.h"
+#include "import/import_reasons.h"
 #include "util/dates/instrument_date.h"
 
 #include <cstdint>
@@ -43,15 +44,16 @@ struct ReaderCall {
   // The first such row's line in the pane ("Line N refused: why"), so that a file none of
   // whose rows was taken can say why.
   std::string first_refusal;
-  // Readings a column file gives of another array type than the one chosen, passed over
-  // as "Ignore data not of specified type" asks; the import summary counts them.
-  int32_t other_array_readings = 0;
+  // The readings the reader left out or stored otherwise as it read them, by reason
+  // (import_reasons.h, the rows counted WhileRead): readings of another array type than the
+  // one chosen, passed over as "Ignore data not of specified type" asks; dates it could not
+  // read, the readings keeping the import's date as their reader's rule says. The import
+  // summary counts them.
+  ReasonTally reasons;
   // The instrument's dates of the file, read alike (one order of day and month for the
   // file) whatever the locale; the import summary says how many were read in the order
-  // assumed. Dates a reader could not read, the readings keeping the import's date as
-  // their reader's rule says; the summary counts them.
+  // assumed.
   util::FileDateOrder dates;
-  int32_t unread_dates = 0;
   // The header scan of a column file: the line it stopped at, and why it refused.
   std::string current_line;
   std::string error_text;

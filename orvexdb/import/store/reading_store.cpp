@@ -120,42 +120,29 @@ void finish_row(kestrine::dao::RowEdit& row, const db::ReadingWithTexts& r, bool
   status = 0;
 }
 
-// A reading stored with the whole reading off by the import is counted under that reason
-// alone; one stored with its resistivity off under each reason the import had, or as read
-// when it had none. The marks go with the reading, so that no later reading is counted by
-// them. A mark whose resistivity a later rule turned back on (a use-resistivity column)
-// counts for nothing. Values stored otherwise than the file gives them are counted apart.
-void count_suspect_reading(const db::ReadingWithTexts& r) {
-  SuspectReading& suspect = import_state().suspect;
-  StoredFileNotes& notes = reading_store_state().file_notes;
-  if (r.UseReading == 0 && suspect.nothing_measured) {
-    ++notes.nothing_measured;
-  } else if (r.UseRes == 0) {
-    const std::pair<bool, int32_t*> reasons[] = {
-        {suspect.negative_resistivity, &notes.negative_resistivity},
-        {suspect.unmeasured_current, &notes.unmeasured_current},
-        {suspect.no_current, &notes.no_current},
-        {suspect.shared_electrode, &notes.shared_electrode},
-        {suspect.no_resistivity, &notes.no_resistivity}};
+}  // namespace
+
+void count_reading_reasons(const db::ReadingWithTexts& r, ReadingReasons& reasons,
+                           ReasonTally& tally) {
+  const auto count_marked = [&](ReasonEffect effect) {
     bool counted = false;
-    for (const auto& [marked, count] : reasons) {
-      if (!marked) continue;
-      ++*count;
+    for (const ImportReasonRow& row : kImportReasons) {
+      if (row.effect != effect || row.counted != ReasonCounted::WhenStored ||
+          !reasons.has(row.reason))
+        continue;
+      tally.add(row.reason);
       counted = true;
     }
-    if (!counted) ++notes.off_as_read;
-  }
-  if (suspect.resistivity_difference > 0) {
-    ++notes.resistivity_differs;
-    notes.largest_resistivity_difference =
-        std::max(notes.largest_resistivity_difference, suspect.resistivity_difference);
-  }
-  if (suspect.current_sign_changed) ++notes.current_sign_changed;
-  if (suspect.vp_formed) ++notes.vp_formed;
-  suspect = SuspectReading{};
+    return counted;
+  };
+  const bool off_whole = r.UseReading == 0 && count_marked(ReasonEffect::ReadingOff);
+  if (!off_whole && r.UseRes == 0 && !count_marked(ReasonEffect::ResistivityOff))
+    tally.add(ImportReason::OffInFile);
+  count_marked(ReasonEffect::ValueChanged);
+  if (reasons.has(ImportReason::FileResistivityDiffers))
+    tally.note_resistivity_difference(reasons.resistivity_difference());
+  reasons = ReadingReasons{};
 }
-
-}  // namespace
 
 bool is_inversion_result_type(int32_t t) {
   return t == kFileTypeUbc2dObserved || t == kFileTypeUbc2dPredicted ||
@@ -265,7 +252,7 @@ void store_data_record(int32_t& owner_id, int32_t survey_file_id, int32_t import
           if (notes.first_own_reading_id == 0) notes.first_own_reading_id = reading_id;
           // A result filed as a new reading went through the geometry set-up, whose
           // reasons for a resistivity off the file's summary names.
-          count_suspect_reading(reading);
+          count_reading_reasons(reading, import_state().reasons, notes.reasons);
         }
         return;
       }
@@ -276,7 +263,7 @@ void store_data_record(int32_t& owner_id, int32_t survey_file_id, int32_t import
       if (is_new) {
         int32_t index_status = 0;
         db::add_location_to_index(db::reading_index(), reading, reading_id, index_status);
-        if (result_file) count_suspect_reading(reading);
+        if (result_file) count_reading_reasons(reading, import_state().reasons, notes.reasons);
       }
       status = 0;
       return;
@@ -291,7 +278,7 @@ void store_data_record(int32_t& owner_id, int32_t survey_file_id, int32_t import
       place_new_reading(survey.database, rs, reading_store_state().file_notes.placement, reading_id,
                         placed);
     finish_row(row, reading, is_new, reading_id, timer, status);
-    count_suspect_reading(reading);
+    count_reading_reasons(reading, import_state().reasons, notes.reasons);
   } catch (const std::exception& e) {
     // The row edit was dropped on the way out of the try block.
     timer.stop();

@@ -4,6 +4,7 @@
 // the file being imported hold that the file's summary names.
 #pragma once
 
+#include "import/import_reasons.h"
 #include "import/store/reading_store_rows.h"
 #include "import/store/stored_plot_points.h"
 #include "processing/window_sets/window_match.h"
@@ -28,24 +29,9 @@ struct MergedLine {
 // What the readings stored from the file being imported hold that its summary names.
 struct StoredFileNotes {
   std::string file_name;  // the file's name, without its folder
-  // Readings stored with their resistivity off, by the import's reason; those the file
-  // or its reader gave off, with no reason of the import's, on their own.
-  int32_t negative_resistivity = 0;
-  int32_t unmeasured_current = 0;
-  int32_t no_current = 0;
-  int32_t shared_electrode = 0;
-  int32_t no_resistivity = 0;
-  int32_t off_as_read = 0;
-  // Readings stored with the whole reading off, by the import's reason.
-  int32_t nothing_measured = 0;
-  // Readings whose stored resistivity, formed from Vp and the current, differs from the
-  // file's beyond its rounding, with the largest relative difference.
-  int32_t resistivity_differs = 0;
-  double largest_resistivity_difference = 0;
-  // Readings whose negative current of the file was stored as its magnitude.
-  int32_t current_sign_changed = 0;
-  // Readings stored with a Vp the file did not give, formed from their resistivity.
-  int32_t vp_formed = 0;
+  // The stored readings by the reasons they carried (import_reasons.h): stored with their
+  // resistivity or the whole reading off, or with a value other than the file's.
+  ReasonTally reasons;
   // The Mx window of the import (start and end, ms) that the file's one window, given no
   // times of its own, was stored over.
   std::optional<std::pair<float, float>> window_from_import_mx;

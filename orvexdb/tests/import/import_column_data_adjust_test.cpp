@@ -177,12 +177,12 @@ TEST_F(ColumnDataAdjustTest, OtherArrayReadingsNotCounted) {
   import_options().import_ignore_other_arrays = -1;
   ReaderCall call = read(file, kScan);
   EXPECT_EQ(call.reading_counter, 1);
-  EXPECT_EQ(call.other_array_readings, 1) << "the summary counts it apart";
+  EXPECT_EQ(call.reasons.count(ImportReason::OtherArrayType), 1) << "the summary counts it apart";
   EXPECT_EQ(std::count(pane().begin(), pane().end(), '\n'), 2 + 10 - 9) << pane();
   fresh_reader_state();
   call = read(file, kScan);
   EXPECT_EQ(call.reading_counter, 2) << "counted when the option is off";
-  EXPECT_EQ(call.other_array_readings, 0);
+  EXPECT_EQ(call.reasons.count(ImportReason::OtherArrayType), 0);
 }
 
 // A Tx line value is a number, a missing value or a label the line-label rules take; any

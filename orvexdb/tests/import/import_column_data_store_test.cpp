@@ -83,11 +83,12 @@ TEST_F(ColumnDataStoreTest, ResistivityOffIsCountedByItsReason) {
   ASSERT_EQ(call.status, 0) << import_window_state().text_pane;
   EXPECT_EQ(call.reading_counter, 4);
   const StoredFileNotes& notes = reading_store_state().file_notes;
-  EXPECT_EQ(notes.off_as_read, 1);
-  EXPECT_EQ(notes.negative_resistivity, 1);
-  EXPECT_EQ(
-      notes.no_current + notes.shared_electrode + notes.no_resistivity + notes.unmeasured_current,
-      0);
+  for (const ImportReasonRow& row : kImportReasons) {
+    if (row.effect == ReasonEffect::ValueChanged) continue;
+    const bool counted =
+        row.reason == ImportReason::OffInFile || row.reason == ImportReason::NegativeResistivity;
+    EXPECT_EQ(notes.reasons.count(row.reason), counted ? 1 : 0) << row.name;
+  }
   auto off = db().OpenRecordset("SELECT COUNT(*) FROM [Readings Data Table] WHERE UseRes = 0");
   EXPECT_EQ(off.Fields(0).value().as_long(), 2);
 }

@@ -205,9 +205,9 @@ TEST_F(Elrec215Test, TheSdIsTheDeviationAndAnUnmeasuredCurrentIsMarked) {
   EXPECT_EQ(handed()[0].reading.SD, 8);
   EXPECT_EQ(handed()[1].reading.SD, 7);
   EXPECT_EQ(handed()[1].reading.ApparentResistivityError, 7);
-  EXPECT_FALSE(handed()[0].unmeasured_current);
-  EXPECT_TRUE(handed()[1].unmeasured_current);
-  EXPECT_FALSE(handed()[2].unmeasured_current);
+  EXPECT_FALSE(handed()[0].reasons.has(ImportReason::CurrentMark9999));
+  EXPECT_TRUE(handed()[1].reasons.has(ImportReason::CurrentMark9999));
+  EXPECT_FALSE(handed()[2].reasons.has(ImportReason::CurrentMark9999));
 }
 
 TEST_F(Elrec215Test, AFileEndingBeforeItsCountSaysWhatIsLost) {

@@ -139,7 +139,8 @@ TEST_F(ElrecSignatureRecordTest, MeasuredValues) {
   const HandedReading& h = handed()[0];
   EXPECT_EQ(h.reading.UseReading, 0);
   EXPECT_EQ(h.reading.TransmitterCurrent, 2500);
-  EXPECT_TRUE(h.current_sign_changed) << "the summary counts the sign it dropped";
+  EXPECT_TRUE(h.reasons.has(ImportReason::CurrentSignDropped))
+      << "the summary counts the sign it dropped";
   EXPECT_EQ(h.reading.SD, 0.5);
   EXPECT_EQ(h.reading.Mx, 5);
   EXPECT_EQ(h.reading.TotalChargeability, 5);
@@ -156,7 +157,7 @@ TEST_F(ElrecSignatureRecordTest, WindowsOfTheRecord) {
   r.widths = {10, 20, 40};
   r.values = {1, 2, 3, 4};
   read(208, {r});
-  EXPECT_FALSE(handed().at(0).current_sign_changed);
+  EXPECT_FALSE(handed().at(0).reasons.has(ImportReason::CurrentSignDropped));
   const db::DecayMatrix& d = handed().at(0).reading.ReadingData;
   ASSERT_EQ(d.windows(), 3);
   EXPECT_EQ(d.at(1, 1), 105);

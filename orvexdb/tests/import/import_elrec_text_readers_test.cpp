@@ -424,7 +424,7 @@ TEST_F(ElrecTextReaderTest, HeaderDatesReadAlikeWhateverTheLocale) {
         }
       }
       EXPECT_EQ(call.dates.assumed_count(), c.assumed);
-      EXPECT_EQ(call.unread_dates, c.unread);
+      EXPECT_EQ(call.reasons.count(ImportReason::UnreadDate), c.unread);
       const std::string summary = import_summary(call);
       EXPECT_EQ(summary.find(" read month first (month/day/year") != std::string::npos,
                 c.assumed > 0)

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string_view>
 #include <vector>
 
 namespace orvex::import {
@@ -87,8 +88,8 @@ TEST_F(ValueCompletionTest, MissingValueIsDerivedFromTheOtherTwo) {
   ASSERT_NE(k, 0);
   for (const CompletionCase& c : cases) {
     db::ReadingWithTexts r = reading(c.vp, c.current, c.rho);
-    EXPECT_EQ(complete_reading_values(r, dipole_dipole()).negative_resistivity, c.negative)
-        << c.name;
+    const ValueCompletion done = complete_reading_values(r, dipole_dipole());
+    EXPECT_EQ(done.reasons.has(ImportReason::NegativeResistivity), c.negative) << c.name;
     EXPECT_DOUBLE_EQ(r.GeometricFactor, k) << c.name;
     EXPECT_NEAR(r.PrimaryVoltage, c.expected_vp(k), 1e-9 * std::fabs(c.expected_vp(k))) << c.name;
     EXPECT_FLOAT_EQ(r.TransmitterCurrent, c.expected_current) << c.name;
@@ -125,8 +126,8 @@ TEST_F(ValueCompletionTest, UnmeasuredCurrentKeepsTheFilesValues) {
     db::ReadingWithTexts r = reading(c.vp, c.current, c.rho);
     r.UseRes = -1;
     const ValueCompletion done = complete_reading_values(r, dipole_dipole());
-    EXPECT_TRUE(done.unmeasured_current) << c.name;
-    EXPECT_FALSE(done.negative_resistivity) << c.name;
+    EXPECT_TRUE(done.reasons.has(ImportReason::CurrentZeroOrNone)) << c.name;
+    EXPECT_FALSE(done.reasons.has(ImportReason::NegativeResistivity)) << c.name;
     EXPECT_EQ(r.TransmitterCurrent, c.current) << c.name;
     EXPECT_EQ(r.PrimaryVoltage, c.vp) << c.name;
     EXPECT_EQ(r.ApparentResistivity, c.rho) << c.name;
@@ -136,21 +137,34 @@ TEST_F(ValueCompletionTest, UnmeasuredCurrentKeepsTheFilesValues) {
   }
 }
 
-// Each way the completion turns the resistivity off says why, for the file's summary.
+// Each way the completion turns the resistivity off says why, for the file's summary, and
+// marks that reason alone; a reading it keeps in use marks none of them.
 TEST_F(ValueCompletionTest, ResistivityOffSaysWhy) {
-  db::ReadingWithTexts r = reading(100, 1000, 70);
-  ValueCompletion done = complete_reading_values(r, {{5, 5, 0}, {5, 5, 0}, {5, 5, 0}, {5, 5, 0}});
-  EXPECT_TRUE(done.shared_electrode);
-  EXPECT_FALSE(done.no_resistivity || done.unmeasured_current || done.negative_resistivity);
-  r = reading(0, 1000, 0);
-  done = complete_reading_values(r, dipole_dipole());
-  EXPECT_TRUE(done.no_resistivity);
-  EXPECT_FALSE(done.shared_electrode || done.unmeasured_current || done.negative_resistivity);
-  r = reading(100, 1000, 70);
-  done = complete_reading_values(r, dipole_dipole());
-  EXPECT_FALSE(done.no_resistivity || done.shared_electrode || done.unmeasured_current ||
-               done.negative_resistivity);
-  EXPECT_EQ(r.UseRes, -1);
+  const ReadingElectrodes one_place{{5, 5, 0}, {5, 5, 0}, {5, 5, 0}, {5, 5, 0}};
+  const struct {
+    const char* name;
+    db::ReadingWithTexts reading;
+    ReadingElectrodes electrodes;
+    std::vector<std::string_view> marked;
+  } cases[] = {
+      {"two electrodes at one place",
+       reading(100, 1000, 70),
+       one_place,
+       {"TwoElectrodesAtOnePlace"}},
+      {"neither Vp nor resistivity", reading(0, 1000, 0), dipole_dipole(), {"NoVpNorResistivity"}},
+      {"all given", reading(100, 1000, 70), dipole_dipole(), {}},
+  };
+  for (auto c : cases) {
+    const ValueCompletion done = complete_reading_values(c.reading, c.electrodes);
+    std::vector<std::string_view> marked;
+    for (const ImportReasonRow& row : kImportReasons)
+      if (row.effect != ReasonEffect::ValueChanged && done.reasons.has(row.reason))
+        marked.push_back(row.name);
+    EXPECT_EQ(marked, c.marked) << c.name;
+    if (c.marked.empty()) {
+      EXPECT_EQ(c.reading.UseRes, -1) << c.name;
+    }
+  }
 }
 
 TEST_F(ValueCompletionTest, FactorFollowsDomainAndArray) {

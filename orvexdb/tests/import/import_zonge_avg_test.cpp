@@ -269,7 +269,7 @@ TEST_F(ZongeAvg, SummaryDatesAreCountedWhenTheyCannotBeRead) {
           read_file({"ARRAY=GRAD", "ASPACE=25", "TX.GDPSTN=1"},
                     {{station_line("0.125", "120", c.date), station_line("0.125", "10M", c.date)}});
       EXPECT_EQ(call.status, 0);
-      EXPECT_EQ(call.unread_dates, c.unread);
+      EXPECT_EQ(call.reasons.count(ImportReason::UnreadDate), c.unread);
       const double day = std::floor(db::current_reading().ReadingDateTime);
       if (c.day == 0) {
         EXPECT_GE(day, today);

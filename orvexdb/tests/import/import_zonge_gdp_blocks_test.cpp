@@ -230,7 +230,7 @@ TEST_F(ZongeGdpFrame, HeaderDatesWithoutADashReadAlikeWhateverTheLocale) {
         EXPECT_NEAR(date, c.last, 1e-9);
       }
       EXPECT_EQ(call.dates.assumed_count(), c.assumed);
-      EXPECT_EQ(call.unread_dates, c.unread);
+      EXPECT_EQ(call.reasons.count(ImportReason::UnreadDate), c.unread);
     }
   }
 }

@@ -126,8 +126,9 @@ struct HandedReading {
   std::array<double, 4> y{};
   std::string tx_line, tx2_line, rx_line, rx2_line;
   double tx_number = 0, rx_number = 0;
-  bool unmeasured_current = false;    // the reader marked the current as not measured
-  bool current_sign_changed = false;  // the reader stored a negative current's magnitude
+  // What the reader marked on it: the instrument's mark of a current it did not measure
+  // (CurrentMark9999), a negative current stored as its magnitude (CurrentSignDropped).
+  ReadingReasons reasons;
 };
 
 // Over any test base: the plain one, or one with a survey database open.
@@ -188,8 +189,7 @@ class ElrecBinaryTestOn : public Base {
     h.rx2_line = s.import_rx_dipole.Line2;
     h.tx_number = s.import_tx_dipole.LineNumber;
     h.rx_number = s.import_rx_dipole.LineNumber;
-    h.unmeasured_current = s.suspect.unmeasured_current;
-    h.current_sign_changed = s.suspect.current_sign_changed;
+    h.reasons = s.reasons;
     handed().push_back(h);
     status = 0;
   }

@@ -145,7 +145,7 @@ void set_measured_values(const Elrec220Record& head) {
   r.SelfPotential = head.self_potential();
   r.PrimaryVoltage = static_cast<double>(head.primary_voltage()) * o.import_vp_scale;
   r.TransmitterCurrent = std::fabs(head.current()) * o.import_current_scale;
-  mark_unmeasured_current(head.current());
+  mark_9999_current(head.current());
   mark_current_magnitude(head.current());
   unnormalise_primary_voltage(db::current_reading());
   r.ApparentResistivity = head.resistivity();

@@ -330,7 +330,7 @@ void store_values(const Record215& rec) {
   r.SelfPotential = rec.sp;
   r.PrimaryVoltage = rec.vp;
   r.TransmitterCurrent = static_cast<float>(rec.current);
-  mark_unmeasured_current(rec.current);
+  mark_9999_current(rec.current);
   r.Mx = rec.mx;
   r.GeometricFactor = rec.k;
   r.ApparentResistivity = rec.rho;

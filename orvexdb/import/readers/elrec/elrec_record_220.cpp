@@ -112,7 +112,7 @@ void set_measured_values(const Elrec220Record& record) {
   r.SelfPotential = record.self_potential();
   r.PrimaryVoltage = static_cast<double>(record.primary_voltage()) * o.import_vp_scale;
   r.TransmitterCurrent = std::fabs(record.current()) * o.import_current_scale;
-  mark_unmeasured_current(record.current());
+  mark_9999_current(record.current());
   mark_current_magnitude(record.current());
   unnormalise_primary_voltage(db::current_reading());
   r.ApparentResistivity = record.resistivity();

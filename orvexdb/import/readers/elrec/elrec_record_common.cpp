@@ -111,13 +111,14 @@ bool line_label_is_numeric(const std::string& label) {
   return util::is_numeric(lettered ? label.substr(0, label.size() - 1) : label);
 }
 
-void mark_unmeasured_current(double file_milliamps) {
+void mark_9999_current(double file_milliamps) {
   constexpr double kUnmeasured = 9999;
-  if (std::fabs(file_milliamps) == kUnmeasured) import_state().suspect.unmeasured_current = true;
+  if (std::fabs(file_milliamps) == kUnmeasured)
+    import_state().reasons.mark(ImportReason::CurrentMark9999);
 }
 
 void mark_current_magnitude(double file_milliamps) {
-  import_state().suspect.current_sign_changed = file_milliamps < 0;
+  import_state().reasons.set(ImportReason::CurrentSignDropped, file_milliamps < 0);
 }
 
 bool rejected_by_on_time(float on_time) {

@@ -56,7 +56,7 @@ bool line_label_is_numeric(const std::string& label);
 // Marks the reading being imported when the current a Prosys record gives in mA is the
 // instrument's 9999, which it writes for a current it did not measure: such a reading is
 // stored with its resistivity off.
-void mark_unmeasured_current(double file_milliamps);
+void mark_9999_current(double file_milliamps);
 // The reader stores the current's magnitude: a negative one of the file is counted for the
 // summary.
 void mark_current_magnitude(double file_milliamps);

@@ -126,7 +126,7 @@ bool read_header(ReaderCall& call) {
   if (when.outcome == util::FileDateOrder::Outcome::read)
     r.ReadingDateTime = when.value;
   else
-    ++call.unread_dates;
+    call.reasons.add(ImportReason::UnreadDate);
   return true;
 }
 

@@ -13,7 +13,7 @@ namespace orvex::import {
 // the text pane), -2 for a field that failed its test (shown in an OK/Cancel box).
 // The record's date and time are read through the call's dates (one order of day and
 // month for the file, whatever the locale); one that cannot be read leaves the import's
-// time and is counted in the call's unread_dates.
+// time and is counted in the call's reasons.
 void read_elrec_text_record(ReaderCall& call);
 
 // The order of day and month the dates of the record headers still to come in the file

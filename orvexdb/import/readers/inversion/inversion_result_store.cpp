@@ -243,9 +243,9 @@ void store_without_resistivity(db::ReadingWithTexts& r) {
   r.GeometricFactor = 0;
   r.ApparentResistivity = r.ApparentResistivityModel = db::kNullData;
   r.UseRes = 0;
-  SuspectReading& suspect = import_state().suspect;
-  suspect = SuspectReading{};
-  suspect.shared_electrode = true;
+  ReadingReasons& reasons = import_state().reasons;
+  reasons = ReadingReasons{};
+  reasons.mark(ImportReason::TwoElectrodesAtOnePlace);
 }
 
 // Why the datum cannot be stored, empty when it can: the survey keeps the values in
@@ -354,7 +354,7 @@ bool prepare_inversion_reading(const InversionResultDatum& d, const InversionRes
     // becomes a reading of its own (the user chose its node) takes the set-up's rule.
     r.ApparentResistivity = std::fabs(r.ApparentResistivity);
     r.UseRes = 0;
-    s.suspect.negative_resistivity = true;
+    s.reasons.mark(ImportReason::NegativeResistivity);
   }
   copy_into_reading(e);
   return matched;
@@ -385,7 +385,7 @@ void store_inversion_results(const InversionResult& result, ReaderCall& call) {
     ++d;
     db::current_reading() = clean;
     s.result_downhole_type = downhole_type;
-    s.suspect = SuspectReading{};
+    s.reasons = ReadingReasons{};
     prepare_inversion_reading(datum, result.header, call);
     ++call.reading_counter;
     show_reader_count(d);

@@ -69,9 +69,9 @@ double unchecked(const std::string& field) {
   return *value;
 }
 
-// The summary line; a date it gives that cannot be read is counted in unread_dates.
+// The summary line; a date it gives that cannot be read is counted in `reasons`.
 void decode_summary_line(const AvgFields& f, const AvgColumns& c, int32_t layout,
-                         int32_t& unread_dates) {
+                         ReasonTally& reasons) {
   db::ReadingWithTexts& r = db::current_reading();
   const ImportOptions& o = import_options();
   ImportState& st = import_state();
@@ -84,7 +84,7 @@ void decode_summary_line(const AvgFields& f, const AvgColumns& c, int32_t layout
     if (status == 0)
       date = read;
     else if (!kestrine::text::trim(f[37]).empty() || !kestrine::text::trim(f[38]).empty())
-      ++unread_dates;
+      reasons.add(ImportReason::UnreadDate);
   }
   r.ReadingDateTime = date;
   ImportDipole& tx = st.import_tx_dipole;
@@ -198,7 +198,7 @@ int32_t decode_block(ReaderCall& call, int32_t layout, float line_azimuth, int32
   const AvgColumns c = avg_columns(layout, line_azimuth);
   for (line_number = 1; line_number <= lines.size(); ++line_number) {
     const AvgFields f(lines[line_number - 1]);
-    if (line_number == 1) decode_summary_line(f, c, layout, call.unread_dates);
+    if (line_number == 1) decode_summary_line(f, c, layout, call.reasons);
     if (line_number == 2) decode_base_frequency(f, c);
     r.SD = static_cast<float>(required_number(f[c.error], "Standard Error value is invalid "));
     if (line_number >= 2) decode_harmonic_line(f, c, layout, harmonics);

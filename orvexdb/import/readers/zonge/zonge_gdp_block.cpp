@@ -97,7 +97,7 @@ std::string read_header_tokens(const std::string& header, ReaderCall& call) {
   std::optional<double> date = header_date(date_token, call.dates);
   if (!date) {
     // The block keeps going on today's date, but the user is told.
-    ++call.unread_dates;
+    call.reasons.add(ImportReason::UnreadDate);
     add_to_listing("Block ID : " + message_number(dump_reader_state().import_block_number) +
                    " has a date that cannot be read: " + date_token + "\r\n");
     date = std::floor(util::now_date());

@@ -15,7 +15,7 @@ namespace orvex::import {
 // or passed over; -1 stopped (the message, already shown, is returned in `message`, or
 // it is empty after the error path's message box); the store's negative status when a
 // reading could not be stored. A header date that cannot be read is counted in the
-// call's unread_dates; the call's dates read the file's dates alike.
+// call's reasons; the call's dates read the file's dates alike.
 // The order of day and month the header dates of the blocks still to come in the file
 // show (the first that shows it), for the file's dates; the file is left where it was.
 util::FileDateOrder::LookAhead gdp_date_look_ahead(std::istream& in);

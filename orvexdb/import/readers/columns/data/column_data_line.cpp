@@ -293,8 +293,8 @@ class LineDecoder {
       return;
     }
     convert_resistivity_error();
-    if (!adjust_column_reading()) {
-      ++run_.other_array_readings;
+    if (const std::optional<ImportReason> left_out = adjust_column_reading()) {
+      call_.reasons.add(*left_out);
       return;
     }
     count_list_and_store();

@@ -23,8 +23,6 @@ struct ColumnFileRun {
   // Rows refused with their line number and reason in the pane, in every action: a Tx
   // line that is no line label, too few values, a value that is not finite once scaled.
   int32_t refused_rows = 0;
-  // Readings passed over for being of another array type than the one the import asks for.
-  int32_t other_array_readings = 0;
   // The listing of a scan or an export, Mx 10 wide: a reading's line is written only once
   // it is known to stay in the pane. Synced before anything else writes the pane.
   HeldListing listing{10};

@@ -324,7 +324,6 @@ void read_file(ReaderCall& call, const ColumnReadingSinks& sinks) {
         "positions the file gives it, and no station position was stored for them");
   write_timing_report(call.action, run.refused_readings);
   call.refused_rows = run.refused_rows + run.refused_readings;
-  call.other_array_readings = run.other_array_readings;
 }
 
 }  // namespace

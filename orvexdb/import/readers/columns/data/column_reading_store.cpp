@@ -136,12 +136,13 @@ int32_t FileStations::write(const ColumnReadingSinks& sinks) {
   return left_out;
 }
 
-bool adjust_column_reading() {
+std::optional<ImportReason> adjust_column_reading() {
   db::ReadingWithTexts& r = db::current_reading();
-  if (import_options().import_ignore_other_arrays != 0 && passed_over_for_array(r)) return false;
+  if (import_options().import_ignore_other_arrays != 0 && passed_over_for_array(r))
+    return ImportReason::OtherArrayType;
   if (import_options().import_survey_type == SurveyType::Rip) rip_component_and_line(r);
   if (import_state().column_header_flags.smartem24_file) smartem24_overlap_correction(r);
-  return true;
+  return std::nullopt;
 }
 
 // The electrodes whose x, y and elevation the row gives from their own columns stand where

@@ -3,11 +3,13 @@
 // written beside it.
 #pragma once
 
+#include "import/import_reasons.h"
 #include "import/readers/columns/data/column_data_reader.h"
 
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,11 +39,11 @@ class FileStations {
   std::map<std::pair<std::string, double>, std::size_t> index_;
 };
 
-// False when the import passes the reading over for its array (a dipole missing from a
-// dipole-dipole or pole-dipole reading); otherwise the RIP component and Tx line and the
-// SMARTem24 window overlap correction are applied. A RIP reading without a Tx line
-// throws std::invalid_argument.
-bool adjust_column_reading();
+// Why the import leaves the reading out: OtherArrayType when it passes the reading over
+// for its array (a dipole missing from a dipole-dipole or pole-dipole reading). Otherwise
+// none, once the RIP component and Tx line and the SMARTem24 window overlap correction are
+// applied. A RIP reading without a Tx line throws std::invalid_argument.
+[[nodiscard]] std::optional<ImportReason> adjust_column_reading();
 
 // The reading to the store (four times for CSEM), unless the import keeps back readings
 // the operator skipped, then its station positions into `stations`. status negative when a store

@@ -309,7 +309,7 @@ void apply_code(int32_t code, const Cell& c, ColumnRowState& row, int32_t& statu
                                  ? float(db::kNullData)
                                  : c.single(std::fabs(c.v) * c.s * double(o.import_current_scale));
       // The magnitude is stored; the summary counts the currents whose sign it dropped.
-      import_state().suspect.current_sign_changed = !c.missing && c.v < 0;
+      import_state().reasons.set(ImportReason::CurrentSignDropped, !c.missing && c.v < 0);
       return;
     case kCycles:
       r.RepeatCount = c.missing ? 1 : util::whole_long(c.vs());

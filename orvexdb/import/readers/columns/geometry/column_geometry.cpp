@@ -326,7 +326,7 @@ void final_use_flags(const ColumnRowState& row) {
   if (r.ApparentResistivity <= db::kNullData) r.UseRes = 0;
   if (r.TransmitterCurrent == 0 && r.PrimaryVoltage == 0 && r.UseReading != 0) {
     r.UseReading = 0;
-    import_state().suspect.nothing_measured = true;
+    import_state().reasons.mark(ImportReason::NoCurrentNorVp);
   }
   if (r.Mx <= db::kNullData && r.SurveyType != db::SurveyType::Csem) r.UseIP = 0;
 }

@@ -1,0 +1,236 @@
+// Every reason of the import summary (import/import_reasons.h) has a file here that the
+// program's own import reads and decides it for one reading: the summary must name that
+// reading under the reason's own words, and under no other reason. A reason added to the
+// table without a case here, or a reading its deciding line leaves to be counted under
+// another reason, fails naming the reason.
+#include "../support/real_import_test_support.h"
+
+#include "db/survey_recordsets.h"
+#include "import/import_options.h"
+#include "import/import_reasons.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace orvex::import::testing {
+namespace {
+
+// The older Syscal headings; a row gives A, B, M, N, Rho, M, Vp and In. The row of
+// kAgreeing gives values that agree with one another: no reason of the import's.
+constexpr const char* kSyscalHead =
+    "Syscal Pro export\nLINE 0N\nEl-array,Spa.1,Spa.2,Spa.3,Spa.4,Rho,Dev.,M,Sp,Vp,In\n";
+
+std::string syscal(const std::string& row) { return std::string(kSyscalHead) + row + "\n"; }
+
+// A Zonge AVG file of one station of the GDP layout, dated as `date` gives: its
+// summary line and one harmonic.
+std::string zonge_avg_station(const std::string& date) {
+  std::string text = "\\ AVG data file\r\nARRAY=GRAD\r\nASPACE=25\r\nTX.GDPSTN=1\r\n";
+  for (const char* value : {"120", "10M"}) {
+    std::vector<std::string> f(54, "0");
+    f[0] = "1";
+    f[2] = "0";
+    f[3] = "25";
+    f[4] = "100";
+    f[5] = "125";
+    f[13] = "3";
+    f[14] = "2";
+    f[18] = "0.125";
+    f[21] = value;
+    f[22] = "0.5";
+    f[24] = "15";
+    f[36] = date;
+    f[37] = "10:15:00";
+    for (int i = 42; i < 54; ++i) f[i] = std::to_string(1000 + i);
+    std::string line;
+    for (const std::string& field : f) line += (line.empty() ? "" : " ") + field;
+    text += line + "\r\n";
+  }
+  return text;
+}
+
+// The lines of a summary after its first (the records imported).
+std::vector<std::string> lines_after_the_first(const std::string& summary) {
+  std::vector<std::string> lines;
+  std::size_t at = summary.find("\r\n");
+  while (at != std::string::npos) {
+    const std::size_t next = summary.find("\r\n", at + 2);
+    lines.push_back(summary.substr(at + 2, next == std::string::npos ? next : next - at - 2));
+    at = next;
+  }
+  return lines;
+}
+
+class ImportReasonsTest : public RealImportTest {
+ protected:
+  // The survey as it was before any file: each case imports into an empty one.
+  void empty_survey() {
+    for (const char* sql : {"DELETE FROM [Readings Data Table]", "DELETE FROM [Survey Data Files]",
+                            "DELETE FROM [Output Time Windows]",
+                            "DELETE FROM [Survey Structure] WHERE ID > 7 AND ID <> ?"})
+      db().Execute(sql, std::string(sql).find('?') == std::string::npos
+                            ? std::vector<kestrine::dao::Value>{}
+                            : std::vector<kestrine::dao::Value>{kestrine::dao::Value(node_)});
+    db::reopen_readings_recordset();
+  }
+  // A Prosys file of the one record of ip_l1_1_mg.bin whose current the instrument wrote
+  // as its 9999 mA mark and whose values give no other reason: its header, then the record.
+  std::string prosys_9999_current() {
+    const std::filesystem::path file = kestrine::testing::testdata("iris-prosys/ip_l1_1_mg.bin");
+    std::string bytes(std::filesystem::file_size(file), '\0');
+    std::ifstream(file, std::ios::binary)
+        .read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    constexpr std::size_t kHeader = 1029, kRecord = 304;
+    for (std::size_t at = kHeader; at + kRecord <= bytes.size(); at += kRecord) {
+      float current = 0, rho = 0;
+      std::memcpy(&current, bytes.data() + at + 4 + 68, sizeof current);
+      std::memcpy(&rho, bytes.data() + at + 4 + 72, sizeof rho);
+      if (current == 9999 && rho > 0) return bytes.substr(0, kHeader) + bytes.substr(at, kRecord);
+    }
+    ADD_FAILURE() << "ip_l1_1_mg.bin holds no record of 9999 mA";
+    return {};
+  }
+};
+
+TEST_F(ImportReasonsTest, EachReasonIsCountedUnderItsOwnWords) {
+  struct Case {
+    ImportReason reason;
+    std::function<void()> import;
+    // The summary's line for the one reading that the reason took, as the user reads it.
+    std::string line;
+    // The lines after it of the other reasons the same reading gives, where the format
+    // cannot give it without them.
+    std::vector<std::string> also = {};
+  };
+  const std::string agreeing = "DD,0,1,4,5,113.10,0.1,1.5,0.2,-30.000,50.000";
+  const Case cases[] = {
+      {ImportReason::OtherArrayType,
+       [&] {
+         // Dipole-dipole asked for: a row whose transmitter electrodes coincide has no Tx
+         // dipole.
+         ImportWindowControls& c = import_window_state().controls;
+         c.arraytype.items.clear();
+         for (const ArrayTypeItem& item : kArrayTypeItems) c.arraytype.items.push_back(item.text);
+         c.arraytype.select(1);
+         c.ignore_other_array_data = true;
+         prompt_->queue_input("Mx window");
+         import_own_file("other.dat",
+                         "LINE 100N DIPOLE=50\nC1_LINE C1 C2 P1 P2 VP I MX\n"
+                         "100 0 50 100 150 12.5 1.2 5\n100 50 50 150 200 8 1 6\n");
+         c.ignore_other_array_data = false;
+         c.arraytype.select(0);
+       },
+       "1 reading of another array type: passed over, as \"Ignore data not of specified "
+       "type\" asks"},
+      {ImportReason::UnreadDate,
+       [&] {
+         // A Zonge file names no line: the window gives it.
+         ImportWindowControls& c = import_window_state().controls;
+         c.tx_line_number[0] = c.rx_line_number[0] = "100N";
+         import_own_file("undated.avg", zonge_avg_station("2004-13-01"));
+         c.tx_line_number[0].clear();
+         c.rx_line_number[0].clear();
+       },
+       "1 reading has a date that cannot be read: stored with the date of the import",
+       // A Zonge file gives the resistivity and the current, never a Vp.
+       {"1 reading without a Vp in the file: stored with the Vp their resistivity, current and "
+        "electrode positions give"}},
+      {ImportReason::NegativeResistivity,
+       [&] {
+         import_own_file("negative.csv", syscal("DD,0,1,3,2,-9.42,0.1,1.5,0.2,-50.000,100.000"));
+       },
+       "1 reading with a negative apparent resistivity: stored as its absolute value, with the "
+       "resistivity off"},
+      {ImportReason::CurrentMark9999,
+       [&] {
+         write_file("unmeasured.bin", prosys_9999_current());
+         prompt_->queue_input("Prosys windows");
+         import_own_files({"unmeasured.bin"});
+       },
+       "1 reading without a measured current (the instrument wrote 9999 mA): stored with the "
+       "resistivity off"},
+      {ImportReason::CurrentZeroOrNone,
+       [&] { import_own_file("zero.csv", syscal("DD,0,1,3,4,55.00,0.0,0.0,0.0,-12.000,0.000")); },
+       "1 reading without a measured current (a current of 0 or none): stored with the file's "
+       "resistivity and Vp, with the resistivity off"},
+      {ImportReason::TwoElectrodesAtOnePlace,
+       [&] { import_own_file("shared.csv", syscal("DD,0,1,1,2,55.00,0.0,0.0,0.0,-12.000,3.000")); },
+       "1 reading with two electrodes at one place (no geometric factor): stored without a "
+       "resistivity, with the resistivity off"},
+      {ImportReason::NoVpNorResistivity,
+       [&] {
+         import_own_file("unmeasured.csv", syscal("DD,0,1,3,4,0.00,0.0,0.0,0.0,0.000,50.000"));
+       },
+       "1 reading with neither a Vp nor a resistivity above 0: stored without a resistivity, "
+       "with the reading off"},
+      {ImportReason::OffInFile,
+       [&] {
+         prompt_->queue_input("Column file windows");
+         import_own_file("rejected.txt",
+                         "LINE 100N DIPOLE=50 ARRAY=DIPOLE-DIPOLE\nC1 C2 P1 P2 VP I RHO USERES\n"
+                         "0 50 100 150 12.5 1.2 * REJECT\n");
+       },
+       "1 reading with the resistivity off as the file gives it"},
+      {ImportReason::NoCurrentNorVp,
+       [&] { import_own_file("nothing.csv", syscal("DD,0,1,3,4,55.00,0.0,0.0,0.0,0.000,0.000")); },
+       "1 reading with neither a measured current nor a Vp (a current of 0 or none, and a Vp of "
+       "0 or none): stored with the reading off"},
+      {ImportReason::FileResistivityDiffers,
+       [&] {
+         import_own_file("edited.csv", syscal("DD,0,1,4,5,56.55,0.1,1.5,0.2,-30.000,50.000"));
+       },
+       "1 reading whose resistivity in the file is not the one their Vp, current and electrode "
+       "positions give (by up to 50.0 %): stored with the resistivity these give"},
+      {ImportReason::CurrentSignDropped,
+       [&] { import_own_file("sign.csv", syscal("DD,0,1,3,4,150.80,0.1,1.5,0.2,0.002,-0.001")); },
+       "1 reading with a negative current in the file: stored as its magnitude, as every "
+       "current is"},
+      {ImportReason::VpFromResistivity,
+       [&] {
+         import_own_file("novp.csv",
+                         "Syscal Pro export\nLINE 0N\nEl-array,Spa.1,Spa.2,Spa.3,Spa.4,Rho,Dev.,M,"
+                         "Sp,In\nDD,0,1,4,5,113.10,0.1,1.5,0.2,50.000\n");
+       },
+       "1 reading without a Vp in the file: stored with the Vp their resistivity, current and "
+       "electrode positions give"},
+  };
+  // A reading whose values agree, for the summary without a reason.
+  empty_survey();
+  import_own_file("agreeing.csv", syscal(agreeing));
+  EXPECT_EQ(summary(), "Number of records imported: 1");
+
+  // The largest difference of the one reading of FileResistivityDiffers.
+  ReasonTally largest_half;
+  largest_half.note_resistivity_difference(0.5);
+  for (const ImportReasonRow& row : kImportReasons) {
+    SCOPED_TRACE(row.name);
+    const Case* found = nullptr;
+    for (const Case& c : cases)
+      if (c.reason == row.reason) found = &c;
+    if (found == nullptr) {
+      ADD_FAILURE() << "no case here decides the reason " << row.name;
+      continue;
+    }
+    empty_survey();
+    prompt_->clear();
+    found->import();
+    // The case's line is the row's, so that the table words what the user reads.
+    EXPECT_EQ(found->line, reason_line(row, 1, largest_half))
+        << "the table's words for " << row.name;
+    std::vector<std::string> expected{found->line};
+    expected.insert(expected.end(), found->also.begin(), found->also.end());
+    EXPECT_EQ(lines_after_the_first(summary()), expected)
+        << "the reading deciding " << row.name
+        << " is not counted under its own words alone: " << summary();
+  }
+}
+
+}  // namespace
+}  // namespace orvex::import::testing
