@@ -201,6 +201,8 @@ extern const OutputWriter res3dinv_writer{
                 OutputOption::OldRoutines, OutputOption::Res3dinvParameters,
                 OutputOption::CrossholeInversion},
     .write = write_res3dinv_format,
-    .secondary_caption = "Output Resistance"};
+    .secondary_caption = "Output Resistance",
+    // A datum's line gives its resistivity, then its IP.
+    .file_values = FileValues::ResistivityWithIp};
 
 }  // namespace orvex::output

@@ -1,8 +1,8 @@
 #include "export/selection/select_output_dataset.h"
 
 #include "export/error_definitions.h"
-#include "export/output_format_code.h"
 #include "export/output_left_out.h"
+#include "export/output_writer_table.h"
 #include "export/selection/drillhole_locations.h"
 #include "export/selection/output_geometry_helpers.h"
 #include "export/selection/output_selection_state.h"
@@ -105,6 +105,7 @@ class Selection {
         o_(options),
         state_(selection),
         swap_(error_definitions().ubc_swap_electrodes != 0),
+        file_values_(output_file_values(options.format_code)),
         tree_flags_(db::survey_database().database),
         f_(main_) {
     map_ = o_.coordinate_mode == 1;
@@ -188,8 +189,9 @@ class Selection {
     int16_t use_data = 0, use_res = 0, use_ip = 0;
     set_use_flags(f_, o_, use_data, use_res, use_ip, tree_flags_);
     if (!use_data || !(use_res || use_ip)) return left_out(kLeftNotInUse);
-    if (o_.format_code == code_number(OutputFormatCode::Res3dinv) && !use_res)
-      return left_out(kLeftResistivityOff);
+    // A file that gives each datum on a line of its resistivity has no line for a reading
+    // whose resistivity is off; files of DC and IP apart still take its IP.
+    if (!use_res && file_values_ != FileValues::DcAndIpApart) return left_out(kLeftResistivityOff);
     const Value current = f_.value(C::TransmitterCurrent);
     const Value rho = f_.value(C::ApparentResistivity);
     const Value vp = f_.value(C::PrimaryVoltage);
@@ -448,6 +450,8 @@ class Selection {
   const OutputOptions& o_;
   OutputSelectionState& state_;
   const bool swap_;
+  // What the format's files hold of a datum, as its record says.
+  const FileValues file_values_;
   NodeUseFlags tree_flags_;
   Recordset main_;
   // The columns the decay engine reads, found once for the walk.

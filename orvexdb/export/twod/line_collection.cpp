@@ -679,9 +679,11 @@ void count_passed_rows(LeftOutTally& tally, const TwoDLineState& line,
 
 void count_pair_left_out(LeftOutTally& tally, const OutputSelectionState& records,
                          const TwoDLineState& line, bool resistivity_only, const OutputOptions& o,
-                         TwoDDataLines lines) {
+                         FileValues values) {
   count_passed_rows(tally, line, records);
-  const bool apart = lines == TwoDDataLines::DcAndIpApart;
+  const bool apart = values == FileValues::DcAndIpApart;
+  // Files without IP count no IP, as when only resistivity is written.
+  if (values == FileValues::Resistivity) resistivity_only = true;
   const int32_t count = records.output_reading_count;
   for (int32_t k = 1; k <= count; ++k) {
     const OutputReadingRecord& r = output_record(records, k);
@@ -716,9 +718,9 @@ void count_pair_left_out(LeftOutTally& tally, const OutputSelectionState& record
 
 void count_dropped_pair(LeftOutTally& tally, OutputSelectionState& records,
                         const TwoDLineState& line, bool resistivity_only, const OutputOptions& o,
-                        TwoDDataLines lines, const LineCollectionVariant& variant) {
+                        FileValues values, const LineCollectionVariant& variant) {
   average_line_records(records, line, o, variant);
-  count_pair_left_out(tally, records, line, resistivity_only, o, lines);
+  count_pair_left_out(tally, records, line, resistivity_only, o, values);
 }
 
 void average_line_records(OutputSelectionState& records, const TwoDLineState& line,

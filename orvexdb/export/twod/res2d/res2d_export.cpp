@@ -95,13 +95,13 @@ void write_res2d_pair(TwoDPairContext& p) {
                                records.output_reading_count);
     } else {
       count_dropped_pair(p.run->left_out, records, line, choices.resistivity_only, o,
-                         TwoDDataLines::ResistivityWithIp, res2d_collection);
+                         p.run->file_values, res2d_collection);
     }
     return;
   }
   average_line_records(records, line, o, res2d_collection);
   count_pair_left_out(p.run->left_out, records, line, choices.resistivity_only, o,
-                      TwoDDataLines::ResistivityWithIp);
+                      p.run->file_values);
   build_electrode_nodes(records, p.run->geometry, o);
   build_sorted_electrode_list(records, 0);
 
@@ -150,6 +150,8 @@ extern const OutputWriter res2dinv_writer{
     .write = write_res2dinv,
     .all_lines_refusal =
         "You can only export All Lines for res2dInv data output when outputting to a directory",
-    .secondary_caption = "Output Resistance"};
+    .secondary_caption = "Output Resistance",
+    // A datum's resistivity and IP share its line; a missing IP is written as missing.
+    .file_values = FileValues::ResistivityWithIp};
 
 }  // namespace orvex::output

@@ -36,12 +36,12 @@ void write_davo2z_pair(TwoDPairContext& pair) {
                         pair.pair.rx_line, pair.pair.rx_line_number, choices, options);
   if (!line_has_data(run.selection, run.line, choices.resistivity_only)) {
     count_dropped_pair(run.left_out, run.selection, run.line, choices.resistivity_only, options,
-                       TwoDDataLines::DcAndIpApart, ubc2d_collection);
+                       run.file_values, ubc2d_collection);
     return;
   }
   average_line_records(run.selection, run.line, options);
   count_pair_left_out(run.left_out, run.selection, run.line, choices.resistivity_only, options,
-                      TwoDDataLines::DcAndIpApart);
+                      run.file_values);
 
   Davo2zLine line;
   line.folder = pair.folder;
@@ -120,6 +120,8 @@ extern const OutputWriter ubc_ip2d_writer{
     .write = write_ubc_ip2d,
     .map_coordinates_refusal = "You can only export UBC 2D data using Local coordinates",
     .all_lines_refusal =
-        "You can only export All Lines for UBC 2D data output when outputting to a directory"};
+        "You can only export All Lines for UBC 2D data output when outputting to a directory",
+    // Its DC and IP data go to files of their own.
+    .file_values = FileValues::DcAndIpApart};
 
 }  // namespace orvex::output

@@ -109,6 +109,8 @@ extern const OutputWriter ubc_ip3d_writer{
                 OutputOption::Rounding, OutputOption::MoveElectrodes, OutputOption::OldRoutines,
                 OutputOption::Ubc3dOptions, OutputOption::CrossholeInversion,
                 OutputOption::SwapElectrodes, OutputOption::DownholeElectrodes},
-    .write = write_ubc_ip3d};
+    .write = write_ubc_ip3d,
+    // Its DC and IP observations go to files of their own.
+    .file_values = FileValues::DcAndIpApart};
 
 }  // namespace orvex::output
