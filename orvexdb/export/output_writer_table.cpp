@@ -2,8 +2,6 @@
 
 #include <array>
 #include <cstddef>
-#include <stdexcept>
-#include <string>
 
 // Every writer, one line each: X(the record that the writer's own file defines as
 // `extern const OutputWriter name{...};`). A new format is its record in its writer's
@@ -49,13 +47,6 @@ const OutputWriter* find_output_writer(OutputFormatCode code, OutputWriterTable 
   for (const OutputWriter* w : writers)
     if (w->code == code) return w;
   return nullptr;
-}
-
-FileValues output_file_values(int32_t format_code, OutputWriterTable writers) {
-  const OutputWriter* w = find_output_writer(static_cast<OutputFormatCode>(format_code), writers);
-  if (w == nullptr)
-    throw std::logic_error("no output format has the code " + std::to_string(format_code));
-  return w->file_values;
 }
 
 std::vector<FormatListItem> output_format_list(OutputWriterTable writers) {

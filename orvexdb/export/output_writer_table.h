@@ -19,11 +19,6 @@ OutputWriterTable output_writers();
 const OutputWriter* find_output_writer(OutputFormatCode code,
                                        OutputWriterTable writers = output_writers());
 
-// What the files of the format of the code hold of a datum, as its record says; the
-// counting of a run reads it by the code of its options. A code without a record is a
-// fault of the caller (std::logic_error).
-FileValues output_file_values(int32_t format_code, OutputWriterTable writers = output_writers());
-
 // One item of the window's format list: its text and, as its item data, the code.
 struct FormatListItem {
   std::string text;

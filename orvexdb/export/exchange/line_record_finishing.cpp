@@ -290,17 +290,16 @@ LeftOutTally& line_tally(const ExchangeLine& line) {
 
 void count_column_text_line(const ExchangeLine& line) {
   const ExchangeRunValues& run = *line.run;
-  count_line_missing(
-      line_tally(line), line.data(), run.options,
-      {.column_text = true,
-       .has_mx = !run.resistivity_only && run.survey_type != db::SurveyType::Csem});
+  count_line_missing(line_tally(line), line.data(), run.options,
+                     {.column_text = true,
+                      .has_mx = !run.resistivity_only && run.survey_type != db::SurveyType::Csem});
 }
 
 void count_value_line(const ExchangeLine& line) {
   const ExchangeRunValues& run = *line.run;
-  count_line_missing(line_tally(line), line.data(), run.options,
-                     {.column_text = false,
-                      .has_mx = !run.resistivity_only && !frequency_domain(run.data_type)});
+  count_line_missing(
+      line_tally(line), line.data(), run.options,
+      {.column_text = false, .has_mx = !run.resistivity_only && !frequency_domain(run.data_type)});
 }
 
 }  // namespace orvex::output

@@ -74,7 +74,8 @@ OutputStatus write_res3dinv(const OutputRequest& request) {
   Res3dRun run;
   run.options = request.options;
   SelectionResult selection;
-  select_output_dataset(run.selection, choices, run.options, selection);
+  select_output_dataset(run.selection, choices, run.options, res3dinv_writer.file_values,
+                        selection);
   if (selection.numOutputData == 0) return OutputStatus::Stopped;
   prepare_res3d_run(run, choices, run.selection.downhole_electrodes_in_use);
 

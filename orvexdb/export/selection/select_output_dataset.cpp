@@ -2,7 +2,6 @@
 
 #include "export/error_definitions.h"
 #include "export/output_left_out.h"
-#include "export/output_writer_table.h"
 #include "export/selection/drillhole_locations.h"
 #include "export/selection/output_geometry_helpers.h"
 #include "export/selection/output_selection_state.h"
@@ -105,7 +104,6 @@ class Selection {
         o_(options),
         state_(selection),
         swap_(error_definitions().ubc_swap_electrodes != 0),
-        file_values_(output_file_values(options.format_code)),
         tree_flags_(db::survey_database().database),
         f_(main_) {
     map_ = o_.coordinate_mode == 1;
@@ -191,7 +189,8 @@ class Selection {
     if (!use_data || !(use_res || use_ip)) return left_out(kLeftNotInUse);
     // A file that gives each datum on a line of its resistivity has no line for a reading
     // whose resistivity is off; files of DC and IP apart still take its IP.
-    if (!use_res && file_values_ != FileValues::DcAndIpApart) return left_out(kLeftResistivityOff);
+    if (!use_res && rules_.file_values != FileValues::DcAndIpApart)
+      return left_out(kLeftResistivityOff);
     const Value current = f_.value(C::TransmitterCurrent);
     const Value rho = f_.value(C::ApparentResistivity);
     const Value vp = f_.value(C::PrimaryVoltage);
@@ -450,8 +449,6 @@ class Selection {
   const OutputOptions& o_;
   OutputSelectionState& state_;
   const bool swap_;
-  // What the format's files hold of a datum, as its record says.
-  const FileValues file_values_;
   NodeUseFlags tree_flags_;
   Recordset main_;
   // The columns the decay engine reads, found once for the walk.
@@ -564,10 +561,11 @@ bool run_output_selection(OutputSelectionState& state, const SelectionChoices& c
 }
 
 void select_output_dataset(OutputSelectionState& selection, const SelectionChoices& choices,
-                           const OutputOptions& options, SelectionResult& result) {
+                           const OutputOptions& options, FileValues files,
+                           SelectionResult& result) {
   try {
     run_output_selection(selection, choices, options, output_selection_queries(choices, options),
-                         SelectionRules{}, result);
+                         SelectionRules{.file_values = files}, result);
   } catch (const std::exception& e) {
     result.numOutputData = 0;
     selection.output_reading_count = 0;

@@ -2,7 +2,6 @@
 #include "export/output_run_stage.h"
 
 #include "export/error_definitions.h"
-#include "export/output_writer_table.h"
 #include "export/selection/reading_fields.h"
 #include "export/twod/ubc2d/davo2z_export.h"
 #include "export/twod/line_collection.h"
@@ -105,7 +104,6 @@ class TwoDRun {
     run.options = o_;
     run.choices = choices_;
     run.window_choices = request_.choices;
-    run.file_values = output_file_values(o_.format_code);
     run.all_lines = all_lines_;
     run.run_all_batch = run_all ? &*run_all : nullptr;
     run.helpers = request_.helpers;

@@ -47,10 +47,8 @@ struct TwoDRunContext {
   int32_t res2d_electrodes_per_datum = 0;
   // The helpers the request brought.
   OutputHelpers helpers;
-  // What the run's files left out or wrote as missing, for its closing message, and
-  // what the format's files hold of a datum, as its record says, which decides that.
+  // What the run's files left out or wrote as missing, for its closing message.
   LeftOutTally left_out;
-  FileValues file_values = FileValues::ResistivityWithIp;
   // The ".dat" files the run writes again or drops under names an ASEG GDF export also
   // gives its data files: the definitions such a run left beside them go once the run's
   // files are in place (remove_stale_definition).

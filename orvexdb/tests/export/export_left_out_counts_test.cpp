@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -39,8 +40,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using Code = OutputFormatCode;
-using kestrine::dao::Value;
 using exchange_testing::ExchangeColumns;
+using kestrine::dao::Value;
 
 // One count of an end message: its heading, the kind of item ("reading", "datum", "DC
 // datum", "IP datum") and the reason.
@@ -101,12 +102,12 @@ EndCounts end_counts(const std::string& message) {
 
 // The counts of `with` beyond those of `base`, by what they count.
 struct ExtraCounts {
-  int readings = 0;        // readings left out, of the selection or of the files
-  int data = 0;            // whole data left out of the files
-  int dc_left_out = 0;     // DC values left out of their files
-  int ip_left_out = 0;     // IP values left out of their files
-  int res_missing = 0;     // resistivities written as missing
-  int ip_missing = 0;      // IP values written as missing
+  int readings = 0;     // readings left out, of the selection or of the files
+  int data = 0;         // whole data left out of the files
+  int dc_left_out = 0;  // DC values left out of their files
+  int ip_left_out = 0;  // IP values left out of their files
+  int res_missing = 0;  // resistivities written as missing
+  int ip_missing = 0;   // IP values written as missing
   int all() const { return readings + data + dc_left_out + ip_left_out + res_missing + ip_missing; }
 };
 
@@ -180,6 +181,9 @@ const RuleCase kRules[] = {
     {"no current", {{"TransmitterCurrent", Value(0.0)}}},
     {"another array type", {{"SurveyType", Value(3)}}},
 };
+
+// The fewest bytes a datum adds to a writer's files: a line of a few numbers, or a record.
+constexpr std::uintmax_t kLeastDatumBytes = 12;
 
 class LeftOutCountsTest : public exchange_testing::ExchangeTest {
  protected:
@@ -266,6 +270,14 @@ class LeftOutCountsTest : public exchange_testing::ExchangeTest {
     return said.empty() ? std::string("<nothing said>") : said.back();
   }
 
+  // The bytes of every file the press left in the output folder.
+  std::uintmax_t written_bytes() const {
+    std::uintmax_t bytes = 0;
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(out))
+      if (e.is_regular_file()) bytes += e.file_size();
+    return bytes;
+  }
+
   // "Output Data" of the crosshole pair: receivers in hole 2, the transmitter in hole 1.
   std::vector<std::string> press_pair(const std::string& format, int32_t code,
                                       const std::string& file) {
@@ -286,11 +298,14 @@ class LeftOutCountsTest : public exchange_testing::ExchangeTest {
 };
 
 TEST_F(LeftOutCountsTest, EveryWriterCountsEachReadingOnce) {
-  for (const OutputWriter* record : output_writers()) {
-    const PressedWriter w = pressed_writer(*record);
+  // Each writer as the fresh survey, without drillhole collars, shows it.
+  std::vector<PressedWriter> writers;
+  for (const OutputWriter* record : output_writers()) writers.push_back(pressed_writer(*record));
+  for (const PressedWriter& w : writers) {
     const std::string& name = w.name;
     fill_line(w, nullptr);
     const std::string base_message = press(w);
+    const std::uintmax_t base_bytes = written_bytes();
     SCOPED_TRACE(name + ", the clean line: " + base_message);
     ASSERT_NE(base_message.find("complete"), std::string::npos);
     const EndCounts base = end_counts(base_message);
@@ -337,6 +352,13 @@ TEST_F(LeftOutCountsTest, EveryWriterCountsEachReadingOnce) {
       EXPECT_LE(extra.dc_left_out + extra.res_missing, 1);
       EXPECT_LE(extra.ip_left_out + extra.ip_missing, 1);
       if (nothing) ADD_FAILURE() << "no file, yet the reading's datum is not counted left out";
+      // A datum with a value not counted left out is in the files: they hold a line or
+      // record more than the clean line's (a header's figures may change, not grow by a
+      // line).
+      if (extra.dc_left_out + extra.ip_left_out < 2) {
+        EXPECT_GE(written_bytes(), base_bytes + kLeastDatumBytes)
+            << "the reading's datum is counted neither left out nor written";
+      }
     }
   }
 }

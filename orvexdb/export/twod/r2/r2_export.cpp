@@ -17,6 +17,8 @@
 
 namespace orvex::output {
 
+extern const OutputWriter ondrel_r2_writer, resistivity_imager_writer;
+
 void write_r2_pass(TwoDPairContext& p) {
   const OutputOptions& o = p.run->options;
   const int32_t code = o.format_code;
@@ -29,13 +31,13 @@ void write_r2_pass(TwoDPairContext& p) {
   const std::optional<R2Section> section =
       plan_r2_section(run.selection, run.line, run.geometry, run.choices.resistivity_only, o);
   // What the files leave out or write as missing is the format's record's to say.
+  const FileValues values = (r2 ? ondrel_r2_writer : resistivity_imager_writer).file_values;
   const bool resistivity_only = run.choices.resistivity_only;
   if (section)
-    count_pair_left_out(run.left_out, run.selection, run.line, resistivity_only, o,
-                        run.file_values);
+    count_pair_left_out(run.left_out, run.selection, run.line, resistivity_only, o, values);
   else if (!line_has_data(run.selection, run.line, resistivity_only))
-    count_dropped_pair(run.left_out, run.selection, run.line, resistivity_only, o,
-                       run.file_values, r2_collection);
+    count_dropped_pair(run.left_out, run.selection, run.line, resistivity_only, o, values,
+                       r2_collection);
   else
     count_passed_rows(run.left_out, run.line, run.selection);
   // A pass without a record to write writes no file at all.

@@ -21,6 +21,8 @@
 
 namespace orvex::output {
 
+extern const OutputWriter res2dinv_writer;
+
 namespace {
 
 bool lines_differ(int32_t survey_type, const LinePair& pair) {
@@ -48,7 +50,8 @@ void write_res2d_pair(TwoDPairContext& p) {
   TwoDLineState& line = p.run->line;
   Res2dPair pair;
   pair.crosshole = line.downhole_electrodes_in_use;
-  pair.lines_differ = !pair.crosshole && lines_differ(choices.condition.current_survey_type, p.pair);
+  pair.lines_differ =
+      !pair.crosshole && lines_differ(choices.condition.current_survey_type, p.pair);
   pair.tx_line_number = p.pair.tx_line_number;
   pair.survey_type = choices.condition.current_survey_type;
   pair.resistivity_only = choices.resistivity_only;
@@ -95,13 +98,13 @@ void write_res2d_pair(TwoDPairContext& p) {
                                records.output_reading_count);
     } else {
       count_dropped_pair(p.run->left_out, records, line, choices.resistivity_only, o,
-                         p.run->file_values, res2d_collection);
+                         res2dinv_writer.file_values, res2d_collection);
     }
     return;
   }
   average_line_records(records, line, o, res2d_collection);
   count_pair_left_out(p.run->left_out, records, line, choices.resistivity_only, o,
-                      p.run->file_values);
+                      res2dinv_writer.file_values);
   build_electrode_nodes(records, p.run->geometry, o);
   build_sorted_electrode_list(records, 0);
 

@@ -20,6 +20,8 @@
 
 namespace orvex::output {
 
+extern const OutputWriter ubc_ip2d_writer;
+
 Davo2zVersion davo2z_version(int32_t index) {
   if (index == static_cast<int32_t>(Davo2zVersion::V2)) return Davo2zVersion::V2;
   if (index == static_cast<int32_t>(Davo2zVersion::V5)) return Davo2zVersion::V5;
@@ -36,12 +38,12 @@ void write_davo2z_pair(TwoDPairContext& pair) {
                         pair.pair.rx_line, pair.pair.rx_line_number, choices, options);
   if (!line_has_data(run.selection, run.line, choices.resistivity_only)) {
     count_dropped_pair(run.left_out, run.selection, run.line, choices.resistivity_only, options,
-                       run.file_values, ubc2d_collection);
+                       ubc_ip2d_writer.file_values, ubc2d_collection);
     return;
   }
   average_line_records(run.selection, run.line, options);
   count_pair_left_out(run.left_out, run.selection, run.line, choices.resistivity_only, options,
-                      run.file_values);
+                      ubc_ip2d_writer.file_values);
 
   Davo2zLine line;
   line.folder = pair.folder;
