@@ -47,11 +47,12 @@ inline constexpr std::string_view kLeftOtherDipole = "of another receiver dipole
 // format's code. The exchange formats, whose files differ more, name a counting rule in
 // their exchange part instead (ExchangeFormat::count_line).
 enum class FileValues : uint8_t {
-  // The resistivity and IP on the datum's line: a datum without a resistivity is left
-  // out, a missing IP written as missing (Res2dinv, ResistivityImager2D).
+  // The resistivity and IP on the datum's line: a datum without a resistivity, or a
+  // reading whose resistivity is set off, is left out, a missing IP written as missing
+  // (Res2dinv, ResistivityImager2D, Res3dinv).
   ResistivityWithIp,
   // A resistivity per datum and no IP: a datum without a usable resistivity, or a
-  // reading whose resistivity is set off, is left out; no IP is counted (R2, Res3dinv).
+  // reading whose resistivity is set off, is left out; no IP is counted (R2).
   Resistivity,
   // DC and IP data in files of their own: each file leaves out the data it has no value
   // for (UBC 2-D, UBC DCIP3D).

@@ -203,7 +203,8 @@ extern const OutputWriter res3dinv_writer{
                 OutputOption::CrossholeInversion},
     .write = write_res3dinv_format,
     .secondary_caption = "Output Resistance",
-    // A datum's line gives its resistivity, then its IP.
+    // A datum's line gives its resistivity, then its IP: a reading whose resistivity is
+    // off has no line.
     .file_values = FileValues::ResistivityWithIp};
 
 }  // namespace orvex::output
