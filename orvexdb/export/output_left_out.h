@@ -41,6 +41,24 @@ inline constexpr std::string_view kLeftOutsideLevels = "outside the N-level limi
 inline constexpr std::string_view kLeftOutsideDepths = "outside the pseudodepth limits";
 inline constexpr std::string_view kLeftOtherDipole = "of another receiver dipole";
 
+// What a format's data files hold of each datum, which decides what its end message
+// counts as left out of the file and what as written as missing. Each format's record
+// says it (OutputWriter::file_values) and its family's counting reads it there, never the
+// format's code. The exchange formats, whose files differ more, name a counting rule in
+// their exchange part instead (ExchangeFormat::count_line).
+enum class FileValues : uint8_t {
+  // The resistivity and IP on the datum's line: a datum without a resistivity, or a
+  // reading whose resistivity is set off, is left out, a missing IP written as missing
+  // (Res2dinv, ResistivityImager2D, Res3dinv).
+  ResistivityWithIp,
+  // A resistivity per datum and no IP: a datum without a usable resistivity, or a
+  // reading whose resistivity is set off, is left out; no IP is counted (R2).
+  Resistivity,
+  // DC and IP data in files of their own: each file leaves out the data it has no value
+  // for (UBC 2-D, UBC DCIP3D).
+  DcAndIpApart,
+};
+
 // What the counts count, for their wording ("1 datum", "25 IP data", "3 readings").
 enum class LeftOutItems { Data, DcData, IpData, Readings };
 

@@ -7,6 +7,7 @@
 
 #include "export/inversion_mesh_boxes.h"
 #include "export/output_format_code.h"
+#include "export/output_left_out.h"
 #include "export/output_options.h"
 #include "export/output_writer_hooks.h"
 #include "export/selection/select_output_dataset.h"
@@ -150,6 +151,10 @@ struct OutputWriter {
   OutputOptionSet shown_only = {};
   // The caption of the window's "Output Secondary Voltages" box for the format.
   std::string_view secondary_caption = "Output Secondary Voltages";
+  // What the format's files hold of a datum, and so what its end message counts as left
+  // out and as written as missing (output_left_out.h). An exchange format's files are
+  // counted by the rule its exchange part names (ExchangeFormat::count_line).
+  FileValues file_values = FileValues::ResistivityWithIp;
   // For a format of the exchange export (exchange_formats.h): what that export needs of
   // it besides this record; none for the other formats.
   const ExchangeFormat* exchange = nullptr;

@@ -220,6 +220,7 @@ const ExchangeFormat kAsegGdfExchange{.all_lines_ending = "_all.dat",
                                       .null_text = kNumberNullText,
                                       .definition_file = true,
                                       .write_line = write_column_text_line,
+                                      .count_line = count_column_text_line,
                                       .write_definition = write_gdf_definition};
 }  // namespace
 

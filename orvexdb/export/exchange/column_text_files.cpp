@@ -82,11 +82,13 @@ void write_column_text_line(ExchangeLine& line) {
 
 namespace {
 const ExchangeFormat kGeosoftExchange{.all_lines_ending = "_all.dat",
-                                      .write_line = write_column_text_line};
+                                      .write_line = write_column_text_line,
+                                      .count_line = count_column_text_line};
 const ExchangeFormat kAsegEsfExchange{.all_lines_ending = "_all.esf",
                                       .asks_all_lines_name = false,
                                       .null_text = kNumberNullText,
-                                      .write_line = write_column_text_line};
+                                      .write_line = write_column_text_line,
+                                      .count_line = count_column_text_line};
 }  // namespace
 
 extern const OutputWriter geosoft_amira_writer{

@@ -195,6 +195,7 @@ namespace {
 const ExchangeFormat kElrecExchange{.all_lines_ending = "_all.bin",
                                     .binary = true,
                                     .write_line = write_elrec_line,
+                                    .count_line = count_value_line,
                                     .write_file_header = write_elrec_file_header,
                                     .refusal = elrec_refusal,
                                     // A record holds positions, values and windows only.

@@ -508,6 +508,7 @@ class ExchangeRun {
     line.n_levels = &n_levels_;
     line.matrix = &matrix_;
     line.elevations = &elevations_;
+    line.left_out = &left_out_;
     take_labels(line);
 
     stage_ = 5;
@@ -607,8 +608,12 @@ class ExchangeRun {
       finish.indDataType = line.indDataType;
       finish.resistivity_only = choices_.selection.resistivity_only;
       const bool written = finish_line_records(matrix_, finish, o_);
-      count_written_missing(written);
-      if (!written) {
+      if (written) {
+        // What the line's file leaves out or writes as missing is its format's to say.
+        if (const ExchangeLineCount& count = line_count_for(table_, format_, survey_type()))
+          count(line);
+      } else {
+        count_unwritten_line(left_out_, matrix_);
         // A line with data but nothing worth writing: its older file of its own is not
         // this run's output. (Into the all-lines file, no file of its name is written.)
         if (!rip() && line.own_files) drop_at_end(line.data_file);
@@ -669,23 +674,6 @@ class ExchangeRun {
   }
 
   bool own_file_set() const { return format_.own_file_set && !tem() && !rip(); }
-
-  // What the finished line leaves out or writes as missing, for the end message: what
-  // the written files of RIP lines (their own writer), GPX (positions only) and E3D
-  // (fields by component) mark missing is not counted here.
-  void count_written_missing(bool written) {
-    using Code = OutputFormatCode;
-    const Code code = format_.code;
-    if (written && (rip() || code == Code::Gpx || code == Code::E3dCsem)) return;
-    const bool column_text =
-        code == Code::GeosoftAmira || code == Code::AsegGdf || code == Code::AsegEsf;
-    const bool frequency = run_.data_type == db::DataType::FrequencyDomain;
-    count_line_missing(
-        left_out_, matrix_, o_,
-        {.written = written,
-         .column_text = column_text,
-         .has_mx = !choices_.selection.resistivity_only && (column_text ? !csem() : !frequency)});
-  }
 
   // Stage 7: the line's name, files and folder, and its batch record.
   std::optional<OutputStatus> name_line_files(ExchangeLine& line, Recordset& first_row) {

@@ -51,6 +51,12 @@ const ExchangeLineWriter& line_writer_for(const ExchangeWriterTable& table,
   return format.write_line;
 }
 
+const ExchangeLineCount& line_count_for(const ExchangeWriterTable& table,
+                                        const ExchangeFormat& format, int32_t survey_type) {
+  if (survey_type == db::SurveyType::Rip) return table.count_rip_line;
+  return format.count_line;
+}
+
 std::string exchange_format_refusal(const ExchangeFormat& format, int32_t survey_type,
                                     int32_t window_count) {
   if (survey_type == db::SurveyType::Tem || !format.refusal) return {};

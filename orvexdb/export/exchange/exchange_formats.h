@@ -19,6 +19,9 @@ namespace orvex::output {
 
 // Writes a line: its header block and one data line or record per reading.
 using ExchangeLineWriter = std::function<void(ExchangeLine& line)>;
+// Counts what a line's file leaves out of the line's finished entries or writes as
+// missing, by reason, into the run's tally (ExchangeLine::left_out).
+using ExchangeLineCount = std::function<void(const ExchangeLine& line)>;
 // Writes the header a binary file begins with.
 using ExchangeFileHeader = std::function<void(OutputFile& file, const ExchangeRunValues& run)>;
 // Writes the definition file of the line's (or the all-lines file's) data records.
@@ -45,6 +48,11 @@ struct ExchangeFormat {
   // close_line_files.
   bool own_file_set = false;
   ExchangeLineWriter write_line = {};  // the lines of IP readings
+  // What write_line's file leaves out of a written line or writes as missing: the
+  // format's own rule, asked of no other format. None where the file holds nothing an
+  // entry can lack (GPX writes positions only; E3D CSEM marks its fields by component).
+  // What the walk passes over and the lines not worth writing the run counts itself.
+  ExchangeLineCount count_line = {};
   ExchangeFileHeader write_file_header = {};
   ExchangeDefinitionWriter write_definition = {};
   ExchangeLineWriter open_line_files = {}, close_line_files = {};
@@ -61,6 +69,9 @@ struct ExchangeWriterTable {
   std::vector<ExchangeFormat> formats;
   ExchangeLineWriter tem_lines;  // TEM readings, under any code
   ExchangeLineWriter rip_lines;  // RIP station lines (Geosoft/AMIRA only)
+  // What the RIP lines' files leave out or write as missing; none: their writer marks
+  // a missing component in the file itself. (TEM lines are written as walked.)
+  ExchangeLineCount count_rip_line = {};
 };
 
 // The table of this build: a format for every output format record with an exchange
@@ -77,6 +88,10 @@ const ExchangeFormat* find_exchange_format(const ExchangeWriterTable& table, Out
 // The writer of the line's readings: TEM and RIP readings have their own.
 const ExchangeLineWriter& line_writer_for(const ExchangeWriterTable& table,
                                           const ExchangeFormat& format, int32_t survey_type);
+
+// The counting rule of the line's file: RIP lines have their own writer, and so their own.
+const ExchangeLineCount& line_count_for(const ExchangeWriterTable& table,
+                                        const ExchangeFormat& format, int32_t survey_type);
 
 // Why the format refuses the run's readings (its refusal), empty when it takes them. TEM
 // readings have their own writer, which every format takes.

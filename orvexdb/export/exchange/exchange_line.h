@@ -5,6 +5,7 @@
 
 #include "export/exchange/line_record_finishing.h"
 #include "export/output_file.h"
+#include "export/output_left_out.h"
 #include "export/output_format_code.h"
 #include "export/output_options.h"
 #include "export/selection/output_selection_state.h"
@@ -116,6 +117,9 @@ struct ExchangeLine {
   int32_t* stage = nullptr;
   // The run's N-levels, which the E3D CSEM receivers are.
   NLevelList* n_levels = nullptr;
+  // The run's tally of what its files leave out or write as missing, for the end
+  // message: the line's writer and its format's counting rule add to it.
+  LeftOutTally* left_out = nullptr;
   // The line's entries and its output elevation points, which the run keeps.
   const LineDataMatrix* matrix = nullptr;
   const OutputElevationList* elevations = nullptr;

@@ -2,6 +2,7 @@
 
 #include "base/angles.h"
 #include "export/exchange/column_cells.h"
+#include "export/exchange/exchange_line.h"
 #include "export/exchange/line_data_matrix.h"
 #include "export/output_format_code.h"
 
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <vector>
 
 namespace orvex::output {
@@ -252,12 +254,12 @@ bool finish_line_records(LineDataMatrix& m, const LineFinishInputs& in, const Ou
   return true;
 }
 
+void count_unwritten_line(LeftOutTally& tally, const LineDataMatrix& m) {
+  tally.left_out(LeftOutItems::Data, kLeftLineWithoutValues, m.line_entry_count);
+}
+
 void count_line_missing(LeftOutTally& tally, const LineDataMatrix& m, const OutputOptions& o,
                         const LineMissingRules& rules) {
-  if (!rules.written) {
-    tally.left_out(LeftOutItems::Data, kLeftLineWithoutValues, m.line_entry_count);
-    return;
-  }
   const DecayCellRules shown{rules.column_text && o.positive_mx_only == 1,
                              o.output_flag_values != 0, false};
   for (int32_t k = 1; k <= m.line_entry_count; ++k) {
@@ -273,6 +275,29 @@ void count_line_missing(LeftOutTally& tally, const LineDataMatrix& m, const Outp
     tally.written_missing(LeftOutItems::IpData,
                           r.Mx > -9999 ? kLeftMxNotPositive : kLeftWithoutChargeability);
   }
+}
+
+namespace {
+
+LeftOutTally& line_tally(const ExchangeLine& line) {
+  if (line.left_out == nullptr) throw std::logic_error("the line has no tally to count into");
+  return *line.left_out;
+}
+
+}  // namespace
+
+void count_column_text_line(const ExchangeLine& line) {
+  const ExchangeRunValues& run = *line.run;
+  count_line_missing(line_tally(line), line.data(), run.options,
+                     {.column_text = true,
+                      .has_mx = !run.resistivity_only && run.survey_type != db::SurveyType::Csem});
+}
+
+void count_value_line(const ExchangeLine& line) {
+  const ExchangeRunValues& run = *line.run;
+  count_line_missing(
+      line_tally(line), line.data(), run.options,
+      {.column_text = false, .has_mx = !run.resistivity_only && !frequency_domain(run.data_type)});
 }
 
 }  // namespace orvex::output

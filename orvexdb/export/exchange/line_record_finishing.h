@@ -40,18 +40,31 @@ struct LineFinishInputs {
 // changed) when the line has nothing worth writing; by the run's options.
 bool finish_line_records(LineDataMatrix& m, const LineFinishInputs& in, const OutputOptions& o);
 
-// What the finished line leaves out of its file or writes as missing, counted by reason
-// into `tally`: a line not worth writing leaves out all its entries; a written one its
-// averaged entries not in use where the file leaves those out, and writes as missing
-// the resistivities it lacks and, where the file has an Mx, the chargeabilities (the
-// column text files leave out an Mx of 0 or less when only positive Mx are written).
+// What a written line's file leaves out of its finished entries or writes as missing,
+// counted by reason into `tally`: its averaged entries not in use where the file leaves
+// those out, and as missing the resistivities it lacks and, where the file has an Mx,
+// the chargeabilities (the column text files leave out an Mx of 0 or less when only
+// positive Mx are written). Each entry is counted under one heading: an entry left out
+// is not written as missing too.
 struct LineMissingRules {
-  bool written = true;       // finish_line_records found the line worth writing
-  bool column_text = false;  // the Geosoft/AMIRA, ASEG GDF and ASEG ESF files
+  bool column_text = false;  // the file leaves out averaged entries not in use
   bool has_mx = true;        // the file has a chargeability for each entry
 };
 void count_line_missing(LeftOutTally& tally, const LineDataMatrix& m, const OutputOptions& o,
                         const LineMissingRules& rules);
+
+// A line finish_line_records found not worth writing: all its entries left out.
+void count_unwritten_line(LeftOutTally& tally, const LineDataMatrix& m);
+
+struct ExchangeLine;
+// The counting rules the exchange formats' records name (ExchangeFormat::count_line),
+// over the line's finished entries into the run's tally (ExchangeLine::left_out):
+// - the column text files (Geosoft/AMIRA, ASEG GDF, ASEG ESF), which leave out averaged
+//   entries not in use and have an Mx column but for CSEM readings;
+void count_column_text_line(const ExchangeLine& line);
+// - files of a resistivity and, but for frequency-domain data, an Mx per entry (Zonge
+//   AVG, ELREC binary).
+void count_value_line(const ExchangeLine& line);
 
 // The rule of the decoupled first frequency row: of the three merged base frequencies
 // when numWin is 3, else of the decoupling method.

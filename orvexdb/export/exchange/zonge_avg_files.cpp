@@ -196,7 +196,8 @@ void write_zonge_avg_line(ExchangeLine& line) {
 
 namespace {
 const ExchangeFormat kZongeExchange{.all_lines_ending = "_all.avg",
-                                    .write_line = write_zonge_avg_line};
+                                    .write_line = write_zonge_avg_line,
+                                    .count_line = count_value_line};
 }  // namespace
 
 namespace {

@@ -74,7 +74,8 @@ OutputStatus write_res3dinv(const OutputRequest& request) {
   Res3dRun run;
   run.options = request.options;
   SelectionResult selection;
-  select_output_dataset(run.selection, choices, run.options, selection);
+  select_output_dataset(run.selection, choices, run.options, res3dinv_writer.file_values,
+                        selection);
   if (selection.numOutputData == 0) return OutputStatus::Stopped;
   prepare_res3d_run(run, choices, run.selection.downhole_electrodes_in_use);
 
@@ -201,6 +202,9 @@ extern const OutputWriter res3dinv_writer{
                 OutputOption::OldRoutines, OutputOption::Res3dinvParameters,
                 OutputOption::CrossholeInversion},
     .write = write_res3dinv_format,
-    .secondary_caption = "Output Resistance"};
+    .secondary_caption = "Output Resistance",
+    // A datum's line gives its resistivity, then its IP: a reading whose resistivity is
+    // off has no line.
+    .file_values = FileValues::ResistivityWithIp};
 
 }  // namespace orvex::output

@@ -1,6 +1,5 @@
 #include "export/selection/select_output_dataset.h"
 
-#include "export/output_format_code.h"
 #include "export/output_left_out.h"
 #include "export/selection/drillhole_locations.h"
 #include "export/selection/output_geometry_helpers.h"
@@ -187,7 +186,9 @@ class Selection {
     int16_t use_data = 0, use_res = 0, use_ip = 0;
     set_use_flags(f_, o_, use_data, use_res, use_ip, tree_flags_);
     if (!use_data || !(use_res || use_ip)) return left_out(kLeftNotInUse);
-    if (o_.format_code == code_number(OutputFormatCode::Res3dinv) && !use_res)
+    // A file that gives each datum on a line of its resistivity has no line for a reading
+    // whose resistivity is off; files of DC and IP apart still take its IP.
+    if (!use_res && rules_.file_values != FileValues::DcAndIpApart)
       return left_out(kLeftResistivityOff);
     const Value current = f_.value(C::TransmitterCurrent);
     const Value rho = f_.value(C::ApparentResistivity);
@@ -559,10 +560,11 @@ bool run_output_selection(OutputSelectionState& state, const SelectionChoices& c
 }
 
 void select_output_dataset(OutputSelectionState& selection, const SelectionChoices& choices,
-                           const OutputOptions& options, SelectionResult& result) {
+                           const OutputOptions& options, FileValues files,
+                           SelectionResult& result) {
   try {
     run_output_selection(selection, choices, options, output_selection_queries(choices, options),
-                         SelectionRules{}, result);
+                         SelectionRules{.file_values = files}, result);
   } catch (const std::exception& e) {
     result.numOutputData = 0;
     selection.output_reading_count = 0;

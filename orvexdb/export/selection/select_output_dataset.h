@@ -61,10 +61,11 @@ struct SelectionResult {
   LeftOutTally left_out;
 };
 
-// Fills output_readings and output_reading_count of the output selection state; a
-// message is shown and numOutputData is 0 when nothing may be written.
+// Fills output_readings and output_reading_count of the output selection state, for a
+// format whose files hold `files` of each datum (its record's); a message is shown and
+// numOutputData is 0 when nothing may be written.
 void select_output_dataset(OutputSelectionState& selection, const SelectionChoices& choices,
-                           const OutputOptions& options, SelectionResult& result);
+                           const OutputOptions& options, FileValues files, SelectionResult& result);
 
 // Where the older UBC 3-D writer's rules part from the selection's own.
 struct SelectionRules {
@@ -77,6 +78,9 @@ struct SelectionRules {
   // With "Output Secondary Voltages" the IP value is V x PrimaryVoltage / current / 1000,
   // and a record's mean takes the sign of its geometric term.
   bool secondary_voltages = false;
+  // What the format's files hold of a datum (its record's): a file that gives each datum
+  // on a line of its resistivity has no line for a reading whose resistivity is off.
+  FileValues file_values = FileValues::DcAndIpApart;
 };
 
 // The texts of the two queries: the size query is "SELECT DISTINCT <electrode columns>

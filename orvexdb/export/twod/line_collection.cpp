@@ -99,11 +99,11 @@ class LineCollector {
         rx_number_(rx_number),
         v_(v),
         o_(o),
-        window_(choices),
+        choices_(choices),
         line_(line),
         records_(records),
         tree_flags_(db::survey_database().database),
-        survey_type_(window_.condition.current_survey_type),
+        survey_type_(choices_.condition.current_survey_type),
         swap_(o.errors.ubc_swap_electrodes != 0 && v.swap_and_depths && !v.never_swap) {}
 
   void run() {
@@ -126,7 +126,7 @@ class LineCollector {
     rs_.Close();
     // The pair's files name the interval most of its readings were processed with.
     twod_export_state().pair_mx_interval =
-        window_.readings_own_windows ? windows_.interval() : std::nullopt;
+        choices_.readings_own_windows ? windows_.interval() : std::nullopt;
   }
 
  private:
@@ -267,7 +267,7 @@ class LineCollector {
   void apply_pole_rules() {
     using db::SurveyType;
     const SurveyType t = db::as_survey_type(survey_type_);
-    const bool ignore_fixed = window_.ignore_fixed_electrodes != 0;
+    const bool ignore_fixed = choices_.ignore_fixed_electrodes != 0;
     auto copy = [](Electrode& to, const Electrode& from) { to = from; };
     if ((t == SurveyType::PolePole || t == SurveyType::PoleDipole) &&
         (ignore_fixed || (absent(e_[1].station) && e_[1].station != e_[0].station)))
@@ -532,10 +532,10 @@ class LineCollector {
   void add_ip(OutputReadingRecord& r) {
     processing::DecayOutputs unused;
     const ReadingChargeability c = export_chargeability(
-        rs_, decay_columns_, cols_, window_.mx_interval(), o_.output_emc, 0, unused);
+        rs_, decay_columns_, cols_, choices_.mx_interval(), o_.output_emc, 0, unused);
     const float mx = c.mx, total = c.total;
     const bool frequency =
-        window_.condition.current_data_type == db::code(db::DataType::FrequencyDomain);
+        choices_.condition.current_data_type == db::code(db::DataType::FrequencyDomain);
     double value = mx;
     if (v_.frequency_ip_sign) {
       // The engine's own result is tested: a decay it could not process (-9999) must not
@@ -586,7 +586,7 @@ class LineCollector {
   const double rx_number_;
   const LineCollectionVariant& v_;
   const OutputOptions& o_;
-  const SelectionChoices& window_;
+  const SelectionChoices& choices_;
   TwoDLineState& line_;
   OutputSelectionState& records_;
   NodeUseFlags tree_flags_;
@@ -677,9 +677,11 @@ void count_passed_rows(LeftOutTally& tally, const TwoDLineState& line,
 
 void count_pair_left_out(LeftOutTally& tally, const OutputSelectionState& records,
                          const TwoDLineState& line, bool resistivity_only, const OutputOptions& o,
-                         TwoDDataLines lines) {
+                         FileValues values) {
   count_passed_rows(tally, line, records);
-  const bool apart = lines == TwoDDataLines::DcAndIpApart;
+  const bool apart = values == FileValues::DcAndIpApart;
+  // Files without IP count no IP, as when only resistivity is written.
+  if (values == FileValues::Resistivity) resistivity_only = true;
   const int32_t count = records.output_reading_count;
   for (int32_t k = 1; k <= count; ++k) {
     const OutputReadingRecord& r = output_record(records, k);
@@ -714,9 +716,9 @@ void count_pair_left_out(LeftOutTally& tally, const OutputSelectionState& record
 
 void count_dropped_pair(LeftOutTally& tally, OutputSelectionState& records,
                         const TwoDLineState& line, bool resistivity_only, const OutputOptions& o,
-                        TwoDDataLines lines, const LineCollectionVariant& variant) {
+                        FileValues values, const LineCollectionVariant& variant) {
   average_line_records(records, line, o, variant);
-  count_pair_left_out(tally, records, line, resistivity_only, o, lines);
+  count_pair_left_out(tally, records, line, resistivity_only, o, values);
 }
 
 void average_line_records(OutputSelectionState& records, const TwoDLineState& line,

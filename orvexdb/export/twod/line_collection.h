@@ -89,14 +89,14 @@ void average_line_records(OutputSelectionState& records, const TwoDLineState& li
                           const LineCollectionVariant& variant = ubc2d_collection);
 
 // What a pair's files leave out or write as missing, counted into the tally after the
-// averaging: the rows the collection passed over, then each record without a datum.
-// Res2dinv writes a record's resistivity and IP on one line: a record without a
-// resistivity is left out, its missing IP written as missing. UBC 2-D writes its DC and
-// IP data in files of their own: each file leaves out the records it has no datum for.
-enum class TwoDDataLines { ResistivityWithIp, DcAndIpApart };
+// averaging: the rows the collection passed over, then each record without a datum, as
+// the format's files hold its values (`values`, the format's record's): a record without
+// a resistivity is left out of a file of resistivities; a missing IP beside it is
+// written as missing; files of DC and IP data apart each leave out the records they have
+// no datum for. With `resistivity_only` (the Output Data list) no IP is counted.
 void count_pair_left_out(LeftOutTally& tally, const OutputSelectionState& records,
                          const TwoDLineState& line, bool resistivity_only, const OutputOptions& o,
-                         TwoDDataLines lines);
+                         FileValues values);
 // The rows alone: those passed over, and those taken with the records they made.
 void count_passed_rows(LeftOutTally& tally, const TwoDLineState& line,
                        const OutputSelectionState& records);
@@ -104,6 +104,6 @@ void count_passed_rows(LeftOutTally& tally, const TwoDLineState& line,
 // pair's are, then counted as above.
 void count_dropped_pair(LeftOutTally& tally, OutputSelectionState& records,
                         const TwoDLineState& line, bool resistivity_only, const OutputOptions& o,
-                        TwoDDataLines lines, const LineCollectionVariant& variant);
+                        FileValues values, const LineCollectionVariant& variant);
 
 }  // namespace orvex::output

@@ -47,7 +47,7 @@ class TwoDRun {
         request_(request),
         body_(body),
         o_(request.options),
-        window_(request.selection) {}
+        choices_(request.selection) {}
 
   OutputStatus run() {
     const OutputStatus status = run_pairs();
@@ -64,7 +64,7 @@ class TwoDRun {
     }
     clause_.writer = writer_;
     clause_.options = o_;
-    clause_.window = &window_;
+    clause_.choices = &choices_;
     if (writer_ != TwoDWriterKind::Ondrel) clause_.node_list = checked_nodes();
     if (o_.clip_to_limits != 0) {
       const SelectionChoices& s = request_.selection;
@@ -101,7 +101,7 @@ class TwoDRun {
     TwoDRunContext run;
     run.output_folder = request_.output_folder;
     run.options = o_;
-    run.choices = window_;
+    run.choices = choices_;
     run.window_choices = request_.choices;
     run.all_lines = all_lines_;
     run.run_all_batch = run_all ? &*run_all : nullptr;
@@ -129,7 +129,7 @@ class TwoDRun {
         return OutputStatus::Stopped;
       const BoundCondition query = twod_reading_query(
           writer_, pair.pair.clause, pair.pair.tx_line, pair.pair.rx_line,
-          window_.condition.current_survey_type, o_.errors.ubc_swap_electrodes != 0);
+          choices_.condition.current_survey_type, o_.errors.ubc_swap_electrodes != 0);
       // The collection only reads, a few dozen of the row's fields.
       Recordset readings =
           db.OpenRecordset(query.text, kestrine::dao::RecordsetType::ReadOnlyDynaset, query.values);
@@ -139,7 +139,7 @@ class TwoDRun {
           return OutputStatus::Stopped;
         }
       } else {
-        run.line.min_dipole = starting_min_dipole(readings, window_.condition.current_survey_type);
+        run.line.min_dipole = starting_min_dipole(readings, choices_.condition.current_survey_type);
         if (writer_ != TwoDWriterKind::Res2d && !crosshole_check(run.line))
           return OutputStatus::Stopped;
         if (writer_ != TwoDWriterKind::Ondrel) {
@@ -215,10 +215,10 @@ class TwoDRun {
   static bool collars_open() { return db::survey_database().drillhole_collars.open; }
 
   std::string checked_nodes() const {
-    if (window_.tree == nullptr) return {};
+    if (choices_.tree == nullptr) return {};
     int32_t listed = 0, left_out = 0;
     std::string nodes;
-    processing::get_checked_node_list(*window_.tree, listed, left_out, nodes);
+    processing::get_checked_node_list(*choices_.tree, listed, left_out, nodes);
     return nodes;
   }
 
@@ -268,7 +268,7 @@ class TwoDRun {
   const TwoDWriterBody& body_;
   // The request's options, which the R2 writer changes for its run.
   OutputOptions o_;
-  const SelectionChoices& window_;
+  const SelectionChoices& choices_;
   TwoDClauseInputs clause_;
   bool all_lines_ = false;
   bool wrote_ = false;

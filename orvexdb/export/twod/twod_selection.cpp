@@ -49,7 +49,7 @@ std::vector<SelectionStep> twod_selection_parts(const TwoDClauseInputs& in,
                                                 std::string_view tx_line,
                                                 std::string_view rx_line) {
   const OutputOptions& o = in.options;
-  const SelectionConditionInputs& w = in.window->condition;
+  const SelectionConditionInputs& w = in.choices->condition;
   std::vector<SelectionStep> parts;
   add_selection_step(parts, kLeftOtherDataType,
                      "DataType = " + std::to_string(w.current_data_type));
@@ -69,7 +69,7 @@ std::vector<SelectionStep> twod_selection_parts(const TwoDClauseInputs& in,
     add_pair_condition(pair, tx_line, rx_line);
     add_selection_step(parts, {}, pair.text, std::move(pair.values));
   }
-  if (o.clip_to_limits != 0 && in.window->use_output_transform == 0) {
+  if (o.clip_to_limits != 0 && in.choices->use_output_transform == 0) {
     const bool map = o.coordinate_mode == 1;
     const std::string x = map ? "MapPlotPointX" : "PlotPointX";
     const std::string y = map ? "MapPlotPointY" : "PlotPointY";

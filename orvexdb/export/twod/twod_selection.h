@@ -21,8 +21,8 @@ ClipWindow clip_window(double min_x, double max_x, double min_y, double max_y);
 // What the condition reads.
 struct TwoDClauseInputs {
   TwoDWriterKind writer = TwoDWriterKind::Davo2z;
-  OutputOptions options;  // the run's
-  const SelectionChoices* window = nullptr;
+  OutputOptions options;                      // the run's
+  const SelectionChoices* choices = nullptr;  // the press's selection choices
   ClipWindow clip;
   std::string node_list;      // checked node IDs joined by ","; empty for none
   bool pair_fragment = true;  // select the pair's TxLine and RxLine

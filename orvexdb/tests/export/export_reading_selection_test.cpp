@@ -4,6 +4,7 @@
 #include "end_message_test_support.h"
 #include "export/error_definitions.h"
 #include "export/output_window_state.h"
+#include "export/output_writer_table.h"
 #include "export/reading_columns.h"
 #include "export/selection/drillhole_locations.h"
 #include "export/selection/output_selection_state.h"
@@ -43,6 +44,11 @@ class ReadingSelectionTest : public db::testing::SurveyDbTest {
  public:
   using SchemaTest::db;
   using SurveyDbTest::add_node;
+  // What the files of the format pressed hold of a datum, as its record says.
+  FileValues file_values = FileValues::DcAndIpApart;
+  static FileValues res3dinv_file_values() {
+    return find_output_writer(OutputFormatCode::Res3dinv)->file_values;
+  }
 
  protected:
   void SetUp() override {
@@ -76,7 +82,7 @@ class ReadingSelectionTest : public db::testing::SurveyDbTest {
   SelectionResult run() {
     SelectionResult result;
     prompt_->clear();
-    select_output_dataset(records_, choices, test_options(), result);
+    select_output_dataset(records_, choices, test_options(), file_values, result);
     return result;
   }
   // The same through the older UBC 3-D writer's queries and rules, for the behaviours
@@ -147,7 +153,7 @@ TEST_F(ReadingSelectionTest, RowFiltersLeaveReadingsOut) {
         {"P2Y", Value(10.0)}},
        0},
       {"Res3dinv without resistivity use",
-       [](auto&) { test_options().format_code = 4; },
+       [](auto& t) { t.file_values = res3dinv_file_values(); },
        {{"UseRes", Value(false)}},
        0},
       {"node without IP above an IP-only row",
@@ -527,6 +533,7 @@ TEST_F(ReadingSelectionTest, ANullCurrentBesideAVoltageIsRefusedNamingTheReading
 TEST_F(ReadingSelectionTest, Res3dinvKeepsTheResistivityOfARecordWithoutUsableIp) {
   reading();
   test_options().format_code = 4;
+  file_values = res3dinv_file_values();
   for (const int16_t include_null_ip : {0, -1}) {
     SCOPED_TRACE(include_null_ip);
     test_options().res3d_include_null_ip = include_null_ip;

@@ -23,7 +23,7 @@ class TwoDClauseTest : public TwoDExportTest {
     TwoDClauseInputs in;
     in.writer = writer;
     in.options = test_options();
-    in.window = &test_choices();
+    in.choices = &test_choices();
     in.node_list = std::move(nodes);
     const OutputWindowState& s = output_window_state();
     in.clip = clip_window(s.clip_min_x, s.clip_max_x, s.clip_min_y, s.clip_max_y);
@@ -155,7 +155,7 @@ TEST_F(TwoDClauseTest, WritersDifferInNodesSenseAndPair) {
   TwoDClauseInputs in;
   in.writer = TwoDWriterKind::Ondrel;
   in.options = test_options();
-  in.window = &test_choices();
+  in.choices = &test_choices();
   in.pair_fragment = false;
   const BoundCondition one_pass = twod_selection_clause(in, "DH1", "DH2");
   EXPECT_EQ(one_pass.text, "DataType = 1 AND SurveyType = 1");

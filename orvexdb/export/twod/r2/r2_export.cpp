@@ -17,6 +17,8 @@
 
 namespace orvex::output {
 
+extern const OutputWriter ondrel_r2_writer, resistivity_imager_writer;
+
 void write_r2_pass(TwoDPairContext& p) {
   const OutputOptions& o = p.run->options;
   const int32_t code = o.format_code;
@@ -28,14 +30,14 @@ void write_r2_pass(TwoDPairContext& p) {
                         p.pair.rx_line_number, run.choices, o, r2_collection);
   const std::optional<R2Section> section =
       plan_r2_section(run.selection, run.line, run.geometry, run.choices.resistivity_only, o);
-  // R2 files carry no IP; ResistivityImager2D writes a missing one as missing.
-  const bool resistivity_only = r2 || run.choices.resistivity_only;
+  // What the files leave out or write as missing is the format's record's to say.
+  const FileValues values = (r2 ? ondrel_r2_writer : resistivity_imager_writer).file_values;
+  const bool resistivity_only = run.choices.resistivity_only;
   if (section)
-    count_pair_left_out(run.left_out, run.selection, run.line, resistivity_only, o,
-                        TwoDDataLines::ResistivityWithIp);
-  else if (!line_has_data(run.selection, run.line, run.choices.resistivity_only))
-    count_dropped_pair(run.left_out, run.selection, run.line, resistivity_only, o,
-                       TwoDDataLines::ResistivityWithIp, r2_collection);
+    count_pair_left_out(run.left_out, run.selection, run.line, resistivity_only, o, values);
+  else if (!line_has_data(run.selection, run.line, resistivity_only))
+    count_dropped_pair(run.left_out, run.selection, run.line, resistivity_only, o, values,
+                       r2_collection);
   else
     count_passed_rows(run.left_out, run.line, run.selection);
   // A pass without a record to write writes no file at all.
@@ -97,7 +99,9 @@ extern const OutputWriter ondrel_r2_writer{
     .map_coordinates_refusal = kOndrelMapRefusal,
     .all_lines_refusal = kOndrelAllLinesRefusal,
     .survey_refusal = refuse_surface_survey,
-    .shown_only = {OutputOption::LateralWeighting}};
+    .shown_only = {OutputOption::LateralWeighting},
+    // Its files carry no IP.
+    .file_values = FileValues::Resistivity};
 
 extern const OutputWriter resistivity_imager_writer{
     .code = OutputFormatCode::ResistivityImager2d,
@@ -112,6 +116,8 @@ extern const OutputWriter resistivity_imager_writer{
     .map_coordinates_refusal = kOndrelMapRefusal,
     .all_lines_refusal = kOndrelAllLinesRefusal,
     .survey_refusal = refuse_surface_survey,
-    .shown_only = {OutputOption::MeshDefinitions, OutputOption::LateralWeighting}};
+    .shown_only = {OutputOption::MeshDefinitions, OutputOption::LateralWeighting},
+    // A missing IP is written as missing beside the resistivity.
+    .file_values = FileValues::ResistivityWithIp};
 
 }  // namespace orvex::output

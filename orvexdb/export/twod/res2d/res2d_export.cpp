@@ -21,6 +21,8 @@
 
 namespace orvex::output {
 
+extern const OutputWriter res2dinv_writer;
+
 namespace {
 
 bool lines_differ(int32_t survey_type, const LinePair& pair) {
@@ -43,17 +45,18 @@ std::string res2d_data_file_name(const std::string& base_file_name, const Output
 }
 
 void write_res2d_pair(TwoDPairContext& p) {
-  const SelectionChoices& window = p.run->choices;
+  const SelectionChoices& choices = p.run->choices;
   const OutputOptions& o = p.run->options;
   TwoDLineState& line = p.run->line;
   Res2dPair pair;
   pair.crosshole = line.downhole_electrodes_in_use;
-  pair.lines_differ = !pair.crosshole && lines_differ(window.condition.current_survey_type, p.pair);
+  pair.lines_differ =
+      !pair.crosshole && lines_differ(choices.condition.current_survey_type, p.pair);
   pair.tx_line_number = p.pair.tx_line_number;
-  pair.survey_type = window.condition.current_survey_type;
-  pair.resistivity_only = window.resistivity_only;
+  pair.survey_type = choices.condition.current_survey_type;
+  pair.resistivity_only = choices.resistivity_only;
   pair.rx_line_number = p.pair.rx_line_number;
-  pair.ignore_fixed_electrodes = window.ignore_fixed_electrodes != 0;
+  pair.ignore_fixed_electrodes = choices.ignore_fixed_electrodes != 0;
   pair.cell_split = p.run->window_choices.cell_split;
 
   const std::string name = res2d_data_file_name(p.base_file_name, o);
@@ -81,8 +84,8 @@ void write_res2d_pair(TwoDPairContext& p) {
 
   OutputSelectionState& records = p.run->selection;
   collect_line_readings(records, line, *p.readings, p.pair.tx_line, p.pair.rx_line,
-                        p.pair.rx_line_number, window, o, res2d_collection);
-  if (!line_has_data(records, line, window.resistivity_only) ||
+                        p.pair.rx_line_number, choices, o, res2d_collection);
+  if (!line_has_data(records, line, choices.resistivity_only) ||
       (pair.crosshole && dbmaint::location_state().drillholes.UsedHoleCount < 2)) {
     // An older file of the pair must not pass for this run's; it goes once the run has
     // finished, so a failure later in the run keeps it.
@@ -94,14 +97,14 @@ void write_res2d_pair(TwoDPairContext& p) {
       p.run->left_out.left_out(LeftOutItems::Data, "between fewer than two listed drillholes",
                                records.output_reading_count);
     } else {
-      count_dropped_pair(p.run->left_out, records, line, window.resistivity_only, o,
-                         TwoDDataLines::ResistivityWithIp, res2d_collection);
+      count_dropped_pair(p.run->left_out, records, line, choices.resistivity_only, o,
+                         res2dinv_writer.file_values, res2d_collection);
     }
     return;
   }
   average_line_records(records, line, o, res2d_collection);
-  count_pair_left_out(p.run->left_out, records, line, window.resistivity_only, o,
-                      TwoDDataLines::ResistivityWithIp);
+  count_pair_left_out(p.run->left_out, records, line, choices.resistivity_only, o,
+                      res2dinv_writer.file_values);
   build_electrode_nodes(records, p.run->geometry, o);
   build_sorted_electrode_list(records, 0);
 
@@ -113,7 +116,7 @@ void write_res2d_pair(TwoDPairContext& p) {
       !output_electrode_station_file(records, p.run->geometry, 0, p.folder, p.base_file_name,
                                      p.pair.rx_file_form))
     p.folders->drop_at_finish(stations);
-  write_res2d_data_file(records, line, pair, p.run->res2d_electrodes_per_datum, window, o,
+  write_res2d_data_file(records, line, pair, p.run->res2d_electrodes_per_datum, choices, o,
                         p.run->helpers.now());
   p.wrote = true;
   if (o.res2d_batch != 0)
@@ -150,6 +153,8 @@ extern const OutputWriter res2dinv_writer{
     .write = write_res2dinv,
     .all_lines_refusal =
         "You can only export All Lines for res2dInv data output when outputting to a directory",
-    .secondary_caption = "Output Resistance"};
+    .secondary_caption = "Output Resistance",
+    // A datum's resistivity and IP share its line; a missing IP is written as missing.
+    .file_values = FileValues::ResistivityWithIp};
 
 }  // namespace orvex::output

@@ -20,6 +20,8 @@
 
 namespace orvex::output {
 
+extern const OutputWriter ubc_ip2d_writer;
+
 Davo2zVersion davo2z_version(int32_t index) {
   if (index == static_cast<int32_t>(Davo2zVersion::V2)) return Davo2zVersion::V2;
   if (index == static_cast<int32_t>(Davo2zVersion::V5)) return Davo2zVersion::V5;
@@ -27,32 +29,32 @@ Davo2zVersion davo2z_version(int32_t index) {
 }
 
 void write_davo2z_pair(TwoDPairContext& pair) {
-  const SelectionChoices& window = pair.run->choices;
+  const SelectionChoices& choices = pair.run->choices;
   const OutputOptions& options = pair.run->options;
   // The section titles name the receiver line as the readings do.
   const std::string rx_name = line_file_form(pair.pair.rx_line);
   TwoDRunContext& run = *pair.run;
   collect_line_readings(run.selection, run.line, *pair.readings, pair.pair.tx_line,
-                        pair.pair.rx_line, pair.pair.rx_line_number, window, options);
-  if (!line_has_data(run.selection, run.line, window.resistivity_only)) {
-    count_dropped_pair(run.left_out, run.selection, run.line, window.resistivity_only, options,
-                       TwoDDataLines::DcAndIpApart, ubc2d_collection);
+                        pair.pair.rx_line, pair.pair.rx_line_number, choices, options);
+  if (!line_has_data(run.selection, run.line, choices.resistivity_only)) {
+    count_dropped_pair(run.left_out, run.selection, run.line, choices.resistivity_only, options,
+                       ubc_ip2d_writer.file_values, ubc2d_collection);
     return;
   }
   average_line_records(run.selection, run.line, options);
-  count_pair_left_out(run.left_out, run.selection, run.line, window.resistivity_only, options,
-                      TwoDDataLines::DcAndIpApart);
+  count_pair_left_out(run.left_out, run.selection, run.line, choices.resistivity_only, options,
+                      ubc_ip2d_writer.file_values);
 
   Davo2zLine line;
   line.folder = pair.folder;
   line.base = pair.base_file_name;
   line.rx_form = pair.pair.rx_file_form;
   line.version = davo2z_version(options.ubc2d_version);
-  line.resistivity_only = window.resistivity_only;
-  line.survey_type = window.condition.current_survey_type;
+  line.resistivity_only = choices.resistivity_only;
+  line.survey_type = choices.condition.current_survey_type;
   line.move_electrodes = options.move_electrodes;
   line.tx_dipoles = run.line.tx_dipole_count > 0;
-  line.ignore_fixed_electrodes = window.ignore_fixed_electrodes != 0;
+  line.ignore_fixed_electrodes = choices.ignore_fixed_electrodes != 0;
   line.geometry = &run.geometry;
   line.records = &run.selection;
   OutputFile* run_all = options.line_folders == 1 ? pair.run_all_batch : nullptr;
@@ -120,6 +122,8 @@ extern const OutputWriter ubc_ip2d_writer{
     .write = write_ubc_ip2d,
     .map_coordinates_refusal = "You can only export UBC 2D data using Local coordinates",
     .all_lines_refusal =
-        "You can only export All Lines for UBC 2D data output when outputting to a directory"};
+        "You can only export All Lines for UBC 2D data output when outputting to a directory",
+    // Its DC and IP data go to files of their own.
+    .file_values = FileValues::DcAndIpApart};
 
 }  // namespace orvex::output

@@ -23,6 +23,8 @@
 
 namespace orvex::output {
 
+extern const OutputWriter ubc_ip3d_writer;
+
 OutputStatus write_dcip3d_file_set(const OutputRequest& request, Dcip3dRun& run,
                                    const SelectionChoices& choices, SelectionResult& r) {
   // Records the files would leave out may leave them without a datum: no file set then.
@@ -30,6 +32,8 @@ OutputStatus write_dcip3d_file_set(const OutputRequest& request, Dcip3dRun& run,
     kestrine::prompt::message_box("There is no data to output" + r.left_out.text(true));
     return OutputStatus::Stopped;
   }
+  // What the DC and IP files leave out of the records, for the end message.
+  count_dcip3d_left_out(r.left_out, run.selection, choices.resistivity_only, run.options);
   const bool use_existing_mesh = request.choices.use_existing_mesh_file;
   const std::filesystem::path& folder = request.output_folder;
   if (setup_dcip3d_mesh(folder, run.selection, run.options, use_existing_mesh, r.xmin, r.xmax,
@@ -78,7 +82,7 @@ OutputStatus output_dcip3d(const OutputRequest& request) {
     Dcip3dRun run;
     run.options = request.options;
     SelectionResult r;
-    select_output_dataset(run.selection, choices, run.options, r);
+    select_output_dataset(run.selection, choices, run.options, ubc_ip3d_writer.file_values, r);
     if (r.numOutputData == 0) return OutputStatus::Stopped;
     return write_dcip3d_file_set(request, run, choices, r);
   } catch (const std::exception& e) {
@@ -109,6 +113,8 @@ extern const OutputWriter ubc_ip3d_writer{
                 OutputOption::Rounding, OutputOption::MoveElectrodes, OutputOption::OldRoutines,
                 OutputOption::Ubc3dOptions, OutputOption::CrossholeInversion,
                 OutputOption::SwapElectrodes, OutputOption::DownholeElectrodes},
-    .write = write_ubc_ip3d};
+    .write = write_ubc_ip3d,
+    // Its DC and IP observations go to files of their own.
+    .file_values = FileValues::DcAndIpApart};
 
 }  // namespace orvex::output

@@ -402,6 +402,26 @@ int32_t dcip3d_data_count(const OutputSelectionState& selection, bool resistivit
   return n;
 }
 
+void count_dcip3d_left_out(LeftOutTally& tally, const OutputSelectionState& selection,
+                           bool resistivity_only, const OutputOptions& o) {
+  const int32_t count = selection.output_reading_count;
+  for (int32_t k = 1; k <= count; ++k) {
+    const OutputReadingRecord& r = output_record(selection, k);
+    if (r.VpCount == 0) {
+      tally.left_out(LeftOutItems::Data, kLeftWithoutVoltage);
+      continue;
+    }
+    const bool in_use = r.UseReading != 0;
+    if (!in_use || !dc_value(r))
+      tally.left_out(LeftOutItems::DcData,
+                     r.ResCount == 0 ? kLeftWithoutResistivity : kLeftWithoutVoltage);
+    if (resistivity_only || (in_use && ip_value(r))) continue;
+    const bool not_positive = o.positive_mx_only == 1 && r.IPCount > 0 && r.Mx <= 0;
+    tally.left_out(LeftOutItems::IpData,
+                   not_positive ? kLeftMxNotPositive : kLeftWithoutChargeability);
+  }
+}
+
 std::string dcip3d_coordinate_header(bool depth_mode) {
   std::string header;
   for (const char* electrode : {"c1", "c2", "p1", "p2"})

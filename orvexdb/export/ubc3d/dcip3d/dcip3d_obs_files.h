@@ -4,6 +4,7 @@
 // written.
 #pragma once
 
+#include "export/output_left_out.h"
 #include "export/output_options.h"
 #include "export/selection/output_selection_state.h"
 #include "export/ubc3d/definition/ubc3d_definitions.h"
@@ -34,6 +35,12 @@ std::string dcip3d_coordinate_header(bool depth_mode);
 // record flagged with a resistivity whose readings hold a voltage, an IP line (unless
 // `resistivity_only`) for each one with a chargeability that is no missing marker.
 int32_t dcip3d_data_count(const OutputSelectionState& selection, bool resistivity_only);
+
+// What those files leave out, counted into the tally by the same tests: the DC file the
+// records without a DC datum, the IP file (unless `resistivity_only`) those without a
+// chargeability, and both a record without a voltage, as one datum.
+void count_dcip3d_left_out(LeftOutTally& tally, const OutputSelectionState& selection,
+                           bool resistivity_only, const OutputOptions& o);
 
 // Writes the files from records 1 to output_reading_count of the selection, reading
 // the output options, the error definitions' Vp sign rule, the stored observed-data

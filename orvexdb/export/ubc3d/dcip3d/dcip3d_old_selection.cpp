@@ -1,5 +1,6 @@
 #include "export/ubc3d/dcip3d/dcip3d_old_selection.h"
 
+#include "export/output_writer.h"
 #include "export/selection/plot_point_clip.h"
 #include "export/selection/selection_condition.h"
 
@@ -25,12 +26,15 @@ SelectionQueries old_dcip3d_queries(const SelectionChoices& choices, const Outpu
   return q;
 }
 
+extern const OutputWriter ubc_ip3d_writer;
+
 bool select_old_dcip3d_readings(OutputSelectionState& selection, const SelectionChoices& choices,
                                 const OutputOptions& options, SelectionResult& result) {
   SelectionRules rules;
   rules.clip_every_electrode = true;
   rules.labels_follow_reciprocal_exchange = true;
   rules.secondary_voltages = true;
+  rules.file_values = ubc_ip3d_writer.file_values;
   return run_output_selection(selection, choices, options, old_dcip3d_queries(choices, options),
                               rules, result);
 }
