@@ -5,7 +5,7 @@
 
 #include "base/paths.h"
 #include "base/text.h"
-#include "dao/open_database_files.h"
+#include "dao/file/open_database_files.h"
 #include "paths/path_names.h"
 #include "prompt/prompt.h"
 

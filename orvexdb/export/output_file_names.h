@@ -83,7 +83,7 @@ std::optional<std::filesystem::path> stale_definition_of(const std::filesystem::
 void remove_stale_definition(const std::filesystem::path& data);
 
 // Refuses, with OutputError, a path that names the open survey database file or one of
-// its own files (its backup, journals, lock file; dao/open_database_files.h): an export
+// its own files (its backup, journals, lock file; dao/file/open_database_files.h): an export
 // must never write over them or delete them. Every OutputFile asks it of its path.
 void refuse_survey_database_path(const std::filesystem::path& path);
 

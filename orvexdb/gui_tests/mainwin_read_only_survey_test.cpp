@@ -12,7 +12,7 @@
 #include "view/view_state.h"
 
 #include "dao/database.h"
-#include "dao/database_lock.h"
+#include "dao/file/database_lock.h"
 #include "qeltree/vb_tree_view.h"
 #include "support/file_bytes.h"
 #include "support/killed_child.h"

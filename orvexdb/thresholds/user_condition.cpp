@@ -1,6 +1,6 @@
 #include "thresholds/user_condition.h"
 
-#include "dao/jet_tokens.h"
+#include "dao/jet_sql/jet_tokens.h"
 
 #include <algorithm>
 #include <exception>

@@ -19,7 +19,7 @@
 #include "dao/db_core.h"
 #include "dao/engine_connection.h"
 #include "dao/layer_state.h"
-#include "dao/recordset_impl.h"
+#include "dao/recordset/recordset_impl.h"
 
 namespace kestrine::dao {
 

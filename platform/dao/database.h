@@ -22,9 +22,9 @@
 
 #include "base/background_work.h"
 #include "dao/dao_value.h"
-#include "dao/database_lock.h"
+#include "dao/file/database_lock.h"
 #include "dao/querydefs.h"
-#include "dao/recordset.h"
+#include "dao/recordset/recordset.h"
 #include "dao/tabledefs.h"
 
 namespace kestrine::dao {

@@ -9,10 +9,10 @@
 #include "base/background_work.h"
 #include "base/file_access.h"
 #include "dao/dao_error.h"
-#include "dao/jet_functions.h"
-#include "dao/jet_tokens.h"
-#include "dao/open_database_files.h"
-#include "dao/row_prefetch.h"
+#include "dao/jet_sql/jet_functions.h"
+#include "dao/jet_sql/jet_tokens.h"
+#include "dao/file/open_database_files.h"
+#include "dao/recordset/row_prefetch.h"
 
 namespace kestrine::dao::detail {
 
@@ -911,7 +911,7 @@ bool DbCore::reads_as_committed() const {
          commit_mark_.serial == txn_serial_ && commit_mark_.count >= 0;
 }
 
-// Check 3 of the prefetch rule (dao/row_prefetch.h).
+// Check 3 of the prefetch rule (dao/recordset/row_prefetch.h).
 bool DbCore::prefetch_reads_as_own() {
   if (!reads_as_committed()) return false;
   // The watch is there: reads_as_committed needs a counted mark of this transaction,
@@ -922,7 +922,7 @@ bool DbCore::prefetch_reads_as_own() {
   return false;
 }
 
-// Check 1 of the prefetch rule (dao/row_prefetch.h).
+// Check 1 of the prefetch rule (dao/recordset/row_prefetch.h).
 bool DbCore::may_prefetch() const {
   return db_ && sqlite3_threadsafe() != 0 && journal_mode_ == "wal" && !read_only_ &&
          lock_.holds() && lock_.writes();
@@ -938,7 +938,7 @@ std::int64_t DbCore::count_commits() {
   return commit_watch_->count();
 }
 
-// Rule 1 of dao/side_connection_reads.h.
+// Rule 1 of dao/recordset/side_connection_reads.h.
 std::int64_t DbCore::commits_before_side_reads() {
   if (!db_ || sqlite3_txn_state(db_, "main") != SQLITE_TXN_NONE || in_bulk()) return -1;
   return count_commits();

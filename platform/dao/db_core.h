@@ -14,9 +14,9 @@
 
 #include "base/background_work.h"
 #include "dao/dao_value.h"
-#include "dao/database_lock.h"
+#include "dao/file/database_lock.h"
 #include "dao/engine_connection.h"
-#include "dao/jet_translate.h"
+#include "dao/jet_sql/jet_translate.h"
 
 namespace kestrine::dao::detail {
 
@@ -249,8 +249,8 @@ class DbCore : public jet::SchemaLookup {
   void sync_peers();
 
   // Where statements of this connection may be read on a side connection now (see
-  // dao/side_connection_reads.h, rule 1): the count of the file's commits by every connection but
-  // the count's own, -1 where they may not.
+  // dao/recordset/side_connection_reads.h, rule 1): the count of the file's commits by every
+  // connection but the count's own, -1 where they may not.
   std::int64_t commits_before_side_reads();
   // The count now, where rows may be prefetched for this connection; -1 otherwise.
   std::int64_t count_commits();

@@ -15,7 +15,7 @@
 #include "base/temp_names.h"
 #include "dao/dao_error.h"
 #include "dao/db_core.h"
-#include "dao/packed_numbers.h"
+#include "dao/recordset/packed_numbers.h"
 
 namespace kestrine::dao::detail {
 
@@ -65,7 +65,7 @@ Connection connect_engine(const std::filesystem::path& path, const std::string& 
   // Another program may hold the file for a moment (a checkpoint, a change of journal):
   // the first read waits for it as every later statement does.
   sqlite3_busy_timeout(db.get(), kBusyWaitMs);
-  // Every connection's walks read their numbers packed (dao/packed_numbers.h).
+  // Every connection's walks read their numbers packed (dao/recordset/packed_numbers.h).
   register_packed_numbers(db.get());
   return db;
 }

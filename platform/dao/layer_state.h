@@ -21,7 +21,7 @@ struct LayerState {
   long long rows_taken_prefetched = 0;
   // The reads taken from side connections (SideConnectionReads; tests read it).
   long long side_connection_reads_taken = 0;
-  // A dynaset's scan of its keys (dao/key_scan.h) is cut into this many stretches of
+  // A dynaset's scan of its keys (dao/recordset/key_scan.h) is cut into this many stretches of
   // rowids, and lets a side connection read its last ones once it has read this many rows.
   // (Tests have the scan wait until the side connection has claimed a stretch, and run
   // what they give once the scan has read its first stretch.)

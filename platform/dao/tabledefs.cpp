@@ -2,7 +2,7 @@
 
 #include "dao/dao_error.h"
 #include "dao/db_core.h"
-#include "dao/jet_tokens.h"
+#include "dao/jet_sql/jet_tokens.h"
 
 namespace kestrine::dao {
 

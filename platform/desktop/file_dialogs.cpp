@@ -1,6 +1,6 @@
 #include "desktop/file_dialogs.h"
 
-#include "dao/open_database_files.h"
+#include "dao/file/open_database_files.h"
 #include "paths/path_names.h"
 #include "prompt/prompt.h"
 #include "text/text_basics.h"

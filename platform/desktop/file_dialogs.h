@@ -26,7 +26,7 @@ void show_save_file_dialog(std::string& path, std::string_view default_extension
 
 // True, after a message naming the file and the survey it belongs to, when a file the
 // user named for writing is a database this program has open or one of its own files
-// (dao/open_database_files.h): nothing may be written there. Every save dialog asks it
+// (dao/file/open_database_files.h): nothing may be written there. Every save dialog asks it
 // of the name chosen (a refused name comes back as a cancel); a caller that builds the
 // path from a typed name asks it before writing.
 bool refused_open_database_file(const std::string& path);

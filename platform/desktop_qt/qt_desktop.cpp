@@ -1,7 +1,7 @@
 #include "desktop_qt/qt_desktop.h"
 #include "qcolour/bgr_colour.h"
 
-#include "dao/database_lock.h"
+#include "dao/file/database_lock.h"
 
 #include <QApplication>
 #include <QColorDialog>

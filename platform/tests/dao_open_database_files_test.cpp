@@ -3,7 +3,7 @@
 #include <fstream>
 #include <memory>
 
-#include "dao/open_database_files.h"
+#include "dao/file/open_database_files.h"
 #include "dao_test_support.h"
 #include "desktop/desktop.h"
 #include "desktop/file_dialogs.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/background_work.h"
-#include "dao/side_connection_reads.h"
+#include "dao/recordset/side_connection_reads.h"
 #include "dao_test_support.h"
 
 namespace {

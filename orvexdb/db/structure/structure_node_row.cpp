@@ -1,6 +1,6 @@
 #include "db/structure/structure_node_row.h"
 
-#include "dao/row_edit.h"
+#include "dao/recordset/row_edit.h"
 #include "util/dates/day_count.h"
 
 namespace orvex::db {

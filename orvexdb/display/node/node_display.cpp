@@ -19,7 +19,7 @@
 #include "processing/nodes/working_copy.h"
 #include "view/view_state.h"
 
-#include "dao/side_connection_reads.h"
+#include "dao/recordset/side_connection_reads.h"
 #include "dao/dao.h"
 #include "dao/layer_state.h"
 #include "errors/error_report.h"
@@ -98,9 +98,9 @@ NodeQueries queries_of_node(int32_t node_index) {
 }
 
 // The frame's counts and file list read on a side connection while the node's readings
-// load, where their rows may stand for the survey connection's (dao/side_connection_reads.h): three
-// passes over a working copy of 100,000 readings take the window's thread a tenth of a
-// second.
+// load, where their rows may stand for the survey connection's
+// (dao/recordset/side_connection_reads.h): three passes over a working copy of 100,000 readings
+// take the window's thread a tenth of a second.
 kestrine::dao::SideConnectionReads counts_read_aside(const NodeQueries& q) {
   return kestrine::dao::SideConnectionReads(db::survey_database().database,
                                             {q.count, q.skipped, q.files});

@@ -12,7 +12,7 @@
 #include "view/control_event_guard.h"
 
 #include "base/number_format.h"
-#include "dao/row_edit.h"
+#include "dao/recordset/row_edit.h"
 #include "errors/error_report.h"
 #include "paths/kept_folder.h"
 #include "paths/path_names.h"

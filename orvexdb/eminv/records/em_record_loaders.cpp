@@ -8,7 +8,7 @@
 #include "util/numbers/print_numbers.h"
 #include "util/parsing/text_tokens.h"
 
-#include "dao/row_edit.h"
+#include "dao/recordset/row_edit.h"
 #include "debuglog/debug_log.h"
 #include "prompt/prompt.h"
 

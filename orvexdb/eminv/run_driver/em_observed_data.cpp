@@ -9,7 +9,7 @@
 #include "util/util_state.h"
 #include "view/view_state.h"
 
-#include "dao/row_edit.h"
+#include "dao/recordset/row_edit.h"
 
 #include <stdexcept>
 #include <string>

@@ -21,7 +21,7 @@
 #include "view/view_state.h"
 
 #include "base/number_format.h"
-#include "dao/row_edit.h"
+#include "dao/recordset/row_edit.h"
 #include "debuglog/debug_log.h"
 #include "progress/progress.h"
 #include "prompt/prompt.h"

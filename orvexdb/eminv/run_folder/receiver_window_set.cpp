@@ -5,7 +5,7 @@
 #include "processing/window_sets/window_rows.h"
 #include "util/numbers/locale_numbers.h"
 
-#include "dao/row_edit.h"
+#include "dao/recordset/row_edit.h"
 #include "text/text_basics.h"
 
 #include <string>

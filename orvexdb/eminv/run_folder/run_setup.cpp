@@ -8,7 +8,7 @@
 #include "eminv/run_folder/receiver_window_set.h"
 #include "processing/window_sets/time_window_set.h"
 
-#include "dao/row_edit.h"
+#include "dao/recordset/row_edit.h"
 
 #include <algorithm>
 

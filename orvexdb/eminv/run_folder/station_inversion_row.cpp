@@ -3,7 +3,7 @@
 #include "eminv/records/em_blobs.h"
 #include "eminv/run_folder/run_line_label.h"
 
-#include "dao/row_edit.h"
+#include "dao/recordset/row_edit.h"
 
 #include <stdexcept>
 #include <string>

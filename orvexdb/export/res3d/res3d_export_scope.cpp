@@ -4,7 +4,7 @@
 #include "geometry/geometry_state.h"
 
 #include "debuglog/ignore_failure.h"
-#include "dao/open_database_files.h"
+#include "dao/file/open_database_files.h"
 #include "paths/path_names.h"
 
 #include <exception>

@@ -1,7 +1,7 @@
 #include "export/window/output_database_copy.h"
 
 #include "dao/dao.h"
-#include "dao/open_database_files.h"
+#include "dao/file/open_database_files.h"
 #include "db/survey_database.h"
 #include "paths/path_names.h"
 #include "prompt/prompt.h"

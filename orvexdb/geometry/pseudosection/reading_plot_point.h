@@ -4,7 +4,7 @@
 // sense. The rules are fixed: no program setting enters here.
 #pragma once
 
-#include "dao/recordset.h"
+#include "dao/recordset/recordset.h"
 
 namespace orvex::geometry {
 

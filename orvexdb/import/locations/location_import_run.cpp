@@ -19,7 +19,7 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "dao/dao.h"
-#include "dao/row_edit.h"
+#include "dao/recordset/row_edit.h"
 #include "dao/transaction.h"
 #include "errors/error_report.h"
 #include "paths/path_names.h"

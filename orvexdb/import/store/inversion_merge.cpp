@@ -12,7 +12,7 @@
 #include "util/runtime/event_pump.h"
 
 #include "dao/layer_state.h"
-#include "dao/row_edit.h"
+#include "dao/recordset/row_edit.h"
 #include "progress/progress.h"
 
 #include <algorithm>

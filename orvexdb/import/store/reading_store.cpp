@@ -19,7 +19,7 @@
 #include "processing/window_sets/window_match.h"
 #include "util/util_state.h"
 
-#include "dao/row_edit.h"
+#include "dao/recordset/row_edit.h"
 #include "debuglog/profiling_timers.h"
 #include "errors/error_report.h"
 

@@ -9,7 +9,7 @@
 #include "base/file_access.h"
 #include "base/text.h"
 #include "dao/layer_state.h"
-#include "dao/open_database_files.h"
+#include "dao/file/open_database_files.h"
 #include "debuglog/debug_log.h"
 #include "debuglog/ignore_failure.h"
 #include "errors/error_report.h"

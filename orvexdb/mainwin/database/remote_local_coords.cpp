@@ -8,7 +8,7 @@
 #include "import/import_values.h"
 
 #include "base/text.h"
-#include "dao/row_edit.h"
+#include "dao/recordset/row_edit.h"
 #include "dao/transaction.h"
 
 #include <cmath>

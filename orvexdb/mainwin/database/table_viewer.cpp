@@ -7,7 +7,7 @@
 
 #include "dao/dao_error.h"
 #include "dao/database.h"
-#include "dao/row_edit.h"
+#include "dao/recordset/row_edit.h"
 #include "debuglog/debug_log.h"
 #include "debuglog/debug_log_state.h"
 #include "debuglog/ignore_failure.h"

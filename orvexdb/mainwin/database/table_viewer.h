@@ -7,7 +7,7 @@
 // recordset only as the window asks for them (fetch_more).
 #pragma once
 
-#include "dao/recordset.h"
+#include "dao/recordset/recordset.h"
 
 #include <cstdint>
 #include <optional>

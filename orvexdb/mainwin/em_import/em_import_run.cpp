@@ -28,7 +28,7 @@
 #include "base/text.h"
 #include "dao/bulk_write.h"
 #include "dao/dao.h"
-#include "dao/row_edit.h"
+#include "dao/recordset/row_edit.h"
 #include "errors/error_report.h"
 #include "paths/path_names.h"
 #include "prompt/prompt.h"

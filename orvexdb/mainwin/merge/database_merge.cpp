@@ -18,7 +18,7 @@
 #include "processing/stage_timing.h"
 #include "util/runtime/file_dialogs.h"
 
-#include "dao/open_database_files.h"
+#include "dao/file/open_database_files.h"
 #include "debuglog/ignore_failure.h"
 #include "errors/error_report.h"
 #include "paths/path_names.h"

@@ -2,7 +2,7 @@
 
 #include "processing/stage_timing.h"
 
-#include "dao/open_database_files.h"
+#include "dao/file/open_database_files.h"
 
 #include <stdexcept>
 

@@ -7,7 +7,7 @@
 #include "mainwin/merge/node_rows_copy.h"
 #include "util/runtime/file_dialogs.h"
 
-#include "dao/open_database_files.h"
+#include "dao/file/open_database_files.h"
 #include "errors/error_report.h"
 #include "progress/progress.h"
 #include "prompt/prompt.h"

@@ -2,7 +2,7 @@
 #include "../support/node_display_test_support.h"
 
 #include "base/background_work.h"
-#include "dao/database_lock.h"
+#include "dao/file/database_lock.h"
 #include "dao/layer_state.h"
 #include "db/readings/current_reading_dataset.h"
 #include "dbmaint/upgrade/structure_upgrade.h"

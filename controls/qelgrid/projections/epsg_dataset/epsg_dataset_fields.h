@@ -2,7 +2,7 @@
 // recognisable as -99999 (whole numbers), -1e32 (reals), an empty text or false.
 #pragma once
 
-#include "dao/recordset.h"
+#include "dao/recordset/recordset.h"
 
 #include <cstdint>
 #include <string>

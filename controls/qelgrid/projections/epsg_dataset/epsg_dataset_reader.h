@@ -4,7 +4,7 @@
 #pragma once
 
 #include "dao/database.h"
-#include "dao/recordset.h"
+#include "dao/recordset/recordset.h"
 
 #include <cstdint>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "dao/key_scan.h"
+#include "dao/recordset/key_scan.h"
 
 #include <sqlite3.h>
 
@@ -13,7 +13,7 @@
 #include "dao/db_core.h"
 #include "dao/engine_connection.h"
 #include "dao/layer_state.h"
-#include "dao/row_prefetch.h"
+#include "dao/recordset/row_prefetch.h"
 
 namespace kestrine::dao::detail {
 
@@ -217,7 +217,7 @@ bool scan_keys(DbCore& core, const KeyScan& scan, const std::vector<Value>& para
     }
     // A scan of many rows (as many as `after` or, by the stretches read, likely to be twice
     // as many) shares what is left of it with a side connection that may read for this one
-    // (checks 1 and 3 of the prefetch rule; rule 1 of dao/side_connection_reads.h).
+    // (checks 1 and 3 of the prefetch rule; rule 1 of dao/recordset/side_connection_reads.h).
     const bool many = read_here >= share.after || read_here * count >= 2 * share.after * (i + 1);
     if (side.prefetch != nullptr || !many || st.high - st.low < 2) continue;
     if (in_transaction && !core.reads_as_committed()) continue;

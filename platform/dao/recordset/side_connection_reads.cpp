@@ -1,4 +1,4 @@
-#include "dao/side_connection_reads.h"
+#include "dao/recordset/side_connection_reads.h"
 
 #include <exception>
 #include <filesystem>
@@ -9,7 +9,7 @@
 #include "dao/db_core.h"
 #include "dao/engine_connection.h"
 #include "dao/layer_state.h"
-#include "dao/row_prefetch.h"
+#include "dao/recordset/row_prefetch.h"
 
 namespace kestrine::dao {
 

@@ -9,7 +9,7 @@
 #include "base/background_work.h"
 #include "dao/dao_error.h"
 #include "dao/db_core.h"
-#include "dao/row_prefetch.h"
+#include "dao/recordset/row_prefetch.h"
 
 namespace kestrine::dao::detail {
 

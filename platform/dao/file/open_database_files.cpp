@@ -1,4 +1,4 @@
-#include "dao/open_database_files.h"
+#include "dao/file/open_database_files.h"
 
 #include "base/file_access.h"
 #include "base/text.h"

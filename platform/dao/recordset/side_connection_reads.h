@@ -3,12 +3,12 @@
 // a little later. Their rows stand for what the connection reads when they are taken only
 // where nothing could tell the two apart:
 // 1. they start only on a connection whose rows may be prefetched (check 1 of
-//    dao/row_prefetch.h: the engine's locks for threads, the write-ahead journal, the file
-//    held for writing by this program), where it reads in no transaction of the engine's
-//    and writes in no bulk scope (DbCore::commits_before_side_reads), having counted the commits to
-//    the file: a transaction the connection begins later reads the file as it stands then;
+//    dao/recordset/row_prefetch.h: the engine's locks for threads, the write-ahead journal, the
+//    file held for writing by this program), where it reads in no transaction of the engine's and
+//    writes in no bulk scope (DbCore::commits_before_side_reads), having counted the commits to the
+//    file: a transaction the connection begins later reads the file as it stands then;
 // 2. the side connection reads the file the connection opened, not another put at its name
-//    since (check 2 of dao/row_prefetch.h), every statement in one read transaction begun
+//    since (check 2 of dao/recordset/row_prefetch.h), every statement in one read transaction begun
 //    after the count;
 // 3. when taken, the write batches of the program's other connections to the file are
 //    committed first, as the connection's own reads do; then the commits to the file by

@@ -1,4 +1,4 @@
-#include "dao/jet_tokens.h"
+#include "dao/jet_sql/jet_tokens.h"
 
 #include "base/text.h"
 #include "dao/dao_error.h"

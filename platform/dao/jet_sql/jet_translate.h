@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "dao/dao_value.h"
-#include "dao/jet_tokens.h"
+#include "dao/jet_sql/jet_tokens.h"
 
 namespace kestrine::dao::jet {
 

@@ -1,4 +1,4 @@
-#include "dao/row_edit.h"
+#include "dao/recordset/row_edit.h"
 
 #include "dao/dao_error.h"
 

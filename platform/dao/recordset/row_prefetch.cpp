@@ -1,4 +1,4 @@
-#include "dao/row_prefetch.h"
+#include "dao/recordset/row_prefetch.h"
 
 #include <algorithm>
 #include <exception>
@@ -7,8 +7,8 @@
 
 #include "base/background_work.h"
 #include "dao/dao_error.h"
-#include "dao/jet_functions.h"
-#include "dao/packed_numbers.h"
+#include "dao/jet_sql/jet_functions.h"
+#include "dao/recordset/packed_numbers.h"
 
 namespace kestrine::dao::detail {
 

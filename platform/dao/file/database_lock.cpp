@@ -1,4 +1,4 @@
-#include "dao/database_lock.h"
+#include "dao/file/database_lock.h"
 
 #include "base/file_access.h"
 #include "base/temp_names.h"

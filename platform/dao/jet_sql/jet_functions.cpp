@@ -1,4 +1,4 @@
-#include "dao/jet_functions.h"
+#include "dao/jet_sql/jet_functions.h"
 
 #include <sqlite3.h>
 

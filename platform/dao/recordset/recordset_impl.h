@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "dao/db_core.h"
-#include "dao/key_scan.h"
-#include "dao/recordset.h"
-#include "dao/row_prefetch.h"
+#include "dao/recordset/key_scan.h"
+#include "dao/recordset/recordset.h"
+#include "dao/recordset/row_prefetch.h"
 
 namespace kestrine::dao::detail {
 
@@ -133,7 +133,7 @@ class RecordsetImpl {
   std::unordered_map<std::int64_t, long> key_pos;
   bool key_pos_valid = false;
   // A dynaset ordered by plain columns: its rows' keys and order values read without the
-  // order (`scan`, dao/key_scan.h), put in order here, as the engine would order them,
+  // order (`scan`, dao/recordset/key_scan.h), put in order here, as the engine would order them,
   // where every order value is Null or a number; else the key query's own.
   KeyScan scan;
   bool load_keys_in_order();

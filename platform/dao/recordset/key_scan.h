@@ -3,7 +3,7 @@
 // RecordsetImpl::load_keys_in_order), read in stretches of rowids. A long scan is shared
 // with a side connection that reads the last stretches while the connection reads the
 // first, its rows taken only as the prefetch rule lets rows of a side connection stand
-// for the connection's (dao/row_prefetch.h, checks 1 to 3 and 5); otherwise, and
+// for the connection's (dao/recordset/row_prefetch.h, checks 1 to 3 and 5); otherwise, and
 // wherever the side connection fails, the connection reads every stretch itself.
 #include <cstddef>
 #include <cstdint>

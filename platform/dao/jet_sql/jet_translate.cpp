@@ -1,4 +1,4 @@
-#include "dao/jet_translate.h"
+#include "dao/jet_sql/jet_translate.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "dao/recordset.h"
+#include "dao/recordset/recordset.h"
 
 #include <algorithm>
 #include <array>
@@ -10,11 +10,11 @@
 #include <utility>
 
 #include "dao/dao_error.h"
-#include "dao/jet_tokens.h"
-#include "dao/jet_translate.h"
+#include "dao/jet_sql/jet_tokens.h"
+#include "dao/jet_sql/jet_translate.h"
 #include "dao/layer_state.h"
-#include "dao/packed_numbers.h"
-#include "dao/recordset_impl.h"
+#include "dao/recordset/packed_numbers.h"
+#include "dao/recordset/recordset_impl.h"
 
 namespace kestrine::dao {
 
@@ -202,7 +202,7 @@ void RecordsetImpl::ask_prefetch(long from) {
       (!ahead.prefetched && count() - from < w.least))
     return;
   const DbCore::ReadStamp now = core->read_stamp();
-  // Part of check 3 of the prefetch rule (dao/row_prefetch.h), asked again once read.
+  // Part of check 3 of the prefetch rule (dao/recordset/row_prefetch.h), asked again once read.
   if (now.changes < 0 || !core->reads_as_committed()) return;
   std::vector<std::unique_ptr<RowPrefetch>>& prefetches = core->prefetches();
   if (prefetches.empty()) {
@@ -245,10 +245,10 @@ bool RecordsetImpl::take_prefetched(long p) {
       if (b->asked().first == p) at = b.get();
     }
   if (!asked) return false;
-  // Check 4 of the prefetch rule (dao/row_prefetch.h). The rows stand for the walk's from `p` only
-  // while it fetches the same fields of the same keys, nothing was written on this connection since
-  // they were asked for, and no other connection has committed since this one's transaction began
-  // (asked once they have been read).
+  // Check 4 of the prefetch rule (dao/recordset/row_prefetch.h). The rows stand for the walk's from
+  // `p` only while it fetches the same fields of the same keys, nothing was written on this
+  // connection since they were asked for, and no other connection has committed since this one's
+  // transaction began (asked once they have been read).
   if (at == nullptr || at->asked().serial != walk_serial || !core->unchanged(at->asked().stamp)) {
     drop_prefetch();
     return false;
@@ -578,7 +578,7 @@ void plan_key_scan(RecordsetImpl& rs, const TableInfo& t, const jet::SelectShape
     const std::string select = "SELECT " + qt + ".rowid" + order_columns;
     rs.scan.table = qt;
     rs.scan.sql = select + " " + shape.filter_clause;
-    // Read in stretches of rowids (dao/key_scan.h), the condition kept whole.
+    // Read in stretches of rowids (dao/recordset/key_scan.h), the condition kept whole.
     rs.scan.stretch_sql = select + " FROM " + qt + " WHERE " +
                           (shape.condition.empty() ? "" : "(" + shape.condition + ") AND ") + qt +
                           ".rowid BETWEEN :scan_low AND :scan_high";

@@ -1,4 +1,4 @@
-#include "dao/packed_numbers.h"
+#include "dao/recordset/packed_numbers.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 #include <type_traits>
 
 #include "dao/db_core.h"
-#include "dao/row_prefetch.h"
+#include "dao/recordset/row_prefetch.h"
 
 namespace kestrine::dao::detail {
 

@@ -4,7 +4,7 @@
 // A failing cancel is swallowed: the error that ended the edit is the one to report.
 #pragma once
 
-#include "dao/recordset.h"
+#include "dao/recordset/recordset.h"
 
 namespace kestrine::dao {
 
