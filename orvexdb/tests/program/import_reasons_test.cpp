@@ -162,7 +162,7 @@ TEST_F(ImportReasonsTest, EachReasonIsCountedUnderItsOwnWords) {
        "operator\" asks"},
       {ImportReason::NoStationNearby,
        [&] {
-         // The one station lies far from the record's map positions of C1, at 1000 and 5000.
+         // The one station lies far from every map position of the record (C1 at 1000, 5000).
          db().Execute(
              "INSERT INTO [Stations Table] (ID, SurveyLine, Station, LocalX, LocalY, MapX, "
              "MapY, Elevation) VALUES (1, '100N', 0, 0, 100, 50, 50, 0)");
