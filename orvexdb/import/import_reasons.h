@@ -7,7 +7,8 @@
 // Adding a reason is one row of kImportReasons (its enumerator above ImportReason::Count,
 // in the same place) plus the line that decides it: `import_state().reasons.mark(...)` on
 // the reading being imported, which the store counts as the row's effect says, or
-// `call.reasons.add(...)` for one a reader counts as it reads. Nothing else counts or words
+// `call.reasons.add(...)` for one a reader counts as it reads (a dump reader's decoder calls
+// `leave_out_reading(...)`, and its driver counts the reading so). Nothing else counts or words
 // it: the store counts each row by its effect and the summary words each row. The table
 // test (tests/program/import_reasons_test.cpp) then asks for a case that shows it: a file
 // whose reading the new line decides, and the line the summary gives for it.
@@ -24,6 +25,10 @@ namespace orvex::import {
 
 enum class ImportReason : uint8_t {
   OtherArrayType,
+  OtherOnTime,
+  MarkedBadByOperator,
+  NoStationNearby,
+  NoElectrodePositions,
   UnreadDate,
   NegativeResistivity,
   CurrentMark9999,
@@ -69,6 +74,23 @@ inline constexpr std::array kImportReasons = {
     ImportReasonRow{ImportReason::OtherArrayType, "OtherArrayType", "reading", "readings",
                     "of another array type: passed over, as \"Ignore data not of specified "
                     "type\" asks",
+                    ReasonEffect::LeftOut, ReasonCounted::WhileRead},
+    ImportReasonRow{ImportReason::OtherOnTime, "OtherOnTime", "reading", "readings",
+                    "of another on-time than the one specified: passed over, as \"Specify "
+                    "on-time\" asks",
+                    ReasonEffect::LeftOut, ReasonCounted::WhileRead},
+    ImportReasonRow{ImportReason::MarkedBadByOperator, "MarkedBadByOperator", "reading", "readings",
+                    "marked as bad by the operator: passed over, as \"Ignore data skipped by "
+                    "operator\" asks",
+                    ReasonEffect::LeftOut, ReasonCounted::WhileRead},
+    // The distance is the farthest a map position may lie from its station when nobody is
+    // there to accept it (elrec_station_lookup.cpp).
+    ImportReasonRow{ImportReason::NoStationNearby, "NoStationNearby", "reading", "readings",
+                    "with an electrode more than 10 from every station of the Stations Table: "
+                    "left out",
+                    ReasonEffect::LeftOut, ReasonCounted::WhileRead},
+    ImportReasonRow{ImportReason::NoElectrodePositions, "NoElectrodePositions", "reading",
+                    "readings", "with all four electrode positions 0: left out",
                     ReasonEffect::LeftOut, ReasonCounted::WhileRead},
     ImportReasonRow{ImportReason::UnreadDate, "UnreadDate", "reading has", "readings have",
                     "a date that cannot be read: stored with the date of the import",

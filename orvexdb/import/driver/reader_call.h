@@ -45,9 +45,10 @@ struct ReaderCall {
   // whose rows was taken can say why.
   std::string first_refusal;
   // The readings the reader left out or stored otherwise as it read them, by reason
-  // (import_reasons.h, the rows counted WhileRead): readings of another array type than the
-  // one chosen, passed over as "Ignore data not of specified type" asks; dates it could not
-  // read, the readings keeping the import's date as their reader's rule says. The import
+  // (import_reasons.h, the rows counted WhileRead): readings of another array type or
+  // on-time than the one chosen, or marked bad by the operator, passed over as the import
+  // window asks; readings without positions or a station near them, left out; dates it could
+  // not read, the readings keeping the import's date as their reader's rule says. The import
   // summary counts them.
   ReasonTally reasons;
   // The instrument's dates of the file, read alike (one order of day and month for the

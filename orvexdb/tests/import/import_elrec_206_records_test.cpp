@@ -95,6 +95,22 @@ TEST_F(Elrec206Test, TheTimeStampEndsTheData) {
   EXPECT_EQ(read({Record206{}, bad}).status, -1);
 }
 
+// With a type chosen and "Ignore data not of specified type": a record of another array
+// is read and counted for the file's summary, neither listed nor handed on.
+TEST_F(Elrec206Test, ARecordOfAnotherArrayIsCountedAsPassedOver) {
+  import_options().import_survey_type = 1;  // dipole-dipole, code 0
+  import_options().import_ignore_other_arrays = -1;
+  Record206 pole_dipole;
+  pole_dipole.array_code = 1;
+  const ReaderCall call = read({Record206{}, pole_dipole});
+  EXPECT_EQ(call.status, 0);
+  EXPECT_EQ(call.reading_counter, 2);
+  EXPECT_EQ(call.reasons.count(ImportReason::OtherArrayType), 1);
+  EXPECT_EQ(handed().size(), 1u);
+  import_options().import_survey_type = 0;
+  import_options().import_ignore_other_arrays = 0;
+}
+
 TEST_F(Elrec206Test, ElectrodesFromThePositionsAndTheConvention) {
   import_options().import_coord_convention = 1;
   const struct {

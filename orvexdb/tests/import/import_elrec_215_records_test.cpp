@@ -371,6 +371,7 @@ TEST_F(Elrec215Test, DasDecodingRejectsReadingsWithoutPositions) {
   r.electrodes = {};
   const ReaderCall call = read_bytes(file_215({r}));
   EXPECT_EQ(call.reading_counter, 1);
+  EXPECT_EQ(call.reasons.count(ImportReason::NoElectrodePositions), 1);
   EXPECT_TRUE(handed().empty());
 }
 

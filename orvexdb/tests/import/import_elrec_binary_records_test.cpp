@@ -160,6 +160,7 @@ TEST_F(ElrecBinaryRecordTest, OnTimeFilterSkipsOtherOnTimesWithoutListingThem) {
     const ReaderCall call = read({r});
     EXPECT_EQ(call.reading_counter, 1);
     EXPECT_EQ(handed().size(), c.kept ? 1u : 0u) << c.specified << " " << c.on_time;
+    EXPECT_EQ(call.reasons.count(ImportReason::OtherOnTime), c.kept ? 0 : 1);
     EXPECT_EQ(pane().find("  10.0  "), c.kept ? pane().find("  10.0  ") : std::string::npos);
   }
 }
@@ -429,6 +430,7 @@ TEST_F(ElrecBinaryRecordTest, ChosenArrayTypeRejectsOtherCodes) {
   records[2].array_code = 13;
   const ReaderCall call = read(records, kScan);
   EXPECT_EQ(call.reading_counter, 3);
+  EXPECT_EQ(call.reasons.count(ImportReason::OtherArrayType), 2);
   ASSERT_EQ(handed().size(), 1u);
   EXPECT_EQ(handed()[0].reading.ArrayTypeName, "Dipole-Dipole");
 }

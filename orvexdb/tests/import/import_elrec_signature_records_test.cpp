@@ -121,6 +121,7 @@ TEST_F(ElrecSignatureRecordTest, ArrayCodesAndPoles) {
   import_options().import_ignore_other_arrays = -1;
   const ReaderCall call = read(208, {ProsysRecord{}});
   EXPECT_EQ(call.reading_counter, 1);
+  EXPECT_EQ(call.reasons.count(ImportReason::OtherArrayType), 1);
   EXPECT_TRUE(handed().empty());
   EXPECT_EQ(pane().find("       0.0      10.0"), std::string::npos);
 }

@@ -127,6 +127,7 @@ TEST_F(ElrecStationLookupTest, ADistantStationKeepsTheReadingOutWhenNobodyIsAske
   const ReaderCall call = read_stream(220, file, kExportListing);
   EXPECT_EQ(call.status, 0);
   EXPECT_EQ(call.reading_counter, 2);
+  EXPECT_EQ(call.reasons.count(ImportReason::NoStationNearby), 2);
   EXPECT_TRUE(handed().empty());
   EXPECT_TRUE(prompt_->texts().empty());
 }

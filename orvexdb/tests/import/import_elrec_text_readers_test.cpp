@@ -159,7 +159,7 @@ TEST_F(ElrecTextReaderTest, TextDataVariants) {
   }
   // The rejected reading is neither listed nor stored.
   EXPECT_EQ(pane(), kListingHeading);
-  EXPECT_TRUE(dump_reader_state().import_skip_reading);
+  EXPECT_EQ(dump_reader_state().left_out, ImportReason::OtherOnTime);
   read(204, no_rho.text());
   EXPECT_DOUBLE_EQ(db::current_reading().ApparentResistivity, -99999);
   EXPECT_TRUE(prompt_->shown().empty());
@@ -222,6 +222,49 @@ struct Block {
            "Rc=1.1 a b c Tx unit 5\r\n";
   }
 };
+
+// A reading the text data or a block listing leaves out is counted under its reason, for
+// the file's summary: another array than the one chosen while the import ignores other
+// arrays, another on-time than the one specified.
+TEST_F(ElrecTextReaderTest, ReadingsLeftOutAreCountedByReason) {
+  TextRecord pole_dipole;
+  pole_dipole.array = "Pole Dipole";
+  TextRecord other_on_time;
+  other_on_time.timing = "3 2.2 1000 240";
+  Block block;  // pole-dipole
+  const struct {
+    const char* name;
+    int32_t code;
+    std::string text;
+    bool ignore_other_arrays, on_time_given;
+    ImportReason reason;
+  } cases[] = {
+      {"text data of another array", 204, pole_dipole.text(), true, false,
+       ImportReason::OtherArrayType},
+      {"text data of another on-time", 204, other_on_time.text(), false, true,
+       ImportReason::OtherOnTime},
+      {"block of another array", 202, block.text(), true, false, ImportReason::OtherArrayType},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ImportOptions& o = import_options();
+    o.import_survey_type = 1;  // dipole-dipole
+    o.import_ignore_other_arrays = c.ignore_other_arrays ? -1 : 0;
+    o.import_on_time_given = c.on_time_given ? -1 : 0;
+    o.import_on_time = 2;
+    const ReaderCall call = read(c.code, c.text);
+    EXPECT_EQ(call.status, 0);
+    EXPECT_EQ(call.reading_counter, 1);
+    EXPECT_EQ(call.reasons.count(c.reason), 1);
+    ReasonTally only_that;
+    only_that.add(c.reason);
+    for (const ImportReasonRow& row : kImportReasons)
+      EXPECT_EQ(call.reasons.count(row.reason), only_that.count(row.reason)) << row.name;
+  }
+  import_options().import_survey_type = 0;
+  import_options().import_ignore_other_arrays = 0;
+  import_options().import_on_time_given = 0;
+}
 
 struct BlockCase {
   const char* name;

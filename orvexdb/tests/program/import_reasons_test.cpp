@@ -3,6 +3,7 @@
 // reading under the reason's own words, and under no other reason. A reason added to the
 // table without a case here, or a reading its deciding line leaves to be counted under
 // another reason, fails naming the reason.
+#include "../support/elrec_binary_test_support.h"
 #include "../support/real_import_test_support.h"
 
 #include "db/survey_recordsets.h"
@@ -73,12 +74,19 @@ class ImportReasonsTest : public RealImportTest {
   // The survey as it was before any file: each case imports into an empty one.
   void empty_survey() {
     for (const char* sql : {"DELETE FROM [Readings Data Table]", "DELETE FROM [Survey Data Files]",
-                            "DELETE FROM [Output Time Windows]",
+                            "DELETE FROM [Output Time Windows]", "DELETE FROM [Stations Table]",
                             "DELETE FROM [Survey Structure] WHERE ID > 7 AND ID <> ?"})
       db().Execute(sql, std::string(sql).find('?') == std::string::npos
                             ? std::vector<kestrine::dao::Value>{}
                             : std::vector<kestrine::dao::Value>{kestrine::dao::Value(node_)});
     db::reopen_readings_recordset();
+    survey().stations.rs.Requery();
+  }
+  // A Prosys file (ELREC binary records of type 220) of these records, imported as the
+  // Import button does.
+  void import_prosys(const std::string& name, const std::vector<ProsysRecord>& records) {
+    prompt_->queue_input("Prosys windows");
+    import_own_file(name, prosys_file(records));
   }
   // A Prosys file of the one record of ip_l1_1_mg.bin whose current the instrument wrote
   // as its 9999 mA mark and whose values give no other reason: its header, then the record.
@@ -129,6 +137,56 @@ TEST_F(ImportReasonsTest, EachReasonIsCountedUnderItsOwnWords) {
        },
        "1 reading of another array type: passed over, as \"Ignore data not of specified "
        "type\" asks"},
+      {ImportReason::OtherOnTime,
+       [&] {
+         // The record's on-time is 500 ms.
+         ImportWindowControls& c = import_window_state().controls;
+         c.select_on_time = true;
+         c.on_time = "2000";
+         import_prosys("on_time.bin", {ProsysRecord{}});
+         c.select_on_time = false;
+         c.on_time.clear();
+       },
+       "1 reading of another on-time than the one specified: passed over, as \"Specify "
+       "on-time\" asks"},
+      {ImportReason::MarkedBadByOperator,
+       [&] {
+         ImportWindowControls& c = import_window_state().controls;
+         c.skip_bad_data = true;
+         ProsysRecord marked;
+         marked.skip = 1;
+         import_prosys("marked.bin", {marked});
+         c.skip_bad_data = false;
+       },
+       "1 reading marked as bad by the operator: passed over, as \"Ignore data skipped by "
+       "operator\" asks"},
+      {ImportReason::NoStationNearby,
+       [&] {
+         // The one station lies far from every map position of the record (C1 at 1000, 5000).
+         db().Execute(
+             "INSERT INTO [Stations Table] (ID, SurveyLine, Station, LocalX, LocalY, MapX, "
+             "MapY, Elevation) VALUES (1, '100N', 0, 0, 100, 50, 50, 0)");
+         survey().stations.rs.Requery();
+         ImportWindowControls& c = import_window_state().controls;
+         c.convert_map_to_local = true;
+         ProsysRecord far;
+         far.coordinates = {1000, 1100, 1200, 1300, 5000, 5000, 6000, 6000, 0, 0, 0, 0};
+         // The scan before the import asks whether to take the distant station of each
+         // electrode; the import, with nobody to ask, leaves the reading out.
+         for (int electrode = 0; electrode < 4; ++electrode)
+           prompt_->queue_answer(kestrine::prompt::Answer::Yes);
+         import_prosys("far.bin", {far});
+         c.convert_map_to_local = false;
+       },
+       "1 reading with an electrode more than 10 from every station of the Stations Table: left "
+       "out"},
+      {ImportReason::NoElectrodePositions,
+       [&] {
+         ProsysRecord unplaced;
+         unplaced.coordinates = {};
+         import_prosys("unplaced.bin", {unplaced});
+       },
+       "1 reading with all four electrode positions 0: left out"},
       {ImportReason::UnreadDate,
        [&] {
          // A Zonge file names no line: the window gives it.
@@ -230,6 +288,31 @@ TEST_F(ImportReasonsTest, EachReasonIsCountedUnderItsOwnWords) {
         << "the reading deciding " << row.name
         << " is not counted under its own words alone: " << summary();
   }
+}
+
+// An ELREC file read with "Ignore data not of specified type": its readings of another
+// array are passed over, and the summary says how many beside the records it read, so that
+// the readings read are those stored and those it names.
+TEST_F(ImportReasonsTest, ElrecReadingsOfAnotherArraySayHowManyWerePassedOver) {
+  empty_survey();
+  ImportWindowControls& c = import_window_state().controls;
+  c.arraytype.items.clear();
+  for (const ArrayTypeItem& item : kArrayTypeItems) c.arraytype.items.push_back(item.text);
+  c.arraytype.select(1);  // Dipole-Dipole
+  c.ignore_other_array_data = true;
+  std::vector<ProsysRecord> records(3);
+  records[1].array_code = records[2].array_code = 1;  // pole-dipole
+  import_prosys("mixed.bin", records);
+  c.ignore_other_array_data = false;
+  c.arraytype.select(0);
+  EXPECT_EQ(readings(), 1);
+  const std::string said = summary();
+  EXPECT_TRUE(said.starts_with("Number of records imported: 3\r\n")) << said;
+  const std::vector<std::string> lines = lines_after_the_first(said);
+  ASSERT_FALSE(lines.empty()) << said;
+  EXPECT_EQ(lines[0],
+            "2 readings of another array type: passed over, as \"Ignore data not of specified "
+            "type\" asks");
 }
 
 }  // namespace

@@ -20,6 +20,11 @@ float GdpChannel::phase_at(int32_t index) const { return value_at(phases, index)
 DumpReaderState& dump_reader_state() { return g_dump_reader_state; }
 void reset_dump_reader_state() { g_dump_reader_state = DumpReaderState{}; }
 
+void leave_out_reading(ImportReason reason) {
+  std::optional<ImportReason>& left_out = dump_reader_state().left_out;
+  if (!left_out) left_out = reason;
+}
+
 void start_dump_file() {
   DumpReaderState& s = dump_reader_state();
   if (s.fixed_tx_from_file) {

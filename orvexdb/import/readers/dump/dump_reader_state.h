@@ -5,7 +5,10 @@
 // starts it afresh for every file, so nothing of one file reaches the next.
 #pragma once
 
+#include "import/import_reasons.h"
+
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,9 +72,12 @@ struct DumpReaderState {
   // The display of the file listed all the readings the pane takes.
   bool listing_full = false;
   int32_t import_block_number = 0;
-  // The reading being decoded is not to be stored (the file marks it so, or its array
-  // type is not the one asked for).
+  // The file marks the reading being decoded as skipped (Zonge and Scintrex files).
   bool import_skip_reading = false;
+  // Why the reading being decoded is left out, as its decoder found (another array type
+  // or on-time than the one asked for, no positions, no station near one): the reader
+  // counts it under this reason and stores nothing of it. None: the reading goes on.
+  std::optional<ImportReason> left_out;
   double import_tx_station = 0;
   double import_rx_station = 0;
   std::string import_file_line_label;
@@ -98,6 +104,11 @@ struct DumpReaderState {
 };
 
 DumpReaderState& dump_reader_state();
+
+// Leaves the reading being decoded out for `reason`, unless a reason found before holds:
+// each reading is counted under one reason, the first its decoder found.
+void leave_out_reading(ImportReason reason);
+
 void reset_dump_reader_state();
 
 // The per-file start of a dump reader: the state above afresh, the dipole spacing of

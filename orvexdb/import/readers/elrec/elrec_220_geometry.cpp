@@ -48,8 +48,6 @@ float offset(int32_t pair) {
   return elrec_coordinate_choices().elrec_coord_offset.at(static_cast<std::size_t>(pair));
 }
 
-void reject() { dump_reader_state().import_skip_reading = true; }
-
 struct Stations {
   ImportElectrode& c1;
   ImportElectrode& c2;
@@ -183,7 +181,7 @@ bool place_elrec_220_electrodes(Elrec220Geometry& g, std::string& message) {
   if (o.import_map_to_local != 0) {
     if (g.coordinates[0] == 0 && g.coordinates[1] == 0 && g.coordinates[2] == 0 &&
         g.coordinates[3] == 0) {
-      reject();
+      leave_out_reading(ImportReason::NoElectrodePositions);
     } else {
       const auto pair = [&](int32_t p) {
         return static_cast<double>(source_value(g, p)) + offset(p);
@@ -192,14 +190,14 @@ bool place_elrec_220_electrodes(Elrec220Geometry& g, std::string& message) {
       const std::array<double, 4> map_y{pair(kTxLine), pair(kTx2), pair(kRxLine), pair(kRx2)};
       const StationLookup found = lookup_stations_by_map_position(map_x, map_y, g.action, message);
       if (found == StationLookup::kFailed) return false;
-      if (found == StationLookup::kSkipped) reject();
+      if (found == StationLookup::kSkipped) leave_out_reading(ImportReason::NoStationNearby);
     }
   } else {
     e.c1.Station = without_instrument_null(source_value(g, kC1));
     e.c2.Station = without_instrument_null(source_value(g, kC2));
     e.p1.Station = without_instrument_null(source_value(g, kP1));
     e.p2.Station = without_instrument_null(source_value(g, kP2));
-    if (all_zero(e)) reject();
+    if (all_zero(e)) leave_out_reading(ImportReason::NoElectrodePositions);
     e.c1.Station += offset(kC1);
     e.c2.Station += offset(kC2);
     e.p1.Station += offset(kP1);
@@ -210,7 +208,7 @@ bool place_elrec_220_electrodes(Elrec220Geometry& g, std::string& message) {
   // is to ignore other arrays.
   if (set_elrec_array_type(g.array_code, false) ||
       (o.import_survey_type == 0 && o.import_ignore_other_arrays != 0))
-    reject();
+    leave_out_reading(ImportReason::OtherArrayType);
   e.c1.Z = elevation(g, 9);
   e.c2.Z = elevation(g, 10);
   e.p1.Z = elevation(g, 11);
@@ -231,7 +229,7 @@ bool set_elrec_220_lines(Elrec220Geometry& g, std::string& message) {
   set_transmitter_lines(g);
   if (o.import_das_decode == 0) return true;
   if (all_zero(stations())) {
-    reject();
+    leave_out_reading(ImportReason::NoElectrodePositions);
     return true;
   }
   return lookup_das_stations(message);

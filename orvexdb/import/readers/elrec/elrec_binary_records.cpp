@@ -81,8 +81,9 @@ bool decode_variant(ElrecBinaryStream& in, ReaderCall& call, std::string& messag
 
 void complete_elrec_binary_reading(ReaderCall& call, const std::string& message) {
   DumpReaderState& s = dump_reader_state();
-  if (rejected_by_on_time(db::current_reading().OnTime)) s.import_skip_reading = true;
-  if (!s.import_skip_reading) {
+  if (rejected_by_on_time(db::current_reading().OnTime))
+    leave_out_reading(ImportReason::OtherOnTime);
+  if (!s.left_out) {
     ImportState& st = import_state();
     default_second_line(st.import_tx_dipole);
     default_second_line(st.import_rx_dipole);

@@ -63,7 +63,7 @@ int32_t choose_array_type(int32_t file_type) {
   }
   r.SurveyType = o.import_survey_type;
   if (o.import_ignore_other_arrays != 0) {
-    if (file_type != o.import_survey_type) dump_reader_state().import_skip_reading = true;
+    if (file_type != o.import_survey_type) leave_out_reading(ImportReason::OtherArrayType);
     return file_type;
   }
   r.ArrayTypeName = db::array_type_name(o.import_survey_type);
@@ -223,8 +223,8 @@ void decode_block(ReaderCall& call, BlockReader& in) {
   for (int i = 0; i < 3; ++i) util::next_token(line);
   s.elrec.elrec_transmitter_id = kestrine::text::trim(line);
 
-  if (rejected_by_on_time(r.OnTime)) s.import_skip_reading = true;
-  if (!s.import_skip_reading) complete_elrec_reading(call);
+  if (rejected_by_on_time(r.OnTime)) leave_out_reading(ImportReason::OtherOnTime);
+  if (!s.left_out) complete_elrec_reading(call);
   call.status = 0;
 }
 

@@ -22,6 +22,7 @@
 #include "util/runtime/event_pump.h"
 #include "util/parsing/text_lines.h"
 
+#include <optional>
 #include <stdexcept>
 
 namespace orvex::import {
@@ -65,9 +66,14 @@ void decode_single_line(ReaderCall& call) {
   ++dump_reader_state().import_block_number;
 }
 
-bool stored(const ReaderCall& call) {
-  return call.action == kImport && !dump_reader_state().import_skip_reading &&
-         (import_options().import_skip_bad_data == 0 || db::current_reading().UseReading != 0);
+// Why the decoded reading is not stored: the reason its decoder left it out for, else the
+// operator's mark of a bad reading when "Ignore data skipped by operator" is on. None: it
+// is stored.
+std::optional<ImportReason> left_out_reason() {
+  if (const std::optional<ImportReason> decoded = dump_reader_state().left_out) return decoded;
+  if (import_options().import_skip_bad_data != 0 && db::current_reading().UseReading == 0)
+    return ImportReason::MarkedBadByOperator;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -118,7 +124,7 @@ void read_elrec_file(ReaderCall& call) {
     if (code == kTextData) call.dates = util::FileDateOrder(elrec_text_date_look_ahead(*call.file));
     util::PacedYield yield;
     while (!at_end(*call.file) && call.status == 0) {
-      dump_reader_state().import_skip_reading = false;
+      dump_reader_state().left_out.reset();
       db::current_reading().UseReading = -1;
       decode_elrec_data(call);
       if (call.status != 0) {
@@ -129,7 +135,10 @@ void read_elrec_file(ReaderCall& call) {
       show_reading_count(call.reading_counter);
       ++call.line_counter;
       yield();
-      if (stored(call))
+      // A reading left out is counted under its reason, which the file's summary names.
+      if (const std::optional<ImportReason> reason = left_out_reason())
+        call.reasons.add(*reason);
+      else if (call.action == kImport)
         store_data_record(call.owner, db::current_survey_file_id(), code, -1, -1, 0, 0, 0,
                           db::current_reading(), call.status);
     }

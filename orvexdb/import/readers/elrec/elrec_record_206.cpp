@@ -143,7 +143,7 @@ bool decode_elrec_206_record(ElrecBinaryStream& in, ReaderCall& call, std::strin
     call.status = 1;
     return false;
   }
-  if (set_elrec_array_type(array_code, true)) dump_reader_state().import_skip_reading = true;
+  if (set_elrec_array_type(array_code, true)) leave_out_reading(ImportReason::OtherArrayType);
   r.TotalChargeability = in.value<float>();
   for (int32_t w = 1; w <= kWindows; ++w) {
     const float v = in.value<float>();

@@ -79,8 +79,6 @@ struct Record {
   }
 };
 
-void reject() { dump_reader_state().import_skip_reading = true; }
-
 void resolve_poles(double& c1, double& c2, double& p1, double& p2, int32_t& code) {
   if (is_missing(c2) && (code == 2 || code == 10)) {
     c2 = c1;
@@ -118,7 +116,7 @@ bool place_electrodes(Record& rec, const ReaderCall& call, std::string& message)
                                       rec.pair(kRx2)};
     const StationLookup found = lookup_stations_by_map_position(map_x, map_y, action, message);
     if (found == StationLookup::kFailed) return false;
-    if (found == StationLookup::kSkipped) reject();
+    if (found == StationLookup::kSkipped) leave_out_reading(ImportReason::NoStationNearby);
   } else {
     c1.Station = without_instrument_null(rec.pair(kC1));
     c2.Station = without_instrument_null(rec.pair(kC2));
@@ -126,7 +124,7 @@ bool place_electrodes(Record& rec, const ReaderCall& call, std::string& message)
     p2.Station = without_instrument_null(rec.pair(kP2));
     resolve_poles(c1.Station, c2.Station, p1.Station, p2.Station, rec.array_code);
   }
-  if (set_elrec_array_type(rec.array_code, false)) reject();
+  if (set_elrec_array_type(rec.array_code, false)) leave_out_reading(ImportReason::OtherArrayType);
   ImportElectrode* electrodes[] = {&c1, &c2, &p1, &p2};
   for (std::size_t i = 0; i < 4; ++i) {
     const float z = rec.coordinates[8 + i];

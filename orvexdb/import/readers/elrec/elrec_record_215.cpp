@@ -279,7 +279,7 @@ void set_electrodes(const Record215& rec, int32_t& status) {
       lookup_electrode_map_location(0, *e[0], *e[1], status);
       if (status < 0) return;
     } else {
-      dump_reader_state().import_skip_reading = true;
+      leave_out_reading(ImportReason::NoElectrodePositions);
     }
   } else {
     transmitter_line(s);
@@ -299,7 +299,7 @@ void set_electrodes(const Record215& rec, int32_t& status) {
   if (das) {
     // A reading kept out for want of positions is not looked up: its lookup could only
     // fail and end the file.
-    if (dump_reader_state().import_skip_reading) return;
+    if (dump_reader_state().left_out) return;
     lookup_electrode_map_location(1, *e[2], *e[3], status);
     if (status < 0) return;
   } else {

@@ -162,7 +162,7 @@ bool decode_elrec_220_record(ElrecBinaryStream& in, ReaderCall& call, std::strin
   const ImportState& s = import_state();
   if (s.import_tx_dipole.ElectrodeA.Station == 0 && s.import_tx_dipole.ElectrodeB.Station == 0 &&
       s.import_rx_dipole.ElectrodeA.Station == 0 && s.import_rx_dipole.ElectrodeB.Station == 0)
-    dump_reader_state().import_skip_reading = true;
+    leave_out_reading(ImportReason::NoElectrodePositions);
   r.ReadingChannel = elrec_channel_number(e.elrec_channel_byte);
   if (!set_elrec_220_lines(geometry, message)) return stop_reader(call, message);
   repair_alternate_windows(record);

@@ -61,7 +61,7 @@ void decode_fields(Fields& f) {
   s.elrec.elrec_transmitter_id = id;
   const auto index = util::whole_long(f.number("Array type index is invalid "));
   if (r.ArrayTypeName.empty()) set_array_type(index);
-  s.import_skip_reading = false;
+  s.left_out.reset();
   r.PrimaryVoltage = f.number("Primary Voltage is invalid ");
   f.number("Transmitter Current is invalid ");
   r.ApparentResistivity = f.number("Apparent Resistivity value is invalid ");

@@ -30,6 +30,8 @@ namespace {
 
 namespace dao = kestrine::dao;
 
+// The import summary's words for a reading left out for want of a station this near name
+// the distance (ImportReason::NoStationNearby).
 constexpr double kFarthestAccepted = 10;
 const char* const kNames[] = {"C1", "C2", "P1", "P2"};
 

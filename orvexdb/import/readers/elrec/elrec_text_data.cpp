@@ -91,7 +91,7 @@ void choose_array_type(const std::string& line) {
       r.SurveyType = code;
       r.ArrayTypeName = db::array_type_name(code);
     } else {
-      dump_reader_state().import_skip_reading = true;
+      leave_out_reading(ImportReason::OtherArrayType);
     }
   } else {
     r.SurveyType = o.import_survey_type;
@@ -287,8 +287,8 @@ void read_record(ReaderCall& call, TextRecordReader& in) {
   s.import_tx_station = t;
   s.import_rx_station = rx;
 
-  if (rejected_by_on_time(r.OnTime)) s.import_skip_reading = true;
-  if (s.import_skip_reading) return;
+  if (rejected_by_on_time(r.OnTime)) leave_out_reading(ImportReason::OtherOnTime);
+  if (s.left_out) return;
   if (o.import_elrec_denormalise != 0) denormalise_elrec_values(r.OnTime);
   decode_current_tx_line();
   complete_elrec_reading(call);
