@@ -6,6 +6,7 @@
 #include "processing/processing_state.h"
 #include "util/dates/day_count.h"
 #include "../support/machine_locale.h"
+#include "../support/zonge_avg_test_lines.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -204,35 +205,13 @@ TEST_F(ZongeAvg, LinesAtOnePlaceMakeOneBlock) {
   EXPECT_EQ(dump_reader_state().import_zonge_block_count, 1);
 }
 
-// A layout-2 line: marker, date, Tx pair, Rx pair, ..., N (14), current (15), frequency
-// (19), magnitude (22), standard error (23), phase (25), date and time (37, 38), map
-// positions and elevations of C1, C2, P1, P2 (43 to 54).
-std::string station_line(const std::string& frequency, const std::string& value,
-                         const std::string& date = "2004-01-15") {
-  std::vector<std::string> f(54, "0");
-  f[0] = "1";
-  f[2] = "0";
-  f[3] = "25";
-  f[4] = "100";
-  f[5] = "125";
-  f[13] = "3";
-  f[14] = "2";
-  f[18] = frequency;
-  f[21] = value;
-  f[22] = "0.5";
-  f[24] = "15";
-  f[36] = date;
-  f[37] = "10:15:00";
-  for (int i = 42; i < 54; ++i) f[i] = std::to_string(1000 + i);
-  std::string line;
-  for (const std::string& field : f) line += (line.empty() ? "" : " ") + field;
-  return line;
-}
+using orvex::testing::zonge_avg_station_line;
 
 TEST_F(ZongeAvg, GdpStationLayoutReadsStationsDatesAndMaps) {
-  const ReaderCall call = read_file({"ARRAY=GRAD", "ASPACE=25", "TX.GDPSTN=1"},
-                                    {{station_line("0.125", "120"), station_line("0.125", "10M"),
-                                      station_line("0", "120"), station_line("0.125", "10M")}});
+  const ReaderCall call =
+      read_file({"ARRAY=GRAD", "ASPACE=25", "TX.GDPSTN=1"},
+                {{zonge_avg_station_line("0.125", "120"), zonge_avg_station_line("0.125", "10M"),
+                  zonge_avg_station_line("0", "120"), zonge_avg_station_line("0.125", "10M")}});
   EXPECT_EQ(call.status, 0);
   // A frequency of 0 starts a new block at the same place.
   EXPECT_EQ(dump_reader_state().import_zonge_block_count, 2);
@@ -265,9 +244,9 @@ TEST_F(ZongeAvg, SummaryDatesAreCountedWhenTheyCannotBeRead) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(locale) + " " + c.date);
       const double today = std::floor(util::now_date());
-      const ReaderCall call =
-          read_file({"ARRAY=GRAD", "ASPACE=25", "TX.GDPSTN=1"},
-                    {{station_line("0.125", "120", c.date), station_line("0.125", "10M", c.date)}});
+      const ReaderCall call = read_file({"ARRAY=GRAD", "ASPACE=25", "TX.GDPSTN=1"},
+                                        {{zonge_avg_station_line("0.125", "120", c.date),
+                                          zonge_avg_station_line("0.125", "10M", c.date)}});
       EXPECT_EQ(call.status, 0);
       EXPECT_EQ(call.reasons.count(ImportReason::UnreadDate), c.unread);
       const double day = std::floor(db::current_reading().ReadingDateTime);

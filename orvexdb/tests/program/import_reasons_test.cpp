@@ -5,6 +5,7 @@
 // another reason, fails naming the reason.
 #include "../support/elrec_binary_test_support.h"
 #include "../support/real_import_test_support.h"
+#include "../support/zonge_avg_test_lines.h"
 
 #include "db/survey_recordsets.h"
 #include "import/import_options.h"
@@ -34,26 +35,8 @@ std::string syscal(const std::string& row) { return std::string(kSyscalHead) + r
 // summary line and one harmonic.
 std::string zonge_avg_station(const std::string& date) {
   std::string text = "\\ AVG data file\r\nARRAY=GRAD\r\nASPACE=25\r\nTX.GDPSTN=1\r\n";
-  for (const char* value : {"120", "10M"}) {
-    std::vector<std::string> f(54, "0");
-    f[0] = "1";
-    f[2] = "0";
-    f[3] = "25";
-    f[4] = "100";
-    f[5] = "125";
-    f[13] = "3";
-    f[14] = "2";
-    f[18] = "0.125";
-    f[21] = value;
-    f[22] = "0.5";
-    f[24] = "15";
-    f[36] = date;
-    f[37] = "10:15:00";
-    for (int i = 42; i < 54; ++i) f[i] = std::to_string(1000 + i);
-    std::string line;
-    for (const std::string& field : f) line += (line.empty() ? "" : " ") + field;
-    text += line + "\r\n";
-  }
+  for (const char* value : {"120", "10M"})
+    text += orvex::testing::zonge_avg_station_line("0.125", value, date) + "\r\n";
   return text;
 }
 
