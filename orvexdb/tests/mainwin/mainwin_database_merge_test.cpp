@@ -10,6 +10,7 @@
 #include "dbmaint/row_copy/reading_copy_state.h"
 #include "geometry/geometry_state.h"
 #include "mainwin/merge/database_merge.h"
+#include "mainwin/merge/open_stations.h"
 #include "processing/window_sets/time_window_set.h"
 #include "util/util_state.h"
 
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -436,6 +438,74 @@ TEST_F(DatabaseMergeTest, StationsAreAddedOnlyWhereTheLineHasNoneWithin1) {
   }
   EXPECT_EQ(row_count("Stations Table"), 4);
   EXPECT_EQ(number("SELECT Elevation FROM [Stations Table] WHERE SurveyLine = '300N'"), 5);
+}
+
+// The merge tests each incoming position against the open stations held in memory; the
+// answers are the engine's own for the query it stands for, on the rows that trip a
+// copy up: letter case, stored spaces, exact distances of 1, NULLs, text, non-ASCII.
+TEST_F(DatabaseMergeTest, TheStationsInMemoryAnswerAsTheQueryOnTheTable) {
+  const std::vector<std::vector<Value>> rows{
+      {Value("100N"), Value(100.0)},
+      {Value("100n"), Value(250.0)},
+      {Value("200N "), Value(10.0)},
+      {Value(" 300N"), Value(10.0)},
+      {Value("400N"), Value()},
+      {Value(), Value(10.0)},
+      {Value("500N"), Value("near")},
+      {Value("Ébène"), Value(5.0)},
+      {Value("600N"), Value(-3.5)},
+      {Value("600N"), Value(1e15)},
+      {Value(""), Value(0.0)},
+      {Value("700N"), Value(int32_t{7})},
+      {Value("900N"), Value(std::numeric_limits<double>::infinity())},
+  };
+  int32_t id = 1;
+  for (const auto& r : rows)
+    db().Execute("INSERT INTO [Stations Table] (ID, SurveyLine, Station) VALUES (?, ?, ?)",
+                 {Value(id++), r[0], r[1]});
+  struct Query {
+    const char* line;
+    double station;
+  };
+  const std::vector<Query> queries{
+      {"100N", 100},     {"100N", 101},
+      {"100N", 99.0001}, {"100n", 100.9},
+      {"100N", 250.5},   {"100N", 251},
+      {"200N", 10},      {"200N ", 10},
+      {"300N", 10},      {" 300N", 10},
+      {"400N", 0},       {"", 10},
+      {"", 0.5},         {"500N", 0},
+      {"Ébène", 5},      {"éBÈNE", 5},
+      {"ÉBÈNE", 5},      {"600N", -4.4},
+      {"600N", -2.5},    {"600N", 1e15 + 0.5},
+      {"700N", 7.999},   {"700N", 6},
+      {"800N", 0},       {"100N", std::nan("")},
+      {"900N", 1e308},   {"900N", std::numeric_limits<double>::infinity()},
+  };
+  auto engine = [&](const Query& q) {
+    auto rs = db().OpenRecordset(
+        "SELECT ID FROM [Stations Table] WHERE SurveyLine = ? AND Station > ? AND Station < ?",
+        {Value(q.line), Value(q.station - 1), Value(q.station + 1)});
+    return !rs.IsEOF();
+  };
+  auto compare_all = [&](const OpenStations& stations) {
+    for (const Query& q : queries) {
+      SCOPED_TRACE("'" + std::string(q.line) + "' " + std::to_string(q.station));
+      EXPECT_EQ(stations.has(q.line, q.station), engine(q));
+    }
+  };
+  OpenStations stations(db());
+  compare_all(stations);
+  // Rows stored after the read are found once added, as the table finds them.
+  const std::vector<std::vector<Value>> added{{Value("800N"), Value(0.5)},
+                                              {Value("500n"), Value(0.25)}};
+  for (const auto& r : added) {
+    db().Execute("INSERT INTO [Stations Table] (ID, SurveyLine, Station) VALUES (?, ?, ?)",
+                 {Value(id++), r[0], r[1]});
+    stations.add(r[0].as_text(), r[1].as_double());
+  }
+  compare_all(stations);
+  EXPECT_TRUE(stations.has("800n", 0));
 }
 
 TEST_F(DatabaseMergeTest, WindowSetsMapToEqualSetsOrAreAddedAndDescendingOnesToNone) {

@@ -1,0 +1,155 @@
+// The merge of another survey database into the open one ("Import Data" > "Orvex
+// database", import_database), the incoming file a survey of 10,000 or 100,000 readings
+// made by the program's own import, each repetition beside the floor of the same run:
+// one prepared statement per table writing what the merge changed in the open survey
+// (stored_changes_floor_seconds).
+//
+// - IntoEmpty: into a new survey with no reading (the incoming transform is kept).
+// - IntoSame: into a copy of the same survey, so every node, station and window set of
+//   the incoming file is matched against one the open survey already holds.
+//
+// Counters: floor_s, ratio (merge time / floor), us_per_reading, readings_per_s,
+// stations_s (the merge log's time of its stage "copy the station locations ", where each
+// incoming position is tested against the open survey's stations). The
+// label holds the digest of the open survey's stored rows after the merge; a case whose
+// digest differs from the one recorded for it fails.
+//
+// Run interleaved, on fixed cores, taking medians:
+//   taskset -c 2,3 build/bin/orvexdb_mainwin_bench --benchmark_repetitions=3
+//       --benchmark_enable_random_interleaving=true
+#include "bench/support/bench_program.h"
+#include "bench/support/stored_rows.h"
+#include "bench/support/synthetic_instrument_files.h"
+
+#include "mainwin/merge/database_merge.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using orvex::bench::Positions;
+
+enum class Target { Empty, Same };
+
+struct RecordedDigest {
+  Target target;
+  int32_t readings;
+  Positions positions;
+  const char* digest;
+};
+constexpr RecordedDigest kRecordedDigests[] = {
+    {Target::Empty, 0, Positions::Distinct, ""},
+};
+
+const char* recorded_digest(Target target, int32_t readings, Positions positions) {
+  for (const RecordedDigest& r : kRecordedDigests)
+    if (r.target == target && r.readings == readings && r.positions == positions) return r.digest;
+  return "";
+}
+
+// The seconds the merge log gives the stage `name` ("<name><seconds> s"); 0 when it has none.
+double logged_stage_seconds(const std::filesystem::path& log, const std::string& name) {
+  std::ifstream in(log, std::ios::binary);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind(name, 0) != 0) continue;
+    double seconds = 0;
+    const char* first = line.data() + name.size();
+    std::from_chars(first, line.data() + line.size(), seconds);
+    return seconds;
+  }
+  return 0;
+}
+
+// The readings the merge stored: "The data has been imported" among the texts shown, or
+// the last text shown as the error.
+void expect_imported(std::size_t shown_before) {
+  const std::vector<std::string> texts = orvex::bench::prompt_texts();
+  for (std::size_t i = shown_before; i < texts.size(); ++i)
+    if (texts[i].rfind("The data has been imported", 0) == 0) return;
+  throw std::runtime_error(texts.size() > shown_before ? "the merge said: " + texts.back()
+                                                       : "the merge said nothing");
+}
+
+void BM_ImportDatabase(benchmark::State& state, Target target, Positions positions) {
+  const auto readings = static_cast<int32_t>(state.range(0));
+  const std::filesystem::path folder = orvex::bench::run_folder();
+  const std::filesystem::path survey = folder / "merge_case.mdb";
+  const std::filesystem::path before = folder / "merge_before.mdb";
+  const std::filesystem::path incoming = folder / "merge_incoming.mdb";
+  const std::filesystem::path scratch = folder / "merge_floor.mdb";
+  const std::filesystem::path log = folder / "merge_incoming_import.log";
+  double merge_seconds = 0, floor_seconds = 0, station_seconds = 0;
+  std::string digest;
+  for (auto _ : state) {
+    try {
+      orvex::bench::copy_of_imported_survey(readings, positions, incoming);
+      orvex::bench::reset_bench_program();
+      if (target == Target::Empty) {
+        orvex::bench::create_survey(survey);
+        orvex::bench::close_survey();
+      } else {
+        orvex::bench::copy_of_imported_survey(readings, positions, survey);
+      }
+      orvex::bench::copy_survey_file(survey, before);
+      orvex::bench::open_survey(survey);
+      const int64_t held = orvex::bench::survey_reading_count();
+      const std::size_t shown_before = orvex::bench::prompt_texts().size();
+      const auto start = std::chrono::steady_clock::now();
+      orvex::mainwin::import_database(incoming.string());
+      const double seconds =
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      expect_imported(shown_before);
+      station_seconds += logged_stage_seconds(log, "copy the station locations ");
+      const int64_t stored = orvex::bench::survey_reading_count() - held;
+      orvex::bench::close_survey();
+      if (stored != readings)
+        throw std::runtime_error("stored " + std::to_string(stored) + " readings");
+      state.SetIterationTime(seconds);
+      merge_seconds += seconds;
+      floor_seconds += orvex::bench::stored_changes_floor_seconds(before, survey, scratch);
+      if (digest.empty()) digest = orvex::bench::stored_rows_digest(survey);
+    } catch (const std::exception& e) {
+      state.SkipWithError(e.what());
+      break;
+    }
+  }
+  if (state.iterations() == 0 || digest.empty()) return;
+  const double n = static_cast<double>(state.iterations());
+  state.counters["floor_s"] = floor_seconds / n;
+  state.counters["ratio"] = merge_seconds / floor_seconds;
+  state.counters["us_per_reading"] = 1e6 * merge_seconds / n / readings;
+  state.counters["readings_per_s"] = readings * n / merge_seconds;
+  state.counters["stations_s"] = station_seconds / n;
+  const std::string recorded = recorded_digest(target, readings, positions);
+  if (!recorded.empty() && recorded != digest) {
+    state.SkipWithError(("stored rows " + digest + ", recorded " + recorded).c_str());
+    return;
+  }
+  state.SetLabel("rows " + digest + (recorded.empty() ? " (none recorded)" : ""));
+}
+
+void merge_sizes(benchmark::internal::Benchmark* b) {
+  for (int64_t n : {10'000, 100'000}) b->Arg(n);
+  b->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
+}
+
+BENCHMARK_CAPTURE(BM_ImportDatabase, IntoEmpty_distinct, Target::Empty, Positions::Distinct)
+    ->Apply(merge_sizes);
+BENCHMARK_CAPTURE(BM_ImportDatabase, IntoEmpty_repeated, Target::Empty, Positions::Repeated)
+    ->Apply(merge_sizes);
+BENCHMARK_CAPTURE(BM_ImportDatabase, IntoSame_distinct, Target::Same, Positions::Distinct)
+    ->Apply(merge_sizes);
+BENCHMARK_CAPTURE(BM_ImportDatabase, IntoSame_repeated, Target::Same, Positions::Repeated)
+    ->Apply(merge_sizes);
+
+}  // namespace
+
+BENCHMARK_MAIN();
