@@ -440,6 +440,28 @@ TEST_F(DatabaseMergeTest, StationsAreAddedOnlyWhereTheLineHasNoneWithin1) {
   EXPECT_EQ(number("SELECT Elevation FROM [Stations Table] WHERE SurveyLine = '300N'"), 5);
 }
 
+// The stations the merge adds are found by the incoming rows after them, as the stored
+// ones are: a line by its trimmed text without regard to case, one added at a blank-led
+// label only by that label, stations exactly 1 apart both kept, and the same number on
+// another line a station of its own.
+TEST_F(DatabaseMergeTest, StationsTheMergeAddsAreFoundByTheRowsAfterThem) {
+  // In the order the merge reads them (by line, then station).
+  const std::vector<std::pair<const char*, double>> incoming{
+      {" 500N ", 10.9}, {"500N", 10},  {"500n", 10.5}, {"500N ", 9.2},
+      {"600N", 9},      {"600N", 9.5}, {"600N", 10},   {"600N", 10},
+  };
+  int32_t id = 1;
+  for (const auto& [line, station] : incoming) incoming_lookup(id++, 0, line, station);
+  merge_file();
+  std::vector<std::string> stored;
+  auto rs = db().OpenRecordset("SELECT SurveyLine, Station FROM [Stations Table] ORDER BY ID");
+  for (; !rs.IsEOF(); rs.MoveNext())
+    stored.push_back("'" + rs.Fields(0).value().as_text() + "' " +
+                     std::to_string(rs.Fields(1).value().as_double()));
+  EXPECT_EQ(stored, (std::vector<std::string>{"' 500N ' 10.900000", "'500N' 10.000000",
+                                              "'600N' 9.000000", "'600N' 10.000000"}));
+}
+
 // The merge tests each incoming position against the open stations held in memory; the
 // answers are the engine's own for the query it stands for, on the rows that trip a
 // copy up: letter case, stored spaces, exact distances of 1, NULLs, text, non-ASCII.
