@@ -21,6 +21,7 @@
 //   taskset -c 2,3 build/bin/orvexdb_location_bench --benchmark_repetitions=3
 //       --benchmark_enable_random_interleaving=true
 #include "bench/support/bench_program.h"
+#include "bench/support/case_digest.h"
 #include "bench/support/stored_rows.h"
 #include "bench/support/synthetic_instrument_files.h"
 
@@ -149,12 +150,7 @@ void BM_LocationImport(benchmark::State& state, Case kind) {
   state.counters["ratio"] = import_seconds / floor_seconds;
   state.counters["us_per_point"] = 1e6 * import_seconds / n / points;
   state.counters["points_per_s"] = points * n / import_seconds;
-  const std::string recorded = recorded_digest(kind, points);
-  if (!recorded.empty() && recorded != digest) {
-    state.SkipWithError(("stored rows " + digest + ", recorded " + recorded).c_str());
-    return;
-  }
-  state.SetLabel("rows " + digest + (recorded.empty() ? " (none recorded)" : ""));
+  orvex::bench::label_with_digest(state, "rows", digest, recorded_digest(kind, points));
 }
 
 void location_sizes(benchmark::internal::Benchmark* b) {

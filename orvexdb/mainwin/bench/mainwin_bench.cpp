@@ -18,6 +18,7 @@
 //   taskset -c 2,3 build/bin/orvexdb_mainwin_bench --benchmark_repetitions=3
 //       --benchmark_enable_random_interleaving=true
 #include "bench/support/bench_program.h"
+#include "bench/support/case_digest.h"
 #include "bench/support/stored_rows.h"
 #include "bench/support/synthetic_instrument_files.h"
 
@@ -128,12 +129,8 @@ void BM_ImportDatabase(benchmark::State& state, Target target, Positions positio
   state.counters["us_per_reading"] = 1e6 * merge_seconds / n / readings;
   state.counters["readings_per_s"] = readings * n / merge_seconds;
   state.counters["stations_s"] = station_seconds / n;
-  const std::string recorded = recorded_digest(target, readings, positions);
-  if (!recorded.empty() && recorded != digest) {
-    state.SkipWithError(("stored rows " + digest + ", recorded " + recorded).c_str());
-    return;
-  }
-  state.SetLabel("rows " + digest + (recorded.empty() ? " (none recorded)" : ""));
+  orvex::bench::label_with_digest(state, "rows", digest,
+                                  recorded_digest(target, readings, positions));
 }
 
 void merge_sizes(benchmark::internal::Benchmark* b) {

@@ -1,0 +1,118 @@
+// The station match of every electrode of a survey (build_location_lookup_table: the
+// location lookup table rebuilt, each electrode's line and station matched against the
+// line's stations, the readings' positions written back where they differ), on a survey
+// of 10,000 or 100,000 readings made by the program's own import, its lookup table
+// emptied first so that the build writes it again; each repetition beside the floor of
+// the same run: one prepared statement per table writing what the build changed
+// (stored_changes_floor_seconds).
+//
+// Counters: floor_s, ratio (build time / floor), us_per_reading, lookup_rows (the rows
+// the build stored), stations (the rows of the survey's station table). The label holds
+// the digest of the stored rows after the build; a case whose digest differs from the one
+// recorded for it fails.
+//
+// Run interleaved, on fixed cores, taking medians:
+//   taskset -c 2,3 build/bin/orvexdb_dbmaint_bench --benchmark_repetitions=3
+//       --benchmark_enable_random_interleaving=true
+#include "bench/support/bench_program.h"
+#include "bench/support/case_digest.h"
+#include "bench/support/stored_rows.h"
+#include "bench/support/synthetic_instrument_files.h"
+
+#include "db/survey_database.h"
+#include "dbmaint/locations/location_lookup.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+using orvex::bench::Positions;
+using orvex::bench::SurveyKind;
+
+struct RecordedDigest {
+  SurveyKind kind;
+  int32_t readings;
+  Positions positions;
+  const char* digest;
+};
+constexpr RecordedDigest kRecordedDigests[] = {
+    {SurveyKind::Ip, 0, Positions::Distinct, ""},
+};
+
+const char* recorded_digest(SurveyKind kind, int32_t readings, Positions positions) {
+  for (const RecordedDigest& r : kRecordedDigests)
+    if (r.kind == kind && r.readings == readings && r.positions == positions) return r.digest;
+  return "";
+}
+
+int64_t row_count(const char* table) {
+  auto rs = orvex::db::survey_database().database.OpenRecordset(
+      std::string("SELECT COUNT(*) FROM [") + table + "]", kestrine::dao::RecordsetType::Snapshot);
+  return rs.Fields(0).value().as_long();
+}
+
+void BM_StationMatch(benchmark::State& state, SurveyKind kind, Positions positions) {
+  const auto readings = static_cast<int32_t>(state.range(0));
+  const std::filesystem::path folder = orvex::bench::run_folder();
+  const std::filesystem::path survey = folder / "match_case.mdb";
+  const std::filesystem::path before = folder / "match_before.mdb";
+  const std::filesystem::path scratch = folder / "match_floor.mdb";
+  double build_seconds = 0, floor_seconds = 0;
+  int64_t lookup_rows = 0, stations = 0;
+  std::string digest;
+  for (auto _ : state) {
+    try {
+      orvex::bench::copy_of_imported_survey(readings, positions, survey, kind);
+      orvex::bench::reset_bench_program();
+      orvex::bench::open_survey(survey);
+      orvex::db::survey_database().database.Execute("DELETE * FROM [Location Lookup Table]");
+      orvex::bench::close_survey();
+      orvex::bench::copy_survey_file(survey, before);
+      orvex::bench::open_survey(survey);
+      const auto start = std::chrono::steady_clock::now();
+      if (orvex::dbmaint::build_location_lookup_table(true) != 0)
+        throw std::runtime_error("the lookup build failed");
+      const double seconds =
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      lookup_rows = row_count("Location Lookup Table");
+      stations = row_count("Stations Table");
+      orvex::bench::close_survey();
+      state.SetIterationTime(seconds);
+      build_seconds += seconds;
+      floor_seconds += orvex::bench::stored_changes_floor_seconds(before, survey, scratch);
+      if (digest.empty()) digest = orvex::bench::stored_rows_digest(survey);
+    } catch (const std::exception& e) {
+      state.SkipWithError(e.what());
+      break;
+    }
+  }
+  if (state.iterations() == 0 || digest.empty()) return;
+  const double n = static_cast<double>(state.iterations());
+  state.counters["floor_s"] = floor_seconds / n;
+  state.counters["ratio"] = build_seconds / floor_seconds;
+  state.counters["us_per_reading"] = 1e6 * build_seconds / n / readings;
+  state.counters["lookup_rows"] = static_cast<double>(lookup_rows);
+  state.counters["stations"] = static_cast<double>(stations);
+  orvex::bench::label_with_digest(state, "rows", digest,
+                                  recorded_digest(kind, readings, positions));
+}
+
+void match_sizes(benchmark::internal::Benchmark* b) {
+  for (int64_t n : {10'000, 100'000}) b->Arg(n);
+  b->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
+}
+
+BENCHMARK_CAPTURE(BM_StationMatch, Ip_distinct, SurveyKind::Ip, Positions::Distinct)
+    ->Apply(match_sizes);
+BENCHMARK_CAPTURE(BM_StationMatch, Ip_repeated, SurveyKind::Ip, Positions::Repeated)
+    ->Apply(match_sizes);
+BENCHMARK_CAPTURE(BM_StationMatch, Tem_distinct, SurveyKind::Tem, Positions::Distinct)
+    ->Apply(match_sizes);
+
+}  // namespace
+
+BENCHMARK_MAIN();
