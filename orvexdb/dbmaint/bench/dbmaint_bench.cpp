@@ -6,6 +6,13 @@
 // the same run: one prepared statement per table writing what the build changed
 // (stored_changes_floor_seconds).
 //
+// StationsFromReadings: the stations table made from the readings' electrode positions
+// (add_stations_from_readings, as the merge does when the transforms differ and the user
+// takes the electrodes' positions), the table emptied first.
+//
+// The floor of a station match adds one prepared SELECT of every electrode's line,
+// station and positions (the read the match cannot do without) to the stored changes.
+//
 // Counters: floor_s, ratio (build time / floor), us_per_reading, lookup_rows (the rows
 // the build stored), stations (the rows of the survey's station table). The label holds
 // the digest of the stored rows after the build; a case whose digest differs from the one
@@ -21,6 +28,7 @@
 
 #include "db/survey_database.h"
 #include "dbmaint/locations/location_lookup.h"
+#include "dbmaint/locations/station_table.h"
 
 #include <benchmark/benchmark.h>
 
@@ -33,19 +41,38 @@ namespace {
 using orvex::bench::Positions;
 using orvex::bench::SurveyKind;
 
+// StationMatchOnStations: the station match of a survey whose stations table was first made
+// from its readings (as StationsFromReadings makes it), so that each line's electrodes are
+// matched against the line's stations.
+enum class Work { StationMatch, StationMatchOnStations, StationsFromReadings };
+
+bool matches(Work work) { return work != Work::StationsFromReadings; }
+
+// The read a station match cannot do without: every electrode's line, station and
+// positions, as the build compares them with what it would write.
+std::string electrode_columns_sql() {
+  std::string sql = "SELECT TxLine,Tx2Line,RxLine,Rx2Line";
+  for (const char* e : {"C1", "C2", "P1", "P2"})
+    for (const char* column : {"", "X", "Y", "Z"}) sql += std::string(",") + e + column;
+  for (const char* e : {"C1", "C2", "P1", "P2"}) sql += std::string(",Map") + e + "X,Map" + e + "Y";
+  return sql + " FROM [Readings Data Table]";
+}
+
 struct RecordedDigest {
+  Work work;
   SurveyKind kind;
   int32_t readings;
   Positions positions;
   const char* digest;
 };
 constexpr RecordedDigest kRecordedDigests[] = {
-    {SurveyKind::Ip, 0, Positions::Distinct, ""},
+    {Work::StationMatch, SurveyKind::Ip, 0, Positions::Distinct, ""},
 };
 
-const char* recorded_digest(SurveyKind kind, int32_t readings, Positions positions) {
+const char* recorded_digest(Work work, SurveyKind kind, int32_t readings, Positions positions) {
   for (const RecordedDigest& r : kRecordedDigests)
-    if (r.kind == kind && r.readings == readings && r.positions == positions) return r.digest;
+    if (r.work == work && r.kind == kind && r.readings == readings && r.positions == positions)
+      return r.digest;
   return "";
 }
 
@@ -55,7 +82,7 @@ int64_t row_count(const char* table) {
   return rs.Fields(0).value().as_long();
 }
 
-void BM_StationMatch(benchmark::State& state, SurveyKind kind, Positions positions) {
+void BM_Upkeep(benchmark::State& state, Work work, SurveyKind kind, Positions positions) {
   const auto readings = static_cast<int32_t>(state.range(0));
   const std::filesystem::path folder = orvex::bench::run_folder();
   const std::filesystem::path survey = folder / "match_case.mdb";
@@ -69,12 +96,17 @@ void BM_StationMatch(benchmark::State& state, SurveyKind kind, Positions positio
       orvex::bench::copy_of_imported_survey(readings, positions, survey, kind);
       orvex::bench::reset_bench_program();
       orvex::bench::open_survey(survey);
-      orvex::db::survey_database().database.Execute("DELETE * FROM [Location Lookup Table]");
+      if (work == Work::StationMatchOnStations) orvex::dbmaint::add_stations_from_readings();
+      orvex::db::survey_database().database.Execute(matches(work)
+                                                        ? "DELETE * FROM [Location Lookup Table]"
+                                                        : "DELETE * FROM [Stations Table]");
       orvex::bench::close_survey();
       orvex::bench::copy_survey_file(survey, before);
       orvex::bench::open_survey(survey);
       const auto start = std::chrono::steady_clock::now();
-      if (orvex::dbmaint::build_location_lookup_table(true) != 0)
+      if (work == Work::StationsFromReadings)
+        orvex::dbmaint::add_stations_from_readings();
+      else if (orvex::dbmaint::build_location_lookup_table(true) != 0)
         throw std::runtime_error("the lookup build failed");
       const double seconds =
           std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -84,6 +116,8 @@ void BM_StationMatch(benchmark::State& state, SurveyKind kind, Positions positio
       state.SetIterationTime(seconds);
       build_seconds += seconds;
       floor_seconds += orvex::bench::stored_changes_floor_seconds(before, survey, scratch);
+      if (matches(work))
+        floor_seconds += orvex::bench::select_floor_seconds(before, electrode_columns_sql(), 0);
       if (digest.empty()) digest = orvex::bench::stored_rows_digest(survey);
     } catch (const std::exception& e) {
       state.SkipWithError(e.what());
@@ -98,7 +132,7 @@ void BM_StationMatch(benchmark::State& state, SurveyKind kind, Positions positio
   state.counters["lookup_rows"] = static_cast<double>(lookup_rows);
   state.counters["stations"] = static_cast<double>(stations);
   orvex::bench::label_with_digest(state, "rows", digest,
-                                  recorded_digest(kind, readings, positions));
+                                  recorded_digest(work, kind, readings, positions));
 }
 
 void match_sizes(benchmark::internal::Benchmark* b) {
@@ -106,11 +140,20 @@ void match_sizes(benchmark::internal::Benchmark* b) {
   b->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
 }
 
-BENCHMARK_CAPTURE(BM_StationMatch, Ip_distinct, SurveyKind::Ip, Positions::Distinct)
+BENCHMARK_CAPTURE(BM_Upkeep, StationMatch_ip_distinct, Work::StationMatch, SurveyKind::Ip,
+                  Positions::Distinct)
     ->Apply(match_sizes);
-BENCHMARK_CAPTURE(BM_StationMatch, Ip_repeated, SurveyKind::Ip, Positions::Repeated)
+BENCHMARK_CAPTURE(BM_Upkeep, StationMatch_ip_repeated, Work::StationMatch, SurveyKind::Ip,
+                  Positions::Repeated)
     ->Apply(match_sizes);
-BENCHMARK_CAPTURE(BM_StationMatch, Tem_distinct, SurveyKind::Tem, Positions::Distinct)
+BENCHMARK_CAPTURE(BM_Upkeep, StationMatch_tem_distinct, Work::StationMatch, SurveyKind::Tem,
+                  Positions::Distinct)
+    ->Apply(match_sizes);
+BENCHMARK_CAPTURE(BM_Upkeep, StationMatchOnStations_ip_distinct, Work::StationMatchOnStations,
+                  SurveyKind::Ip, Positions::Distinct)
+    ->Apply(match_sizes);
+BENCHMARK_CAPTURE(BM_Upkeep, StationsFromReadings_ip_distinct, Work::StationsFromReadings,
+                  SurveyKind::Ip, Positions::Distinct)
     ->Apply(match_sizes);
 
 }  // namespace

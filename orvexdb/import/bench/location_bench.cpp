@@ -45,15 +45,20 @@ constexpr int32_t kStationsPerLine = 200;
 
 enum class Case { LineStationNew, LineStationAgain, MapPositionNew };
 
-// The digests of the rows each case stored before the import read each point's line
-// alone; a case without one reports its digest only.
+// The digests of the rows each case stored before the import read only the entries of
+// each point's line or cell (the import of the same files, same program otherwise).
 struct RecordedDigest {
   Case kind;
   int32_t points;
   const char* digest;
 };
 constexpr RecordedDigest kRecordedDigests[] = {
-    {Case::LineStationNew, 0, ""},
+    {Case::LineStationNew, 10'000, "d33078ce6aaaf047"},
+    {Case::LineStationNew, 100'000, "21934c23ef16a1c3"},
+    {Case::LineStationAgain, 10'000, "df1b7f4a904a7091"},
+    {Case::LineStationAgain, 100'000, "3f9b366226587a0f"},
+    {Case::MapPositionNew, 10'000, "304f75d6d0ac7173"},
+    {Case::MapPositionNew, 100'000, "3441affce0d6e46d"},
 };
 
 const char* recorded_digest(Case kind, int32_t points) {

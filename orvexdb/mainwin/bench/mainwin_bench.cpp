@@ -46,8 +46,17 @@ struct RecordedDigest {
   Positions positions;
   const char* digest;
 };
+// The digests of the open survey's rows after each case's merge, before the merge tested
+// the incoming stations in memory (the merge of the same files, same program otherwise).
 constexpr RecordedDigest kRecordedDigests[] = {
-    {Target::Empty, 0, Positions::Distinct, ""},
+    {Target::Empty, 10'000, Positions::Distinct, "07f7276f7c7363c1"},
+    {Target::Empty, 100'000, Positions::Distinct, "4011744c4e16c32c"},
+    {Target::Empty, 10'000, Positions::Repeated, "7c5cd98410b8fa1a"},
+    {Target::Empty, 100'000, Positions::Repeated, "f10c03615b8afe90"},
+    {Target::Same, 10'000, Positions::Distinct, "8a05f2504904e88c"},
+    {Target::Same, 100'000, Positions::Distinct, "fc04c101cd19a7b6"},
+    {Target::Same, 10'000, Positions::Repeated, "45cdf75a8637578e"},
+    {Target::Same, 100'000, Positions::Repeated, "00567f4023a6ed03"},
 };
 
 const char* recorded_digest(Target target, int32_t readings, Positions positions) {
