@@ -8,6 +8,10 @@
 // - IntoSame: into a copy of the same survey, so every node, station and window set of
 //   the incoming file is matched against one the open survey already holds.
 //
+// - Older_into_empty: an incoming database of the older layout (readings, mask flags, a
+//   line list and the window ordinates), of lines of kOlderLineReadings readings each,
+//   into a new survey: each reading finds its line in the line list and its line node.
+//
 // Counters: floor_s, ratio (merge time / floor), us_per_reading, readings_per_s,
 // stations_s (the merge log's time of its stage "copy the station locations ", where each
 // incoming position is tested against the open survey's stations). The
@@ -23,6 +27,9 @@
 #include "bench/support/synthetic_instrument_files.h"
 
 #include "mainwin/merge/database_merge.h"
+
+#include "dao/dao.h"
+#include "dao/transaction.h"
 
 #include <benchmark/benchmark.h>
 
@@ -142,6 +149,89 @@ void BM_ImportDatabase(benchmark::State& state, Target target, Positions positio
                                   recorded_digest(target, readings, positions));
 }
 
+constexpr int32_t kOlderLineReadings = 200;
+
+// An incoming database of the older layout at `path`: the lines 100N, 200N, ... with
+// kOlderLineReadings dipole-dipole readings each, the electrodes rolling along the line.
+void write_older_database(const std::filesystem::path& path, int32_t readings) {
+  orvex::bench::remove_survey_file(path);
+  namespace dao = kestrine::dao;
+  using dao::Value;
+  dao::Database db = dao::Database::Create(path.string());
+  db.Execute("CREATE TABLE [Survey Header] (CorvelVersion TEXT(20))");
+  db.Execute("CREATE TABLE [Readings Ordinate Table] (ordinate SINGLE)");
+  db.Execute("CREATE TABLE [Line List Table] (Line TEXT(50), DataType LONG, ArrayType TEXT(50))");
+  db.Execute(
+      "CREATE TABLE [Readings Data Table] (ReadingID COUNTER, SurveyLine TEXT(50), C1 DOUBLE, "
+      "C2 DOUBLE, P1 DOUBLE, P2 DOUBLE, Mx DOUBLE, M0 SINGLE, M1 SINGLE, M2 SINGLE)");
+  db.Execute("CREATE TABLE [Mask Flag Table] (ID LONG, Mask_D TEXT(10))");
+  dao::Transaction transaction(db);
+  for (float v : {10.0f, 20.0f, 40.0f, 20.0f, 5.0f, 95.0f, 0.0f, 0.0f})
+    db.Execute("INSERT INTO [Readings Ordinate Table] VALUES (?)", {Value(v)});
+  for (int32_t i = 0; i < readings; ++i) {
+    const std::string line = std::to_string(100 * (i / kOlderLineReadings + 1)) + "N";
+    if (i % kOlderLineReadings == 0)
+      db.Execute("INSERT INTO [Line List Table] VALUES (?, 1, 'Dipole-Dipole')", {Value(line)});
+    const double c1 = 25.0 * (i % kOlderLineReadings);
+    const float m = static_cast<float>(i % 97);
+    db.Execute(
+        "INSERT INTO [Readings Data Table] (SurveyLine, C1, C2, P1, P2, Mx, M0, M1, M2) VALUES "
+        "(?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {Value(line), Value(c1), Value(c1 + 25), Value(c1 + 75), Value(c1 + 100),
+         Value(8.0 + m / 10), Value(m), Value(m / 2), Value(m / 4)});
+    db.Execute("INSERT INTO [Mask Flag Table] VALUES (?, 'RAW')", {Value(i + 1)});
+  }
+  transaction.commit();
+  db.Close();
+}
+
+void BM_ImportOlderDatabase(benchmark::State& state) {
+  const auto readings = static_cast<int32_t>(state.range(0));
+  const std::filesystem::path folder = orvex::bench::run_folder();
+  const std::filesystem::path survey = folder / "older_case.mdb";
+  const std::filesystem::path before = folder / "older_before.mdb";
+  const std::filesystem::path source = folder / "older_source.mdb";
+  const std::filesystem::path incoming = folder / "older_incoming.mdb";
+  const std::filesystem::path scratch = folder / "older_floor.mdb";
+  double merge_seconds = 0, floor_seconds = 0;
+  std::string digest;
+  for (auto _ : state) {
+    try {
+      write_older_database(source, readings);
+      orvex::bench::reset_bench_program();
+      orvex::bench::create_survey(survey);
+      orvex::bench::close_survey();
+      orvex::bench::copy_survey_file(survey, before);
+      orvex::bench::copy_survey_file(source, incoming);
+      orvex::bench::open_survey(survey);
+      const std::size_t shown_before = orvex::bench::prompt_texts().size();
+      const auto start = std::chrono::steady_clock::now();
+      orvex::mainwin::import_database(incoming.string());
+      const double seconds =
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      expect_imported(shown_before);
+      const int64_t stored = orvex::bench::survey_reading_count();
+      orvex::bench::close_survey();
+      if (stored != readings)
+        throw std::runtime_error("stored " + std::to_string(stored) + " readings");
+      state.SetIterationTime(seconds);
+      merge_seconds += seconds;
+      floor_seconds += orvex::bench::stored_changes_floor_seconds(before, survey, scratch);
+      if (digest.empty()) digest = orvex::bench::stored_rows_digest(survey);
+    } catch (const std::exception& e) {
+      state.SkipWithError(e.what());
+      break;
+    }
+  }
+  if (state.iterations() == 0 || digest.empty()) return;
+  const double n = static_cast<double>(state.iterations());
+  state.counters["floor_s"] = floor_seconds / n;
+  state.counters["ratio"] = merge_seconds / floor_seconds;
+  state.counters["us_per_reading"] = 1e6 * merge_seconds / n / readings;
+  state.counters["readings_per_s"] = readings * n / merge_seconds;
+  orvex::bench::label_with_digest(state, "rows", digest, "");
+}
+
 void merge_sizes(benchmark::internal::Benchmark* b) {
   for (int64_t n : {10'000, 100'000}) b->Arg(n);
   b->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
@@ -155,6 +245,7 @@ BENCHMARK_CAPTURE(BM_ImportDatabase, IntoSame_distinct, Target::Same, Positions:
     ->Apply(merge_sizes);
 BENCHMARK_CAPTURE(BM_ImportDatabase, IntoSame_repeated, Target::Same, Positions::Repeated)
     ->Apply(merge_sizes);
+BENCHMARK(BM_ImportOlderDatabase)->Name("BM_ImportDatabase/Older_into_empty")->Apply(merge_sizes);
 
 }  // namespace
 
