@@ -65,8 +65,19 @@ struct RecordedDigest {
   Positions positions;
   const char* digest;
 };
+// The digests of the rows each case stored, on the surveys the import of the commit that
+// recorded them makes (the match rebuilds the lookup the import made: the import's own
+// digests). The TEM survey's reading times are the run's: its digest leaves them out.
 constexpr RecordedDigest kRecordedDigests[] = {
-    {Work::StationMatch, SurveyKind::Ip, 0, Positions::Distinct, ""},
+    {Work::StationMatch, SurveyKind::Ip, 10'000, Positions::Distinct, "081687441b2ed488"},
+    {Work::StationMatch, SurveyKind::Ip, 100'000, Positions::Distinct, "a406075276241a08"},
+    {Work::StationMatch, SurveyKind::Ip, 10'000, Positions::Repeated, "98e515a8df73815b"},
+    {Work::StationMatch, SurveyKind::Ip, 100'000, Positions::Repeated, "1e491812914ed3ef"},
+    {Work::StationMatchOnStations, SurveyKind::Ip, 10'000, Positions::Distinct, "73b8e33b33e6ca34"},
+    {Work::StationMatchOnStations, SurveyKind::Ip, 100'000, Positions::Distinct,
+     "8c1e7c623e09eb5d"},
+    {Work::StationsFromReadings, SurveyKind::Ip, 10'000, Positions::Distinct, "dde1878ba34a0ab6"},
+    {Work::StationsFromReadings, SurveyKind::Ip, 100'000, Positions::Distinct, "4f4f009ea8cbc49f"},
 };
 
 const char* recorded_digest(Work work, SurveyKind kind, int32_t readings, Positions positions) {
@@ -118,7 +129,10 @@ void BM_Upkeep(benchmark::State& state, Work work, SurveyKind kind, Positions po
       floor_seconds += orvex::bench::stored_changes_floor_seconds(before, survey, scratch);
       if (matches(work))
         floor_seconds += orvex::bench::select_floor_seconds(before, electrode_columns_sql(), 0);
-      if (digest.empty()) digest = orvex::bench::stored_rows_digest(survey);
+      if (digest.empty())
+        digest = orvex::bench::stored_rows_digest(
+            survey, kind == SurveyKind::Tem ? orvex::bench::ReadingTimes::Runs
+                                            : orvex::bench::ReadingTimes::Instruments);
     } catch (const std::exception& e) {
       state.SkipWithError(e.what());
       break;

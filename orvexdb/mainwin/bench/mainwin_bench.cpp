@@ -10,7 +10,9 @@
 //
 // - Older_into_empty: an incoming database of the older layout (readings, mask flags, a
 //   line list and the window ordinates), of lines of kOlderLineReadings readings each,
-//   into a new survey: each reading finds its line in the line list and its line node.
+//   into a new survey: each reading finds its line in the line list and its line node,
+//   and each of its electrodes is tested against the stations. Its digest leaves the
+//   reading times out (the merge stamps them).
 //
 // Counters: floor_s, ratio (merge time / floor), us_per_reading, readings_per_s,
 // stations_s (the merge log's time of its stage "copy the station locations ", where each
@@ -151,6 +153,15 @@ void BM_ImportDatabase(benchmark::State& state, Target target, Positions positio
 
 constexpr int32_t kOlderLineReadings = 200;
 
+// The digests (reading times left out) of the rows the older layout's merge stored before
+// the merge tested the incoming stations in memory.
+const char* older_recorded_digest(int32_t readings) {
+  switch (readings) {
+    default:
+      return "";
+  }
+}
+
 // An incoming database of the older layout at `path`: the lines 100N, 200N, ... with
 // kOlderLineReadings dipole-dipole readings each, the electrodes rolling along the line.
 void write_older_database(const std::filesystem::path& path, int32_t readings) {
@@ -217,7 +228,9 @@ void BM_ImportOlderDatabase(benchmark::State& state) {
       state.SetIterationTime(seconds);
       merge_seconds += seconds;
       floor_seconds += orvex::bench::stored_changes_floor_seconds(before, survey, scratch);
-      if (digest.empty()) digest = orvex::bench::stored_rows_digest(survey);
+      // The older layout gives no reading times: the merge stamps its own.
+      if (digest.empty())
+        digest = orvex::bench::stored_rows_digest(survey, orvex::bench::ReadingTimes::Runs);
     } catch (const std::exception& e) {
       state.SkipWithError(e.what());
       break;
@@ -229,7 +242,7 @@ void BM_ImportOlderDatabase(benchmark::State& state) {
   state.counters["ratio"] = merge_seconds / floor_seconds;
   state.counters["us_per_reading"] = 1e6 * merge_seconds / n / readings;
   state.counters["readings_per_s"] = readings * n / merge_seconds;
-  orvex::bench::label_with_digest(state, "rows", digest, "");
+  orvex::bench::label_with_digest(state, "rows", digest, older_recorded_digest(readings));
 }
 
 void merge_sizes(benchmark::internal::Benchmark* b) {
