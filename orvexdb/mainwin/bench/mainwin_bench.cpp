@@ -28,6 +28,7 @@
 #include "bench/support/stored_rows.h"
 #include "bench/support/synthetic_instrument_files.h"
 
+#include "db/survey_database.h"
 #include "mainwin/merge/database_merge.h"
 
 #include "dao/dao.h"
@@ -228,6 +229,14 @@ void BM_ImportOlderDatabase(benchmark::State& state) {
       state.SetIterationTime(seconds);
       merge_seconds += seconds;
       floor_seconds += orvex::bench::stored_changes_floor_seconds(before, survey, scratch);
+      // The survey's file row names the incoming file in the run's own folder: the digest
+      // reads it by its name alone.
+      orvex::bench::open_survey(survey);
+      orvex::db::survey_database().database.Execute(
+          "UPDATE [Survey Data Files] SET SurveyFile = ? WHERE SurveyFile = ?",
+          {kestrine::dao::Value(incoming.filename().string()),
+           kestrine::dao::Value(incoming.string())});
+      orvex::bench::close_survey();
       // The older layout gives no reading times: the merge stamps its own.
       if (digest.empty())
         digest = orvex::bench::stored_rows_digest(survey, orvex::bench::ReadingTimes::Runs);
