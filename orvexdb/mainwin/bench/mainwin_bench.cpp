@@ -158,6 +158,10 @@ constexpr int32_t kOlderLineReadings = 200;
 // the merge tested the incoming stations in memory.
 const char* older_recorded_digest(int32_t readings) {
   switch (readings) {
+    case 10'000:
+      return "d5e8005105615f14";
+    case 100'000:
+      return "7cfb0ad7e8d03cc1";
     default:
       return "";
   }
