@@ -13,10 +13,10 @@
 // The floor of a station match adds one prepared SELECT of every electrode's line,
 // station and positions (the read the match cannot do without) to the stored changes.
 //
-// Counters: floor_s, ratio (build time / floor), us_per_reading, lookup_rows (the rows
-// the build stored), stations (the rows of the survey's station table). The label holds
-// the digest of the stored rows after the build; a case whose digest differs from the one
-// recorded for it fails.
+// Counters: floor_s, ratio (build time / floor), us_per_reading, readings_per_s, lookup_rows (the
+// rows the build stored), stations (the rows of the survey's station table). The label holds the
+// digest of the stored rows after the build; a case whose digest differs from the one recorded for
+// it fails.
 //
 // Run interleaved, on fixed cores, taking medians:
 //   taskset -c 2,3 build/bin/orvexdb_dbmaint_bench --benchmark_repetitions=3
@@ -139,10 +139,7 @@ void BM_Upkeep(benchmark::State& state, Work work, SurveyKind kind, Positions po
     }
   }
   if (state.iterations() == 0 || digest.empty()) return;
-  const double n = static_cast<double>(state.iterations());
-  state.counters["floor_s"] = floor_seconds / n;
-  state.counters["ratio"] = build_seconds / floor_seconds;
-  state.counters["us_per_reading"] = 1e6 * build_seconds / n / readings;
+  orvex::bench::floor_counters(state, build_seconds, floor_seconds, readings, "reading");
   state.counters["lookup_rows"] = static_cast<double>(lookup_rows);
   state.counters["stations"] = static_cast<double>(stations);
   orvex::bench::label_with_digest(state, "rows", digest,

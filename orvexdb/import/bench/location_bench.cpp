@@ -150,11 +150,7 @@ void BM_LocationImport(benchmark::State& state, Case kind) {
     }
   }
   if (state.iterations() == 0 || digest.empty()) return;
-  const double n = static_cast<double>(state.iterations());
-  state.counters["floor_s"] = floor_seconds / n;
-  state.counters["ratio"] = import_seconds / floor_seconds;
-  state.counters["us_per_point"] = 1e6 * import_seconds / n / points;
-  state.counters["points_per_s"] = points * n / import_seconds;
+  orvex::bench::floor_counters(state, import_seconds, floor_seconds, points, "point");
   orvex::bench::label_with_digest(state, "rows", digest, recorded_digest(kind, points));
 }
 

@@ -142,12 +142,8 @@ void BM_ImportDatabase(benchmark::State& state, Target target, Positions positio
     }
   }
   if (state.iterations() == 0 || digest.empty()) return;
-  const double n = static_cast<double>(state.iterations());
-  state.counters["floor_s"] = floor_seconds / n;
-  state.counters["ratio"] = merge_seconds / floor_seconds;
-  state.counters["us_per_reading"] = 1e6 * merge_seconds / n / readings;
-  state.counters["readings_per_s"] = readings * n / merge_seconds;
-  state.counters["stations_s"] = station_seconds / n;
+  orvex::bench::floor_counters(state, merge_seconds, floor_seconds, readings, "reading");
+  state.counters["stations_s"] = station_seconds / static_cast<double>(state.iterations());
   orvex::bench::label_with_digest(state, "rows", digest,
                                   recorded_digest(target, readings, positions));
 }
@@ -250,11 +246,7 @@ void BM_ImportOlderDatabase(benchmark::State& state) {
     }
   }
   if (state.iterations() == 0 || digest.empty()) return;
-  const double n = static_cast<double>(state.iterations());
-  state.counters["floor_s"] = floor_seconds / n;
-  state.counters["ratio"] = merge_seconds / floor_seconds;
-  state.counters["us_per_reading"] = 1e6 * merge_seconds / n / readings;
-  state.counters["readings_per_s"] = readings * n / merge_seconds;
+  orvex::bench::floor_counters(state, merge_seconds, floor_seconds, readings, "reading");
   orvex::bench::label_with_digest(state, "rows", digest, older_recorded_digest(readings));
 }
 
