@@ -26,7 +26,9 @@
 #include "progress/progress.h"
 #include "prompt/prompt.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <fstream>
 #include <optional>
 #include <vector>
@@ -367,6 +369,7 @@ void LocationImportRun::start() {
     match_type_ = kMatchLineStation;
   else
     match_type_ = d.display_topography ? kMatchMapPosition : kMatchLocalPosition;
+  if (index_ == kImport) station_index_.index(dbmaint::station_list(), match_type_);
   std::string header;
   if (d.import_style == kStyleLineStation) header += "     Line  Station   LocalX   LocalY";
   if (d.map_x_column > 0)
@@ -488,8 +491,8 @@ void LocationImportRun::accept_point() {
   gathered_ += d.display_location_line() + "\r\n";
   if (gathered_.size() > kListingBatch) flush_listing();
   if (index_ == kImport)
-    add_location_record(match_type_, d.line_label, d.station_value, d.point_map_x, d.point_map_y,
-                        d.point_local_x, d.point_local_y, d.point_elevation);
+    add_location_record(station_index_, match_type_, d.line_label, d.station_value, d.point_map_x,
+                        d.point_map_y, d.point_local_x, d.point_local_y, d.point_elevation);
 }
 
 void LocationImportRun::flush_listing() {
@@ -576,12 +579,108 @@ void LocationImportRun::end_display() {
 
 // ---- matching --------------------------------------------------------------------------------
 
-void add_location_record(int32_t match_type, const std::string& line_label, double station,
-                         double map_x, double map_y, double local_x, double local_y,
+namespace {
+
+// Positions within this of 0 have a cell: a point so placed can only match an entry
+// that has one too (a difference of 1 or more is never computed as less).
+constexpr double kCellLimit = 1e15;
+
+bool has_cell(double x, double y) {
+  return std::fabs(x) <= kCellLimit && std::fabs(y) <= kCellLimit;
+}
+
+}  // namespace
+
+std::size_t StationListIndex::CellHash::operator()(const Cell& c) const noexcept {
+  return std::hash<int64_t>()(c.first) ^ (std::hash<int64_t>()(c.second) * 0x9e3779b97f4a7c15ull);
+}
+
+std::pair<double, double> StationListIndex::position(const dbmaint::StationList& list,
+                                                     int32_t at) const {
+  const dbmaint::StationEntry& e = list.entries[static_cast<std::size_t>(at)];
+  return match_type_ == kMatchMapPosition ? std::pair{e.MapX, e.MapY}
+                                          : std::pair{e.LocalX, e.LocalY};
+}
+
+std::optional<StationListIndex::Cell> StationListIndex::cell_of(double x, double y) {
+  if (!has_cell(x, y)) return std::nullopt;  // NaN has none either
+  return Cell{static_cast<int64_t>(std::floor(x)), static_cast<int64_t>(std::floor(y))};
+}
+
+void StationListIndex::place(int32_t at, double x, double y) {
+  const std::optional<Cell> cell = cell_of(x, y);
+  if (!cell) return;
+  std::vector<int32_t>& entries = by_cell_[*cell];
+  entries.insert(std::lower_bound(entries.begin(), entries.end(), at), at);
+}
+
+void StationListIndex::index(const dbmaint::StationList& list, int32_t match_type) {
+  match_type_ = match_type;
+  by_line_.clear();
+  by_cell_.clear();
+  const int32_t in_use = list.count + list.added_count;
+  for (int32_t i = 0; i < in_use; ++i) add(list, i);
+}
+
+const std::vector<int32_t>* StationListIndex::of_line(const std::string& line) const {
+  const auto found = by_line_.find(line);
+  return found == by_line_.end() ? nullptr : &found->second;
+}
+
+void StationListIndex::add(const dbmaint::StationList& list, int32_t at) {
+  by_line_[list.entries[static_cast<std::size_t>(at)].SurveyLine].push_back(at);
+  if (match_type_ == kMatchLineStation) return;
+  const auto [x, y] = position(list, at);
+  place(at, x, y);
+}
+
+void StationListIndex::moved(const dbmaint::StationList& list, int32_t at, double x, double y) {
+  if (match_type_ == kMatchLineStation) return;
+  const auto [new_x, new_y] = position(list, at);
+  const std::optional<Cell> from = cell_of(x, y), to = cell_of(new_x, new_y);
+  if (from == to) return;
+  if (from) {
+    std::vector<int32_t>& entries = by_cell_[*from];
+    entries.erase(std::lower_bound(entries.begin(), entries.end(), at));
+  }
+  place(at, new_x, new_y);
+}
+
+int32_t StationListIndex::first_within(const dbmaint::StationList& list, double x, double y) const {
+  const auto within = [&](int32_t i) {
+    const auto [ex, ey] = position(list, i);
+    return std::fabs(ex - x) < 1 && std::fabs(ey - y) < 1;
+  };
+  // Far out (or NaN), every entry is read, in list order, as it stands.
+  if (!has_cell(x + 2, y + 2) || !has_cell(x - 2, y - 2)) {
+    const int32_t in_use = list.count + list.added_count;
+    for (int32_t i = 0; i < in_use; ++i)
+      if (within(i)) return i;
+    return -1;
+  }
+  // Less than 1 apart, the two lie in the same or neighbouring cells.
+  const Cell centre = *cell_of(x, y);
+  int32_t first = -1;
+  for (int64_t dx = -1; dx <= 1; ++dx)
+    for (int64_t dy = -1; dy <= 1; ++dy) {
+      const auto found = by_cell_.find({centre.first + dx, centre.second + dy});
+      if (found == by_cell_.end()) continue;
+      for (const int32_t i : found->second) {
+        if (first >= 0 && i >= first) break;
+        if (within(i)) {
+          first = i;
+          break;
+        }
+      }
+    }
+  return first;
+}
+
+void add_location_record(StationListIndex& index, int32_t match_type, const std::string& line_label,
+                         double station, double map_x, double map_y, double local_x, double local_y,
                          double elevation) {
   dbmaint::StationList& list = dbmaint::station_list();
-  const int32_t in_use = list.count + list.added_count;
-  dbmaint::StationEntry* match = nullptr;
+  int32_t matched = -1;
   if (match_type == kMatchLineStation) {
     // The entry of the line the station names, by the rule of every station lookup. The
     // file's own stations tell the spacing of a line it brings: where the line holds only
@@ -590,32 +689,30 @@ void add_location_record(int32_t match_type, const std::string& line_label, doub
     std::vector<std::size_t> of_line;
     std::vector<double> stations;
     bool only_added = true;
-    for (int32_t i = 0; i < in_use; ++i) {
-      const dbmaint::StationEntry& e = list.entries[static_cast<std::size_t>(i)];
-      if (e.SurveyLine != line_label) continue;
-      of_line.push_back(static_cast<std::size_t>(i));
-      stations.push_back(e.Station);
-      only_added = only_added && e.ID == -1;
+    if (const std::vector<int32_t>* of = index.of_line(line_label)) {
+      of_line.reserve(of->size());
+      stations.reserve(of->size());
+      for (const int32_t i : *of) {
+        const dbmaint::StationEntry& e = list.entries[static_cast<std::size_t>(i)];
+        of_line.push_back(static_cast<std::size_t>(i));
+        stations.push_back(e.Station);
+        only_added = only_added && e.ID == -1;
+      }
     }
     const std::optional<double> spacing = geometry::smallest_station_spacing(
         stations, only_added ? std::optional<double>(station) : std::nullopt);
     if (const std::optional<std::size_t> at = geometry::nearest_within(
             stations, station, geometry::station_window(spacing, kWideStationWindow, false)))
-      match = &list.entries[of_line[*at]];
-  }
-  for (int32_t i = 0; i < in_use && match == nullptr && match_type != kMatchLineStation; ++i) {
-    dbmaint::StationEntry& e = list.entries[static_cast<std::size_t>(i)];
-    const bool same = match_type == kMatchMapPosition
-                          ? std::fabs(e.MapX - map_x) < 1 && std::fabs(e.MapY - map_y) < 1
-                          : std::fabs(e.LocalX - map_x) < 1 && std::fabs(e.LocalY - map_y) < 1;
-    if (same) match = &e;
+      matched = static_cast<int32_t>(of_line[*at]);
+  } else {
+    matched = index.first_within(list, map_x, map_y);
   }
   const bool local_match = match_type == kMatchLocalPosition;
   const double new_local_x = local_match ? map_x : local_x;
   const double new_local_y = local_match ? map_y : local_y;
-  if (match == nullptr) {
-    dbmaint::StationEntry& e =
-        list.entries[static_cast<std::size_t>(dbmaint::append_station_entry(list))];
+  if (matched < 0) {
+    const int32_t at = dbmaint::append_station_entry(list);
+    dbmaint::StationEntry& e = list.entries[static_cast<std::size_t>(at)];
     e.ID = -1;
     e.Changed = 0;
     e.SurveyLine = line_label;
@@ -625,8 +722,12 @@ void add_location_record(int32_t match_type, const std::string& line_label, doub
     e.MapX = local_match ? kUnsetLocation : map_x;
     e.MapY = local_match ? kUnsetLocation : map_y;
     e.Elevation = elevation;
+    index.add(list, at);
     return;
   }
+  dbmaint::StationEntry* match = &list.entries[static_cast<std::size_t>(matched)];
+  const double was_x = local_match ? match->LocalX : match->MapX;
+  const double was_y = local_match ? match->LocalY : match->MapY;
   match->Changed = 1;
   ++list.changed_count;
   if (location_is_set(new_local_x)) {
@@ -638,6 +739,7 @@ void add_location_record(int32_t match_type, const std::string& line_label, doub
     match->MapY = map_y;
   }
   if (location_is_set(elevation)) match->Elevation = elevation;
+  index.moved(list, matched, was_x, was_y);
 }
 
 // ---- limits ----------------------------------------------------------------------------------

@@ -7,8 +7,15 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <string>
+#include <unordered_map>
 #include <vector>
+
+namespace orvex::dbmaint {
+struct StationList;
+}
 
 namespace orvex::import {
 
@@ -27,6 +34,41 @@ inline constexpr int32_t kRunStops = -2;
 
 // The longest line label [Stations Table] holds.
 inline constexpr std::size_t kLineLabelLength = 32;
+
+// The station list's entries in use, indexed for the run's matches: by their line
+// (spelled as stored), each line's in list order, and for a match by map or local
+// position by the square metre cell their position of that kind lies in. A point reads
+// the entries of its line, or of the cells within 1 of it, not the whole list.
+class StationListIndex {
+ public:
+  // Every entry of the list in use, for the run's match type.
+  void index(const dbmaint::StationList& list, int32_t match_type);
+  // The entries of the line, in list order; nullptr where it has none.
+  const std::vector<int32_t>* of_line(const std::string& line) const;
+  // The first entry in list order whose position lies less than 1 from (x, y) on both
+  // axes; -1 where none does.
+  int32_t first_within(const dbmaint::StationList& list, double x, double y) const;
+  // The entry just appended at `at` (after every entry indexed).
+  void add(const dbmaint::StationList& list, int32_t at);
+  // The entry at `at` was at (x, y) before the point that matched it moved it.
+  void moved(const dbmaint::StationList& list, int32_t at, double x, double y);
+
+ private:
+  using Cell = std::pair<int64_t, int64_t>;
+  struct CellHash {
+    std::size_t operator()(const Cell& c) const noexcept;
+  };
+  // The position the run matches on; the cell it lies in, where it has one.
+  std::pair<double, double> position(const dbmaint::StationList& list, int32_t at) const;
+  static std::optional<Cell> cell_of(double x, double y);
+  void place(int32_t at, double x, double y);
+
+  int32_t match_type_ = 0;
+  std::unordered_map<std::string, std::vector<int32_t>> by_line_;
+  // Each cell's entries in list order; an entry whose position is unset or too far out
+  // for a cell is in none (no point a cell search serves can match it).
+  std::unordered_map<Cell, std::vector<int32_t>, CellHash> by_cell_;
+};
 
 class LocationImportRun {
  public:
@@ -79,13 +121,14 @@ class LocationImportRun {
   int32_t point_count_ = 0;
   int32_t percent_shown_ = 0;
   std::string gathered_;
+  StationListIndex station_index_;
 };
 
 // Matches the point against the StationList and updates the entry it matches or adds
 // one (location_record_count and location_update_count are the list's added and changed
-// counts).
-void add_location_record(int32_t match_type, const std::string& line_label, double station,
-                         double map_x, double map_y, double local_x, double local_y,
+// counts). `index` indexes the list's entries in use, and follows the change.
+void add_location_record(StationListIndex& index, int32_t match_type, const std::string& line_label,
+                         double station, double map_x, double map_y, double local_x, double local_y,
                          double elevation);
 
 // "Get XY limits from database": the extent of the stored map positions, in the frame of

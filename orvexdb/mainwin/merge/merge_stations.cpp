@@ -1,5 +1,7 @@
 #include "mainwin/merge/merge_run.h"
 
+#include "mainwin/merge/open_stations.h"
+
 #include "db/db_helpers.h"
 #include "db/null_values.h"
 #include "db/survey_database.h"
@@ -37,16 +39,6 @@ StationRow lookup_row(dao::Recordset& rs) {
   return r;
 }
 
-// A station of the open database on the line (text compared without regard to case)
-// less than 1 from the station: a difference of exactly 1 makes two stations.
-bool has_station(dao::Database& db, const std::string& line, double station) {
-  auto rs = db.OpenRecordset(
-      "SELECT ID FROM [Stations Table] WHERE SurveyLine = ? AND Station > ? AND Station < ?",
-      dao::RecordsetType::Snapshot,
-      {Value(kestrine::text::trim(line)), Value(station - 1), Value(station + 1)});
-  return !rs.IsEOF();
-}
-
 void add_station(dao::Database& db, int32_t& next_id, const StationRow& r) {
   db.Execute(
       "INSERT INTO [Stations Table] (ID, SurveyLine, Station, LocalX, LocalY, MapX, MapY, "
@@ -56,8 +48,13 @@ void add_station(dao::Database& db, int32_t& next_id, const StationRow& r) {
   ++next_id;
 }
 
-void add_missing(dao::Database& db, int32_t& next_id, const StationRow& r) {
-  if (!has_station(db, r.line, r.station)) add_station(db, next_id, r);
+// Added where the line (trimmed, text compared without regard to case) has no station
+// less than 1 from it: a difference of exactly 1 makes two stations. The stations are
+// searched in memory, as the table holds them with the rows this merge added.
+void add_missing(dao::Database& db, OpenStations& stations, int32_t& next_id, const StationRow& r) {
+  if (stations.has(kestrine::text::trim(r.line), r.station)) return;
+  add_station(db, next_id, r);
+  stations.add(r.line, r.station);
 }
 
 // An older-format electrode position: the line value from the label's number (negative
@@ -88,6 +85,7 @@ StationRow older_station(const std::string& label, double station) {
 void merge_stations(MergeRun& run) {
   dao::Database& db = db::survey_database().database;
   int32_t next_id = db::get_next_id(db, "[Stations Table]", "ID");
+  OpenStations stations(db);
   dao::Recordset source;
   if (!run.older_format) {
     run.log.start_stage("copy locations from the lookup table ");
@@ -95,7 +93,7 @@ void merge_stations(MergeRun& run) {
     auto own = db.OpenRecordset(
         "SELECT * FROM [Location Lookup Table] WHERE MatchType = 2 ORDER BY SurveyLine,Station",
         dao::RecordsetType::Snapshot);
-    for (; !own.IsEOF(); own.MoveNext()) add_missing(db, next_id, lookup_row(own));
+    for (; !own.IsEOF(); own.MoveNext()) add_missing(db, stations, next_id, lookup_row(own));
     own.Close();
     source = run.incoming.OpenRecordset(
         "SELECT * FROM [Location Lookup Table] ORDER BY SurveyLine,Station",
@@ -112,14 +110,14 @@ void merge_stations(MergeRun& run) {
   run.log.start_stage("copy the station locations ");
   for (; !source.IsEOF(); source.MoveNext()) {
     if (!run.older_format) {
-      add_missing(db, next_id, lookup_row(source));
+      add_missing(db, stations, next_id, lookup_row(source));
       continue;
     }
     const Value line = source.Fields("SurveyLine").value();
     const Value station = source.Fields("Station").value();
     if (line.is_null() || station.is_null()) continue;  // no position to store
     // Searched by the label the row is stored with, so a second merge finds it again.
-    add_missing(db, next_id, older_station(line.as_text(), station.as_double()));
+    add_missing(db, stations, next_id, older_station(line.as_text(), station.as_double()));
   }
 }
 

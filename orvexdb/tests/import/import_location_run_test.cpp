@@ -315,6 +315,83 @@ TEST_F(LocationRunTest, LocationPointsMatchStoredStations) {
   }
 }
 
+// Each point is matched against the stations of its own line only (spelled exactly as
+// stored: the file's "100n" reads as 100N), those the survey held and those the run
+// added before it, and by position
+// against the first entry within 1 where it stands now, also after a point of the same
+// run moved it: lines that differ by letter case or share station numbers, a line whose
+// close stations would narrow another's window, stations on both sides of 0.
+TEST_F(LocationRunTest, PointsFindTheEntriesOfTheirLineOrPosition) {
+  const double u = -1e32;
+  struct Case {
+    std::string name;
+    int32_t style;
+    std::string file;
+    std::vector<std::vector<double>> rows;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"by line and station",
+       0,
+       "200N 0 30 31 32\n"     // the station 0 of 200N, not of 100N
+       "100N 0.5 40 41 42\n"   // 100N's window is its own: 100n's close stations stay out
+       "100N 25.3 50 51 52\n"  // the other station of 100N
+       "300N 0 60 61 62\n"     // a new line
+       "300N 0.75 70 71 72\n"  // the run's own station tells the spacing: a second one
+       "300N 0.7 80 81 82\n"   // the nearer of the two the run added
+       "200N 0 90 91 92\n",
+       {{1, 0, 0.5, 100, 40, 41, 42},
+        {2, 0.2, 0.2, 100, 2, 2, 2},
+        {3, 0, 0, 200, 90, 91, 92},
+        {4, 25, 25.3, 100, 50, 51, 52},
+        {5, 0.1, 0.1, 100, 5, 5, 5},
+        {6, 0, 0, 300, 60, 61, 62},
+        {7, 0.75, 0.7, 300, 80, 81, 82}},
+       {"100N", "100n", "200N", "100N", "100n", "300N", "300N"}},
+      {"by map position",
+       1,
+       "10.6 20.6 5\n"    // two within 1: the first in the list
+       "11.55 21.55 6\n"  // within 1 of where the point before moved it, not of B
+       "0.3 0.3 7\n"      // across 0 from the station of C
+       "100 100 8\n"      // a new one
+       "100.9 99.1 9\n",  // the one the run added
+       {{1, 0, 0, 100, 11.55, 21.55, 6},
+        {2, 25, 25, 100, 10.5, 20.5, 2},
+        {3, 0, 0, 200, 0.3, 0.3, 7},
+        {4, 25, 25, 100, u, u, 4},
+        {5, 0.1, 0.1, 100, 5, 5, 5},
+        {6, u, u, u, 100.9, 99.1, 9}},
+       {"100N", "100n", "200N", "100N", "100n", "-99999"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(path("config"));
+    db().Execute("DELETE * FROM [Stations Table]");
+    if (c.style == 0) {
+      add_station(1, "100N", 0, 0, 100, 1, 1, 1);
+      add_station(2, "100n", 0.2, 0.2, 100, 2, 2, 2);
+      add_station(3, "200N", 0, 0, 200, 3, 3, 3);
+    } else {
+      add_station(1, "100N", 0, 0, 100, 10, 20, 1);
+      add_station(2, "100n", 25, 25, 100, 10.5, 20.5, 2);
+      add_station(3, "200N", 0, 0, 200, -0.4, -0.4, 3);
+    }
+    add_station(4, "100N", 25, 25, 100, c.style == 0 ? 4 : u, c.style == 0 ? 4 : u, 4);
+    add_station(5, "100n", 0.1, 0.1, 100, 5, 5, 5);
+    LocationImportDialog& d = text_dialog(c.file);
+    d.import_style = c.style;
+    if (c.style == 1) {
+      d.display_topography = true;
+      d.map_x_column = 1;
+      d.map_y_column = 2;
+      d.elevation_column = 3;
+    }
+    ASSERT_EQ(run(LocationImportRun::kImport), Outcome::completed);
+    EXPECT_EQ(numbers(), c.rows);
+    EXPECT_EQ(lines(), c.lines);
+  }
+}
+
 TEST_F(LocationRunTest, LocationLimitsIncludeBoundsBeforeOffsetAndScale) {
   LocationImportDialog& d = text_dialog("100N 1 100 0 0\n100N 2 99.9 0 0\n100N 3 5 0 0\n");
   d.map_x_boxes[3] = "5";

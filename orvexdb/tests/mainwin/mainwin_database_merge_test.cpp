@@ -10,6 +10,7 @@
 #include "dbmaint/row_copy/reading_copy_state.h"
 #include "geometry/geometry_state.h"
 #include "mainwin/merge/database_merge.h"
+#include "mainwin/merge/open_stations.h"
 #include "processing/window_sets/time_window_set.h"
 #include "util/util_state.h"
 
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -436,6 +438,96 @@ TEST_F(DatabaseMergeTest, StationsAreAddedOnlyWhereTheLineHasNoneWithin1) {
   }
   EXPECT_EQ(row_count("Stations Table"), 4);
   EXPECT_EQ(number("SELECT Elevation FROM [Stations Table] WHERE SurveyLine = '300N'"), 5);
+}
+
+// The stations the merge adds are found by the incoming rows after them, as the stored
+// ones are: a line by its trimmed text without regard to case, one added at a blank-led
+// label only by that label, stations exactly 1 apart both kept, and the same number on
+// another line a station of its own.
+TEST_F(DatabaseMergeTest, StationsTheMergeAddsAreFoundByTheRowsAfterThem) {
+  // In the order the merge reads them (by line, then station).
+  const std::vector<std::pair<const char*, double>> incoming{
+      {" 500N ", 10.9}, {"500N", 10},  {"500n", 10.5}, {"500N ", 9.2},
+      {"600N", 9},      {"600N", 9.5}, {"600N", 10},   {"600N", 10},
+  };
+  int32_t id = 1;
+  for (const auto& [line, station] : incoming) incoming_lookup(id++, 0, line, station);
+  merge_file();
+  std::vector<std::string> stored;
+  auto rs = db().OpenRecordset("SELECT SurveyLine, Station FROM [Stations Table] ORDER BY ID");
+  for (; !rs.IsEOF(); rs.MoveNext())
+    stored.push_back("'" + rs.Fields(0).value().as_text() + "' " +
+                     std::to_string(rs.Fields(1).value().as_double()));
+  EXPECT_EQ(stored, (std::vector<std::string>{"' 500N ' 10.900000", "'500N' 10.000000",
+                                              "'600N' 9.000000", "'600N' 10.000000"}));
+}
+
+// The merge tests each incoming position against the open stations held in memory; the
+// answers are the engine's own for the query it stands for, on the rows that trip a
+// copy up: letter case, stored spaces, exact distances of 1, NULLs, text, non-ASCII.
+TEST_F(DatabaseMergeTest, TheStationsInMemoryAnswerAsTheQueryOnTheTable) {
+  const std::vector<std::vector<Value>> rows{
+      {Value("100N"), Value(100.0)},
+      {Value("100n"), Value(250.0)},
+      {Value("200N "), Value(10.0)},
+      {Value(" 300N"), Value(10.0)},
+      {Value("400N"), Value()},
+      {Value(), Value(10.0)},
+      {Value("500N"), Value("near")},
+      {Value("Ébène"), Value(5.0)},
+      {Value("600N"), Value(-3.5)},
+      {Value("600N"), Value(1e15)},
+      {Value(""), Value(0.0)},
+      {Value("700N"), Value(int32_t{7})},
+      {Value("900N"), Value(std::numeric_limits<double>::infinity())},
+  };
+  int32_t id = 1;
+  for (const auto& r : rows)
+    db().Execute("INSERT INTO [Stations Table] (ID, SurveyLine, Station) VALUES (?, ?, ?)",
+                 {Value(id++), r[0], r[1]});
+  struct Query {
+    const char* line;
+    double station;
+  };
+  const std::vector<Query> queries{
+      {"100N", 100},     {"100N", 101},
+      {"100N", 99.0001}, {"100n", 100.9},
+      {"100N", 250.5},   {"100N", 251},
+      {"200N", 10},      {"200N ", 10},
+      {"300N", 10},      {" 300N", 10},
+      {"400N", 0},       {"", 10},
+      {"", 0.5},         {"500N", 0},
+      {"Ébène", 5},      {"éBÈNE", 5},
+      {"ÉBÈNE", 5},      {"600N", -4.4},
+      {"600N", -2.5},    {"600N", 1e15 + 0.5},
+      {"700N", 7.999},   {"700N", 6},
+      {"800N", 0},       {"100N", std::nan("")},
+      {"900N", 1e308},   {"900N", std::numeric_limits<double>::infinity()},
+  };
+  auto engine = [&](const Query& q) {
+    auto rs = db().OpenRecordset(
+        "SELECT ID FROM [Stations Table] WHERE SurveyLine = ? AND Station > ? AND Station < ?",
+        {Value(q.line), Value(q.station - 1), Value(q.station + 1)});
+    return !rs.IsEOF();
+  };
+  auto compare_all = [&](const OpenStations& stations) {
+    for (const Query& q : queries) {
+      SCOPED_TRACE("'" + std::string(q.line) + "' " + std::to_string(q.station));
+      EXPECT_EQ(stations.has(q.line, q.station), engine(q));
+    }
+  };
+  OpenStations stations(db());
+  compare_all(stations);
+  // Rows stored after the read are found once added, as the table finds them.
+  const std::vector<std::vector<Value>> added{{Value("800N"), Value(0.5)},
+                                              {Value("500n"), Value(0.25)}};
+  for (const auto& r : added) {
+    db().Execute("INSERT INTO [Stations Table] (ID, SurveyLine, Station) VALUES (?, ?, ?)",
+                 {Value(id++), r[0], r[1]});
+    stations.add(r[0].as_text(), r[1].as_double());
+  }
+  compare_all(stations);
+  EXPECT_TRUE(stations.has("800n", 0));
 }
 
 TEST_F(DatabaseMergeTest, WindowSetsMapToEqualSetsOrAreAddedAndDescendingOnesToNone) {
