@@ -69,6 +69,15 @@ constexpr RecordedDigest kRecordedDigests[] = {
     {FileKind::Prosys, 300'000, Positions::Repeated, "8228518d3feedb15"},
     {FileKind::Column, 300'000, Positions::Distinct, "acd2440483b369ee"},
     {FileKind::Column, 300'000, Positions::Repeated, "4c28bb374805e32f"},
+    {FileKind::Column, 10'000, Positions::Distinct, "6916cc3001658c4e", kOneLineElevations},
+    {FileKind::Column, 100'000, Positions::Distinct, "771bd714b308d109", kOneLineElevations},
+    {FileKind::Column, 300'000, Positions::Distinct, "73810d5e30e17e5c", kOneLineElevations},
+    {FileKind::Column, 10'000, Positions::Distinct, "c4dbd3892abc4615", kFiftyLines},
+    {FileKind::Column, 100'000, Positions::Distinct, "6f91931a2f557f74", kFiftyLines},
+    {FileKind::Column, 300'000, Positions::Distinct, "ec12ea6feb2f589a", kFiftyLines},
+    {FileKind::Column, 10'000, Positions::Distinct, "5443721b5f643448", kFiftyLinesElevations},
+    {FileKind::Column, 100'000, Positions::Distinct, "dc3f7d7f7c1bf92a", kFiftyLinesElevations},
+    {FileKind::Column, 300'000, Positions::Distinct, "645e2ec4e3e68542", kFiftyLinesElevations},
 };
 
 bool same_shape(ColumnShape a, ColumnShape b) {
