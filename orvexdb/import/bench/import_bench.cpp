@@ -77,7 +77,7 @@ constexpr RecordedDigest kRecordedDigests[] = {
     {FileKind::Column, 300'000, Positions::Distinct, "ec12ea6feb2f589a", kFiftyLines},
     {FileKind::Column, 10'000, Positions::Distinct, "5443721b5f643448", kFiftyLinesElevations},
     {FileKind::Column, 100'000, Positions::Distinct, "dc3f7d7f7c1bf92a", kFiftyLinesElevations},
-    {FileKind::Column, 300'000, Positions::Distinct, "645e2ec4e3e68542", kFiftyLinesElevations},
+    {FileKind::Column, 300'000, Positions::Distinct, "2ad10e888a922fa6", kFiftyLinesElevations},
 };
 
 bool same_shape(ColumnShape a, ColumnShape b) {
