@@ -109,3 +109,94 @@ bool find_station_of_line(kestrine::dao::Recordset& rs, std::string_view line, d
 }
 
 }  // namespace orvex::geometry
+
+namespace orvex::geometry {
+
+namespace {
+
+bool indexed(double station) { return !std::isnan(station); }
+
+}  // namespace
+
+std::size_t LineStationIndex::add(double station) {
+  stations_.push_back(station);
+  insert(stations_.size() - 1);
+  return stations_.size() - 1;
+}
+
+void LineStationIndex::move(std::size_t row, double station) {
+  erase(row);
+  stations_[row] = station;
+  insert(row);
+}
+
+void LineStationIndex::add_step(double step) {
+  if (step >= kOneStation) steps_.insert(step);
+}
+
+void LineStationIndex::remove_step(double step) {
+  if (!(step >= kOneStation)) return;
+  const auto at = steps_.find(step);
+  if (at != steps_.end()) steps_.erase(at);
+}
+
+// The steps between sorted neighbours are those smallest_station_spacing reckons: one
+// row coming between two replaces their step by its two.
+void LineStationIndex::insert(std::size_t row) {
+  const double s = stations_[row];
+  if (!indexed(s)) return;
+  const auto [at, added] = sorted_.emplace(s, row);
+  if (!added) return;
+  const bool first = at == sorted_.begin();
+  const auto after = std::next(at);
+  const bool last = after == sorted_.end();
+  if (!first && !last) remove_step(after->first - std::prev(at)->first);
+  if (!first) add_step(s - std::prev(at)->first);
+  if (!last) add_step(after->first - s);
+}
+
+void LineStationIndex::erase(std::size_t row) {
+  const double s = stations_[row];
+  if (!indexed(s)) return;
+  const auto at = sorted_.find({s, row});
+  if (at == sorted_.end()) return;
+  const bool first = at == sorted_.begin();
+  const auto after = std::next(at);
+  const bool last = after == sorted_.end();
+  if (!first) remove_step(s - std::prev(at)->first);
+  if (!last) remove_step(after->first - s);
+  if (!first && !last) add_step(after->first - std::prev(at)->first);
+  sorted_.erase(at);
+}
+
+std::optional<std::size_t> LineStationIndex::find(double station, StationSearch search) const {
+  if (sorted_.empty()) return std::nullopt;
+  // smallest_station_spacing over the line's stations, from the steps kept.
+  std::optional<double> spacing;
+  if (!steps_.empty()) {
+    spacing = *steps_.begin();
+  } else if (search == StationSearch::Storing) {
+    // A line of one distinct station: the station about to join it tells the spacing.
+    const double step = std::fabs(station - sorted_.begin()->first);
+    if (step >= kOneStation) spacing = step;
+  }
+  const StationWindow window = station_window(spacing, kWideRowWindow, true);
+  const double compared = window.compared(station);
+  // Every station within the window lies in this range; each is tested as
+  // nearest_within tests it.
+  const double margin = window.window + 1e-6 * (1 + std::fabs(compared) + window.window);
+  std::optional<std::size_t> best;
+  double best_distance = 0;
+  for (auto at = sorted_.lower_bound({compared - margin, 0});
+       at != sorted_.end() && at->first <= compared + margin; ++at) {
+    const double distance = std::fabs(at->first - compared);
+    if (!(distance < window.window)) continue;
+    if (!best || distance < best_distance || (distance == best_distance && at->second < *best)) {
+      best = at->second;
+      best_distance = distance;
+    }
+  }
+  return best;
+}
+
+}  // namespace orvex::geometry

@@ -15,8 +15,11 @@
 
 #include <cstddef>
 #include <optional>
+#include <set>
 #include <span>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace orvex::geometry {
 
@@ -64,5 +67,31 @@ enum class StationSearch { Storing, Finding };
 // label is a bound value.
 bool find_station_of_line(kestrine::dao::Recordset& rs, std::string_view line, double station,
                           StationSearch search, bool after_current = false);
+
+// The stations of one line's rows, in the rows' order, kept as a run of stores changes
+// them, so that a station is found by the rule above without reading every row of the
+// line each time: the same row found (the nearest within the line's window, the first
+// of two as near), in time that grows with the log of the line's rows. A row whose
+// station is not a number (a Null) is never found, as a search passes it over.
+class LineStationIndex {
+ public:
+  // A row after those held; its index in their order.
+  std::size_t add(double station);
+  // The row's station becomes `station`.
+  void move(std::size_t row, double station);
+  // The row `station` names (the search as find_station_of_line's), by its index.
+  std::optional<std::size_t> find(double station, StationSearch search) const;
+
+ private:
+  void insert(std::size_t row);
+  void erase(std::size_t row);
+  void add_step(double step);
+  void remove_step(double step);
+  std::vector<double> stations_;
+  // The rows by station (then by order), and the steps between neighbours in it that
+  // count as a spacing (kOneStation and above).
+  std::set<std::pair<double, std::size_t>> sorted_;
+  std::multiset<double> steps_;
+};
 
 }  // namespace orvex::geometry

@@ -45,6 +45,31 @@ bool may_be_in_a_number(char c) {
   }
 }
 
+// The letters of "inf" and "nan" stand in a number only as those words, which hold no
+// digit: a text with a digit and one of them (a line label such as "245N") is no number in
+// any locale, and is decided without asking one at every row of a file.
+bool holds_digit_and_word_letter(std::string_view s) {
+  bool digit = false, letter = false;
+  for (char c : s) {
+    if (is_digit(c)) digit = true;
+    switch (c) {
+      case 'i':
+      case 'I':
+      case 'n':
+      case 'N':
+      case 'f':
+      case 'F':
+      case 'a':
+      case 'A':
+        letter = true;
+        break;
+      default:
+        break;
+    }
+  }
+  return digit && letter;
+}
+
 // A plain decimal number: sign, digits with at most one point (a digit on one side of
 // it at least), and an exponent. Such a text the C form reads whatever the locale.
 bool is_plain_decimal(std::string_view s) {
@@ -84,6 +109,7 @@ Quick quick_number(std::string_view text, double& value) {
   if (s.empty()) return Quick::NotANumber;
   for (char c : s)
     if (!may_be_in_a_number(c)) return Quick::NotANumber;
+  if (holds_digit_and_word_letter(s)) return Quick::NotANumber;
   if (s.size() > kLongestQuick || !is_plain_decimal(s)) return Quick::AskTheLocale;
   const std::string_view digits = s.front() == '+' ? s.substr(1) : s;
   const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);

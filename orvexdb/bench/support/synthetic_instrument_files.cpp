@@ -187,6 +187,13 @@ std::string file_stem(int32_t readings, Positions positions) {
   return "line_" + std::to_string(readings) + "_" + positions_name(positions);
 }
 
+// A file made of whole units (a transmitter's readings, a line) holds a multiple of them.
+void require_multiple(int32_t readings, int32_t unit, const std::string& what) {
+  if (unit <= 0 || readings <= 0 || readings % unit != 0)
+    throw std::runtime_error(what + " holds a multiple of " + std::to_string(unit) +
+                             " readings, not " + std::to_string(readings));
+}
+
 }  // namespace
 
 const char* positions_name(Positions positions) {
@@ -229,16 +236,51 @@ std::filesystem::path prosys_file(int32_t readings, Positions positions) {
                      [&] { return prosys_file_bytes(readings, positions); });
 }
 
+namespace {
+
+// The elevation the file gives an electrode at `station` along the line: a rolling
+// ground, the same at a station wherever it recurs.
+double synthetic_elevation(double station) {
+  return 420 + 12 * std::sin(station / 150) + 3 * std::cos(station / 23);
+}
+
+}  // namespace
+
 std::string column_file_text(int32_t readings, Positions positions) {
+  return column_file_text(readings, positions, ColumnShape{});
+}
+
+std::string column_file_text(int32_t readings, Positions positions, ColumnShape shape) {
+  require_multiple(readings, shape.lines,
+                   "a column file of " + std::to_string(shape.lines) + " lines");
   const ProsysSource& s = prosys_source();
-  std::string text = "LINE 100N\r\nEl-array,xA,xB,xM,xN,Rho,Dev.,SP,Vp,In,M,Stack,Date\r\n";
-  text.reserve(text.size() + static_cast<std::size_t>(readings) * 110);
+  const bool line_column = shape.lines > 1;
+  std::string text = line_column ? "LINE 100N\r\nEl-array,C1_LINE,xA,xB,xM,xN"
+                                 : "LINE 100N\r\nEl-array,xA,xB,xM,xN";
+  if (shape.elevations) text += ",C1Z,C2Z,P1Z,P2Z";
+  text += ",Rho,Dev.,SP,Vp,In,M,Stack,Date\r\n";
+  text.reserve(text.size() + static_cast<std::size_t>(readings) * 140);
+  const int32_t per_line = readings / shape.lines;
   for (int32_t i = 0; i < readings; ++i) {
-    const std::vector<uint8_t> r = synthetic_record(s, i, positions);
+    const std::vector<uint8_t> r = synthetic_record(s, i % per_line, positions);
     text += "Mixed / non conventional";
-    for (int e = 0; e < kElectrodes; ++e) {
+    if (line_column) {
       text += ',';
-      append_fixed(text, value_at<float>(r, kCoordinates + 4 * static_cast<std::size_t>(e)), 2);
+      append_int(text, 100 + 25 * (i / per_line));
+      text += 'N';
+    }
+    float stations[kElectrodes];
+    for (int e = 0; e < kElectrodes; ++e) {
+      stations[e] = value_at<float>(r, kCoordinates + 4 * static_cast<std::size_t>(e));
+      text += ',';
+      append_fixed(text, stations[e], 2);
+    }
+    if (shape.elevations) {
+      for (int e = 0; e < kElectrodes; ++e) {
+        text += ',';
+        // Of the station as the file writes it, so that one station has one elevation.
+        append_fixed(text, synthetic_elevation(std::round(stations[e] * 100) / 100), 2);
+      }
     }
     for (const auto& [offset, decimals] :
          {std::pair{kResistivity, 2}, std::pair{kDeviation, 2}, std::pair{kSelfPotential, 2},
@@ -256,8 +298,14 @@ std::string column_file_text(int32_t readings, Positions positions) {
 }
 
 std::filesystem::path column_file(int32_t readings, Positions positions) {
-  return cached_file(file_stem(readings, positions) + ".csv",
-                     [&] { return column_file_text(readings, positions); });
+  return column_file(readings, positions, ColumnShape{});
+}
+
+std::filesystem::path column_file(int32_t readings, Positions positions, ColumnShape shape) {
+  std::string stem = file_stem(readings, positions);
+  if (shape.lines > 1) stem += "_" + std::to_string(shape.lines) + "lines";
+  if (shape.elevations) stem += "_elevations";
+  return cached_file(stem + ".csv", [&] { return column_file_text(readings, positions, shape); });
 }
 
 namespace {
@@ -267,13 +315,6 @@ constexpr int32_t kCsemComponents = 4;  // the total field, Ex, Ey and Ez
 constexpr double kCsemDipole = 50;
 constexpr int kCsemFrequencies = 3;
 constexpr int32_t kTemChannels = 20;
-
-// A file made of whole units (a transmitter's readings, a line) holds a multiple of them.
-void require_multiple(int32_t readings, int32_t unit, const std::string& what) {
-  if (readings <= 0 || readings % unit != 0)
-    throw std::runtime_error(what + " holds a multiple of " + std::to_string(unit) +
-                             " readings, not " + std::to_string(readings));
-}
 
 }  // namespace
 

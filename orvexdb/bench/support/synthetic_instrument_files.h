@@ -51,6 +51,19 @@ std::filesystem::path column_file(int32_t readings, Positions positions);
 
 // The text of the column file, for tests that write it themselves.
 std::string column_file_text(int32_t readings, Positions positions);
+
+// A column file of another shape: the readings spread over `lines` survey lines in turn,
+// each line the same count of readings over the same electrodes (`readings` a multiple
+// of `lines`), its label ("100N", "125N", … 25 apart) in a line column (C1_LINE) in place
+// of the header's line; with `elevations`, each electrode's elevation in columns C1Z to
+// P2Z, a smooth function of its position along the line, so that every station holds one
+// elevation. One line without elevations is the file above.
+struct ColumnShape {
+  int32_t lines = 1;
+  bool elevations = false;
+};
+std::filesystem::path column_file(int32_t readings, Positions positions, ColumnShape shape);
+std::string column_file_text(int32_t readings, Positions positions, ColumnShape shape);
 // The bytes of the Prosys file.
 std::vector<uint8_t> prosys_file_bytes(int32_t readings, Positions positions);
 

@@ -5,14 +5,19 @@
 #include "db/survey_database.h"
 #include "dbmaint/row_helpers.h"
 #include "dbmaint/locations/station_criteria.h"
+#include "geometry/line_station_rule.h"
 #include "geometry/survey_stations.h"
 
 #include "dao/dao.h"
+#include "dao/layer_state.h"
 #include "debuglog/ignore_failure.h"
 
 #include <cmath>
 #include <exception>
+#include <optional>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace orvex::dbmaint {
 
@@ -28,7 +33,122 @@ void take_row(Recordset& rs, double distance, StationAtPosition& found) {
   found.distance = distance;
 }
 
+// The rows of a table of stations by line, in the recordset's order, read from it once.
+// Labels are compared as the text columns compare them: the letters A to Z in either case.
+class RowsByLine {
+ public:
+  // The row the station of the line names (find_line_station_to_store), the recordset
+  // left on it; false when none.
+  bool find(Recordset& rs, std::string_view line, double station) {
+    if (!read_) read_rows(rs);
+    const auto at = lines_.find(folded(line));
+    if (at == lines_.end()) return false;
+    const std::optional<std::size_t> row =
+        at->second.index.find(station, geometry::StationSearch::Storing);
+    if (!row) return false;
+    rs.SetBookmark(at->second.rows[*row]);
+    found_ = {&at->second, *row};
+    return true;
+  }
+  // The row found last now holds `station`.
+  void moved(double station) { found_.line->index.move(found_.row, station); }
+  // The recordset's row just added.
+  void added(Recordset& rs, std::string_view line, double station) {
+    Line& l = lines_[folded(line)];
+    l.index.add(station);
+    l.rows.push_back(rs.LastModified());
+  }
+
+ private:
+  struct Line {
+    geometry::LineStationIndex index;
+    std::vector<kestrine::dao::Bookmark> rows;
+  };
+  static std::string folded(std::string_view line) {
+    std::string s(line);
+    for (char& c : s)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+  }
+  void read_rows(Recordset& rs) {
+    read_ = true;
+    if (rs.IsBOF() && rs.IsEOF()) return;
+    for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) {
+      const Value line = rs.Fields("SurveyLine").value();
+      const Value station = rs.Fields("Station").value();
+      // A search compares neither a Null label nor a Null station.
+      if (line.is_null() || station.is_null()) continue;
+      Line& l = lines_[folded(line.as_text())];
+      l.index.add(station.as_double());
+      l.rows.push_back(rs.GetBookmark());
+    }
+  }
+  bool read_ = false;
+  std::unordered_map<std::string, Line> lines_;
+  struct Found {
+    Line* line = nullptr;
+    std::size_t row = 0;
+  } found_;
+};
+
 }  // namespace
+
+struct StationStoreRun::Tables {
+  RowsByLine stations;
+  RowsByLine lookup;
+  // The ID the next added row takes: the table's highest and 1, once read.
+  std::optional<int32_t> next_id;
+};
+
+namespace {
+
+StationStoreRun::Tables* current_run = nullptr;
+
+void store_in_run(StationStoreRun::Tables& run, std::string_view line, double station, double map_x,
+                  double map_y, double local_x, double local_y, double elevation,
+                  int32_t& running_count) {
+  db::SurveyDatabase& survey = db::survey_database();
+  Recordset& rs = survey.stations.rs;
+  // The search as the stores without a run keep it for error reports.
+  kestrine::dao::layer_state().current_sql = "SurveyLine = " + db::quoted_criteria_text(line) +
+                                             " AND Station = " + criteria_position(station);
+  const bool found = run.stations.find(rs, line, station);
+  // A station with a lookup row keeps its place: the lookup holds surveyed positions.
+  if (found && run.lookup.find(survey.locations.rs, line, station)) return;
+  int32_t id = 0;
+  if (!found) {
+    if (!run.next_id) run.next_id = db::get_next_id(survey.database, "[Stations Table]", "ID");
+    id = *run.next_id;
+  }
+  {
+    kestrine::dao::RowEdit row(
+        rs, found ? kestrine::dao::EditMode::Edit : kestrine::dao::EditMode::Add);
+    if (!found) rs.Fields("ID") = Value(id);
+    rs.Fields("SurveyLine") = Value(line);
+    rs.Fields("Station") = Value(station);
+    rs.Fields("LocalX") = Value(local_x);
+    rs.Fields("LocalY") = Value(local_y);
+    rs.Fields("MapX") = Value(map_x);
+    rs.Fields("MapY") = Value(map_y);
+    if (!found || elevation > -1e30) rs.Fields("Elevation") = Value(elevation);
+    row.update();
+  }
+  if (found) {
+    run.stations.moved(station);
+  } else {
+    run.stations.added(rs, line, station);
+    ++*run.next_id;
+  }
+  ++running_count;
+}
+
+}  // namespace
+
+StationStoreRun::StationStoreRun() : tables_(std::make_unique<Tables>()) {
+  current_run = tables_.get();
+}
+
+StationStoreRun::~StationStoreRun() { current_run = nullptr; }
 
 bool find_station_by_map_position(double map_x, double map_y, StationAtPosition& found) {
   found = StationAtPosition{};
@@ -65,6 +185,11 @@ bool find_station_by_map_position(double map_x, double map_y, StationAtPosition&
 void store_station_location(int32_t mode, std::string_view line, double station, double map_x,
                             double map_y, double local_x, double local_y, double elevation,
                             int32_t& running_count) {
+  if (mode == 0 && current_run) {
+    store_in_run(*current_run, line, station, map_x, map_y, local_x, local_y, elevation,
+                 running_count);
+    return;
+  }
   db::SurveyDatabase& survey = db::survey_database();
   Recordset& rs = survey.stations.rs;
   const bool found = mode == 0 ? find_line_station_to_store(rs, line, station)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,26 @@ bool find_station_by_map_position(double map_x, double map_y, StationAtPosition&
 void store_station_location(int32_t mode, std::string_view line, double station, double map_x,
                             double map_y, double local_x, double local_y, double elevation,
                             int32_t& running_count);
+
+// While one lives, store_station_location by line and station (mode 0) finds the rows of
+// [Stations Table] and [Location Lookup Table] in maps of their rows by line (the label
+// compared as the tables compare it, letter case aside), each read once at its first use
+// and kept in step with the rows the stores write, in place of a search that reads the
+// rows of the line at every store: the same rows found and written, with the same IDs.
+// For a run of stores that no other write to those tables comes between (the stations of
+// a file, written once it is read); runs do not nest.
+class StationStoreRun {
+ public:
+  StationStoreRun();
+  ~StationStoreRun();
+  StationStoreRun(const StationStoreRun&) = delete;
+  StationStoreRun& operator=(const StationStoreRun&) = delete;
+
+  struct Tables;
+
+ private:
+  std::unique_ptr<Tables> tables_;
+};
 
 // Every distinct position of the electrodes C1, C2, P1 and P2 of the stored readings
 // goes through add_new_local_map_station, electrode by electrode. Nothing is reported:

@@ -5,7 +5,10 @@
 //
 // Counters: floor_s (the floor's seconds), ratio (import time / floor), upkeep_s (of the
 // import's time, the plot-point upkeep that ends it, over the whole survey),
-// ratio_before_upkeep (the import's time without the upkeep / floor), us_per_reading,
+// ratio_before_upkeep (the import's time without the upkeep / floor), write_floor_s and
+// ratio_write (the floor of every row the import stored, its stations too: one prepared
+// statement per table writing what the survey holds after the import and did not before,
+// stored_changes_floor_seconds, and the import's time over it), us_per_reading,
 // readings_per_s and peak_KB_per_reading (the most memory the import held at once beyond
 // what it started with, per reading: the program's own allocations and the database
 // engine's). The label holds the digest of the stored rows; a case whose digest
@@ -29,20 +32,29 @@
 
 namespace {
 
+using orvex::bench::ColumnShape;
 using orvex::bench::Positions;
 
 enum class FileKind { Prosys, Column };
+
+// The column files with elevations, on one line and on 50, and the same 50 lines without.
+constexpr ColumnShape kOneLine{.lines = 1, .elevations = false};
+constexpr ColumnShape kOneLineElevations{.lines = 1, .elevations = true};
+constexpr ColumnShape kFiftyLines{.lines = 50, .elevations = false};
+constexpr ColumnShape kFiftyLinesElevations{.lines = 50, .elevations = true};
 
 // The digests of the rows each case stored before the imports were made fast for
 // survey-sized files (the import of the same files, same program otherwise), taken again
 // for the Prosys files once each reading kept the total chargeability its file gives, and
 // for the column files once a file without window columns got no window set made of the
-// import's Mx window; a case without one reports its digest only.
+// import's Mx window; a case without one reports its digest only. The column files of
+// other shapes (elevations, 50 lines) were recorded before their import was made fast.
 struct RecordedDigest {
   FileKind kind;
   int32_t readings;
   Positions positions;
   const char* digest;
+  ColumnShape shape = kOneLine;
 };
 constexpr RecordedDigest kRecordedDigests[] = {
     {FileKind::Prosys, 10'000, Positions::Distinct, "081687441b2ed488"},
@@ -57,25 +69,49 @@ constexpr RecordedDigest kRecordedDigests[] = {
     {FileKind::Prosys, 300'000, Positions::Repeated, "8228518d3feedb15"},
     {FileKind::Column, 300'000, Positions::Distinct, "acd2440483b369ee"},
     {FileKind::Column, 300'000, Positions::Repeated, "4c28bb374805e32f"},
+    {FileKind::Column, 10'000, Positions::Distinct, "6916cc3001658c4e", kOneLineElevations},
+    {FileKind::Column, 100'000, Positions::Distinct, "771bd714b308d109", kOneLineElevations},
+    {FileKind::Column, 300'000, Positions::Distinct, "73810d5e30e17e5c", kOneLineElevations},
+    {FileKind::Column, 10'000, Positions::Distinct, "c4dbd3892abc4615", kFiftyLines},
+    {FileKind::Column, 100'000, Positions::Distinct, "6f91931a2f557f74", kFiftyLines},
+    {FileKind::Column, 300'000, Positions::Distinct, "ec12ea6feb2f589a", kFiftyLines},
+    {FileKind::Column, 10'000, Positions::Distinct, "5443721b5f643448", kFiftyLinesElevations},
+    {FileKind::Column, 100'000, Positions::Distinct, "dc3f7d7f7c1bf92a", kFiftyLinesElevations},
+    {FileKind::Column, 300'000, Positions::Distinct, "2ad10e888a922fa6", kFiftyLinesElevations},
 };
 
-const char* recorded_digest(FileKind kind, int32_t readings, Positions positions) {
+bool same_shape(ColumnShape a, ColumnShape b) {
+  return a.lines == b.lines && a.elevations == b.elevations;
+}
+
+const char* recorded_digest(FileKind kind, int32_t readings, Positions positions,
+                            ColumnShape shape) {
   for (const RecordedDigest& r : kRecordedDigests)
-    if (r.kind == kind && r.readings == readings && r.positions == positions) return r.digest;
+    if (r.kind == kind && r.readings == readings && r.positions == positions &&
+        same_shape(r.shape, shape))
+      return r.digest;
   return "";
 }
 
-std::filesystem::path input_file(FileKind kind, int32_t readings, Positions positions) {
+std::filesystem::path input_file(FileKind kind, int32_t readings, Positions positions,
+                                 ColumnShape shape) {
   return kind == FileKind::Prosys ? orvex::bench::prosys_file(readings, positions)
-                                  : orvex::bench::column_file(readings, positions);
+                                  : orvex::bench::column_file(readings, positions, shape);
 }
 
-void BM_Import(benchmark::State& state, FileKind kind, Positions positions) {
+void BM_Import(benchmark::State& state, FileKind kind, Positions positions,
+               ColumnShape shape = kOneLine) {
   const auto readings = static_cast<int32_t>(state.range(0));
-  const std::filesystem::path file = input_file(kind, readings, positions);
+  const std::filesystem::path file = input_file(kind, readings, positions, shape);
   const std::filesystem::path survey = orvex::bench::run_folder() / "import_case.mdb";
   const std::filesystem::path scratch = orvex::bench::run_folder() / "import_floor.mdb";
-  double import_seconds = 0, floor_seconds = 0, upkeep_seconds = 0;
+  // What a survey holds before an import: the write floor's rows are those after it and
+  // not in this one.
+  const std::filesystem::path empty = orvex::bench::run_folder() / "import_empty.mdb";
+  orvex::bench::reset_bench_program();
+  orvex::bench::create_survey(empty);
+  orvex::bench::close_survey();
+  double import_seconds = 0, floor_seconds = 0, write_floor_seconds = 0, upkeep_seconds = 0;
   std::size_t peak_bytes = 0;
   std::string digest;
   for (auto _ : state) {
@@ -105,6 +141,7 @@ void BM_Import(benchmark::State& state, FileKind kind, Positions positions) {
     }
     floor_seconds +=
         orvex::bench::insert_floor_seconds(orvex::bench::read_stored_readings(survey), scratch);
+    write_floor_seconds += orvex::bench::stored_changes_floor_seconds(empty, survey, scratch);
     if (digest.empty()) digest = orvex::bench::stored_rows_digest(survey);
   }
   if (state.iterations() == 0 || digest.empty()) return;
@@ -113,10 +150,12 @@ void BM_Import(benchmark::State& state, FileKind kind, Positions positions) {
   state.counters["ratio"] = import_seconds / floor_seconds;
   state.counters["upkeep_s"] = upkeep_seconds / n;
   state.counters["ratio_before_upkeep"] = (import_seconds - upkeep_seconds) / floor_seconds;
+  state.counters["write_floor_s"] = write_floor_seconds / n;
+  state.counters["ratio_write"] = import_seconds / write_floor_seconds;
   state.counters["us_per_reading"] = 1e6 * import_seconds / n / readings;
   state.counters["readings_per_s"] = readings * n / import_seconds;
   state.counters["peak_KB_per_reading"] = static_cast<double>(peak_bytes) / 1024.0 / readings;
-  const std::string recorded = recorded_digest(kind, readings, positions);
+  const std::string recorded = recorded_digest(kind, readings, positions, shape);
   if (!recorded.empty() && recorded != digest) {
     state.SkipWithError(("stored rows " + digest + ", recorded " + recorded).c_str());
     return;
@@ -136,6 +175,18 @@ BENCHMARK_CAPTURE(BM_Import, Prosys_repeated, FileKind::Prosys, Positions::Repea
 BENCHMARK_CAPTURE(BM_Import, Column_distinct, FileKind::Column, Positions::Distinct)
     ->Apply(import_sizes);
 BENCHMARK_CAPTURE(BM_Import, Column_repeated, FileKind::Column, Positions::Repeated)
+    ->Apply(import_sizes);
+// Roll-along lines whose rows give the electrodes' elevations (each station placed in the
+// stations table), beside the same rows without them; one line, then 50 lines of equal
+// counts in one file.
+BENCHMARK_CAPTURE(BM_Import, Column_elevations_distinct, FileKind::Column, Positions::Distinct,
+                  kOneLineElevations)
+    ->Apply(import_sizes);
+BENCHMARK_CAPTURE(BM_Import, Column_50lines_distinct, FileKind::Column, Positions::Distinct,
+                  kFiftyLines)
+    ->Apply(import_sizes);
+BENCHMARK_CAPTURE(BM_Import, Column_50lines_elevations_distinct, FileKind::Column,
+                  Positions::Distinct, kFiftyLinesElevations)
     ->Apply(import_sizes);
 
 }  // namespace

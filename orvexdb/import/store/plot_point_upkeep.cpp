@@ -21,7 +21,9 @@
 #include "debuglog/profiling_timers.h"
 #include "errors/error_report.h"
 
+#include <array>
 #include <charconv>
+#include <cmath>
 #include <exception>
 #include <optional>
 #include <stdexcept>
@@ -169,6 +171,40 @@ std::string placed_readings_left_out(const PlacedReadings* placed, const std::st
   return as_inserted;
 }
 
+// The positions the build will find for the placed readings' lines and stations, where
+// stations stored after the readings were placed (a column file's, written once the file
+// is read) leave each of those readings holding what the build would write: the same
+// local and map positions, and an elevation the build keeps as held. False,
+// with nothing given, where one of them does not, or nothing tells: the build then walks
+// those readings as it finds them.
+bool positions_as_stored_now(const PlacedReadings& placed, dbmaint::KnownPositions& now) {
+  if (placed.broken || placed.positions.empty()) return false;
+  dbmaint::NewReadingLocations locations;
+  for (const auto& [key, held] : placed.positions) {
+    const auto z = placed.held_elevations.find(key);
+    if (z == placed.held_elevations.end() || std::isnan(z->second)) return false;
+    std::array<double, 5> p{};
+    try {
+      p = locations.position(key.first, key.second);
+    } catch (const std::exception& e) {
+      // The build meets the same station table and reports what fails there.
+      kestrine::debuglog::note_ignored_failure("the placed readings walked by the lookup",
+                                               e.what());
+      return false;
+    }
+    for (const std::size_t k : {0, 1, 3, 4})
+      if (!db::same_as_stored(Value(held[k]), Value(p[k]))) return false;
+    // The elevation held stays whatever the source of the one found: the same to single
+    // precision (as a station keeps it) or the same value.
+    const double z_held = z->second;
+    if (!(z_held > -1e30 && static_cast<float>(z_held) == static_cast<float>(p[2])) &&
+        !db::same_as_stored(Value(z_held), Value(p[2])))
+      return false;
+    now.emplace(key, p);
+  }
+  return true;
+}
+
 // False when a reading could not be placed (it was reported and kept as stored).
 bool recompute(kestrine::dao::Database& db, const PlacedReadings* placed,
                std::vector<dbmaint::ElevationChange>* elevation_changes) {
@@ -193,7 +229,10 @@ bool recompute(kestrine::dao::Database& db, const PlacedReadings* placed,
   dbmaint::KnownLocations known;
   known.elevation_changes = elevation_changes;
   known.walked = placed_readings_left_out(placed, as_inserted);
-  if (placed) known.positions = &placed->positions;
+  dbmaint::KnownPositions positions_now;
+  if (placed)
+    known.positions =
+        positions_as_stored_now(*placed, positions_now) ? &positions_now : &placed->positions;
   std::vector<bool> read_as_stored;
   if (dbmaint::build_location_lookup_table(true, {compared_plot_point_columns(), {"MapPlotPointZ"}},
                                            &read_as_stored, &known) != 0)

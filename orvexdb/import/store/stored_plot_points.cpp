@@ -761,6 +761,12 @@ void place_new_reading(kestrine::dao::Database& db, kestrine::dao::Recordset& rs
       for (size_t k = 0; k < 5; ++k)
         if (!(keeps_z && targets[k] == eZ))
           columns(rs, electrode_column(e, targets[k])) = Value(p[k]);
+      if (placed.collecting) {
+        const double held = keeps_z ? given_z.as_double() : p[2];
+        const auto [at, added] = placed.held_elevations.try_emplace(
+            std::pair{line.as_text(), station.as_double()}, held);
+        if (!added && !(at->second == held)) at->second = std::nan("");
+      }
       if (!keeps_z && elevation_from == dbmaint::kElevationSurface && p[2] > -1e30 &&
           placed.collecting)
         placed.surface_elevations.emplace(reading_id, line.as_text());

@@ -55,6 +55,9 @@ struct PlacedReadings {
   std::vector<int32_t> ids;  // ascending, as the counter gives them
   std::unordered_set<int32_t> written_again;
   dbmaint::KnownPositions positions;
+  // The elevation the placed electrodes of each line and station of `positions` hold (the
+  // file's own where the placement kept it, else the position's); NaN where two differ.
+  std::map<std::pair<std::string, double>, double> held_elevations;
   std::optional<float> spacing;
   std::optional<int32_t> convention;
   bool mixed = false;  // placed with different spacings or conventions

@@ -7,6 +7,8 @@
 #include "dbmaint/locations/station_table.h"
 
 #include <cmath>
+#include <optional>
+#include <tuple>
 
 namespace orvex::dbmaint {
 namespace {
@@ -225,6 +227,73 @@ TEST_F(StoreStationTest, TheFirstRowOfAnEmptyTableGetsId1AndAQuotedLineIsOnlyALa
                                                      {2, 10, 10, 5, 1, 2, 1}};
   EXPECT_EQ(numbers(), expected);
   EXPECT_EQ(lines(), (std::vector<std::string>{"O'Brien N", "x' OR '1'='1"}));
+}
+
+// A file's stations stored in one run find their rows in maps of the tables: every row
+// found, rewritten and added as the stores one by one find them in the table, on lines
+// shared with rows stored before, with labels in either letter case, close and repeated
+// stations, a lookup row, a Null station and two rows as near as each other.
+TEST_F(StoreStationTest, ARunOfStoresWritesWhatTheStoresOneByOneWrite) {
+  struct Store {
+    const char* line;
+    double station;
+    double elevation;
+  };
+  const Store stores[] = {
+      {"100N", 10.04, 1},      {"100n", 20.3, 2},   {"100N", 15, 3},
+      {"100N", 14.5, 4},       {"100N", 10.04, 5},  {"200N", 5.3, 6},
+      {"200N", 5.3, 7},        {"200N", 5.1, 8},    {"300N", 10, 9},
+      {"10N", 0.25, 10},       {"10N", 0.5, 11},    {"10N", 0.6, 12},
+      {"10N", 0.25, 13},       {"400E", 0, 14},     {"400E", 0.5, 15},
+      {"400E", 1, 16},         {"400E", 0.5, 17},   {"600N", 10, 18},
+      {"600N", 10.5, 19},      {"100N", 0, 20},     {"100N", 30, db::kNullCoord},
+      {"x' OR '1'='1", 1, 21}, {"100N", 15.02, 22},
+  };
+  const auto run_stores = [&](bool in_run) {
+    db().Execute("DELETE FROM [Stations Table]");
+    db().Execute("DELETE FROM [Location Lookup Table]");
+    add_station(3, "100N", 0, 0, 100, 1000, 2100, 50);
+    add_station(7, "100N", 10, 10, 100, 1010, 2100, 51);
+    add_station(5, "100N", 20, 20, 100, 1020, 2100, 52);
+    add_row("Stations Table", {Value(11), "100N", Value(), 0.0, 0.0, 0.0, 0.0, 0.0});
+    add_station(9, "200N", 5, 5, 200, 1005, 2200, 53);
+    add_station(12, "300N", 10, 10, 300, 1010, 2300, 54);
+    add_station(1, "300N", 10, 10, 300, 1010, 2300, 0, "Location Lookup Table");
+    add_station(2, "10N", 0, 0, 10, 5000, 7000, 55);
+    add_station(4, "10N", 0.25, 0.25, 10, 5000.25, 7000, 56);
+    add_station(6, "600N", 11, 11, 600, 1011, 2600, 57);
+    int32_t count = 0;
+    {
+      std::optional<StationStoreRun> run;
+      if (in_run) run.emplace();
+      for (const Store& st : stores)
+        store_station_location(0, st.line, st.station, 9000 + st.station, 8000, st.station, 1,
+                               st.elevation, count);
+    }
+    // A store after the run searches the table again.
+    store_station_location(0, "100N", 15, 1, 2, 15, 100, 99, count);
+    return std::tuple{numbers(), lines(), count};
+  };
+  const auto one_by_one = run_stores(false);
+  const auto in_run = run_stores(true);
+  EXPECT_EQ(std::get<0>(in_run), std::get<0>(one_by_one));
+  EXPECT_EQ(std::get<1>(in_run), std::get<1>(one_by_one));
+  EXPECT_EQ(std::get<2>(in_run), std::get<2>(one_by_one));
+  // What the stores found, as the rule gives it: 10.5 lies as near the row of 11 stored
+  // before as the row of 10 added, and takes the earlier; the row with a lookup row keeps
+  // its place; 15.02 is the station 15 added, and the last store rewrote it.
+  const std::vector<std::vector<double>>& rows = std::get<0>(in_run);
+  const auto row_of = [&](double id) {
+    for (const std::vector<double>& r : rows)
+      if (r[0] == id) return r;
+    return std::vector<double>{};
+  };
+  EXPECT_EQ(row_of(6)[1], 10.5);
+  EXPECT_EQ(row_of(6)[6], 19);
+  EXPECT_EQ(row_of(12)[6], 54);
+  EXPECT_EQ(row_of(13)[1], 15);
+  EXPECT_EQ(row_of(13)[6], 99);
+  EXPECT_EQ(std::get<2>(in_run), 23);
 }
 
 class StationsFromReadingsTest : public StationTablesTest {

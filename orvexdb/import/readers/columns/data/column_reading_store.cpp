@@ -3,6 +3,7 @@
 #include "db/readings/reading_records_state.h"
 #include "db/readings/survey_types.h"
 #include "dbmaint/locations/location_state.h"
+#include "dbmaint/locations/station_table.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "import/import_values.h"
@@ -123,6 +124,8 @@ void FileStations::add(const std::string& line, double station, double map_x, do
 int32_t FileStations::write(const ColumnReadingSinks& sinks) {
   int32_t& count = dbmaint::location_state().stored_location_count;
   int32_t left_out = 0;
+  // Nothing else writes the stations while the file's are written.
+  const dbmaint::StationStoreRun run;
   for (const Station& s : stations_) {
     if (s.several) {
       ++left_out;
