@@ -212,11 +212,16 @@ void store_data_record(int32_t& owner_id, int32_t survey_file_id, int32_t import
       if (position.outcome == InversionPosition::Outcome::cancelled) return;
     } else {
       line_node = find_or_create_line_node(survey, owner_id);
-      // Without the index each CSEM search reads the whole table.
+      // Without their index each search reads the whole table.
       bool& indexed = reading_store_state().file_notes.csem_match_index;
       if (add_new == 0 && key.SurveyType == db::SurveyType::Csem && !indexed) {
         db::ensure_csem_match_index(survey.database);
         indexed = true;
+      }
+      bool& line_indexed = reading_store_state().file_notes.reading_match_index;
+      if (add_new == 0 && key.SurveyType != db::SurveyType::Csem && !line_indexed) {
+        db::ensure_reading_match_index(survey.database);
+        line_indexed = true;
       }
       is_new =
           add_new != 0 || !db::find_matching_row(rs, line_node, key, 0, datum.first_own_reading_id);

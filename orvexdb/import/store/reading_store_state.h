@@ -63,6 +63,8 @@ struct StoredFileNotes {
   NewRowFields new_row_fields;
   // Whether the CSEM searches' index was made sure of for this file.
   bool csem_match_index = false;
+  // Whether the other searches' index (owner, lines, C1) was made sure of for this file.
+  bool reading_match_index = false;
   // Whether the stations' search index was made sure of for this file.
   bool station_line_index = false;
   // A Res2dinv or Res3dinv result filed as new readings: the ReadingID of the first

@@ -250,5 +250,92 @@ TEST_F(InversionMergeTest, ANodeChoiceCancelledWritesNothing) {
   dialog.show_dialog = nullptr;
 }
 
+// Which stored readings each datum of a Res2dinv run finds: its node, its lines and the
+// sum of its electrodes' distances under 1 (the positions taken to two decimals), then the
+// receivers exchanged (pole-pole: the current and potential electrodes); never a reading
+// the run itself stored. Pinned row by row, so that a faster search finds the same rows.
+TEST_F(InversionMergeTest, EachDatumOfARunFindsTheStoredReadingsItRepeats) {
+  struct Electrodes {
+    double c1, c2, p1, p2;
+    const char* line = "100N";
+    const char* array = "Dipole-Dipole";
+  };
+  auto reading = [this](const Electrodes& e) {
+    ReadingWithTexts r = surface_reading(0);
+    r.ArrayTypeName = e.array;
+    r.TxLine = r.Tx2Line = r.RxLine = r.Rx2Line = e.line;
+    r.C1 = r.C1X = e.c1;
+    r.C2 = r.C2X = e.c2;
+    r.P1 = r.P1X = e.p1;
+    r.P2 = r.P2X = e.p2;
+    set_dipoles(r);
+    return r;
+  };
+  const Electrodes survey_readings[] = {
+      {0, 50, 150, 200},         {0, 50, 150, 200},  // a repeat of the reading before
+      {0.9, 50, 150, 200},       {10, 20, 40, 30},   // its receivers the other way round
+      {0, 50, 150, 200, "200N"}, {300, 9999, 400, 9999, "100N", "Pole-Pole"},
+      {-20.5, -10, 10.25, 20},
+  };
+  std::vector<int32_t> ids;
+  for (const Electrodes& e : survey_readings) {
+    ReadingWithTexts r = reading(e);
+    ASSERT_EQ(store(node_, r), 0);
+    ids.push_back(last_row().Fields("ReadingID").value().as_long());
+  }
+  survey().readings.rs.Requery();
+  struct Datum {
+    Electrodes electrodes;
+    // The survey's readings (by their place above) that take the datum's result, or
+    // none when the datum becomes a reading of its own.
+    std::vector<int> finds;
+  };
+  const Datum data[] = {
+      {{0, 50, 150, 200}, {0, 1, 2}},
+      {{1, 50, 150, 200}, {2}},            // C1 1 from the first two: not under 1
+      {{0.996, 50, 150, 200}, {2}},        // taken as 1.00
+      {{0.994, 50, 150, 200}, {0, 1, 2}},  // taken as 0.99
+      {{10, 20, 30, 40}, {3}},             // found with its receivers exchanged
+      {{0, 50, 150, 200, "200N"}, {4}},
+      {{400, 9999, 300, 9999, "100N", "Pole-Pole"}, {5}},  // its C1 compared with P1
+      {{-20, -10.2, 10.2, 20.1}, {6}},                     // 0.5 + 0.2 + 0.05 + 0.1
+      {{-20, -10.2, 10.2, 20.3}, {}},                      // 0.5 + 0.2 + 0.05 + 0.3
+      {{1000, 1050, 1150, 1200}, {}},
+      {{1000, 1050, 1150, 1200}, {}},  // a repeat of the run's own reading: one more
+      {{0.5, 50, 150, 200}, {0, 1, 2}},
+  };
+  std::vector<double> models(ids.size(), -1);
+  std::vector<std::vector<double>> own;  // the rows the run stored: their electrodes
+  for (size_t i = 0; i < std::size(data); ++i) {
+    const double model = 1000 + static_cast<double>(i);
+    ReadingWithTexts r = reading(data[i].electrodes);
+    r.PrimaryVoltage = 1.5;
+    r.ApparentResistivity = 500;
+    r.ApparentResistivityError = 0;
+    r.ApparentResistivityModel = model;
+    r.Mx = r.MxModel = -9999;
+    r.MxError = 0;
+    ASSERT_EQ(merge(r, 106), 0) << "datum " << i;
+    for (const int k : data[i].finds) models[static_cast<size_t>(k)] = model;
+    if (data[i].finds.empty()) own.push_back({data[i].electrodes.c1, model});
+  }
+  for (size_t k = 0; k < ids.size(); ++k) {
+    const Value v = column(ids[k], "ApparentResistivityModel");
+    if (models[k] < 0)
+      EXPECT_TRUE(v.is_null() || v.as_double() < 1000) << "reading " << k;
+    else
+      EXPECT_EQ(v.as_double(), models[k]) << "reading " << k;
+  }
+  // The data that found no reading became readings of their own, in the run's order.
+  auto rows = db().OpenRecordset(
+      "SELECT C1, ApparentResistivityModel FROM [Readings Data Table] WHERE ReadingID > ? "
+      "ORDER BY ReadingID",
+      {Value(ids.back())});
+  std::vector<std::vector<double>> stored_rows;
+  for (; !rows.IsEOF(); rows.MoveNext())
+    stored_rows.push_back({rows.Fields(0).value().as_double(), rows.Fields(1).value().as_double()});
+  EXPECT_EQ(stored_rows, own);
+}
+
 }  // namespace
 }  // namespace orvex::import::testing
