@@ -237,7 +237,8 @@ void store_data_record(int32_t& owner_id, int32_t survey_file_id, int32_t import
       // its placement gave it.
       if (!is_new) placed.written_again.insert(reading_id);
       if (is_new && !placed.ids.empty() && reading_id <= placed.ids.back()) placed.broken = true;
-      if (inversion) placed.broken = true;
+      // A result filed as a new reading is placed as the other new readings are.
+      if (inversion && !(result_file && is_new && !by_table)) placed.broken = true;
     }
     timer.start();
     if (is_new)
@@ -265,6 +266,9 @@ void store_data_record(int32_t& owner_id, int32_t survey_file_id, int32_t import
       if (is_new) reading_field(rs, "TimeWindows") = Value(-1);
       if (is_new && !by_table) {
         write_comments(rs, reading);
+        if (result_file)
+          place_new_reading(survey.database, rs, reading_store_state().file_notes.placement,
+                            reading_id, placed);
         finish_row(row, reading, true, reading_id, timer, status);
         if (result_file) {
           if (notes.first_own_reading_id == 0) notes.first_own_reading_id = reading_id;
