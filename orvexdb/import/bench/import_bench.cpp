@@ -9,7 +9,8 @@
 // readings_per_s and peak_KB_per_reading (the most memory the import held at once beyond
 // what it started with, per reading: the program's own allocations and the database
 // engine's). The label holds the digest of the stored rows; a case whose digest
-// differs from the one recorded for it fails.
+// differs from the one recorded for it fails. The Res2dinv cases name their floor
+// write_floor_s and, into a survey that holds readings, add ratio_to_empty.
 //
 // Run interleaved, on fixed cores, taking medians:
 //   taskset -c 2,3 build/bin/orvexdb_import_bench --benchmark_repetitions=3
@@ -127,16 +128,18 @@ void BM_Import(benchmark::State& state, FileKind kind, Positions positions) {
 // The line the Res2dinv data are imported onto, typed in as its Tx line.
 constexpr const char* kRes2dinvLine = "0N";
 
-// The digests of the rows the Res2dinv cases stored before each datum's match sought its
-// candidates instead of reading the table (the import of the same files, same program
-// otherwise); a case without one reports its digest only.
+// The digests of the rows the Res2dinv cases stored while each datum's match read the
+// whole table and the upkeep walked every new reading (the import of the same files,
+// same program otherwise); a case without one reports its digest only.
 struct RecordedRes2dinvDigest {
   int32_t data;
   int32_t survey_readings;
   const char* digest;
 };
 constexpr RecordedRes2dinvDigest kRecordedRes2dinvDigests[] = {
-    {0, 0, ""},
+    {10'000, 0, "a498b58cd1e63943"},      {100'000, 0, "274d316e0522c768"},
+    {300'000, 0, "4edffcfa9ad818ff"},     {1'000, 20'000, "a9aa601b6aed7c19"},
+    {1'000, 100'000, "138234fb393c4b25"},
 };
 
 const char* recorded_res2dinv_digest(int32_t data, int32_t survey_readings) {
