@@ -10,6 +10,7 @@
 #include "import/import_state.h"
 #include "import/store/line_merge.h"
 #include "import/store/inversion_merge.h"
+#include "import/store/location_lookup_list.h"
 #include "import/store/reading_blobs.h"
 #include "import/store/reading_store_rows.h"
 #include "import/store/reading_store_state.h"
@@ -226,6 +227,7 @@ void store_data_record(int32_t& owner_id, int32_t survey_file_id, int32_t import
       is_new =
           add_new != 0 || !db::find_matching_row(rs, line_node, key, 0, datum.first_own_reading_id);
     }
+    if (!is_new) reading_index_before_edit();
     // The row is stored by update() only; every other way out drops it.
     kestrine::dao::RowEdit row(
         rs, is_new ? kestrine::dao::EditMode::Add : kestrine::dao::EditMode::Edit);
