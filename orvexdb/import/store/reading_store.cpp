@@ -1,5 +1,6 @@
 #include "import/store/reading_store.h"
 
+#include "db/db_helpers.h"
 #include "db/readings/array_types.h"
 #include "db/readings/electrode_location_index.h"
 #include "db/readings/reading_match.h"
@@ -126,6 +127,15 @@ void finish_row(kestrine::dao::RowEdit& row, const db::ReadingWithTexts& r, bool
 // when it had none. The marks go with the reading, so that no later reading is counted by
 // them. A mark whose resistivity a later rule turned back on (a use-resistivity column)
 // counts for nothing. Values stored otherwise than the file gives them are counted apart.
+// Whether no stored reading has a ReadingID below `id`.
+bool no_reading_below(kestrine::dao::Database& db, int32_t id) {
+  kestrine::dao::Recordset rs =
+      db::open_kept(db, "SELECT MIN(ReadingID) AS First FROM [Readings Data Table]");
+  const Value first = rs.IsEOF() ? Value() : rs.Fields("First").value();
+  rs.Close();
+  return !first.is_null() && first.as_double() >= id;
+}
+
 void count_suspect_reading(const db::ReadingWithTexts& r) {
   SuspectReading& suspect = import_state().suspect;
   StoredFileNotes& notes = reading_store_state().file_notes;
@@ -224,8 +234,10 @@ void store_data_record(int32_t& owner_id, int32_t survey_file_id, int32_t import
         db::ensure_reading_match_index(survey.database);
         line_indexed = true;
       }
-      is_new =
-          add_new != 0 || !db::find_matching_row(rs, line_node, key, 0, datum.first_own_reading_id);
+      // A search bounded below the file's first reading finds nothing where no reading
+      // lies below it.
+      is_new = add_new != 0 || (datum.first_own_reading_id > 0 && notes.none_before_own) ||
+               !db::find_matching_row(rs, line_node, key, 0, datum.first_own_reading_id);
     }
     if (!is_new) reading_index_before_edit();
     // The row is stored by update() only; every other way out drops it.
@@ -273,7 +285,11 @@ void store_data_record(int32_t& owner_id, int32_t survey_file_id, int32_t import
                             reading_id, placed);
         finish_row(row, reading, true, reading_id, timer, status);
         if (result_file) {
-          if (notes.first_own_reading_id == 0) notes.first_own_reading_id = reading_id;
+          if (notes.first_own_reading_id == 0) {
+            notes.first_own_reading_id = reading_id;
+            // The counter gives the file's later readings higher IDs still.
+            notes.none_before_own = no_reading_below(survey.database, reading_id);
+          }
           // A result filed as a new reading went through the geometry set-up, whose
           // reasons for a resistivity off the file's summary names.
           count_suspect_reading(reading);

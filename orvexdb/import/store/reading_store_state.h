@@ -71,6 +71,9 @@ struct StoredFileNotes {
   // reading the file stored (0 before it), and the data of the file that were not
   // stored, each named in the text pane.
   int32_t first_own_reading_id = 0;
+  // Whether no reading stored before the file's first has a lower ReadingID (the survey
+  // held none then): the searches bounded by it then find nothing, and are not made.
+  bool none_before_own = false;
   int32_t refused_data = 0;
 };
 
