@@ -55,6 +55,7 @@ struct PlacedReadings {
   std::vector<int32_t> ids;  // ascending, as the counter gives them
   std::unordered_set<int32_t> written_again;
   dbmaint::KnownPositions positions;
+  // The spacing of the readings whose places depend on it (none while none does).
   std::optional<float> spacing;
   std::optional<int32_t> convention;
   bool mixed = false;  // placed with different spacings or conventions
@@ -70,8 +71,8 @@ struct PlacedReadings {
 
 // What update_database_plotpoints may pass over.
 struct PassedOver {
-  std::string walked;  // PlacedReadings::walked
-  float spacing;
+  std::string walked;            // PlacedReadings::walked
+  std::optional<float> spacing;  // none where no place depended on it
   int32_t convention;
 };
 
