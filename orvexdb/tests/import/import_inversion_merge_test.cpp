@@ -2,6 +2,7 @@
 #include "reading_store_test_support.h"
 
 #include "import/store/inversion_merge.h"
+#include "import/store/location_lookup_list.h"
 #include "db/survey_recordsets.h"
 #include "processing/processing_state.h"
 #include "util/util_state.h"
@@ -248,6 +249,76 @@ TEST_F(InversionMergeTest, ANodeChoiceCancelledWritesNothing) {
   EXPECT_EQ(owner, node_);
   EXPECT_EQ(row_count("Readings Data Table"), 1);
   dialog.show_dialog = nullptr;
+}
+
+// The import window's index of the stored readings is read from the survey only when a
+// search needs it, and then holds what a build when the window was made, followed by the
+// readings added since, would hold; a reading stored before is read before it is written
+// again.
+TEST_F(InversionMergeTest, TheReadingIndexIsReadWhenNeededAsItStoodWhenMade) {
+  const int32_t first = stored(0);
+  stored(300);
+  stored(600, {{"C1X", Value(612.5)}});
+  // The index a build now would make.
+  LocationListSource source;
+  source.key_column = "ReadingID";
+  source.second_key_column = "Owner";
+  db::ElectrodeLocationIndex built;
+  int32_t status = 0;
+  build_location_lookup_list(survey().readings.rs, source, built, status);
+  ASSERT_EQ(status, 0);
+  ASSERT_EQ(built.entry_count, 3);
+  const auto same_index = [](const db::ElectrodeLocationIndex& a,
+                             const db::ElectrodeLocationIndex& b, const char* what) {
+    ASSERT_EQ(a.entry_count, b.entry_count) << what;
+    EXPECT_EQ(a.ordered_count, b.ordered_count) << what;
+    for (int32_t k = 1; k <= a.entry_count; ++k) {
+      EXPECT_EQ(a.reading_ids[k], b.reading_ids[k]) << what << " entry " << k;
+      EXPECT_EQ(a.owner_ids[k], b.owner_ids[k]) << what << " entry " << k;
+      EXPECT_EQ(a.electrode_coordinates[k], b.electrode_coordinates[k]) << what << " entry " << k;
+      EXPECT_EQ(a.line_names[k], b.line_names[k]) << what << " entry " << k;
+      EXPECT_EQ(a.electrode_positions[k], b.electrode_positions[k]) << what << " entry " << k;
+      EXPECT_EQ(a.components[k], b.components[k]) << what << " entry " << k;
+      EXPECT_EQ(a.coordinate_order[k], b.coordinate_order[k]) << what << " position " << k;
+      EXPECT_EQ(a.line_order[k], b.line_order[k]) << what << " position " << k;
+    }
+  };
+
+  // A run that adds a reading reads none of those stored before.
+  build_reading_index();
+  EXPECT_EQ(reading_index().entry_count, 0);
+  ASSERT_EQ(merge(datum(3000, 500, 0, 480), 106), 0);
+  ASSERT_EQ(reading_index().entry_count, 1);
+  // The build, then the reading added as it was added.
+  const db::ElectrodeLocationIndex& added = reading_index();
+  ReadingWithTexts again;
+  const auto& c = added.electrode_coordinates[1];
+  again.C1X = c[0], again.C1Y = c[1], again.C2X = c[2], again.C2Y = c[3];
+  again.P1X = c[4], again.P1Y = c[5], again.P2X = c[6], again.P2Y = c[7];
+  const auto& n = added.line_names[1];
+  again.TxLine = n[0], again.Tx2Line = n[1], again.RxLine = n[2], again.Rx2Line = n[3];
+  const auto& e = added.electrode_positions[1];
+  again.C1 = e[0], again.C2 = e[1], again.P1 = e[2], again.P2 = e[3];
+  again.Component = added.components[1];
+  db::add_location_to_index(built, again, added.reading_ids[1], status);
+  same_index(searched_reading_index(), built, "searched");
+  db::settle_location_orders(built);
+  EXPECT_EQ(
+      db::find_location_by_lines(built, "Ex", "100N", "100N", "100N", "100N", 300, 350, 450, 500),
+      db::find_location_by_lines(reading_index(), "Ex", "100N", "100N", "100N", "100N", 300, 350,
+                                 450, 500));
+  same_index(reading_index(), built, "settled by a search");
+
+  // A datum written into a stored reading: the index is read before the write, and a
+  // later change of the survey's rows does not reach it.
+  build_reading_index();
+  EXPECT_EQ(reading_index().entry_count, 0);
+  ASSERT_EQ(merge(datum(0, 1, 0, 55), 106), 0);
+  EXPECT_EQ(column(first, "ApparentResistivityModel").as_double(), 55);
+  ASSERT_EQ(reading_index().entry_count, 4);
+  db().Execute("UPDATE [Readings Data Table] SET C1X = 7 WHERE ReadingID = ?", {Value(first)});
+  EXPECT_EQ(searched_reading_index().electrode_coordinates[1][0], 0);
+  EXPECT_EQ(searched_reading_index().reading_ids[1], first);
 }
 
 // Which stored readings each datum of a Res2dinv run finds: its node, its lines and the
