@@ -301,8 +301,10 @@ TEST_F(InversionMergeTest, TheReadingIndexIsReadWhenNeededAsItStoodWhenMade) {
   again.C1 = e[0], again.C2 = e[1], again.P1 = e[2], again.P2 = e[3];
   again.Component = added.components[1];
   db::add_location_to_index(built, again, added.reading_ids[1], status);
-  same_index(searched_reading_index(), built, "searched");
+  // As the file's commit settles them.
   db::settle_location_orders(built);
+  db::settle_location_orders(db::reading_index());
+  same_index(searched_reading_index(), built, "searched");
   EXPECT_EQ(
       db::find_location_by_lines(built, "Ex", "100N", "100N", "100N", "100N", 300, 350, 450, 500),
       db::find_location_by_lines(reading_index(), "Ex", "100N", "100N", "100N", "100N", 300, 350,
