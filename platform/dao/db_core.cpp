@@ -431,6 +431,7 @@ void DbCore::check_schema() {
   if (v != known_schema_) {
     tables_.clear();
     translations_.clear();
+    criteria_translations_.clear();
     known_schema_ = v;
   }
   schema_stamp_ = read_stamp();
@@ -444,6 +445,7 @@ bool DbCore::unchanged_schema() const {
 void DbCore::schema_changed() {
   tables_.clear();
   translations_.clear();
+  criteria_translations_.clear();
   known_schema_ = -1;
   transaction_changed();
 }
@@ -456,6 +458,19 @@ const jet::Translation& DbCore::translate(std::string_view jet_sql) {
   jet::Translation t = jet::translate(text, this);
   if (translations_.size() > 1000) translations_.clear();
   return translations_.emplace(std::move(text), std::move(t)).first->second;
+}
+
+std::string DbCore::translate_criteria(std::string_view table, std::string_view criteria) {
+  check_schema();
+  std::string key = lower(table);
+  key += '\0';
+  key += criteria;
+  if (auto it = criteria_translations_.find(key); it != criteria_translations_.end())
+    return it->second;
+  std::string text = jet::translate_expression(criteria, table_columns(table));
+  if (criteria_translations_.size() > 1000) criteria_translations_.clear();
+  criteria_translations_.emplace(std::move(key), text);
+  return text;
 }
 
 void DbCore::ensure_catalogue() {

@@ -165,6 +165,9 @@ class DbCore : public jet::SchemaLookup {
 
   // Translation with the layer's schema knowledge, cached for repeated texts.
   const jet::Translation& translate(std::string_view jet_sql);
+  // Criteria over the columns of `table` in the engine's SQL, cached for repeated texts
+  // as the translations are: a search repeated per row translates its text once.
+  std::string translate_criteria(std::string_view table, std::string_view criteria);
 
   // What a row read now is read against: valid (`changes` >= 0) only inside a read
   // transaction, which fixes what the file holds for this connection. While `unchanged`
@@ -309,6 +312,8 @@ class DbCore : public jet::SchemaLookup {
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
   std::unordered_map<std::string, jet::Translation, TextHash, std::equal_to<>> translations_;
+  // By the table's name in lower case, a NUL, and the criteria.
+  std::unordered_map<std::string, std::string> criteria_translations_;
   // Where a table's number sits in sqlite_sequence, what it was when last seen and
   // the highest number handed out. While `counters_current_` holds, no statement but
   // the recordsets' own inserts has run since the numbers were last written inside

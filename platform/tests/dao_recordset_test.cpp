@@ -318,3 +318,24 @@ TEST_F(DaoRecordset, ManyDistinctCriteriaTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+// A criteria text searched again is translated once, but for the table as it stands: a
+// SINGLE column is compared in single precision, the same name made DOUBLE is not.
+TEST_F(DaoRecordset, RepeatedCriteriaFollowTheTableAsItStands) {
+  const double stored = static_cast<double>(0.1F);
+  for (const char* type : {"SINGLE", "DOUBLE", "SINGLE"}) {
+    db_.Execute(std::string("CREATE TABLE [Precision Table] (X ") + type + ")");
+    db_.Execute("INSERT INTO [Precision Table] (X) VALUES (?)", {Value(stored)});
+    kestrine::dao::Recordset rs = db_.OpenRecordset("SELECT * FROM [Precision Table]");
+    for (int again = 0; again < 2; ++again) {
+      rs.FindFirst("X = ?", {Value(0.1)});
+      EXPECT_EQ(rs.NoMatch(), std::string(type) == "DOUBLE") << type << " " << again;
+    }
+    rs.Close();
+    db_.Execute("DROP TABLE [Precision Table]");
+  }
+}
+
+}  // namespace

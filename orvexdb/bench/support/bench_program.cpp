@@ -8,6 +8,7 @@
 #include "dbmaint/survey/survey_open_close.h"
 #include "dbmaint/upgrade/structure_upgrade.h"
 #include "dbmaint/upgrade/upgrade_state.h"
+#include "import/driver/import_file_types.h"
 #include "import/import_options.h"
 #include "import/import_state.h"
 #include "import/import_values.h"
@@ -258,6 +259,25 @@ int64_t import_files(const std::vector<std::filesystem::path>& files,
     window.import_command(import::kCommandImport);
   }
   return readings_stored(shown_before, "Number of records imported", "the import");
+}
+
+int64_t import_res2dinv_file(const std::filesystem::path& file, const std::string& line) {
+  answer_node_choice();
+  import::ImportOptions& o = import::import_options();
+  o.import_file_names = {file.string(), std::string()};
+  o.import_file_count = 1;
+  o.import_swap_tx_rx = 0;
+  o.import_nothing_stored = -1;
+  import::import_state().import_file_type = import::kFileTypeRes2dinv;
+  const std::size_t shown_before = prompt_texts().size();
+  {
+    import::ImportWindow window;
+    window.load();
+    import::ImportWindowControls& c = import::import_window_state().controls;
+    c.tx_line_number[0] = line;
+    window.import_command(import::kCommandImport);
+  }
+  return readings_stored(shown_before, "Inversion import complete", "the Res2dinv import");
 }
 
 int64_t import_tem_file(const std::filesystem::path& file) {

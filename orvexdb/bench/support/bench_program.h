@@ -59,6 +59,12 @@ struct ImportChoices {
 int64_t import_files(const std::vector<std::filesystem::path>& files,
                      const ImportChoices& choices = {});
 
+// Imports a Res2dinv file into the open survey as Import Data > Inversion Data > ResInv2D
+// does: the file handed to the import window, the line typed in as its Tx line, Import.
+// Returns the readings the survey holds then; throws std::runtime_error when the import
+// did not say that it stored the file's data.
+int64_t import_res2dinv_file(const std::filesystem::path& file, const std::string& line);
+
 // Imports a TEM processing file into the open survey as the EM import dialog does: its
 // folder listed, the file previewed, the transmitter loop typed in, Import. Returns the
 // readings the survey holds then; throws std::runtime_error when the import did not say

@@ -445,3 +445,120 @@ std::filesystem::path tem_file(int32_t readings, Positions positions) {
 }
 
 }  // namespace orvex::bench
+
+namespace orvex::bench {
+
+namespace {
+
+// The multi-gradient file as its lines (without their CR LF): the nine header lines,
+// the data, then the closing zeros; and the data's electrode X coordinates.
+struct Res2dinvSource {
+  static constexpr std::size_t kHeaderLines = 9;
+  static constexpr std::size_t kCountLine = 6;  // the number of data
+  static constexpr int kElectrodeFields = 4;
+  std::vector<std::string> header, trailer;
+  // Each datum: its electrode count, then X and Z of the four electrodes, then its value,
+  // each field as the file writes it.
+  std::vector<std::vector<std::string>> data;
+  double copy_shift = 0;
+};
+
+double parsed(const std::string& field) {
+  double v = 0;
+  const auto r = std::from_chars(field.data(), field.data() + field.size(), v);
+  if (r.ec != std::errc() || r.ptr != field.data() + field.size())
+    throw std::runtime_error("res2dinv-multigradient.dat: not a number: " + field);
+  return v;
+}
+
+Res2dinvSource load_res2dinv_source() {
+  const std::vector<uint8_t> bytes =
+      file_bytes(testdata_file("resipy-examples/res2dinv-multigradient.dat"));
+  std::vector<std::string> lines;
+  std::string line;
+  for (const uint8_t b : bytes) {
+    if (b == '\n') {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      lines.push_back(line);
+      line.clear();
+    } else {
+      line += static_cast<char>(b);
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  Res2dinvSource s;
+  if (lines.size() <= Res2dinvSource::kHeaderLines)
+    throw std::runtime_error("res2dinv-multigradient.dat holds no data");
+  s.header.assign(lines.begin(), lines.begin() + Res2dinvSource::kHeaderLines);
+  const auto count = static_cast<std::size_t>(parsed(s.header[Res2dinvSource::kCountLine].substr(
+      0, s.header[Res2dinvSource::kCountLine].find_last_not_of(' ') + 1)));
+  if (lines.size() < Res2dinvSource::kHeaderLines + count)
+    throw std::runtime_error("res2dinv-multigradient.dat holds fewer data than it says");
+  std::set<double> positions;
+  for (std::size_t i = 0; i < count; ++i) {
+    std::vector<std::string> fields;
+    const std::string& text = lines[Res2dinvSource::kHeaderLines + i];
+    for (std::size_t at = text.find_first_not_of(' '); at != std::string::npos;) {
+      const std::size_t end = text.find(' ', at);
+      fields.push_back(text.substr(at, end == std::string::npos ? end : end - at));
+      at = end == std::string::npos ? end : text.find_first_not_of(' ', end);
+    }
+    if (fields.size() != 2 + 2 * Res2dinvSource::kElectrodeFields || fields[0] != "4")
+      throw std::runtime_error("res2dinv-multigradient.dat: not a four-electrode datum: " + text);
+    for (int e = 0; e < Res2dinvSource::kElectrodeFields; ++e)
+      positions.insert(parsed(fields[1 + 2 * static_cast<std::size_t>(e)]));
+    s.data.push_back(std::move(fields));
+  }
+  s.trailer.assign(
+      lines.begin() + static_cast<std::ptrdiff_t>(Res2dinvSource::kHeaderLines + count),
+      lines.end());
+  const double spacing = parsed(s.header[1]);
+  s.copy_shift = *positions.rbegin() - *positions.begin() + spacing;
+  return s;
+}
+
+const Res2dinvSource& res2dinv_source() {
+  static const Res2dinvSource source = load_res2dinv_source();
+  return source;
+}
+
+}  // namespace
+
+std::string res2dinv_file_text(int32_t data, Positions positions) {
+  const Res2dinvSource& s = res2dinv_source();
+  std::string text;
+  text.reserve(static_cast<std::size_t>(data) * 100 + 400);
+  for (std::size_t i = 0; i < s.header.size(); ++i) {
+    if (i == Res2dinvSource::kCountLine)
+      append_int(text, data);
+    else
+      text += s.header[i];
+    text += "\r\n";
+  }
+  const std::size_t n = s.data.size();
+  for (int32_t i = 0; i < data; ++i) {
+    const std::vector<std::string>& d = s.data[static_cast<std::size_t>(i) % n];
+    const double shift = positions == Positions::Distinct
+                             ? s.copy_shift * static_cast<double>(static_cast<std::size_t>(i) / n)
+                             : 0;
+    text += d[0];
+    for (std::size_t f = 1; f < d.size(); ++f) {
+      text += "   ";
+      // The X coordinates move; elevations and the value stay as the file gives them.
+      if (shift != 0 && f % 2 == 1 && f < d.size() - 1)
+        append_fixed(text, parsed(d[f]) + shift, 2);
+      else
+        text += d[f];
+    }
+    text += "\r\n";
+  }
+  for (const std::string& line : s.trailer) text += line + "\r\n";
+  return text;
+}
+
+std::filesystem::path res2dinv_file(int32_t data, Positions positions) {
+  return cached_file("res2dinv_" + file_stem(data, positions) + ".dat",
+                     [&] { return res2dinv_file_text(data, positions); });
+}
+
+}  // namespace orvex::bench

@@ -93,4 +93,13 @@ inline constexpr int32_t kTemLineReadings = 400;
 std::filesystem::path tem_file(int32_t readings, Positions positions);
 std::string tem_file_text(int32_t readings, Positions positions);
 
+// A Res2dinv general-array file of `data` data, made from a real multi-gradient file of
+// 742 data (resipy-examples/res2dinv-multigradient.dat): its header with the count of
+// data, its data lines in turn as often as the count needs, its closing zeros. Distinct
+// positions move each copy's electrodes along the line past the copy before (the extent
+// of the source's electrodes and one unit electrode spacing); repeated positions keep
+// the data as they are, as repeat measurements are.
+std::filesystem::path res2dinv_file(int32_t data, Positions positions);
+std::string res2dinv_file_text(int32_t data, Positions positions);
+
 }  // namespace orvex::bench

@@ -85,6 +85,15 @@ BoundCriteria matching_reading_criteria(int32_t owner, const ReadingWithTexts& r
       first = false;
     }
     c.text += " < 1";
+    // A range on the first column (C1), which the match index can seek where the sum
+    // cannot: a sum of distances under 1 holds C1 within 1 of its position, and C1 above
+    // the position less 1 is at least that bound as rounded, so the range holds every
+    // row the sum holds and the rows matched are the same.
+    const double v = criteria_position(terms.begin()->second);
+    c.text +=
+        std::string(" AND ") + terms.begin()->first + " >= ? AND " + terms.begin()->first + " <= ?";
+    c.values.emplace_back(v - 1);
+    c.values.emplace_back(v + 1);
   };
   if (reading.SurveyType == SurveyType::PolePole) {
     within_one({{"C1", second ? p1 : c1}, {"P1", second ? c1 : p1}});
@@ -96,6 +105,10 @@ BoundCriteria matching_reading_criteria(int32_t owner, const ReadingWithTexts& r
 
 void ensure_csem_match_index(kestrine::dao::Database& db) {
   ensure_readings_index(db, "CSEM Match Index", "Owner, Component, C1");
+}
+
+void ensure_reading_match_index(kestrine::dao::Database& db) {
+  ensure_readings_index(db, "Reading Match Index", "Owner, TxLine, RxLine, C1");
 }
 
 bool find_matching_row(kestrine::dao::Recordset& readings, int32_t owner,

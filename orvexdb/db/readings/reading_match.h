@@ -35,6 +35,10 @@ BoundCriteria matching_reading_criteria(int32_t owner, const ReadingWithTexts& r
 // file has none; a file that cannot take it is searched as before.
 void ensure_csem_match_index(kestrine::dao::Database& db);
 
+// Makes the index the other searches seek by (the owner, the lines and C1) where the
+// file has none; a file that cannot take it is searched as before.
+void ensure_reading_match_index(kestrine::dao::Database& db);
+
 // Searches `readings` from its first row (find_next 0) or after its current row
 // (find_next -1) and tells whether a match became the current row; no edit is started.
 // Database errors pass to the caller.

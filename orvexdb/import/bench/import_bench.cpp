@@ -12,7 +12,8 @@
 // readings_per_s and peak_KB_per_reading (the most memory the import held at once beyond
 // what it started with, per reading: the program's own allocations and the database
 // engine's). The label holds the digest of the stored rows; a case whose digest
-// differs from the one recorded for it fails.
+// differs from the one recorded for it fails. The Res2dinv cases name their floor
+// write_floor_s and, into a survey that holds readings, add ratio_to_empty.
 //
 // Run interleaved, on fixed cores, taking medians:
 //   taskset -c 2,3 build/bin/orvexdb_import_bench --benchmark_repetitions=3
@@ -163,6 +164,122 @@ void BM_Import(benchmark::State& state, FileKind kind, Positions positions,
   state.SetLabel("rows " + digest + (recorded.empty() ? " (none recorded)" : ""));
 }
 
+// The line the Res2dinv data are imported onto, typed in as its Tx line.
+constexpr const char* kRes2dinvLine = "0N";
+
+// The digests of the rows the Res2dinv cases stored while each datum's match read the
+// whole table and the upkeep walked every new reading (the import of the same files,
+// same program otherwise); a case without one reports its digest only.
+struct RecordedRes2dinvDigest {
+  int32_t data;
+  int32_t survey_readings;
+  const char* digest;
+};
+constexpr RecordedRes2dinvDigest kRecordedRes2dinvDigests[] = {
+    {10'000, 0, "a498b58cd1e63943"},      {100'000, 0, "274d316e0522c768"},
+    {300'000, 0, "4edffcfa9ad818ff"},     {1'000, 20'000, "a9aa601b6aed7c19"},
+    {1'000, 100'000, "138234fb393c4b25"},
+};
+
+const char* recorded_res2dinv_digest(int32_t data, int32_t survey_readings) {
+  for (const RecordedRes2dinvDigest& r : kRecordedRes2dinvDigests)
+    if (r.data == data && r.survey_readings == survey_readings) return r.digest;
+  return "";
+}
+
+// One Res2dinv import of `file` into `survey` (a copy of the survey of that many IP
+// readings the Prosys import stored, or a new survey at 0); its seconds, and what the
+// survey holds then in `stored`. Throws std::runtime_error when the import failed.
+double timed_res2dinv_import(const std::filesystem::path& file, const std::filesystem::path& survey,
+                             int32_t survey_readings, int64_t& stored, std::size_t& peak_bytes) {
+  orvex::bench::reset_bench_program();
+  if (survey_readings > 0) {
+    orvex::bench::copy_of_imported_survey(survey_readings, Positions::Distinct, survey);
+    orvex::bench::open_survey(survey);
+  } else {
+    orvex::bench::create_survey(survey);
+  }
+  const std::size_t held_before = orvex::bench::start_allocation_peak();
+  const auto start = std::chrono::steady_clock::now();
+  stored = orvex::bench::import_res2dinv_file(file, kRes2dinvLine);
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  peak_bytes = std::max(peak_bytes, orvex::bench::allocation_peak_beyond(held_before));
+  orvex::bench::close_survey();
+  return seconds;
+}
+
+// A Res2dinv general-array file of distinct positions (range 0: its data) through the
+// inversion import, into an empty survey or (range 1 above 0) a copy of the survey of
+// that many IP readings the Prosys import stored. Each datum is matched against the
+// survey's readings before it is stored, so the survey's size is what the second form
+// measures: each of its repetitions also imports the file into an empty survey, and
+// ratio_to_empty is the one time over the other.
+//
+// write_floor_s is the floor: one prepared INSERT of the rows the import stored (into a
+// survey that held readings, the rows it added, with the stored-changes floor).
+void BM_Res2dinvImport(benchmark::State& state) {
+  const auto data = static_cast<int32_t>(state.range(0));
+  const auto survey_readings = static_cast<int32_t>(state.range(1));
+  const std::filesystem::path file = orvex::bench::res2dinv_file(data, Positions::Distinct);
+  const std::filesystem::path survey = orvex::bench::run_folder() / "import_case.mdb";
+  const std::filesystem::path scratch = orvex::bench::run_folder() / "import_floor.mdb";
+  const std::filesystem::path before = orvex::bench::run_folder() / "import_before.mdb";
+  double import_seconds = 0, floor_seconds = 0, empty_seconds = 0;
+  std::size_t peak_bytes = 0;
+  std::string digest;
+  for (auto _ : state) {
+    int64_t stored = 0;
+    double seconds = 0;
+    try {
+      if (survey_readings > 0) {
+        int64_t alone = 0;
+        empty_seconds += timed_res2dinv_import(file, survey, 0, alone, peak_bytes);
+        if (alone != data) {
+          state.SkipWithError(
+              ("the empty survey holds " + std::to_string(alone) + " readings").c_str());
+          break;
+        }
+        orvex::bench::copy_of_imported_survey(survey_readings, Positions::Distinct, before);
+      }
+      seconds = timed_res2dinv_import(file, survey, survey_readings, stored, peak_bytes);
+    } catch (const std::exception& e) {
+      state.SkipWithError(e.what());
+      break;
+    }
+    state.SetIterationTime(seconds);
+    import_seconds += seconds;
+    if (stored != int64_t{data} + survey_readings) {
+      state.SkipWithError(("the survey holds " + std::to_string(stored) + " readings").c_str());
+      break;
+    }
+    floor_seconds += survey_readings > 0
+                         ? orvex::bench::stored_changes_floor_seconds(before, survey, scratch)
+                         : orvex::bench::insert_floor_seconds(
+                               orvex::bench::read_stored_readings(survey), scratch);
+    // The import stamps each datum with the time it stored it: the file gives none.
+    if (digest.empty())
+      digest = orvex::bench::stored_rows_digest(survey, orvex::bench::ReadingTimes::Runs);
+  }
+  if (state.iterations() == 0 || digest.empty()) return;
+  const double n = static_cast<double>(state.iterations());
+  state.counters["write_floor_s"] = floor_seconds / n;
+  state.counters["ratio"] = import_seconds / floor_seconds;
+  if (survey_readings > 0) {
+    state.counters["empty_survey_s"] = empty_seconds / n;
+    state.counters["ratio_to_empty"] = import_seconds / empty_seconds;
+  }
+  state.counters["us_per_datum"] = 1e6 * import_seconds / n / data;
+  state.counters["data_per_s"] = data * n / import_seconds;
+  state.counters["peak_KB_per_datum"] = static_cast<double>(peak_bytes) / 1024.0 / data;
+  const std::string recorded = recorded_res2dinv_digest(data, survey_readings);
+  if (!recorded.empty() && recorded != digest) {
+    state.SkipWithError(("stored rows " + digest + ", recorded " + recorded).c_str());
+    return;
+  }
+  state.SetLabel("rows " + digest + (recorded.empty() ? " (none recorded)" : ""));
+}
+
 void import_sizes(benchmark::internal::Benchmark* b) {
   for (int64_t n : {10'000, 100'000, 300'000}) b->Arg(n);
   b->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
@@ -188,6 +305,17 @@ BENCHMARK_CAPTURE(BM_Import, Column_50lines_distinct, FileKind::Column, Position
 BENCHMARK_CAPTURE(BM_Import, Column_50lines_elevations_distinct, FileKind::Column,
                   Positions::Distinct, kFiftyLinesElevations)
     ->Apply(import_sizes);
+// The file alone at survey sizes, then 1,000 data into surveys of 20,000 and 100,000
+// readings (each beside the same into an empty survey).
+BENCHMARK(BM_Res2dinvImport)
+    ->Args({10'000, 0})
+    ->Args({100'000, 0})
+    ->Args({300'000, 0})
+    ->Args({1'000, 20'000})
+    ->Args({1'000, 100'000})
+    ->Unit(benchmark::kSecond)
+    ->UseManualTime()
+    ->Iterations(1);
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "db/readings/survey_types.h"
 #include "import/driver/import_file_types.h"
 #include "import/import_state.h"
+#include "import/store/location_lookup_list.h"
 #include "import/store/reading_store_rows.h"
 #include "processing/nodes/node_creation.h"
 #include "util/runtime/event_pump.h"
@@ -50,7 +51,7 @@ std::optional<int32_t> listed_id(const std::string& text) {
 }
 
 int32_t search_index(const db::ReadingWithTexts& r, const std::string& tx2, double c2) {
-  return db::find_location_by_lines(db::reading_index(), r.Component, r.TxLine, tx2, r.RxLine,
+  return db::find_location_by_lines(searched_reading_index(), r.Component, r.TxLine, tx2, r.RxLine,
                                     r.Rx2Line, r.C1, c2, r.P1, r.P2);
 }
 
@@ -88,14 +89,14 @@ InversionPosition position_by_location_table(db::SurveyDatabase& survey, int32_t
                   reading.SurveyType == db::SurveyType::PolePole))
       p = search_with_stored_remote(survey, reading);
     if (p < 0)
-      p = db::find_location_by_lines(db::reading_index(), reading.Component, reading.TxLine,
+      p = db::find_location_by_lines(searched_reading_index(), reading.Component, reading.TxLine,
                                      reading.Tx2Line, reading.Rx2Line, reading.RxLine, reading.C1,
                                      reading.C2, reading.P2, reading.P1);
     if (p < 0) {
       position.outcome = InversionPosition::Outcome::not_found;
       return position;
     }
-    const db::ElectrodeLocationIndex& index = db::reading_index();
+    const db::ElectrodeLocationIndex& index = searched_reading_index();
     while (p > 1 && db::compare_location_lines(index, index.line_order[p - 1], index.line_order[p],
                                                kLineTolerance) == 0)
       --p;
@@ -212,6 +213,7 @@ void walk_inversion_rows(db::SurveyDatabase& survey, const InversionDatum& datum
                          int32_t line_node, InversionPosition position) {
   kestrine::dao::Recordset& rs = survey.readings.rs;
   const ImportState& state = import_state();
+  // Filled by the by-location search before a walk reads it.
   const db::ElectrodeLocationIndex& index = db::reading_index();
   // Other commands stay out while the event loop runs between rows.
   kestrine::progress::BusyScope busy;
@@ -223,6 +225,7 @@ void walk_inversion_rows(db::SurveyDatabase& survey, const InversionDatum& datum
     std::optional<kestrine::dao::RowEdit> row;
     if (!datum.merge_by_location_table) {
       if (!db::find_matching_row(rs, line_node, reading, -1, datum.first_own_reading_id)) return;
+      reading_index_before_edit();
       row.emplace(rs, kestrine::dao::EditMode::Edit);
       yield();
     } else if (state.listed_reading_count > 0) {
@@ -231,6 +234,7 @@ void walk_inversion_rows(db::SurveyDatabase& survey, const InversionDatum& datum
       const auto id = listed_id(state.listed_reading_ids.at(position.listed_position));
       if (!id || !find_reading_id(rs, *id)) return;
       yield();
+      reading_index_before_edit();
       row.emplace(rs, kestrine::dao::EditMode::Edit);
     } else {
       const int32_t p = position.index_position;
@@ -241,6 +245,7 @@ void walk_inversion_rows(db::SurveyDatabase& survey, const InversionDatum& datum
       position.index_position = p + 1;
       if (!find_reading_id(rs, index.reading_ids[index.line_order[p + 1]])) return;
       yield();
+      reading_index_before_edit();
       row.emplace(rs, kestrine::dao::EditMode::Edit);
     }
     write_inversion_result(rs, datum, values, false);

@@ -8,6 +8,7 @@
 #include "prompt/prompt.h"
 #include "util/numbers/locale_numbers.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -72,12 +73,78 @@ void read_entry(dao::Recordset& rows, const LocationListSource& source,
   if (pole_rx) stations[1] = stations[0], stations[3] = stations[2];
 }
 
-bool several_components() {
-  dao::Recordset rs = db::open_kept(db::survey_database().database,
-                                    "Select DISTINCT Component FROM [Readings Data Table]");
+// Whether the readings up to ReadingID `last_id` hold more than one component.
+bool several_components(int32_t last_id) {
+  dao::Recordset rs =
+      db::open_kept(db::survey_database().database,
+                    "Select DISTINCT Component FROM [Readings Data Table] WHERE ReadingID <= " +
+                        std::to_string(last_id));
   int32_t rows = 0;
   for (; !rs.IsEOF() && rows < 2; rs.MoveNext()) ++rows;
   return rows >= 2;
+}
+
+// The readings the program's reading index is to be filled from when first needed: those
+// stored when it was made (up to that highest ReadingID).
+struct UnreadReadings {
+  bool pending = false;
+  int32_t last_id = 0;
+};
+
+UnreadReadings& unread_readings() {
+  static UnreadReadings unread;
+  return unread;
+}
+
+// Entry `k` of `from` as add_location_to_index adds it, at the end of `to`.
+void append_entry(const db::ElectrodeLocationIndex& from, int32_t k,
+                  db::ElectrodeLocationIndex& to) {
+  if (to.capacity <= to.entry_count)
+    to.grow_to(to.capacity + std::max(db::ElectrodeLocationIndex::kGrowth, to.capacity / 2));
+  const int32_t n = ++to.entry_count;
+  to.coordinate_order[n] = n;
+  to.line_order[n] = n;
+  to.reading_ids[n] = from.reading_ids[k];
+  to.owner_ids[n] = from.owner_ids[k];
+  to.electrode_coordinates[n] = from.electrode_coordinates[k];
+  to.line_names[n] = from.line_names[k];
+  to.electrode_positions[n] = from.electrode_positions[k];
+  to.components[n] = from.components[k];
+}
+
+// Fills the program's reading index from the readings stored when it was made, then the
+// readings added to it since in the order they came, each settled into the orders where
+// it was: the orders are those of sinking each in turn, however the settles fell, so the
+// index is the one a build then and those adds would have made.
+void fill_reading_index() {
+  UnreadReadings& unread = unread_readings();
+  if (!unread.pending) return;
+  unread.pending = false;
+  db::SurveyDatabase& survey = db::survey_database();
+  // Nothing was stored then: the index is the adds alone.
+  if (unread.last_id <= 0 || !survey.open) return;
+  LocationListSource source;
+  source.key_column = "ReadingID";
+  source.second_key_column = "Owner";
+  source.read_components = several_components(unread.last_id);
+  // The rows in the readings recordset's order (its keys' order, which rows added since
+  // only follow).
+  dao::Recordset rows = survey.database.OpenRecordset(
+      "SELECT * FROM [Readings Data Table] WHERE ReadingID <= " + std::to_string(unread.last_id),
+      dao::RecordsetType::Dynaset);
+  db::ElectrodeLocationIndex built;
+  int32_t status = 0;
+  build_location_lookup_list(rows, source, built, status);
+  rows.Close();
+  db::ElectrodeLocationIndex& index = db::reading_index();
+  // A build of no entry is replaced by the first add.
+  if (built.entry_count <= 0) return;
+  const int32_t settled = index.ordered_count;
+  for (int32_t k = 1; k <= index.entry_count; ++k) {
+    append_entry(index, k, built);
+    if (k == settled) db::settle_location_orders(built);
+  }
+  index = std::move(built);
 }
 
 }  // namespace
@@ -125,12 +192,29 @@ void build_location_lookup_list(dao::Recordset& rows, const LocationListSource& 
 void build_reading_index() {
   db::TableRecordset& readings = db::survey_database().readings;
   if (!readings.open) return;
-  LocationListSource source;
-  source.key_column = "ReadingID";
-  source.second_key_column = "Owner";
-  source.read_components = several_components();
-  int32_t status = 0;
-  build_location_lookup_list(readings.rs, source, db::reading_index(), status);
+  // Read the survey's readings only when a search needs them: an import that adds
+  // readings never searches the index.
+  db::ElectrodeLocationIndex& index = db::reading_index();
+  index.allocate(0);
+  index.entry_count = 0;
+  UnreadReadings& unread = unread_readings();
+  unread.pending = true;
+  // The counter gives every reading stored later a higher ReadingID.
+  unread.last_id =
+      db::get_next_id(db::survey_database().database, "Readings Data Table", "ReadingID") - 1;
 }
+
+db::ElectrodeLocationIndex& searched_reading_index() {
+  fill_reading_index();
+  return db::reading_index();
+}
+
+void reading_index_before_edit() { fill_reading_index(); }
+
+void reading_index_after_upkeep() {
+  if (unread_readings().pending) build_reading_index();
+}
+
+void reset_reading_index_fill() { unread_readings() = {}; }
 
 }  // namespace orvex::import

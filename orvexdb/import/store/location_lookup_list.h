@@ -32,8 +32,30 @@ struct LocationListSource {
 void build_location_lookup_list(kestrine::dao::Recordset& rows, const LocationListSource& source,
                                 db::ElectrodeLocationIndex& index, int32_t& status);
 
-// Fills the program's reading index from the open readings recordset (components are
-// read when the readings hold more than one); nothing without that recordset.
+// Makes the program's reading index the readings stored now, from the open readings
+// recordset (components are read when they hold more than one); nothing without that
+// recordset. The index is filled when first needed (searched_reading_index,
+// reading_index_before_edit): until then it holds only the readings added to it since,
+// and most imports never search it.
 void build_reading_index();
+
+// The program's reading index as a build when build_reading_index was called, followed
+// by every reading added to it since, would hold it: filled from the readings stored
+// then (the ReadingIDs up to the highest one then, which no reading stored since can
+// have) where it was not yet.
+db::ElectrodeLocationIndex& searched_reading_index();
+
+// Called before a reading stored before the index was made is written again: the index
+// is filled from those readings while they still hold what it would have read.
+void reading_index_before_edit();
+
+// Called when the readings stored before may have changed as a whole (the upkeep ending
+// an import): an index not yet filled is made the readings stored now, as a new
+// build_reading_index would make it.
+void reading_index_after_upkeep();
+
+// Forgets the readings the index was to be filled from (the index itself is the
+// database layer's to reset).
+void reset_reading_index_fill();
 
 }  // namespace orvex::import

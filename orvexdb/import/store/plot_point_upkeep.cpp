@@ -246,7 +246,7 @@ bool recompute(kestrine::dao::Database& db, const PlacedReadings* placed,
   // Only readings the lookup passed over hold their placed positions still.
   std::optional<PassedOver> passed_over;
   if (known.passed_over)
-    passed_over = PassedOver{known.walked, *placed->spacing, *placed->convention};
+    passed_over = PassedOver{known.walked, placed->spacing, *placed->convention};
   const bool all_placed =
       update_database_plotpoints(compared_read_as_stored, passed_over ? &*passed_over : nullptr);
   timers::stop_timer(kPlotPointTimer);

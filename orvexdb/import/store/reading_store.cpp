@@ -1,5 +1,6 @@
 #include "import/store/reading_store.h"
 
+#include "db/db_helpers.h"
 #include "db/readings/array_types.h"
 #include "db/readings/electrode_location_index.h"
 #include "db/readings/reading_match.h"
@@ -10,6 +11,7 @@
 #include "import/import_state.h"
 #include "import/store/line_merge.h"
 #include "import/store/inversion_merge.h"
+#include "import/store/location_lookup_list.h"
 #include "import/store/reading_blobs.h"
 #include "import/store/reading_store_rows.h"
 #include "import/store/reading_store_state.h"
@@ -120,6 +122,15 @@ void finish_row(kestrine::dao::RowEdit& row, const db::ReadingWithTexts& r, bool
   status = 0;
 }
 
+// Whether no stored reading has a ReadingID below `id`.
+bool no_reading_below(kestrine::dao::Database& db, int32_t id) {
+  kestrine::dao::Recordset rs =
+      db::open_kept(db, "SELECT MIN(ReadingID) AS First FROM [Readings Data Table]");
+  const Value first = rs.IsEOF() ? Value() : rs.Fields("First").value();
+  rs.Close();
+  return !first.is_null() && first.as_double() >= id;
+}
+
 }  // namespace
 
 void count_reading_reasons(const db::ReadingWithTexts& r, ReadingReasons& reasons,
@@ -199,15 +210,23 @@ void store_data_record(int32_t& owner_id, int32_t survey_file_id, int32_t import
       if (position.outcome == InversionPosition::Outcome::cancelled) return;
     } else {
       line_node = find_or_create_line_node(survey, owner_id);
-      // Without the index each CSEM search reads the whole table.
+      // Without their index each search reads the whole table.
       bool& indexed = reading_store_state().file_notes.csem_match_index;
       if (add_new == 0 && key.SurveyType == db::SurveyType::Csem && !indexed) {
         db::ensure_csem_match_index(survey.database);
         indexed = true;
       }
-      is_new =
-          add_new != 0 || !db::find_matching_row(rs, line_node, key, 0, datum.first_own_reading_id);
+      bool& line_indexed = reading_store_state().file_notes.reading_match_index;
+      if (add_new == 0 && key.SurveyType != db::SurveyType::Csem && !line_indexed) {
+        db::ensure_reading_match_index(survey.database);
+        line_indexed = true;
+      }
+      // A search bounded below the file's first reading finds nothing where no reading
+      // lies below it.
+      is_new = add_new != 0 || (datum.first_own_reading_id > 0 && notes.none_before_own) ||
+               !db::find_matching_row(rs, line_node, key, 0, datum.first_own_reading_id);
     }
+    if (!is_new) reading_index_before_edit();
     // The row is stored by update() only; every other way out drops it.
     kestrine::dao::RowEdit row(
         rs, is_new ? kestrine::dao::EditMode::Add : kestrine::dao::EditMode::Edit);
@@ -219,7 +238,8 @@ void store_data_record(int32_t& owner_id, int32_t survey_file_id, int32_t import
       // its placement gave it.
       if (!is_new) placed.written_again.insert(reading_id);
       if (is_new && !placed.ids.empty() && reading_id <= placed.ids.back()) placed.broken = true;
-      if (inversion) placed.broken = true;
+      // A result filed as a new reading is placed as the other new readings are.
+      if (inversion && !(result_file && is_new && !by_table)) placed.broken = true;
     }
     timer.start();
     if (is_new)
@@ -247,9 +267,16 @@ void store_data_record(int32_t& owner_id, int32_t survey_file_id, int32_t import
       if (is_new) reading_field(rs, "TimeWindows") = Value(-1);
       if (is_new && !by_table) {
         write_comments(rs, reading);
+        if (result_file)
+          place_new_reading(survey.database, rs, reading_store_state().file_notes.placement,
+                            reading_id, placed);
         finish_row(row, reading, true, reading_id, timer, status);
         if (result_file) {
-          if (notes.first_own_reading_id == 0) notes.first_own_reading_id = reading_id;
+          if (notes.first_own_reading_id == 0) {
+            notes.first_own_reading_id = reading_id;
+            // The counter gives the file's later readings higher IDs still.
+            notes.none_before_own = no_reading_below(survey.database, reading_id);
+          }
           // A result filed as a new reading went through the geometry set-up, whose
           // reasons for a resistivity off the file's summary names.
           count_reading_reasons(reading, import_state().reasons, notes.reasons);

@@ -49,12 +49,17 @@ struct StoredFileNotes {
   NewRowFields new_row_fields;
   // Whether the CSEM searches' index was made sure of for this file.
   bool csem_match_index = false;
+  // Whether the other searches' index (owner, lines, C1) was made sure of for this file.
+  bool reading_match_index = false;
   // Whether the stations' search index was made sure of for this file.
   bool station_line_index = false;
   // A Res2dinv or Res3dinv result filed as new readings: the ReadingID of the first
   // reading the file stored (0 before it), and the data of the file that were not
   // stored, each named in the text pane.
   int32_t first_own_reading_id = 0;
+  // Whether no reading stored before the file's first has a lower ReadingID (the survey
+  // held none then): the searches bounded by it then find nothing, and are not made.
+  bool none_before_own = false;
   int32_t refused_data = 0;
 };
 

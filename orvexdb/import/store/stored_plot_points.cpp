@@ -240,9 +240,14 @@ void write_point(db::ReadingWriteBack& out, const Point& p) {
 }
 
 // The plot point the convention gives the reading, if any; n-level and pseudodepth where
-// the convention defines them.
+// the convention defines them. `spacing_read`, where given, is set when what was written
+// depends on the spacing.
 void apply_convention(db::ReadingWriteBack& out, const StoredReading& r, int32_t convention,
-                      float spacing) {
+                      float spacing, bool* spacing_read = nullptr) {
+  const auto read_spacing = [&] {
+    if (spacing_read) *spacing_read = true;
+    return spacing;
+  };
   const bool same = same_direction_lines(r.tx_line, r.rx_line);
   const int32_t t = r.survey_type;
   const Point &c1 = r.c1, &c2 = r.c2, &p1 = r.p1, &p2 = r.p2;
@@ -252,11 +257,12 @@ void apply_convention(db::ReadingWriteBack& out, const StoredReading& r, int32_t
             Value(t == db::SurveyType::GradientArray ? std::abs(p2.station - p1.station) / 2
                                                      : std::abs(c2.station - c1.station) / 2));
     if (convention == 2) {
-      out.set(kNLevel, Value(static_cast<double>(r.rx_dipole) / spacing));
+      out.set(kNLevel, Value(static_cast<double>(r.rx_dipole) / read_spacing()));
     } else if (r.tx_dipole_stored.is_null()) {
       out.set(kNLevel, Value());
     } else {
-      out.set(kNLevel, Value(std::abs(r.tx_dipole_stored.as_double() - r.rx_dipole) / 2 / spacing));
+      out.set(kNLevel,
+              Value(std::abs(r.tx_dipole_stored.as_double() - r.rx_dipole) / 2 / read_spacing()));
     }
     return;
   }
@@ -278,7 +284,7 @@ void apply_convention(db::ReadingWriteBack& out, const StoredReading& r, int32_t
     if (!(unit > 0)) {
       unit = !r.dipole_stored.is_null() && r.dipole_stored.as_double() > 0
                  ? r.dipole_stored.as_double()
-                 : static_cast<double>(spacing);
+                 : static_cast<double>(read_spacing());
     }
     const double nearest =
         std::min(std::min(std::abs(p1.station - c1.station), std::abs(p1.station - c2.station)),
@@ -660,7 +666,8 @@ bool update_database_plotpoints(bool compared_read_as_stored, const PassedOver* 
         // The readings placed as this pass would place them are left out where it can
         // tell so from what it compares and from the spacing and convention they took.
         const bool pass_over =
-            passed_over && compared_read_as_stored && passed_over->spacing == spacing &&
+            passed_over && compared_read_as_stored &&
+            (!passed_over->spacing || *passed_over->spacing == spacing) &&
             passed_over->convention == util::program_preferences().plotpoint_convention;
         rs = survey.database.OpenRecordset(
             pass_over ? view_sql + " WHERE " + passed_over->walked : view_sql,
@@ -788,7 +795,8 @@ void place_new_reading(kestrine::dao::Database& db, kestrine::dao::Recordset& rs
     out.begin_reading();
     const StoredReading r = read_reading(rs, columns);
     const int32_t convention = util::program_preferences().plotpoint_convention;
-    apply_convention(out, r, convention, spacing);
+    bool spacing_read = false;
+    apply_convention(out, r, convention, spacing, &spacing_read);
     apply_survey_type(out, r);
     geometry::recalc_pseudodepth_of_reading(rs, out, kPseudodepthColumns, *placement.reads);
     // The dipoles and receiver offsets the upkeep sets are read by its own rules: they
@@ -804,10 +812,13 @@ void place_new_reading(kestrine::dao::Database& db, kestrine::dao::Recordset& rs
     for (const size_t c : {kTxDipole, kRxDipole, kDipole, kRxOffsetX, kRxOffsetY})
       if (out.set_value(c)) whole = false;
     if (!whole) return;
-    if (placed.spacing.value_or(spacing) != spacing ||
-        placed.convention.value_or(convention) != convention)
-      placed.mixed = true;
-    placed.spacing = spacing;
+    // The spacing grows smaller as readings of smaller dipoles come: it only has to be
+    // one among the readings whose places depend on it.
+    if (spacing_read) {
+      if (placed.spacing.value_or(spacing) != spacing) placed.mixed = true;
+      placed.spacing = spacing;
+    }
+    if (placed.convention.value_or(convention) != convention) placed.mixed = true;
     placed.convention = convention;
     if (placed.ids.empty() || placed.ids.back() < reading_id)
       placed.ids.push_back(reading_id);

@@ -58,6 +58,7 @@ struct PlacedReadings {
   // The elevation the placed electrodes of each line and station of `positions` hold (the
   // file's own where the placement kept it, else the position's); NaN where two differ.
   std::map<std::pair<std::string, double>, double> held_elevations;
+  // The spacing of the readings whose places depend on it (none while none does).
   std::optional<float> spacing;
   std::optional<int32_t> convention;
   bool mixed = false;  // placed with different spacings or conventions
@@ -73,8 +74,8 @@ struct PlacedReadings {
 
 // What update_database_plotpoints may pass over.
 struct PassedOver {
-  std::string walked;  // PlacedReadings::walked
-  float spacing;
+  std::string walked;            // PlacedReadings::walked
+  std::optional<float> spacing;  // none where no place depended on it
   int32_t convention;
 };
 

@@ -546,6 +546,8 @@ void run_import_command(int32_t index) {
       const std::string note = elevation_note(changes, placed.surface_elevations, last_before);
       if (!note.empty()) kestrine::prompt::message_box(note);
     }
+    // The upkeep may have written every reading stored before the run.
+    reading_index_after_upkeep();
   }
   import_state().export_listing = nullptr;
   import_window_state().controls.hourglass = false;

@@ -67,29 +67,30 @@ TEST(ReadingMatchCriteria, TextsFollowTheFamilyOfTheArray) {
   };
   const std::string dd =
       "Owner = ? AND TxLine = ? AND RxLine = ? AND ABS(C1 - ?) + ABS(C2 - ?) "
-      "+ ABS(P1 - ?) + ABS(P2 - ?) < 1";
+      "+ ABS(P1 - ?) + ABS(P2 - ?) < 1 AND C1 >= ? AND C1 <= ?";
   const std::string pp =
       "Owner = ? AND TxLine = ? AND RxLine = ? AND ABS(C1 - ?) + ABS(P1 - ?) "
-      "< 1";
+      "< 1 AND C1 >= ? AND C1 <= ?";
   const std::vector<Case> cases{
       {{1, "100N", "100N", "", 0, 100, 300, 400},
        false,
        dd,
        {Value(7), Value("100N"), Value("100N"), Value(0.0), Value(100.0), Value(300.0),
-        Value(400.0)}},
+        Value(400.0), Value(-1.0), Value(1.0)}},
       {{1, "100N", "100N", "", 0, 100, 300, 400},
        true,
        dd,
        {Value(7), Value("100N"), Value("100N"), Value(0.0), Value(100.0), Value(400.0),
-        Value(300.0)}},
+        Value(300.0), Value(-1.0), Value(1.0)}},
       {{5, "O'Neil", "R", "", 12.345, 0, -20.5, 0},
        false,
        pp,
-       {Value(7), Value("O'Neil"), Value("R"), Value(12.35), Value(-20.5)}},
+       {Value(7), Value("O'Neil"), Value("R"), Value(12.35), Value(-20.5), Value(11.35),
+        Value(13.35)}},
       {{5, "T", "R", "", 12.345, 0, -20.5, 0},
        true,
        pp,
-       {Value(7), Value("T"), Value("R"), Value(-20.5), Value(12.35)}},
+       {Value(7), Value("T"), Value("R"), Value(-20.5), Value(12.35), Value(-21.5), Value(-19.5)}},
       {{10, "T", "R", "Ex", 12.3456, 1, 2, 3},
        false,
        "Owner = ? AND C1 > ? AND C1 < ? AND ABS(C1 - ?) < 0.005 AND ABS(C2 - ?) < 0.005 AND "
@@ -142,8 +143,8 @@ TEST_F(ReadingMatchTest, PositionsThatAreNotFiniteMatchNothing) {
   }
 }
 
-// Each case is searched without and then with the CSEM searches' index: the index
-// changes how a row is found, never which.
+// Each case is searched without and then with the searches' indexes: an index changes
+// how a row is found, never which.
 TEST_F(ReadingMatchTest, AStoredReadingIsFoundOrANewRowIsStarted) {
   const Stored dd{1, "100N", "100N", "", 0, 100, 300, 400};
   const int32_t dd_id = store(node_, dd);
@@ -183,7 +184,10 @@ TEST_F(ReadingMatchTest, AStoredReadingIsFoundOrANewRowIsStarted) {
        quoted_id},
   };
   for (const bool indexed : {false, true}) {
-    if (indexed) ensure_csem_match_index(db());
+    if (indexed) {
+      ensure_csem_match_index(db());
+      ensure_reading_match_index(db());
+    }
     for (const auto& c : cases) {
       int16_t is_new = 5;
       find_matching_reading(readings(), c.owner, reading_of_stored(c.reading), is_new, 0);
@@ -210,6 +214,21 @@ TEST_F(ReadingMatchTest, AStoredReadingIsFoundOrANewRowIsStarted) {
         steps.find("USING INDEX CSEM Match Index (Owner=? AND Component=? AND C1>? AND C1<?)"),
         std::string::npos)
         << steps;
+  }
+  // The others by theirs, for the electrodes in order and exchanged.
+  ensure_reading_match_index(db());
+  for (const Stored& s : {dd, Stored{5, "100N", "100N", "", 50, 0, 75, 0}}) {
+    for (const bool second : {false, true}) {
+      const BoundCriteria criteria =
+          matching_reading_criteria(node_, reading_of_stored(s), second, 9);
+      const std::string steps =
+          query_plan(file_, "SELECT rowid FROM [Readings Data Table] WHERE (" + criteria.text +
+                                ") ORDER BY rowid");
+      EXPECT_NE(steps.find("USING INDEX Reading Match Index (Owner=? AND TxLine=? AND RxLine=? "
+                           "AND C1>? AND C1<?)"),
+                std::string::npos)
+          << steps;
+    }
   }
 }
 

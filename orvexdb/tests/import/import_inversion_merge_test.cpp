@@ -2,6 +2,7 @@
 #include "reading_store_test_support.h"
 
 #include "import/store/inversion_merge.h"
+#include "import/store/location_lookup_list.h"
 #include "db/survey_recordsets.h"
 #include "processing/processing_state.h"
 #include "util/util_state.h"
@@ -248,6 +249,165 @@ TEST_F(InversionMergeTest, ANodeChoiceCancelledWritesNothing) {
   EXPECT_EQ(owner, node_);
   EXPECT_EQ(row_count("Readings Data Table"), 1);
   dialog.show_dialog = nullptr;
+}
+
+// The import window's index of the stored readings is read from the survey only when a
+// search needs it, and then holds what a build when the window was made, followed by the
+// readings added since, would hold; a reading stored before is read before it is written
+// again.
+TEST_F(InversionMergeTest, TheReadingIndexIsReadWhenNeededAsItStoodWhenMade) {
+  const int32_t first = stored(0);
+  stored(300);
+  stored(600, {{"C1X", Value(612.5)}});
+  // The index a build now would make.
+  LocationListSource source;
+  source.key_column = "ReadingID";
+  source.second_key_column = "Owner";
+  db::ElectrodeLocationIndex built;
+  int32_t status = 0;
+  build_location_lookup_list(survey().readings.rs, source, built, status);
+  ASSERT_EQ(status, 0);
+  ASSERT_EQ(built.entry_count, 3);
+  const auto same_index = [](const db::ElectrodeLocationIndex& a,
+                             const db::ElectrodeLocationIndex& b, const char* what) {
+    ASSERT_EQ(a.entry_count, b.entry_count) << what;
+    EXPECT_EQ(a.ordered_count, b.ordered_count) << what;
+    for (int32_t k = 1; k <= a.entry_count; ++k) {
+      EXPECT_EQ(a.reading_ids[k], b.reading_ids[k]) << what << " entry " << k;
+      EXPECT_EQ(a.owner_ids[k], b.owner_ids[k]) << what << " entry " << k;
+      EXPECT_EQ(a.electrode_coordinates[k], b.electrode_coordinates[k]) << what << " entry " << k;
+      EXPECT_EQ(a.line_names[k], b.line_names[k]) << what << " entry " << k;
+      EXPECT_EQ(a.electrode_positions[k], b.electrode_positions[k]) << what << " entry " << k;
+      EXPECT_EQ(a.components[k], b.components[k]) << what << " entry " << k;
+      EXPECT_EQ(a.coordinate_order[k], b.coordinate_order[k]) << what << " position " << k;
+      EXPECT_EQ(a.line_order[k], b.line_order[k]) << what << " position " << k;
+    }
+  };
+
+  // A run that adds a reading reads none of those stored before.
+  build_reading_index();
+  EXPECT_EQ(reading_index().entry_count, 0);
+  ASSERT_EQ(merge(datum(3000, 500, 0, 480), 106), 0);
+  ASSERT_EQ(reading_index().entry_count, 1);
+  // The build, then the reading added as it was added.
+  const db::ElectrodeLocationIndex& added = reading_index();
+  ReadingWithTexts again;
+  const auto& c = added.electrode_coordinates[1];
+  again.C1X = c[0], again.C1Y = c[1], again.C2X = c[2], again.C2Y = c[3];
+  again.P1X = c[4], again.P1Y = c[5], again.P2X = c[6], again.P2Y = c[7];
+  const auto& n = added.line_names[1];
+  again.TxLine = n[0], again.Tx2Line = n[1], again.RxLine = n[2], again.Rx2Line = n[3];
+  const auto& e = added.electrode_positions[1];
+  again.C1 = e[0], again.C2 = e[1], again.P1 = e[2], again.P2 = e[3];
+  again.Component = added.components[1];
+  db::add_location_to_index(built, again, added.reading_ids[1], status);
+  // As the file's commit settles them.
+  db::settle_location_orders(built);
+  db::settle_location_orders(db::reading_index());
+  same_index(searched_reading_index(), built, "searched");
+  EXPECT_EQ(
+      db::find_location_by_lines(built, "Ex", "100N", "100N", "100N", "100N", 300, 350, 450, 500),
+      db::find_location_by_lines(reading_index(), "Ex", "100N", "100N", "100N", "100N", 300, 350,
+                                 450, 500));
+  same_index(reading_index(), built, "settled by a search");
+
+  // A datum written into a stored reading: the index is read before the write, and a
+  // later change of the survey's rows does not reach it.
+  build_reading_index();
+  EXPECT_EQ(reading_index().entry_count, 0);
+  ASSERT_EQ(merge(datum(0, 1, 0, 55), 106), 0);
+  EXPECT_EQ(column(first, "ApparentResistivityModel").as_double(), 55);
+  ASSERT_EQ(reading_index().entry_count, 4);
+  db().Execute("UPDATE [Readings Data Table] SET C1X = 7 WHERE ReadingID = ?", {Value(first)});
+  EXPECT_EQ(searched_reading_index().electrode_coordinates[1][0], 0);
+  EXPECT_EQ(searched_reading_index().reading_ids[1], first);
+}
+
+// Which stored readings each datum of a Res2dinv run finds: its node, its lines and the
+// sum of its electrodes' distances under 1 (the positions taken to two decimals), then the
+// receivers exchanged (pole-pole: the current and potential electrodes); never a reading
+// the run itself stored. Pinned row by row, so that a faster search finds the same rows.
+TEST_F(InversionMergeTest, EachDatumOfARunFindsTheStoredReadingsItRepeats) {
+  struct Electrodes {
+    double c1, c2, p1, p2;
+    const char* line = "100N";
+    const char* array = "Dipole-Dipole";
+  };
+  auto reading = [this](const Electrodes& e) {
+    ReadingWithTexts r = surface_reading(0);
+    r.ArrayTypeName = e.array;
+    r.TxLine = r.Tx2Line = r.RxLine = r.Rx2Line = e.line;
+    r.C1 = r.C1X = e.c1;
+    r.C2 = r.C2X = e.c2;
+    r.P1 = r.P1X = e.p1;
+    r.P2 = r.P2X = e.p2;
+    set_dipoles(r);
+    return r;
+  };
+  const Electrodes survey_readings[] = {
+      {0, 50, 150, 200},         {0, 50, 150, 200},  // a repeat of the reading before
+      {0.9, 50, 150, 200},       {10, 20, 40, 30},   // its receivers the other way round
+      {0, 50, 150, 200, "200N"}, {300, 9999, 400, 9999, "100N", "Pole-Pole"},
+      {-20.5, -10, 10.25, 20},
+  };
+  std::vector<int32_t> ids;
+  for (const Electrodes& e : survey_readings) {
+    ReadingWithTexts r = reading(e);
+    ASSERT_EQ(store(node_, r), 0);
+    ids.push_back(last_row().Fields("ReadingID").value().as_long());
+  }
+  survey().readings.rs.Requery();
+  struct Datum {
+    Electrodes electrodes;
+    // The survey's readings (by their place above) that take the datum's result, or
+    // none when the datum becomes a reading of its own.
+    std::vector<int> finds;
+  };
+  const Datum data[] = {
+      {{0, 50, 150, 200}, {0, 1, 2}},
+      {{1, 50, 150, 200}, {2}},            // C1 1 from the first two: not under 1
+      {{0.996, 50, 150, 200}, {2}},        // taken as 1.00
+      {{0.994, 50, 150, 200}, {0, 1, 2}},  // taken as 0.99
+      {{10, 20, 30, 40}, {3}},             // found with its receivers exchanged
+      {{0, 50, 150, 200, "200N"}, {4}},
+      {{400, 9999, 300, 9999, "100N", "Pole-Pole"}, {5}},  // its C1 compared with P1
+      {{-20, -10.2, 10.2, 20.1}, {6}},                     // 0.5 + 0.2 + 0.05 + 0.1
+      {{-20, -10.2, 10.2, 20.3}, {}},                      // 0.5 + 0.2 + 0.05 + 0.3
+      {{1000, 1050, 1150, 1200}, {}},
+      {{1000, 1050, 1150, 1200}, {}},  // a repeat of the run's own reading: one more
+      {{0.5, 50, 150, 200}, {0, 1, 2}},
+  };
+  std::vector<double> models(ids.size(), -1);
+  std::vector<std::vector<double>> own;  // the rows the run stored: their electrodes
+  for (size_t i = 0; i < std::size(data); ++i) {
+    const double model = 1000 + static_cast<double>(i);
+    ReadingWithTexts r = reading(data[i].electrodes);
+    r.PrimaryVoltage = 1.5;
+    r.ApparentResistivity = 500;
+    r.ApparentResistivityError = 0;
+    r.ApparentResistivityModel = model;
+    r.Mx = r.MxModel = -9999;
+    r.MxError = 0;
+    ASSERT_EQ(merge(r, 106), 0) << "datum " << i;
+    for (const int k : data[i].finds) models[static_cast<size_t>(k)] = model;
+    if (data[i].finds.empty()) own.push_back({data[i].electrodes.c1, model});
+  }
+  for (size_t k = 0; k < ids.size(); ++k) {
+    const Value v = column(ids[k], "ApparentResistivityModel");
+    if (models[k] < 0)
+      EXPECT_TRUE(v.is_null() || v.as_double() < 1000) << "reading " << k;
+    else
+      EXPECT_EQ(v.as_double(), models[k]) << "reading " << k;
+  }
+  // The data that found no reading became readings of their own, in the run's order.
+  auto rows = db().OpenRecordset(
+      "SELECT C1, ApparentResistivityModel FROM [Readings Data Table] WHERE ReadingID > ? "
+      "ORDER BY ReadingID",
+      {Value(ids.back())});
+  std::vector<std::vector<double>> stored_rows;
+  for (; !rows.IsEOF(); rows.MoveNext())
+    stored_rows.push_back({rows.Fields(0).value().as_double(), rows.Fields(1).value().as_double()});
+  EXPECT_EQ(stored_rows, own);
 }
 
 }  // namespace

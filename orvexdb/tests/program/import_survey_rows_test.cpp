@@ -169,6 +169,12 @@ TEST(ImportedSurveyRows, TheUpkeepEndingAnImportPassesOverNoReadingALaterOneChan
     // Where given, the run follows an earlier file whose every seventh reading was
     // changed so: whatever the new readings prove, the earlier ones are walked.
     const char* earlier_change = nullptr;
+    // Where above 0, the run is a Res2dinv file of that many data (of several dipoles,
+    // the smallest first met late) after `files`, imported in runs of their own.
+    int32_t res2dinv_data = 0;
+    // Where 0 or above, the plot-point convention of both upkeeps: 2 and 5 count the
+    // n-level in the dipole spacing.
+    int32_t convention = -1;
   };
   const testing::ConfigFolderOverride settings((run_folder() / "config").string());
   const std::vector<Case> cases{
@@ -225,10 +231,30 @@ TEST(ImportedSurveyRows, TheUpkeepEndingAnImportPassesOverNoReadingALaterOneChan
        {column_file(300, Positions::Repeated)},
        600,
        "PlotPoint = -5, MapC1X = 1e6"},
+      {"a smaller dipole last, n-levels counted in the spacing",
+       {column_file_ending_with("smaller_dipole_nlevel.csv", 300, 0.0, 0.25)},
+       301,
+       nullptr,
+       0,
+       2},
+      {"a smaller dipole last, pole n-levels counted in the spacing",
+       {column_file_ending_with("smaller_dipole_pole.csv", 300, 0.0, 0.25)},
+       301,
+       nullptr,
+       0,
+       5},
+      {"a Res2dinv file of several dipoles", {}, 700, nullptr, 700},
+      {"a Res2dinv file, n-levels counted in the spacing", {}, 700, nullptr, 700, 2},
+      {"a Res2dinv file after a column file",
+       {column_file(300, Positions::Distinct)},
+       1000,
+       nullptr,
+       700},
   };
   const std::filesystem::path survey = run_folder() / "passed_over.mdb";
   for (const Case& c : cases) {
     reset_bench_program();
+    if (c.convention >= 0) util::program_preferences().plotpoint_convention = c.convention;
     create_survey(survey);
     if (c.earlier_change) {
       EXPECT_EQ(import_files({column_file(300, Positions::Distinct)}), 300) << c.what;
@@ -237,7 +263,14 @@ TEST(ImportedSurveyRows, TheUpkeepEndingAnImportPassesOverNoReadingALaterOneChan
                                                     c.earlier_change + " WHERE ReadingID % 7 = 3");
       open_survey(survey);
     }
-    EXPECT_EQ(import_files(c.files), c.readings) << c.what;
+    if (!c.files.empty()) {
+      EXPECT_EQ(import_files(c.files), c.readings - c.res2dinv_data) << c.what;
+    }
+    if (c.res2dinv_data > 0) {
+      EXPECT_EQ(import_res2dinv_file(res2dinv_file(c.res2dinv_data, Positions::Distinct), "0N"),
+                c.readings)
+          << c.what;
+    }
     close_survey();
     // The upkeep walking every reading finds each as the import's upkeep left it.
     const std::string imported = stored_rows_digest(survey);

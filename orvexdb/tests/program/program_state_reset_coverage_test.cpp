@@ -34,6 +34,7 @@ const std::map<std::string, Coverage>& reset_list() {
       {"survey_database", {"db::reset_survey_database();"}},
       {"current_survey_file_id", {"db::reset_survey_file_registration();"}},
       {"reading_index", {"db::reset_location_indexes();"}},
+      {"searched_reading_index", {"import::reset_reading_index_fill();"}},
       {"inversion_locations_index", {"db::reset_location_indexes();"}},
       {"install_default_window_sets_loader", {"db::reset_default_window_sets_loader();"}},
       {"layer_state", {"kestrine::dao::reset_layer_state();"}},

@@ -706,13 +706,15 @@ void RecordsetImpl::find(const std::string& criteria, const std::vector<Value>& 
   core->trim_statements();
   core->sync_peers();
   // A dynaset's criteria run over its table's columns, a snapshot's over its fields.
-  std::vector<jet::ColumnDef> typed;
-  if (dynaset && table)
-    typed = core->table_columns(table->name);
-  else
+  std::string crit;
+  if (dynaset && table) {
+    crit = core->translate_criteria(table->name, criteria);
+  } else {
+    std::vector<jet::ColumnDef> typed;
     for (const FieldInfo& f : fields)
       if (f.typed) typed.push_back({f.name, f.type, f.size, false});
-  std::string crit = jet::translate_expression(criteria, typed);
+    crit = jet::translate_expression(criteria, typed);
+  }
   long start = from_edge ? (forward ? -1 : count()) : pos;
   if (!from_edge && deleted_here && forward) --start;
   long found = -1;
