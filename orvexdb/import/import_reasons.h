@@ -27,6 +27,8 @@ enum class ImportReason : uint8_t {
   OtherArrayType,
   OtherOnTime,
   MarkedBadByOperator,
+  MarkedUnusedInFile,
+  NoCurrentNorVpPassedOver,
   NoStationNearby,
   NoElectrodePositions,
   UnreadDate,
@@ -82,6 +84,18 @@ inline constexpr std::array kImportReasons = {
     ImportReasonRow{ImportReason::MarkedBadByOperator, "MarkedBadByOperator", "reading", "readings",
                     "marked as bad by the operator: passed over, as \"Ignore data skipped by "
                     "operator\" asks",
+                    ReasonEffect::LeftOut, ReasonCounted::WhileRead},
+    // A Zonge channel (or every channel of a block) marked X is never a reading, whatever
+    // the import window says; a reference channel is none either, and is not counted.
+    ImportReasonRow{ImportReason::MarkedUnusedInFile, "MarkedUnusedInFile", "reading", "readings",
+                    "the file marks as not used (an X on its channel or block): left out",
+                    ReasonEffect::LeftOut, ReasonCounted::WhileRead},
+    // The import sets such a reading off itself (NoCurrentNorVp); the operator's option then
+    // passes it over as it does a reading the operator marked.
+    ImportReasonRow{ImportReason::NoCurrentNorVpPassedOver, "NoCurrentNorVpPassedOver", "reading",
+                    "readings",
+                    "with neither a measured current nor a Vp: passed over, as \"Ignore data "
+                    "skipped by operator\" asks",
                     ReasonEffect::LeftOut, ReasonCounted::WhileRead},
     // The distance is the farthest a map position may lie from its station when nobody is
     // there to accept it (elrec_station_lookup.cpp).

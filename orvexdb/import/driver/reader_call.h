@@ -46,8 +46,9 @@ struct ReaderCall {
   std::string first_refusal;
   // The readings the reader left out or stored otherwise as it read them, by reason
   // (import_reasons.h, the rows counted WhileRead): readings of another array type or
-  // on-time than the one chosen, or marked bad by the operator, passed over as the import
-  // window asks; readings without positions or a station near them, left out; dates it could
+  // on-time than the one chosen, or marked bad by the operator (or set off for having neither
+  // a current nor a Vp), passed over as the import window asks; readings the file marks as
+  // not used, readings without positions or a station near them, left out; dates it could
   // not read, the readings keeping the import's date as their reader's rule says. The import
   // summary counts them.
   ReasonTally reasons;

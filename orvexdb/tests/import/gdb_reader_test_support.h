@@ -43,6 +43,8 @@ struct GdbReadResult {
   int32_t rows = 0;
   int32_t readings = 0;
   int32_t status = 0;
+  // What the reader counted as it read: the readings it left out, by reason.
+  ReasonTally reasons;
 };
 
 class GdbReaderTest : public db::testing::SurveyDbTest {
@@ -144,7 +146,10 @@ class GdbReaderTest : public db::testing::SurveyDbTest {
     call.status = status;
     call.reading_geometry = geometry_;
     read_geosoft_database(call);
-    return {.rows = call.line_counter, .readings = call.reading_counter, .status = call.status};
+    return {.rows = call.line_counter,
+            .readings = call.reading_counter,
+            .status = call.status,
+            .reasons = call.reasons};
   }
 
   // The listing lines written to the text pane, heading and all, without line ends.

@@ -254,8 +254,10 @@ TEST_F(GdbDatabaseReaderTest, ImportStoresEachAcceptedReadingWithItsDipoles) {
   const GdbReadResult r = read(kImport);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.rows, 6);
-  // The reading its operator skipped is counted and listed, not stored.
+  // The reading its operator skipped is counted and listed, not stored, and the summary is
+  // told why.
   EXPECT_EQ(r.readings, 6);
+  EXPECT_EQ(r.reasons.count(ImportReason::MarkedBadByOperator), 1);
   EXPECT_EQ(pane_lines().size(), 7u);
   EXPECT_EQ(stored(), 5);
   EXPECT_EQ(stored("C1 = 100 AND C2 = 125 AND P1 = 175 AND P2 = 200"), 2);

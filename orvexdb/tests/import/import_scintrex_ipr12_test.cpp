@@ -409,7 +409,8 @@ TEST_F(ScintrexIpr12Limits, IndentedStarLineIsData) {
 }
 
 // A reading the operator marked skipped is listed and counted, but with skipped readings
-// ignored it never reaches the store (which would refuse it here: no survey is open).
+// ignored it never reaches the store (which would refuse it here: no survey is open); the
+// summary is told it was passed over.
 TEST_F(ScintrexIpr12Limits, OperatorSkippedReadingIsListedButNotStored) {
   import_options().import_skip_bad_data = -1;
   import_state().import_file_type = kFileTypeScintrexIpr12;
@@ -421,6 +422,7 @@ TEST_F(ScintrexIpr12Limits, OperatorSkippedReadingIsListedButNotStored) {
   read_scintrex_file(call);
   EXPECT_EQ(call.status, 0) << pane();
   EXPECT_EQ(call.reading_counter, 1);
+  EXPECT_EQ(call.reasons.count(ImportReason::MarkedBadByOperator), 1);
   EXPECT_TRUE(prompt_->texts().empty());
   EXPECT_THAT(pane(), HasSubstr("123.4500"));
 }

@@ -373,10 +373,23 @@ TEST_F(ZongeGdpData, MarkedChannelsAndBlocksGiveNoReadings) {
   for (size_t at = pane().find("\r\n"); at != std::string::npos; at = pane().find("\r\n", at + 1))
     ++lines;
   EXPECT_EQ(lines, 6u);
+  // The marked channel is a reading of the file left out: the summary counts it.
+  EXPECT_EQ(call.reasons.count(ImportReason::MarkedUnusedInFile), 1);
 
   data.mark = 'X';
-  EXPECT_EQ(read_block({}, data), 0);
+  placed.clear();
+  const ReaderCall marked_block = read_gdp(setup_block({}) + data_block(data));
+  EXPECT_EQ(marked_block.status, 0);
   EXPECT_TRUE(placed.empty());
+  EXPECT_EQ(marked_block.reasons.count(ImportReason::MarkedUnusedInFile), 6);
+
+  // A reference channel is no reading: marked or not, nothing is counted for it.
+  GdpData reference{.channels = {channel_line(1, kLong),
+                                 channel_line(2, "15.2M 12.5 1.5K 3I 0.5 10 2.5K", 'X', "Ref")},
+                    .section = window_section(2, 10)};
+  const ReaderCall with_reference = read_gdp(setup_block({}) + data_block(reference));
+  EXPECT_EQ(with_reference.status, 0);
+  EXPECT_EQ(with_reference.reasons.count(ImportReason::MarkedUnusedInFile), 0);
 }
 
 TEST_F(ZongeGdpData, ListingLineShowsTheReading) {

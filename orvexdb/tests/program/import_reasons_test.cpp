@@ -3,6 +3,7 @@
 // reading under the reason's own words, and under no other reason. A reason added to the
 // table without a case here, or a reading its deciding line leaves to be counted under
 // another reason, fails naming the reason.
+#include "../import/zonge_reader_test_support.h"
 #include "../support/elrec_binary_test_support.h"
 #include "../support/real_import_test_support.h"
 #include "../support/zonge_avg_test_lines.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -143,6 +145,27 @@ TEST_F(ImportReasonsTest, EachReasonIsCountedUnderItsOwnWords) {
        },
        "1 reading marked as bad by the operator: passed over, as \"Ignore data skipped by "
        "operator\" asks"},
+      {ImportReason::MarkedUnusedInFile,
+       [&] {
+         // A Zonge GDP dump of two channels, the second marked X: one reading stored, one
+         // left out. The resistivity is the one the Vp, current and electrodes give.
+         const std::string channel = "4 15.2M 12.5 143256.6 3I 0.5 10 2.5K";
+         prompt_->queue_input("GDP windows");
+         import_own_file("marked.gdp",
+                         setup_block({}) + data_block({.channels = {channel_line(1, channel),
+                                                                    channel_line(2, channel, 'X')},
+                                                       .section = window_section(2, 10)}));
+       },
+       "1 reading the file marks as not used (an X on its channel or block): left out"},
+      {ImportReason::NoCurrentNorVpPassedOver,
+       [&] {
+         ImportWindowControls& c = import_window_state().controls;
+         c.skip_bad_data = true;
+         import_own_file("nothing.csv", syscal("DD,0,1,3,4,55.00,0.0,0.0,0.0,0.000,0.000"));
+         c.skip_bad_data = false;
+       },
+       "1 reading with neither a measured current nor a Vp: passed over, as \"Ignore data "
+       "skipped by operator\" asks"},
       {ImportReason::NoStationNearby,
        [&] {
          // The one station lies far from every map position of the record (C1 at 1000, 5000).
@@ -270,6 +293,33 @@ TEST_F(ImportReasonsTest, EachReasonIsCountedUnderItsOwnWords) {
     EXPECT_EQ(lines_after_the_first(summary()), expected)
         << "the reading deciding " << row.name
         << " is not counted under its own words alone: " << summary();
+  }
+}
+
+// A column file whose use column marks one reading bad, read with and without "Ignore
+// data skipped by operator": with it the reading is passed over and the summary says so
+// beside the records read; without it the reading is stored and nothing is said of it.
+TEST_F(ImportReasonsTest, ColumnReadingsTheOperatorSkippedAreCountedWhenPassedOver) {
+  const std::string file =
+      "LINE 100N DIPOLE=50 ARRAY=DIPOLE-DIPOLE\nC1 C2 P1 P2 VP I USEDATA\n"
+      "0 50 100 150 12.5 1.2 1\n50 100 150 200 8 1 0\n";
+  const std::string passed_over =
+      "1 reading marked as bad by the operator: passed over, as \"Ignore data skipped by "
+      "operator\" asks";
+  ImportWindowControls& c = import_window_state().controls;
+  for (const bool skip : {true, false}) {
+    SCOPED_TRACE(skip ? "skipped readings ignored" : "skipped readings kept");
+    empty_survey();
+    prompt_->clear();
+    c.skip_bad_data = skip;
+    prompt_->queue_input("Column file windows");
+    import_own_file("skipped.txt", file);
+    c.skip_bad_data = false;
+    EXPECT_EQ(readings(), skip ? 1 : 2);
+    const std::string said = summary();
+    EXPECT_TRUE(said.starts_with("Number of records imported: 2")) << said;
+    const std::vector<std::string> lines = lines_after_the_first(said);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), passed_over), skip ? 1 : 0) << said;
   }
 }
 

@@ -23,6 +23,9 @@ struct GdpChannel {
   int32_t number = 0;
   std::string component;  // ten characters, as the file gives it
   bool in_use = false;
+  // The file marks the channel, or its block, as not used (X): a reading left out, which
+  // the summary counts. A reference channel is no reading, marked or not.
+  bool marked_unused = false;
   float n = kMissing;
   float magnitude = kMissing;  // mV
   float phase = kMissing;      // mrad

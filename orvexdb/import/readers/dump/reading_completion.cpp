@@ -27,13 +27,16 @@ int32_t complete_reading_geometry(const ReaderCall& call) {
   return status;
 }
 
-int32_t hand_over_reading(int32_t action, int32_t owner, bool interactive) {
+int32_t hand_over_reading(ReaderCall& call, bool interactive) {
   db::ReadingWithTexts& reading = db::current_reading();
-  if (import_options().import_skip_bad_data != 0 && reading.UseReading == 0) return 0;
-  if (action == kExportListing && owner > 0) scan_reading_hook(owner);
-  if (action != kImport) return 0;
+  if (import_options().import_skip_bad_data != 0 && reading.UseReading == 0) {
+    call.reasons.add(ImportReason::MarkedBadByOperator);
+    return 0;
+  }
+  if (call.action == kExportListing && call.owner > 0) scan_reading_hook(call.owner);
+  if (call.action != kImport) return 0;
   int32_t status = 0;
-  store_data_record(owner, db::current_survey_file_id(), import_state().import_file_type, -1,
+  store_data_record(call.owner, db::current_survey_file_id(), import_state().import_file_type, -1,
                     interactive ? -1 : 0, 0, 0, 0, reading, status);
   return status;
 }

@@ -8,6 +8,7 @@
 #include "import/import_values.h"
 #include "import/readers/columns/mapping/column_field_codes.h"
 #include "import/readers/columns/data/column_reading.h"
+#include "import/readers/columns/data/column_reading_store.h"
 #include "import/readers/columns/data/numeric_field.h"
 #include "import/readers/dump/dump_reader_state.h"
 #include "import/readers/dump/reading_listing.h"
@@ -25,6 +26,7 @@
 #include <cctype>
 #include <cmath>
 #include <exception>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -251,7 +253,10 @@ class GdbRead {
     list(listing_line(r));
     if (action_ != kImport) return true;
     complete_for_store(r);
-    if (import_options().import_skip_bad_data != 0 && r.UseReading == 0) return true;
+    if (const std::optional<ImportReason> kept_back = kept_back_reason()) {
+      call_.reasons.add(*kept_back);
+      return true;
+    }
     int32_t store_status = 0;
     store_data_record(owner_, db::current_survey_file_id(), import_state().import_file_type, -1, -1,
                       0, 0, 0, r, store_status);
@@ -261,7 +266,7 @@ class GdbRead {
     return false;
   }
 
-  const ReaderCall& call_;
+  ReaderCall& call_;
   int32_t action_;
   bool first_line_only_;
   int32_t& rows_;

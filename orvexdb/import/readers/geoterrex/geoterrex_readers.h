@@ -15,7 +15,6 @@ void read_geoterrex_file(ReaderCall& call);
 void decode_geoterrex_header(int32_t& line_index);
 
 // Decodes the record held in block lines 1 and 2; 0, or -1 when a store failed.
-int32_t decode_geoterrex_record(const ReaderCall& call, int32_t& reading_counter,
-                                int32_t& line_index);
+int32_t decode_geoterrex_record(ReaderCall& call, int32_t& reading_counter, int32_t& line_index);
 
 }  // namespace orvex::import

@@ -144,8 +144,7 @@ void decode_line_two(std::string line) {
 
 }  // namespace
 
-int32_t decode_geoterrex_record(const ReaderCall& call, int32_t& reading_counter,
-                                int32_t& line_index) {
+int32_t decode_geoterrex_record(ReaderCall& call, int32_t& reading_counter, int32_t& line_index) {
   const auto& lines = dump_reader_state().import_block_lines;
   const db::ReadingWithTexts& r = db::current_reading();
   set_electrode_stations(db::kNullValue, db::kNullValue, db::kNullValue, db::kNullValue);

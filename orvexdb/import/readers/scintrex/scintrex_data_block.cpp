@@ -230,8 +230,8 @@ int32_t take_windows(bool three_lines, FixedWidthFields dipole_rest, int32_t lin
 
 }  // namespace
 
-int32_t decode_scintrex_data_block(Ipr12Layout layout, const ReaderCall& call,
-                                   int32_t& reading_counter, int32_t& line_index) {
+int32_t decode_scintrex_data_block(Ipr12Layout layout, ReaderCall& call, int32_t& reading_counter,
+                                   int32_t& line_index) {
   const bool three_lines = layout == Ipr12Layout::ThreeLines;
   set_electrode_stations(db::kNullValue, db::kNullValue, db::kNullValue, db::kNullValue);
   GroupSetup setup;

@@ -86,7 +86,7 @@ FixedWidthFields decode_dipole_values(const std::string& line, bool three_lines)
   return f;
 }
 
-int32_t finish_dump_reading(const ReaderCall& call, int32_t& reading_counter, bool storable) {
+int32_t finish_dump_reading(ReaderCall& call, int32_t& reading_counter, bool storable) {
   ImportState& st = import_state();
   ImportDipole& tx = st.import_tx_dipole;
   tx.Line2 = tx.Line;
@@ -97,7 +97,7 @@ int32_t finish_dump_reading(const ReaderCall& call, int32_t& reading_counter, bo
   show_reading_count(++reading_counter);
   add_to_listing(listing_line(db::current_reading()));
   if (!storable && call.action == kImport) return 0;
-  return hand_over_reading(call.action, call.owner, true);
+  return hand_over_reading(call, true);
 }
 
 }  // namespace orvex::import

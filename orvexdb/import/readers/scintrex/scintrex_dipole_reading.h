@@ -18,6 +18,6 @@ FixedWidthFields decode_dipole_values(const std::string& line, bool three_lines)
 // Electrode lines and unset coordinates, the geometry set-up, the count, the listing
 // line, then the store (only when `storable`) or the export listing. Returns the
 // store's status.
-int32_t finish_dump_reading(const ReaderCall& call, int32_t& reading_counter, bool storable = true);
+int32_t finish_dump_reading(ReaderCall& call, int32_t& reading_counter, bool storable = true);
 
 }  // namespace orvex::import

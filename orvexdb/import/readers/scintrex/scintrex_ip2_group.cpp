@@ -106,7 +106,7 @@ void take_line(const std::string& item) {
 
 }  // namespace
 
-int32_t decode_ip2_line(const ReaderCall& call, int32_t& reading_counter, int32_t& line_index) {
+int32_t decode_ip2_line(ReaderCall& call, int32_t& reading_counter, int32_t& line_index) {
   db::ReadingWithTexts& r = db::current_reading();
   DumpReaderState& s = dump_reader_state();
   const ImportOptions& o = import_options();

@@ -25,10 +25,10 @@ std::string sign_to_direction_suffix(std::string text);
 // Decodes the data group held in the block lines, one reading per dipole. Returns 0,
 // 1 when the group was set aside for its time base, -1 when a store failed; a
 // ReaderStop names a value that is wrong.
-int32_t decode_scintrex_data_block(Ipr12Layout layout, const ReaderCall& call,
-                                   int32_t& reading_counter, int32_t& line_index);
+int32_t decode_scintrex_data_block(Ipr12Layout layout, ReaderCall& call, int32_t& reading_counter,
+                                   int32_t& line_index);
 
 // Decodes one IP-2 group held in the block lines; 0, or -1 when a store failed.
-int32_t decode_ip2_line(const ReaderCall& call, int32_t& reading_counter, int32_t& line_index);
+int32_t decode_ip2_line(ReaderCall& call, int32_t& reading_counter, int32_t& line_index);
 
 }  // namespace orvex::import

@@ -220,7 +220,7 @@ int32_t decode_block(ReaderCall& call, int32_t layout, float line_azimuth, int32
   show_reading_count(++reading_counter);
   add_to_listing(listing_line(r));
   // A reading the store refused ends the file, so that it is not counted as imported.
-  return hand_over_reading(call.action, call.owner, false);
+  return hand_over_reading(call, false);
 }
 
 }  // namespace

@@ -99,16 +99,18 @@ void read_channel_line(GdpDataBlock& block, std::string line) {
   DumpReaderState& s = dump_reader_state();
   GdpChannel channel;
   channel.in_use = true;
+  bool marked = false;
   if (line.size() >= 2) {
     char& mark = line[1];
     if (kestrine::base::ascii_upper(mark) == 'X' || s.import_skip_reading) {
-      channel.in_use = false;
+      marked = true;
       mark = ' ';
     }
     if (mark == '-') mark = ' ';
   } else if (s.import_skip_reading) {
-    channel.in_use = false;
+    marked = true;
   }
+  if (marked) channel.in_use = false;
   std::string rest = line;
   const std::string number = util::next_token(rest);
   channel.number = whole_number(required_number(number, "Channel Number is invalid "));
@@ -122,6 +124,7 @@ void read_channel_line(GdpDataBlock& block, std::string line) {
     rest = "-1 " + (rest.size() > 2 ? rest.substr(2) : std::string());
   }
   if (reference) channel.in_use = false;
+  channel.marked_unused = marked && !reference;
   const std::string whole_rest = rest;
   int32_t count = 0;
   std::vector<std::string> fields;

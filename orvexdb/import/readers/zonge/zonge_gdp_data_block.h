@@ -28,7 +28,6 @@ void read_gdp_channels(GdpDataBlock& block);
 bool read_gdp_sections(GdpDataBlock& block);
 // Lists, and by the action stores, one reading per channel in use; the store's
 // negative status ends the block.
-int32_t make_gdp_readings(const GdpDataBlock& block, const ReaderCall& call,
-                          int32_t& reading_counter);
+int32_t make_gdp_readings(const GdpDataBlock& block, ReaderCall& call, int32_t& reading_counter);
 
 }  // namespace orvex::import

@@ -116,9 +116,10 @@ void prepare_electrodes() {
 
 }  // namespace
 
-int32_t make_gdp_readings(const GdpDataBlock& block, const ReaderCall& call,
-                          int32_t& reading_counter) {
+int32_t make_gdp_readings(const GdpDataBlock& block, ReaderCall& call, int32_t& reading_counter) {
   const DumpReaderState& s = dump_reader_state();
+  for (const GdpChannel& channel : s.gdp_channels)
+    if (channel.marked_unused) call.reasons.add(ImportReason::MarkedUnusedInFile);
   if (s.import_skip_reading) return 0;
   for (const GdpChannel& channel : s.gdp_channels) {
     if (!channel.in_use) continue;
@@ -128,8 +129,8 @@ int32_t make_gdp_readings(const GdpDataBlock& block, const ReaderCall& call,
     complete_reading_geometry(call);
     show_reading_count(++reading_counter);
     add_to_listing(listing_line(db::current_reading()));
-    const int32_t status = hand_over_reading(
-        call.action, call.owner, db::current_reading().DataType != db::DataType::FrequencyDomain);
+    const int32_t status =
+        hand_over_reading(call, db::current_reading().DataType != db::DataType::FrequencyDomain);
     if (status < 0) return status;
   }
   return 0;

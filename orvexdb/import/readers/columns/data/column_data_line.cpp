@@ -319,7 +319,7 @@ class LineDecoder {
     }
     stage_ = kStageStore;
     if (call_.action == kImport) {
-      store_column_reading(call_.owner, run_.sinks, run_.stations, call_.status);
+      store_column_reading(call_.owner, run_.sinks, run_.stations, call_.reasons, call_.status);
       if (call_.status < 0) return;
     }
     call_.status = 0;

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -180,10 +181,21 @@ class FilePlacedElectrodes {
   std::array<double*, 4> marked_{};
 };
 
+std::optional<ImportReason> kept_back_reason() {
+  if (import_options().import_skip_bad_data == 0 || db::current_reading().UseReading != 0)
+    return std::nullopt;
+  // A reading the import itself set off is passed over by the same option, but the
+  // operator never marked it: the summary says which it was.
+  if (import_state().reasons.has(ImportReason::NoCurrentNorVp))
+    return ImportReason::NoCurrentNorVpPassedOver;
+  return ImportReason::MarkedBadByOperator;
+}
+
 void store_column_reading(int32_t& owner, const ColumnReadingSinks& sinks, FileStations& stations,
-                          int32_t& status) {
+                          ReasonTally& reasons, int32_t& status) {
   db::ReadingWithTexts& r = db::current_reading();
-  const bool kept_back = import_options().import_skip_bad_data != 0 && r.UseReading == 0;
+  const std::optional<ImportReason> kept_back = kept_back_reason();
+  if (kept_back) reasons.add(*kept_back);
   if (!kept_back) {
     kestrine::debuglog::start_timer(3);
     const FilePlacedElectrodes placed_by_file;
