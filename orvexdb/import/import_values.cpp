@@ -265,6 +265,16 @@ void unnormalise_primary_voltage(db::ReadingWithTexts& r) {
   r.PrimaryVoltage = r.TransmitterCurrent * r.PrimaryVoltage / o.import_current_scale;
 }
 
+std::optional<ImportReason> kept_back_reason() {
+  if (import_options().import_skip_bad_data == 0 || db::current_reading().UseReading != 0)
+    return std::nullopt;
+  // A reading the import itself set off is passed over by the same option, but the
+  // operator never marked it: the summary says which it was.
+  if (import_state().reasons.has(ImportReason::NoCurrentNorVp))
+    return ImportReason::NoCurrentNorVpPassedOver;
+  return ImportReason::MarkedBadByOperator;
+}
+
 void start_reading_from_options(db::ReadingWithTexts& r) {
   const ImportOptions& o = import_options();
   r.DataTypeName = o.import_data_type_name;

@@ -5,8 +5,10 @@
 #pragma once
 
 #include "db/readings/reading_record.h"
+#include "import/import_reasons.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace orvex::import {
@@ -50,6 +52,12 @@ void unnormalise_primary_voltage(db::ReadingWithTexts& r);
 // What every reading of a file takes from the import options before its rows are read:
 // the data type and array type, all use flags on, one repeat and the Mx window.
 void start_reading_from_options(db::ReadingWithTexts& r);
+
+// Why the import keeps the reading back from the store: "Ignore data skipped by operator"
+// is on and the reading is off, marked so by the operator (MarkedBadByOperator) or by the
+// import for having neither a current nor a Vp (NoCurrentNorVpPassedOver). None: it is
+// stored.
+[[nodiscard]] std::optional<ImportReason> kept_back_reason();
 
 // Called first in every import run and before the main window's imports detect a file.
 void import_start_hook();

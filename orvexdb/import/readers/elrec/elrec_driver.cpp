@@ -71,9 +71,7 @@ void decode_single_line(ReaderCall& call) {
 // is stored.
 std::optional<ImportReason> left_out_reason() {
   if (const std::optional<ImportReason> decoded = dump_reader_state().left_out) return decoded;
-  if (import_options().import_skip_bad_data != 0 && db::current_reading().UseReading == 0)
-    return ImportReason::MarkedBadByOperator;
-  return std::nullopt;
+  return kept_back_reason();
 }
 
 }  // namespace

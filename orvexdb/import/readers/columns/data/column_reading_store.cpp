@@ -181,16 +181,6 @@ class FilePlacedElectrodes {
   std::array<double*, 4> marked_{};
 };
 
-std::optional<ImportReason> kept_back_reason() {
-  if (import_options().import_skip_bad_data == 0 || db::current_reading().UseReading != 0)
-    return std::nullopt;
-  // A reading the import itself set off is passed over by the same option, but the
-  // operator never marked it: the summary says which it was.
-  if (import_state().reasons.has(ImportReason::NoCurrentNorVp))
-    return ImportReason::NoCurrentNorVpPassedOver;
-  return ImportReason::MarkedBadByOperator;
-}
-
 void store_column_reading(int32_t& owner, const ColumnReadingSinks& sinks, FileStations& stations,
                           ReasonTally& reasons, int32_t& status) {
   db::ReadingWithTexts& r = db::current_reading();

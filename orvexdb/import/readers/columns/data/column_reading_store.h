@@ -45,12 +45,6 @@ class FileStations {
 // applied. A RIP reading without a Tx line throws std::invalid_argument.
 [[nodiscard]] std::optional<ImportReason> adjust_column_reading();
 
-// Why the import keeps the reading back from the store: "Ignore data skipped by operator"
-// is on and the reading is off, marked so by the operator (MarkedBadByOperator) or by the
-// import for having neither a current nor a Vp (NoCurrentNorVpPassedOver). None: it is
-// stored.
-[[nodiscard]] std::optional<ImportReason> kept_back_reason();
-
 // The reading to the store (four times for CSEM), unless the import keeps back readings
 // the operator skipped (counted into `reasons`), then its station positions into `stations`.
 // status negative when a store failed. A CSEM frequency without a window throws
