@@ -126,3 +126,48 @@ TEST(DaoSideConnectionReads, RowsReadAsideAreTakenOnlyWhereTheConnectionWouldRea
 }
 
 }  // namespace
+
+namespace {
+
+// A statement's parameters are bound on the side connection as the connection binds them:
+// a text, a number and a Null give the rows the connection reads with the same values.
+TEST(DaoSideConnectionReads, ParametersAreBoundAsTheConnectionBindsThem) {
+  if (kestrine::base::usable_threads() < 2) GTEST_SKIP() << "one processor reads nothing aside";
+  kestrine::testing::ScratchFolder scratch{false, "dao-aside-"};
+  const fs::path path = scratch.path() / "bound.mdb";
+  {
+    Database made = Database::Create(path);
+    made.Execute("CREATE TABLE [Files] (ID COUNTER, Name TEXT(20), Size LONG)");
+    for (const auto& [name, size] :
+         std::vector<std::pair<const char*, int>>{{"b", 3}, {"a", 5}, {"c", 5}, {"a", 7}})
+      made.Execute("INSERT INTO [Files] (Name, Size) VALUES (?, ?)",
+                   {Value(std::string(name)), Value(size)});
+    made.Close();
+  }
+  Database db = Database::Open(path);
+  db.Hold(DatabaseLock::for_writing(path));
+  const std::vector<std::string> statements = {
+      "SELECT Count(ID) AS Num FROM [Files] WHERE Name = ? AND Size > ?",
+      "SELECT Name FROM [Files] WHERE Size = ? OR Name = ? ORDER BY ID",
+      "SELECT Count(ID) AS Num FROM [Files] WHERE Name = ?",
+  };
+  const std::vector<std::vector<Value>> values = {
+      {Value(std::string("a")), Value(4)}, {Value(5), Value(std::string("b"))}, {Value()}};
+  std::vector<SideConnectionReads::Rows> here;
+  for (size_t k = 0; k < statements.size(); ++k) {
+    SideConnectionReads::Rows rows;
+    for (auto rs = db.OpenRecordset(statements[k], values[k]); !rs.IsEOF(); rs.MoveNext())
+      rows.push_back({rs.Fields(0).value()});
+    here.push_back(rows);
+  }
+  SideConnectionReads aside(db, statements, values);
+  ASSERT_TRUE(aside.started());
+  const auto taken = aside.take();
+  ASSERT_TRUE(taken);
+  EXPECT_EQ(texts(*taken), texts(here));
+  EXPECT_EQ(texts(*taken), (std::vector<std::vector<std::vector<std::string>>>{
+                               {{"2"}}, {{"b"}, {"a"}, {"c"}}, {{"0"}}}));
+  db.Close();
+}
+
+}  // namespace

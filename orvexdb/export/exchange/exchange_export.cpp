@@ -515,11 +515,15 @@ class ExchangeRun {
     query_.current_tx_line = current_tx_line_;
     query_.current_rx_line = current_rx_line_;
     const LineQuery query = build_SQL_string(query_, o_, chnode_);
-    // How the line's readings fare under the conditions, for the end message.
-    count_selection_steps(left_out_, query.chosen, query.steps);
+    // How the line's readings fare under the conditions, for the end message: counted
+    // aside while the line's query loads its keys.
+    SelectionCensusAside census(query.chosen, query.steps);
     log("Selection string " + query.text);
     stage_ = 6;
     Recordset selection = open_line_query(db_, query);
+    stage_ = 5;
+    census.take(left_out_);
+    stage_ = 6;
     if (selection.IsEOF()) {
       if (!run_.all_lines && !rip()) return no_data();
       return std::nullopt;

@@ -5,6 +5,8 @@
 #include "export/output_left_out.h"
 #include "export/selection/selection_condition.h"
 
+#include "dao/side_connection_reads.h"
+
 #include <vector>
 
 namespace orvex::output {
@@ -14,5 +16,21 @@ namespace orvex::output {
 // in one query, whatever the number of steps.
 void count_selection_steps(LeftOutTally& tally, const BoundCondition& chosen,
                            const std::vector<SelectionStep>& steps);
+
+// The same count, read on a side connection of the survey while the caller opens the
+// line's own query on the survey's connection (the count's scan of the readings and the
+// line query's scan of their keys then take two processors), and taken once that is open.
+// Where the side read may not stand for the survey's own (see dao/side_connection_reads.h)
+// or none could start, take() counts on the survey's connection, as count_selection_steps.
+class SelectionCensusAside {
+ public:
+  SelectionCensusAside(const BoundCondition& chosen, const std::vector<SelectionStep>& steps);
+  void take(LeftOutTally& tally);
+
+ private:
+  BoundCondition chosen_;
+  std::vector<SelectionStep> steps_;
+  kestrine::dao::SideConnectionReads aside_;
+};
 
 }  // namespace orvex::output

@@ -469,6 +469,22 @@ TEST_F(ColumnFileValuesTest, EachReadingKeepsTheDateAndTimeOfItsRow) {
        {date_at(2016, 9, 10, 12, 18, 0), date_at(2016, 9, 11, 12, 19, 0),
         date_at(2016, 9, 12, 12, 20, 0)},
        true},
+      // The row that shows the order comes late: the five before it are read in its
+      // order, not month first (a year-first date among them reads one way only).
+      {"day first shown late",
+       {"01/02/2019 08:00:00", "2019-02-02 08:30:00", "03/02/2019 09:00:00", "04/02/2019 09:30:00",
+        "05/02/2019 10:00:00", "25/02/2019 10:30:00", "06/02/2019 11:00:00"},
+       {date_at(2019, 2, 1, 8, 0, 0), date_at(2019, 2, 2, 8, 30, 0), date_at(2019, 2, 3, 9, 0, 0),
+        date_at(2019, 2, 4, 9, 30, 0), date_at(2019, 2, 5, 10, 0, 0),
+        date_at(2019, 2, 25, 10, 30, 0), date_at(2019, 2, 6, 11, 0, 0)},
+       false},
+      {"month first shown late",
+       {"02/01/2019 08:00:00", "02/03/2019 08:30:00", "02/04/2019 09:00:00", "02/05/2019 09:30:00",
+        "02/06/2019 10:00:00", "02/25/2019 10:30:00"},
+       {date_at(2019, 2, 1, 8, 0, 0), date_at(2019, 2, 3, 8, 30, 0), date_at(2019, 2, 4, 9, 0, 0),
+        date_at(2019, 2, 5, 9, 30, 0), date_at(2019, 2, 6, 10, 0, 0),
+        date_at(2019, 2, 25, 10, 30, 0)},
+       false},
   };
   // A file without windows is given the import's Mx window once.
   prompt_->queue_input("Dated");
@@ -480,7 +496,8 @@ TEST_F(ColumnFileValuesTest, EachReadingKeepsTheDateAndTimeOfItsRow) {
       text += "DD,0,10," + std::to_string(20 + 10 * i) + "," + std::to_string(30 + 10 * i) +
               ",58.25,12.75,250.5," + c.dates[i] + "\n";
     import_own_file("dates.csv", text);
-    EXPECT_EQ(summary().substr(0, 29), "Number of records imported: 3");
+    EXPECT_EQ(summary().substr(0, 29),
+              "Number of records imported: " + std::to_string(c.dates.size()));
     const std::vector<double> stored = stored_dates();
     ASSERT_EQ(stored.size(), c.stored.size());
     for (std::size_t i = 0; i < stored.size(); ++i)

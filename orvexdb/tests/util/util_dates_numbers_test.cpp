@@ -149,6 +149,19 @@ TEST_F(UtilDates, DatesReadAlikeWhateverTheLocale) {
                 day(2022, 2, 13) + (10 * 3600 + 19 * 60 + 23) * second, 1e-9);
     // A year written in four digits is the year written, not one widened to 20xx.
     EXPECT_EQ(instrument_date_time("1/1/0001"), day(1, 1, 1));
+    // A month's last day is in the calendar, the day after it is not: leap years by the
+    // Gregorian rule, the centuries too.
+    for (const auto& [text, value] :
+         std::initializer_list<std::pair<const char*, double>>{{"29/02/2000", day(2000, 2, 29)},
+                                                               {"29/02/2024", day(2024, 2, 29)},
+                                                               {"0004-02-29", day(4, 2, 29)},
+                                                               {"30/04/2021", day(2021, 4, 30)},
+                                                               {"31/12/2021", day(2021, 12, 31)},
+                                                               {"31/01/2021", day(2021, 1, 31)}})
+      EXPECT_EQ(instrument_date_time(text), value) << text;
+    for (const char* text : {"29/02/1900", "29/02/2023", "2100-02-29", "31/04/2021", "31/06/2021",
+                             "32/01/2021", "2021-11-31"})
+      EXPECT_EQ(instrument_date_time(text), std::nullopt) << text;
   }
 }
 

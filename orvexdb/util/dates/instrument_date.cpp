@@ -78,9 +78,13 @@ std::optional<NumericDate> numeric_date(std::string_view raw) {
 // the day count would run on into the next month.
 std::optional<int64_t> calendar_day(int64_t year, int64_t month, int64_t day) {
   if (month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
-  const int64_t number = day_number(year, month, day);
-  if (number >= day_number(year, month + 1, 1)) return std::nullopt;
-  return number;
+  // The month's length in the proleptic Gregorian calendar of the day count, without a
+  // second day count: a date is read for every row of a file.
+  static constexpr std::array<int64_t, 12> kDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+  if (day > kDays[static_cast<std::size_t>(month - 1)] + (month == 2 && leap ? 1 : 0))
+    return std::nullopt;
+  return day_number(year, month, day);
 }
 
 struct Ymd {
@@ -150,15 +154,19 @@ std::optional<double> time_of_day(std::string_view text) {
   return (static_cast<double>(h * 3600 + *minute * 60) + second) / 86400.0;
 }
 
-std::optional<double> numeric_value(const NumericDate& d, DayMonthOrder order) {
-  const DayMonthOrder shown = shown_order(d);
-  const DayMonthOrder used = shown != DayMonthOrder::unknown ? shown : order;
+// The date in the order `used`, its time too.
+std::optional<double> numeric_value_in(const NumericDate& d, DayMonthOrder used) {
   const Ymd v = in_order(d, used == DayMonthOrder::day_first);
   const auto number = calendar_day(v.year, v.month, v.day);
   if (!number) return std::nullopt;
   const auto fraction = time_of_day(d.time);
   if (!fraction) return std::nullopt;
   return date_value(*number, *fraction);
+}
+
+std::optional<double> numeric_value(const NumericDate& d, DayMonthOrder order) {
+  const DayMonthOrder shown = shown_order(d);
+  return numeric_value_in(d, shown != DayMonthOrder::unknown ? shown : order);
 }
 
 // The month of an English name or its three-letter abbreviation, any letter case.
@@ -236,7 +244,7 @@ FileDateOrder::Reading FileDateOrder::read(std::string_view text) {
   if (shown != DayMonthOrder::unknown) {
     if (order_ != DayMonthOrder::unknown && shown != order_) return {Outcome::contradicts, 0};
     // Only a date read whole (its time too) settles the file's order.
-    const auto value = numeric_value(*d, shown);
+    const auto value = numeric_value_in(*d, shown);
     if (!value) return {};
     order_ = shown;
     return {Outcome::read, *value};
@@ -247,7 +255,8 @@ FileDateOrder::Reading FileDateOrder::read(std::string_view text) {
     looked_ahead_ = true;
     assumed = order_ == DayMonthOrder::unknown;
   }
-  const auto value = numeric_value(*d, assumed ? DayMonthOrder::month_first : order_);
+  // The date shows no order here: it is read in the file's (or the assumed) order.
+  const auto value = numeric_value_in(*d, assumed ? DayMonthOrder::month_first : order_);
   if (!value) return {};
   if (assumed) {
     // From here the file's dates are month first: a later one that puts its day first

@@ -20,15 +20,18 @@ using detail::Connection;
 // On the reading thread: touches only its own connection. Rule 2 (top of side_connection_reads.h).
 std::optional<std::vector<SideConnectionReads::Rows>> read_on_side_connection(
     const std::filesystem::path& file, const detail::FileIdentity& identity,
-    const std::vector<std::string>& sql) {
+    const std::vector<std::string>& sql, const std::vector<std::vector<Value>>& values) {
   try {
     const Connection db = detail::open_prefetch_connection(file, identity);
     if (!db) return std::nullopt;
     if (sqlite3_exec(db.get(), "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
       return std::nullopt;
     std::vector<SideConnectionReads::Rows> read;
-    for (const std::string& text : sql) {
-      const detail::Statement s = detail::prepare_side_statement(db.get(), text.c_str(), file);
+    for (size_t k = 0; k < sql.size(); ++k) {
+      const detail::Statement s = detail::prepare_side_statement(db.get(), sql[k].c_str(), file);
+      if (k < values.size())
+        for (size_t i = 0; i < values[k].size(); ++i)
+          detail::bind_value(s.get(), static_cast<int>(i + 1), values[k][i]);
       const int columns = sqlite3_column_count(s.get());
       SideConnectionReads::Rows rows;
       int rc = SQLITE_ROW;
@@ -52,7 +55,8 @@ std::optional<std::vector<SideConnectionReads::Rows>> read_on_side_connection(
 
 }  // namespace
 
-SideConnectionReads::SideConnectionReads(Database& db, std::vector<std::string> statements) {
+SideConnectionReads::SideConnectionReads(Database& db, std::vector<std::string> statements,
+                                         std::vector<std::vector<Value>> values) {
   if (!db.IsOpen() || base::usable_threads() < 2) return;
   std::shared_ptr<detail::DbCore> core = db.core_handle();
   // Rule 1 (top of side_connection_reads.h).
@@ -72,9 +76,11 @@ SideConnectionReads::SideConnectionReads(Database& db, std::vector<std::string> 
   if (name == nullptr || *name == '\0') return;
   core_ = std::move(core);
   commits_ = commits;
-  pending_ = base::start_in_background(
-      [file = std::filesystem::path(name), identity = core_->file_identity(),
-       sql = std::move(sql)] { return read_on_side_connection(file, identity, sql); });
+  pending_ = base::start_in_background([file = std::filesystem::path(name),
+                                        identity = core_->file_identity(), sql = std::move(sql),
+                                        values = std::move(values)] {
+    return read_on_side_connection(file, identity, sql, values);
+  });
 }
 
 // Rule 3 (top of side_connection_reads.h).

@@ -38,9 +38,11 @@ class SideConnectionReads {
  public:
   using Rows = std::vector<std::vector<Value>>;
   SideConnectionReads() = default;
-  // Starts reading the statements (each a SELECT in the layer's SQL, without parameters)
-  // where rule 1 allows; otherwise nothing is read, and take() gives nothing.
-  SideConnectionReads(Database& db, std::vector<std::string> statements);
+  // Starts reading the statements (each a SELECT in the layer's SQL) where rule 1 allows;
+  // otherwise nothing is read, and take() gives nothing. The values of statement k's
+  // parameters, where it has any, are values[k], bound as the connection binds them.
+  SideConnectionReads(Database& db, std::vector<std::string> statements,
+                      std::vector<std::vector<Value>> values = {});
   SideConnectionReads(SideConnectionReads&&) noexcept = default;
   SideConnectionReads& operator=(SideConnectionReads&&) noexcept = default;
   // Waits for the reading thread.

@@ -59,15 +59,25 @@ bool comment_or_empty(const std::string& line) {
   return line.empty() || line.front() == '\\' || line.front() == '/' || line.front() == '#';
 }
 
-// Asked of every line: the upper-case copy is made in a buffer kept for the next line.
+// The upper-case `key` stands at `at` in `line`, whatever the letters' case there.
+bool key_at(std::string_view line, std::size_t at, std::string_view key) {
+  return line.size() - at >= key.size() &&
+         kestrine::base::equal_ignoring_ascii_case(line.substr(at, key.size()), key);
+}
+
+// "LINE:", "LINE ", "LINE=" or "EVENT NO" anywhere, or "UNITS" or "WINDOWS" first, in
+// any letter case. Asked of every line: one pass over it, without an upper-case copy.
 bool header_like(const std::string& line) {
-  thread_local std::string upper;
-  upper.assign(line);
-  for (char& c : upper)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  const std::string_view u = upper;
-  return holds(u, "LINE:") || holds(u, "LINE ") || holds(u, "LINE=") || holds(u, "EVENT NO") ||
-         u.starts_with("UNITS") || u.starts_with("WINDOWS");
+  const std::string_view l = line;
+  if (key_at(l, 0, "UNITS") || key_at(l, 0, "WINDOWS")) return true;
+  for (std::size_t i = 0; i < l.size(); ++i) {
+    const char c = kestrine::base::ascii_upper(l[i]);
+    if (c == 'L' && key_at(l, i, "LINE") && i + 4 < l.size() &&
+        (l[i + 4] == ':' || l[i + 4] == ' ' || l[i + 4] == '='))
+      return true;
+    if (c == 'E' && key_at(l, i, "EVENT NO")) return true;
+  }
+  return false;
 }
 
 class LineDecoder {

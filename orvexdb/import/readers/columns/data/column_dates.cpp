@@ -39,9 +39,10 @@ std::optional<double> time_in_text(std::string_view raw) {
 }
 
 // The marks a column file writes for a value it does not give.
+// Asked of every dated row: compared in place, without an upper-case copy.
 bool missing_mark(std::string_view text) {
-  const std::string upper = kestrine::base::ascii_upper(kestrine::base::trim_white(text));
-  return upper.empty() || upper == "*" || upper == "TN";
+  const std::string_view t = kestrine::base::trim_white(text);
+  return t.empty() || t == "*" || kestrine::base::equal_ignoring_ascii_case(t, "TN");
 }
 
 constexpr std::size_t kSmartemDateLength = 23;
