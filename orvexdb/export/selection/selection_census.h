@@ -5,7 +5,7 @@
 #include "export/output_left_out.h"
 #include "export/selection/selection_condition.h"
 
-#include "dao/side_connection_reads.h"
+#include "dao/recordset/side_connection_reads.h"
 
 #include <vector>
 
@@ -20,8 +20,9 @@ void count_selection_steps(LeftOutTally& tally, const BoundCondition& chosen,
 // The same count, read on a side connection of the survey while the caller opens the
 // line's own query on the survey's connection (the count's scan of the readings and the
 // line query's scan of their keys then take two processors), and taken once that is open.
-// Where the side read may not stand for the survey's own (see dao/side_connection_reads.h)
-// or none could start, take() counts on the survey's connection, as count_selection_steps.
+// Where the side read may not stand for the survey's own (see
+// dao/recordset/side_connection_reads.h) or none could start, take() counts on the survey's
+// connection, as count_selection_steps.
 class SelectionCensusAside {
  public:
   SelectionCensusAside(const BoundCondition& chosen, const std::vector<SelectionStep>& steps);

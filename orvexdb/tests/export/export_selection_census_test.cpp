@@ -7,7 +7,7 @@
 #include "../support/survey_db_test_support.h"
 
 #include "base/background_work.h"
-#include "dao/database_lock.h"
+#include "dao/file/database_lock.h"
 #include "dao/layer_state.h"
 
 #include <gtest/gtest.h>
