@@ -350,8 +350,9 @@ struct Electrode {
 // stations were always made): the same rows, with the same IDs, in the same stored order.
 // The readings share lines across electrodes and with rows stored before, give labels in
 // either letter case, close, repeated and refreshed stations (one moved where a later one
-// then finds it), another line of the same number, a Null station, a quoted label and a
-// position that adds nothing.
+// then finds it), another line of the same number, an empty label, a quoted label, a
+// Null station and a position that adds nothing; the table holds a row without a label
+// and one without a station.
 TEST_F(StationsFromReadingsTest, TheStationsMadeAreThoseTheElectrodesAddedOneByOneMake) {
   using Reading = std::array<Electrode, 4>;  // C1, C2, P1, P2
   const Reading readings[] = {
@@ -365,8 +366,8 @@ TEST_F(StationsFromReadingsTest, TheStationsMadeAreThoseTheElectrodesAddedOneByO
         {"100e", 30.0, 4},
         {"10n", 0.5, 2}}},
       // 10 moves to 10.6, which then lies within 1 of 11.5.
-      {{{"700N", 10.0, 1}, {"700N", 10.6, 2}, {"700N", 11.5, 3}, {"800N", 2.0, 1}}},
-      {{{"700N", 20.0, 1}, {"800N", 1.0, 1}, {"800N", 2.0, 2}, {"800N", 3.0, 1}}},
+      {{{"700N", 10.0, 1}, {"700N", 10.6, 2}, {"700N", 11.5, 3}, {"", 3.0, 2}}},
+      {{{"700N", 20.0, 1}, {"800N", 1.0, 1}, {"800N", 2.0, 2}, {"", 3.0, 1}}},
   };
   const auto make_stations = [&](bool from_readings) {
     db().Execute("DELETE FROM [Stations Table]");
@@ -374,6 +375,8 @@ TEST_F(StationsFromReadingsTest, TheStationsMadeAreThoseTheElectrodesAddedOneByO
     add_station(4, "100N", 10, 10, 100, 1010, 2100, 50);
     add_station(8, "300N", 0, 0, 300, 1000, 2300, 51);
     add_station(2, "10N", 0, 0, 10, 1000, 2010, 52);
+    add_row("Stations Table", {Value(5), Value(), 10.0, 10.0, 0.0, 1010.0, 2000.0, 53.0});
+    add_row("Stations Table", {Value(6), "100N", Value(), 0.0, 0.0, 0.0, 0.0, 54.0});
     for (const Reading& r : readings) {
       std::vector<Value> values{Value(1)};
       for (const Electrode& e : r) {
@@ -422,7 +425,8 @@ TEST_F(StationsFromReadingsTest, TheStationsMadeAreThoseTheElectrodesAddedOneByO
         "[Stations Table] ORDER BY rowid");
     for (; !rs.IsEOF(); rs.MoveNext()) {
       std::string row;
-      for (int i = 0; i < 8; ++i) row += rs.Fields(i).value().as_text() + "|";
+      for (int i = 0; i < 8; ++i)
+        row += (rs.Fields(i).is_null() ? "<null>" : rs.Fields(i).value().as_text()) + "|";
       stored.push_back(row);
     }
     return std::tuple{numbers(), lines(), stored};
@@ -442,6 +446,7 @@ TEST_F(StationsFromReadingsTest, TheStationsMadeAreThoseTheElectrodesAddedOneByO
   EXPECT_EQ(rows[1][6], 12);
   EXPECT_NE(std::find(labels.begin(), labels.end(), "100E"), labels.end());
   EXPECT_EQ(std::find(labels.begin(), labels.end(), "500N"), labels.end());
+  EXPECT_EQ(std::count(labels.begin(), labels.end(), ""), 1);
 }
 
 }  // namespace
