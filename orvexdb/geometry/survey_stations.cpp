@@ -36,32 +36,61 @@ void station_local_position(std::string_view line, double station, double& local
   }
 }
 
+namespace {
+
+// The rows of the line searched for in the recordset at each add, the ID read from the table.
+class SearchedStationRows final : public StationRows {
+ public:
+  bool find(kestrine::dao::Recordset& rs, std::string_view line, double station) override {
+    // The label is a bound value: quotes in it are part of the label.
+    return find_station_of_line(rs, line, station, StationSearch::Storing);
+  }
+  int32_t next_id() override {
+    return db::get_next_id(db::survey_database().database, "Stations Table", "ID");
+  }
+  void rewritten(double) override {}
+  void added(kestrine::dao::Recordset&, std::string_view, double) override {}
+};
+
+}  // namespace
+
 void add_new_local_map_station(std::string_view line, double station, double local_x,
                                double local_y, double map_x, double map_y, double elevation) {
+  SearchedStationRows rows;
+  add_new_local_map_station(rows, line, station, local_x, local_y, map_x, map_y, elevation);
+}
+
+void add_new_local_map_station(StationRows& rows, std::string_view line, double station,
+                               double local_x, double local_y, double map_x, double map_y,
+                               double elevation) {
   if (!is_set(map_x) || !is_set(map_y)) return;
   if (std::abs(local_x - map_x) <= 1 && std::abs(local_y - map_y) <= 1 && !is_set(elevation))
     return;
-  db::SurveyDatabase& survey = db::survey_database();
-  kestrine::dao::Recordset& stations = survey.stations.rs;
-  // The label is a bound value: quotes in it are part of the label.
-  const bool adding = !find_station_of_line(stations, line, station, StationSearch::Storing);
+  kestrine::dao::Recordset& stations = db::survey_database().stations.rs;
+  const bool adding = !rows.find(stations, line, station);
   if (!adding) {
     const Value stored = stations.Fields("Elevation").value();
     if (!is_set(elevation) || stored.is_null() || !(std::abs(elevation - stored.as_double()) > 0.1))
       return;
   }
-  const int32_t id = adding ? db::get_next_id(survey.database, "Stations Table", "ID") : 0;
-  kestrine::dao::RowEdit row(stations,
-                             adding ? kestrine::dao::EditMode::Add : kestrine::dao::EditMode::Edit);
-  if (adding) stations.Fields("ID") = Value(id);
-  stations.Fields("SurveyLine") = Value(std::string(line));
-  stations.Fields("Station") = Value(station);
-  stations.Fields("LocalX") = Value(local_x);
-  stations.Fields("LocalY") = Value(local_y);
-  stations.Fields("MapX") = Value(map_x);
-  stations.Fields("MapY") = Value(map_y);
-  stations.Fields("Elevation") = Value(elevation);
-  row.update();
+  const int32_t id = adding ? rows.next_id() : 0;
+  {
+    kestrine::dao::RowEdit row(
+        stations, adding ? kestrine::dao::EditMode::Add : kestrine::dao::EditMode::Edit);
+    if (adding) stations.Fields("ID") = Value(id);
+    stations.Fields("SurveyLine") = Value(std::string(line));
+    stations.Fields("Station") = Value(station);
+    stations.Fields("LocalX") = Value(local_x);
+    stations.Fields("LocalY") = Value(local_y);
+    stations.Fields("MapX") = Value(map_x);
+    stations.Fields("MapY") = Value(map_y);
+    stations.Fields("Elevation") = Value(elevation);
+    row.update();
+  }
+  if (adding)
+    rows.added(stations, line, station);
+  else
+    rows.rewritten(station);
 }
 
 void ensure_station_line_index(kestrine::dao::Database& db) {

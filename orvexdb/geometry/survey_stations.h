@@ -4,6 +4,7 @@
 
 #include "dao/dao.h"
 
+#include <cstdint>
 #include <string_view>
 
 namespace orvex::geometry {
@@ -15,6 +16,29 @@ namespace orvex::geometry {
 // Database errors pass to the caller.
 void add_new_local_map_station(std::string_view line, double station, double local_x,
                                double local_y, double map_x, double map_y, double elevation);
+
+// Where add_new_local_map_station finds the row of a line's station and takes the ID of a
+// row it adds. Without one, each add searches the rows of the line in the recordset and
+// reads the table's highest ID; a run of adds that nothing else writes to the table
+// between may answer both from the rows it read once, told of every row written.
+class StationRows {
+ public:
+  virtual ~StationRows() = default;
+  // The row the station of the line names (find_station_of_line, StationSearch::Storing),
+  // the recordset left on it; false when none.
+  virtual bool find(kestrine::dao::Recordset& rs, std::string_view line, double station) = 0;
+  // The ID of the row about to be added.
+  virtual int32_t next_id() = 0;
+  // The row found last now holds `station`.
+  virtual void rewritten(double station) = 0;
+  // The recordset's row just added, with the ID next_id gave.
+  virtual void added(kestrine::dao::Recordset& rs, std::string_view line, double station) = 0;
+};
+
+// add_new_local_map_station with the rows found and numbered by `rows`.
+void add_new_local_map_station(StationRows& rows, std::string_view line, double station,
+                               double local_x, double local_y, double map_x, double map_y,
+                               double elevation);
 
 // Makes the index the search of a line's station seeks by, [Stations Line Index]
 // (SurveyLine, Station), where the file has none: without it each search reads the whole

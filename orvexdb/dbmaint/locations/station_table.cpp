@@ -214,18 +214,35 @@ void store_station_location(int32_t mode, std::string_view line, double station,
   ++running_count;
 }
 
-void add_stations_from_readings() {
-  kestrine::dao::BulkWrite scope(db::survey_database().database);
-  add_electrode_stations("TxLine", "C1", "C1X", "C1Y", "MapC1X", "MapC1Y", "C1Z");
-  add_electrode_stations("Tx2Line", "C2", "C2X", "C2Y", "MapC2X", "MapC2Y", "C2Z");
-  add_electrode_stations("RxLine", "P1", "P1X", "P1Y", "MapP1X", "MapP1Y", "P1Z");
-  add_electrode_stations("Rx2Line", "P2", "P2X", "P2Y", "MapP2X", "MapP2Y", "P2Z");
-}
+namespace {
 
-void add_electrode_stations(std::string_view line, std::string_view station,
-                            std::string_view local_x, std::string_view local_y,
-                            std::string_view map_x, std::string_view map_y,
-                            std::string_view elevation) {
+// The rows of [Stations Table] by line, read at the first add, and the ID of the next row
+// added, read once: every add of a run finds the row a search of the line's rows finds.
+class StationRowsOfRun final : public geometry::StationRows {
+ public:
+  bool find(Recordset& rs, std::string_view line, double station) override {
+    return rows_.find(rs, line, station);
+  }
+  int32_t next_id() override {
+    if (!next_id_)
+      next_id_ = db::get_next_id(db::survey_database().database, "Stations Table", "ID");
+    return *next_id_;
+  }
+  void rewritten(double station) override { rows_.moved(station); }
+  void added(Recordset& rs, std::string_view line, double station) override {
+    rows_.added(rs, line, station);
+    ++*next_id_;
+  }
+
+ private:
+  RowsByLine rows_;
+  std::optional<int32_t> next_id_;
+};
+
+void add_electrode_stations(geometry::StationRows& rows, std::string_view line,
+                            std::string_view station, std::string_view local_x,
+                            std::string_view local_y, std::string_view map_x,
+                            std::string_view map_y, std::string_view elevation) {
   const std::string_view columns[] = {line, station, local_x, local_y, map_x, map_y, elevation};
   std::string sql = "Select DISTINCT ";
   for (size_t i = 0; i < std::size(columns); ++i) {
@@ -247,10 +264,30 @@ void add_electrode_stations(std::string_view line, std::string_view station,
         "a row with a Null column, or one that cannot be stored, is passed over", [&] {
           double v[6];
           for (int i = 0; i < 6; ++i) v[i] = rs.Fields(i + 1).value().as_double();
-          geometry::add_new_local_map_station(rs.Fields(0).value().as_text(), v[0], v[1], v[2],
-                                              v[3], v[4], v[5]);
+          geometry::add_new_local_map_station(rows, rs.Fields(0).value().as_text(), v[0], v[1],
+                                              v[2], v[3], v[4], v[5]);
         });
   }
+}
+
+}  // namespace
+
+void add_stations_from_readings() {
+  kestrine::dao::BulkWrite scope(db::survey_database().database);
+  // Nothing else writes the table meanwhile: the four electrodes share one map of its rows.
+  StationRowsOfRun rows;
+  add_electrode_stations(rows, "TxLine", "C1", "C1X", "C1Y", "MapC1X", "MapC1Y", "C1Z");
+  add_electrode_stations(rows, "Tx2Line", "C2", "C2X", "C2Y", "MapC2X", "MapC2Y", "C2Z");
+  add_electrode_stations(rows, "RxLine", "P1", "P1X", "P1Y", "MapP1X", "MapP1Y", "P1Z");
+  add_electrode_stations(rows, "Rx2Line", "P2", "P2X", "P2Y", "MapP2X", "MapP2Y", "P2Z");
+}
+
+void add_electrode_stations(std::string_view line, std::string_view station,
+                            std::string_view local_x, std::string_view local_y,
+                            std::string_view map_x, std::string_view map_y,
+                            std::string_view elevation) {
+  StationRowsOfRun rows;
+  add_electrode_stations(rows, line, station, local_x, local_y, map_x, map_y, elevation);
 }
 
 }  // namespace orvex::dbmaint

@@ -60,6 +60,10 @@ class StationStoreRun {
 // Every distinct position of the electrodes C1, C2, P1 and P2 of the stored readings
 // goes through add_new_local_map_station, electrode by electrode. Nothing is reported:
 // an electrode whose query fails, or a row that cannot be read or stored, is passed over.
+// The rows of [Stations Table] are read once into maps by line (the label compared as the
+// table compares it, letter case aside), kept in step with the rows written, in place of a
+// search of the line's rows at every position: the same rows found and written, with the
+// same IDs, in time that grows with the readings, not with their square.
 void add_stations_from_readings();
 
 // The same for one electrode, given its seven [Readings Data Table] columns: line label,

@@ -5,9 +5,13 @@
 #include "db/null_values.h"
 #include "dbmaint/locations/station_list.h"
 #include "dbmaint/locations/station_table.h"
+#include "geometry/survey_stations.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
+#include <string>
 #include <tuple>
 
 namespace orvex::dbmaint {
@@ -332,6 +336,117 @@ TEST_F(StationsFromReadingsTest, ALaterPositionOfAStationRefreshesOnlyAChangedEl
   add_stations_from_readings();
   const std::vector<std::vector<double>> expected = {{1, 50, 50, 100, 1053, 2100, 15}};
   EXPECT_EQ(numbers(), expected);
+}
+
+struct Electrode {
+  Value line;
+  Value station;
+  double elevation;
+  double map_offset = 1000;  // from the local position; 0 with an unset elevation adds nothing
+};
+
+// The stations of a survey's readings, made once by add_stations_from_readings and once by
+// adding each electrode's distinct positions one by one, each searching the table (as the
+// stations were always made): the same rows, with the same IDs, in the same stored order.
+// The readings share lines across electrodes and with rows stored before, give labels in
+// either letter case, close, repeated and refreshed stations (one moved where a later one
+// then finds it), another line of the same number, an empty label, a quoted label, a
+// Null station and a position that adds nothing; the table holds a row without a label
+// and one without a station.
+TEST_F(StationsFromReadingsTest, TheStationsMadeAreThoseTheElectrodesAddedOneByOneMake) {
+  using Reading = std::array<Electrode, 4>;  // C1, C2, P1, P2
+  const Reading readings[] = {
+      {{{"100N", 10.0, 5}, {"100N", 20.0, 6}, {"100N", 30.0, 7}, {"100N", 40.0, 8}}},
+      {{{"100n", 20.0, 6.05}, {"100n", 50.0, 9}, {"100E", 10.0, 3}, {"100E", 20.0, 4}}},
+      {{{"10N", 0.25, 1}, {"10N", 0.5, 2}, {"10N", 0.6, 3}, {"10N", 0.25, 9}}},
+      {{{"100N", 10.04, 12}, {"200N", 5.3, 1}, {"200N", 5.3, 1.5}, {"200N", 5.1, 2}}},
+      {{{"300N", Value(), 1}, {"300N", 0.5, 1}, {"300N", 1.0, 2}, {"x' OR '1'='1", 1.0, 3}}},
+      {{{"500N", 5.0, db::kNullCoord, 0},
+        {"100E", 10.02, 3.5},
+        {"100e", 30.0, 4},
+        {"10n", 0.5, 2}}},
+      // 10 moves to 10.6, which then lies within 1 of 11.5.
+      {{{"700N", 10.0, 1}, {"700N", 10.6, 2}, {"700N", 11.5, 3}, {"", 3.0, 2}}},
+      {{{"700N", 20.0, 1}, {"800N", 1.0, 1}, {"800N", 2.0, 2}, {"", 3.0, 1}}},
+  };
+  const auto make_stations = [&](bool from_readings) {
+    db().Execute("DELETE FROM [Stations Table]");
+    db().Execute("DELETE FROM [Readings Data Table]");
+    add_station(4, "100N", 10, 10, 100, 1010, 2100, 50);
+    add_station(8, "300N", 0, 0, 300, 1000, 2300, 51);
+    add_station(2, "10N", 0, 0, 10, 1000, 2010, 52);
+    add_row("Stations Table", {Value(5), Value(), 10.0, 10.0, 0.0, 1010.0, 2000.0, 53.0});
+    add_row("Stations Table", {Value(6), "100N", Value(), 0.0, 0.0, 0.0, 0.0, 54.0});
+    for (const Reading& r : readings) {
+      std::vector<Value> values{Value(1)};
+      for (const Electrode& e : r) {
+        const double station = e.station.is_null() ? 0 : e.station.as_double();
+        for (const Value& v :
+             {e.line, e.station, Value(station), Value(100.0), Value(station + e.map_offset),
+              Value(100 + e.map_offset), Value(e.elevation)})
+          values.push_back(v);
+      }
+      std::string sql = "INSERT INTO [Readings Data Table] (Owner";
+      for (const char* e : {"C1", "C2", "P1", "P2"}) {
+        const std::string line = std::string(e) == "C1"   ? "TxLine"
+                                 : std::string(e) == "C2" ? "Tx2Line"
+                                 : std::string(e) == "P1" ? "RxLine"
+                                                          : "Rx2Line";
+        sql +=
+            "," + line + "," + e + "," + e + "X," + e + "Y,Map" + e + "X,Map" + e + "Y," + e + "Z";
+      }
+      sql += ") VALUES (?";
+      for (std::size_t i = 1; i < values.size(); ++i) sql += ",?";
+      db().Execute(sql + ")", values);
+    }
+    if (from_readings) {
+      add_stations_from_readings();
+    } else {
+      const char* electrodes[][2] = {
+          {"TxLine", "C1"}, {"Tx2Line", "C2"}, {"RxLine", "P1"}, {"Rx2Line", "P2"}};
+      for (const auto& [line, e] : electrodes) {
+        const std::string station(e);
+        auto rs = db().OpenRecordset("SELECT DISTINCT " + std::string(line) + "," + station + "," +
+                                     station + "X," + station + "Y,Map" + station + "X,Map" +
+                                     station + "Y," + station + "Z FROM [Readings Data Table] " +
+                                     "ORDER BY " + line + "," + station);
+        for (; !rs.IsEOF(); rs.MoveNext()) {
+          if (rs.Fields(1).is_null()) continue;
+          double v[6];
+          for (int i = 0; i < 6; ++i) v[i] = rs.Fields(i + 1).value().as_double();
+          geometry::add_new_local_map_station(rs.Fields(0).value().as_text(), v[0], v[1], v[2],
+                                              v[3], v[4], v[5]);
+        }
+      }
+    }
+    std::vector<std::string> stored;
+    auto rs = db().OpenRecordset(
+        "SELECT ID, SurveyLine, Station, LocalX, LocalY, MapX, MapY, Elevation FROM "
+        "[Stations Table] ORDER BY rowid");
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+      std::string row;
+      for (int i = 0; i < 8; ++i)
+        row += (rs.Fields(i).is_null() ? "<null>" : rs.Fields(i).value().as_text()) + "|";
+      stored.push_back(row);
+    }
+    return std::tuple{numbers(), lines(), stored};
+  };
+  const auto one_by_one = make_stations(false);
+  const auto from_readings = make_stations(true);
+  EXPECT_EQ(std::get<0>(from_readings), std::get<0>(one_by_one));
+  EXPECT_EQ(std::get<1>(from_readings), std::get<1>(one_by_one));
+  EXPECT_EQ(std::get<2>(from_readings), std::get<2>(one_by_one));
+  // What the rule gives: the stored 10 of line 100N took 10.04 and its new elevation, the
+  // line 100E has rows of its own, and the position within 1 of its local one adds nothing.
+  const std::vector<std::vector<double>>& rows = std::get<0>(from_readings);
+  const std::vector<std::string>& labels = std::get<1>(from_readings);
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows[1][0], 4);
+  EXPECT_EQ(rows[1][1], 10.04);
+  EXPECT_EQ(rows[1][6], 12);
+  EXPECT_NE(std::find(labels.begin(), labels.end(), "100E"), labels.end());
+  EXPECT_EQ(std::find(labels.begin(), labels.end(), "500N"), labels.end());
+  EXPECT_EQ(std::count(labels.begin(), labels.end(), ""), 1);
 }
 
 }  // namespace
