@@ -99,10 +99,10 @@ void update_plot_point_elevations(kestrine::dao::Database& db, const bool* read_
                      {Value(kUnset)});
     return;
   }
-  // The elevations are written a few thousand at a time: a write between two rows of the
+  // The elevations are written a batch of rows at a time: a write between two rows of the
   // walk has the next row fetched on its own, not among the rows read ahead. Each
   // reading's elevation depends on its own row only.
-  constexpr std::size_t kWritesHeld = 4096;
+  constexpr std::size_t kWritesHeld = 256;
   std::vector<std::pair<Value, Value>> changed;  // ReadingID, elevation as stored
   changed.reserve(kWritesHeld);
   const auto write_changed = [&] {
