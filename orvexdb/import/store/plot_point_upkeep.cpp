@@ -28,6 +28,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orvex::import {
@@ -98,6 +99,20 @@ void update_plot_point_elevations(kestrine::dao::Database& db, const bool* read_
                      {Value(kUnset)});
     return;
   }
+  // The elevations are written a batch of rows at a time: a write between two rows of the
+  // walk has the next row fetched on its own, not among the rows read ahead. Each
+  // reading's elevation depends on its own row only.
+  constexpr std::size_t kWritesHeld = 256;
+  std::vector<std::pair<Value, Value>> changed;  // ReadingID, elevation as stored
+  changed.reserve(kWritesHeld);
+  const auto write_changed = [&] {
+    for (const auto& [reading_id, z] : changed) {
+      out.begin_reading();
+      out.set(0, z);
+      out.write(reading_id);
+    }
+    changed.clear();
+  };
   for (; !rs.IsEOF(); rs.MoveNext()) {
     const double x = coordinate(rs, "PlotPointX");
     const double y = coordinate(rs, "PlotPointY");
@@ -115,8 +130,10 @@ void update_plot_point_elevations(kestrine::dao::Database& db, const bool* read_
     out.begin_reading();
     out.set(0, Value(z));
     if (exact && db::same_as_stored(stored, out.stored(0))) continue;
-    out.write(rs.Fields("ReadingID").value());
+    changed.emplace_back(rs.Fields("ReadingID").value(), out.stored(0));
+    if (changed.size() == kWritesHeld) write_changed();
   }
+  write_changed();
   rs.Close();
 }
 
