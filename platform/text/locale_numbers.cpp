@@ -15,6 +15,22 @@ bool is_ascii_space(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
+// A letter of "inf" or "nan", in either case.
+bool is_inf_nan_letter(char c) {
+  switch (c) {
+    case 'i':
+    case 'I':
+    case 'n':
+    case 'N':
+    case 'f':
+    case 'F':
+    case 'a':
+    case 'A':
+      return true;
+    default:
+      return false;
+  }
+}
 
 // The characters an ASCII text can hold and still be a number in the C locale or in
 // any locale Qt knows: digits, the point and comma, signs, the exponent, the letters of
@@ -31,17 +47,9 @@ bool may_be_in_a_number(char c) {
     case '-':
     case 'e':
     case 'E':
-    case 'i':
-    case 'I':
-    case 'n':
-    case 'N':
-    case 'f':
-    case 'F':
-    case 'a':
-    case 'A':
       return true;
     default:
-      return false;
+      return is_inf_nan_letter(c);
   }
 }
 
@@ -52,20 +60,7 @@ bool holds_digit_and_word_letter(std::string_view s) {
   bool digit = false, letter = false;
   for (char c : s) {
     if (is_digit(c)) digit = true;
-    switch (c) {
-      case 'i':
-      case 'I':
-      case 'n':
-      case 'N':
-      case 'f':
-      case 'F':
-      case 'a':
-      case 'A':
-        letter = true;
-        break;
-      default:
-        break;
-    }
+    if (is_inf_nan_letter(c)) letter = true;
   }
   return digit && letter;
 }
