@@ -12,13 +12,14 @@
 #include "export/window/output_window.h"
 #include "import/driver/import_file_types.h"
 
+#include "base/number_format.h"
 #include "desktop/desktop.h"
 #include "prompt/scripted_prompt.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <charconv>
-#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -39,14 +40,12 @@ std::string res2dinv_lines_file(int sub_array, int count) {
                      std::to_string(count) + "\n2\n0\n";
   for (int i = 0; i < count; ++i) {
     const int x = 5 * i;
-    char line[160];
-    if (sub_array == 7)
-      std::snprintf(line, sizeof line, "4 %d 0 %d 0 %d 0 %d 0 %.3f\n", x, x + 15, x + 5, x + 10,
-                    0.5 + i);
-    else
-      std::snprintf(line, sizeof line, "4 %d 0 %d 0 %d 0 %d 0 %.3f\n", x + 5, x, x + 10, x + 15,
-                    0.5 + i);
-    text += line;
+    // Schlumberger C1 P1 P2 C2 at x, x+5, x+10, x+15; dipole-dipole C2 C1 P1 P2.
+    const std::array<int, 4> at = sub_array == 7 ? std::array<int, 4>{x, x + 15, x + 5, x + 10}
+                                                 : std::array<int, 4>{x + 5, x, x + 10, x + 15};
+    text += "4";
+    for (int e : at) text += " " + std::to_string(e) + " 0";
+    text += " " + kestrine::base::fixed_text(0.5 + i, 3) + "\n";
   }
   return text + "0\n0\n0\n0\n";
 }

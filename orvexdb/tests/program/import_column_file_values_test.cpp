@@ -11,6 +11,7 @@
 #include "db/readings/reading_data_blob.h"
 #include "processing/window_sets/time_window_set.h"
 #include "util/dates/day_count.h"
+#include "base/number_format.h"
 #include "base/plain_numbers.h"
 
 #include <gtest/gtest.h>
@@ -646,11 +647,12 @@ TEST_F(ColumnFileValuesTest, RecalculatedHoleReadingsKeepTheFactorTheImportForme
       "VMN (mV),IAB (mA)\n";
   const double vp = 150, current = 500;
   for (const HoleRow& r : rows) {
-    char line[256];
-    std::snprintf(line, sizeof line, ",Hole,%g,%g,%g,%g,%g,%g,%g,%g,%.3f,%g,%g\n", r.x[0], r.x[1],
-                  r.x[2], r.x[3], r.z[0], r.z[1], r.z[2], r.z[3],
-                  std::fabs(vp / current / factor_of(r)), vp, current);
-    text += line;
+    std::string line = ",Hole";
+    for (double v : {r.x[0], r.x[1], r.x[2], r.x[3], r.z[0], r.z[1], r.z[2], r.z[3]})
+      line += "," + kestrine::base::general_text(v, 6);
+    line += "," + kestrine::base::fixed_text(std::fabs(vp / current / factor_of(r)), 3) + "," +
+            kestrine::base::general_text(vp, 6) + "," + kestrine::base::general_text(current, 6);
+    text += line + "\n";
   }
   write_file("xbh.csv", text);
   std::vector<std::pair<std::string, int32_t>> fields = {

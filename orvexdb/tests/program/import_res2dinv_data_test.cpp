@@ -7,6 +7,8 @@
 
 #include "import/driver/import_file_types.h"
 
+#include "base/plain_numbers.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -84,7 +86,8 @@ TEST_F(Res2dinvDataTest, ADatumWithNothingMeasuredTurnsOnlyItselfOff) {
     EXPECT_EQ(rows[i].use_reading, i != 3);
     EXPECT_EQ(rows[i].use_res, i != 3);
     if (i != 3) {
-      EXPECT_NEAR(rows[i].rho, kTwoPi * std::stod(values[i]), 1e-5 * rows[i].rho);
+      EXPECT_NEAR(rows[i].rho, kTwoPi * kestrine::base::read_plain_number(values[i]).value(),
+                  1e-5 * rows[i].rho);
     }
   }
 }
