@@ -1,6 +1,6 @@
 // What a press wrote, compared run with run: a digest of every file under its folder,
 // its name and its bytes, with the texts of the time of the press masked (the title lines
-// say when a file was written).
+// say when a file was written, a section grid file's first line its month and year).
 #pragma once
 
 #include <filesystem>
