@@ -101,9 +101,12 @@ constexpr RecordedDigest kRecordedDigests[] = {
     {"GeosoftAmira", 10'000, Positions::Distinct, false, "ae1108eb4b0cff38/e4aecbecc496ffe0"},
     {"GeosoftAmira", 10'000, Positions::Repeated, false, "12c8a82f3f26ad32/f5e1fe4d4efbe063"},
     {"GeosoftAmira", 10'000, Positions::Repeated, true, "20403e87f3a8995e/f5e1fe4d4efbe063"},
-    {"UbcIp2d", 10'000, Positions::Distinct, false, "58d4662339326009/d7278a3a4214daec"},
-    {"UbcIp2d", 10'000, Positions::Repeated, false, "c9c7208cf6b506d2/2e998972ccbfa048"},
-    {"UbcIp2d", 10'000, Positions::Repeated, true, "332a7e2829ac42bf/2e998972ccbfa048"},
+    // UBC IP 2-D recorded again when the month and year of its section grid files came to
+    // be masked: its files are byte for byte those of the first record but for "December,
+    // 2026" there, at both sizes.
+    {"UbcIp2d", 10'000, Positions::Distinct, false, "021b904ab6757cb3/d7278a3a4214daec"},
+    {"UbcIp2d", 10'000, Positions::Repeated, false, "d4fb4af827184f90/2e998972ccbfa048"},
+    {"UbcIp2d", 10'000, Positions::Repeated, true, "1a657f52cf809b41/2e998972ccbfa048"},
     {"UbcIp3d", 10'000, Positions::Distinct, false, "95896c0b715a73e9/9d8d511d56a55b30"},
     {"UbcIp3d", 10'000, Positions::Repeated, false, "f7a22bce771387f0/608b4243de121e55"},
     {"UbcIp3d", 10'000, Positions::Repeated, true, "be1958185209e08e/e7f07bd7749d0221"},
@@ -139,10 +142,11 @@ constexpr RecordedDigest kRecordedDigests[] = {
     {"Res3dinvOld", 100'000, Positions::Distinct, false, "10ea798d66da1426/8a7c937a7414b006", true},
     {"Res3dinvOld", 100'000, Positions::Repeated, false, "a0fefe8648d18a4f/79af9166ec5fdec9", true},
     // UBC IP 2-D at 100,000, recorded when its location rows came to be stored through one
-    // prepared statement: the files and rows of the writer before and after agree.
-    {"UbcIp2d", 100'000, Positions::Distinct, false, "f92b17fadc2d9d46/08e5c44b1acacf23"},
-    {"UbcIp2d", 100'000, Positions::Repeated, false, "641a8d65c95049af/a72c1376fac72b8c"},
-    {"UbcIp2d", 100'000, Positions::Repeated, true, "3128e85b3474ed2f/a72c1376fac72b8c"},
+    // prepared statement: the files and rows of the writer before and after agree (the files
+    // recorded again with the month masked, as at 10,000).
+    {"UbcIp2d", 100'000, Positions::Distinct, false, "0679cef598d3bfa6/08e5c44b1acacf23"},
+    {"UbcIp2d", 100'000, Positions::Repeated, false, "4858daa22e7e48f9/a72c1376fac72b8c"},
+    {"UbcIp2d", 100'000, Positions::Repeated, true, "f8bd302395d94249/a72c1376fac72b8c"},
     // UBC IP 3-D at 100,000, recorded when its location rows came to be stored through one
     // prepared statement: the files and rows of the writers before and after agree. The
     // averaged files again when a DC datum came to be the mean Vp / current of its usable
