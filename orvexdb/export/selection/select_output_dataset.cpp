@@ -430,6 +430,8 @@ class Selection {
     if (valid && rules_.secondary_voltages && o_.output_secondary == 1)
       value =
           value * required(vp, "PrimaryVoltage") / required(current, "TransmitterCurrent") / 1000;
+    if (valid && !(value > 0 || o_.positive_mx_only == 0 || o_.output_average == 1))
+      r.IPNotPositive = -1;
     if (valid && (value > 0 || o_.positive_mx_only == 0 || o_.output_average == 1)) {
       ++r.IPCount;
       r.Mx += value;
