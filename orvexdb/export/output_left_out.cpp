@@ -83,6 +83,13 @@ std::string LeftOutTally::text(bool several_files) const {
   return text;
 }
 
+std::string_view missing_ip_reason(bool positive_mx_only, int32_t ip_count, double mx,
+                                   bool reading_not_positive) {
+  const bool not_positive = positive_mx_only && ((ip_count > 0 && mx <= 0 && mx > -999) ||
+                                                 (ip_count == 0 && reading_not_positive));
+  return not_positive ? kLeftMxNotPositive : kLeftWithoutChargeability;
+}
+
 std::string stored_default_errors_text(int32_t readings) {
   if (readings <= 0) return {};
   return "\n\nDefault errors were stored in " + counted_items(LeftOutItems::Readings, readings) +

@@ -41,6 +41,15 @@ inline constexpr std::string_view kLeftOutsideLevels = "outside the N-level limi
 inline constexpr std::string_view kLeftOutsideDepths = "outside the pseudodepth limits";
 inline constexpr std::string_view kLeftOtherDipole = "of another receiver dipole";
 
+// The reason a datum's IP is counted under when it is written as missing or left out:
+// with "Only output positive Mx" ticked (`positive_mx_only`), a chargeability of 0 or
+// less kept out of the datum gives kLeftMxNotPositive, be it the mean `mx` of the
+// `ip_count` readings its IP was formed from (-999 and below being the no-value marker,
+// not a chargeability) or, with none, a reading's that the selection did not take
+// (`reading_not_positive`); every other kLeftWithoutChargeability.
+std::string_view missing_ip_reason(bool positive_mx_only, int32_t ip_count, double mx,
+                                   bool reading_not_positive);
+
 // What a format's data files hold of each datum, which decides what its end message
 // counts as left out of the file and what as written as missing. Each format's record
 // says it (OutputWriter::file_values) and its family's counting reads it there, never the

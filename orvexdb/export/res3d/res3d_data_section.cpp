@@ -154,10 +154,24 @@ class DataSection {
     write_res3d_point_electrodes(out_, lines, holes_, o_);
   }
 
-  // The reading's chargeability, or the IP null when it has no usable one.
-  double chargeability(const OutputReadingRecord& r) const {
+  // The reading's chargeability, or the IP null when it has no usable one, which the end
+  // message counts.
+  double chargeability(const OutputReadingRecord& r) {
     const bool usable = (r.Mx > 0 || o_.positive_mx_only == 0) && r.UseIP != 0 && r.IPCount > 0;
-    return usable ? r.Mx : res3d_null_ip;
+    if (usable) return r.Mx;
+    // A record whose IP went unused keeps the sum of its chargeabilities.
+    const double mean = r.IPCount > 0 && r.UseIP == 0 ? r.Mx / r.IPCount : r.Mx;
+    state_.written_missing.written_missing(
+        LeftOutItems::IpData,
+        missing_ip_reason(o_.positive_mx_only == 1, r.IPCount, mean, r.IPNotPositive != 0));
+    return res3d_null_ip;
+  }
+
+  // A vector value over the factor `k`; a factor of 0 gives the vector null, counted.
+  double vector_value(const OutputReadingRecord& r, double k) {
+    if (k != 0) return std::abs(divided(divided(r.Vp, r.Current), k));
+    state_.written_missing.written_missing(LeftOutItems::Data, kLeftWithoutGeometricTerm);
+    return res3d_null_vector_value;
   }
 
   void write_reading_lines() {
@@ -170,7 +184,7 @@ class DataSection {
     }
   }
 
-  Res3dDataLine reading_line(const OutputReadingRecord& r) const {
+  Res3dDataLine reading_line(const OutputReadingRecord& r) {
     ElectrodePoints e = written_electrodes(r);
     double g = res3d_geometric_term(e, holes_);
     if (holes_) {
@@ -221,7 +235,7 @@ class DataSection {
   }
 
   Res3dDataLine vector_line(const VectorPair& p, const OutputReadingRecord& a,
-                            const OutputReadingRecord& b) const {
+                            const OutputReadingRecord& b) {
     const ElectrodePoints ea = electrode_points(a), eb = electrode_points(b);
     const bool common_p1_of_a = p.common == 1 || p.common == 2;
     const bool common_p1_of_b = p.common == 1 || p.common == -1;
@@ -248,8 +262,8 @@ class DataSection {
         if (value_b * k2 < 0) value_b = -value_b;
       }
     } else {
-      value_a = k1 == 0 ? res3d_null_vector_value : std::abs(divided(divided(a.Vp, a.Current), k1));
-      value_b = k2 == 0 ? res3d_null_vector_value : std::abs(divided(divided(b.Vp, b.Current), k2));
+      value_a = vector_value(a, k1);
+      value_b = vector_value(b, k2);
     }
     Res3dDataLine line("4 ", &coordinates_);
     for (const ElectrodePoint* e : {&c1, &c2, &pc, &pa, &pb}) line.point(*e, y_first());
@@ -267,8 +281,8 @@ class DataSection {
   Res3dRun& state_;
   const bool holes_;
   const int32_t count_;
-  // Lines are made by const members; the fields they share change no line.
-  mutable Res3dCoordinateFields coordinates_;
+  // The fields the lines share change no line.
+  Res3dCoordinateFields coordinates_;
 };
 
 }  // namespace

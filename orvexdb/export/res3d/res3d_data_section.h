@@ -25,6 +25,8 @@ double res3d_geometric_term(const ElectrodePoints& e, bool with_depth);
 // with "Output Vector Data"). Records whose
 // geometric term is 0 lose their output flag. [RESINV3D Locations Table] is made again
 // and left open in the output window's locations recordset, for the driver to close.
+// Each value a written line holds as the file's missing value joins the run's
+// written_missing.
 // Status 0, or -1 after "An error occurred while writing the res3d data: " (a value that
 // does not fit its field is such a failure).
 void output_res3d_data(OutputFile& out, Res3dRun& run, int32_t& status);

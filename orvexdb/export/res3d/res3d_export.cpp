@@ -124,8 +124,11 @@ OutputStatus write_res3dinv(const OutputRequest& request) {
   }
   finish_res3d_data_file(file, topography ? &topo_path : nullptr);
   scope.finish();
+  // What the lines wrote as missing follows what was left out.
+  LeftOutTally counted = selection.left_out;
+  counted.add(run.written_missing);
   show_output_end_message(completion_message("Processing complete", target.parent_path()) +
-                          res3d_left_out_text(left_out, selection.left_out) +
+                          res3d_left_out_text(left_out, counted) +
                           stored_default_errors_text(selection.stored_default_errors));
   return OutputStatus::Written;
 }

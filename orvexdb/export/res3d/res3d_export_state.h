@@ -4,6 +4,7 @@
 // before their look-ups. Each run has its own, passed down its sections.
 #pragma once
 
+#include "export/output_left_out.h"
 #include "export/output_options.h"
 #include "export/res3d/sorted_value_list.h"
 #include "export/res3d/vector_pair_table.h"
@@ -36,6 +37,9 @@ struct Res3dRun {
   float mx_start = 0, mx_end = 0;
   // The request's options.
   OutputOptions options;
+  // The values the data section wrote as the file's missing values, counted as the lines
+  // are written, for the end message.
+  LeftOutTally written_missing;
 };
 
 // True while the export places electrodes in drillholes ("Set up crosshole inversion"

@@ -4,6 +4,7 @@
 
 #include "db/readings/geometric_factor.h"
 #include "db/readings/survey_types.h"
+#include "export/output_left_out.h"
 #include "export/output_numbers.h"
 #include "export/output_progress.h"
 #include "export/output_options.h"
@@ -33,6 +34,7 @@ class OldDataLines {
   explicit OldDataLines(OldRes3dRun& run)
       : o_(run.res3d.options),
         state_(run.res3d),
+        missing_(run.left_out),
         table_(run.table),
         holes_(run.drillholes_loaded) {}
 
@@ -50,9 +52,25 @@ class OldDataLines {
   bool resistance() const { return o_.output_secondary != 0; }
   bool y_first() const { return o_.res3d_swap_xy != 0; }
 
-  double chargeability(const OldRes3dReading& r, int32_t count) const {
+  // The slot's chargeability, or the IP null when it has no usable one, which the end
+  // message counts.
+  double chargeability(const OldRes3dSlot& slot) {
+    const OldRes3dReading& r = slot.reading;
+    const int32_t count = slot.chargeability_count;
     const bool usable = (r.Mx > 0 || o_.positive_mx_only == 0) && r.UseIP != 0 && count > 0;
-    return usable ? r.Mx : res3d_null_ip;
+    if (usable) return r.Mx;
+    // A slot whose IP is off holds no chargeability to judge; its flag tells why.
+    missing_.written_missing(LeftOutItems::IpData,
+                             missing_ip_reason(o_.positive_mx_only == 1, r.UseIP != 0 ? count : 0,
+                                               r.Mx, slot.ip_not_positive));
+    return res3d_null_ip;
+  }
+
+  // The missing value `null` written for a value without a current or a factor, counted.
+  double counted_null(double null, double current) {
+    missing_.written_missing(LeftOutItems::Data,
+                             current == 0 ? kLeftWithoutCurrent : kLeftWithoutGeometricTerm);
+    return null;
   }
 
   void write_reading_lines(OutputFile& out) {
@@ -65,7 +83,7 @@ class OldDataLines {
     }
   }
 
-  Res3dDataLine reading_line(OldRes3dSlot& slot) const {
+  Res3dDataLine reading_line(OldRes3dSlot& slot) {
     OldRes3dReading& r = slot.reading;
     ElectrodePoints e = old_res3d_positions(r, o_);
     double g = db::calculate_geometric_factor(at(e[2], holes_), at(e[3], holes_), at(e[0], holes_),
@@ -85,11 +103,11 @@ class OldDataLines {
         value = r.PrimaryVoltage / current;
       } else if (holes_) {
         // No factor: the writer's missing value, as outside drillhole mode.
-        value =
-            f == 0 || current == 0 ? res3d_null_value : std::abs(r.PrimaryVoltage / current) / f;
+        value = f == 0 || current == 0 ? counted_null(res3d_null_value, current)
+                                       : std::abs(r.PrimaryVoltage / current) / f;
       } else {
-        value =
-            f == 0 || current == 0 ? res3d_null_value : std::abs(r.PrimaryVoltage / (current * f));
+        value = f == 0 || current == 0 ? counted_null(res3d_null_value, current)
+                                       : std::abs(r.PrimaryVoltage / (current * f));
       }
     } else if (resistance()) {
       // Without a primary voltage the resistance follows from the apparent resistivity.
@@ -105,7 +123,7 @@ class OldDataLines {
                                 : std::abs(r.ApparentResistivityError));
     }
     if (!state_.resistivity_only) {
-      line.value(chargeability(r, slot.chargeability_count));
+      line.value(chargeability(slot));
       if (errors()) line.value(r.MxError);
     }
     return line;
@@ -143,19 +161,18 @@ class OldDataLines {
   }
 
   // A vector value; a factor or a current of 0 gives the missing vector value.
-  double vector_value(const OldRes3dReading& r, double f) const {
+  double vector_value(const OldRes3dReading& r, double f) {
     const double current = r.TransmitterCurrent;
     if (resistance()) {
-      if (current == 0) return res3d_null_vector_value;
+      if (current == 0) return counted_null(res3d_null_vector_value, current);
       const double v = r.PrimaryVoltage / current;
       return o_.errors.fix_vp_sign != 0 && f * v < 0 ? -v : v;
     }
-    if (current == 0 || f == 0) return res3d_null_vector_value;
+    if (current == 0 || f == 0) return counted_null(res3d_null_vector_value, current);
     return std::abs(r.PrimaryVoltage / (current * f));
   }
 
-  Res3dDataLine vector_line(const VectorPair& p, const OldRes3dSlot& s1,
-                            const OldRes3dSlot& s2) const {
+  Res3dDataLine vector_line(const VectorPair& p, const OldRes3dSlot& s1, const OldRes3dSlot& s2) {
     const OldRes3dReading &r1 = s1.reading, &r2 = s2.reading;
     const ElectrodePoints e1 = old_res3d_positions(r1, o_), e2 = old_res3d_positions(r2, o_);
     const int32_t c = p.common;
@@ -178,14 +195,16 @@ class OldDataLines {
     line.value(vector_value(r1, factor(g1, r1)));
     line.value(vector_value(r2, factor(g2, r1)));
     if (!state_.resistivity_only) {
-      line.value(chargeability(r1, s1.chargeability_count));
-      line.value(chargeability(r2, s2.chargeability_count));
+      line.value(chargeability(s1));
+      line.value(chargeability(s2));
     }
     return line;
   }
 
   const OutputOptions& o_;
   const Res3dRun& state_;
+  // The run's end-message counts, which the values written as missing join.
+  LeftOutTally& missing_;
   OldRes3dReadingTable& table_;
   const bool holes_;
   // Lines are made by const members; the fields they share change no line.

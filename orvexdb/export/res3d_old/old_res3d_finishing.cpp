@@ -63,9 +63,12 @@ void finish_old_res3d_slots(OldRes3dReadingTable& table, bool resistivity_only,
       if (slot.resistivity_count > 0) {
         ++table.resistivity_count;
         finish_resistivity(slot, ignore_stored, o.errors);
-        if (!resistivity_only && slot.chargeability_count >= 1 &&
-            (r.Mx > 0 || o.positive_mx_only == 0))
-          finish_chargeability(slot, ignore_stored, o.errors);
+        if (!resistivity_only && slot.chargeability_count >= 1) {
+          if (r.Mx > 0 || o.positive_mx_only == 0)
+            finish_chargeability(slot, ignore_stored, o.errors);
+          else
+            slot.ip_not_positive = true;
+        }
       }
     }
     if (!r.UseIP) r.Mx = kNoChargeability;

@@ -55,6 +55,10 @@ struct OldRes3dSlot {
   // Whether the slot's estimates may be stored into its readings.
   bool res_write_back = false;
   bool mx_write_back = false;
+  // "Only output positive Mx" kept a chargeability of 0 or less out of the slot: a
+  // reading's when it was loaded, or the slot's mean when it was finished. The end message
+  // gives that reason for the missing IP.
+  bool ip_not_positive = false;
 };
 
 struct OldRes3dLoadedReading {

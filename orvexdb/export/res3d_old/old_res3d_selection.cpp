@@ -396,7 +396,10 @@ class OldRes3dLoader {
         c_.condition.current_data_type == db::code(db::DataType::FrequencyDomain);
     const double value = frequency && o_.fundamental_cr_data == 1 ? total : mx;
     if (value <= -9999) return;
-    if (!(value > 0 || o_.positive_mx_only == 0 || o_.output_average != 0)) return;
+    if (!(value > 0 || o_.positive_mx_only == 0 || o_.output_average != 0)) {
+      slot.ip_not_positive = true;
+      return;
+    }
     ++slot.chargeability_count;
     r.Mx += value;
     const double error = number(C::MxError);

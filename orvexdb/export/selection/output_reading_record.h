@@ -58,6 +58,9 @@ struct OutputReadingRecord : ReadingGeometry {
   int32_t MxErrorCount = 0;
   double MxError = 0;
   int16_t MxErrorAssigned = 0;
+  // -1 when "Only output positive Mx" kept a reading's chargeability of 0 or less out of
+  // the record: the end message gives that reason for an IP the record then lacks.
+  int16_t IPNotPositive = 0;
 };
 
 // One working electrode of the reading being selected.

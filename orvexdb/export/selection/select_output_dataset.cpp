@@ -430,7 +430,11 @@ class Selection {
     if (valid && rules_.secondary_voltages && o_.output_secondary == 1)
       value =
           value * required(vp, "PrimaryVoltage") / required(current, "TransmitterCurrent") / 1000;
-    if (valid && (value > 0 || o_.positive_mx_only == 0 || o_.output_average == 1)) {
+    // "Only output positive Mx" passes over a chargeability of 0 or less unless the
+    // repeats are averaged; the record remembers it for the end message's reason.
+    const bool taken = value > 0 || o_.positive_mx_only == 0 || o_.output_average == 1;
+    if (valid && !taken) r.IPNotPositive = -1;
+    if (valid && taken) {
       ++r.IPCount;
       r.Mx += value;
       const Value error = f_.value(C::MxError);

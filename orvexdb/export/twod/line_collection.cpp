@@ -703,10 +703,8 @@ void count_pair_left_out(LeftOutTally& tally, const OutputSelectionState& record
     if (ip) continue;
     const auto at = static_cast<std::size_t>(k);
     const bool passed = at < line.ip_not_positive.size() && line.ip_not_positive[at];
-    const bool not_positive =
-        o.positive_mx_only == 1 &&
-        ((r.IPCount > 0 && r.Mx <= 0 && r.Mx > -999) || (r.IPCount == 0 && passed));
-    const std::string_view why = not_positive ? kLeftMxNotPositive : kLeftWithoutChargeability;
+    const std::string_view why =
+        missing_ip_reason(o.positive_mx_only == 1, r.IPCount, r.Mx, passed);
     if (apart)
       tally.left_out(LeftOutItems::IpData, why);
     else

@@ -499,6 +499,109 @@ TEST_F(OldRes3dWriterTest, VectorLinesHaveTenCoordinatesTwoValuesAndNoErrors) {
   EXPECT_EQ(resistances[8].substr(resistances[8].size() - 48, 24), "   5.0000E+1   9.9990E+3");
 }
 
+// Every value the data lines write as missing joins the run's counts for the end message:
+// each IP null under its reason, a value without a factor or a current, in vector lines
+// both readings'; lines not written count nothing.
+TEST_F(OldRes3dWriterTest, EveryValueWrittenAsMissingIsCounted) {
+  const auto slot = [](double dy, int16_t use_ip, int32_t count, bool not_positive) {
+    OldRes3dSlot s = old_slot({{{0, dy, 0}, {10, dy, 0}, {20, dy, 0}, {30, dy, 0}}});
+    s.reading.UseIP = use_ip;
+    s.chargeability_count = count;
+    s.ip_not_positive = not_positive;
+    if (use_ip == 0) s.reading.Mx = 999;
+    return s;
+  };
+  OldRes3dSlot no_factor = old_slot();
+  no_factor.reading.P1X = no_factor.reading.P2X = 5;
+  no_factor.reading.P1Y = 5, no_factor.reading.P2Y = -5;
+  OldRes3dSlot unused = slot(80, 0, 0, false);
+  unused.reading.UseReading = 0;
+  // The pairs: the second's IP off; a second reading without a current.
+  OldRes3dSlot b = old_slot({{{0, 0, 0}, {10, 0, 0}, {20, 0, 0}, {20, 10, 0}}});
+  b.reading.P2 = 40;
+  b.reading.UseIP = 0;
+  OldRes3dSlot other = old_slot({{{0, 50, 0}, {10, 50, 0}, {20, 50, 0}, {30, 50, 0}}});
+  other.reading.C1 = 100;
+  OldRes3dSlot no_current = other;
+  no_current.reading.P2 = 45, no_current.reading.P2Y = 60;
+  no_current.reading.TransmitterCurrent = 0;
+  const std::string not_positive = "IP data with an Mx of 0 or less (\"Only output positive Mx\")";
+  const std::string reading_lines_ip =
+      "\n\nWritten as missing:\n2 " + not_positive + "\n1 IP datum without a usable chargeability";
+  struct Case {
+    const char* name;
+    std::vector<OldRes3dSlot> placed;
+    bool positive_only, resistivity_only, vector_data, resistance;
+    std::string counted;
+    Res3dNulls nulls;
+  };
+  const std::vector<Case> cases{
+      // Usable; a mean of 0 or less left unused; a reading's not taken; IP off; no
+      // factor; a slot not written.
+      {"reading lines, only positive Mx",
+       {old_slot(), slot(20, 0, 2, true), slot(40, 0, 0, true), slot(60, 0, 0, false), no_factor,
+        unused},
+       true,
+       false,
+       false,
+       false,
+       reading_lines_ip + "\n1 datum whose electrodes give a geometric factor of 0",
+       {3, 1}},
+      {"reading lines, every Mx",
+       {old_slot(), slot(60, 0, 0, false), unused},
+       false,
+       false,
+       false,
+       false,
+       "\n\nWritten as missing:\n1 IP datum without a usable chargeability",
+       {1, 0}},
+      {"resistivity only",
+       {old_slot(), slot(60, 0, 0, false), no_factor},
+       true,
+       true,
+       false,
+       false,
+       "\n\nWritten as missing:\n1 datum whose electrodes give a geometric factor of 0",
+       {0, 1}},
+      {"vector lines",
+       {old_slot(), b, other, no_current},
+       true,
+       false,
+       true,
+       false,
+       "\n\nWritten as missing:\n1 IP datum without a usable chargeability\n1 datum with a "
+       "current of 0 or less",
+       {1, 1}},
+      {"vector resistances",
+       {old_slot(), b, other, no_current},
+       true,
+       false,
+       true,
+       true,
+       "\n\nWritten as missing:\n1 IP datum without a usable chargeability\n1 datum with a "
+       "current of 0 or less",
+       {1, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test_options().positive_mx_only = c.positive_only ? 1 : 0;
+    test_options().res3d_vector_data = c.vector_data ? -1 : 0;
+    test_options().output_secondary = c.resistance ? 1 : 0;
+    run_.res3d.resistivity_only = c.resistivity_only;
+    run_.left_out = {};
+    place_slots(c.placed);
+    run_.res3d.options = test_options();
+    if (c.vector_data) {
+      ASSERT_EQ(pair_old_res3d_vector_readings(run_), 2);
+    }
+    const Res3dNulls in_file = res3d_nulls_in(data_lines());
+    const std::string counted = run_.left_out.text();
+    EXPECT_EQ(counted, c.counted);
+    EXPECT_EQ(in_file, c.nulls);
+    EXPECT_EQ(written_missing_counts(counted), in_file);
+  }
+}
+
 // ---- Whole runs ---------------------------------------------------------------------------
 
 class OldRes3dExportTest : public OldRes3dWriterTest {
@@ -618,6 +721,41 @@ TEST_F(OldRes3dExportTest, WritesTheWholeFileUnderTheTypedName) {
   test_options().res3d_trapezoidal_mesh = -1;
   ASSERT_EQ(run("trapezoid.dat"), OutputStatus::Written);
   EXPECT_EQ(out_files(), (std::set<std::string>{"field.dat", "trapezoid.dat"}));
+}
+
+// "Only output positive Mx": a negative chargeability and an IP off each give the IP null,
+// which the end message counts under its reason, as the file holds them.
+TEST_F(OldRes3dExportTest, IpNullsAreCountedAsWrittenAsMissing) {
+  test_options().positive_mx_only = 1;
+  // The reading moved along x by `dx`, with the changes over it.
+  const auto moved = [](double dx, output::testing::ReadingColumns changes) {
+    const double xs[] = {0, 10, 20, 20};
+    const char* names[] = {"C1", "C2", "P1", "P2"};
+    for (int i = 0; i < 4; ++i) {
+      const std::string n = names[i];
+      const double x = xs[i] + dx;
+      changes[n] = changes[n + "X"] = Value(x);
+      changes["Map" + n + "X"] = Value(x + 1000);
+      changes[n + "Z"] = Value(100 + x / 10);
+    }
+    return changes;
+  };
+  old_reading();
+  old_reading(moved(40, output::testing::with_decay(-4.0f)));
+  old_reading(moved(80, {{"UseIP", Value(false)}}));
+  for (const int32_t average : {0, 1}) {
+    SCOPED_TRACE(average);
+    test_options().output_average = average;
+    ASSERT_EQ(run("field.dat"), OutputStatus::Written);
+    const std::string message = prompt_->texts().back();
+    EXPECT_NE(message.find("\n\nWritten as missing:\n1 IP datum with an Mx of 0 or less (\"Only "
+                           "output positive Mx\")\n1 IP datum without a usable chargeability"),
+              std::string::npos)
+        << message;
+    const Res3dNulls in_file = res3d_nulls_in(res3d_file_lines(read_file("out/field.dat")));
+    EXPECT_EQ(in_file, (Res3dNulls{2, 0}));
+    EXPECT_EQ(written_missing_counts(message), in_file);
+  }
 }
 
 TEST_F(OldRes3dExportTest, TrapezoidalLocationsSearchEveryRowOfTheQuery) {

@@ -539,5 +539,102 @@ TEST_F(Res3dDataTest, VectorLinesCountOnlyThePairsWritten) {
             kRes3dDd + "       20.00       10.00   9.4248E+3   1.3084E+4   1.2500E+1   1.2500E+1");
 }
 
+// Every value a data line writes as missing is counted, as the lines are written, for
+// the end message: each IP null under its reason ("Only output positive Mx" keeping out
+// a mean or a reading's chargeability of 0 or less, else no usable chargeability), in
+// vector lines both readings' and a vector value over a factor of 0. Lines not written
+// count nothing; "Resistivity Only" writes no IP.
+TEST_F(Res3dDataTest, EveryValueWrittenAsMissingIsCounted) {
+  const Res3dLayout dd{{{0, 0, 0}, {10, 0, 0}, {20, 0, 0}, {30, 0, 0}}};
+  const auto moved = [](Res3dLayout l, double dy) {
+    for (auto& e : l) e[1] += dy;
+    return l;
+  };
+  const auto ip = [&](double dy, int16_t use, int32_t count, double mx, int16_t not_positive = 0) {
+    OutputReadingRecord r = res3d_record(moved(dd, dy));
+    r.UseIP = use, r.IPCount = count, r.Mx = mx, r.IPNotPositive = not_positive;
+    return r;
+  };
+  // Its own electrodes give a term; with those of a pair's first reading (P1 and P2 on the
+  // bisector of C1 and C2) its vector value has none.
+  const Res3dLayout first{{{0, 100, 0}, {10, 100, 0}, {5, 105, 0}, {20, 100, 0}}};
+  const Res3dLayout other_transmitter{{{0, 100, 0}, {30, 100, 0}, {5, 105, 0}, {5, 90, 0}}};
+  // P1 and P2 on the bisector of C1 and C2: no term, no line.
+  OutputReadingRecord zero_term = ip(300, 0, 0, 0);
+  zero_term.P1X = zero_term.P2X = 5;
+  zero_term.P1Y = 305, zero_term.P2Y = 295;
+  OutputReadingRecord no_voltage = ip(400, 0, 0, 0);
+  no_voltage.VpCount = 0;
+  const std::string not_positive = "IP data with an Mx of 0 or less (\"Only output positive Mx\")";
+  struct Case {
+    const char* name;
+    std::vector<OutputReadingRecord> records;
+    bool positive_only, resistivity_only, vector_data;
+    std::string counted;  // the end message's lines
+    Res3dNulls nulls;     // in the file
+  };
+  const std::vector<Case> cases{
+      {"reading lines, only positive Mx",
+       // Usable; a mean of -2 left unused; a reading's -3 not taken; IP off; a line not
+       // written.
+       {res3d_record(), ip(20, 0, 2, -4), ip(40, 0, 0, 0, -1), ip(60, 0, 0, 0), zero_term},
+       true,
+       false,
+       false,
+       "\n\nWritten as missing:\n2 " + not_positive + "\n1 IP datum without a usable chargeability",
+       {3, 0}},
+      {"reading lines, every Mx",
+       {res3d_record(), ip(20, -1, 1, -2), ip(60, 0, 0, 0), zero_term},
+       false,
+       false,
+       false,
+       "\n\nWritten as missing:\n1 IP datum without a usable chargeability",
+       {1, 0}},
+      {"resistivity only", {res3d_record(), ip(60, 0, 0, 0)}, true, true, false, "", {0, 0}},
+      // Pairs: the second's IP off; a vector value over a zero factor; a first reading
+      // without a voltage, whose pair has no line.
+      {"vector lines",
+       {res3d_record(dd), ip(0, 0, 0, 0), res3d_record(first), res3d_record(), no_voltage,
+        ip(400, 0, 0, 0)},
+       true,
+       false,
+       true,
+       "\n\nWritten as missing:\n1 IP datum without a usable chargeability\n1 datum whose "
+       "electrodes give a geometric factor of 0",
+       {1, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<OutputReadingRecord> records = c.records;
+    if (c.vector_data) {
+      // The second of each pair shares the first's P1.
+      records[1].P2X = 20, records[1].P2Y = 10;
+      OutputReadingRecord& second = records[3];
+      for (const auto& [field, value] : {std::pair{&second.C1X, other_transmitter[0][0]},
+                                         {&second.C1Y, other_transmitter[0][1]},
+                                         {&second.C2X, other_transmitter[1][0]},
+                                         {&second.C2Y, other_transmitter[1][1]},
+                                         {&second.P1X, other_transmitter[2][0]},
+                                         {&second.P1Y, other_transmitter[2][1]},
+                                         {&second.P2X, other_transmitter[3][0]},
+                                         {&second.P2Y, other_transmitter[3][1]}})
+        *field = value;
+    }
+    test_options().positive_mx_only = c.positive_only ? 1 : 0;
+    test_options().res3d_vector_data = c.vector_data ? -1 : 0;
+    run_.resistivity_only = c.resistivity_only;
+    run_.written_missing = {};
+    select(records);
+    run_.vector_pairs.reset(0);
+    if (c.vector_data)
+      for (const int32_t k : {1, 3, 5}) run_.vector_pairs.add({1, k, 1, k + 1, 1});
+    const Res3dNulls in_file = res3d_nulls_in(data());
+    const std::string counted = run_.written_missing.text();
+    EXPECT_EQ(counted, c.counted);
+    EXPECT_EQ(in_file, c.nulls);
+    EXPECT_EQ(written_missing_counts(counted), in_file);
+  }
+}
+
 }  // namespace
 }  // namespace orvex::output

@@ -348,17 +348,25 @@ TEST_F(Res3dExportTest, UnusableIpKeepsTheResistivityAndWhatIsLeftOutIsCounted) 
     fs::remove(path("out/field.dat"));
     fs::remove(path("out/field_topo.xyz"));
     ASSERT_EQ(run(path("field.dat")), OutputStatus::Written);
+    // Each IP null is counted under its reason, the negative chargeability's as the one
+    // "Only output positive Mx" kept out.
     EXPECT_EQ(
         prompt_->texts(),
-        std::vector<std::string>{processing_done_in(path("out")) +
-                                 "\n\nLeft out of the file:\n1 datum without a usable resistivity" +
-                                 // Without error definitions the default errors stored are 0, which
-                                 // the next press fills again.
-                                 stored_default_errors_text(2)});
+        std::vector<std::string>{
+            processing_done_in(path("out")) +
+            "\n\nLeft out of the file:\n1 datum without a usable resistivity" +
+            "\n\nWritten as missing:\n1 IP datum with an Mx of 0 or less (\"Only output positive "
+            "Mx\")\n1 IP datum without a usable chargeability" +
+            // Without error definitions the default errors stored are 0, which the next
+            // press fills again.
+            stored_default_errors_text(2)});
     std::vector<std::string> values;  // the resistivity and IP of each data line
     for (const std::string& line : out_lines("field.dat"))
       if (line.starts_with("4 ")) values.push_back(line.substr(line.size() - 24));
     EXPECT_EQ(values, expected);
+    ASSERT_FALSE(prompt_->texts().empty());
+    EXPECT_EQ(written_missing_counts(prompt_->texts().back()),
+              res3d_nulls_in(out_lines("field.dat")));
   }
 }
 

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -32,6 +33,54 @@ inline std::vector<std::string> res3d_file_lines(const std::string& bytes) {
     lines.push_back(line);
   }
   return lines;
+}
+
+// The missing values a Res3dinv file's data lines hold, each a field of its own: the IP
+// null 999, and the value nulls -9999 (a reading's) and 9999 (a vector value). The
+// missing error "       -9999" is not among them.
+struct Res3dNulls {
+  int ip = 0;
+  int values = 0;
+  bool operator==(const Res3dNulls&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const Res3dNulls& n) {
+  return out << "{IP " << n.ip << ", values " << n.values << "}";
+}
+
+inline Res3dNulls res3d_nulls_in(const std::vector<std::string>& lines) {
+  Res3dNulls n;
+  for (const std::string& line : lines) {
+    if (!(line.starts_with("4 ") || line.starts_with("3 ") || line.starts_with("2 "))) continue;
+    std::istringstream fields(line.substr(2));
+    for (std::string field; fields >> field;) {
+      n.ip += field == "9.9900E+2" ? 1 : 0;
+      n.values += field == "-9.9990E+3" || field == "9.9990E+3" ? 1 : 0;
+    }
+  }
+  return n;
+}
+
+// The same as an end message counts them under "Written as missing:": its IP data, and
+// its data (resistivities and vector values).
+inline Res3dNulls written_missing_counts(const std::string& message) {
+  Res3dNulls n;
+  std::istringstream in(message);
+  bool missing = false;
+  for (std::string line; std::getline(in, line);) {
+    // A blank line ends a heading's lines.
+    if (line.empty() || line.back() == ':') {
+      missing = line == "Written as missing:";
+      continue;
+    }
+    if (!missing) continue;
+    std::istringstream words(line);
+    int count = 0;
+    std::string item;
+    if (!(words >> count >> item)) continue;
+    (item == "IP" ? n.ip : n.values) += count;
+  }
+  return n;
 }
 
 // Five stations on the plane z = 100 + x / 10, map positions the local ones shifted by
