@@ -164,6 +164,12 @@ void BM_Import(benchmark::State& state, FileKind kind, Positions positions,
   state.SetLabel("rows " + digest + (recorded.empty() ? " (none recorded)" : ""));
 }
 
+// A statement that reads every stored reading and finds none to change: the upkeep's
+// first.
+constexpr const char* kSurveyPassSql =
+    "SELECT C2, P2 FROM [Readings Data Table] WHERE C2 = -99999 OR C2 < -1e30 OR P2 = -99999 "
+    "OR P2 < -1e30";
+
 // The line the Res2dinv data are imported onto, typed in as its Tx line.
 constexpr const char* kRes2dinvLine = "0N";
 
@@ -218,6 +224,12 @@ double timed_res2dinv_import(const std::filesystem::path& file, const std::files
 //
 // write_floor_s is the floor: one prepared INSERT of the rows the import stored (into a
 // survey that held readings, the rows it added, with the stored-changes floor).
+//
+// Into a survey that held readings, survey_pass_s is one statement that reads every
+// stored reading (the upkeep's fill of second electrodes, which finds nothing to change
+// there), on the survey as it stood before the import: the upkeep ending every import
+// brings each stored reading up to date with whole-table statements and walks, so
+// passes_over_empty tells how many such passes the time beyond the empty survey's is.
 void BM_Res2dinvImport(benchmark::State& state) {
   const auto data = static_cast<int32_t>(state.range(0));
   const auto survey_readings = static_cast<int32_t>(state.range(1));
@@ -225,7 +237,7 @@ void BM_Res2dinvImport(benchmark::State& state) {
   const std::filesystem::path survey = orvex::bench::run_folder() / "import_case.mdb";
   const std::filesystem::path scratch = orvex::bench::run_folder() / "import_floor.mdb";
   const std::filesystem::path before = orvex::bench::run_folder() / "import_before.mdb";
-  double import_seconds = 0, floor_seconds = 0, empty_seconds = 0;
+  double import_seconds = 0, floor_seconds = 0, empty_seconds = 0, pass_seconds = 0;
   std::size_t peak_bytes = 0;
   std::string digest;
   for (auto _ : state) {
@@ -253,6 +265,8 @@ void BM_Res2dinvImport(benchmark::State& state) {
       state.SkipWithError(("the survey holds " + std::to_string(stored) + " readings").c_str());
       break;
     }
+    if (survey_readings > 0)
+      pass_seconds += orvex::bench::select_floor_seconds(before, kSurveyPassSql, 0);
     floor_seconds += survey_readings > 0
                          ? orvex::bench::stored_changes_floor_seconds(before, survey, scratch)
                          : orvex::bench::insert_floor_seconds(
@@ -268,6 +282,8 @@ void BM_Res2dinvImport(benchmark::State& state) {
   if (survey_readings > 0) {
     state.counters["empty_survey_s"] = empty_seconds / n;
     state.counters["ratio_to_empty"] = import_seconds / empty_seconds;
+    state.counters["survey_pass_s"] = pass_seconds / n;
+    state.counters["passes_over_empty"] = (import_seconds - empty_seconds) / pass_seconds;
   }
   state.counters["us_per_datum"] = 1e6 * import_seconds / n / data;
   state.counters["data_per_s"] = data * n / import_seconds;
