@@ -72,8 +72,10 @@ bool has_readings(kestrine::dao::Database& db) {
 void update_plot_point_elevations(kestrine::dao::Database& db, const bool* read_as_stored,
                                   const std::string& unset_among) {
   const util::ProgramPreferences& prefs = util::program_preferences();
-  const bool triangulate =
-      geometry::geometry_state().elevation.point_count > 0 && prefs.ElevationInterpolation == 0;
+  // Stations that cover no area (one line's) give no reading an elevation: the pass is
+  // then the one without a triangulation.
+  const bool triangulate = geometry::stations_cover_area(geometry::geometry_state().elevation) &&
+                           prefs.ElevationInterpolation == 0;
   // The pass reads its columns once through a read-only view and writes each elevation
   // with one bound UPDATE, as an edit of the field would store it.
   kestrine::dao::Recordset rs = db.OpenRecordset(
