@@ -281,8 +281,12 @@ bool triangulated_elevation(const ElevationTriangulation& t, double x, double y,
   return true;
 }
 
+bool stations_cover_area(const ElevationTriangulation& t) {
+  return t.point_count > 0 && t.hull_x.size() >= 3;
+}
+
 bool elevation_within_stations(const ElevationTriangulation& t, double x, double y, double& z) {
-  if (t.point_count <= 0 || !inside_hull(t, x, y)) return false;
+  if (!stations_cover_area(t) || !inside_hull(t, x, y)) return false;
   return triangulated_elevation(t, x, y, z);
 }
 

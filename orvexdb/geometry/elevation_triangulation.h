@@ -53,6 +53,10 @@ bool triangulated_elevation(const ElevationTriangulation& t, double x, double y,
 // answer; the corner nodes only pad the mesh and give no ground of their own.
 bool elevation_within_stations(const ElevationTriangulation& t, double x, double y, double& z);
 
+// Whether elevation_within_stations can answer anywhere: a triangulation whose stations
+// cover an area. False, for one, where every station lies on one line.
+bool stations_cover_area(const ElevationTriangulation& t);
+
 // Forgets the triangulation and the range (a closed database has neither).
 void clear_elevation_triangulation(ElevationTriangulation& t);
 

@@ -22,12 +22,15 @@
 #include "errors/error_report.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <exception>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -66,14 +69,23 @@ bool has_readings(kestrine::dao::Database& db) {
   return any;
 }
 
+// A map position by the bits of its two coordinates.
+struct PositionBitsHash {
+  std::size_t operator()(const std::pair<uint64_t, uint64_t>& p) const {
+    return std::hash<uint64_t>{}(p.first * 0x9E3779B97F4A7C15ull ^ p.second);
+  }
+};
+
 // `read_as_stored`: whether MapPlotPointZ reads as stored, where the caller knows.
 // `unset_among`: where not empty, an SQL condition naming every reading that may lack an
 // elevation.
 void update_plot_point_elevations(kestrine::dao::Database& db, const bool* read_as_stored,
                                   const std::string& unset_among) {
   const util::ProgramPreferences& prefs = util::program_preferences();
-  const bool triangulate =
-      geometry::geometry_state().elevation.point_count > 0 && prefs.ElevationInterpolation == 0;
+  // Stations that cover no area (one line's) give no reading an elevation: the pass is
+  // then the one without a triangulation.
+  const bool triangulate = geometry::stations_cover_area(geometry::geometry_state().elevation) &&
+                           prefs.ElevationInterpolation == 0;
   // The pass reads its columns once through a read-only view and writes each elevation
   // with one bound UPDATE, as an edit of the field would store it.
   kestrine::dao::Recordset rs = db.OpenRecordset(
@@ -113,6 +125,11 @@ void update_plot_point_elevations(kestrine::dao::Database& db, const bool* read_
     }
     changed.clear();
   };
+  // The triangulation's answer at each map position met: readings of several n-levels
+  // share a plot point, and each look-up walks the mesh from its first node, which costs
+  // more the more stations a survey holds. The answer depends on the position alone.
+  std::unordered_map<std::pair<uint64_t, uint64_t>, std::optional<double>, PositionBitsHash>
+      triangulated;
   for (; !rs.IsEOF(); rs.MoveNext()) {
     const double x = coordinate(rs, "PlotPointX");
     const double y = coordinate(rs, "PlotPointY");
@@ -122,8 +139,17 @@ void update_plot_point_elevations(kestrine::dao::Database& db, const bool* read_
     double z = stored.is_null() ? kUnset : stored.as_double();
     // An unplaced plot point has no elevation to interpolate, and one beyond the area
     // the stations cover (or a triangulation that cannot answer) keeps the stored one.
-    if (triangulate && map_x > kUnsetLimit && map_y > kUnsetLimit)
-      geometry::elevation_within_stations(geometry::geometry_state().elevation, map_x, map_y, z);
+    if (triangulate && map_x > kUnsetLimit && map_y > kUnsetLimit) {
+      const auto [at, added] = triangulated.try_emplace(
+          std::pair{std::bit_cast<uint64_t>(map_x), std::bit_cast<uint64_t>(map_y)});
+      if (added) {
+        double found = 0;
+        if (geometry::elevation_within_stations(geometry::geometry_state().elevation, map_x, map_y,
+                                                found))
+          at->second = found;
+      }
+      if (at->second) z = *at->second;
+    }
     float grid = 0;
     dbmaint::get_topo_elevation(x, y, map_x, map_y, grid);
     if (grid > kUnsetLimit) z = grid;

@@ -343,5 +343,43 @@ TEST(ImportedSurveyRows, TheUpkeepWalksThePlacedReadingsWhereWhatTheyWerePlacedF
   reset_bench_program();
 }
 
+// The plot-point elevations the upkeep leaves the earlier readings of a survey, some of
+// them without one and some holding one of their own, once a file with elevations has
+// placed its stations: on one line, whose stations cover no area and so give no reading
+// an elevation, and on three. Each against the digest of every row the upkeep stored
+// while it looked each reading up in the stations' triangulation.
+TEST(ImportedSurveyRows, TheElevationsTheUpkeepGivesEarlierReadingsAreThoseItGaveBefore) {
+  struct Case {
+    const char* what;
+    ColumnShape shape;
+    const char* digest;  // of the rows the upkeep stored before
+    // The file with elevations: its readings at the same electrodes again and again share
+    // their plot points.
+    Positions positions = Positions::Distinct;
+  };
+  const std::vector<Case> cases{
+      {"stations on one line", ColumnShape{.lines = 1, .elevations = true}, "67c4d435c4a2b978"},
+      {"stations on three lines", ColumnShape{.lines = 3, .elevations = true}, "7b8414450f228810"},
+      {"repeat readings on three lines", ColumnShape{.lines = 3, .elevations = true},
+       "187df5013fd4aa96", Positions::Repeated},
+  };
+  const testing::ConfigFolderOverride settings((run_folder() / "config").string());
+  const std::filesystem::path survey = run_folder() / "earlier_elevations.mdb";
+  for (const Case& c : cases) {
+    reset_bench_program();
+    create_survey(survey);
+    EXPECT_EQ(import_files({column_file(300, Positions::Distinct)}), 300) << c.what;
+    close_survey();
+    db::testing::run_on_file(survey.string(),
+                             "UPDATE [Readings Data Table] SET MapPlotPointZ = CASE WHEN ReadingID "
+                             "% 7 = 3 THEN NULL ELSE 123.5 END WHERE ReadingID % 7 IN (3, 4)");
+    open_survey(survey);
+    EXPECT_EQ(import_files({column_file(300, c.positions, c.shape)}), 600) << c.what;
+    close_survey();
+    EXPECT_EQ(stored_rows_digest(survey), c.digest) << c.what;
+  }
+  reset_bench_program();
+}
+
 }  // namespace
 }  // namespace orvex::bench
