@@ -129,7 +129,7 @@ class OldDataLines {
     return line;
   }
 
-  Res3dDataLine electrode_part(const ElectrodePoints& e) const {
+  Res3dDataLine electrode_part(const ElectrodePoints& e) {
     if (holes_) return drillhole_electrode_line(e, &coordinates_);
     if (o_.res3d_trapezoidal_mesh != 0 && table_.line_orientation == 1) {
       // Lines along x: both receivers always, a pole's P2 at its P1.
@@ -207,8 +207,8 @@ class OldDataLines {
   LeftOutTally& missing_;
   OldRes3dReadingTable& table_;
   const bool holes_;
-  // Lines are made by const members; the fields they share change no line.
-  mutable Res3dCoordinateFields coordinates_;
+  // The fields the lines share change no line.
+  Res3dCoordinateFields coordinates_;
 };
 
 }  // namespace
