@@ -165,7 +165,7 @@ bool check_ubc2d_mesh_options(const OutputWindow& window, const OutputWriter& wr
   if (decode(c.lateral_padding, state.lateral_padding_count, state.lateral_padding))
     kept.settings.emplace_back("XPadding", c.lateral_padding);
 
-  PressKept::Ubc2dModels& models = kept.ubc2d_models.emplace();
+  PressUbc2dModels& models = kept.ubc2d_models.emplace();
   models.res_initial = model_value(c.res_ini, 100);
   models.res_reference = model_value(c.res_ref, 100);
   models.chg_initial = model_value(c.chg_ini, 1);

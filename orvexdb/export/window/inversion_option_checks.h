@@ -19,8 +19,6 @@
 
 namespace orvex::output {
 
-// What the checks decoded beyond the options: the window's values the press keeps and
-// the DAVO2Z settings it saves, in this order, once its run has put its files in place.
 // The UBC 2-D models (element 1 of the UBC 3-D definitions' model arrays). Outside the
 // press's values: a nested type with member defaults is not default-constructible for
 // std::optional until the enclosing class is complete, which clang holds to.
@@ -28,11 +26,12 @@ struct PressUbc2dModels {
   float res_initial = 100, res_reference = 100, chg_initial = 1, chg_reference = 1;
 };
 
+// What the checks decoded beyond the options: the window's values the press keeps and
+// the DAVO2Z settings it saves, in this order, once its run has put its files in place.
 struct PressKept {
   InversionMeshBoxes mesh_boxes;
   // The UBC 2-D models, when read.
-  using Ubc2dModels = PressUbc2dModels;
-  std::optional<Ubc2dModels> ubc2d_models;
+  std::optional<PressUbc2dModels> ubc2d_models;
   std::optional<std::pair<float, float>> mx_interval;  // start and end
   std::vector<std::pair<std::string, std::string>> settings;
   // The press checked the window's error boxes or switches: the window keeps them as the
