@@ -53,11 +53,9 @@ void tally_census(LeftOutTally& tally, const std::vector<kestrine::dao::Value>& 
   }
 }
 
-}  // namespace
-
-void count_selection_steps(LeftOutTally& tally, const BoundCondition& chosen,
-                           const std::vector<SelectionStep>& steps) {
-  const BoundCondition q = census_query(chosen, steps);
+// The query run on the survey's connection and its row tallied.
+void tally_on_survey(LeftOutTally& tally, const BoundCondition& q,
+                     const std::vector<SelectionStep>& steps) {
   kestrine::dao::Recordset rs = db::open_kept(db::survey_database().database, q.text, q.values);
   std::vector<kestrine::dao::Value> row;
   if (!rs.IsEOF())
@@ -65,18 +63,23 @@ void count_selection_steps(LeftOutTally& tally, const BoundCondition& chosen,
   tally_census(tally, row, steps);
 }
 
+}  // namespace
+
+void count_selection_steps(LeftOutTally& tally, const BoundCondition& chosen,
+                           const std::vector<SelectionStep>& steps) {
+  tally_on_survey(tally, census_query(chosen, steps), steps);
+}
+
 SelectionCensusAside::SelectionCensusAside(const BoundCondition& chosen,
                                            const std::vector<SelectionStep>& steps)
-    : chosen_(chosen), steps_(steps) {
-  BoundCondition q = census_query(chosen, steps);
-  aside_ = kestrine::dao::SideConnectionReads(db::survey_database().database, {std::move(q.text)},
-                                              {std::move(q.values)});
-}
+    : query_(census_query(chosen, steps)),
+      steps_(steps),
+      aside_(db::survey_database().database, {query_.text}, {query_.values}) {}
 
 void SelectionCensusAside::take(LeftOutTally& tally) {
   const std::optional<std::vector<kestrine::dao::SideConnectionReads::Rows>> read = aside_.take();
   if (!read || read->size() != 1) {
-    count_selection_steps(tally, chosen_, steps_);
+    tally_on_survey(tally, query_, steps_);
     return;
   }
   const kestrine::dao::SideConnectionReads::Rows& rows = read->front();

@@ -29,7 +29,8 @@ class SelectionCensusAside {
   void take(LeftOutTally& tally);
 
  private:
-  BoundCondition chosen_;
+  // The count's query, kept for the survey's connection when the side read cannot serve.
+  BoundCondition query_;
   std::vector<SelectionStep> steps_;
   kestrine::dao::SideConnectionReads aside_;
 };
