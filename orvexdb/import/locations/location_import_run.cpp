@@ -491,8 +491,8 @@ void LocationImportRun::accept_point() {
   gathered_ += d.display_location_line() + "\r\n";
   if (gathered_.size() > kListingBatch) flush_listing();
   if (index_ == kImport)
-    add_location_record(station_index_, match_type_, d.line_label, d.station_value, d.point_map_x,
-                        d.point_map_y, d.point_local_x, d.point_local_y, d.point_elevation);
+    add_location_record(station_index_, d.line_label, d.station_value, d.point_map_x, d.point_map_y,
+                        d.point_local_x, d.point_local_y, d.point_elevation);
 }
 
 void LocationImportRun::flush_listing() {
@@ -676,25 +676,24 @@ int32_t StationListIndex::first_within(const dbmaint::StationList& list, double 
   return first;
 }
 
-void add_location_record(StationListIndex& index, int32_t match_type, const std::string& line_label,
-                         double station, double map_x, double map_y, double local_x, double local_y,
+void add_location_record(StationListIndex& index, const std::string& line_label, double station,
+                         double map_x, double map_y, double local_x, double local_y,
                          double elevation) {
   dbmaint::StationList& list = dbmaint::station_list();
+  const int32_t match_type = index.match_type();
   int32_t matched = -1;
   if (match_type == kMatchLineStation) {
     // The entry of the line the station names, by the rule of every station lookup. The
     // file's own stations tell the spacing of a line it brings: where the line holds only
     // the one station this run added, the station read now is the next of the same line.
     // A station the survey held before is one this file may place anew.
-    std::vector<std::size_t> of_line;
+    const std::vector<int32_t>* of_line = index.of_line(line_label);
     std::vector<double> stations;
     bool only_added = true;
-    if (const std::vector<int32_t>* of = index.of_line(line_label)) {
-      of_line.reserve(of->size());
-      stations.reserve(of->size());
-      for (const int32_t i : *of) {
+    if (of_line) {
+      stations.reserve(of_line->size());
+      for (const int32_t i : *of_line) {
         const dbmaint::StationEntry& e = list.entries[static_cast<std::size_t>(i)];
-        of_line.push_back(static_cast<std::size_t>(i));
         stations.push_back(e.Station);
         only_added = only_added && e.ID == -1;
       }
@@ -703,7 +702,7 @@ void add_location_record(StationListIndex& index, int32_t match_type, const std:
         stations, only_added ? std::optional<double>(station) : std::nullopt);
     if (const std::optional<std::size_t> at = geometry::nearest_within(
             stations, station, geometry::station_window(spacing, kWideStationWindow, false)))
-      matched = static_cast<int32_t>(of_line[*at]);
+      matched = (*of_line)[*at];
   } else {
     matched = index.first_within(list, map_x, map_y);
   }

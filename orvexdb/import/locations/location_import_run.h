@@ -43,6 +43,8 @@ class StationListIndex {
  public:
   // Every entry of the list in use, for the run's match type.
   void index(const dbmaint::StationList& list, int32_t match_type);
+  // The match type the entries were indexed for.
+  int32_t match_type() const { return match_type_; }
   // The entries of the line, in list order; nullptr where it has none.
   const std::vector<int32_t>* of_line(const std::string& line) const;
   // The first entry in list order whose position lies less than 1 from (x, y) on both
@@ -126,9 +128,10 @@ class LocationImportRun {
 
 // Matches the point against the StationList and updates the entry it matches or adds
 // one (location_record_count and location_update_count are the list's added and changed
-// counts). `index` indexes the list's entries in use, and follows the change.
-void add_location_record(StationListIndex& index, int32_t match_type, const std::string& line_label,
-                         double station, double map_x, double map_y, double local_x, double local_y,
+// counts), by the match type `index` was made for. `index` indexes the list's entries in
+// use, and follows the change.
+void add_location_record(StationListIndex& index, const std::string& line_label, double station,
+                         double map_x, double map_y, double local_x, double local_y,
                          double elevation);
 
 // "Get XY limits from database": the extent of the stored map positions, in the frame of

@@ -10,6 +10,7 @@
 #include "processing/processing_state.h"
 
 #include "base/code_page.h"
+#include "base/scoped_flag.h"
 #include "prompt/prompt.h"
 
 #include <algorithm>
@@ -55,14 +56,9 @@ void show_elrec_scan(const std::string& path) {
   // display is a run of its own: it takes the window's choices as it starts.
   ReaderChoices& choices = import_options().reader_choices;
   choices = reader_choices_of(window.controls);
-  choices.shown_listing_characters = kShownFileBytes;
-  try {
-    import_ip_file(first, index, p, action, first_line, owner, status);
-  } catch (...) {
-    choices.shown_listing_characters = 0;
-    throw;
-  }
-  choices.shown_listing_characters = 0;
+  const kestrine::base::ScopedValue<std::size_t> shown(choices.shown_listing_characters,
+                                                       kShownFileBytes);
+  import_ip_file(first, index, p, action, first_line, owner, status);
 }
 
 }  // namespace

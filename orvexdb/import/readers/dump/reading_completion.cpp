@@ -2,11 +2,12 @@
 
 #include "db/readings/reading_records_state.h"
 #include "db/survey_file_registration.h"
-#include "import/import_options.h"
 #include "import/completion/reading_geometry.h"
 #include "import/import_state.h"
 #include "import/import_values.h"
 #include "import/store/reading_store.h"
+
+#include <optional>
 
 namespace orvex::import {
 
@@ -29,8 +30,8 @@ int32_t complete_reading_geometry(const ReaderCall& call) {
 
 int32_t hand_over_reading(ReaderCall& call, bool interactive) {
   db::ReadingWithTexts& reading = db::current_reading();
-  if (import_options().import_skip_bad_data != 0 && reading.UseReading == 0) {
-    call.reasons.add(ImportReason::MarkedBadByOperator);
+  if (const std::optional<ImportReason> kept_back = kept_back_reason()) {
+    call.reasons.add(*kept_back);
     return 0;
   }
   if (call.action == kExportListing && call.owner > 0) scan_reading_hook(call.owner);

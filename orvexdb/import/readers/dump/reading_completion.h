@@ -17,10 +17,11 @@ void set_electrode_stations(double c1, double c2, double p1, double p2);
 int32_t complete_reading_geometry(const ReaderCall& call);
 
 // The storing rule of the dump readers: with action 1 the reading goes to the store
-// (unless the operator skipped it and such readings are to be ignored: then the call
-// counts it under MarkedBadByOperator, so that the summary says it was passed over), with
-// action 2 to the export listing; other actions only list. Returns the store's status, 0
-// when nothing was stored.
+// (unless the operator skipped it, or the import set it off for having neither a current
+// nor a Vp, and such readings are to be ignored: then the call counts it under the reason
+// kept_back_reason gives, so that the summary says it was passed over), with action 2 to
+// the export listing; other actions only list. Returns the store's status, 0 when nothing
+// was stored.
 int32_t hand_over_reading(ReaderCall& call, bool interactive);
 
 }  // namespace orvex::import

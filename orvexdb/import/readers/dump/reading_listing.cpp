@@ -201,8 +201,6 @@ void write_status_line(std::string_view text) {
   append_to_pane(text);
 }
 
-void show_reading_count(int32_t count) { show_reader_count(count); }
-
 std::string message_number(double value) { return util::plain_number_text(value); }
 
 }  // namespace orvex::import

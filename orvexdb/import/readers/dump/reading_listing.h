@@ -89,9 +89,6 @@ void flush_listing(PaneFlush mode = PaneFlush::ReplaceWhenFull);
 // The pending listing, then the line, go to the text pane at once.
 void write_status_line(std::string_view text);
 
-// The running reading count in the import window.
-void show_reading_count(int32_t count);
-
 // A number as messages write it: a blank in place of a plus sign (" 5", "-2", " 2.5").
 std::string message_number(double value);
 

@@ -17,6 +17,7 @@
 #include "import/readers/elrec/elrec_single_line.h"
 #include "import/readers/elrec/elrec_text_data.h"
 #include "import/readers/dump/reading_listing.h"
+#include "import/driver/reader_display.h"
 #include "prompt/prompt.h"
 #include "text/text_basics.h"
 #include "util/runtime/event_pump.h"
@@ -130,7 +131,7 @@ void read_elrec_file(ReaderCall& call) {
         break;
       }
       ++call.reading_counter;
-      show_reading_count(call.reading_counter);
+      show_reader_count(call.reading_counter);
       ++call.line_counter;
       yield();
       // A reading left out is counted under its reason, which the file's summary names.

@@ -12,6 +12,7 @@
 #include "import/readers/columns/data/numeric_field.h"
 #include "import/readers/dump/dump_reader_state.h"
 #include "import/readers/dump/reading_listing.h"
+#include "import/driver/reader_display.h"
 #include "import/readers/geosoft/gdb_channel_metadata.h"
 #include "import/readers/geosoft/gdb_channel_table.h"
 #include "import/store/reading_store.h"
@@ -248,7 +249,7 @@ class GdbRead {
 
   bool accept() {
     ++readings_;
-    show_reading_count(readings_);
+    show_reader_count(readings_);
     db::ReadingWithTexts& r = db::current_reading();
     list(listing_line(r));
     if (action_ != kImport) return true;

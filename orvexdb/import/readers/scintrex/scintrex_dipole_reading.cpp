@@ -4,6 +4,7 @@
 #include "import/readers/dump/dump_reader_state.h"
 #include "import/readers/dump/reading_completion.h"
 #include "import/readers/dump/reading_listing.h"
+#include "import/driver/reader_display.h"
 
 #include "db/null_values.h"
 #include "db/readings/reading_records_state.h"
@@ -94,7 +95,7 @@ int32_t finish_dump_reading(ReaderCall& call, int32_t& reading_counter, bool sto
   set_electrode_lines(tx);
   set_electrode_lines(st.import_rx_dipole);
   complete_reading_geometry(call);
-  show_reading_count(++reading_counter);
+  show_reader_count(++reading_counter);
   add_to_listing(listing_line(db::current_reading()));
   if (!storable && call.action == kImport) return 0;
   return hand_over_reading(call, true);

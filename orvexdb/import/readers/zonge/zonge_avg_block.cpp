@@ -8,6 +8,7 @@
 #include "import/readers/dump/dump_reader_state.h"
 #include "import/readers/dump/dump_reader_checks.h"
 #include "import/readers/dump/reading_listing.h"
+#include "import/driver/reader_display.h"
 #include "import/readers/dump/reading_completion.h"
 #include "import/readers/zonge/zonge_avg_geometry.h"
 #include "import/readers/zonge/zonge_units.h"
@@ -217,7 +218,7 @@ int32_t decode_block(ReaderCall& call, int32_t layout, float line_azimuth, int32
   }
   if (layout == kAvgGdpStations) read_map_positions(AvgFields(lines.front()));
   complete_avg_geometry(call, layout);
-  show_reading_count(++reading_counter);
+  show_reader_count(++reading_counter);
   add_to_listing(listing_line(r));
   // A reading the store refused ends the file, so that it is not counted as imported.
   return hand_over_reading(call, false);

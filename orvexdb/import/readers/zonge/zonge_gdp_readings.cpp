@@ -8,6 +8,7 @@
 #include "import/readers/dump/dump_reader_state.h"
 #include "import/readers/dump/dump_reader_checks.h"
 #include "import/readers/dump/reading_listing.h"
+#include "import/driver/reader_display.h"
 #include "import/readers/dump/reading_completion.h"
 #include "import/readers/zonge/zonge_gdp_data_block.h"
 #include "import/import_values.h"
@@ -127,7 +128,7 @@ int32_t make_gdp_readings(const GdpDataBlock& block, ReaderCall& call, int32_t& 
     copy_channel_values(channel);
     prepare_electrodes();
     complete_reading_geometry(call);
-    show_reading_count(++reading_counter);
+    show_reader_count(++reading_counter);
     add_to_listing(listing_line(db::current_reading()));
     const int32_t status =
         hand_over_reading(call, db::current_reading().DataType != db::DataType::FrequencyDomain);

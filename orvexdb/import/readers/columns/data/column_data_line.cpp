@@ -322,7 +322,7 @@ class LineDecoder {
 
   // Step F.
   void count_list_and_store() {
-    show_reading_count(++call_.reading_counter);
+    show_reader_count(++call_.reading_counter);
     if (call_.action != kImport) {
       run_.listing.add(db::current_reading());
       if (call_.action == kExportListing && call_.owner > 0) scan_reading_hook(call_.owner);
