@@ -104,24 +104,6 @@ namespace {
 
 StationStoreRun::Tables* current_run = nullptr;
 
-// The station's row written: the found row (under the recordset's bookmark) edited, or a
-// new one added with `id`. A found row keeps its elevation when none is given.
-void write_station_row(Recordset& rs, bool found, int32_t id, std::string_view line, double station,
-                       double map_x, double map_y, double local_x, double local_y,
-                       double elevation) {
-  kestrine::dao::RowEdit row(rs,
-                             found ? kestrine::dao::EditMode::Edit : kestrine::dao::EditMode::Add);
-  if (!found) rs.Fields("ID") = Value(id);
-  rs.Fields("SurveyLine") = Value(line);
-  rs.Fields("Station") = Value(station);
-  rs.Fields("LocalX") = Value(local_x);
-  rs.Fields("LocalY") = Value(local_y);
-  rs.Fields("MapX") = Value(map_x);
-  rs.Fields("MapY") = Value(map_y);
-  if (!found || elevation > -1e30) rs.Fields("Elevation") = Value(elevation);
-  row.update();
-}
-
 void store_in_run(StationStoreRun::Tables& run, std::string_view line, double station, double map_x,
                   double map_y, double local_x, double local_y, double elevation,
                   int32_t& running_count) {
@@ -138,7 +120,8 @@ void store_in_run(StationStoreRun::Tables& run, std::string_view line, double st
     if (!run.next_id) run.next_id = db::get_next_id(survey.database, "[Stations Table]", "ID");
     id = *run.next_id;
   }
-  write_station_row(rs, found, id, line, station, map_x, map_y, local_x, local_y, elevation);
+  geometry::write_station_row(rs, !found, id, line, station, local_x, local_y, map_x, map_y,
+                              elevation);
   if (found) {
     run.stations.moved(station);
   } else {
@@ -204,7 +187,8 @@ void store_station_location(int32_t mode, std::string_view line, double station,
   if (found && mode == 0 && find_line_station_to_store(survey.locations.rs, line, station)) return;
   int32_t id = 0;
   if (!found) id = db::get_next_id(survey.database, "[Stations Table]", "ID");
-  write_station_row(rs, found, id, line, station, map_x, map_y, local_x, local_y, elevation);
+  geometry::write_station_row(rs, !found, id, line, station, local_x, local_y, map_x, map_y,
+                              elevation);
   ++running_count;
 }
 
