@@ -11,6 +11,7 @@
 #include "dao/dao.h"
 #include "dao/layer_state.h"
 #include "debuglog/ignore_failure.h"
+#include "text/text_basics.h"
 
 #include <cmath>
 #include <exception>
@@ -65,10 +66,7 @@ class RowsByLine {
     std::vector<kestrine::dao::Bookmark> rows;
   };
   static std::string folded(std::string_view line) {
-    std::string s(line);
-    for (char& c : s)
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
+    return kestrine::text::ascii_upper_case(line);
   }
   void read_rows(Recordset& rs) {
     read_ = true;
