@@ -89,13 +89,34 @@ class RowsByLine {
   } found_;
 };
 
+// The rows of [Stations Table] by line, read at the first add, and the ID of the next row
+// added, read once: every add of a run finds the row a search of the line's rows finds.
+class StationRowsOfRun final : public geometry::StationRows {
+ public:
+  bool find(Recordset& rs, std::string_view line, double station) override {
+    return rows_.find(rs, line, station);
+  }
+  int32_t next_id() override {
+    if (!next_id_)
+      next_id_ = db::get_next_id(db::survey_database().database, "Stations Table", "ID");
+    return *next_id_;
+  }
+  void rewritten(double station) override { rows_.moved(station); }
+  void added(Recordset& rs, std::string_view line, double station) override {
+    rows_.added(rs, line, station);
+    ++*next_id_;
+  }
+
+ private:
+  RowsByLine rows_;
+  std::optional<int32_t> next_id_;
+};
+
 }  // namespace
 
 struct StationStoreRun::Tables {
-  RowsByLine stations;
+  StationRowsOfRun stations;
   RowsByLine lookup;
-  // The ID the next added row takes: the table's highest and 1, once read.
-  std::optional<int32_t> next_id;
 };
 
 namespace {
@@ -113,19 +134,13 @@ void store_in_run(StationStoreRun::Tables& run, std::string_view line, double st
   const bool found = run.stations.find(rs, line, station);
   // A station with a lookup row keeps its place: the lookup holds surveyed positions.
   if (found && run.lookup.find(survey.locations.rs, line, station)) return;
-  int32_t id = 0;
-  if (!found) {
-    if (!run.next_id) run.next_id = db::get_next_id(survey.database, "[Stations Table]", "ID");
-    id = *run.next_id;
-  }
+  const int32_t id = found ? 0 : run.stations.next_id();
   geometry::write_station_row(rs, !found, id, line, station, local_x, local_y, map_x, map_y,
                               elevation);
-  if (found) {
-    run.stations.moved(station);
-  } else {
+  if (found)
+    run.stations.rewritten(station);
+  else
     run.stations.added(rs, line, station);
-    ++*run.next_id;
-  }
   ++running_count;
 }
 
@@ -191,29 +206,6 @@ void store_station_location(int32_t mode, std::string_view line, double station,
 }
 
 namespace {
-
-// The rows of [Stations Table] by line, read at the first add, and the ID of the next row
-// added, read once: every add of a run finds the row a search of the line's rows finds.
-class StationRowsOfRun final : public geometry::StationRows {
- public:
-  bool find(Recordset& rs, std::string_view line, double station) override {
-    return rows_.find(rs, line, station);
-  }
-  int32_t next_id() override {
-    if (!next_id_)
-      next_id_ = db::get_next_id(db::survey_database().database, "Stations Table", "ID");
-    return *next_id_;
-  }
-  void rewritten(double station) override { rows_.moved(station); }
-  void added(Recordset& rs, std::string_view line, double station) override {
-    rows_.added(rs, line, station);
-    ++*next_id_;
-  }
-
- private:
-  RowsByLine rows_;
-  std::optional<int32_t> next_id_;
-};
 
 void add_electrode_stations(geometry::StationRows& rows, std::string_view line,
                             std::string_view station, std::string_view local_x,
