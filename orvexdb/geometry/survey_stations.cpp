@@ -54,6 +54,22 @@ class SearchedStationRows final : public StationRows {
 
 }  // namespace
 
+void write_station_row(kestrine::dao::Recordset& rs, bool adding, int32_t id, std::string_view line,
+                       double station, double local_x, double local_y, double map_x, double map_y,
+                       double elevation) {
+  kestrine::dao::RowEdit row(rs,
+                             adding ? kestrine::dao::EditMode::Add : kestrine::dao::EditMode::Edit);
+  if (adding) rs.Fields("ID") = Value(id);
+  rs.Fields("SurveyLine") = Value(line);
+  rs.Fields("Station") = Value(station);
+  rs.Fields("LocalX") = Value(local_x);
+  rs.Fields("LocalY") = Value(local_y);
+  rs.Fields("MapX") = Value(map_x);
+  rs.Fields("MapY") = Value(map_y);
+  if (adding || is_set(elevation)) rs.Fields("Elevation") = Value(elevation);
+  row.update();
+}
+
 void add_new_local_map_station(std::string_view line, double station, double local_x,
                                double local_y, double map_x, double map_y, double elevation) {
   SearchedStationRows rows;
@@ -74,19 +90,7 @@ void add_new_local_map_station(StationRows& rows, std::string_view line, double 
       return;
   }
   const int32_t id = adding ? rows.next_id() : 0;
-  {
-    kestrine::dao::RowEdit row(
-        stations, adding ? kestrine::dao::EditMode::Add : kestrine::dao::EditMode::Edit);
-    if (adding) stations.Fields("ID") = Value(id);
-    stations.Fields("SurveyLine") = Value(std::string(line));
-    stations.Fields("Station") = Value(station);
-    stations.Fields("LocalX") = Value(local_x);
-    stations.Fields("LocalY") = Value(local_y);
-    stations.Fields("MapX") = Value(map_x);
-    stations.Fields("MapY") = Value(map_y);
-    stations.Fields("Elevation") = Value(elevation);
-    row.update();
-  }
+  write_station_row(stations, adding, id, line, station, local_x, local_y, map_x, map_y, elevation);
   if (adding)
     rows.added(stations, line, station);
   else

@@ -17,6 +17,12 @@ namespace orvex::geometry {
 void add_new_local_map_station(std::string_view line, double station, double local_x,
                                double local_y, double map_x, double map_y, double elevation);
 
+// Writes the station's row: the recordset's current row edited, or (`adding`) a new one
+// added with `id`. An edited row keeps its stored elevation when `elevation` is unset.
+void write_station_row(kestrine::dao::Recordset& rs, bool adding, int32_t id, std::string_view line,
+                       double station, double local_x, double local_y, double map_x, double map_y,
+                       double elevation);
+
 // Where add_new_local_map_station finds the row of a line's station and takes the ID of a
 // row it adds. Without one, each add searches the rows of the line in the recordset and
 // reads the table's highest ID; a run of adds that nothing else writes to the table

@@ -228,11 +228,13 @@ void close_survey() {
   db::reset_survey_database();
 }
 
-int64_t survey_reading_count() {
-  kestrine::dao::Recordset rs =
-      db::survey_database().database.OpenRecordset("SELECT COUNT(*) FROM [Readings Data Table]");
+int64_t survey_row_count(std::string_view table) {
+  kestrine::dao::Recordset rs = db::survey_database().database.OpenRecordset(
+      "SELECT COUNT(*) FROM [" + std::string(table) + "]");
   return rs.Fields(0).value().as_long();
 }
+
+int64_t survey_reading_count() { return survey_row_count("Readings Data Table"); }
 
 int64_t import_files(const std::vector<std::filesystem::path>& files,
                      const ImportChoices& choices) {

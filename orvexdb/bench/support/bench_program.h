@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orvex::bench {
@@ -88,6 +89,9 @@ const std::filesystem::path& imported_survey(int32_t readings, Positions positio
 // and may change it.
 void copy_of_imported_survey(int32_t readings, Positions positions,
                              const std::filesystem::path& target, SurveyKind kind = SurveyKind::Ip);
+
+// The rows the open survey's `table` holds (its name unbracketed).
+int64_t survey_row_count(std::string_view table);
 
 // The readings the open survey holds.
 int64_t survey_reading_count();

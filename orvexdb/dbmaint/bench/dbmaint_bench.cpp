@@ -87,12 +87,6 @@ const char* recorded_digest(Work work, SurveyKind kind, int32_t readings, Positi
   return "";
 }
 
-int64_t row_count(const char* table) {
-  auto rs = orvex::db::survey_database().database.OpenRecordset(
-      std::string("SELECT COUNT(*) FROM [") + table + "]", kestrine::dao::RecordsetType::Snapshot);
-  return rs.Fields(0).value().as_long();
-}
-
 void BM_Upkeep(benchmark::State& state, Work work, SurveyKind kind, Positions positions) {
   const auto readings = static_cast<int32_t>(state.range(0));
   const std::filesystem::path folder = orvex::bench::run_folder();
@@ -121,8 +115,8 @@ void BM_Upkeep(benchmark::State& state, Work work, SurveyKind kind, Positions po
         throw std::runtime_error("the lookup build failed");
       const double seconds =
           std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-      lookup_rows = row_count("Location Lookup Table");
-      stations = row_count("Stations Table");
+      lookup_rows = orvex::bench::survey_row_count("Location Lookup Table");
+      stations = orvex::bench::survey_row_count("Stations Table");
       orvex::bench::close_survey();
       state.SetIterationTime(seconds);
       build_seconds += seconds;

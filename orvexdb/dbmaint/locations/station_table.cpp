@@ -11,6 +11,7 @@
 #include "dao/dao.h"
 #include "dao/layer_state.h"
 #include "debuglog/ignore_failure.h"
+#include "text/text_basics.h"
 
 #include <cmath>
 #include <exception>
@@ -65,10 +66,7 @@ class RowsByLine {
     std::vector<kestrine::dao::Bookmark> rows;
   };
   static std::string folded(std::string_view line) {
-    std::string s(line);
-    for (char& c : s)
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
+    return kestrine::text::ascii_upper_case(line);
   }
   void read_rows(Recordset& rs) {
     read_ = true;
@@ -91,36 +89,39 @@ class RowsByLine {
   } found_;
 };
 
+// The rows of [Stations Table] by line, read at the first add, and the ID of the next row
+// added, read once: every add of a run finds the row a search of the line's rows finds.
+class StationRowsOfRun final : public geometry::StationRows {
+ public:
+  bool find(Recordset& rs, std::string_view line, double station) override {
+    return rows_.find(rs, line, station);
+  }
+  int32_t next_id() override {
+    if (!next_id_)
+      next_id_ = db::get_next_id(db::survey_database().database, "Stations Table", "ID");
+    return *next_id_;
+  }
+  void rewritten(double station) override { rows_.moved(station); }
+  void added(Recordset& rs, std::string_view line, double station) override {
+    rows_.added(rs, line, station);
+    ++*next_id_;
+  }
+
+ private:
+  RowsByLine rows_;
+  std::optional<int32_t> next_id_;
+};
+
 }  // namespace
 
 struct StationStoreRun::Tables {
-  RowsByLine stations;
+  StationRowsOfRun stations;
   RowsByLine lookup;
-  // The ID the next added row takes: the table's highest and 1, once read.
-  std::optional<int32_t> next_id;
 };
 
 namespace {
 
 StationStoreRun::Tables* current_run = nullptr;
-
-// The station's row written: the found row (under the recordset's bookmark) edited, or a
-// new one added with `id`. A found row keeps its elevation when none is given.
-void write_station_row(Recordset& rs, bool found, int32_t id, std::string_view line, double station,
-                       double map_x, double map_y, double local_x, double local_y,
-                       double elevation) {
-  kestrine::dao::RowEdit row(rs,
-                             found ? kestrine::dao::EditMode::Edit : kestrine::dao::EditMode::Add);
-  if (!found) rs.Fields("ID") = Value(id);
-  rs.Fields("SurveyLine") = Value(line);
-  rs.Fields("Station") = Value(station);
-  rs.Fields("LocalX") = Value(local_x);
-  rs.Fields("LocalY") = Value(local_y);
-  rs.Fields("MapX") = Value(map_x);
-  rs.Fields("MapY") = Value(map_y);
-  if (!found || elevation > -1e30) rs.Fields("Elevation") = Value(elevation);
-  row.update();
-}
 
 void store_in_run(StationStoreRun::Tables& run, std::string_view line, double station, double map_x,
                   double map_y, double local_x, double local_y, double elevation,
@@ -133,18 +134,13 @@ void store_in_run(StationStoreRun::Tables& run, std::string_view line, double st
   const bool found = run.stations.find(rs, line, station);
   // A station with a lookup row keeps its place: the lookup holds surveyed positions.
   if (found && run.lookup.find(survey.locations.rs, line, station)) return;
-  int32_t id = 0;
-  if (!found) {
-    if (!run.next_id) run.next_id = db::get_next_id(survey.database, "[Stations Table]", "ID");
-    id = *run.next_id;
-  }
-  write_station_row(rs, found, id, line, station, map_x, map_y, local_x, local_y, elevation);
-  if (found) {
-    run.stations.moved(station);
-  } else {
+  const int32_t id = found ? 0 : run.stations.next_id();
+  geometry::write_station_row(rs, !found, id, line, station, local_x, local_y, map_x, map_y,
+                              elevation);
+  if (found)
+    run.stations.rewritten(station);
+  else
     run.stations.added(rs, line, station);
-    ++*run.next_id;
-  }
   ++running_count;
 }
 
@@ -204,34 +200,12 @@ void store_station_location(int32_t mode, std::string_view line, double station,
   if (found && mode == 0 && find_line_station_to_store(survey.locations.rs, line, station)) return;
   int32_t id = 0;
   if (!found) id = db::get_next_id(survey.database, "[Stations Table]", "ID");
-  write_station_row(rs, found, id, line, station, map_x, map_y, local_x, local_y, elevation);
+  geometry::write_station_row(rs, !found, id, line, station, local_x, local_y, map_x, map_y,
+                              elevation);
   ++running_count;
 }
 
 namespace {
-
-// The rows of [Stations Table] by line, read at the first add, and the ID of the next row
-// added, read once: every add of a run finds the row a search of the line's rows finds.
-class StationRowsOfRun final : public geometry::StationRows {
- public:
-  bool find(Recordset& rs, std::string_view line, double station) override {
-    return rows_.find(rs, line, station);
-  }
-  int32_t next_id() override {
-    if (!next_id_)
-      next_id_ = db::get_next_id(db::survey_database().database, "Stations Table", "ID");
-    return *next_id_;
-  }
-  void rewritten(double station) override { rows_.moved(station); }
-  void added(Recordset& rs, std::string_view line, double station) override {
-    rows_.added(rs, line, station);
-    ++*next_id_;
-  }
-
- private:
-  RowsByLine rows_;
-  std::optional<int32_t> next_id_;
-};
 
 void add_electrode_stations(geometry::StationRows& rows, std::string_view line,
                             std::string_view station, std::string_view local_x,

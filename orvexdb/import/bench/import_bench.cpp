@@ -20,6 +20,7 @@
 //       --benchmark_enable_random_interleaving=true --benchmark_filter='Prosys'
 #include "bench/support/allocation_peak.h"
 #include "bench/support/bench_program.h"
+#include "bench/support/case_digest.h"
 #include "bench/support/stored_rows.h"
 #include "bench/support/synthetic_instrument_files.h"
 
@@ -288,12 +289,8 @@ void BM_Res2dinvImport(benchmark::State& state) {
   state.counters["us_per_datum"] = 1e6 * import_seconds / n / data;
   state.counters["data_per_s"] = data * n / import_seconds;
   state.counters["peak_KB_per_datum"] = static_cast<double>(peak_bytes) / 1024.0 / data;
-  const std::string recorded = recorded_res2dinv_digest(data, survey_readings);
-  if (!recorded.empty() && recorded != digest) {
-    state.SkipWithError(("stored rows " + digest + ", recorded " + recorded).c_str());
-    return;
-  }
-  state.SetLabel("rows " + digest + (recorded.empty() ? " (none recorded)" : ""));
+  orvex::bench::label_with_digest(state, "rows", digest,
+                                  recorded_res2dinv_digest(data, survey_readings));
 }
 
 void import_sizes(benchmark::internal::Benchmark* b) {
