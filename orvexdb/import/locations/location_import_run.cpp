@@ -591,10 +591,6 @@ bool has_cell(double x, double y) {
 
 }  // namespace
 
-std::size_t StationListIndex::CellHash::operator()(const Cell& c) const noexcept {
-  return std::hash<int64_t>()(c.first) ^ (std::hash<int64_t>()(c.second) * 0x9e3779b97f4a7c15ull);
-}
-
 std::pair<double, double> StationListIndex::position(const dbmaint::StationList& list,
                                                      int32_t at) const {
   const dbmaint::StationEntry& e = list.entries[static_cast<std::size_t>(at)];

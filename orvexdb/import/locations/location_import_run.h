@@ -6,6 +6,8 @@
 // row and the saved choices.
 #pragma once
 
+#include "base/pair_hash.h"
+
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -57,9 +59,6 @@ class StationListIndex {
 
  private:
   using Cell = std::pair<int64_t, int64_t>;
-  struct CellHash {
-    std::size_t operator()(const Cell& c) const noexcept;
-  };
   // The position the run matches on; the cell it lies in, where it has one.
   std::pair<double, double> position(const dbmaint::StationList& list, int32_t at) const;
   static std::optional<Cell> cell_of(double x, double y);
@@ -69,7 +68,7 @@ class StationListIndex {
   std::unordered_map<std::string, std::vector<int32_t>> by_line_;
   // Each cell's entries in list order; an entry whose position is unset or too far out
   // for a cell is in none (no point a cell search serves can match it).
-  std::unordered_map<Cell, std::vector<int32_t>, CellHash> by_cell_;
+  std::unordered_map<Cell, std::vector<int32_t>, kestrine::base::PairHash> by_cell_;
 };
 
 class LocationImportRun {

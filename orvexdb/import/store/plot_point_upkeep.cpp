@@ -15,6 +15,7 @@
 #include "processing/readings/csem_electrode_tracks.h"
 #include "util/runtime/program_preferences.h"
 
+#include "base/pair_hash.h"
 #include "dao/dao.h"
 #include "debuglog/debug_log.h"
 #include "debuglog/ignore_failure.h"
@@ -69,13 +70,6 @@ bool has_readings(kestrine::dao::Database& db) {
   return any;
 }
 
-// A map position by the bits of its two coordinates.
-struct PositionBitsHash {
-  std::size_t operator()(const std::pair<uint64_t, uint64_t>& p) const {
-    return std::hash<uint64_t>{}(p.first * 0x9E3779B97F4A7C15ull ^ p.second);
-  }
-};
-
 // `read_as_stored`: whether MapPlotPointZ reads as stored, where the caller knows.
 // `unset_among`: where not empty, an SQL condition naming every reading that may lack an
 // elevation.
@@ -128,7 +122,7 @@ void update_plot_point_elevations(kestrine::dao::Database& db, const bool* read_
   // The triangulation's answer at each map position met: readings of several n-levels
   // share a plot point, and each look-up walks the mesh from its first node, which costs
   // more the more stations a survey holds. The answer depends on the position alone.
-  std::unordered_map<std::pair<uint64_t, uint64_t>, std::optional<double>, PositionBitsHash>
+  std::unordered_map<std::pair<uint64_t, uint64_t>, std::optional<double>, kestrine::base::PairHash>
       triangulated;
   for (; !rs.IsEOF(); rs.MoveNext()) {
     const double x = coordinate(rs, "PlotPointX");
