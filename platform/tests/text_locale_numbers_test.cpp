@@ -119,6 +119,37 @@ TEST(LocaleNumbers, EveryTextReadsAsTheLocaleReadsIt) {
       "1\t5",
       "\v12\f",
       "\r\n7\r\n"};
+  // The edges of the shape read without the C form's parser: 2^53 and 2^53 + 1, 19 and 20
+  // digits, 22 and 23 decimals, and near-numbers of its characters.
+  for (const char* t : {"-0.00",
+                        "+.0",
+                        "000000000000000000000000000000000012.5",
+                        "9007199254740992",
+                        "9007199254740993",
+                        "900719925474099.2",
+                        "900719925474099.3",
+                        "0.9007199254740993",
+                        "9999999999999999999",
+                        "99999999999999999999",
+                        "18446744073709551617",
+                        "123456789012345",
+                        "1234567890123456",
+                        "999999999999999.9",
+                        "0.999999999999999",
+                        "0.0000000000000000000001",
+                        "0.00000000000000000000001",
+                        "1.0000000000000000000001",
+                        "0.1",
+                        "-423.56",
+                        "5.5.",
+                        "1..5",
+                        "-",
+                        "+.",
+                        ".",
+                        "1.5-",
+                        "1 ",
+                        " -7.25\t"})
+    texts.emplace_back(t);
   for (std::string& t : drawn_texts()) texts.push_back(std::move(t));
   const QLocale before;
   for (const char* name : {"C", "de_DE", "fr_FR", "en_US", "de_CH", "ar_EG", "hi_IN"}) {

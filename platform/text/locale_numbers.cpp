@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 namespace kestrine::text {
 
@@ -89,16 +90,52 @@ bool is_plain_decimal(std::string_view s) {
 
 enum class Quick { Number, NotANumber, AskTheLocale };
 
-// Most texts of a file decide here, without the locale: a plain decimal number of
-// moderate length (correctly rounded, as the C form reads it), or an ASCII text with a
-// character no number holds. The rest (other characters, infinities, texts a
-// locale's separators may read, values beyond the normal range) go to Qt.
+// The powers of ten a double holds exactly.
+constexpr double kExactTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                 1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The shape nearly every number of a file has, read in the one pass that checks it: a
+// sign, digits with at most one point and no exponent, at most 19 digits (so that they
+// fit a 64-bit whole number), no more than 2^53 without the point and at most 22 decimals.
+// Its digits and its power of ten are then exact doubles, and their quotient, rounded
+// once, is the correctly rounded value the C form reads. Any other text answers false.
+bool exact_short_decimal(std::string_view s, double& value) {
+  constexpr std::ptrdiff_t kMostDigits = 19;
+  constexpr std::ptrdiff_t kMostDecimals = 22;
+  constexpr uint64_t kLargestExact = uint64_t{1} << 53;
+  const char* at = s.data();
+  const char* const end = at + s.size();
+  const bool negative = at != end && *at == '-';
+  if (at != end && (*at == '+' || *at == '-')) ++at;
+  uint64_t digits = 0;
+  const char* const first = at;
+  for (; at != end && is_digit(*at); ++at) digits = digits * 10 + static_cast<uint64_t>(*at - '0');
+  const std::ptrdiff_t whole = at - first;
+  std::ptrdiff_t decimals = 0;
+  if (at != end && *at == '.') {
+    const char* const point = ++at;
+    for (; at != end && is_digit(*at); ++at)
+      digits = digits * 10 + static_cast<uint64_t>(*at - '0');
+    decimals = at - point;
+  }
+  // The digits are counted before the value is trusted: more than 19 may have wrapped.
+  if (at != end || whole + decimals == 0 || whole + decimals > kMostDigits ||
+      decimals > kMostDecimals || digits > kLargestExact)
+    return false;
+  const double magnitude = static_cast<double>(digits) / kExactTens[decimals];
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
 Quick quick_number(std::string_view text, double& value) {
   constexpr std::size_t kLongestQuick = 40;
   std::size_t first = 0, last = text.size();
   while (first < last && is_ascii_space(text[first])) ++first;
   while (last > first && is_ascii_space(text[last - 1])) --last;
   const std::string_view s = text.substr(first, last - first);
+  // Its characters are those of a plain decimal only, which every test below passes.
+  if (s.size() <= kLongestQuick && exact_short_decimal(s, value)) return Quick::Number;
   for (char c : text)
     if (static_cast<unsigned char>(c) >= 0x80) return Quick::AskTheLocale;
   if (s.empty()) return Quick::NotANumber;

@@ -226,6 +226,21 @@ TEST_F(ColumnDataAdjustTest, TxLineColumnChecks) {
   }
 }
 
+// Without a Tx line column a row of fewer values is read: the columns it does not reach
+// are missing, never the values of the row before.
+TEST_F(ColumnDataAdjustTest, ColumnsAShortRowDoesNotReachAreMissing) {
+  const std::string file =
+      "LINE 100N DIPOLE=50\nC1 C2 P1 P2 VP I MX\n0 50 100 150 12.5 1.2 5\n"
+      "50 100 150 200 8 1\n100 150 200 250 9\n";
+  read(file, kImport);
+  ASSERT_EQ(stored_.size(), 3u) << pane();
+  EXPECT_DOUBLE_EQ(stored_[0].reading.Mx, 5);
+  EXPECT_EQ(stored_[1].reading.Mx, db::kNullData);
+  EXPECT_NE(stored_[1].reading.TransmitterCurrent, stored_[0].reading.TransmitterCurrent);
+  EXPECT_EQ(stored_[2].reading.Mx, db::kNullData);
+  EXPECT_EQ(stored_[2].reading.TransmitterCurrent, float(db::kNullData));
+}
+
 TEST_F(ColumnDataAdjustTest, RefusedReadingPassedOverAndDecodingGoesOn) {
   // The second row has no C1 station: the builder refuses it; the third is read.
   const std::string file =

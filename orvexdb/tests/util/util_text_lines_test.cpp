@@ -3,6 +3,7 @@
 #include "util/parsing/text_lines.h"
 #include "../support/util_test_support.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -83,6 +84,57 @@ TEST(UtilTextLines, ReadTextLineLeavesTheStreamJustAfterItsLine) {
     EXPECT_EQ(read_text_line(in), "");
   }
   std::filesystem::remove(file);
+}
+
+namespace {
+
+// A buffer that hands out its bytes a few at a time (get areas of 1 to 7 bytes), or,
+// with `areas` false, one at a time with no get area at all, as a buffer of its own may.
+class PiecesBuffer : public std::streambuf {
+ public:
+  PiecesBuffer(std::string bytes, bool areas) : bytes_(std::move(bytes)), areas_(areas) {}
+
+ protected:
+  int_type underflow() override {
+    if (gptr() != egptr()) return traits_type::to_int_type(*gptr());
+    if (at_ >= bytes_.size()) return traits_type::eof();
+    if (!areas_) return traits_type::to_int_type(bytes_[at_]);
+    const std::size_t n = std::min<std::size_t>(1 + pieces_++ % 7, bytes_.size() - at_);
+    char* start = bytes_.data() + at_;
+    setg(start, start, start + n);
+    at_ += n;
+    return traits_type::to_int_type(*gptr());
+  }
+  int_type uflow() override {
+    if (areas_) return std::streambuf::uflow();
+    if (at_ >= bytes_.size()) return traits_type::eof();
+    return traits_type::to_int_type(bytes_[at_++]);
+  }
+
+ private:
+  std::string bytes_;
+  bool areas_;
+  std::size_t at_ = 0;
+  std::size_t pieces_ = 0;
+};
+
+}  // namespace
+
+// Lines read from a buffer's get area come out the same wherever its pieces end, and from
+// a buffer that has no get area.
+TEST(UtilTextLines, ReadTextLineReadsAlikeFromEveryBuffer) {
+  std::string bytes = "a,b\r\nc\rd\r\re\n\tf\x01g\xE9\r\n\r\n";
+  bytes += std::string(10300, 'x') + "\r\nend";
+  const Lines expected = all_text_lines(bytes);
+  ASSERT_EQ(expected.size(), 10u);  // the long line in two
+  for (const bool areas : {true, false}) {
+    PiecesBuffer buffer(bytes, areas);
+    std::istream in(&buffer);
+    Lines lines;
+    while (in.peek() != std::char_traits<char>::eof()) lines.push_back(read_text_line(in));
+    EXPECT_EQ(lines, expected) << (areas ? "in pieces" : "without a get area");
+    EXPECT_TRUE(in.eof());
+  }
 }
 
 TEST(UtilTextLines, OtherReaders) {

@@ -90,8 +90,12 @@ int32_t split_column_row_into(const std::string& line, std::vector<std::string>&
   const bool in_place = !f.event_no_file && !f.gdd_file && !f.smartem24_file && !f.vulcan_file &&
                         !f.names_apart_at_blanks && line.find(',') != std::string::npos &&
                         line.find('"') == std::string::npos;
-  const auto commas = static_cast<std::size_t>(std::count(line.begin(), line.end(), ','));
-  if (in_place && commas < static_cast<std::size_t>(most) && commas + 1 < values.size()) {
+  // A line holds no more commas than characters: only a long one needs them counted.
+  const auto fits = [&](std::size_t commas) {
+    return commas < static_cast<std::size_t>(most) && commas + 1 < values.size();
+  };
+  if (in_place && (fits(line.size()) ||
+                   fits(static_cast<std::size_t>(std::count(line.begin(), line.end(), ','))))) {
     std::string_view unread = kestrine::base::trim_blanks(line);
     int32_t count = 0;
     while (!unread.empty()) {

@@ -199,8 +199,6 @@ class LineDecoder {
     if (code_mapped(kRxLineCode) && code_mapped(kP1StationCode) &&
         s.import_rx_dipole.LineFixed == 0)
       s.import_rx_dipole.Line.clear();
-    ColumnMapping& m = s.column_mapping;
-    for (int32_t i = 1; i <= m.column_count; ++i) m.column_samples[static_cast<size_t>(i)] = "*";
     stage_ = kStageSplit;
     const int32_t values = split_line();
     if (!row_passes_checks(values)) return;
@@ -227,8 +225,21 @@ class LineDecoder {
       line_ = read_trimmed();
       gdd_log("GDD internal header found " + std::to_string(call_.line_counter));
     }
-    return split_column_row_into(line_, import_state().column_mapping.column_samples,
-                                 kMaxLineValues);
+    ColumnMapping& m = import_state().column_mapping;
+    const auto missing_from = [&m](int32_t first) {
+      for (int32_t i = first; i <= m.column_count; ++i)
+        m.column_samples[static_cast<size_t>(i)] = "*";
+    };
+    int32_t values = 0;
+    try {
+      values = split_column_row_into(line_, m.column_samples, kMaxLineValues);
+    } catch (...) {
+      missing_from(1);
+      throw;
+    }
+    // The columns the row gives no value are missing; the others it has just written.
+    missing_from(std::max(values, 0) + 1);
+    return values;
   }
 
   // Step D3: a row whose Tx line is no line label, or that lacks values, is refused with
