@@ -770,9 +770,9 @@ void place_new_reading(kestrine::dao::Database& db, kestrine::dao::Recordset& rs
           columns(rs, electrode_column(e, targets[k])) = Value(p[k]);
       if (placed.collecting) {
         const double held = keeps_z ? given_z.as_double() : p[2];
-        const auto [at, added] = placed.held_elevations.try_emplace(
-            std::pair{line.as_text(), station.as_double()}, held);
-        if (!added && !(at->second == held)) at->second = std::nan("");
+        const auto [at, added] =
+            placed.held_elevations.try_emplace(line.as_text(), station.as_double(), held);
+        if (!added && !(*at == held)) *at = std::nan("");
       }
       if (!keeps_z && elevation_from == dbmaint::kElevationSurface && p[2] > -1e30 &&
           placed.collecting)
