@@ -29,6 +29,17 @@ struct Case {
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
+// Stations given from the far end back, and again, past the sizes a hash grows at; then
+// one that is no number, found at the smallest station.
+std::vector<Ask> many_stations() {
+  std::vector<Ask> asks;
+  for (int round = 0; round < 2; ++round)
+    for (int i = 600; i > 0; --i) asks.push_back({i % 3 ? "100N" : "200N", i * 12.5 - 25});
+  asks.push_back({"100N", kNaN});
+  asks.push_back({"200N", kNaN});
+  return asks;
+}
+
 const Case kCases[] = {
     {"one line, stations again", {{"245N", 10}, {"245N", 20}, {"245N", 10}, {"245N", 15}}},
     {"lines taken in turn",
@@ -44,6 +55,7 @@ const Case kCases[] = {
       {"L", -std::numeric_limits<double>::infinity()},
       {"L", 1e300},
       {"L", std::numeric_limits<double>::infinity()}}},
+    {"many stations", many_stations()},
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -123,6 +135,11 @@ TEST(TextNumberMap, ACopyOrAMoveKeepsItsOwnKeys) {
   EXPECT_EQ(*moved.find("200N", 2), 20);
   map = moved;
   EXPECT_EQ(*map.find("200N", 3), 30);
+  // A station that is no number is found at the line's smallest in a copy too.
+  map.try_emplace("200N", -1, 7);
+  const TextNumberMap<int> copied = map;
+  ASSERT_NE(copied.find("200N", kNaN), nullptr);
+  EXPECT_EQ(*copied.find("200N", kNaN), 7);
   map.clear();
   EXPECT_TRUE(map.empty());
   EXPECT_EQ(map.find("200N", 3), nullptr);
