@@ -505,11 +505,10 @@ std::array<double, 5> NewReadingLocations::position(std::string_view line, doubl
     Swapped(LineStationList& x, LineStationList& y) : a(x), b(y) { std::swap(a, b); }
     ~Swapped() { std::swap(a, b); }
   };
-  std::pair<std::string, double> key{std::string(line), station};
   if (matched_now) *matched_now = false;
-  if (const auto known = found_.find(key); known != found_.end()) {
-    if (elevation_from) *elevation_from = known->second.elevation_from;
-    return known->second.position;
+  if (const Match* known = found_.find(line, station)) {
+    if (elevation_from) *elevation_from = known->elevation_from;
+    return known->position;
   }
   LineStationList& loaded = location_state().line_stations;
   auto at = lines_.find(line);
@@ -527,7 +526,7 @@ std::array<double, 5> NewReadingLocations::position(std::string_view line, doubl
                                        static_cast<double>(result.Elevation), result.MapX,
                                        result.MapY};
   if (elevation_from) *elevation_from = result.ElevationFrom;
-  found_.emplace(std::move(key), Match{position, result.ElevationFrom});
+  found_.try_emplace(line, station, Match{position, result.ElevationFrom});
   if (matched_now) *matched_now = true;
   return position;
 }

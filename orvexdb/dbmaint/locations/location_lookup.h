@@ -5,6 +5,8 @@
 
 #include "dbmaint/locations/location_state.h"
 
+#include "base/text_number_map.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -88,7 +90,7 @@ class NewReadingLocations {
     std::array<double, 5> position;
     int32_t elevation_from = 0;  // kElevation...
   };
-  std::map<std::pair<std::string, double>, Match> found_;
+  kestrine::base::TextNumberMap<Match> found_;
 };
 
 }  // namespace orvex::dbmaint

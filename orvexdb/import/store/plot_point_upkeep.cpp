@@ -218,8 +218,8 @@ bool positions_as_stored_now(const PlacedReadings& placed, dbmaint::KnownPositio
   if (placed.broken || placed.positions.empty()) return false;
   dbmaint::NewReadingLocations locations;
   for (const auto& [key, held] : placed.positions) {
-    const auto z = placed.held_elevations.find(key);
-    if (z == placed.held_elevations.end() || std::isnan(z->second)) return false;
+    const double* z = placed.held_elevations.find(key.first, key.second);
+    if (!z || std::isnan(*z)) return false;
     std::array<double, 5> p{};
     try {
       p = locations.position(key.first, key.second);
@@ -233,7 +233,7 @@ bool positions_as_stored_now(const PlacedReadings& placed, dbmaint::KnownPositio
       if (!db::same_as_stored(Value(held[k]), Value(p[k]))) return false;
     // The elevation held stays whatever the source of the one found: the same to single
     // precision (as a station keeps it) or the same value.
-    const double z_held = z->second;
+    const double z_held = *z;
     if (!(z_held > -1e30 && static_cast<float>(z_held) == static_cast<float>(p[2])) &&
         !db::same_as_stored(Value(z_held), Value(p[2])))
       return false;

@@ -180,7 +180,8 @@ std::string text(const kestrine::dao::Value& v) {
 }
 
 StoredReading read_reading(kestrine::dao::Recordset& rs, const ReadColumns& columns) {
-  const auto value = [&](size_t c) { return columns(rs, c).value(); };
+  // Each value is taken from the row as it is read, before the next field is asked for.
+  const auto value = [&](size_t c) -> const Value& { return columns(rs, c).value_ref(); };
   const auto electrode = [&](size_t e) {
     return Point{
         number(value(electrode_column(e, eStation))), coordinate(value(electrode_column(e, eX))),
@@ -712,12 +713,14 @@ void place_new_reading(kestrine::dao::Database& db, kestrine::dao::Recordset& rs
     placement.view_fields = rs.FieldCount();
   }
   const ReadColumns& columns = *std::static_pointer_cast<const ReadColumns>(placement.columns);
-  const auto value = [&](size_t column) { return columns(rs, column).value(); };
+  // The added row's own values, read in place: nothing here writes a column that is read
+  // through one of them afterwards.
+  const auto value = [&](size_t column) -> const Value& { return columns(rs, column).value_ref(); };
   const auto is = [](const Value& v, auto test) { return !v.is_null() && test(v.as_double()); };
   // Readings the upkeep places from other tables or by other rules are left to it: the
   // C2/P2 fill, the drillhole electrodes, the CSEM tracks, the topography grids and the
   // Null dipole fill change what the upkeep reads before it places them.
-  const Value type = value(rSurveyType);
+  const Value& type = value(rSurveyType);
   if (type.is_null()) return;
   const int32_t t = type.as_long();
   if (t == db::SurveyType::Tem || t == db::SurveyType::Csem || t == db::SurveyType::Rip) return;
@@ -737,46 +740,54 @@ void place_new_reading(kestrine::dao::Database& db, kestrine::dao::Recordset& rs
     // Whether the upkeep would find this reading holding all it writes: every electrode
     // placed here (a Null ID or an electrode without line or station it sets itself).
     bool whole = placed.collecting && !placed.broken;
+    std::string line_copy;
     for (size_t e = 0; e < 4; ++e) {
-      const Value line = value(kLines[e]);
-      const Value station = value(electrode_column(e, eStation));
+      const Value& line = value(kLines[e]);
+      const Value& station_value = value(electrode_column(e, eStation));
       // An electrode its file placed (an ID below 0) keeps the position it was given.
-      const Value id = value(electrode_column(e, eID));
-      if (id.is_null() || id.as_double() < 0 || line.is_null() || station.is_null()) {
+      const Value& id = value(electrode_column(e, eID));
+      if (id.is_null() || id.as_double() < 0 || line.is_null() || station_value.is_null()) {
         whole = false;
         continue;
       }
+      // The line's text, taken once (a line column holds text; another kind reads as it).
+      const std::string* line_text = line.text_ptr();
+      if (!line_text) {
+        line_copy = line.as_text();
+        line_text = &line_copy;
+      }
+      const double station = station_value.as_double();
       bool matched_now = false;
       int32_t elevation_from = dbmaint::kElevationNone;
-      const std::array<double, 5> p = placement.locations.position(
-          line.as_text(), station.as_double(), &matched_now, &elevation_from);
+      const std::array<double, 5> p =
+          placement.locations.position(*line_text, station, &matched_now, &elevation_from);
       if (matched_now && placed.collecting) {
         // Every position the run's readings took is checked, whichever reading asked
         // first; one line and station matched two ways (by two files' stations) is not
         // known.
-        const auto [at, added] =
-            placed.positions.try_emplace(std::pair{line.as_text(), station.as_double()}, p);
+        const auto [at, added] = placed.positions.try_emplace(std::pair{*line_text, station}, p);
         if (!added && at->second != p) placed.broken = true;
       }
       // In the order the position gives them: X, Y, Z, map X, map Y. The elevation the
       // file gave stays unless the line's own stations or a grid give one, as in the
       // lookup's own write.
-      const Value given_z = value(electrode_column(e, eZ));
-      const bool keeps_z = !given_z.is_null() &&
-                           dbmaint::keeps_held_elevation(given_z.as_double(), elevation_from, p[2]);
+      const Value& given_z_value = value(electrode_column(e, eZ));
+      const bool keeps_z =
+          !given_z_value.is_null() &&
+          dbmaint::keeps_held_elevation(given_z_value.as_double(), elevation_from, p[2]);
+      // Taken before the row's Z is written below.
+      const double held = keeps_z ? given_z_value.as_double() : p[2];
       const ElectrodeRead targets[] = {eX, eY, eZ, eMapX, eMapY};
       for (size_t k = 0; k < 5; ++k)
         if (!(keeps_z && targets[k] == eZ))
           columns(rs, electrode_column(e, targets[k])) = Value(p[k]);
       if (placed.collecting) {
-        const double held = keeps_z ? given_z.as_double() : p[2];
-        const auto [at, added] = placed.held_elevations.try_emplace(
-            std::pair{line.as_text(), station.as_double()}, held);
-        if (!added && !(at->second == held)) at->second = std::nan("");
+        const auto [at, added] = placed.held_elevations.try_emplace(*line_text, station, held);
+        if (!added && !(*at == held)) *at = std::nan("");
       }
       if (!keeps_z && elevation_from == dbmaint::kElevationSurface && p[2] > -1e30 &&
           placed.collecting)
-        placed.surface_elevations.emplace(reading_id, line.as_text());
+        placed.surface_elevations.emplace(reading_id, *line_text);
     }
     // The survey's smallest positive dipole as the upkeep will find it, so far.
     if (!placement.dipole_read) {

@@ -6,6 +6,7 @@
 #include "dbmaint/locations/location_lookup.h"
 #include "geometry/pseudosection/pseudodepth.h"
 
+#include "base/text_number_map.h"
 #include "dao/dao.h"
 
 #include <cstdint>
@@ -57,7 +58,7 @@ struct PlacedReadings {
   dbmaint::KnownPositions positions;
   // The elevation the placed electrodes of each line and station of `positions` hold (the
   // file's own where the placement kept it, else the position's); NaN where two differ.
-  std::map<std::pair<std::string, double>, double> held_elevations;
+  kestrine::base::TextNumberMap<double> held_elevations;
   // The spacing of the readings whose places depend on it (none while none does).
   std::optional<float> spacing;
   std::optional<int32_t> convention;

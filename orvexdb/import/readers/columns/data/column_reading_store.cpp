@@ -113,12 +113,12 @@ void store_station_locations(FileStations& stations) {
 void FileStations::add(const std::string& line, double station, double map_x, double map_y,
                        double x, double y, double z) {
   const std::array<double, 5> position = {map_x, map_y, x, y, z};
-  const auto [at, added] = index_.try_emplace({line, station}, stations_.size());
+  const auto [at, added] = index_.try_emplace(line, station, stations_.size());
   if (added) {
     stations_.push_back({line, station, position, false});
     return;
   }
-  Station& known = stations_[at->second];
+  Station& known = stations_[*at];
   if (known.position != position) known.several = true;
 }
 

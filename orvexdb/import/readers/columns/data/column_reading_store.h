@@ -6,9 +6,10 @@
 #include "import/import_reasons.h"
 #include "import/readers/columns/data/column_data_reader.h"
 
+#include "base/text_number_map.h"
+
 #include <array>
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -36,7 +37,8 @@ class FileStations {
     bool several = false;
   };
   std::vector<Station> stations_;
-  std::map<std::pair<std::string, double>, std::size_t> index_;
+  // Where each line and station stands in stations_.
+  kestrine::base::TextNumberMap<std::size_t> index_;
 };
 
 // Why the import leaves the reading out: OtherArrayType when it passes the reading over
