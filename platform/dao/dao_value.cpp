@@ -361,34 +361,71 @@ void check_text_size(std::string_view s, int size, std::string_view column) {
 }
 }  // namespace
 
-Value coerce_to_column(const Value& v, JetType type, int size, std::string_view column) {
-  if (v.is_null()) return v;
+namespace {
+// The number a column of a number type stores for a value that is not Null, as
+// coerce_to_column gives it (a date written as text excepted). `Source` is the Value, or
+// the Number of a value of a number kind, whose conversions are the Value's own.
+template <class Source>
+Number column_number(const Source& v, JetType type) {
   switch (type) {
     case JetType::Boolean:
-      return Value(v.as_bool());
+      return {ValueKind::Boolean, v.as_bool() ? -1 : 0, 0.0};
     case JetType::Byte: {
       std::int32_t n = v.as_long();
       if (n < 0 || n > 255) raise(err::Overflow, "Overflow");
-      return Value(n);
+      return {ValueKind::Long, n, 0.0};
     }
     case JetType::Integer: {
       std::int32_t n = v.as_long();
       if (n < -32768 || n > 32767) raise(err::Overflow, "Overflow");
-      return Value(n);
+      return {ValueKind::Long, n, 0.0};
     }
     case JetType::Long:
-      return Value(v.as_long());
+      return {ValueKind::Long, v.as_long(), 0.0};
     case JetType::Single:
-      return Value(v.as_single());
+      return {ValueKind::Single, 0, v.as_single()};
     case JetType::Double:
     case JetType::Currency:
-      return Value(v.as_double());
+      return {ValueKind::Double, 0, v.as_double()};
+    default:  // JetType::Date
+      return {ValueKind::Date, 0, v.as_double()};
+  }
+}
+
+bool is_number_type(JetType type) {
+  switch (type) {
+    case JetType::Boolean:
+    case JetType::Byte:
+    case JetType::Integer:
+    case JetType::Long:
+    case JetType::Single:
+    case JetType::Double:
+    case JetType::Currency:
+    case JetType::Date:
+      return true;
+    default:
+      return false;
+  }
+}
+}  // namespace
+
+Value coerce_to_column(const Value& v, JetType type, int size, std::string_view column) {
+  if (v.is_null()) return v;
+  switch (type) {
+    case JetType::Boolean:
+    case JetType::Byte:
+    case JetType::Integer:
+    case JetType::Long:
+    case JetType::Single:
+    case JetType::Double:
+    case JetType::Currency:
+      return Value(column_number(v, type));
     case JetType::Date:
       if (v.kind() == ValueKind::Text) {
         // Dates written as text take the literal forms of the statements.
         if (auto d = parse_date_literal(v.as_text())) return Value::date(*d);
       }
-      return Value::date(v.as_double());
+      return Value(column_number(v, type));
     case JetType::Text:
     case JetType::Memo: {
       if (v.kind() == ValueKind::Binary) raise(err::TypeMismatch, "Type mismatch");
@@ -441,6 +478,8 @@ void coerce_into(Value& out, const Value& v, JetType type, int size, std::string
   }
   if (same)
     out.assign_keeping_storage(v);
+  else if (const Number n = v.number(); !n.is_null() && is_number_type(type))
+    out.assign_number(column_number(n, type));  // a number converted needs no Value made
   else
     out = coerce_to_column(v, type, size, column);
 }

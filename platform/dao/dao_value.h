@@ -110,6 +110,16 @@ class Value {
     text_.clear();
     bytes_.assign(bytes, bytes + count);
   }
+  // This value becomes the number, as Value(n) would be, keeping its storage for reuse.
+  void assign_number(const Number& n) {
+    if (text_.empty() && bytes_.empty()) {
+      kind_ = n.kind;
+      i_ = n.i;
+      d_ = n.d;
+    } else {
+      assign_with_storage(Value(n));
+    }
+  }
   // Copies `v` into this value keeping this value's text and byte storage for reuse.
   void assign_keeping_storage(const Value& v) {
     if (v.kind_ < ValueKind::Text && text_.empty() && bytes_.empty()) {

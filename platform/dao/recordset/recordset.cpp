@@ -799,7 +799,9 @@ Recordset& Recordset::operator=(Recordset&& o) noexcept {
 }
 Recordset::Recordset(std::unique_ptr<RecordsetImpl> impl) : impl_(std::move(impl)) {}
 
-RecordsetImpl& Recordset::impl() const {
+// Every call of a recordset starts here, most of them a field's read or write: inline, the
+// checks cost less than the call did.
+[[gnu::always_inline]] inline RecordsetImpl& Recordset::impl() const {
   if (!impl_) RecordsetImpl::closed();
   impl_->ensure_open();
   return *impl_;
