@@ -392,40 +392,16 @@ Number column_number(const Source& v, JetType type) {
   }
 }
 
-bool is_number_type(JetType type) {
-  switch (type) {
-    case JetType::Boolean:
-    case JetType::Byte:
-    case JetType::Integer:
-    case JetType::Long:
-    case JetType::Single:
-    case JetType::Double:
-    case JetType::Currency:
-    case JetType::Date:
-      return true;
-    default:
-      return false;
-  }
-}
 }  // namespace
 
 Value coerce_to_column(const Value& v, JetType type, int size, std::string_view column) {
   if (v.is_null()) return v;
+  if (type == JetType::Date && v.kind() == ValueKind::Text) {
+    // Dates written as text take the literal forms of the statements.
+    if (auto d = parse_date_literal(v.as_text())) return Value::date(*d);
+  }
+  if (is_number_type(type)) return Value(column_number(v, type));
   switch (type) {
-    case JetType::Boolean:
-    case JetType::Byte:
-    case JetType::Integer:
-    case JetType::Long:
-    case JetType::Single:
-    case JetType::Double:
-    case JetType::Currency:
-      return Value(column_number(v, type));
-    case JetType::Date:
-      if (v.kind() == ValueKind::Text) {
-        // Dates written as text take the literal forms of the statements.
-        if (auto d = parse_date_literal(v.as_text())) return Value::date(*d);
-      }
-      return Value(column_number(v, type));
     case JetType::Text:
     case JetType::Memo: {
       if (v.kind() == ValueKind::Binary) raise(err::TypeMismatch, "Type mismatch");
@@ -442,6 +418,8 @@ Value coerce_to_column(const Value& v, JetType type, int size, std::string_view 
       }
       raise(err::TypeMismatch, "Type mismatch");
     }
+    default:  // the number types, above
+      break;
   }
   return v;
 }

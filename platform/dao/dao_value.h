@@ -170,6 +170,12 @@ Value coerce_to_column(const Value& v, JetType type, int size, std::string_view 
 // are copied after their checks, without building a new value.
 void coerce_into(Value& out, const Value& v, JetType type, int size, std::string_view column);
 
+// Column types that hold numbers (Yes/No, money and dates among them).
+constexpr bool is_number_type(JetType type) noexcept {
+  return type != JetType::Text && type != JetType::Memo && type != JetType::Binary &&
+         type != JetType::LongBinary;
+}
+
 // The kind of value a column of the type stores unchanged and unchecked (Null when
 // every value needs a check or a conversion).
 constexpr ValueKind unchecked_kind(JetType type) noexcept {

@@ -370,6 +370,11 @@ TEST(DaoColumnNumbers, ANumberSetIntoANumberColumnIsConvertedAsTheColumnStoresIt
       {"Long into Currency", Value(12), JetType::Currency, ValueKind::Double, 0, 12.0, 0},
       {"double into Date", Value(45000.5), JetType::Date, ValueKind::Date, 0, 45000.5, 0},
       {"Boolean into Date", Value(false), JetType::Date, ValueKind::Date, 0, 0.0, 0},
+      {"date text into Date", Value("12/16/2024"), JetType::Date, ValueKind::Date, 0,
+       kestrine::dao::date_serial(2024, 12, 16), 0},
+      {"number text into Date", Value("12.5"), JetType::Date, ValueKind::Date, 0, 12.5, 0},
+      {"other text into Date", Value("soon"), JetType::Date, ValueKind::Null, 0, 0, 13},
+      {"number text into Single", Value("0.5"), JetType::Single, ValueKind::Single, 0, 0.5, 0},
   };
   const auto check = [](const ColumnNumberCase& c, const Value& stored) {
     EXPECT_EQ(stored.kind(), c.kind);
