@@ -280,6 +280,7 @@ std::optional<double> parse_date_literal(std::string_view text) {
     }
     if (!all_digits(f[0]) && !all_digits(f[1])) return std::nullopt;
     if (!all_digits(f[2])) return std::nullopt;
+    std::string_view year = f[2];
     if (int mn = month_from_name(f[1]); mn && all_digits(f[0])) {  // 16-Dec-2024
       d = to_int(f[0]);
       m = mn;
@@ -291,6 +292,7 @@ std::optional<double> parse_date_literal(std::string_view text) {
     } else if (!all_digits(f[0]) || !all_digits(f[1])) {
       return std::nullopt;
     } else if (f[0].size() == 4) {  // 2024-12-16
+      year = f[0];
       y = to_int(f[0]);
       m = to_int(f[1]);
       d = to_int(f[2]);
@@ -299,7 +301,9 @@ std::optional<double> parse_date_literal(std::string_view text) {
       d = to_int(f[1]);
       y = to_int(f[2]);
     }
-    if (f[2].size() <= 2) y += y < 30 ? 2000 : 1900;
+    // A year of two digits is of this century or the last; only the year's own field
+    // (a day of 16 is no year 16).
+    if (year.size() <= 2) y += y < 30 ? 2000 : 1900;
     if (m < 1 || m > 12 || d < 1 || d > 31) return std::nullopt;
     have_date = true;
   } else {

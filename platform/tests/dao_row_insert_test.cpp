@@ -400,4 +400,30 @@ TEST(DaoColumnNumbers, ANumberSetIntoANumberColumnIsConvertedAsTheColumnStoresIt
   }
 }
 
+// A date written as text takes the literal forms of the statements: the year of two digits
+// is of this century or the last, and only the year's own field is read as one.
+TEST(DaoDateLiterals, EachFormGivesItsDayAndATwoDigitYearIsTheYearsOwnField) {
+  using kestrine::dao::date_serial;
+  const struct {
+    const char* text;
+    std::optional<double> day;
+  } cases[] = {
+      {"2024-12-16", date_serial(2024, 12, 16)},
+      {"2024-12-5", date_serial(2024, 12, 5)},
+      {"2003-05-02 13:45", date_serial(2003, 5, 2, 13, 45)},
+      {"12/16/2024", date_serial(2024, 12, 16)},
+      {"12/16/24", date_serial(2024, 12, 16)},
+      {"5/2/99", date_serial(1999, 5, 2)},
+      {"16-Dec-2024", date_serial(2024, 12, 16)},
+      {"02-May-03", date_serial(2003, 5, 2)},
+      {"Dec-16-2024", date_serial(2024, 12, 16)},
+      {"2024-13-16", std::nullopt},
+      {"soon", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(kestrine::dao::parse_date_literal(c.text), c.day);
+  }
+}
+
 }  // namespace
