@@ -280,6 +280,7 @@ std::optional<double> parse_date_literal(std::string_view text) {
     }
     if (!all_digits(f[0]) && !all_digits(f[1])) return std::nullopt;
     if (!all_digits(f[2])) return std::nullopt;
+    std::string_view year = f[2];
     if (int mn = month_from_name(f[1]); mn && all_digits(f[0])) {  // 16-Dec-2024
       d = to_int(f[0]);
       m = mn;
@@ -291,6 +292,7 @@ std::optional<double> parse_date_literal(std::string_view text) {
     } else if (!all_digits(f[0]) || !all_digits(f[1])) {
       return std::nullopt;
     } else if (f[0].size() == 4) {  // 2024-12-16
+      year = f[0];
       y = to_int(f[0]);
       m = to_int(f[1]);
       d = to_int(f[2]);
@@ -299,7 +301,9 @@ std::optional<double> parse_date_literal(std::string_view text) {
       d = to_int(f[1]);
       y = to_int(f[2]);
     }
-    if (f[2].size() <= 2) y += y < 30 ? 2000 : 1900;
+    // A year of two digits is of this century or the last; only the year's own field
+    // (a day of 16 is no year 16).
+    if (year.size() <= 2) y += y < 30 ? 2000 : 1900;
     if (m < 1 || m > 12 || d < 1 || d > 31) return std::nullopt;
     have_date = true;
   } else {
@@ -361,34 +365,47 @@ void check_text_size(std::string_view s, int size, std::string_view column) {
 }
 }  // namespace
 
-Value coerce_to_column(const Value& v, JetType type, int size, std::string_view column) {
-  if (v.is_null()) return v;
+namespace {
+// The number a column of a number type stores for a value that is not Null, as
+// coerce_to_column gives it (a date written as text excepted). `Source` is the Value, or
+// the Number of a value of a number kind, whose conversions are the Value's own.
+template <class Source>
+Number column_number(const Source& v, JetType type) {
   switch (type) {
     case JetType::Boolean:
-      return Value(v.as_bool());
+      return {ValueKind::Boolean, v.as_bool() ? -1 : 0, 0.0};
     case JetType::Byte: {
       std::int32_t n = v.as_long();
       if (n < 0 || n > 255) raise(err::Overflow, "Overflow");
-      return Value(n);
+      return {ValueKind::Long, n, 0.0};
     }
     case JetType::Integer: {
       std::int32_t n = v.as_long();
       if (n < -32768 || n > 32767) raise(err::Overflow, "Overflow");
-      return Value(n);
+      return {ValueKind::Long, n, 0.0};
     }
     case JetType::Long:
-      return Value(v.as_long());
+      return {ValueKind::Long, v.as_long(), 0.0};
     case JetType::Single:
-      return Value(v.as_single());
+      return {ValueKind::Single, 0, v.as_single()};
     case JetType::Double:
     case JetType::Currency:
-      return Value(v.as_double());
-    case JetType::Date:
-      if (v.kind() == ValueKind::Text) {
-        // Dates written as text take the literal forms of the statements.
-        if (auto d = parse_date_literal(v.as_text())) return Value::date(*d);
-      }
-      return Value::date(v.as_double());
+      return {ValueKind::Double, 0, v.as_double()};
+    default:  // JetType::Date
+      return {ValueKind::Date, 0, v.as_double()};
+  }
+}
+
+}  // namespace
+
+Value coerce_to_column(const Value& v, JetType type, int size, std::string_view column) {
+  if (v.is_null()) return v;
+  if (type == JetType::Date && v.kind() == ValueKind::Text) {
+    // Dates written as text take the literal forms of the statements.
+    if (auto d = parse_date_literal(v.as_text())) return Value::date(*d);
+  }
+  if (is_number_type(type)) return Value(column_number(v, type));
+  switch (type) {
     case JetType::Text:
     case JetType::Memo: {
       if (v.kind() == ValueKind::Binary) raise(err::TypeMismatch, "Type mismatch");
@@ -405,6 +422,8 @@ Value coerce_to_column(const Value& v, JetType type, int size, std::string_view 
       }
       raise(err::TypeMismatch, "Type mismatch");
     }
+    default:  // the number types, above
+      break;
   }
   return v;
 }
@@ -441,6 +460,8 @@ void coerce_into(Value& out, const Value& v, JetType type, int size, std::string
   }
   if (same)
     out.assign_keeping_storage(v);
+  else if (const Number n = v.number(); !n.is_null() && is_number_type(type))
+    out.assign_number(column_number(n, type));  // a number converted needs no Value made
   else
     out = coerce_to_column(v, type, size, column);
 }

@@ -110,6 +110,16 @@ class Value {
     text_.clear();
     bytes_.assign(bytes, bytes + count);
   }
+  // This value becomes the number, as Value(n) would be, keeping its storage for reuse.
+  void assign_number(const Number& n) {
+    if (text_.empty() && bytes_.empty()) {
+      kind_ = n.kind;
+      i_ = n.i;
+      d_ = n.d;
+    } else {
+      assign_with_storage(Value(n));
+    }
+  }
   // Copies `v` into this value keeping this value's text and byte storage for reuse.
   void assign_keeping_storage(const Value& v) {
     if (v.kind_ < ValueKind::Text && text_.empty() && bytes_.empty()) {
@@ -159,6 +169,12 @@ Value coerce_to_column(const Value& v, JetType type, int size, std::string_view 
 // The same into `out`, reusing its storage: values already of the column's own kind
 // are copied after their checks, without building a new value.
 void coerce_into(Value& out, const Value& v, JetType type, int size, std::string_view column);
+
+// Column types that hold numbers (Yes/No, money and dates among them).
+constexpr bool is_number_type(JetType type) noexcept {
+  return type != JetType::Text && type != JetType::Memo && type != JetType::Binary &&
+         type != JetType::LongBinary;
+}
 
 // The kind of value a column of the type stores unchanged and unchecked (Null when
 // every value needs a check or a conversion).

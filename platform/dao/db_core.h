@@ -80,10 +80,7 @@ inline void bind_value_in_place(sqlite3_stmt* s, int index, const Value& v) {
 }
 Value read_value(sqlite3_stmt* s, int column, JetType type, bool typed);
 // Columns whose values read_number reads.
-constexpr bool is_number_column(JetType type) noexcept {
-  return type != JetType::Text && type != JetType::Memo && type != JetType::Binary &&
-         type != JetType::LongBinary;
-}
+constexpr bool is_number_column(JetType type) noexcept { return is_number_type(type); }
 // The engine's value `v` of a typed number column as read_value reads it (a Yes/No field is
 // never Null: a row written without it, or by an older file, reads No), without a Value.
 inline Number number_of(sqlite3_value* v, JetType type) {

@@ -1,10 +1,12 @@
 // Dynaset behaviour the callers rely on: moves, finds, adds and edits, bookmarks,
 // several recordsets on one table, values in the column's own type.
 #include <cctype>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "dao/recordset/field_positions.h"
 #include "dao_test_support.h"
 
 namespace {
@@ -336,6 +338,40 @@ TEST_F(DaoRecordset, RepeatedCriteriaFollowTheTableAsItStands) {
     rs.Close();
     db_.Execute("DROP TABLE [Precision Table]");
   }
+}
+
+// Fields kept by position for a view's fields as they stand: each name takes the field of its
+// own view, whichever views are asked in turn, and a view opened again is looked up afresh.
+TEST_F(DaoRecordset, FieldsKeptByPositionAreThoseOfTheViewAskedForItsFieldsAsTheyStand) {
+  db_.Execute("CREATE TABLE [Other Order] (P1 DOUBLE, Gain Single, C1 DOUBLE)");
+  db_.Execute("INSERT INTO [Other Order] (P1, Gain, C1) VALUES (-2, -3, -1)");
+  static constexpr const char* kNames[] = {"C1", "gain", "P1", "Missing"};
+  kestrine::dao::FieldPositions positions(kNames);
+  const auto read = [&](kestrine::dao::Recordset& rs) {
+    std::string out;
+    for (std::size_t k = 0; k < 3; ++k) {
+      const kestrine::dao::Field field = positions(rs, k);
+      out += field.name() + "=" + field.value().as_text() + " ";
+    }
+    out += std::to_string(error_number([&] { positions(rs, 3); }));
+    return out;
+  };
+  const std::string readings = "C1=100 Gain=1 P1=200 3265";
+  const std::string other = "C1=-1 Gain=-3 P1=-2 3265";
+  kestrine::dao::Recordset a = db_.OpenRecordset("SELECT * FROM [Readings Data Table]");
+  kestrine::dao::Recordset b = db_.OpenRecordset("SELECT * FROM [Other Order]");
+  EXPECT_NE(a.FieldsId(), b.FieldsId());
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(read(a), readings);
+    EXPECT_EQ(read(b), other);
+  }
+  // The same recordset object opened again on the other table.
+  const std::uint64_t before = a.FieldsId();
+  a = db_.OpenRecordset("SELECT * FROM [Other Order]");
+  EXPECT_NE(a.FieldsId(), before);
+  EXPECT_EQ(read(a), other);
+  a.Close();
+  EXPECT_EQ(error_number([&] { positions(a, 0); }), 3420);
 }
 
 }  // namespace

@@ -3,7 +3,11 @@
 // and take the counter numbers AddNew would give them.
 #include <sqlite3.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <string>
 #include <memory>
 #include <optional>
 
@@ -323,6 +327,103 @@ TEST_F(DaoPreparedWrite, RunsJoinTheScopeTheCallerHoldsAndRollBackWithIt) {
   EXPECT_EQ(error_number(
                 [&] { kestrine::dao::PreparedWrite(db_, "SELECT * FROM [Readings Data Table]"); }),
             3065);
+}
+
+// A value set into a column of a number type: what the column holds, as coerce_to_column
+// makes it and as coerce_into converts it in place (into a value that held a number or a
+// text before), to the bit, or the error both raise.
+struct ColumnNumberCase {
+  const char* what;
+  Value value;
+  kestrine::dao::JetType type;
+  kestrine::dao::ValueKind kind;  // of the value stored
+  std::int64_t i;                 // its whole number (Boolean and Long)
+  double d;                       // its real number (Single, Double and Date)
+  int error;                      // the error raised instead, or 0
+};
+
+TEST(DaoColumnNumbers, ANumberSetIntoANumberColumnIsConvertedAsTheColumnStoresIt) {
+  using kestrine::dao::JetType;
+  using kestrine::dao::ValueKind;
+  const double single_third = static_cast<double>(1.0f / 3.0f);
+  const ColumnNumberCase cases[] = {
+      {"double into Single", Value(1.0 / 3.0), JetType::Single, ValueKind::Single, 0, single_third,
+       0},
+      {"double beyond a single", Value(1e39), JetType::Single, ValueKind::Null, 0, 0, 6},
+      {"infinity into Single", Value(HUGE_VAL), JetType::Single, ValueKind::Single, 0, HUGE_VAL, 0},
+      {"Long into Single", Value(7), JetType::Single, ValueKind::Single, 0, 7.0, 0},
+      {"half into Long, to even", Value(2.5), JetType::Long, ValueKind::Long, 2, 0, 0},
+      {"half into Long, up to even", Value(3.5), JetType::Long, ValueKind::Long, 4, 0, 0},
+      {"single into Long", Value(-1.5f), JetType::Long, ValueKind::Long, -2, 0, 0},
+      {"beyond a Long", Value(3e9), JetType::Long, ValueKind::Null, 0, 0, 6},
+      {"int into Integer", Value(-32768), JetType::Integer, ValueKind::Long, -32768, 0, 0},
+      {"beyond an Integer", Value(32768), JetType::Integer, ValueKind::Null, 0, 0, 6},
+      {"double into Byte", Value(254.6), JetType::Byte, ValueKind::Long, 255, 0, 0},
+      {"below a Byte", Value(-1), JetType::Byte, ValueKind::Null, 0, 0, 6},
+      {"int into Boolean", Value(5), JetType::Boolean, ValueKind::Boolean, -1, 0, 0},
+      {"zero into Boolean", Value(0.0), JetType::Boolean, ValueKind::Boolean, 0, 0, 0},
+      {"Boolean into Double", Value(true), JetType::Double, ValueKind::Double, 0, -1.0, 0},
+      {"single into Double", Value(0.1f), JetType::Double, ValueKind::Double, 0,
+       static_cast<double>(0.1f), 0},
+      {"date into Double", Value::date(45000.25), JetType::Double, ValueKind::Double, 0, 45000.25,
+       0},
+      {"Long into Currency", Value(12), JetType::Currency, ValueKind::Double, 0, 12.0, 0},
+      {"double into Date", Value(45000.5), JetType::Date, ValueKind::Date, 0, 45000.5, 0},
+      {"Boolean into Date", Value(false), JetType::Date, ValueKind::Date, 0, 0.0, 0},
+      {"date text into Date", Value("12/16/2024"), JetType::Date, ValueKind::Date, 0,
+       kestrine::dao::date_serial(2024, 12, 16), 0},
+      {"number text into Date", Value("12.5"), JetType::Date, ValueKind::Date, 0, 12.5, 0},
+      {"other text into Date", Value("soon"), JetType::Date, ValueKind::Null, 0, 0, 13},
+      {"number text into Single", Value("0.5"), JetType::Single, ValueKind::Single, 0, 0.5, 0},
+  };
+  const auto check = [](const ColumnNumberCase& c, const Value& stored) {
+    EXPECT_EQ(stored.kind(), c.kind);
+    EXPECT_EQ(stored.integer_unchecked(), c.i);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(stored.real_unchecked()),
+              std::bit_cast<std::uint64_t>(c.d));
+    EXPECT_EQ(stored.text_ptr(), nullptr);
+  };
+  for (const ColumnNumberCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Value made;
+    EXPECT_EQ(
+        error_number([&] { made = kestrine::dao::coerce_to_column(c.value, c.type, 0, "X"); }),
+        c.error);
+    if (c.error == 0) check(c, made);
+    for (const Value& before : {Value(99), Value(std::string(40, 'a'))}) {
+      Value converted = before;
+      EXPECT_EQ(
+          error_number([&] { kestrine::dao::coerce_into(converted, c.value, c.type, 0, "X"); }),
+          c.error);
+      if (c.error == 0) check(c, converted);
+    }
+  }
+}
+
+// A date written as text takes the literal forms of the statements: the year of two digits
+// is of this century or the last, and only the year's own field is read as one.
+TEST(DaoDateLiterals, EachFormGivesItsDayAndATwoDigitYearIsTheYearsOwnField) {
+  using kestrine::dao::date_serial;
+  const struct {
+    const char* text;
+    std::optional<double> day;
+  } cases[] = {
+      {"2024-12-16", date_serial(2024, 12, 16)},
+      {"2024-12-5", date_serial(2024, 12, 5)},
+      {"2003-05-02 13:45", date_serial(2003, 5, 2, 13, 45)},
+      {"12/16/2024", date_serial(2024, 12, 16)},
+      {"12/16/24", date_serial(2024, 12, 16)},
+      {"5/2/99", date_serial(1999, 5, 2)},
+      {"16-Dec-2024", date_serial(2024, 12, 16)},
+      {"02-May-03", date_serial(2003, 5, 2)},
+      {"Dec-16-2024", date_serial(2024, 12, 16)},
+      {"2024-13-16", std::nullopt},
+      {"soon", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(kestrine::dao::parse_date_literal(c.text), c.day);
+  }
 }
 
 }  // namespace

@@ -70,12 +70,6 @@ bool unless_column_missing(Work&& work) {
 enum Written : size_t { kPlotPoint, kPseudoDepth, kNLevel, kReadingSense };
 constexpr const char* kWrittenColumns[] = {"PlotPoint", "PseudoDepth", "NLevel", "ReadingSense"};
 
-std::optional<size_t> written_column(std::string_view column) {
-  for (size_t i = 0; i < std::size(kWrittenColumns); ++i)
-    if (column == kWrittenColumns[i]) return i;
-  return {};
-}
-
 using Read = PseudodepthRead;
 constexpr const char* kReadColumns[] = {
     "SurveyType", "DownholeDataType", "C1",       "C2",           "P1",
@@ -95,14 +89,15 @@ class Row {
     const int written = reads_.in_out[c];
     const Value* set = written >= 0 ? out_.set_value(static_cast<size_t>(written)) : nullptr;
     const int at = reads_.in_view[c];
-    const Value v = set ? *set : (at >= 0 ? rs_.Fields(at) : rs_.Fields(kReadColumns[c])).value();
+    const Value& v =
+        set ? *set : (at >= 0 ? rs_.Fields(at) : rs_.Fields(kReadColumns[c])).value_ref();
     if (v.is_null()) return {};
     return v.as_double();
   }
   // Carries out one step: the value goes into the column (Null when missing). A step
   // that cannot be computed, or a column the table lacks, leaves the column as it is.
   template <class Compute>
-  void step(const char* column, Compute&& compute) {
+  void step(Written column, Compute&& compute) {
     unless_column_missing([&] {
       Num v;
       try {
@@ -111,11 +106,11 @@ class Row {
         return;  // skipped; the next step goes on
       }
       set(column, v ? Value(*v) : Value());
-      if (std::string_view(column) == "NLevel") nlevel_ = v;
+      if (column == kNLevel) nlevel_ = v;
     });
   }
   void sense(int value) {
-    unless_column_missing([&] { set("ReadingSense", Value(value)); });
+    unless_column_missing([&] { set(kReadingSense, Value(value)); });
   }
   // NLevel as it stands in the row being edited.
   Num nlevel() {
@@ -127,12 +122,10 @@ class Row {
   }
 
  private:
-  void set(const char* column, const Value& value) {
-    const std::optional<size_t> w = written_column(column);
-    if (!w) throw std::logic_error(std::string("the rules write no column ") + column);
+  void set(Written column, const Value& value) {
     const size_t at[] = {columns_.plot_point, columns_.pseudo_depth, columns_.nlevel,
                          columns_.reading_sense};
-    out_.set(at[*w], value);
+    out_.set(at[column], value);
   }
 
   kestrine::dao::Recordset& rs_;
@@ -170,25 +163,25 @@ void pole_dipole_depth(Row& row, const Electrodes& e) {
   const Num c1 = e.c1, p1 = e.p1, p2 = e.p2, d = e.d, s = e.s;
   if (lt(c1, p1)) {
     row.sense(1);
-    row.step("NLevel",
+    row.step(kNLevel,
              [&] { return gt(s, Num(0.0)) ? quotient(sub(p1, c1), s) : quotient(sub(p1, c1), d); });
-    row.step("PseudoDepth", [&] { return half(absolute(sub(c1, p1))); });
+    row.step(kPseudoDepth, [&] { return half(absolute(sub(c1, p1))); });
   } else if (gt(c1, p2)) {
     row.sense(-1);
-    row.step("NLevel",
+    row.step(kNLevel,
              [&] { return gt(s, Num(0.0)) ? quotient(sub(c1, p2), s) : quotient(sub(c1, p2), d); });
-    row.step("PseudoDepth", [&] { return half(absolute(sub(c1, p2))); });
+    row.step(kPseudoDepth, [&] { return half(absolute(sub(c1, p2))); });
   } else if (eq(s, Num(1.0))) {
-    row.step("PseudoDepth", [&] { return c1; });
-    row.step("NLevel", [&] { return c1; });
+    row.step(kPseudoDepth, [&] { return c1; });
+    row.step(kNLevel, [&] { return c1; });
   } else {
     row.sense(0);
     if (lt(absolute(sub(c1, p1)), absolute(sub(c1, p2)))) {
-      row.step("NLevel", [&] { return quotient(sub(c1, p1), s); });
-      row.step("PseudoDepth", [&] { return half(absolute(sub(c1, p1))); });
+      row.step(kNLevel, [&] { return quotient(sub(c1, p1), s); });
+      row.step(kPseudoDepth, [&] { return half(absolute(sub(c1, p1))); });
     } else {
-      row.step("NLevel", [&] { return quotient(sub(p2, c1), s); });
-      row.step("PseudoDepth", [&] { return half(absolute(sub(p2, c1))); });
+      row.step(kNLevel, [&] { return quotient(sub(p2, c1), s); });
+      row.step(kPseudoDepth, [&] { return half(absolute(sub(p2, c1))); });
     }
   }
 }
@@ -197,27 +190,27 @@ void pole_dipole_depth(Row& row, const Electrodes& e) {
 // two holes.
 void crosshole_depth(Row& row, const Electrodes& e) {
   const Num c1 = e.c1, c2 = e.c2, p1 = e.p1, p2 = e.p2, d = e.d;
-  row.step("PlotPoint", [&] {
+  row.step(kPlotPoint, [&] {
     if (lt(c2, p1)) return half(add(c2, p1));
     if (gt(c1, p2)) return half(add(c1, p2));
     if (lt(absolute(sub(c1, p1)), absolute(sub(c2, p2)))) return half(add(c1, p1));
     return half(add(c2, p2));
   });
   if (gt(p1, c2)) {
-    row.step("NLevel", [&] { return sub(p1, c2); });
+    row.step(kNLevel, [&] { return sub(p1, c2); });
     row.sense(1);
-    row.step("PseudoDepth", [&] { return half(absolute(sub(p1, c2))); });
+    row.step(kPseudoDepth, [&] { return half(absolute(sub(p1, c2))); });
   } else if (gt(c1, p2)) {
-    row.step("NLevel", [&] { return sub(c1, p2); });
+    row.step(kNLevel, [&] { return sub(c1, p2); });
     row.sense(-1);
-    row.step("PseudoDepth", [&] { return half(absolute(sub(c1, p2))); });
+    row.step(kPseudoDepth, [&] { return half(absolute(sub(c1, p2))); });
   } else {
     row.sense(0);
-    row.step("NLevel", [&] {
+    row.step(kNLevel, [&] {
       return ge(c1, p1) ? sub(quotient(sub(c1, p1), d), Num(1.0))
                         : sub(quotient(sub(p2, c1), d), Num(1.0));
     });
-    row.step("PseudoDepth", [&] { return half(mul(row.nlevel(), d)); });
+    row.step(kPseudoDepth, [&] { return half(mul(row.nlevel(), d)); });
   }
 }
 
@@ -226,20 +219,20 @@ void dipole_pole_depth(Row& row, const Electrodes& e) {
   const Num c1 = e.c1, c2 = e.c2, p1 = e.p1, d = e.d;
   if (lt(c2, p1)) {
     row.sense(1);
-    row.step("NLevel", [&] { return quotient(sub(p1, c2), d); });
-    row.step("PseudoDepth", [&] { return half(absolute(sub(p1, c2))); });
+    row.step(kNLevel, [&] { return quotient(sub(p1, c2), d); });
+    row.step(kPseudoDepth, [&] { return half(absolute(sub(p1, c2))); });
   } else if (gt(c1, p1)) {
     row.sense(-1);
-    row.step("NLevel", [&] { return quotient(sub(c1, p1), d); });
-    row.step("PseudoDepth", [&] { return half(absolute(sub(c1, p1))); });
+    row.step(kNLevel, [&] { return quotient(sub(c1, p1), d); });
+    row.step(kPseudoDepth, [&] { return half(absolute(sub(c1, p1))); });
   } else {
     row.sense(0);
     if (lt(absolute(sub(c1, p1)), absolute(sub(c2, p1)))) {
-      row.step("NLevel", [&] { return quotient(sub(c1, p1), d); });
-      row.step("PseudoDepth", [&] { return half(absolute(sub(c1, p1))); });
+      row.step(kNLevel, [&] { return quotient(sub(c1, p1), d); });
+      row.step(kPseudoDepth, [&] { return half(absolute(sub(c1, p1))); });
     } else {
-      row.step("NLevel", [&] { return quotient(sub(p1, c2), d); });
-      row.step("PseudoDepth", [&] { return half(absolute(sub(p1, c2))); });
+      row.step(kNLevel, [&] { return quotient(sub(p1, c2), d); });
+      row.step(kPseudoDepth, [&] { return half(absolute(sub(p1, c2))); });
     }
   }
 }
@@ -247,15 +240,15 @@ void dipole_pole_depth(Row& row, const Electrodes& e) {
 // CSEM: the level in transmitter dipoles `t`.
 void csem_depth(Row& row, const Electrodes& e, Num t) {
   const Num c1 = e.c1, c2 = e.c2, p1 = e.p1, p2 = e.p2;
-  row.step("PlotPoint", [&] { return lt(c1, p1) ? half(add(c2, p1)) : half(add(c1, p1)); });
+  row.step(kPlotPoint, [&] { return lt(c1, p1) ? half(add(c2, p1)) : half(add(c1, p1)); });
   if (gt(p1, c2)) {
-    row.step("NLevel", [&] { return quotient(sub(p1, c2), t); });
+    row.step(kNLevel, [&] { return quotient(sub(p1, c2), t); });
     row.sense(1);
-    row.step("PseudoDepth", [&] { return half(absolute(sub(p1, c2))); });
+    row.step(kPseudoDepth, [&] { return half(absolute(sub(p1, c2))); });
   } else {
-    row.step("NLevel", [&] { return quotient(sub(c1, p2), t); });
+    row.step(kNLevel, [&] { return quotient(sub(c1, p2), t); });
     row.sense(-1);
-    row.step("PseudoDepth", [&] { return half(absolute(sub(c1, p2))); });
+    row.step(kPseudoDepth, [&] { return half(absolute(sub(c1, p2))); });
   }
 }
 
@@ -270,23 +263,23 @@ void dipole_dipole_family_depth(Row& row, const Electrodes& e) {
     const bool forward = gt(p1, c2);
     const Num from = forward ? (bipole ? tc : c2) : (bipole ? rc : p2);
     const Num to = forward ? (bipole ? rc : p1) : (bipole ? tc : c1);
-    row.step("NLevel", [&] {
+    row.step(kNLevel, [&] {
       return gt(s, Num(0.0)) ? quotient(sub(to, from), span) : quotient(sub(to, from), d);
     });
-    row.step("PseudoDepth", [&] { return half(absolute(sub(to, from))); });
+    row.step(kPseudoDepth, [&] { return half(absolute(sub(to, from))); });
     row.sense(forward ? 1 : -1);
   } else {
     if (bipole) {
-      row.step("NLevel", [&] {
+      row.step(kNLevel, [&] {
         return ge(c1, p1) ? quotient(sub(tc, rc), span) : quotient(sub(rc, tc), span);
       });
-      row.step("PseudoDepth", [&] { return half(absolute(sub(rc, tc))); });
+      row.step(kPseudoDepth, [&] { return half(absolute(sub(rc, tc))); });
     } else {
-      row.step("NLevel", [&] {
+      row.step(kNLevel, [&] {
         return ge(c1, p1) ? sub(quotient(sub(c1, p1), span), Num(1.0))
                           : sub(quotient(sub(p2, c1), span), Num(1.0));
       });
-      row.step("PseudoDepth", [&] {
+      row.step(kPseudoDepth, [&] {
         const Num n1 = add(row.nlevel(), Num(1.0));
         return gt(s, Num(0.0)) ? half(mul(n1, s)) : half(mul(n1, d));
       });
@@ -305,8 +298,13 @@ void recalc_row(Row& row) {
   const Num s = absolute(sub(p2, p1));
   const Electrodes e{c1, c2, p1, p2, d, tc, rc, s};
   const bool receiver_missing = station_missing(p1) || station_missing(p2);
+  // The rules write no survey type: it is read once, where the column is there.
+  std::optional<Num> survey_type;
   auto type_is = [&](db::SurveyType type) {
-    return holds([&] { return eq(col(Read::SurveyType)(), Num(db::code(type))); });
+    return holds([&] {
+      if (!survey_type) survey_type = col(Read::SurveyType)();
+      return eq(*survey_type, Num(db::code(type)));
+    });
   };
   // DownholeDataType is read with Null as -99999.
   auto downhole = [&]() -> Num {
@@ -315,17 +313,17 @@ void recalc_row(Row& row) {
   };
 
   if (type_is(db::SurveyType::Tem)) {
-    row.step("PseudoDepth", [] { return Num(0.0); });
+    row.step(kPseudoDepth, [] { return Num(0.0); });
     row.sense(1);
   } else if (type_is(db::SurveyType::GradientArray)) {
-    row.step("PlotPoint", [&] { return rc; });
-    row.step("PseudoDepth", [&] { return half(s); });
-    row.step("NLevel", [] { return Num(1.0); });
+    row.step(kPlotPoint, [&] { return rc; });
+    row.step(kPseudoDepth, [&] { return half(s); });
+    row.step(kNLevel, [] { return Num(1.0); });
     row.sense(1);
   } else if (type_is(db::SurveyType::Rip)) {
-    row.step("PlotPoint", col(Read::RxLineNumber));
-    row.step("PseudoDepth", [&] { return half(s); });
-    row.step("NLevel", [] { return Num(1.0); });
+    row.step(kPlotPoint, col(Read::RxLineNumber));
+    row.step(kPseudoDepth, [&] { return half(s); });
+    row.step(kNLevel, [] { return Num(1.0); });
     row.sense(1);
   } else if (type_is(db::SurveyType::PoleDipole)) {
     pole_dipole_depth(row, e);
@@ -335,14 +333,14 @@ void recalc_row(Row& row) {
     dipole_pole_depth(row, e);
   } else if (type_is(db::SurveyType::PolePole)) {
     row.sense(lt(c1, p1) ? 1 : (gt(c1, p1) ? -1 : 0));
-    row.step("NLevel", [&] { return quotient(absolute(sub(p1, c1)), d); });
-    row.step("PseudoDepth", [&] { return half(absolute(sub(c1, p1))); });
+    row.step(kNLevel, [&] { return quotient(absolute(sub(p1, c1)), d); });
+    row.step(kPseudoDepth, [&] { return half(absolute(sub(c1, p1))); });
   } else if (type_is(db::SurveyType::Csem)) {
     csem_depth(row, e, read(Read::TxDipole));
   } else if (type_is(db::SurveyType::Schlumberger)) {
-    row.step("NLevel", [&] { return quotient(sub(minimum(p1, p2), minimum(c1, c2)), d); });
+    row.step(kNLevel, [&] { return quotient(sub(minimum(p1, p2), minimum(c1, c2)), d); });
     row.sense(1);
-    row.step("PseudoDepth", [&] { return half(mul(add(row.nlevel(), Num(1.0)), d)); });
+    row.step(kPseudoDepth, [&] { return half(mul(add(row.nlevel(), Num(1.0)), d)); });
   } else if (type_is(db::SurveyType::DipoleDipole) && eq(absolute(sub(c1, c2)), Num(1.0)) &&
              receiver_missing && holds([&] {
                const Num h = downhole();
@@ -350,8 +348,8 @@ void recalc_row(Row& row) {
              })) {
     // Only a reading without its receiver electrodes: with them the dipole-dipole family
     // gives a 1 m survey its own n-levels instead of one level for every reading.
-    row.step("PseudoDepth", [&] { return half(d); });
-    row.step("NLevel", [] { return Num(1.0); });
+    row.step(kPseudoDepth, [&] { return half(d); });
+    row.step(kNLevel, [] { return Num(1.0); });
   } else {  // the dipole-dipole family
     dipole_dipole_family_depth(row, e);
   }

@@ -21,6 +21,7 @@
 #include "processing/window_sets/window_match.h"
 #include "util/util_state.h"
 
+#include "dao/recordset/field_positions.h"
 #include "dao/recordset/row_edit.h"
 #include "debuglog/profiling_timers.h"
 #include "errors/error_report.h"
@@ -35,39 +36,75 @@ namespace {
 
 using kestrine::dao::Value;
 
+// The columns the store writes after a new row's own, each found by name once for the
+// readings view's fields.
+enum StoreColumn : std::size_t {
+  kPrimaryVoltage,
+  kApparentResistivity,
+  kApparentResistivityError,
+  kApparentResistivityModel,
+  kMx,
+  kMxError,
+  kMxModel,
+  kTimeWindows,
+  kReadingData,
+  kLenComments,
+  kComments,
+  kReadingID,
+};
+constexpr const char* kStoreColumns[] = {
+    "PrimaryVoltage",
+    "ApparentResistivity",
+    "ApparentResistivityError",
+    "ApparentResistivityModel",
+    "Mx",
+    "MxError",
+    "MxModel",
+    "TimeWindows",
+    "ReadingData",
+    "LenComments",
+    "Comments",
+    "ReadingID",
+};
+
+kestrine::dao::Field store_field(kestrine::dao::Recordset& rs, StoreColumn column) {
+  thread_local kestrine::dao::FieldPositions positions(kStoreColumns);
+  return positions(rs, column);
+}
+
 void open_if_closed(db::SurveyDatabase& survey, db::TableRecordset& table, const char* sql) {
   if (!table.open) db::open_table_recordset(survey, table, sql);
 }
 
 void write_measured_values(kestrine::dao::Recordset& rs, const db::ReadingWithTexts& r) {
-  reading_field(rs, "PrimaryVoltage") = Value(r.PrimaryVoltage);
-  reading_field(rs, "ApparentResistivity") = Value(r.ApparentResistivity);
-  reading_field(rs, "ApparentResistivityError") = Value(r.ApparentResistivityError);
-  reading_field(rs, "ApparentResistivityModel") = Value(r.ApparentResistivityModel);
-  reading_field(rs, "Mx") = Value(r.Mx);
-  reading_field(rs, "MxError") = Value(r.MxError);
-  reading_field(rs, "MxModel") = Value(r.MxModel);
+  store_field(rs, kPrimaryVoltage) = Value(r.PrimaryVoltage);
+  store_field(rs, kApparentResistivity) = Value(r.ApparentResistivity);
+  store_field(rs, kApparentResistivityError) = Value(r.ApparentResistivityError);
+  store_field(rs, kApparentResistivityModel) = Value(r.ApparentResistivityModel);
+  store_field(rs, kMx) = Value(r.Mx);
+  store_field(rs, kMxError) = Value(r.MxError);
+  store_field(rs, kMxModel) = Value(r.MxModel);
 }
 
 void write_decay(kestrine::dao::Recordset& rs, const db::ReadingWithTexts& r, bool is_new,
                  int32_t window_set_id) {
   kestrine::dao::Bytes& buffer = reading_store_state().decay_buffer;
   if (r.NumSamples < 1) {
-    reading_field(rs, "TimeWindows") = Value(-1);
+    store_field(rs, kTimeWindows) = Value(-1);
     return;
   }
   if (r.SamplesPerSecond > 0) {
     encode_decay_blob(r, true, buffer);
-    reading_field(rs, "TimeWindows") = Value(0);
-    reading_field(rs, "ReadingData") = Value(buffer);
+    store_field(rs, kTimeWindows) = Value(0);
+    store_field(rs, kReadingData) = Value(buffer);
     return;
   }
   const Value stored_type = rs.Fields("SurveyType").value();
   const bool stored_csem = !stored_type.is_null() && stored_type.as_long() == db::SurveyType::Csem;
   if (is_new || !stored_csem) {
     encode_decay_blob(r, false, buffer);
-    reading_field(rs, "TimeWindows") = Value(window_set_id);
-    reading_field(rs, "ReadingData") = Value(buffer);
+    store_field(rs, kTimeWindows) = Value(window_set_id);
+    store_field(rs, kReadingData) = Value(buffer);
     return;
   }
   // A further frequency of a stored CSEM reading goes into its stored decay.
@@ -78,19 +115,19 @@ void write_decay(kestrine::dao::Recordset& rs, const db::ReadingWithTexts& r, bo
       csem_frequency_window(r.CSEMFrequency, processing::current_window_set().FirstDelay);
   double resistivity = 0;
   if (merge_csem_frequency(stored, r.ReadingData, window, resistivity))
-    reading_field(rs, "ApparentResistivity") = Value(resistivity);
+    store_field(rs, kApparentResistivity) = Value(resistivity);
   db::ReadingWithTexts merged;
   merged.NumSamples = r.NumSamples;
   merged.ReadingData = std::move(stored);
   encode_decay_blob(merged, false, buffer);
-  reading_field(rs, "ReadingData") = Value(buffer);
+  store_field(rs, kReadingData) = Value(buffer);
 }
 
 void write_comments(kestrine::dao::Recordset& rs, const db::ReadingWithTexts& r) {
   kestrine::dao::Bytes& buffer = reading_store_state().comment_buffer;
   encode_comment_blob(r.Comments, buffer);
-  reading_field(rs, "LenComments") = Value(static_cast<int>(buffer.size()));
-  if (!buffer.empty()) reading_field(rs, "Comments") = Value(buffer);
+  store_field(rs, kLenComments) = Value(static_cast<int>(buffer.size()));
+  if (!buffer.empty()) store_field(rs, kComments) = Value(buffer);
 }
 
 // Timer 6 measures the writing of one row; it is stopped only when it was started.
@@ -231,7 +268,7 @@ void store_data_record(int32_t& owner_id, int32_t survey_file_id, int32_t import
     kestrine::dao::RowEdit row(
         rs, is_new ? kestrine::dao::EditMode::Add : kestrine::dao::EditMode::Edit);
     // The counter is known as soon as the row is started.
-    const int32_t reading_id = reading_field(rs, "ReadingID").value().as_long();
+    const int32_t reading_id = store_field(rs, kReadingID).value().as_long();
     PlacedReadings& placed = reading_store_state().placed;
     if (placed.collecting) {
       // A placed reading written again, or an ID given again, may no longer hold what
@@ -264,7 +301,7 @@ void store_data_record(int32_t& owner_id, int32_t survey_file_id, int32_t import
     if (inversion) {
       const InversionValues values = inversion_values(datum, reading);
       write_inversion_result(rs, datum, values, is_new);
-      if (is_new) reading_field(rs, "TimeWindows") = Value(-1);
+      if (is_new) store_field(rs, kTimeWindows) = Value(-1);
       if (is_new && !by_table) {
         write_comments(rs, reading);
         if (result_file)

@@ -196,18 +196,17 @@ kestrine::dao::Field reading_field(kestrine::dao::Recordset& rs, std::string_vie
   return field;
 }
 
-void NewRowFields::begin(const kestrine::dao::Recordset& rs) {
-  if (view_ != &rs || field_count_ != rs.FieldCount()) {
+void NewRowFields::begin(kestrine::dao::Recordset& rs) {
+  // A field is kept only while the view's fields stand as they were when it was found.
+  if (const std::uint64_t id = rs.FieldsId(); id != fields_id_) {
     order_.clear();
-    view_ = &rs;
-    field_count_ = rs.FieldCount();
+    fields_id_ = id;
   }
   order_.start_row();
 }
 
 kestrine::dao::Field NewRowFields::operator()(kestrine::dao::Recordset& rs, const char* column) {
-  return rs.Fields(
-      order_.index(column, [&] { return db::field_index(rs, reading_field(rs, column).name()); }));
+  return order_.index(column, [&] { return reading_field(rs, column); });
 }
 
 int32_t find_or_create_line_node(db::SurveyDatabase& survey, int32_t owner_id) {

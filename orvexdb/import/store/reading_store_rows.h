@@ -28,19 +28,17 @@ int32_t existing_line_node(db::SurveyDatabase& survey, int32_t owner_id, const s
 kestrine::dao::Field reading_field(kestrine::dao::Recordset& rs, std::string_view column);
 
 // The fields of the readings view a new row is written in, kept in the order they are
-// asked for (db::FieldOrder); a name asked elsewhere in that order is looked up through
-// reading_field. begin() with each row: a view of another count of fields starts afresh. The
-// readings view is always the whole table, whose columns the program only ever adds to, so a view
-// opened again with as many fields holds each where it was.
+// asked for (db::BasicFieldOrder) for the view's fields as they stand
+// (Recordset::FieldsId); a name asked elsewhere in that order is looked up through
+// reading_field. begin() with each row.
 class NewRowFields {
  public:
-  void begin(const kestrine::dao::Recordset& rs);
+  void begin(kestrine::dao::Recordset& rs);
   kestrine::dao::Field operator()(kestrine::dao::Recordset& rs, const char* column);
 
  private:
-  const kestrine::dao::Recordset* view_ = nullptr;
-  int field_count_ = -1;
-  db::FieldOrder order_;
+  std::uint64_t fields_id_ = 0;
+  db::BasicFieldOrder<kestrine::dao::Field> order_;
 };
 
 // Writes every column of a new reading row that the reading carries (the row is being

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -65,6 +66,9 @@ void RecordsetImpl::index_names() {
     by_name.emplace(lower(fields[i].name), static_cast<int>(i));
   }
   field_count = fields.size();
+  // Recordsets are opened on more than one thread.
+  static std::atomic<std::uint64_t> last_fields_id{0};
+  fields_id = ++last_fields_id;
 }
 
 void RecordsetImpl::index_table_names() {
@@ -799,7 +803,9 @@ Recordset& Recordset::operator=(Recordset&& o) noexcept {
 }
 Recordset::Recordset(std::unique_ptr<RecordsetImpl> impl) : impl_(std::move(impl)) {}
 
-RecordsetImpl& Recordset::impl() const {
+// Every call of a recordset starts here, most of them a field's read or write: inline, the
+// checks cost less than the call did.
+[[gnu::always_inline]] inline RecordsetImpl& Recordset::impl() const {
   if (!impl_) RecordsetImpl::closed();
   impl_->ensure_open();
   return *impl_;
@@ -1219,6 +1225,8 @@ Field Recordset::Fields(int index) {
 }
 
 int Recordset::FieldCount() const { return static_cast<int>(impl().fields.size()); }
+
+std::uint64_t Recordset::FieldsId() const { return impl().fields_id; }
 
 Value Field::value() const { return value_ref(); }
 

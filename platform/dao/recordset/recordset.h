@@ -78,6 +78,8 @@ class Field {
   // was for the other kinds.
   ValueKind read_stored_double(double& out) const;
   const std::string& name() const;
+  // The field's position in its recordset, as Recordset::Fields(index) takes it.
+  int index() const { return index_; }
   JetType type() const;
   int size() const;
   // kAutoIncrField for a counter.
@@ -146,6 +148,10 @@ class Recordset {
   Field Fields(std::string_view name);
   Field Fields(int index);
   int FieldCount() const;
+  // A number for the recordset's fields as they stand, for a caller that keeps the positions
+  // of the fields it asks for by name: no other recordset has it, nor this one once its
+  // fields change. Never 0.
+  std::uint64_t FieldsId() const;
   // Fields(index).read_double(out), read_long(out) and read_bool(out), for walks that read
   // many numbers a row by index: a dynaset's number it holds is taken without a Field.
   bool ReadDouble(int index, double& out);

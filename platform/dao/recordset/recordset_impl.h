@@ -119,6 +119,7 @@ class RecordsetImpl {
   }
   std::vector<FieldInfo> fields;
   size_t field_count = 0;                        // fields.size() as of the last index_names()
+  std::uint64_t fields_id = 0;                   // Recordset::FieldsId, new with index_names()
   std::unordered_map<std::string, int> by_name;  // lower-case names, also "table.field"
   // Fields found by name before, in slots by a hash of the name as the caller wrote it;
   // a hit is confirmed against the field's own name (the field's index + 1; 0: none).
