@@ -37,6 +37,18 @@ inline constexpr int32_t frame_map = 1;
 bool create_elevation_triangulation(int32_t frame, ElevationTriangulation& t,
                                     const PointTransform& transform);
 
+// One row of [Stations Table] as the build reads it, -1e32 for a Null.
+struct StationValues {
+  double local_x, local_y, map_x, map_y, elevation;
+};
+
+// The triangulation the build would give once the stations `added` are appended to
+// [Stations Table] as new rows, in that order, built by the same rules into `t` alone:
+// no message and nothing another build or look-up reads. False, `t` empty, where it
+// would give none or the build fails.
+bool predict_elevation_triangulation(int32_t frame, const std::vector<StationValues>& added,
+                                     ElevationTriangulation& t, const PointTransform& transform);
+
 // Widens the range with the elevations of [Location Lookup Table]; an empty range
 // (minimum equal to maximum) takes the table's minimum outright.
 void determine_elevation_range(double& z_min, double& z_max);

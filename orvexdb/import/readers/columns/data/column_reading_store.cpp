@@ -20,6 +20,8 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace orvex::import {
 
@@ -88,7 +90,19 @@ void store_csem_components(int32_t& owner, const ColumnReadingSinks& sinks, int3
   }
 }
 
-void store_station_locations(FileStations& stations) {
+struct ScannedStations {
+  std::string path;
+  std::vector<geometry::StationValues> stations;
+};
+
+ScannedStations& scanned_stations() {
+  static ScannedStations kept;
+  return kept;
+}
+
+}  // namespace
+
+void add_station_locations(FileStations& stations) {
   const db::ReadingWithTexts& r = db::current_reading();
   const ImportElectrodes e = import_electrodes();
   struct Electrode {
@@ -108,7 +122,18 @@ void store_station_locations(FileStations& stations) {
   }
 }
 
-}  // namespace
+void keep_scanned_stations(const std::string& path, const FileStations& stations) {
+  scanned_stations() = {path, stations.to_be_written()};
+}
+
+void forget_scanned_stations() { scanned_stations() = {}; }
+
+std::vector<geometry::StationValues> take_scanned_stations(const std::string& path) {
+  ScannedStations kept = std::move(scanned_stations());
+  scanned_stations() = {};
+  if (kept.path != path) return {};
+  return std::move(kept.stations);
+}
 
 void FileStations::add(const std::string& line, double station, double map_x, double map_y,
                        double x, double y, double z) {
@@ -138,6 +163,17 @@ int32_t FileStations::write(const ColumnReadingSinks& sinks) {
   stations_.clear();
   index_.clear();
   return left_out;
+}
+
+std::vector<geometry::StationValues> FileStations::to_be_written() const {
+  std::vector<geometry::StationValues> rows;
+  rows.reserve(stations_.size());
+  for (const Station& s : stations_) {
+    if (s.several) continue;
+    const auto& [map_x, map_y, x, y, z] = s.position;
+    rows.push_back({x, y, map_x, map_y, z});
+  }
+  return rows;
 }
 
 std::optional<ImportReason> adjust_column_reading() {
@@ -196,7 +232,7 @@ void store_column_reading(int32_t& owner, const ColumnReadingSinks& sinks, FileS
     kestrine::debuglog::stop_timer(3);
     if (status < 0) return;
   }
-  store_station_locations(stations);
+  add_station_locations(stations);
 }
 
 }  // namespace orvex::import

@@ -1,0 +1,75 @@
+#include "import/store/predicted_elevations.h"
+
+#include "dbmaint/topography/topo_grid_list.h"
+#include "geometry/geometry_state.h"
+#include "util/runtime/program_preferences.h"
+
+#include "base/pair_hash.h"
+
+#include <bit>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <unordered_map>
+#include <utility>
+
+namespace orvex::import {
+
+namespace {
+
+struct Predicted {
+  geometry::ElevationTriangulation triangulation;
+  // The answer at each map position met, as the pass keeps them: readings of several
+  // n-levels share a plot point.
+  std::unordered_map<std::pair<uint64_t, uint64_t>, std::optional<double>, kestrine::base::PairHash>
+      answers;
+};
+
+std::unique_ptr<Predicted>& current() {
+  static std::unique_ptr<Predicted> predicted;
+  return predicted;
+}
+
+}  // namespace
+
+bool& predicted_elevations_enabled() {
+  static bool enabled = true;
+  return enabled;
+}
+
+PredictedElevations::PredictedElevations(
+    const std::vector<geometry::StationValues>& file_stations) {
+  current().reset();
+  if (!predicted_elevations_enabled() || file_stations.empty()) return;
+  // Where the pass takes no elevation from the triangulation there is nothing to foresee.
+  if (util::program_preferences().ElevationInterpolation != 0) return;
+  if (dbmaint::topo_grid_list().stored_count > 0) return;
+  auto predicted = std::make_unique<Predicted>();
+  if (!geometry::predict_elevation_triangulation(geometry::frame_map, file_stations,
+                                                 predicted->triangulation,
+                                                 geometry::geometry_state().survey_transform))
+    return;
+  if (!geometry::stations_cover_area(predicted->triangulation)) return;
+  current() = std::move(predicted);
+}
+
+PredictedElevations::~PredictedElevations() { current().reset(); }
+
+std::optional<double> predicted_plot_point_elevation(double map_x, double map_y) {
+  Predicted* predicted = current().get();
+  if (!predicted) return std::nullopt;
+  const auto [at, added] = predicted->answers.try_emplace(
+      std::pair{std::bit_cast<uint64_t>(map_x), std::bit_cast<uint64_t>(map_y)});
+  if (added) {
+    double z = 0;
+    try {
+      if (geometry::elevation_within_stations(predicted->triangulation, map_x, map_y, z))
+        at->second = z;
+    } catch (const std::exception&) {
+      // Nothing is foreseen: the pass looks the position up and reports what fails.
+    }
+  }
+  return at->second;
+}
+
+}  // namespace orvex::import
