@@ -9,6 +9,7 @@
 #include "bench/support/stored_rows.h"
 #include "bench/support/synthetic_instrument_files.h"
 #include "import/store/plot_point_upkeep.h"
+#include "import/store/predicted_elevations.h"
 #include "import/store/stored_plot_points.h"
 #include "util/runtime/program_preferences.h"
 
@@ -20,6 +21,7 @@
 #include <charconv>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -377,6 +379,67 @@ TEST(ImportedSurveyRows, TheElevationsTheUpkeepGivesEarlierReadingsAreThoseItGav
     EXPECT_EQ(import_files({column_file(300, c.positions, c.shape)}), 600) << c.what;
     close_survey();
     EXPECT_EQ(stored_rows_digest(survey), c.digest) << c.what;
+  }
+  reset_bench_program();
+}
+
+// The plot-point elevations a column file's new readings are inserted with, foreseen from
+// the stations the file stores once it is read, leave every stored row as the elevation
+// pass alone gives it: into an empty survey, and over earlier readings, where the file's
+// stations are already stored (which the foresight does not follow, and the pass mends).
+// Where the foresight holds, the pass writes fewer readings.
+TEST(ImportedSurveyRows, ElevationsForeseenAtTheInsertGiveTheRowsThePassAloneGives) {
+  struct Case {
+    const char* what;
+    Positions positions;
+    // The file imported before, if any.
+    std::optional<ColumnShape> earlier;
+    bool fewer_writes;
+    // The program's choice of elevations between stations: 0 from their triangulation.
+    int32_t interpolation = 0;
+  };
+  const ColumnShape three_lines{.lines = 3, .elevations = true};
+  const std::vector<Case> cases{
+      {"three lines", Positions::Distinct, std::nullopt, true},
+      {"repeat readings on three lines", Positions::Repeated, std::nullopt, true},
+      {"over earlier readings without elevations", Positions::Distinct, ColumnShape{}, true},
+      {"over earlier readings at the same stations", Positions::Repeated, three_lines, false},
+      {"the triangulation not chosen", Positions::Distinct, std::nullopt, false, 1},
+  };
+  const testing::ConfigFolderOverride settings((run_folder() / "config").string());
+  const std::filesystem::path survey = run_folder() / "foreseen.mdb";
+  const std::array<std::filesystem::path, 2> kept = {run_folder() / "foreseen_not.mdb",
+                                                     run_folder() / "foreseen_yes.mdb"};
+  const std::string count_rewrites =
+      "CREATE TABLE Rewritten (ID INTEGER); CREATE TRIGGER count AFTER UPDATE ON [Readings "
+      "Data Table] BEGIN INSERT INTO Rewritten VALUES (NEW.ReadingID); END;";
+  const std::string forget_rewrites = "DROP TRIGGER count; DROP TABLE Rewritten;";
+  for (const Case& c : cases) {
+    std::array<int64_t, 2> rewrites{};
+    for (const bool foresee : {false, true}) {
+      import::predicted_elevations_enabled() = foresee;
+      reset_bench_program();
+      util::program_preferences().ElevationInterpolation = c.interpolation;
+      create_survey(survey);
+      if (c.earlier) {
+        EXPECT_EQ(import_files({column_file(300, Positions::Distinct, *c.earlier)}), 300) << c.what;
+      }
+      close_survey();
+      db::testing::run_on_file(survey.string(), count_rewrites);
+      open_survey(survey);
+      EXPECT_EQ(import_files({column_file(300, c.positions, three_lines)}), c.earlier ? 600 : 300)
+          << c.what;
+      close_survey();
+      rewrites[foresee] = rewritten_readings(survey);
+      db::testing::run_on_file(survey.string(), forget_rewrites);
+      copy_survey_file(survey, kept[foresee]);
+    }
+    import::predicted_elevations_enabled() = true;
+    EXPECT_EQ(first_stored_difference(kept[0], kept[1]), "") << c.what;
+    EXPECT_EQ(stored_rows_digest(kept[0]), stored_rows_digest(kept[1])) << c.what;
+    if (c.fewer_writes) {
+      EXPECT_LT(rewrites[1], rewrites[0]) << c.what;
+    }
   }
   reset_bench_program();
 }
