@@ -2,6 +2,7 @@
 
 #include "dbmaint/topography/topo_grid_list.h"
 #include "geometry/geometry_state.h"
+#include "import/store/reading_store_state.h"
 #include "util/runtime/program_preferences.h"
 
 #include "base/pair_hash.h"
@@ -32,15 +33,10 @@ std::unique_ptr<Predicted>& current() {
 
 }  // namespace
 
-bool& predicted_elevations_enabled() {
-  static bool enabled = true;
-  return enabled;
-}
-
 PredictedElevations::PredictedElevations(
     const std::vector<geometry::StationValues>& file_stations) {
   current().reset();
-  if (!predicted_elevations_enabled() || file_stations.empty()) return;
+  if (!reading_store_state().foresee_elevations || file_stations.empty()) return;
   // Where the pass takes no elevation from the triangulation there is nothing to foresee.
   if (util::program_preferences().ElevationInterpolation != 0) return;
   if (dbmaint::topo_grid_list().stored_count > 0) return;

@@ -27,7 +27,4 @@ class PredictedElevations {
 // The elevation foreseen at the map position, where one is.
 std::optional<double> predicted_plot_point_elevation(double map_x, double map_y);
 
-// Whether imports foresee the elevations at all (a test compares both ways).
-bool& predicted_elevations_enabled();
-
 }  // namespace orvex::import

@@ -9,7 +9,7 @@
 #include "bench/support/stored_rows.h"
 #include "bench/support/synthetic_instrument_files.h"
 #include "import/store/plot_point_upkeep.h"
-#include "import/store/predicted_elevations.h"
+#include "import/store/reading_store_state.h"
 #include "import/store/stored_plot_points.h"
 #include "util/runtime/program_preferences.h"
 
@@ -417,8 +417,8 @@ TEST(ImportedSurveyRows, ElevationsForeseenAtTheInsertGiveTheRowsThePassAloneGiv
   for (const Case& c : cases) {
     std::array<int64_t, 2> rewrites{};
     for (const bool foresee : {false, true}) {
-      import::predicted_elevations_enabled() = foresee;
       reset_bench_program();
+      import::reading_store_state().foresee_elevations = foresee;
       util::program_preferences().ElevationInterpolation = c.interpolation;
       create_survey(survey);
       if (c.earlier) {
@@ -434,7 +434,6 @@ TEST(ImportedSurveyRows, ElevationsForeseenAtTheInsertGiveTheRowsThePassAloneGiv
       db::testing::run_on_file(survey.string(), forget_rewrites);
       copy_survey_file(survey, kept[foresee]);
     }
-    import::predicted_elevations_enabled() = true;
     EXPECT_EQ(first_stored_difference(kept[0], kept[1]), "") << c.what;
     EXPECT_EQ(stored_rows_digest(kept[0]), stored_rows_digest(kept[1])) << c.what;
     if (c.fewer_writes) {

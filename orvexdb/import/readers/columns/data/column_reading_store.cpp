@@ -10,6 +10,7 @@
 #include "import/readers/columns/data/column_row_state.h"
 #include "import/readers/columns/mapping/column_field_codes.h"
 #include "import/store/reading_blobs.h"
+#include "import/store/reading_store_state.h"
 #include "processing/processing_state.h"
 #include "util/math/angles.h"
 
@@ -90,16 +91,6 @@ void store_csem_components(int32_t& owner, const ColumnReadingSinks& sinks, int3
   }
 }
 
-struct ScannedStations {
-  std::string path;
-  std::vector<geometry::StationValues> stations;
-};
-
-ScannedStations& scanned_stations() {
-  static ScannedStations kept;
-  return kept;
-}
-
 }  // namespace
 
 void add_station_locations(FileStations& stations) {
@@ -123,16 +114,23 @@ void add_station_locations(FileStations& stations) {
 }
 
 void keep_scanned_stations(const std::string& path, const FileStations& stations) {
-  scanned_stations() = {path, stations.to_be_written()};
+  ReadingStoreState& state = reading_store_state();
+  state.scanned_stations_path = path;
+  state.scanned_stations = stations.to_be_written();
 }
 
-void forget_scanned_stations() { scanned_stations() = {}; }
+void forget_scanned_stations() {
+  ReadingStoreState& state = reading_store_state();
+  state.scanned_stations_path.clear();
+  state.scanned_stations.clear();
+}
 
 std::vector<geometry::StationValues> take_scanned_stations(const std::string& path) {
-  ScannedStations kept = std::move(scanned_stations());
-  scanned_stations() = {};
-  if (kept.path != path) return {};
-  return std::move(kept.stations);
+  ReadingStoreState& state = reading_store_state();
+  std::vector<geometry::StationValues> kept;
+  if (state.scanned_stations_path == path) kept = std::move(state.scanned_stations);
+  forget_scanned_stations();
+  return kept;
 }
 
 void FileStations::add(const std::string& line, double station, double map_x, double map_y,
