@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <map>
 #include <stdexcept>
@@ -324,6 +325,16 @@ bool triangulated_elevation(const ElevationTriangulation& t, double x, double y,
   if (status < 0) return false;
   z = value;
   return true;
+}
+
+std::optional<double> ElevationsByPosition::at(double x, double y) {
+  const auto [found, added] =
+      answers_.try_emplace(std::pair{std::bit_cast<uint64_t>(x), std::bit_cast<uint64_t>(y)});
+  if (added) {
+    double z = 0;
+    if (elevation_within_stations(t_, x, y, z)) found->second = z;
+  }
+  return found->second;
 }
 
 bool stations_cover_area(const ElevationTriangulation& t) {

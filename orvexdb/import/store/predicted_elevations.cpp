@@ -5,13 +5,9 @@
 #include "import/store/reading_store_state.h"
 #include "util/runtime/program_preferences.h"
 
-#include "base/pair_hash.h"
-
-#include <bit>
-#include <cstdint>
 #include <exception>
 #include <memory>
-#include <unordered_map>
+#include <optional>
 #include <utility>
 
 namespace orvex::import {
@@ -20,10 +16,7 @@ namespace {
 
 struct Predicted {
   geometry::ElevationTriangulation triangulation;
-  // The answer at each map position met, as the pass keeps them: readings of several
-  // n-levels share a plot point.
-  std::unordered_map<std::pair<uint64_t, uint64_t>, std::optional<double>, kestrine::base::PairHash>
-      answers;
+  geometry::ElevationsByPosition answers{triangulation};
 };
 
 std::unique_ptr<Predicted>& current() {
@@ -54,18 +47,12 @@ PredictedElevations::~PredictedElevations() { current().reset(); }
 std::optional<double> predicted_plot_point_elevation(double map_x, double map_y) {
   Predicted* predicted = current().get();
   if (!predicted) return std::nullopt;
-  const auto [at, added] = predicted->answers.try_emplace(
-      std::pair{std::bit_cast<uint64_t>(map_x), std::bit_cast<uint64_t>(map_y)});
-  if (added) {
-    double z = 0;
-    try {
-      if (geometry::elevation_within_stations(predicted->triangulation, map_x, map_y, z))
-        at->second = z;
-    } catch (const std::exception&) {
-      // Nothing is foreseen: the pass looks the position up and reports what fails.
-    }
+  try {
+    return predicted->answers.at(map_x, map_y);
+  } catch (const std::exception&) {
+    // Nothing is foreseen: the pass looks the position up and reports what fails.
+    return std::nullopt;
   }
-  return at->second;
 }
 
 }  // namespace orvex::import

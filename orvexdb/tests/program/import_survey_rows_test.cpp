@@ -81,6 +81,13 @@ kestrine::dao::Value stored_value(const std::filesystem::path& survey, const cha
 
 // How many readings were rewritten since the trigger was made: the import gives a new
 // reading the values of the upkeep that ends it before its row is first written.
+// Every write to a stored reading counted into a table of its own, and the count taken
+// away again before the rows are compared.
+constexpr const char* kCountRewrites =
+    "CREATE TABLE Rewritten (ID INTEGER); CREATE TRIGGER count AFTER UPDATE ON [Readings "
+    "Data Table] BEGIN INSERT INTO Rewritten VALUES (NEW.ReadingID); END;";
+constexpr const char* kForgetRewrites = "DROP TRIGGER count; DROP TABLE Rewritten;";
+
 int64_t rewritten_readings(const std::filesystem::path& survey) {
   const kestrine::dao::Value n = stored_value(survey, "SELECT COUNT(*) FROM Rewritten");
   return n.is_null() ? -1 : static_cast<int64_t>(n.as_double());
@@ -98,21 +105,17 @@ TEST(ImportedSurveyRows, TheUpkeepEndingAnImportRewritesOnlyItsFirstReadingAndGi
   };
   const testing::ConfigFolderOverride settings((run_folder() / "config").string());
   const std::filesystem::path survey = run_folder() / "placed.mdb";
-  const std::string count_rewrites =
-      "CREATE TABLE Rewritten (ID INTEGER); CREATE TRIGGER count AFTER UPDATE ON [Readings "
-      "Data Table] BEGIN INSERT INTO Rewritten VALUES (NEW.ReadingID); END;";
-  const std::string forget_rewrites = "DROP TRIGGER count; DROP TABLE Rewritten;";
   for (const Case& c : cases) {
     reset_bench_program();
     create_survey(survey);
-    db::testing::run_on_file(survey.string(), count_rewrites);
+    db::testing::run_on_file(survey.string(), kCountRewrites);
     const std::filesystem::path file =
         c.column_file ? column_file(500, c.positions) : prosys_file(500, c.positions);
     EXPECT_EQ(import_files({file}), 500) << c.what;
     close_survey();
     // A file's repeat readings are new rows too; the upkeep writes its first reading.
     EXPECT_EQ(rewritten_readings(survey), 1) << c.what;
-    db::testing::run_on_file(survey.string(), forget_rewrites);
+    db::testing::run_on_file(survey.string(), kForgetRewrites);
     const std::string imported = stored_rows_digest(survey);
     // The upkeep alone, on rows that hold none of what it computes, gives the same rows.
     db::testing::run_on_file(
@@ -410,10 +413,6 @@ TEST(ImportedSurveyRows, ElevationsForeseenAtTheInsertGiveTheRowsThePassAloneGiv
   const std::filesystem::path survey = run_folder() / "foreseen.mdb";
   const std::array<std::filesystem::path, 2> kept = {run_folder() / "foreseen_not.mdb",
                                                      run_folder() / "foreseen_yes.mdb"};
-  const std::string count_rewrites =
-      "CREATE TABLE Rewritten (ID INTEGER); CREATE TRIGGER count AFTER UPDATE ON [Readings "
-      "Data Table] BEGIN INSERT INTO Rewritten VALUES (NEW.ReadingID); END;";
-  const std::string forget_rewrites = "DROP TRIGGER count; DROP TABLE Rewritten;";
   for (const Case& c : cases) {
     std::array<int64_t, 2> rewrites{};
     for (const bool foresee : {false, true}) {
@@ -425,13 +424,13 @@ TEST(ImportedSurveyRows, ElevationsForeseenAtTheInsertGiveTheRowsThePassAloneGiv
         EXPECT_EQ(import_files({column_file(300, Positions::Distinct, *c.earlier)}), 300) << c.what;
       }
       close_survey();
-      db::testing::run_on_file(survey.string(), count_rewrites);
+      db::testing::run_on_file(survey.string(), kCountRewrites);
       open_survey(survey);
       EXPECT_EQ(import_files({column_file(300, c.positions, three_lines)}), c.earlier ? 600 : 300)
           << c.what;
       close_survey();
       rewrites[foresee] = rewritten_readings(survey);
-      db::testing::run_on_file(survey.string(), forget_rewrites);
+      db::testing::run_on_file(survey.string(), kForgetRewrites);
       copy_survey_file(survey, kept[foresee]);
     }
     EXPECT_EQ(first_stored_difference(kept[0], kept[1]), "") << c.what;
