@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <map>
 #include <stdexcept>
@@ -35,30 +36,46 @@ double column(kestrine::dao::Recordset& rs, const char* name) {
   return v.is_null() ? -1e32 : v.as_double();
 }
 
-Node station_node(kestrine::dao::Recordset& rs, bool map_frame, double cosine, double sine,
+// A station's node in the build's frame, from its row's values (-1e32 for a Null).
+Node station_node(const StationValues& v, bool map_frame, double cosine, double sine,
                   const PointTransform& t) {
-  const double local_x = column(rs, "LocalX"), local_y = column(rs, "LocalY");
-  const double map_x = column(rs, "MapX"), map_y = column(rs, "MapY");
-  Node node{0, 0, rs.Fields("Elevation").value().as_double()};
+  Node node{0, 0, v.elevation};
   if (map_frame) {
-    if (map_x > -1e30) {
-      node.x = map_x;
-      node.y = map_y;
+    if (v.map_x > -1e30) {
+      node.x = v.map_x;
+      node.y = v.map_y;
     } else {
-      const double b = (local_x - t.origin_x) * t.x_scale;
-      const double c = (local_y - t.origin_y) * t.y_scale;
+      const double b = (v.local_x - t.origin_x) * t.x_scale;
+      const double c = (v.local_y - t.origin_y) * t.y_scale;
       node.x = b * cosine + c * sine + t.new_origin_x;
       node.y = -b * sine + c * cosine + t.new_origin_y;
     }
-  } else if (local_x > -1e30) {
-    node.x = local_x;
-    node.y = local_y;
+  } else if (v.local_x > -1e30) {
+    node.x = v.local_x;
+    node.y = v.local_y;
   } else {
-    const double dx = map_x - t.new_origin_x, dy = map_y - t.new_origin_y;
+    const double dx = v.map_x - t.new_origin_x, dy = v.map_y - t.new_origin_y;
     node.x = t.origin_x + (cosine * dx - sine * dy) / t.x_scale;
     node.y = t.origin_y + (sine * dx + cosine * dy) / t.y_scale;
   }
   return node;
+}
+
+// The stations the build takes, in the order it reads them.
+const char* const kStationsSql =
+    "SELECT * FROM [Stations Table] WHERE ((LocalX > -1e30 AND LocalY > -1e30) OR (MapX > "
+    "-1e30 AND MapY > -1e30) ) AND Elevation > -1e30";
+
+std::vector<StationValues> stored_stations() {
+  kestrine::dao::layer_state().current_sql = kStationsSql;
+  kestrine::dao::Recordset rs = db::survey_database().database.OpenRecordset(
+      kStationsSql, kestrine::dao::RecordsetType::Snapshot);
+  std::vector<StationValues> stations;
+  for (; !rs.IsEOF(); rs.MoveNext())
+    stations.push_back({column(rs, "LocalX"), column(rs, "LocalY"), column(rs, "MapX"),
+                        column(rs, "MapY"), rs.Fields("Elevation").value().as_double()});
+  rs.Close();
+  return stations;
 }
 
 // Stations at one position would leave the triangulation library without a mesh: they
@@ -135,23 +152,20 @@ bool inside_hull(const ElevationTriangulation& t, double x, double y) {
   return true;
 }
 
-void build(int32_t frame, ElevationTriangulation& t, const PointTransform& transform) {
-  const std::string sql =
-      "SELECT * FROM [Stations Table] WHERE ((LocalX > -1e30 AND LocalY > -1e30) OR (MapX > "
-      "-1e30 AND MapY > -1e30) ) AND Elevation > -1e30";
-  kestrine::dao::layer_state().current_sql = sql;
-  kestrine::dao::Recordset rs =
-      db::survey_database().database.OpenRecordset(sql, kestrine::dao::RecordsetType::Snapshot);
+// The triangulation of `rows` (the stations' rows in the order the table gives them);
+// the triangulation library's status (0 built), which the caller reports.
+int32_t build(int32_t frame, const std::vector<StationValues>& rows, ElevationTriangulation& t,
+              const PointTransform& transform) {
   t.point_count = 0;
   std::vector<Node> stations;
+  stations.reserve(rows.size());
   const double r = transform.rotation * kDegreesToRadians;
   const double cosine = std::cos(r), sine = std::sin(r);
-  for (; !rs.IsEOF(); rs.MoveNext())
-    stations.push_back(station_node(rs, frame == frame_map, cosine, sine, transform));
-  rs.Close();
+  for (const StationValues& row : rows)
+    stations.push_back(station_node(row, frame == frame_map, cosine, sine, transform));
   t.hull_x.clear();
   t.hull_y.clear();
-  if (stations.size() < 4) return;
+  if (stations.size() < 4) return 0;
 
   double x_min = 1e32, y_min = 1e32, z_min = 1e32, x_max = -1e32, y_max = -1e32, z_max = -1e32;
   float sum = 0;
@@ -220,8 +234,12 @@ void build(int32_t frame, ElevationTriangulation& t, const PointTransform& trans
   if (status == 0) {
     t.point_count = n;
     station_hull(nodes, t.hull_x, t.hull_y);
-    return;
   }
+  return status;
+}
+
+void report_build_status(int32_t status) {
+  if (status == 0) return;
   if (status == kCollinear)
     kestrine::prompt::message_box(
         "All Points in the topography file are collinear and the elevation data will be "
@@ -237,12 +255,40 @@ void build(int32_t frame, ElevationTriangulation& t, const PointTransform& trans
 bool create_elevation_triangulation(int32_t frame, ElevationTriangulation& t,
                                     const PointTransform& transform) {
   try {
-    build(frame, t, transform);
+    report_build_status(build(frame, stored_stations(), t, transform));
   } catch (const std::exception& e) {
     t.point_count = 0;
     kestrine::errors::show_error("An error occurred while creating the elevation lookup values: ",
                                  e);
   }
+  return t.point_count > 0;
+}
+
+bool predict_elevation_triangulation(int32_t frame, const std::vector<StationValues>& added,
+                                     ElevationTriangulation& t, const PointTransform& transform) {
+  t = ElevationTriangulation{};
+  // The statement an error report would name stays the one the program ran last.
+  const std::string sql_before = kestrine::dao::layer_state().current_sql;
+  try {
+    std::vector<StationValues> rows = stored_stations();
+    // The table stores a value that is not a number as Null, which reads as unset.
+    const auto as_stored = [](double v) { return std::isnan(v) ? -1e32 : v; };
+    for (StationValues s : added) {
+      s.local_x = as_stored(s.local_x);
+      s.local_y = as_stored(s.local_y);
+      s.map_x = as_stored(s.map_x);
+      s.map_y = as_stored(s.map_y);
+      s.elevation = as_stored(s.elevation);
+      if (((s.local_x > -1e30 && s.local_y > -1e30) || (s.map_x > -1e30 && s.map_y > -1e30)) &&
+          s.elevation > -1e30)
+        rows.push_back(s);
+    }
+    if (build(frame, rows, t, transform) != 0) t = ElevationTriangulation{};
+  } catch (const std::exception&) {
+    // The real build meets the same table and library, and reports what fails there.
+    t = ElevationTriangulation{};
+  }
+  kestrine::dao::layer_state().current_sql = sql_before;
   return t.point_count > 0;
 }
 
@@ -279,6 +325,16 @@ bool triangulated_elevation(const ElevationTriangulation& t, double x, double y,
   if (status < 0) return false;
   z = value;
   return true;
+}
+
+std::optional<double> ElevationsByPosition::at(double x, double y) {
+  const auto [found, added] =
+      answers_.try_emplace(std::pair{std::bit_cast<uint64_t>(x), std::bit_cast<uint64_t>(y)});
+  if (added) {
+    double z = 0;
+    if (elevation_within_stations(t_, x, y, z)) found->second = z;
+  }
+  return found->second;
 }
 
 bool stations_cover_area(const ElevationTriangulation& t) {

@@ -5,7 +5,12 @@
 
 #include "geometry/transforms/point_transform.h"
 
+#include "base/pair_hash.h"
+
 #include <cstdint>
+#include <optional>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace orvex::geometry {
@@ -37,6 +42,18 @@ inline constexpr int32_t frame_map = 1;
 bool create_elevation_triangulation(int32_t frame, ElevationTriangulation& t,
                                     const PointTransform& transform);
 
+// One row of [Stations Table] as the build reads it, -1e32 for a Null.
+struct StationValues {
+  double local_x, local_y, map_x, map_y, elevation;
+};
+
+// The triangulation the build would give once the stations `added` are appended to
+// [Stations Table] as new rows, in that order, built by the same rules into `t` alone:
+// no message and nothing another build or look-up reads. False, `t` empty, where it
+// would give none or the build fails.
+bool predict_elevation_triangulation(int32_t frame, const std::vector<StationValues>& added,
+                                     ElevationTriangulation& t, const PointTransform& transform);
+
 // Widens the range with the elevations of [Location Lookup Table]; an empty range
 // (minimum equal to maximum) takes the table's minimum outright.
 void determine_elevation_range(double& z_min, double& z_max);
@@ -52,6 +69,21 @@ bool triangulated_elevation(const ElevationTriangulation& t, double x, double y,
 // outside it, where the stations cover no area, or where the triangulation cannot
 // answer; the corner nodes only pad the mesh and give no ground of their own.
 bool elevation_within_stations(const ElevationTriangulation& t, double x, double y, double& z);
+
+// The answers of elevation_within_stations for one triangulation, each map position
+// looked up once, keyed by the exact bits of the position: readings of several n-levels
+// share a plot point, and each look-up walks the mesh from its first node, which costs
+// more the more stations a survey holds. The answer depends on the position alone.
+class ElevationsByPosition {
+ public:
+  explicit ElevationsByPosition(const ElevationTriangulation& t) : t_(t) {}
+  std::optional<double> at(double x, double y);
+
+ private:
+  const ElevationTriangulation& t_;
+  std::unordered_map<std::pair<uint64_t, uint64_t>, std::optional<double>, kestrine::base::PairHash>
+      answers_;
+};
 
 // Whether elevation_within_stations can answer anywhere: a triangulation whose stations
 // cover an area. False, for one, where every station lies on one line.

@@ -15,7 +15,6 @@
 #include "processing/readings/csem_electrode_tracks.h"
 #include "util/runtime/program_preferences.h"
 
-#include "base/pair_hash.h"
 #include "dao/dao.h"
 #include "debuglog/debug_log.h"
 #include "debuglog/ignore_failure.h"
@@ -23,7 +22,6 @@
 #include "errors/error_report.h"
 
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -31,7 +29,6 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -119,11 +116,7 @@ void update_plot_point_elevations(kestrine::dao::Database& db, const bool* read_
     }
     changed.clear();
   };
-  // The triangulation's answer at each map position met: readings of several n-levels
-  // share a plot point, and each look-up walks the mesh from its first node, which costs
-  // more the more stations a survey holds. The answer depends on the position alone.
-  std::unordered_map<std::pair<uint64_t, uint64_t>, std::optional<double>, kestrine::base::PairHash>
-      triangulated;
+  geometry::ElevationsByPosition triangulated(geometry::geometry_state().elevation);
   for (; !rs.IsEOF(); rs.MoveNext()) {
     const double x = coordinate(rs, "PlotPointX");
     const double y = coordinate(rs, "PlotPointY");
@@ -134,15 +127,7 @@ void update_plot_point_elevations(kestrine::dao::Database& db, const bool* read_
     // An unplaced plot point has no elevation to interpolate, and one beyond the area
     // the stations cover (or a triangulation that cannot answer) keeps the stored one.
     if (triangulate && map_x > kUnsetLimit && map_y > kUnsetLimit) {
-      const auto [at, added] = triangulated.try_emplace(
-          std::pair{std::bit_cast<uint64_t>(map_x), std::bit_cast<uint64_t>(map_y)});
-      if (added) {
-        double found = 0;
-        if (geometry::elevation_within_stations(geometry::geometry_state().elevation, map_x, map_y,
-                                                found))
-          at->second = found;
-      }
-      if (at->second) z = *at->second;
+      if (const std::optional<double> found = triangulated.at(map_x, map_y)) z = *found;
     }
     float grid = 0;
     dbmaint::get_topo_elevation(x, y, map_x, map_y, grid);

@@ -4,6 +4,7 @@
 // the file being imported hold that the file's summary names.
 #pragma once
 
+#include "geometry/elevation_triangulation.h"
 #include "import/import_reasons.h"
 #include "import/store/reading_store_rows.h"
 #include "import/store/stored_plot_points.h"
@@ -73,6 +74,13 @@ struct ReadingStoreState {
   StoredFileNotes file_notes;
   // The new readings of the import run placed as the upkeep ending it would place them.
   PlacedReadings placed;
+  // The stations the scan of the column file at `scanned_stations_path` gathered, kept for
+  // the import of that file that follows it (PredictedElevations).
+  std::string scanned_stations_path;
+  std::vector<geometry::StationValues> scanned_stations;
+  // Whether imports foresee their new readings' plot-point elevations (a test compares
+  // the rows stored both ways).
+  bool foresee_elevations = true;
 };
 
 ReadingStoreState& reading_store_state();

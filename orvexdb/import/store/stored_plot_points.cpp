@@ -9,6 +9,7 @@
 #include "dbmaint/topography/topo_grid_list.h"
 #include "geometry/pseudosection/pseudodepth.h"
 #include "import/import_state.h"
+#include "import/store/predicted_elevations.h"
 #include "db/readings/reading_write_back.h"
 #include "processing/stage_timing.h"
 #include "util/runtime/program_preferences.h"
@@ -26,6 +27,7 @@
 #include <charconv>
 #include <cmath>
 #include <exception>
+#include <optional>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -818,6 +820,23 @@ void place_new_reading(kestrine::dao::Database& db, kestrine::dao::Recordset& rs
     // The elevations pass reads a missing plot-point elevation as unset and stores it so.
     if (columns.holds(rMapPlotPointZ) && value(rMapPlotPointZ).is_null())
       columns(rs, rMapPlotPointZ) = Value(-1e32);
+    // The elevation the pass will give the plot point from the stations the file stores
+    // at its end, written now so that the pass need not write the row again; the pass
+    // still compares it with what it finds.
+    if (columns.holds(rMapPlotPointZ)) {
+      const auto placed_at = [&](size_t c) -> std::optional<double> {
+        const Value& v = value(rWritten + c);
+        if (v.is_null()) return std::nullopt;
+        const double d = v.as_double();
+        if (d == db::kNullValue || d <= -1e30) return std::nullopt;
+        return d;
+      };
+      const std::optional<double> map_x = placed_at(kMapPlotPointX);
+      const std::optional<double> map_y = placed_at(kMapPlotPointY);
+      if (map_x && map_y)
+        if (const std::optional<double> z = predicted_plot_point_elevation(*map_x, *map_y))
+          columns(rs, rMapPlotPointZ) = Value(*z);
+    }
     // The dipoles and offsets are compared by the upkeep's own statement: a reading
     // whose rules set one is left to it.
     for (const size_t c : {kTxDipole, kRxDipole, kDipole, kRxOffsetX, kRxOffsetY})

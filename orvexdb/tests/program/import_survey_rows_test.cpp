@@ -9,6 +9,7 @@
 #include "bench/support/stored_rows.h"
 #include "bench/support/synthetic_instrument_files.h"
 #include "import/store/plot_point_upkeep.h"
+#include "import/store/reading_store_state.h"
 #include "import/store/stored_plot_points.h"
 #include "util/runtime/program_preferences.h"
 
@@ -20,6 +21,7 @@
 #include <charconv>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -79,6 +81,13 @@ kestrine::dao::Value stored_value(const std::filesystem::path& survey, const cha
 
 // How many readings were rewritten since the trigger was made: the import gives a new
 // reading the values of the upkeep that ends it before its row is first written.
+// Every write to a stored reading counted into a table of its own, and the count taken
+// away again before the rows are compared.
+constexpr const char* kCountRewrites =
+    "CREATE TABLE Rewritten (ID INTEGER); CREATE TRIGGER count AFTER UPDATE ON [Readings "
+    "Data Table] BEGIN INSERT INTO Rewritten VALUES (NEW.ReadingID); END;";
+constexpr const char* kForgetRewrites = "DROP TRIGGER count; DROP TABLE Rewritten;";
+
 int64_t rewritten_readings(const std::filesystem::path& survey) {
   const kestrine::dao::Value n = stored_value(survey, "SELECT COUNT(*) FROM Rewritten");
   return n.is_null() ? -1 : static_cast<int64_t>(n.as_double());
@@ -96,21 +105,17 @@ TEST(ImportedSurveyRows, TheUpkeepEndingAnImportRewritesOnlyItsFirstReadingAndGi
   };
   const testing::ConfigFolderOverride settings((run_folder() / "config").string());
   const std::filesystem::path survey = run_folder() / "placed.mdb";
-  const std::string count_rewrites =
-      "CREATE TABLE Rewritten (ID INTEGER); CREATE TRIGGER count AFTER UPDATE ON [Readings "
-      "Data Table] BEGIN INSERT INTO Rewritten VALUES (NEW.ReadingID); END;";
-  const std::string forget_rewrites = "DROP TRIGGER count; DROP TABLE Rewritten;";
   for (const Case& c : cases) {
     reset_bench_program();
     create_survey(survey);
-    db::testing::run_on_file(survey.string(), count_rewrites);
+    db::testing::run_on_file(survey.string(), kCountRewrites);
     const std::filesystem::path file =
         c.column_file ? column_file(500, c.positions) : prosys_file(500, c.positions);
     EXPECT_EQ(import_files({file}), 500) << c.what;
     close_survey();
     // A file's repeat readings are new rows too; the upkeep writes its first reading.
     EXPECT_EQ(rewritten_readings(survey), 1) << c.what;
-    db::testing::run_on_file(survey.string(), forget_rewrites);
+    db::testing::run_on_file(survey.string(), kForgetRewrites);
     const std::string imported = stored_rows_digest(survey);
     // The upkeep alone, on rows that hold none of what it computes, gives the same rows.
     db::testing::run_on_file(
@@ -377,6 +382,62 @@ TEST(ImportedSurveyRows, TheElevationsTheUpkeepGivesEarlierReadingsAreThoseItGav
     EXPECT_EQ(import_files({column_file(300, c.positions, c.shape)}), 600) << c.what;
     close_survey();
     EXPECT_EQ(stored_rows_digest(survey), c.digest) << c.what;
+  }
+  reset_bench_program();
+}
+
+// The plot-point elevations a column file's new readings are inserted with, foreseen from
+// the stations the file stores once it is read, leave every stored row as the elevation
+// pass alone gives it: into an empty survey, and over earlier readings, where the file's
+// stations are already stored (which the foresight does not follow, and the pass mends).
+// Where the foresight holds, the pass writes fewer readings.
+TEST(ImportedSurveyRows, ElevationsForeseenAtTheInsertGiveTheRowsThePassAloneGives) {
+  struct Case {
+    const char* what;
+    Positions positions;
+    // The file imported before, if any.
+    std::optional<ColumnShape> earlier;
+    bool fewer_writes;
+    // The program's choice of elevations between stations: 0 from their triangulation.
+    int32_t interpolation = 0;
+  };
+  const ColumnShape three_lines{.lines = 3, .elevations = true};
+  const std::vector<Case> cases{
+      {"three lines", Positions::Distinct, std::nullopt, true},
+      {"repeat readings on three lines", Positions::Repeated, std::nullopt, true},
+      {"over earlier readings without elevations", Positions::Distinct, ColumnShape{}, true},
+      {"over earlier readings at the same stations", Positions::Repeated, three_lines, false},
+      {"the triangulation not chosen", Positions::Distinct, std::nullopt, false, 1},
+  };
+  const testing::ConfigFolderOverride settings((run_folder() / "config").string());
+  const std::filesystem::path survey = run_folder() / "foreseen.mdb";
+  const std::array<std::filesystem::path, 2> kept = {run_folder() / "foreseen_not.mdb",
+                                                     run_folder() / "foreseen_yes.mdb"};
+  for (const Case& c : cases) {
+    std::array<int64_t, 2> rewrites{};
+    for (const bool foresee : {false, true}) {
+      reset_bench_program();
+      import::reading_store_state().foresee_elevations = foresee;
+      util::program_preferences().ElevationInterpolation = c.interpolation;
+      create_survey(survey);
+      if (c.earlier) {
+        EXPECT_EQ(import_files({column_file(300, Positions::Distinct, *c.earlier)}), 300) << c.what;
+      }
+      close_survey();
+      db::testing::run_on_file(survey.string(), kCountRewrites);
+      open_survey(survey);
+      EXPECT_EQ(import_files({column_file(300, c.positions, three_lines)}), c.earlier ? 600 : 300)
+          << c.what;
+      close_survey();
+      rewrites[foresee] = rewritten_readings(survey);
+      db::testing::run_on_file(survey.string(), kForgetRewrites);
+      copy_survey_file(survey, kept[foresee]);
+    }
+    EXPECT_EQ(first_stored_difference(kept[0], kept[1]), "") << c.what;
+    EXPECT_EQ(stored_rows_digest(kept[0]), stored_rows_digest(kept[1])) << c.what;
+    if (c.fewer_writes) {
+      EXPECT_LT(rewrites[1], rewrites[0]) << c.what;
+    }
   }
   reset_bench_program();
 }

@@ -342,6 +342,9 @@ class LineDecoder {
     if (call_.action == kImport) {
       store_column_reading(call_.owner, run_.sinks, run_.stations, call_.reasons, call_.status);
       if (call_.status < 0) return;
+    } else if (call_.action == kScan) {
+      // The import that follows foresees the elevations these stations will give.
+      add_station_locations(run_.stations);
     }
     call_.status = 0;
   }

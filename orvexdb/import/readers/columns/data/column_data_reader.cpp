@@ -13,6 +13,7 @@
 #include "import/readers/columns/header/header_scan.h"
 #include "import/readers/dump/dump_reader_state.h"
 #include "import/readers/dump/reading_listing.h"
+#include "import/store/predicted_elevations.h"
 #include "import/store/reading_store.h"
 #include "import/driver/reader_display.h"
 #include "util/parsing/text_lines.h"
@@ -30,8 +31,10 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 namespace orvex::import {
 
@@ -287,6 +290,15 @@ void read_file(ReaderCall& call, const ColumnReadingSinks& sinks) {
   import_state().column_header_values.file_dates = &call.dates;
   FileProgress progress(length);
   ColumnFileRun run{.call = call, .sinks = sinks};
+  // A scan gathers the file's stations for its import; the import takes them, and
+  // nothing of one file's scan is left for another.
+  const std::vector<geometry::StationValues> scanned = call.action == kImport
+                                                           ? take_scanned_stations(call.path)
+                                                           : std::vector<geometry::StationValues>{};
+  forget_scanned_stations();
+  const std::optional<PredictedElevations> predicted =
+      call.action == kImport ? std::optional<PredictedElevations>(std::in_place, scanned)
+                             : std::nullopt;
   // The window's messages run on a clock, not after every line.
   util::PacedYield yield;
   try {
@@ -301,8 +313,9 @@ void read_file(ReaderCall& call, const ColumnReadingSinks& sinks) {
     import_state().column_header_values.row_window_slots = 0;
     import_state().column_header_values.file_dates = nullptr;
     call.dates.end_look_ahead();
-    // The stations of the readings stored before the failure are written all the same.
-    run.stations.write(sinks);
+    // The stations of the readings stored before the failure are written all the same
+    // (a scan's are no station's yet).
+    if (call.action != kScan) run.stations.write(sinks);
     throw;
   }
   // Rows of another reader (a Geosoft database) keep the windows they are given, and
@@ -310,7 +323,8 @@ void read_file(ReaderCall& call, const ColumnReadingSinks& sinks) {
   import_state().column_header_values.row_window_slots = 0;
   import_state().column_header_values.file_dates = nullptr;
   call.dates.end_look_ahead();
-  const int32_t several_places = run.stations.write(sinks);
+  if (call.action == kScan) keep_scanned_stations(call.path, run.stations);
+  const int32_t several_places = call.action == kScan ? 0 : run.stations.write(sinks);
   run.listing.sync();
   if (call.action != kImport && !dump_reader_state().import_listing_text.empty())
     flush_listing(PaneFlush::Append);

@@ -10,6 +10,7 @@
 #include "import/readers/columns/data/column_row_state.h"
 #include "import/readers/columns/mapping/column_field_codes.h"
 #include "import/store/reading_blobs.h"
+#include "import/store/reading_store_state.h"
 #include "processing/processing_state.h"
 #include "util/math/angles.h"
 
@@ -20,6 +21,8 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace orvex::import {
 
@@ -88,7 +91,9 @@ void store_csem_components(int32_t& owner, const ColumnReadingSinks& sinks, int3
   }
 }
 
-void store_station_locations(FileStations& stations) {
+}  // namespace
+
+void add_station_locations(FileStations& stations) {
   const db::ReadingWithTexts& r = db::current_reading();
   const ImportElectrodes e = import_electrodes();
   struct Electrode {
@@ -108,7 +113,25 @@ void store_station_locations(FileStations& stations) {
   }
 }
 
-}  // namespace
+void keep_scanned_stations(const std::string& path, const FileStations& stations) {
+  ReadingStoreState& state = reading_store_state();
+  state.scanned_stations_path = path;
+  state.scanned_stations = stations.to_be_written();
+}
+
+void forget_scanned_stations() {
+  ReadingStoreState& state = reading_store_state();
+  state.scanned_stations_path.clear();
+  state.scanned_stations.clear();
+}
+
+std::vector<geometry::StationValues> take_scanned_stations(const std::string& path) {
+  ReadingStoreState& state = reading_store_state();
+  std::vector<geometry::StationValues> kept;
+  if (state.scanned_stations_path == path) kept = std::move(state.scanned_stations);
+  forget_scanned_stations();
+  return kept;
+}
 
 void FileStations::add(const std::string& line, double station, double map_x, double map_y,
                        double x, double y, double z) {
@@ -138,6 +161,17 @@ int32_t FileStations::write(const ColumnReadingSinks& sinks) {
   stations_.clear();
   index_.clear();
   return left_out;
+}
+
+std::vector<geometry::StationValues> FileStations::to_be_written() const {
+  std::vector<geometry::StationValues> rows;
+  rows.reserve(stations_.size());
+  for (const Station& s : stations_) {
+    if (s.several) continue;
+    const auto& [map_x, map_y, x, y, z] = s.position;
+    rows.push_back({x, y, map_x, map_y, z});
+  }
+  return rows;
 }
 
 std::optional<ImportReason> adjust_column_reading() {
@@ -196,7 +230,7 @@ void store_column_reading(int32_t& owner, const ColumnReadingSinks& sinks, FileS
     kestrine::debuglog::stop_timer(3);
     if (status < 0) return;
   }
-  store_station_locations(stations);
+  add_station_locations(stations);
 }
 
 }  // namespace orvex::import

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "import/import_reasons.h"
+#include "geometry/elevation_triangulation.h"
 #include "import/readers/columns/data/column_data_reader.h"
 
 #include "base/text_number_map.h"
@@ -28,6 +29,9 @@ class FileStations {
   // Writes the stations through the sink in the order first given; returns how many were
   // left out for being placed at several positions. Empties the list.
   int32_t write(const ColumnReadingSinks& sinks);
+  // The stations write would store, in its order, as the rows of [Stations Table] hold
+  // them.
+  std::vector<geometry::StationValues> to_be_written() const;
 
  private:
   struct Station {
@@ -40,6 +44,17 @@ class FileStations {
   // Where each line and station stands in stations_.
   kestrine::base::TextNumberMap<std::size_t> index_;
 };
+
+// The station positions the current reading's electrodes give, into `stations`, as an
+// import adds them once the reading is stored: a scan gathers them so.
+void add_station_locations(FileStations& stations);
+
+// The stations a scan of the file at `path` gathered, kept for the import of that file
+// that follows it; cleared by anything else.
+void keep_scanned_stations(const std::string& path, const FileStations& stations);
+void forget_scanned_stations();
+// Those of the file at `path`, taken (nothing is kept after); empty for another file.
+std::vector<geometry::StationValues> take_scanned_stations(const std::string& path);
 
 // Why the import leaves the reading out: OtherArrayType when it passes the reading over
 // for its array (a dipole missing from a dipole-dipole or pole-dipole reading). Otherwise
