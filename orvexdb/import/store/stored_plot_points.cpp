@@ -707,12 +707,12 @@ bool update_database_plotpoints(bool compared_read_as_stored, const PassedOver* 
 void place_new_reading(kestrine::dao::Database& db, kestrine::dao::Recordset& rs,
                        NewReadingPlacement& placement, int32_t reading_id, PlacedReadings& placed) {
   // The view's positions of what is read and written here, found once for the view.
-  if (!placement.values || placement.view != &rs || placement.view_fields != rs.FieldCount()) {
+  if (!placement.values || placement.view != &rs || placement.fields_id != rs.FieldsId()) {
     placement.values = std::make_unique<db::ReadingWriteBack>(db, rs, kWrittenColumns);
     placement.columns = std::make_shared<const ReadColumns>(rs);
     placement.reads = std::make_unique<geometry::PseudodepthReads>(rs, *placement.values);
     placement.view = &rs;
-    placement.view_fields = rs.FieldCount();
+    placement.fields_id = rs.FieldsId();
   }
   const ReadColumns& columns = *std::static_pointer_cast<const ReadColumns>(placement.columns);
   // The added row's own values, read in place: nothing here writes a column that is read

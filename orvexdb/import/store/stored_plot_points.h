@@ -88,8 +88,9 @@ struct NewReadingPlacement {
   // Where the view holds the columns the placement reads and writes, and the rules read.
   std::shared_ptr<const void> columns;
   std::unique_ptr<geometry::PseudodepthReads> reads;
+  // The view they were found for, and its fields as they stood (Recordset::FieldsId).
   const kestrine::dao::Recordset* view = nullptr;
-  int view_fields = -1;
+  std::uint64_t fields_id = 0;
   bool dipole_read = false;
   // The smallest positive Dipole of the survey and of the readings placed so far.
   std::optional<float> smallest_dipole;
