@@ -56,18 +56,31 @@ void ElectrodeLocationIndex::allocate(int32_t highest) {
   *this = std::move(fresh);
 }
 
+namespace {
+
+// Slots 0 to slots-1 of the array. Its memory grows to at least twice what it held, so that
+// the many steps of half the size a file's readings make move each entry about once, not
+// at every step (a reading's line names are four texts to move).
+template <class Array>
+void make_room(Array& array, size_t slots) {
+  if (array.capacity() < slots) array.reserve(std::max(slots, 2 * array.capacity()));
+  array.resize(slots);
+}
+
+}  // namespace
+
 void ElectrodeLocationIndex::grow_to(int32_t highest) {
   const auto slots = static_cast<size_t>(highest) + 1;
   // A vector whose elements move without throwing keeps its contents when growing fails,
   // so a failed allocation leaves every entry as it was.
-  electrode_coordinates.resize(slots);
-  line_names.resize(slots);
-  electrode_positions.resize(slots);
-  components.resize(slots);
-  reading_ids.resize(slots);
-  owner_ids.resize(slots);
-  coordinate_order.resize(slots);
-  line_order.resize(slots);
+  make_room(electrode_coordinates, slots);
+  make_room(line_names, slots);
+  make_room(electrode_positions, slots);
+  make_room(components, slots);
+  make_room(reading_ids, slots);
+  make_room(owner_ids, slots);
+  make_room(coordinate_order, slots);
+  make_room(line_order, slots);
   capacity = highest;
 }
 
