@@ -88,6 +88,32 @@ TEST(ElectrodeLocationIndex, FirstAddAllocatesAndFullIndexGrowsKeepingBothOrders
   EXPECT_EQ(index.line_order[1], 1024);
 }
 
+// Many steps of growth, some of which find the memory already there: every entry stays as
+// added, and every array holds the slots the capacity says.
+TEST(ElectrodeLocationIndex, GrowingManyTimesKeepsEveryEntry) {
+  ElectrodeLocationIndex index;
+  int32_t capacity = 0;
+  for (int32_t i = 1; i <= 12000; ++i) {
+    add(index, line_entry(std::to_string(i) + "N", i, i % 2 == 0 ? "Ex" : ""), 100 + i);
+    if (index.capacity != capacity) {
+      capacity = index.capacity;
+      for (const size_t size :
+           {index.electrode_coordinates.size(), index.line_names.size(),
+            index.electrode_positions.size(), index.components.size(), index.reading_ids.size(),
+            index.owner_ids.size(), index.coordinate_order.size(), index.line_order.size()})
+        ASSERT_EQ(size, static_cast<size_t>(capacity) + 1) << i;
+    }
+  }
+  EXPECT_EQ(index.capacity, 15552);  // 1024, 2048, 3072, 4608, 6912, 10368, 15552
+  for (int32_t k = 1; k <= index.entry_count; ++k) {
+    ASSERT_EQ(index.reading_ids[k], 100 + k);
+    ASSERT_EQ(index.line_names[k][2], std::to_string(k) + "N");
+    ASSERT_EQ(index.components[k], k % 2 == 0 ? "Ex" : "");
+    ASSERT_EQ(index.electrode_positions[k][0], k);
+    ASSERT_EQ(index.electrode_coordinates[k][4], k + 2.0);
+  }
+}
+
 TEST(ElectrodeLocationIndex, AddedEntriesAreSortedIntoBothOrders) {
   ElectrodeLocationIndex index;
   add(index, line_entry("9", 100), 1);
