@@ -4,8 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <exception>
+#include <iterator>
+#include <map>
 #include <new>
 #include <utility>
 
@@ -55,18 +56,31 @@ void ElectrodeLocationIndex::allocate(int32_t highest) {
   *this = std::move(fresh);
 }
 
+namespace {
+
+// Slots 0 to slots-1 of the array. Its memory grows to at least twice what it held, so that
+// the many steps of half the size a file's readings make move each entry about once, not
+// at every step (a reading's line names are four texts to move).
+template <class Array>
+void make_room(Array& array, size_t slots) {
+  if (array.capacity() < slots) array.reserve(std::max(slots, 2 * array.capacity()));
+  array.resize(slots);
+}
+
+}  // namespace
+
 void ElectrodeLocationIndex::grow_to(int32_t highest) {
   const auto slots = static_cast<size_t>(highest) + 1;
   // A vector whose elements move without throwing keeps its contents when growing fails,
   // so a failed allocation leaves every entry as it was.
-  electrode_coordinates.resize(slots);
-  line_names.resize(slots);
-  electrode_positions.resize(slots);
-  components.resize(slots);
-  reading_ids.resize(slots);
-  owner_ids.resize(slots);
-  coordinate_order.resize(slots);
-  line_order.resize(slots);
+  make_room(electrode_coordinates, slots);
+  make_room(line_names, slots);
+  make_room(electrode_positions, slots);
+  make_room(components, slots);
+  make_room(reading_ids, slots);
+  make_room(owner_ids, slots);
+  make_room(coordinate_order, slots);
+  make_room(line_order, slots);
   capacity = highest;
 }
 
@@ -94,8 +108,15 @@ void note_values(ElectrodeLocationIndex& index, int32_t first, int32_t last) {
   std::vector<double> merged;
   for (size_t i = 0; i < 8 && index.coordinates_apart; ++i) {
     added.clear();
-    for (int32_t e = first; e <= last; ++e) added.push_back(index.electrode_coordinates[e][i]);
-    if (std::any_of(added.begin(), added.end(), [](double v) { return std::isnan(v); })) {
+    bool no_number = false;
+    for (int32_t e = first; e <= last; ++e) {
+      const double v = index.electrode_coordinates[e][i];
+      no_number = no_number || std::isnan(v);
+      // Readings in turn often share a coordinate (a line's northing): a value equal to the
+      // one before adds nothing to the distinct values.
+      if (added.empty() || v != added.back()) added.push_back(v);
+    }
+    if (no_number) {
       index.coordinates_apart = false;
       break;
     }
@@ -133,12 +154,81 @@ bool coordinates_before(const ElectrodeLocationIndex& index, int32_t a, int32_t 
 }
 
 // Sorts positions from+1..to of the order and merges them behind the sorted positions
-// 1..from: equal entries keep the order in which they came, as sinking each in does.
+// 1..from: equal entries keep the order in which they came, as sinking each in does. The
+// new positions are often in order already (a file's readings come along its lines), and
+// then one pass shows it.
 template <class Before>
 void merge_in(std::vector<int32_t>& order, int32_t from, int32_t to, Before before) {
   int32_t* const first = order.data() + 1;
-  std::stable_sort(first + from, first + to, before);
+  if (!std::is_sorted(first + from, first + to, before))
+    std::stable_sort(first + from, first + to, before);
   std::inplace_merge(first, first + from, first + to, before);
+}
+
+// The by-lines sort key of an entry sorted in: the rank of its texts among the texts of
+// the entries sorted in with it, then its positions. Comparing ranks orders entries as
+// comparing their texts does, without reading five texts for every comparison.
+struct LineKey {
+  uint32_t texts;
+  int32_t entry;
+  std::array<double, 4> positions;
+};
+
+bool line_key_before(const LineKey& a, const LineKey& b) {
+  if (a.texts != b.texts) return a.texts < b.texts;
+  for (size_t i = 0; i < 4; ++i) {
+    if (a.positions[i] < b.positions[i]) return true;
+    if (a.positions[i] > b.positions[i]) return false;
+  }
+  return false;
+}
+
+// The by-lines order of positions from+1..to (no position NaN) as merge_in with
+// precedes_by_lines gives it, written there; false, with nothing changed, when there is
+// no memory for the keys.
+bool sort_by_line_keys(ElectrodeLocationIndex& index, int32_t from, int32_t to) {
+  int32_t* const first = index.line_order.data() + 1;
+  using Texts = std::array<std::string_view, 5>;
+  try {
+    // The distinct texts of the new entries, each to the number of its first sight; the
+    // map holds them in the order of compare_text (by character code, field by field).
+    std::map<Texts, uint32_t> seen;
+    std::vector<LineKey> keys(static_cast<size_t>(to - from));
+    Texts last{};
+    uint32_t last_seen = 0;
+    for (size_t i = 0; i < keys.size(); ++i) {
+      const int32_t e = first[from + static_cast<int32_t>(i)];
+      const Texts texts = text_keys(index, e);
+      // A file's readings come a line at a time: most share the texts of the one before.
+      if (i == 0 || texts != last) {
+        last_seen = seen.try_emplace(texts, static_cast<uint32_t>(seen.size())).first->second;
+        last = texts;
+      }
+      keys[i] = {last_seen, e, index.electrode_positions[e]};
+    }
+    std::vector<uint32_t> rank_of(seen.size());
+    uint32_t rank = 0;
+    for (const auto& [texts, number] : seen) rank_of[number] = rank++;
+    for (LineKey& k : keys) k.texts = rank_of[k.texts];
+    if (!std::is_sorted(keys.begin(), keys.end(), line_key_before))
+      std::stable_sort(keys.begin(), keys.end(), line_key_before);
+    for (size_t i = 0; i < keys.size(); ++i) first[from + static_cast<int32_t>(i)] = keys[i].entry;
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+// Sorts positions from+1..to of the by-lines order (no position NaN) and merges them
+// behind the sorted positions 1..from, as merge_in with precedes_by_lines does.
+void merge_in_by_lines(ElectrodeLocationIndex& index, int32_t from, int32_t to) {
+  const auto after = [&](int32_t a, int32_t b) { return precedes_by_lines(index, b, a); };
+  if (!sort_by_line_keys(index, from, to)) {
+    merge_in(index.line_order, from, to, after);
+    return;
+  }
+  int32_t* const first = index.line_order.data() + 1;
+  std::inplace_merge(first, first + from, first + to, after);
 }
 
 // Entry k at position k sinks from the back past every entry that belongs after it.
@@ -187,8 +277,7 @@ void settle_location_orders(ElectrodeLocationIndex& index, LocationSinking sinki
              [&](int32_t a, int32_t b) { return coordinates_before(index, a, b, sinking); });
   }
   if (index.positions_ordered) {
-    merge_in(index.line_order, from, to,
-             [&](int32_t a, int32_t b) { return precedes_by_lines(index, b, a); });
+    merge_in_by_lines(index, from, to);
   } else {
     for (int32_t k = from + 1; k <= to; ++k) sink_by_lines(index, k);
   }

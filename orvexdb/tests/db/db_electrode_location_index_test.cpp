@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace orvex::db {
 namespace {
@@ -85,6 +86,32 @@ TEST(ElectrodeLocationIndex, FirstAddAllocatesAndFullIndexGrowsKeepingBothOrders
   // Entries arrived in falling order: the last of the first 1024 stands first.
   EXPECT_EQ(index.coordinate_order[1], 1024);
   EXPECT_EQ(index.line_order[1], 1024);
+}
+
+// Many steps of growth, some of which find the memory already there: every entry stays as
+// added, and every array holds the slots the capacity says.
+TEST(ElectrodeLocationIndex, GrowingManyTimesKeepsEveryEntry) {
+  ElectrodeLocationIndex index;
+  int32_t capacity = 0;
+  for (int32_t i = 1; i <= 12000; ++i) {
+    add(index, line_entry(std::to_string(i) + "N", i, i % 2 == 0 ? "Ex" : ""), 100 + i);
+    if (index.capacity != capacity) {
+      capacity = index.capacity;
+      for (const size_t size :
+           {index.electrode_coordinates.size(), index.line_names.size(),
+            index.electrode_positions.size(), index.components.size(), index.reading_ids.size(),
+            index.owner_ids.size(), index.coordinate_order.size(), index.line_order.size()})
+        ASSERT_EQ(size, static_cast<size_t>(capacity) + 1) << i;
+    }
+  }
+  EXPECT_EQ(index.capacity, 15552);  // 1024, 2048, 3072, 4608, 6912, 10368, 15552
+  for (int32_t k = 1; k <= index.entry_count; ++k) {
+    ASSERT_EQ(index.reading_ids[k], 100 + k);
+    ASSERT_EQ(index.line_names[k][2], std::to_string(k) + "N");
+    ASSERT_EQ(index.components[k], k % 2 == 0 ? "Ex" : "");
+    ASSERT_EQ(index.electrode_positions[k][0], k);
+    ASSERT_EQ(index.electrode_coordinates[k][4], k + 2.0);
+  }
 }
 
 TEST(ElectrodeLocationIndex, AddedEntriesAreSortedIntoBothOrders) {
@@ -295,6 +322,104 @@ TEST(ElectrodeLocationOrders, SortingManyAtOnceGivesTheOrdersOfSinkingEachInTurn
       add_entries(batch);
       settle_location_orders(index);
       sink_new(LocationSinking::Added);
+      ASSERT_EQ(order(index.coordinate_order, index.entry_count), model.coordinates) << c.what;
+      ASSERT_EQ(order(index.line_order, index.entry_count), model.lines) << c.what;
+    }
+  }
+}
+
+// Entries whose texts and values come in the shapes real files give (lines walked in
+// order, one line after another, texts that differ in one field or by a byte above 127),
+// sorted in at once, give the orders of sinking each in turn, ties included.
+struct ShapeCase {
+  const char* what;
+  // Entry i of the case (from 0).
+  void (*make)(int32_t i, ReadingWithTexts& r);
+  std::vector<int32_t> batches;  // entries added in batches, each batch settled
+};
+
+void set_coordinates(ReadingWithTexts& r, double x, double y) {
+  r.C1X = x, r.C1Y = y, r.C2X = x + 10, r.C2Y = y;
+  r.P1X = x + 20, r.P1Y = y, r.P2X = x + 30, r.P2Y = y;
+}
+
+void set_stations(ReadingWithTexts& r, double c1) {
+  r.C1 = c1, r.C2 = c1 + 10, r.P1 = c1 + 20, r.P2 = c1 + 30;
+}
+
+// One line walked station by station, each reading taken three times.
+void walked_line(int32_t i, ReadingWithTexts& r) {
+  r.TxLine = r.Tx2Line = r.RxLine = r.Rx2Line = "100N";
+  set_stations(r, 10.0 * (i / 3));
+  set_coordinates(r, 10.0 * (i / 3), 100);
+}
+
+// Lines one after another, in an order that is not that of their names ("1000N" before
+// "100N"), each walked in order.
+void lines_in_turn(int32_t i, ReadingWithTexts& r) {
+  const int32_t line = i / 40;
+  r.TxLine = r.Tx2Line = r.RxLine = r.Rx2Line = std::to_string(100 + 450 * line) + "N";
+  set_stations(r, 5.0 * (i % 40));
+  set_coordinates(r, 5.0 * (i % 40), 100.0 + 450 * line);
+}
+
+// Texts drawn field by field, so that entries differ in the component only, in the
+// second transmitter line only, by a prefix ("10" against "100") or by a byte above 127.
+void drawn_texts(int32_t i, ReadingWithTexts& r) {
+  Values v(static_cast<uint32_t>(i) * 2654435761u + 1);
+  const char* components[] = {"", "Ex", "Hy"};
+  const char* lines[] = {"10", "100", "9", "\xc3\xa9", "e"};
+  r.Component = components[v.next(3)];
+  r.TxLine = lines[v.next(5)];
+  r.Tx2Line = v.next(2) == 0 ? r.TxLine : std::string("T2");
+  r.RxLine = lines[v.next(5)];
+  r.Rx2Line = v.next(4) == 0 ? "R" : "r";
+  set_stations(r, 10.0 * v.next(4));
+  set_coordinates(r, 10.0 * v.next(4), 10.0 * v.next(3));
+}
+
+// Runs of one texts, then another, then the first again: an entry that shares the texts
+// of the one before it, and one that shares those of an earlier run only.
+void alternating_texts(int32_t i, ReadingWithTexts& r) {
+  const int32_t run = i / 7;
+  r.TxLine = r.Tx2Line = run % 3 == 1 ? "B" : "A";
+  r.RxLine = r.Rx2Line = run % 4 == 3 ? "A" : "B";
+  set_stations(r, -10.0 * (i % 5));
+  set_coordinates(r, -10.0 * (i % 5), 0);
+}
+
+// A walked line whose last reading belongs at the front of both orders.
+void walked_then_first(int32_t i, ReadingWithTexts& r) {
+  walked_line(i, r);
+  if (i % 100 == 99) {
+    set_stations(r, -50);
+    set_coordinates(r, -50, 100);
+  }
+}
+
+TEST(ElectrodeLocationOrders, EntriesInTheShapesOfRealFilesSortAsSinkingEachInTurn) {
+  const std::vector<ShapeCase> cases{
+      {"one line walked in order", walked_line, {300}},
+      {"one line walked in order, settled in parts", walked_line, {100, 1, 250, 3}},
+      {"lines in turn", lines_in_turn, {400, 120}},
+      {"texts that differ in one field", drawn_texts, {600, 5, 300}},
+      {"runs of texts that come back", alternating_texts, {200, 150}},
+      {"in order but the last", walked_then_first, {100, 100}},
+  };
+  for (const ShapeCase& c : cases) {
+    ElectrodeLocationIndex index;
+    SinkingModel model;
+    int32_t id = 0;
+    for (int32_t batch : c.batches) {
+      for (int32_t i = 0; i < batch; ++i) {
+        ReadingWithTexts r;
+        c.make(id, r);
+        int32_t status = 0;
+        add_location_to_index(index, r, ++id, status);
+        ASSERT_EQ(status, 0);
+        model.sink(index, id, LocationSinking::Added);
+      }
+      settle_location_orders(index);
       ASSERT_EQ(order(index.coordinate_order, index.entry_count), model.coordinates) << c.what;
       ASSERT_EQ(order(index.line_order, index.entry_count), model.lines) << c.what;
     }
