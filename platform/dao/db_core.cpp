@@ -340,12 +340,18 @@ void DbCore::release_statements() {
 sqlite3_stmt* DbCore::statement(const std::string& sql) {
   before_statement();
   auto it = stmts_.find(sql);
-  if (it != stmts_.end()) return it->second;
   sqlite3_stmt* s = nullptr;
-  int rc = sqlite3_prepare_v3(db(), sql.c_str(), static_cast<int>(sql.size()),
-                              SQLITE_PREPARE_PERSISTENT, &s, nullptr);
-  if (rc != SQLITE_OK) fail(rc);
-  stmts_.emplace(sql, s);
+  if (it != stmts_.end()) {
+    s = it->second;
+  } else {
+    int rc = sqlite3_prepare_v3(db(), sql.c_str(), static_cast<int>(sql.size()),
+                                SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+    if (rc != SQLITE_OK) fail(rc);
+    stmts_.emplace(sql, s);
+  }
+  // Whoever takes the statement may bind it: what the binder of an INSERT knows of its
+  // bindings no longer holds (a new statement may also have the old one's address).
+  if (s == insert_bound) insert_binder = nullptr;
   return s;
 }
 

@@ -40,6 +40,8 @@ long PreparedWrite::run(const std::vector<Value>& params) {
   if (!core.open()) raise(err::ObjectClosed, "Object invalid or no longer set.");
   core.before_write();
   sqlite3_stmt* const stmt = statement_.get(core);
+  // Held from one run to the next, past DbCore::statement(): it binds the statement.
+  if (stmt == core.insert_bound) core.insert_binder = nullptr;
   detail::StmtUse s(stmt);
   const int expected = sqlite3_bind_parameter_count(stmt);
   if (expected != static_cast<int>(params.size()))

@@ -1,7 +1,9 @@
 // Rows added one after another through a recordset, as the importers add them: counter
 // numbers inside a transaction, and what one row leaves in the edit buffer for the next.
 #include <functional>
+#include <memory>
 #include <optional>
+#include <string>
 
 #include "dao_test_support.h"
 
@@ -208,6 +210,92 @@ TEST_F(DaoBulkAdd, EachRowStoresWhatItSetWhateverCameBetweenTheRows) {
   EXPECT_EQ(error_number([&] { rs.AddNew(); }), 3420);
   db_ = kestrine::dao::Database::Open(path_);
   EXPECT_EQ(flat(db_, "SELECT count(*) FROM [Readings Data Table] WHERE TxLine = 'late'"), "0");
+}
+
+// Row after row a recordset binds a number again only where it differs from the one its
+// INSERT holds from its last row: whatever comes between two rows (a row insert of the
+// same fields or another recordset's row, which bind that same statement; the cache of
+// statements emptied, which prepares it again; a statement or a prepared write of the same
+// INSERT in the system's SQL), each row stores the numbers it set.
+TEST_F(DaoBulkAdd, EachRowStoresTheNumbersItSetWhateverBoundItsInsertBetweenTheRows) {
+  // The INSERT a recordset of these fields makes, in the system's SQL.
+  static constexpr const char* kSameInsert =
+      "INSERT INTO [Readings Data Table] ([TxLine], [Gain], [ReadingID]) VALUES (?, ?, ?)";
+  using Between = std::function<void()>;
+  struct Case {
+    const char* what;
+    // Called before the first row; gives what comes between the first row and the second.
+    std::function<Between(kestrine::dao::Database&)> make;
+    const char* stored;  // the rows after the fixture's four: ReadingID, TxLine, Gain
+  };
+  const Case cases[] = {
+      {"nothing", [](auto&) { return Between([] {}); }, "5,r1,2.5;6,r2,2.5;7,r3,2.5"},
+      {"a statement of the same text",
+       [](auto& db) {
+         return Between([&db] { db.Execute(kSameInsert, {Value("exec"), Value(9.0), Value(50)}); });
+       },
+       "5,r1,2.5;50,exec,9;51,r2,2.5;52,r3,2.5"},
+      {"a prepared write of the same text, prepared before the first row",
+       [](auto& db) {
+         auto write = std::make_shared<kestrine::dao::PreparedWrite>(db, kSameInsert);
+         return Between([write] { write->run({Value("prepared"), Value(), Value(60)}); });
+       },
+       "5,r1,2.5;60,prepared,Null;61,r2,2.5;62,r3,2.5"},
+      {"a row insert of the same fields",
+       [](auto& db) {
+         return Between([&db] {
+           kestrine::dao::RowInsert insert(db, "Readings Data Table", {"TxLine", "Gain"});
+           insert.set(0, std::string_view("inserted"));
+           insert.set(1, 7.0);
+           insert.insert();
+         });
+       },
+       "5,r1,2.5;6,inserted,7;7,r2,2.5;8,r3,2.5"},
+      {"another recordset's row of the same fields",
+       [](auto& db) {
+         return Between([&db] {
+           kestrine::dao::Recordset other =
+               db.OpenRecordset("SELECT TxLine, Gain, ReadingID FROM [Readings Data Table]");
+           other.AddNew();
+           other.Fields("TxLine") = Value("other");
+           other.Update();
+         });
+       },
+       "5,r1,2.5;6,other,Null;7,r2,2.5;8,r3,2.5"},
+      {"the cache of statements emptied",
+       [](auto& db) {
+         return Between([&db] {
+           for (int i = 0; i < 410; ++i)
+             db.Execute("UPDATE [Readings Data Table] SET Owner = " + std::to_string(i) +
+                        " WHERE ReadingID = 1");
+         });
+       },
+       "5,r1,2.5;6,r2,2.5;7,r3,2.5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(path_.string() + end);
+    SetUp();
+    const Between between = c.make(db_);
+    kestrine::dao::Recordset rs =
+        db_.OpenRecordset("SELECT TxLine, Gain, ReadingID FROM [Readings Data Table]");
+    const auto add = [&](const char* tx) {
+      rs.AddNew();
+      rs.Fields("TxLine") = Value(tx);
+      rs.Fields("Gain") = Value(2.5f);
+      rs.Update();
+    };
+    add("r1");
+    between();
+    add("r2");
+    add("r3");
+    rs.Close();
+    EXPECT_EQ(flat(db_,
+                   "SELECT ReadingID, TxLine, Gain FROM [Readings Data Table] WHERE "
+                   "ReadingID > 4 ORDER BY ReadingID"),
+              c.stored);
+  }
 }
 
 // Writers name fields in the same order row after row, and the lookup tries the field

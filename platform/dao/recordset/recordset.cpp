@@ -991,11 +991,13 @@ void Recordset::Update() {
       r.insert_stmt = r.core->statement(r.insert_sql);
       r.insert_generation = r.core->statement_generation();
     }
-    // Every parameter is bound for each row, straight from the buffer, which stays
-    // as it is until the statement is reset; bindings are kept over the reset, so a
-    // column this recordset bound to Null for its last row and leaves unset again
-    // still holds Null, unless another recordset has bound the statement since (a
-    // new or prepared-again statement holds Null or the bindings it had).
+    // Every parameter holds the row's value at the step, straight from the buffer, which
+    // stays as it is until the statement is reset. Bindings are kept over the reset, so a
+    // column this recordset bound to Null or to a number for its last row and binds to the
+    // same again still holds it, unless another has bound the statement since: every
+    // other user of a cached INSERT either names itself in DbCore::insert_binder or takes
+    // the statement through DbCore::statement() or PreparedWrite::run, which forget the
+    // binder (a new or prepared-again statement is handed out by statement() too).
     detail::StmtUse s(r.insert_stmt, true);
     // Local copies: the binding calls would otherwise make the compiler reload the
     // vectors' bounds for every column.
@@ -1003,22 +1005,53 @@ void Recordset::Update() {
     const Value* const buffer = r.buffer.data();
     const char* const dirty = r.dirty.data();
     const int columns = static_cast<int>(r.buffer.size());
+    using Bound = detail::RecordsetImpl::BoundParameter;
     if (r.core->insert_binder != &r || r.core->insert_bound != stmt ||
-        r.insert_nulls.size() != static_cast<size_t>(columns))
-      r.insert_nulls.assign(static_cast<size_t>(columns), 0);
-    r.core->insert_binder = &r;
-    r.core->insert_bound = stmt;
-    char* const nulls = r.insert_nulls.data();
+        r.insert_bound_values.size() != static_cast<size_t>(columns))
+      r.insert_bound_values.assign(static_cast<size_t>(columns), Bound{});
+    // Forgotten first: a failure below leaves the bindings unknown.
+    r.core->insert_binder = nullptr;
+    Bound* const bound = r.insert_bound_values.data();
     int i = 1;
     for (int k = 0; k < columns; ++k, ++i) {
-      if (dirty[k]) {
-        detail::bind_value_in_place(stmt, i, buffer[k]);
-        nulls[k] = 0;
-      } else if (!nulls[k]) {
-        sqlite3_bind_null(stmt, i);
-        nulls[k] = 1;
+      Bound& b = bound[k];
+      if (!dirty[k]) {
+        if (b.state != Bound::Null) {
+          sqlite3_bind_null(stmt, i);
+          b = {Bound::Null, 0};
+        }
+        continue;
+      }
+      const Value& v = buffer[k];
+      switch (v.kind()) {
+        case ValueKind::Single:
+        case ValueKind::Double:
+        case ValueKind::Date: {
+          const double d = v.real_unchecked();
+          const auto bits = std::bit_cast<std::uint64_t>(d);
+          if (b.state != Bound::Real || b.bits != bits) {
+            sqlite3_bind_double(stmt, i, d);
+            b = {Bound::Real, bits};
+          }
+          break;
+        }
+        case ValueKind::Boolean:
+        case ValueKind::Long: {
+          const auto bits = static_cast<std::uint64_t>(v.integer_unchecked());
+          if (b.state != Bound::Integer || b.bits != bits) {
+            sqlite3_bind_int64(stmt, i, v.integer_unchecked());
+            b = {Bound::Integer, bits};
+          }
+          break;
+        }
+        default:  // a text or bytes in place, or a Null set
+          detail::bind_value_in_place(stmt, i, v);
+          b = {v.is_null() ? Bound::Null : Bound::Unknown, 0};
+          break;
       }
     }
+    r.core->insert_binder = &r;
+    r.core->insert_bound = stmt;
     if (i <= sqlite3_bind_parameter_count(s.get())) sqlite3_bind_int64(s.get(), i, r.new_key);
     int rc = sqlite3_step(s.get());
     if (rc != SQLITE_DONE) r.core->fail(rc);

@@ -200,9 +200,17 @@ class RecordsetImpl {
   // generation is unchanged.
   sqlite3_stmt* insert_stmt = nullptr;
   std::uint64_t insert_generation = 0;
-  // The columns the INSERT holds bound to Null from this recordset's last row (valid
-  // while DbCore::insert_binder and insert_bound name this recordset and statement).
-  std::vector<char> insert_nulls;
+  // What the INSERT holds bound for each column from this recordset's last row: Null, or
+  // a number with its engine class and bits (valid while DbCore::insert_binder and
+  // insert_bound name this recordset and statement). A column bound to the same again
+  // is left as it is: the engine keeps a statement's bindings over its reset, and its
+  // steps never change them.
+  struct BoundParameter {
+    enum State : std::uint8_t { Unknown, Null, Real, Integer };
+    State state = Unknown;
+    std::uint64_t bits = 0;
+  };
+  std::vector<BoundParameter> insert_bound_values;
   // The UPDATEs of edits, one for each set of changed fields met (the latest few).
   struct UpdateStatement {
     std::vector<char> changed;
