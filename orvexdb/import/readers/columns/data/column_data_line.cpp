@@ -65,17 +65,24 @@ bool key_at(std::string_view line, std::size_t at, std::string_view key) {
          kestrine::base::equal_ignoring_ascii_case(line.substr(at, key.size()), key);
 }
 
+// c is the upper-case ASCII letter `upper` in either case: the two cases of an ASCII letter
+// differ in the bit 0x20 alone, and no other byte sets it to the lower-case letter.
+constexpr bool is_letter(char c, char upper) {
+  return static_cast<char>(c | 0x20) == static_cast<char>(upper | 0x20);
+}
+
 // "LINE:", "LINE ", "LINE=" or "EVENT NO" anywhere, or "UNITS" or "WINDOWS" first, in
-// any letter case. Asked of every line: one pass over it, without an upper-case copy.
+// any letter case. Asked of every line: one pass over it, without an upper-case copy or
+// a call per character.
 bool header_like(const std::string& line) {
   const std::string_view l = line;
   if (key_at(l, 0, "UNITS") || key_at(l, 0, "WINDOWS")) return true;
   for (std::size_t i = 0; i < l.size(); ++i) {
-    const char c = kestrine::base::ascii_upper(l[i]);
-    if (c == 'L' && key_at(l, i, "LINE") && i + 4 < l.size() &&
+    const char c = l[i];
+    if (is_letter(c, 'L') && key_at(l, i, "LINE") && i + 4 < l.size() &&
         (l[i + 4] == ':' || l[i + 4] == ' ' || l[i + 4] == '='))
       return true;
-    if (c == 'E' && key_at(l, i, "EVENT NO")) return true;
+    if (is_letter(c, 'E') && key_at(l, i, "EVENT NO")) return true;
   }
   return false;
 }
