@@ -8,6 +8,7 @@
 #include "import/readers/columns/data/column_reading_store.h"
 #include "import/readers/columns/column_row_split.h"
 #include "import/readers/columns/data/column_row_state.h"
+#include "import/readers/columns/geometry/column_geometry_steps.h"
 #include "import/readers/columns/header/header_scan.h"
 #include "import/readers/dump/dump_reader_state.h"
 #include "import/readers/dump/reading_listing.h"
@@ -273,8 +274,22 @@ class LineDecoder {
   }
 
   // A Tx line value the line-label rules take: a number, a missing value, or a number
-  // with its direction letter ("100N", "L100N").
+  // with its direction letter ("100N", "L100N"). The rows of a line give one label: the
+  // answer for the last plain one, which depends on its text alone, is kept.
   static bool takes_line_label(const std::string& value) {
+    static std::string last_plain;
+    static bool last_taken = false;
+    const bool plain = plain_line_label(value);
+    if (plain && value == last_plain) return last_taken;
+    const bool taken = line_label_rules_take(value);
+    if (plain) {
+      last_plain = value;
+      last_taken = taken;
+    }
+    return taken;
+  }
+
+  static bool line_label_rules_take(const std::string& value) {
     const std::string u = ascii_upper(value);
     if (header_number(value) || u == "*" || u == "NA") return true;
     const char last = u.empty() ? '\0' : u.back();
