@@ -233,6 +233,8 @@ TEST_F(ColumnDataReaderTest, RowSplitInPlaceAsTheListOfValues) {
                                ",a,b",
                                "a,,,",
                                "1, 2 ,3\t,4",
+                               "a ,   , b  ",
+                               " ,  ",
                                "\"q,1\",2,3",
                                "no commas here",
                                "a",
