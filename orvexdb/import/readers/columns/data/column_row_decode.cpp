@@ -428,8 +428,6 @@ bool window_widths_mapped() {
   return field_code::window_widths_mapped(import_state().column_mapping);
 }
 
-bool code_mapped(int32_t code) { return import_state().column_mapping.mapped(code); }
-
 void decode_column_row(ColumnRowState& row, int32_t& status, const ReadingClock& now) {
   const ColumnMapping& m = import_state().column_mapping;
   int32_t position = 0;
