@@ -354,7 +354,7 @@ void apply_code(int32_t code, const Cell& c, ColumnRowState& row, int32_t& statu
       }
       return;
     case kDate:
-      apply_date_column(c.column, c.text, c.s, status, now);
+      apply_date_column(c.column, c.text, c.missing, c.v, c.s, status, now);
       kept_date(c, r.ReadingDateTime);
       return;
     case kTime:
