@@ -2,12 +2,12 @@
 // from line columns or from the way the coordinates run, pole and CSEM arrays, the
 // position checks and the final use flags.
 #include "../support/column_reading_test_support.h"
+#include "../support/machine_locale.h"
 #include "../support/reading_geometry_test_support.h"
 
 #include "import/completion/reading_geometry.h"
 #include "util/runtime/program_preferences.h"
 
-#include <QLocale>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -22,12 +22,6 @@ namespace {
 
 using namespace testing;
 using ColumnGeometryTest = ColumnReadingTest;
-
-// The user's locale for one row, the C locale again afterwards.
-struct LocaleForTest {
-  explicit LocaleForTest(const QLocale& locale) { QLocale::setDefault(locale); }
-  ~LocaleForTest() { QLocale::setDefault(QLocale::c()); }
-};
 
 TEST_F(ColumnGeometryTest, StationsFromThePlotPointByConvention) {
   struct Case {
@@ -248,8 +242,7 @@ TEST_F(ColumnGeometryTest, ARepeatedLineLabelComesOutAsAFreshDecodeGivesIt) {
     for (std::size_t i = 0; i < run.rows.size(); ++i) {
       SCOPED_TRACE(i);
       const Row& row = run.rows[i];
-      const LocaleForTest locale(row.german ? QLocale(QLocale::German, QLocale::Germany)
-                                            : QLocale::c());
+      const orvex::testing::MachineLocale machine(row.german ? "de_DE" : "C");
       ImportOptions& o = import_options();
       o.import_line_direction_given = row.direction_given;
       o.import_line_direction = row.direction;
