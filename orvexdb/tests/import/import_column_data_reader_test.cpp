@@ -67,6 +67,15 @@ const std::vector<ColumnKindCase>& column_kind_cases() {
        {"100N", "100N", 0, 50, 100, 150, 12.5, 1.2, 5.25},
        {"200N", "200N", 0, 50, 100, 150, 20, 1, 4},
        3},
+      // A header line inside the data is known in any letter case.
+      {"headered columns with header lines of mixed case inside the data",
+       "line 100n\nC1 C2 P1 P2 VP I MX\n0 50 100 150 12.5 1.2 5\nLiNe: 200n\n"
+       "C1 C2 P1 P2 VP I MX\n50 100 150 200 8 1 6\n",
+       kFileTypeHeaderedColumns,
+       2,
+       {"100N", "100N", 0, 50, 100, 150, 12.5, 1.2, 5},
+       {"200N", "200N", 50, 100, 150, 200, 8, 1, 6},
+       2},
       {"EVENT NO comma-separated",
        "\"Event No\",\"C1_LINE\",\"C1\",\"C2\",\"P1\",\"P2\",\"Vp\",\"In\",\"Mx\"\n"
        "1, 100, 0, 50, 100, 150, 0.0125, 1.2, 5\n2,100,50,100,150,200,0.00825,1.1,6\n",
@@ -224,6 +233,8 @@ TEST_F(ColumnDataReaderTest, RowSplitInPlaceAsTheListOfValues) {
                                ",a,b",
                                "a,,,",
                                "1, 2 ,3\t,4",
+                               "a ,   , b  ",
+                               " ,  ",
                                "\"q,1\",2,3",
                                "no commas here",
                                "a",

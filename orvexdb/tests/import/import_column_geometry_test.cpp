@@ -2,6 +2,7 @@
 // from line columns or from the way the coordinates run, pole and CSEM arrays, the
 // position checks and the final use flags.
 #include "../support/column_reading_test_support.h"
+#include "../support/machine_locale.h"
 #include "../support/reading_geometry_test_support.h"
 
 #include "import/completion/reading_geometry.h"
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <stdexcept>
 #include <functional>
 #include <string>
 #include <vector>
@@ -158,6 +161,110 @@ TEST_F(ColumnGeometryTest, LineLabelsFromColumnsAndCoordinates) {
     ASSERT_EQ(out.status, 0) << out.message;
     ASSERT_EQ(seen_.size(), 4u);
     c.check();
+  }
+}
+
+// The rows of a line repeat one label. Each row's label comes out as a fresh decode and
+// format of it gives under that row's options and locale, whatever rows came before: the
+// same text after other options (a forced direction, a scale, the sign of a zero offset,
+// which reaches a line number of zero), a label refused again, and a text that only the
+// locale reads.
+TEST_F(ColumnGeometryTest, ARepeatedLineLabelComesOutAsAFreshDecodeGivesIt) {
+  struct Row {
+    const char* tx;
+    const char* rx;  // the P1 line column; none: not given
+    int16_t direction_given = 0;
+    int32_t direction = 0;
+    float scale = 1;
+    float offset = 0;
+    bool german = false;
+  };
+  struct Run {
+    const char* name;
+    std::vector<Row> rows;
+  } runs[] = {
+      {"one label under changing options",
+       {{"100N", nullptr},
+        {"100N", nullptr},
+        {"100N", nullptr, -1, 2},
+        {"100N", nullptr, -1, 2},
+        {"100N", nullptr, 0, 1, 2},
+        {"100N", nullptr, 0, 1, 2, 5},
+        {"100N", nullptr}}},
+      {"the sign of a zero offset",
+       {{"-0N", nullptr, 0, 0, 2, 0},
+        {"-0N", nullptr, 0, 0, 2, -0.0f},
+        {"-0N", nullptr, 0, 0, 2, 0}}},
+      {"letters of either case and a sign",
+       {{"250.5e", nullptr},
+        {"250.5E", nullptr},
+        {"250.5e", nullptr},
+        {"-100N", nullptr},
+        {"+100N", nullptr},
+        {"100", nullptr, 0, 2},
+        {"100", nullptr, 0, 1}}},
+      {"transmitter and receiver columns of one text, forced and not",
+       {{"100N", "100N", -1, 2}, {"100N", "100N", -1, 2}, {"100N", "100N"}, {"100N", "200N"}}},
+      {"a label refused again, then taken",
+       {{"100000000000000000000N", nullptr, 0, 0, 1e30f},
+        {"100000000000000000000N", nullptr, 0, 0, 1e30f},
+        {"100000000000000000000N", nullptr}}},
+      {"a label only the locale reads",
+       {{",5N", nullptr, 0, 0, 1, 0, true}, {",5N", nullptr}, {",5N", nullptr, 0, 0, 1, 0, true}}},
+  };
+  struct Decoded {
+    bool refused = false;
+    std::string line;
+    double number = 0;
+  };
+  // The line-label rules called directly, as each row's decode does.
+  const auto fresh = [](const char* text, bool force) {
+    Decoded d{false, text, 0};
+    try {
+      decode_line_label(0, force ? -1 : 0, import_options().import_line_direction, d.line,
+                        d.number);
+      format_line_label(d.line, d.number);
+      d.refused = !std::isfinite(d.number);
+    } catch (const std::invalid_argument&) {
+      d.refused = true;
+    }
+    return d;
+  };
+  const auto same = [](const Decoded& want, const std::string& line, double number) {
+    EXPECT_EQ(line, want.line);
+    EXPECT_EQ(number, want.number);
+    EXPECT_EQ(std::signbit(number), std::signbit(want.number));
+  };
+  for (const Run& run : runs) {
+    SCOPED_TRACE(run.name);
+    fresh_import();
+    set_array(1, "Dipole-Dipole");
+    for (std::size_t i = 0; i < run.rows.size(); ++i) {
+      SCOPED_TRACE(i);
+      const Row& row = run.rows[i];
+      const orvex::testing::MachineLocale machine(row.german ? "de_DE" : "C");
+      ImportOptions& o = import_options();
+      o.import_line_direction_given = row.direction_given;
+      o.import_line_direction = row.direction;
+      o.import_coord_scale = {row.scale, row.scale};
+      o.import_coord_offset = {row.offset, row.offset};
+      const Decoded tx_wanted = fresh(row.tx, row.direction_given != 0);
+      const Decoded rx_wanted = row.rx ? fresh(row.rx, false) : Decoded{};
+      const int32_t direction_wanted = o.import_line_direction;
+      o.import_line_direction = row.direction;
+      std::vector<Col> cols = {{10, row.tx}, {11, "0"}, {21, "10"}, {31, "20"}, {41, "30"}};
+      if (row.rx) cols.push_back({30, row.rx});
+      const RowResult out = build_row(cols);
+      if (tx_wanted.refused) {
+        EXPECT_EQ(out.status, -1);
+        EXPECT_TRUE(out.message.ends_with("which gives no line number")) << out.message;
+        continue;
+      }
+      ASSERT_EQ(out.status, 0) << out.message;
+      same(tx_wanted, tx().Line, tx().LineNumber);
+      if (row.rx) same(rx_wanted, rx().Line, rx().LineNumber);
+      EXPECT_EQ(o.import_line_direction, direction_wanted);
+    }
   }
 }
 

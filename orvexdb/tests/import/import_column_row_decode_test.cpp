@@ -366,6 +366,9 @@ TEST_F(ColumnRowDecodeTest, DateAndTimeColumns) {
        0,
        ""},
       {"a date value and a time value", false, {{55, "44269"}, {56, "0.5"}}, 44269.5, 0, ""},
+      {"a date value times its column's scale", false, {{55, "22134.75", 2}}, 44269.5, 0, ""},
+      // A number the missing-value rules drop is no date text to read.
+      {"a date value that is a missing mark", false, {{55, "-999"}}, kNow, 0, ""},
       {"a time before the date is overwritten",
        false,
        {{56, "12:00"}, {55, "44269"}},

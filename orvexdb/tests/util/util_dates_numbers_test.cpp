@@ -11,6 +11,7 @@
 #include "../support/util_test_support.h"
 
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -253,6 +254,78 @@ TEST_F(UtilDates, OneFileReadsItsDatesInOneOrder) {
     }
     EXPECT_EQ(dates.assumed_count(), c.assumed);
     EXPECT_EQ(looks, c.looks);
+  }
+}
+
+// The rows of a file repeat a date. A text read again at once reads as a fresh reading of
+// it does from where the first left the file's dates (the same text with a blank before it
+// is read anew): the same outcome and value, the same order, the same count of dates read
+// month first, and the look-ahead asked as often. So does a text read again after another.
+TEST_F(UtilDates, ADateReadAgainReadsAsAFreshReadingOfIt) {
+  using O = DayMonthOrder;
+  const struct {
+    const char* what;
+    std::vector<std::string> texts;
+    std::optional<O> look_ahead;
+  } cases[] = {
+      {"assumed month first, then contradicted",
+       {"05/06/2022", "06/13/2022", "13/06/2022", "07/06/2022"},
+       std::nullopt},
+      {"the look-ahead finds day first", {"05/06/2022", "06/13/2022", "13/06/2022"}, O::day_first},
+      {"the look-ahead finds nothing", {"05/06/2022", "06/05/2022"}, O::unknown},
+      {"the first date shows day first", {"13/06/2022", "05/06/2022", "06/13/2022"}, std::nullopt},
+      {"unreadable dates and texts",
+       {"31/02/2020", "2020-13-45", "text", "", "02/13/2020"},
+       O::day_first},
+      {"a date read both ways whose time cannot be read",
+       {"05/06/2022 25:00", "05/06/2022", "06/05/2022 10:00 PM"},
+       std::nullopt},
+      {"year first, ISO and named months",
+       {"2022-02-13T10:19:23", "2014-09-21 20:41:47", "12 May 2003", "03/02/2022"},
+       O::day_first},
+  };
+  struct Run {
+    std::vector<FileDateOrder::Reading> readings;
+    std::vector<O> orders;
+    std::vector<int32_t> assumed;
+    int32_t looks = 0;
+  };
+  // Each text twice, the second time as `again` writes it, and the first text once more.
+  const auto run = [](const std::vector<std::string>& texts, std::optional<O> look_ahead,
+                      const std::function<std::string(const std::string&)>& again) {
+    Run out;
+    FileDateOrder dates;
+    if (look_ahead)
+      dates = FileDateOrder([&out, order = *look_ahead] {
+        ++out.looks;
+        return order;
+      });
+    std::vector<std::string> sequence;
+    for (const std::string& t : texts) {
+      sequence.push_back(t);
+      sequence.push_back(again(t));
+    }
+    sequence.push_back(again(texts.front()));
+    for (const std::string& t : sequence) {
+      out.readings.push_back(dates.read(t));
+      out.orders.push_back(dates.order());
+      out.assumed.push_back(dates.assumed_count());
+    }
+    return out;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Run repeated = run(c.texts, c.look_ahead, [](const std::string& t) { return t; });
+    const Run fresh = run(c.texts, c.look_ahead, [](const std::string& t) { return " " + t; });
+    ASSERT_EQ(repeated.readings.size(), fresh.readings.size());
+    for (std::size_t i = 0; i < fresh.readings.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(repeated.readings[i].outcome, fresh.readings[i].outcome);
+      EXPECT_EQ(repeated.readings[i].value, fresh.readings[i].value);
+      EXPECT_EQ(repeated.orders[i], fresh.orders[i]);
+      EXPECT_EQ(repeated.assumed[i], fresh.assumed[i]);
+    }
+    EXPECT_EQ(repeated.looks, fresh.looks);
   }
 }
 

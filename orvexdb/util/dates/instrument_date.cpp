@@ -235,6 +235,24 @@ std::optional<double> instrument_date_time(std::string_view text, DayMonthOrder 
 }
 
 FileDateOrder::Reading FileDateOrder::read(std::string_view text) {
+  // Read again at once, a text meets the state its first reading left: an order it settled
+  // is the one it shows, the look-ahead was asked already, and a date it read both ways
+  // finds the order the first reading took. So it reads the same, changes nothing, and is
+  // counted again where the first reading counted it.
+  if (last_held_ && text == last_text_) {
+    if (last_counted_) ++assumed_;
+    return last_;
+  }
+  const int32_t assumed_before = assumed_;
+  last_held_ = false;
+  last_ = read_anew(text);
+  last_text_.assign(text);
+  last_held_ = true;
+  last_counted_ = assumed_ != assumed_before;
+  return last_;
+}
+
+FileDateOrder::Reading FileDateOrder::read_anew(std::string_view text) {
   const auto d = numeric_date(text);
   if (!d) {
     const auto value = named_month_date(text);

@@ -67,11 +67,19 @@ class FileDateOrder {
   int32_t assumed_count() const { return assumed_; }
 
  private:
+  Reading read_anew(std::string_view text);
+
   DayMonthOrder order_ = DayMonthOrder::unknown;
   bool assumed_month_first_ = false;
   bool looked_ahead_ = false;
   int32_t assumed_ = 0;
   LookAhead look_ahead_;
+  // The text read last, what it gave and whether it was counted: the rows of a file repeat
+  // a date, and a text read again at once gives the same.
+  std::string last_text_;
+  Reading last_;
+  bool last_held_ = false;
+  bool last_counted_ = false;
 };
 
 // The words that tell the user how dates that read both ways were read, for a count of

@@ -96,7 +96,13 @@ int32_t split_column_row_into(const std::string& line, std::vector<std::string>&
   };
   if (in_place && (fits(line.size()) ||
                    fits(static_cast<std::size_t>(std::count(line.begin(), line.end(), ','))))) {
+    // The unread rest starts at a value, its leading blanks skipped: of a value only the
+    // blanks before its comma remain to be trimmed.
     std::string_view unread = kestrine::base::trim_blanks(line);
+    const auto skip_blanks = [](std::string_view s) {
+      while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+      return s;
+    };
     int32_t count = 0;
     while (!unread.empty()) {
       const std::size_t at = unread.find(',');
@@ -105,9 +111,10 @@ int32_t split_column_row_into(const std::string& line, std::vector<std::string>&
         unread = {};
       } else {
         field = unread.substr(0, at);
-        unread = kestrine::base::trim_blanks(unread.substr(at + 1));
+        unread = skip_blanks(unread.substr(at + 1));
       }
-      values[static_cast<std::size_t>(++count)].assign(kestrine::base::trim_blanks(field));
+      while (!field.empty() && field.back() == ' ') field.remove_suffix(1);
+      values[static_cast<std::size_t>(++count)].assign(field);
     }
     return count;
   }

@@ -8,6 +8,7 @@
 #include "import/readers/columns/data/column_reading_store.h"
 #include "import/readers/columns/column_row_split.h"
 #include "import/readers/columns/data/column_row_state.h"
+#include "import/readers/columns/geometry/column_geometry_steps.h"
 #include "import/readers/columns/header/header_scan.h"
 #include "import/readers/dump/dump_reader_state.h"
 #include "import/readers/dump/reading_listing.h"
@@ -65,17 +66,24 @@ bool key_at(std::string_view line, std::size_t at, std::string_view key) {
          kestrine::base::equal_ignoring_ascii_case(line.substr(at, key.size()), key);
 }
 
+// c is the upper-case ASCII letter `upper` in either case: the two cases of an ASCII letter
+// differ in the bit 0x20 alone, and no other byte sets it to the lower-case letter.
+constexpr bool is_letter(char c, char upper) {
+  return static_cast<char>(c | 0x20) == static_cast<char>(upper | 0x20);
+}
+
 // "LINE:", "LINE ", "LINE=" or "EVENT NO" anywhere, or "UNITS" or "WINDOWS" first, in
-// any letter case. Asked of every line: one pass over it, without an upper-case copy.
+// any letter case. Asked of every line: one pass over it, without an upper-case copy or
+// a call per character.
 bool header_like(const std::string& line) {
   const std::string_view l = line;
   if (key_at(l, 0, "UNITS") || key_at(l, 0, "WINDOWS")) return true;
   for (std::size_t i = 0; i < l.size(); ++i) {
-    const char c = kestrine::base::ascii_upper(l[i]);
-    if (c == 'L' && key_at(l, i, "LINE") && i + 4 < l.size() &&
+    const char c = l[i];
+    if (is_letter(c, 'L') && key_at(l, i, "LINE") && i + 4 < l.size() &&
         (l[i + 4] == ':' || l[i + 4] == ' ' || l[i + 4] == '='))
       return true;
-    if (c == 'E' && key_at(l, i, "EVENT NO")) return true;
+    if (is_letter(c, 'E') && key_at(l, i, "EVENT NO")) return true;
   }
   return false;
 }
@@ -266,8 +274,22 @@ class LineDecoder {
   }
 
   // A Tx line value the line-label rules take: a number, a missing value, or a number
-  // with its direction letter ("100N", "L100N").
+  // with its direction letter ("100N", "L100N"). The rows of a line give one label: the
+  // answer for the last plain one, which depends on its text alone, is kept.
   static bool takes_line_label(const std::string& value) {
+    static std::string last_plain;
+    static bool last_taken = false;
+    const bool plain = plain_line_label(value);
+    if (plain && value == last_plain) return last_taken;
+    const bool taken = line_label_rules_take(value);
+    if (plain) {
+      last_plain = value;
+      last_taken = taken;
+    }
+    return taken;
+  }
+
+  static bool line_label_rules_take(const std::string& value) {
     const std::string u = ascii_upper(value);
     if (header_number(value) || u == "*" || u == "NA") return true;
     const char last = u.empty() ? '\0' : u.back();

@@ -50,8 +50,8 @@ constexpr std::size_t kSmartemSeparatorAt = 8;  // the "_" between yyyymmdd and 
 
 }  // namespace
 
-void apply_date_column(int32_t column, std::string_view text, double scale, int32_t& status,
-                       const ReadingClock& now) {
+void apply_date_column(int32_t column, std::string_view text, bool missing, double value,
+                       double scale, int32_t& status, const ReadingClock& now) {
   db::ReadingWithTexts& r = db::current_reading();
   if (import_state().column_header_flags.smartem24_file) {
     if (text.size() == kSmartemDateLength && text.find('_') == kSmartemSeparatorAt) {
@@ -64,11 +64,8 @@ void apply_date_column(int32_t column, std::string_view text, double scale, int3
     }
     return;
   }
-  bool missing = true;
-  double v = 0;
-  parse_numeric_field(text, missing, v);
   if (!missing) {
-    r.ReadingDateTime = v * scale;  // a date value
+    r.ReadingDateTime = value * scale;  // a date value
     return;
   }
   if (missing_mark(text) || util::is_numeric(kestrine::base::trim_white(text))) {

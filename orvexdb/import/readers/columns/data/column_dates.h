@@ -18,9 +18,10 @@ namespace orvex::import {
 // column header values; a row of another reader is read alone). A date given that is not
 // in the calendar, or that shows the order opposite to the file's, refuses the row
 // (RowRefused) naming the column. status takes the SMARTem24 conversion's status (-1 when
-// it fails).
-void apply_date_column(int32_t column, std::string_view text, double scale, int32_t& status,
-                       const ReadingClock& now);
+// it fails). missing and value: what parse_numeric_field made of the text, which the row
+// decode has read already.
+void apply_date_column(int32_t column, std::string_view text, bool missing, double value,
+                       double scale, int32_t& status, const ReadingClock& now);
 
 // The time column: a date or time text, else a number times the scale, is added to
 // ReadingDateTime; a missing value leaves it.

@@ -354,7 +354,7 @@ void apply_code(int32_t code, const Cell& c, ColumnRowState& row, int32_t& statu
       }
       return;
     case kDate:
-      apply_date_column(c.column, c.text, c.s, status, now);
+      apply_date_column(c.column, c.text, c.missing, c.v, c.s, status, now);
       kept_date(c, r.ReadingDateTime);
       return;
     case kTime:
@@ -427,8 +427,6 @@ void refuse_row_value(int32_t column, std::string_view text, std::string_view wh
 bool window_widths_mapped() {
   return field_code::window_widths_mapped(import_state().column_mapping);
 }
-
-bool code_mapped(int32_t code) { return import_state().column_mapping.mapped(code); }
 
 void decode_column_row(ColumnRowState& row, int32_t& status, const ReadingClock& now) {
   const ColumnMapping& m = import_state().column_mapping;

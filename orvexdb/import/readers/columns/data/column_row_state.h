@@ -2,6 +2,7 @@
 // (for the error message of a row that cannot be decoded).
 #pragma once
 
+#include "import/import_state.h"
 #include "import/readers/columns/mapping/column_mapping.h"
 #include "import/readers/columns/data/column_reading.h"
 
@@ -36,8 +37,9 @@ struct RowRefused {
 // The text of a column of the row being decoded, by its position.
 std::string_view column_text(int32_t column);
 
-// A code is mapped when some input column carries it.
-bool code_mapped(int32_t code);
+// A code is mapped when some input column carries it. Asked dozens of times of every row
+// by the decode and the geometry steps: defined here, so that it costs them no call.
+inline bool code_mapped(int32_t code) { return import_state().column_mapping.mapped(code); }
 
 // Some column gives the width of a window.
 bool window_widths_mapped();

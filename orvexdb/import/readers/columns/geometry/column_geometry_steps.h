@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 
 namespace orvex::import {
 
@@ -29,6 +30,12 @@ inline bool code_in(int32_t code, std::initializer_list<int32_t> codes) {
 // column of `code`, the coordinate's field code.
 void label_from_coordinate(bool y_axis, double& coordinate, int32_t code, std::string& line,
                            double& number);
+
+// A label of a sign, digits with at most one point between digits, and at most one
+// direction letter, short enough that each reading of its number takes the C form: no text
+// of it reaches the locale of the machine, so what the line-label rules make of it depends
+// on the text and the import options alone, and may be remembered for the rows after.
+bool plain_line_label(std::string_view label);
 
 // Stage 3: the transmitter's line labels (C1, C2).
 void derive_transmitter_lines(ElectrodeDirections& dir);

@@ -12,9 +12,13 @@
 #include "base/numbers.h"
 #include "base/text.h"
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace orvex::import {
 
@@ -74,12 +78,60 @@ std::string with_orientation(const std::string& line, const std::string& orienta
   return line + orientation;
 }
 
+// What the decode and format of a label read besides its text: whether its letter is
+// forced, the line direction, and the coordinate options bit for bit (the sign of a zero
+// offset reaches a line number of zero).
+struct LabelRules {
+  bool force = false;
+  int32_t direction = 0;
+  std::array<uint32_t, 6> coordinate_bits{};
+  bool operator==(const LabelRules&) const = default;
+};
+
+LabelRules label_rules(const ImportOptions& o, bool force) {
+  LabelRules rules{force, o.import_line_direction, {}};
+  for (std::size_t i = 0; i < 2; ++i) {
+    rules.coordinate_bits[i] = std::bit_cast<uint32_t>(o.import_coord_rounding[i]);
+    rules.coordinate_bits[2 + i] = std::bit_cast<uint32_t>(o.import_coord_scale[i]);
+    rules.coordinate_bits[4 + i] = std::bit_cast<uint32_t>(o.import_coord_offset[i]);
+  }
+  return rules;
+}
+
+// The last plain label a line column gave and what its decode and format made of it: the
+// rows of a line repeat one label, which is decoded once for them.
+struct DecodedLabel {
+  std::string given;
+  LabelRules rules;
+  std::string label;
+  double number = 0;
+  int32_t direction = 0;
+};
+
+// One for each line column (C1, C2, P1, P2), whose labels and rules differ.
+std::array<DecodedLabel, 4> g_decoded_labels;
+
 // line_code: the code of the line column the label came from.
 void decode_and_format(const ImportDipole& d, bool force, int32_t line_code, std::string& line,
                        double& number) {
   ImportOptions& o = import_options();
-  decode_line_label(d.LineFixed, force ? -1 : 0, o.import_line_direction, line, number);
-  format_line_label(line, number);
+  DecodedLabel& last = g_decoded_labels[std::size_t(line_code / 10 - 1) % 4];
+  const LabelRules rules = label_rules(o, force);
+  // A kept label (LineFixed) is formatted from the number it came with: not remembered.
+  const bool plain = d.LineFixed == 0 && plain_line_label(line);
+  if (plain && line == last.given && rules == last.rules) {
+    line = last.label;
+    number = last.number;
+    o.import_line_direction = last.direction;
+  } else {
+    // What is remembered is set only once the label decoded: a label refused is refused
+    // again at every row.
+    std::string given = plain ? line : std::string();
+    last.given.clear();
+    decode_line_label(d.LineFixed, force ? -1 : 0, o.import_line_direction, line, number);
+    format_line_label(line, number);
+    if (plain) last = {std::move(given), rules, line, number, o.import_line_direction};
+  }
   // A line of 1e300 is no line: as a single it would give the label "InfN".
   if (!std::isfinite(number)) refuse_line(line_code, "which gives no line number");
 }
@@ -277,6 +329,24 @@ void relabel_crossed_transmitter(const ElectrodeDirections& dir) {
 }
 
 }  // namespace
+
+bool plain_line_label(std::string_view s) {
+  constexpr std::size_t kLongestPlain = 24;
+  if (s.empty() || s.size() > kLongestPlain) return false;
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  std::size_t i = 0;
+  if (s[i] == '+' || s[i] == '-') ++i;
+  const std::size_t first = i;
+  while (i < s.size() && digit(s[i])) ++i;
+  if (i == first) return false;
+  if (i < s.size() && s[i] == '.') {
+    const std::size_t point = ++i;
+    while (i < s.size() && digit(s[i])) ++i;
+    if (i == point) return false;
+  }
+  if (i < s.size() && std::string_view("NSEWnsew").find(s[i]) != std::string_view::npos) ++i;
+  return i == s.size();
+}
 
 void label_from_coordinate(bool y_axis, double& coordinate, int32_t code, std::string& line,
                            double& number) {
