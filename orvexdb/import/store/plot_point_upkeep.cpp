@@ -60,7 +60,10 @@ double coordinate(const kestrine::dao::Field& field) {
 }
 
 bool has_readings(kestrine::dao::Database& db) {
-  kestrine::dao::Recordset rs = db::open_kept(db, "Select * FROM [Readings Data Table]");
+  // A forward walk reads the first row only, where a dynaset first reads every key.
+  const std::string sql = "Select * FROM [Readings Data Table]";
+  kestrine::dao::layer_state().current_sql = sql;
+  kestrine::dao::Recordset rs = db.OpenRecordset(sql, kestrine::dao::RecordsetType::ForwardOnly);
   const bool any = !rs.IsEOF();
   rs.Close();
   return any;
@@ -188,11 +191,16 @@ void set_default_electrode_elevations(kestrine::dao::Database& db) {
 // when all are named.
 std::string placed_readings_as_inserted(kestrine::dao::Database& db, const PlacedReadings* placed) {
   if (!placed || placed->broken || placed->ids.empty()) return {};
-  kestrine::dao::Recordset ends = db::open_kept(
-      db, "SELECT MIN(ReadingID) AS First, MAX(ReadingID) AS Last FROM [Readings Data Table]");
-  const Value first = ends.IsEOF() ? Value() : ends.Fields("First").value();
-  const Value last = ends.IsEOF() ? Value() : ends.Fields("Last").value();
-  ends.Close();
+  // One end a statement: the engine finds a lone MIN or MAX of the key at the end of the
+  // key's order, where the two in one statement read every row.
+  const auto end = [&db](const char* sql) {
+    kestrine::dao::Recordset rs = db::open_kept(db, sql);
+    const Value v = rs.IsEOF() ? Value() : rs.Fields(0).value();
+    rs.Close();
+    return v;
+  };
+  const Value first = end("SELECT MIN(ReadingID) AS First FROM [Readings Data Table]");
+  const Value last = end("SELECT MAX(ReadingID) AS Last FROM [Readings Data Table]");
   if (first.is_null() || last.is_null()) return {};
   return placed->walked(first.as_long(), last.as_long());
 }

@@ -348,6 +348,47 @@ TEST(ImportedSurveyRows, TheUpkeepWalksThePlacedReadingsWhereWhatTheyWerePlacedF
   reset_bench_program();
 }
 
+// The upkeep that passes over the readings a run placed still walks the table's first and
+// last readings: a scrambled first or last reading is placed again, one between them is
+// passed over (the control).
+TEST(ImportedSurveyRows, TheUpkeepAfterAnImportWalksTheTablesFirstAndLastReadings) {
+  struct Case {
+    const char* what;
+    int32_t scrambled;  // ReadingID
+    bool placed_again;
+  };
+  const std::vector<Case> cases{
+      {"the first reading", 1, true},
+      {"the last reading", 300, true},
+      {"a reading between them", 150, false},
+  };
+  const testing::ConfigFolderOverride settings((run_folder() / "config").string());
+  const std::filesystem::path survey = run_folder() / "first_last.mdb";
+  for (const Case& c : cases) {
+    reset_bench_program();
+    create_survey(survey);
+    EXPECT_EQ(import_files({column_file(300, Positions::Distinct)}), 300) << c.what;
+    close_survey();
+    const std::string imported = stored_rows_digest(survey);
+    import::PlacedReadings placed;
+    for (int32_t id = 1; id <= 300; ++id) placed.ids.push_back(id);
+    placed.spacing =
+        stored_value(survey, "SELECT MIN(Dipole) FROM [Readings Data Table] WHERE Dipole > 0")
+            .as_single();
+    placed.convention = util::program_preferences().plotpoint_convention;
+    db::testing::run_on_file(survey.string(),
+                             "UPDATE [Readings Data Table] SET PlotPoint = -5, PlotPointX = NULL, "
+                             "MapPlotPointX = 1e6, PseudoDepth = 99 WHERE ReadingID = " +
+                                 std::to_string(c.scrambled));
+    ASSERT_NE(stored_rows_digest(survey), imported) << c.what;
+    open_survey(survey);
+    EXPECT_EQ(import::update_plot_points_after_import(placed), 0) << c.what;
+    close_survey();
+    EXPECT_EQ(stored_rows_digest(survey) == imported, c.placed_again) << c.what;
+  }
+  reset_bench_program();
+}
+
 // The plot-point elevations the upkeep leaves the earlier readings of a survey, some of
 // them without one and some holding one of their own, once a file with elevations has
 // placed its stations: on one line, whose stations cover no area and so give no reading
