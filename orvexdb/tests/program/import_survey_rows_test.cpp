@@ -287,6 +287,23 @@ TEST(ImportedSurveyRows, TheUpkeepEndingAnImportPassesOverNoReadingALaterOneChan
   reset_bench_program();
 }
 
+// A new survey of 300 readings from a column file: the digest of its rows, and what the
+// import placed, as the run records it.
+std::pair<std::string, import::PlacedReadings> import_placed_readings(
+    const std::filesystem::path& survey, const char* what) {
+  reset_bench_program();
+  create_survey(survey);
+  EXPECT_EQ(import_files({column_file(300, Positions::Distinct)}), 300) << what;
+  close_survey();
+  import::PlacedReadings placed;
+  for (int32_t id = 1; id <= 300; ++id) placed.ids.push_back(id);
+  placed.spacing =
+      stored_value(survey, "SELECT MIN(Dipole) FROM [Readings Data Table] WHERE Dipole > 0")
+          .as_single();
+  placed.convention = util::program_preferences().plotpoint_convention;
+  return {stored_rows_digest(survey), placed};
+}
+
 TEST(ImportedSurveyRows, TheUpkeepWalksThePlacedReadingsWhereWhatTheyWerePlacedFromChanged) {
   struct Case {
     const char* what;
@@ -306,19 +323,10 @@ TEST(ImportedSurveyRows, TheUpkeepWalksThePlacedReadingsWhereWhatTheyWerePlacedF
   const testing::ConfigFolderOverride settings((run_folder() / "config").string());
   const std::filesystem::path survey = run_folder() / "walked.mdb";
   for (const Case& c : cases) {
-    reset_bench_program();
-    create_survey(survey);
-    EXPECT_EQ(import_files({column_file(300, Positions::Distinct)}), 300) << c.what;
-    close_survey();
-    const std::string imported = stored_rows_digest(survey);
-    // What the import placed, as the run records it.
-    import::PlacedReadings placed;
-    for (int32_t id = 1; id <= 300; ++id) placed.ids.push_back(id);
-    placed.spacing =
-        stored_value(survey, "SELECT MIN(Dipole) FROM [Readings Data Table] WHERE Dipole > 0")
-            .as_single() +
-        c.spacing_change;
-    placed.convention = util::program_preferences().plotpoint_convention + c.convention_change;
+    const auto [imported, as_imported] = import_placed_readings(survey, c.what);
+    import::PlacedReadings placed = as_imported;
+    *placed.spacing += c.spacing_change;
+    *placed.convention += c.convention_change;
     placed.broken = c.broken;
     if (c.positions_moved) {
       const std::string line =
@@ -365,17 +373,7 @@ TEST(ImportedSurveyRows, TheUpkeepAfterAnImportWalksTheTablesFirstAndLastReading
   const testing::ConfigFolderOverride settings((run_folder() / "config").string());
   const std::filesystem::path survey = run_folder() / "first_last.mdb";
   for (const Case& c : cases) {
-    reset_bench_program();
-    create_survey(survey);
-    EXPECT_EQ(import_files({column_file(300, Positions::Distinct)}), 300) << c.what;
-    close_survey();
-    const std::string imported = stored_rows_digest(survey);
-    import::PlacedReadings placed;
-    for (int32_t id = 1; id <= 300; ++id) placed.ids.push_back(id);
-    placed.spacing =
-        stored_value(survey, "SELECT MIN(Dipole) FROM [Readings Data Table] WHERE Dipole > 0")
-            .as_single();
-    placed.convention = util::program_preferences().plotpoint_convention;
+    const auto [imported, placed] = import_placed_readings(survey, c.what);
     db::testing::run_on_file(survey.string(),
                              "UPDATE [Readings Data Table] SET PlotPoint = -5, PlotPointX = NULL, "
                              "MapPlotPointX = 1e6, PseudoDepth = 99 WHERE ReadingID = " +
