@@ -53,15 +53,17 @@ struct LookupFailed : std::runtime_error {
 };
 
 // A coordinate as the elevation look-ups take it: -99999 and Null are unset too.
-double coordinate(kestrine::dao::Recordset& rs, const char* column) {
-  const Value v = rs.Fields(column).value();
-  if (v.is_null()) return kUnset;
-  const double d = v.as_double();
+double coordinate(const kestrine::dao::Field& field) {
+  double d = 0;
+  if (!field.read_double(d)) return kUnset;
   return d == kNullValue || d <= kUnsetLimit ? kUnset : d;
 }
 
 bool has_readings(kestrine::dao::Database& db) {
-  kestrine::dao::Recordset rs = db::open_kept(db, "Select * FROM [Readings Data Table]");
+  // A forward walk reads the first row only, where a dynaset first reads every key.
+  const std::string sql = "Select * FROM [Readings Data Table]";
+  kestrine::dao::layer_state().current_sql = sql;
+  kestrine::dao::Recordset rs = db.OpenRecordset(sql, kestrine::dao::RecordsetType::ForwardOnly);
   const bool any = !rs.IsEOF();
   rs.Close();
   return any;
@@ -77,13 +79,15 @@ void update_plot_point_elevations(kestrine::dao::Database& db, const bool* read_
   // then the one without a triangulation.
   const bool triangulate = geometry::stations_cover_area(geometry::geometry_state().elevation) &&
                            prefs.ElevationInterpolation == 0;
-  // The pass reads its columns once through a read-only view and writes each elevation
-  // with one bound UPDATE, as an edit of the field would store it.
+  // The pass reads its columns once, in one forward walk of the table, and writes each
+  // elevation with one bound UPDATE, as an edit of the field would store it. A forward
+  // walk reads the rows straight from the engine's scan, where a dynaset first reads
+  // every key and then fetches the rows by key.
   kestrine::dao::Recordset rs = db.OpenRecordset(
       db::select_present_columns(db, "Readings Data Table",
                                  {"ReadingID", "PlotPointX", "PlotPointY", "MapPlotPointX",
                                   "MapPlotPointY", "MapPlotPointZ"}),
-      kestrine::dao::RecordsetType::ReadOnlyDynaset);
+      kestrine::dao::RecordsetType::ForwardOnly);
   db::ReadingWriteBack out(db, rs, {"MapPlotPointZ"});
   // An elevation that stays as stored is not written again where that is exactly known.
   const bool exact =
@@ -102,27 +106,43 @@ void update_plot_point_elevations(kestrine::dao::Database& db, const bool* read_
                      {Value(kUnset)});
     return;
   }
-  // The elevations are written a batch of rows at a time: a write between two rows of the
-  // walk has the next row fetched on its own, not among the rows read ahead. Each
-  // reading's elevation depends on its own row only.
-  constexpr std::size_t kWritesHeld = 256;
-  std::vector<std::pair<Value, Value>> changed;  // ReadingID, elevation as stored
-  changed.reserve(kWritesHeld);
+  // The elevations are written once the walk has passed its last row: a write while the
+  // engine's scan is under way could change what the scan reads next. Each reading's
+  // elevation depends on its own row only, so the rows end as if each were written as it
+  // was reached. The ReadingID and elevation are held as numbers (an elevation field of
+  // another kind, such as text, keeps its values whole).
+  std::vector<std::pair<kestrine::dao::Number, kestrine::dao::Number>> changed;
+  std::vector<std::pair<Value, Value>> changed_other;
+  const auto hold = [&](const Value& reading_id, const Value& z) {
+    if ((reading_id.is_numeric() || reading_id.is_null()) && (z.is_numeric() || z.is_null()))
+      changed.emplace_back(reading_id.number(), z.number());
+    else
+      changed_other.emplace_back(reading_id, z);
+  };
   const auto write_changed = [&] {
-    for (const auto& [reading_id, z] : changed) {
+    const auto write = [&](const Value& reading_id, const Value& z) {
       out.begin_reading();
       out.set(0, z);
       out.write(reading_id);
-    }
-    changed.clear();
+    };
+    for (const auto& [reading_id, z] : changed) write(Value(reading_id), Value(z));
+    for (const auto& [reading_id, z] : changed_other) write(reading_id, z);
   };
   geometry::ElevationsByPosition triangulated(geometry::geometry_state().elevation);
+  // The fields' positions, found by name on the first row that reads them (a field the
+  // view lacks raises there, as reading it by name does).
+  std::optional<std::array<int, 5>> fields;
+  int id_field = -1;
   for (; !rs.IsEOF(); rs.MoveNext()) {
-    const double x = coordinate(rs, "PlotPointX");
-    const double y = coordinate(rs, "PlotPointY");
-    const double map_x = coordinate(rs, "MapPlotPointX");
-    const double map_y = coordinate(rs, "MapPlotPointY");
-    const Value stored = rs.Fields("MapPlotPointZ").value();
+    if (!fields)
+      fields = {rs.Fields("PlotPointX").index(), rs.Fields("PlotPointY").index(),
+                rs.Fields("MapPlotPointX").index(), rs.Fields("MapPlotPointY").index(),
+                rs.Fields("MapPlotPointZ").index()};
+    const double x = coordinate(rs.Fields((*fields)[0]));
+    const double y = coordinate(rs.Fields((*fields)[1]));
+    const double map_x = coordinate(rs.Fields((*fields)[2]));
+    const double map_y = coordinate(rs.Fields((*fields)[3]));
+    const Value& stored = rs.Fields((*fields)[4]).value_ref();
     double z = stored.is_null() ? kUnset : stored.as_double();
     // An unplaced plot point has no elevation to interpolate, and one beyond the area
     // the stations cover (or a triangulation that cannot answer) keeps the stored one.
@@ -135,8 +155,8 @@ void update_plot_point_elevations(kestrine::dao::Database& db, const bool* read_
     out.begin_reading();
     out.set(0, Value(z));
     if (exact && db::same_as_stored(stored, out.stored(0))) continue;
-    changed.emplace_back(rs.Fields("ReadingID").value(), out.stored(0));
-    if (changed.size() == kWritesHeld) write_changed();
+    if (id_field < 0) id_field = rs.Fields("ReadingID").index();
+    hold(rs.Fields(id_field).value_ref(), out.stored(0));
   }
   write_changed();
   rs.Close();
@@ -171,11 +191,16 @@ void set_default_electrode_elevations(kestrine::dao::Database& db) {
 // when all are named.
 std::string placed_readings_as_inserted(kestrine::dao::Database& db, const PlacedReadings* placed) {
   if (!placed || placed->broken || placed->ids.empty()) return {};
-  kestrine::dao::Recordset ends = db::open_kept(
-      db, "SELECT MIN(ReadingID) AS First, MAX(ReadingID) AS Last FROM [Readings Data Table]");
-  const Value first = ends.IsEOF() ? Value() : ends.Fields("First").value();
-  const Value last = ends.IsEOF() ? Value() : ends.Fields("Last").value();
-  ends.Close();
+  // One end a statement: the engine finds a lone MIN or MAX of the key at the end of the
+  // key's order, where the two in one statement read every row.
+  const auto end = [&db](const char* sql) {
+    kestrine::dao::Recordset rs = db::open_kept(db, sql);
+    const Value v = rs.IsEOF() ? Value() : rs.Fields(0).value();
+    rs.Close();
+    return v;
+  };
+  const Value first = end("SELECT MIN(ReadingID) AS First FROM [Readings Data Table]");
+  const Value last = end("SELECT MAX(ReadingID) AS Last FROM [Readings Data Table]");
   if (first.is_null() || last.is_null()) return {};
   return placed->walked(first.as_long(), last.as_long());
 }

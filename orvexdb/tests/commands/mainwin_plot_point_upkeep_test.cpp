@@ -221,5 +221,70 @@ TEST_F(PlotPointUpkeepTest, ASecondUpkeepRewritesOnlyThePlotPointsThatChanged) {
   }
 }
 
+// The elevation pass over more readings than it writes at once: every elevation that
+// changes is written, each exactly once, and no other; with the elevations held as text
+// (a column whose stored values cannot be compared) every reading is written.
+TEST_F(PlotPointUpkeepTest, TheElevationPassWritesEachChangedElevationOfALongWalkOnce) {
+  stations_on_plane();
+  util::program_preferences().ElevationInterpolation = 0;
+  struct Case {
+    const char* what;
+    const char* column;  // MapPlotPointZ's type
+    bool every_reading_written;
+  };
+  const Case cases[] = {{"a Double column", "DOUBLE", false}, {"a text column", "TEXT(40)", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    db().Execute("DELETE * FROM [Readings Data Table]");
+    db().Execute("ALTER TABLE [Readings Data Table] DROP COLUMN MapPlotPointZ");
+    db().Execute(std::string("ALTER TABLE [Readings Data Table] ADD COLUMN MapPlotPointZ ") +
+                 c.column);
+    db::reopen_readings_recordset();
+    std::vector<int32_t> ids;
+    for (int i = 0; i < 700; ++i) {
+      const double x = (i % 25) * 4.0 + 1, y = (i / 25) * 3.5 + 1;
+      ids.push_back(downhole(x, y, x, y, Value(8.0)));
+    }
+    ASSERT_EQ(commands::Update_plot_points(), 0);
+    const auto elevations = [&] {
+      std::vector<std::pair<kestrine::dao::ValueKind, std::string>> z;
+      auto rs =
+          db().OpenRecordset("SELECT MapPlotPointZ FROM [Readings Data Table] ORDER BY ReadingID");
+      for (; !rs.IsEOF(); rs.MoveNext()) {
+        const Value v = rs.Fields(0).value();
+        z.emplace_back(v.kind(), v.is_null() ? std::string() : v.as_text());
+      }
+      rs.Close();
+      return z;
+    };
+    const auto placed = elevations();
+    ASSERT_EQ(placed.size(), ids.size());
+    EXPECT_NEAR(number(ids[0], "MapPlotPointZ"), 10 + 0.5 * 1 + 0.25 * 1, 1e-9);
+    // Readings spread over the walk lose their elevation, or hold another one.
+    std::vector<int32_t> changed;
+    std::string change;
+    for (size_t i = 0; i < ids.size(); ++i) {
+      if (i % 7 != 3 && i % 11 != 5 && i != ids.size() - 1) continue;
+      changed.push_back(ids[i]);
+      change += "UPDATE [Readings Data Table] SET MapPlotPointZ = " +
+                std::string(i % 7 == 3 ? "NULL" : "8") +
+                " WHERE ReadingID = " + std::to_string(ids[i]) + "; ";
+    }
+    db::testing::run_on_file(
+        survey().path, change +
+                           "CREATE TABLE Rewritten (ID INTEGER); CREATE TRIGGER count AFTER "
+                           "UPDATE OF MapPlotPointZ ON [Readings Data Table] BEGIN INSERT INTO "
+                           "Rewritten VALUES (NEW.ReadingID); END");
+    ASSERT_EQ(commands::Update_plot_points(), 0);
+    std::vector<int32_t> rewritten;
+    auto rs = db().OpenRecordset("SELECT ID FROM Rewritten ORDER BY ID");
+    for (; !rs.IsEOF(); rs.MoveNext()) rewritten.push_back(rs.Fields(0).value().as_long());
+    rs.Close();
+    EXPECT_EQ(rewritten, c.every_reading_written ? ids : changed);
+    EXPECT_EQ(elevations(), placed);
+    db::testing::run_on_file(survey().path, "DROP TRIGGER count; DROP TABLE Rewritten");
+  }
+}
+
 }  // namespace
 }  // namespace orvex::mainwin

@@ -287,6 +287,23 @@ TEST(ImportedSurveyRows, TheUpkeepEndingAnImportPassesOverNoReadingALaterOneChan
   reset_bench_program();
 }
 
+// A new survey of 300 readings from a column file: the digest of its rows, and what the
+// import placed, as the run records it.
+std::pair<std::string, import::PlacedReadings> import_placed_readings(
+    const std::filesystem::path& survey, const char* what) {
+  reset_bench_program();
+  create_survey(survey);
+  EXPECT_EQ(import_files({column_file(300, Positions::Distinct)}), 300) << what;
+  close_survey();
+  import::PlacedReadings placed;
+  for (int32_t id = 1; id <= 300; ++id) placed.ids.push_back(id);
+  placed.spacing =
+      stored_value(survey, "SELECT MIN(Dipole) FROM [Readings Data Table] WHERE Dipole > 0")
+          .as_single();
+  placed.convention = util::program_preferences().plotpoint_convention;
+  return {stored_rows_digest(survey), placed};
+}
+
 TEST(ImportedSurveyRows, TheUpkeepWalksThePlacedReadingsWhereWhatTheyWerePlacedFromChanged) {
   struct Case {
     const char* what;
@@ -306,19 +323,10 @@ TEST(ImportedSurveyRows, TheUpkeepWalksThePlacedReadingsWhereWhatTheyWerePlacedF
   const testing::ConfigFolderOverride settings((run_folder() / "config").string());
   const std::filesystem::path survey = run_folder() / "walked.mdb";
   for (const Case& c : cases) {
-    reset_bench_program();
-    create_survey(survey);
-    EXPECT_EQ(import_files({column_file(300, Positions::Distinct)}), 300) << c.what;
-    close_survey();
-    const std::string imported = stored_rows_digest(survey);
-    // What the import placed, as the run records it.
-    import::PlacedReadings placed;
-    for (int32_t id = 1; id <= 300; ++id) placed.ids.push_back(id);
-    placed.spacing =
-        stored_value(survey, "SELECT MIN(Dipole) FROM [Readings Data Table] WHERE Dipole > 0")
-            .as_single() +
-        c.spacing_change;
-    placed.convention = util::program_preferences().plotpoint_convention + c.convention_change;
+    const auto [imported, as_imported] = import_placed_readings(survey, c.what);
+    import::PlacedReadings placed = as_imported;
+    *placed.spacing += c.spacing_change;
+    *placed.convention += c.convention_change;
     placed.broken = c.broken;
     if (c.positions_moved) {
       const std::string line =
@@ -344,6 +352,37 @@ TEST(ImportedSurveyRows, TheUpkeepWalksThePlacedReadingsWhereWhatTheyWerePlacedF
     const bool walked =
         c.positions_moved || c.spacing_change != 0 || c.convention_change != 0 || c.broken;
     EXPECT_EQ(stored_rows_digest(survey) == imported, walked) << c.what;
+  }
+  reset_bench_program();
+}
+
+// The upkeep that passes over the readings a run placed still walks the table's first and
+// last readings: a scrambled first or last reading is placed again, one between them is
+// passed over (the control).
+TEST(ImportedSurveyRows, TheUpkeepAfterAnImportWalksTheTablesFirstAndLastReadings) {
+  struct Case {
+    const char* what;
+    int32_t scrambled;  // ReadingID
+    bool placed_again;
+  };
+  const std::vector<Case> cases{
+      {"the first reading", 1, true},
+      {"the last reading", 300, true},
+      {"a reading between them", 150, false},
+  };
+  const testing::ConfigFolderOverride settings((run_folder() / "config").string());
+  const std::filesystem::path survey = run_folder() / "first_last.mdb";
+  for (const Case& c : cases) {
+    const auto [imported, placed] = import_placed_readings(survey, c.what);
+    db::testing::run_on_file(survey.string(),
+                             "UPDATE [Readings Data Table] SET PlotPoint = -5, PlotPointX = NULL, "
+                             "MapPlotPointX = 1e6, PseudoDepth = 99 WHERE ReadingID = " +
+                                 std::to_string(c.scrambled));
+    ASSERT_NE(stored_rows_digest(survey), imported) << c.what;
+    open_survey(survey);
+    EXPECT_EQ(import::update_plot_points_after_import(placed), 0) << c.what;
+    close_survey();
+    EXPECT_EQ(stored_rows_digest(survey) == imported, c.placed_again) << c.what;
   }
   reset_bench_program();
 }
