@@ -79,8 +79,6 @@ inline void bind_value_in_place(sqlite3_stmt* s, int index, const Value& v) {
   }
 }
 Value read_value(sqlite3_stmt* s, int column, JetType type, bool typed);
-// Columns whose values read_number reads.
-constexpr bool is_number_column(JetType type) noexcept { return is_number_type(type); }
 // The engine's value `v` of a typed number column as read_value reads it (a Yes/No field is
 // never Null: a row written without it, or by an older file, reads No), without a Value.
 inline Number number_of(sqlite3_value* v, JetType type) {
@@ -109,7 +107,7 @@ inline Number read_number(sqlite3_stmt* s, int column, JetType type) {
 // a reading row, is stored without a value built, moved and destroyed on the way; a text
 // or a blob is copied into the storage `out` holds already.
 inline void read_value_into(Value& out, sqlite3_stmt* s, int column, JetType type) {
-  if (is_number_column(type)) {
+  if (is_number_type(type)) {
     out.assign_keeping_storage(Value(read_number(s, column, type)));
   } else if (sqlite3_column_type(s, column) == SQLITE_NULL) {
     out.assign_keeping_storage(Value());

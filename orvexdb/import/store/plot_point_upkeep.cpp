@@ -41,7 +41,6 @@ namespace timers = kestrine::debuglog;
 
 constexpr double kUnset = -1e32;
 constexpr double kUnsetLimit = -1e30;
-constexpr double kNullValue = -99999;
 constexpr int32_t kRunTimer = 12;
 constexpr int32_t kCsemTimer = 13;
 constexpr int32_t kPlotPointTimer = 14;
@@ -52,11 +51,11 @@ struct LookupFailed : std::runtime_error {
   LookupFailed() : std::runtime_error("The location lookup table could not be built") {}
 };
 
-// A coordinate as the elevation look-ups take it: -99999 and Null are unset too.
+// A coordinate as the elevation look-ups take it: Null is unset too.
 double coordinate(const kestrine::dao::Field& field) {
   double d = 0;
   if (!field.read_double(d)) return kUnset;
-  return d == kNullValue || d <= kUnsetLimit ? kUnset : d;
+  return plot_point_lookup_coordinate(d);
 }
 
 bool has_readings(kestrine::dao::Database& db) {

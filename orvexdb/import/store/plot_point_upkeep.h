@@ -21,6 +21,14 @@ namespace orvex::import {
 // after.
 int32_t update_plot_points();
 
+// A plot-point coordinate as the elevation pass reads it to look its elevation up: the file
+// null (-99999) and anything at or below -1e30 are unset (-1e32), and an unset one is
+// looked up nowhere. The import's foresight of the pass reads by the same rule.
+constexpr double kUnsetPlotCoordinate = -1e32;
+constexpr double plot_point_lookup_coordinate(double d) {
+  return d == -99999 || d <= -1e30 ? kUnsetPlotCoordinate : d;
+}
+
 struct PlacedReadings;
 // The same run ending an import: the readings `placed` names are passed over where the
 // run proves they hold what it would write (nothing they were placed from has changed).

@@ -9,6 +9,7 @@
 #include "dbmaint/topography/topo_grid_list.h"
 #include "geometry/pseudosection/pseudodepth.h"
 #include "import/import_state.h"
+#include "import/store/plot_point_upkeep.h"
 #include "import/store/predicted_elevations.h"
 #include "db/readings/reading_write_back.h"
 #include "processing/stage_timing.h"
@@ -827,8 +828,8 @@ void place_new_reading(kestrine::dao::Database& db, kestrine::dao::Recordset& rs
       const auto placed_at = [&](size_t c) -> std::optional<double> {
         const Value& v = value(rWritten + c);
         if (v.is_null()) return std::nullopt;
-        const double d = v.as_double();
-        if (d == db::kNullValue || d <= -1e30) return std::nullopt;
+        const double d = plot_point_lookup_coordinate(v.as_double());
+        if (d == kUnsetPlotCoordinate) return std::nullopt;
         return d;
       };
       const std::optional<double> map_x = placed_at(kMapPlotPointX);

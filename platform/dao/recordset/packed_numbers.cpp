@@ -22,7 +22,7 @@ bool letter_type(unsigned char letter, JetType& type) {
   if (code < static_cast<int>(JetType::Boolean) || code > static_cast<int>(JetType::Memo))
     return false;
   type = static_cast<JetType>(code);
-  return is_number_column(type);
+  return is_number_type(type);
 }
 
 void dao_numbers(sqlite3_context* ctx, int argc, sqlite3_value** argv) {

@@ -571,7 +571,7 @@ void plan_key_scan(RecordsetImpl& rs, const TableInfo& t, const jet::SelectShape
   for (const jet::SelectShape::OrderTerm& term : shape.order) {
     const int k = t.find(term.column);
     // Texts and blobs are the engine's to order: a column made for them is left to it.
-    if (k < 0 || !is_number_column(t.columns[static_cast<size_t>(k)].type)) {
+    if (k < 0 || !is_number_type(t.columns[static_cast<size_t>(k)].type)) {
       order_columns.clear();
       break;
     }
@@ -596,7 +596,7 @@ void open_dynaset(RecordsetImpl& rs, const std::shared_ptr<const TableInfo>& t,
                   const jet::SelectShape& shape, RecordsetType type) {
   rs.dynaset = true;
   rs.table = t;
-  for (const FieldInfo& f : rs.fields) rs.number_field.push_back(is_number_column(f.type));
+  for (const FieldInfo& f : rs.fields) rs.number_field.push_back(is_number_type(f.type));
   rs.counter_field = -1;
   for (size_t i = 0; i < rs.fields.size(); ++i)
     if (t->counter >= 0 && rs.fields[i].table_column == t->counter)
@@ -1375,7 +1375,7 @@ bool Recordset::ReadBool(int index, bool& out) {
 
 bool Field::on_typed_row() const {
   auto& r = *rs_;
-  if (!detail::is_number_column(r.fields[static_cast<size_t>(index_)].type)) return false;
+  if (!is_number_type(r.fields[static_cast<size_t>(index_)].type)) return false;
   r.ensure_open();
   return (r.forward_only && r.have_current) || (r.dynaset && r.mode == EditMode::None);
 }
@@ -1385,7 +1385,7 @@ Number Field::number() const {
   const auto i = static_cast<size_t>(index_);
   if (const Number* held = held_number(r, i)) return *held;
   const JetType type = r.fields[i].type;
-  if (r.forward_only && r.have_current && detail::is_number_column(type)) {
+  if (r.forward_only && r.have_current && is_number_type(type)) {
     r.ensure_open();
     return detail::read_number(r.forward_stmt, index_ + 1, type);
   }

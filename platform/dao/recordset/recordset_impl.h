@@ -158,7 +158,7 @@ class RecordsetImpl {
   std::vector<Number> numbers;
   std::vector<std::uint64_t> made_for;
   std::uint64_t row_serial = 0;
-  std::vector<char> number_field;  // is_number_column of each field's type
+  std::vector<char> number_field;  // is_number_type of each field's type
   // A dynaset's number fields that are wanted: the typed reads' one test of a field.
   std::vector<char> wanted_number;
   // Field i of the fetched row from column `column` of `s`, or from a row held ahead.
